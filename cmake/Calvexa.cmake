@@ -1,0 +1,42 @@
+# calvexa_area(<name> [DEPS <libs>...]): the static library calvexa_<name>
+# from every .cpp in the current folder.
+function(calvexa_area name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+  add_library(calvexa_${name} STATIC ${srcs})
+  target_include_directories(calvexa_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(calvexa_${name} PRIVATE CALVEXA_VERSION="${PROJECT_VERSION}")
+  target_link_libraries(calvexa_${name} PUBLIC ${A_DEPS} Threads::Threads)
+endfunction()
+
+# calvexa_test(<name> [GUI] LIBS <libs>...): one GoogleTest program from every
+# .cpp in the current folder, registered with ctest. GUI tests need a display
+# (ctest runs under xvfb-run) and get the leak suppressions for GTK/GLib.
+function(calvexa_test name)
+  cmake_parse_arguments(T "GUI" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs})
+  if(T_GUI)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} calvexa_gui_test_main GTest::gtest)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} calvexa_test_main GTest::gtest)
+  endif()
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  set(env "CALVEXA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  if(T_GUI)
+    list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan_gui.supp:print_suppressions=0")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+endfunction()
+
+# The help book beside the program: <program>.htb, a zip of docs/help.
+function(calvexa_help_book target)
+  file(GLOB_RECURSE help_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/help/*)
+  set(book $<TARGET_FILE:${target}>.htb)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${book}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_SOURCE_DIR}/docs/help
+            ${CMAKE_COMMAND} -E tar cf ${book} --format=zip .
+    COMMENT "Packing the help book")
+endfunction()
