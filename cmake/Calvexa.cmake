@@ -32,11 +32,12 @@ endfunction()
 
 # The help book beside the program: <program>.htb, a zip of docs/help.
 function(calvexa_help_book target)
-  file(GLOB_RECURSE help_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/help/*)
+  file(GLOB help_files CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/docs/help
+       ${CMAKE_SOURCE_DIR}/docs/help/*)
   set(book $<TARGET_FILE:${target}>.htb)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E rm -f ${book}
     COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_SOURCE_DIR}/docs/help
-            ${CMAKE_COMMAND} -E tar cf ${book} --format=zip .
+            ${CMAKE_COMMAND} -E tar cf ${book} --format=zip ${help_files}
     COMMENT "Packing the help book")
 endfunction()
