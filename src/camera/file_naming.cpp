@@ -1,0 +1,375 @@
+#include "camera/file_naming.h"
+
+#include "camera/camera_host.h"
+#include "camera/substitution_tags.h"
+#include "imaging/exif.h"
+
+#include <wx/dir.h>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+// Numbers above this are not continued from: the next number must still fit.
+const int64_t kMaxCountedNumber = 999999999;
+
+bool IsDigit(wxUniChar c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Anything at the path, a dangling link included, takes the name.
+bool Exists(const wxString& path)
+{
+    return wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
+}
+
+void RemoveTrailingSlashes(wxString& s)
+{
+    while (s.EndsWith("/"))
+        s.RemoveLast();
+}
+
+wxString AsAbsolute(const wxString& path)
+{
+    return path.StartsWith("/") ? path : "/" + path;
+}
+
+// The path without the extension of its file name (the dot included).
+wxString Stem(const wxString& path, wxString* ext = nullptr)
+{
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot != wxString::npos && (slash == wxString::npos || dot > slash)) {
+        if (ext)
+            *ext = path.Mid(dot);
+        return path.Left(dot);
+    }
+    if (ext)
+        ext->clear();
+    return path;
+}
+
+// A candidate name is free when nothing is there and, for a movie
+// thumbnail, no movie of the same stem is there either: the movie is later
+// stored beside its thumbnail under the same stem.
+bool Taken(const wxString& path, CCamera::ImageType kind)
+{
+    if (Exists(path))
+        return true;
+    return kind == CCamera::THM_NUMBERED && Exists(Stem(path) + ".MOV");
+}
+
+const char* Extension(CCamera::ImageType kind)
+{
+    switch (kind) {
+    case CCamera::CR2_NUMBERED:
+    case CCamera::CR2_PAIRED:
+        return ".CR2";
+    case CCamera::THM_NUMBERED:
+        return ".THM";
+    default:
+        return ".JPG";
+    }
+}
+
+// Highest numbers of the files of the folder whose names begin with the
+// prefix, per extension. A folder that cannot be listed counts as empty.
+struct FolderNumbers {
+    int32_t jpg = 0, cr2 = 0, thm = 0;
+};
+
+FolderNumbers ScanFolder(const wxString& folder, const wxString& prefix)
+{
+    FolderNumbers found;
+    const wxString path = folder.empty() ? wxString("/") : folder;
+    wxLogNull quiet;
+    if (!wxDir::Exists(path))
+        return found;
+    wxDir dir(path);
+    if (!dir.IsOpened())
+        return found;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more;
+         more = dir.GetNext(&name)) {
+        int32_t* highest = nullptr;
+        if (name.EndsWith(".JPG"))
+            highest = &found.jpg;
+        else if (name.EndsWith(".CR2"))
+            highest = &found.cr2;
+        else if (name.EndsWith(".THM"))
+            highest = &found.thm;
+        if (!highest)
+            continue;
+        wxString remainder = name.Left(name.length() - 4);
+        if (!prefix.empty()) {
+            if (!remainder.StartsWith(prefix, &remainder))
+                continue;
+        }
+        if (remainder.empty())
+            continue;
+        *highest = std::max(*highest, RemainderNumber(remainder));
+    }
+    return found;
+}
+
+} // namespace
+
+wxString DownloadDirectory(const wxString& base, bool year, bool month, bool day, bool dash,
+                           time_t now)
+{
+    wxString r = base;
+    if (!r.EndsWith("/"))
+        r += "/";
+
+    struct tm today {};
+    localtime_r(&now, &today);
+    wxString d;
+    if (year)
+        d += wxString::Format("%04d/", today.tm_year + 1900);
+    if (month)
+        d += wxString::Format("%02d/", today.tm_mon + 1);
+    if (day)
+        d += wxString::Format("%02d/", today.tm_mday);
+    RemoveTrailingSlashes(d);
+    if (dash)
+        d.Replace("/", "-");
+
+    r += d;
+    RemoveTrailingSlashes(r);
+    return r + "/";
+}
+
+wxString DownloadDirectory(const HostSnapshot& host, time_t now)
+{
+    return DownloadDirectory(host.directory, host.year, host.month, host.day, host.flattenDate,
+                             now);
+}
+
+wxString FilenamePrefix(const wxString& prefix, bool prefixWithComment, const wxString& comment)
+{
+    if (!prefixWithComment)
+        return prefix;
+    wxString text = comment;
+    text.Trim(true);
+    for (const char* c : {"\\", "/", ":", "*", "?"})
+        text.Replace(c, "_");
+    text.Replace("\"", "'");
+    for (const char* c : {"<", ">", "|"})
+        text.Replace(c, "_");
+    // A pasted tab or line break would end up in the file name as well.
+    for (wxString::iterator it = text.begin(); it != text.end(); ++it)
+        if (*it < 0x20 || *it == 0x7f)
+            *it = '_';
+    while (text.Replace("__", "_") > 0) {
+    }
+    return text.Left(200) + prefix;
+}
+
+wxString FilenamePrefix(const HostSnapshot& host)
+{
+    return FilenamePrefix(host.filenamePrefix, host.prefixWithComment, host.comment);
+}
+
+bool CreateDir(wxString path)
+{
+    path = AsAbsolute(path);
+    if (wxDirExists(path))
+        return true;
+    if (wxFileExists(path))
+        return false;
+
+    wxLogNull quiet;
+    wxString running;
+    for (const wxString& part : wxSplit(path, '/', '\0')) {
+        if (part.empty())
+            continue;
+        running += "/" + part;
+        if (!wxDirExists(running) && !wxMkdir(running, 0777))
+            return false;
+    }
+    return wxDirExists(path);
+}
+
+wxString SafeNamePart(const wxString& text)
+{
+    wxString safe = text;
+    bool dotsOnly = !safe.empty();
+    for (wxString::iterator it = safe.begin(); it != safe.end(); ++it) {
+        const wxUniChar c = *it;
+        if (c != '.')
+            dotsOnly = false;
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f)
+            *it = '_';
+    }
+    if (dotsOnly)
+        safe.Replace(".", "_");
+    return safe;
+}
+
+int32_t RemainderNumber(const wxString& remainder)
+{
+    if (remainder.empty())
+        return 0;
+    // Scan left over the trailing digits; the first character is never
+    // examined, and the character where the scan stops is read as well.
+    size_t p = remainder.length() - 1;
+    while (p > 0 && IsDigit(remainder[p]))
+        --p;
+
+    // Read it the way the C library's atoi does, but without overflow.
+    size_t i = p;
+    const size_t n = remainder.length();
+    while (i < n && (remainder[i] == ' ' || (remainder[i] >= '\t' && remainder[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < n && (remainder[i] == '+' || remainder[i] == '-')) {
+        negative = remainder[i] == '-';
+        ++i;
+    }
+    int64_t value = 0;
+    for (; i < n && IsDigit(remainder[i]); ++i) {
+        value = value * 10 + (remainder[i].GetValue() - '0');
+        if (value > kMaxCountedNumber)
+            return 0;
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+wxString ChooseFilename(CCamera::ImageType kind, const Exif* record, const wxString& cameraName,
+                        const HostSnapshot& host, bool sequentialNumbering, NamingMemory& memory,
+                        time_t now)
+{
+    wxString folder = DownloadDirectory(host, now);
+    const wxString prefixTemplate = FilenamePrefix(host);
+    wxString prefix = prefixTemplate;
+    const wxString safeCameraName = SafeNamePart(cameraName);
+
+    if (record) {
+        MyStringMap tags;
+        BuildTags(*record, tags, &host, now);
+        tags["{cameraFilename}"] = cameraName;
+        // Every value becomes one harmless piece of a name, so that no text
+        // from the camera or the user leads out of the download folder. In the
+        // folder, the photobooth folder stays the path it is, and the clock
+        // tags may form levels the way the user's date format writes them.
+        MyStringMap folderTags, prefixTags;
+        for (const auto& tag : tags) {
+            const wxString safe = SafeNamePart(tag.second);
+            prefixTags[tag.first] = safe;
+            const bool path = tag.first == "{photoboothDir}" || IsClockTag(tag.first);
+            folderTags[tag.first] = path ? tag.second : safe;
+        }
+        DoSubstitutions(folderTags, folder);
+        DoSubstitutions(prefixTags, prefix);
+    }
+    // Created and written from the same absolute path.
+    folder = AsAbsolute(folder);
+
+    CreateDir(folder);
+
+    if (folder != memory.lastSaveDir || !sequentialNumbering)
+        memory.seqNumber = 0;
+    memory.lastSaveDir = folder;
+    const int32_t start = memory.seqNumber;
+    RemoveTrailingSlashes(folder);
+    const wxString ext = Extension(kind);
+
+    if (prefixTemplate.Contains("{cameraFilename}")) {
+        wxString name = prefix;
+        name.Replace("{cameraFilename}", safeCameraName);
+        wxString candidate = folder + "/" + name + ext;
+        for (int n = 1; Taken(candidate, kind); ++n)
+            candidate = folder + "/" + safeCameraName + wxString::Format("_%d", n) + ext;
+        return candidate;
+    }
+
+    const bool paired = kind == CCamera::JPG_PAIRED || kind == CCamera::CR2_PAIRED;
+    if (paired && !memory.pairStem.empty() && memory.pairFolder == folder) {
+        // The other half of the shot just named: same stem, letter included,
+        // whether or not its file could be written.
+        const wxString result = memory.pairStem + ext;
+        memory.pairStem.clear();
+        memory.pairFolder.clear();
+        return result;
+    }
+
+    const FolderNumbers found = ScanFolder(folder, prefix);
+    const wxString base = folder + "/" + prefix;
+    wxString result;
+    if (kind == CCamera::JPG_PAIRED) {
+        result = base + wxString::Format("%04d", found.cr2) + ext;
+    } else if (kind == CCamera::CR2_PAIRED) {
+        result = base + wxString::Format("%04d", found.jpg) + ext;
+    } else {
+        int64_t n = std::max({start, found.jpg, found.cr2, found.thm});
+        ++n;
+        while (Taken(base + wxString::Format("%04lld", static_cast<long long>(n)) + ext, kind))
+            ++n;
+        result = base + wxString::Format("%04lld", static_cast<long long>(n)) + ext;
+        memory.seqNumber = static_cast<int32_t>(n);
+    }
+
+    if (host.autoBracket && host.autoBracketIndex > 0 && host.appendLetterDuringAEB) {
+        const size_t slash = result.rfind('/');
+        const wxString dir = result.Left(slash + 1);
+        wxString extension;
+        const wxString name = Stem(result.Mid(slash + 1), &extension);
+        if (host.autoBracketIndex == 1) {
+            memory.autobracketFilename = name;
+            result = dir + name;
+        } else {
+            result = dir + memory.autobracketFilename;
+            // Later shots reuse the first shot's name: the number counted
+            // above is not used up.
+            if (!paired)
+                memory.seqNumber = start;
+        }
+        result += wxUniChar(96 + host.autoBracketIndex);
+        result += extension;
+    }
+
+    if (!paired) {
+        memory.pairFolder = folder;
+        memory.pairStem = Stem(result);
+    }
+    return result;
+}
+
+bool CreateNewFile(wxString& path, wxFile& file, const wxString& reservedExt)
+{
+    wxLogNull quiet;
+    wxString ext;
+    const wxString stem = Stem(path, &ext);
+    for (long n = 0;; ++n) {
+        const wxString candidateStem = n == 0 ? stem : stem + wxString::Format("_%ld", n);
+        if (!reservedExt.empty() && Exists(candidateStem + reservedExt))
+            continue;
+        const wxString candidate = candidateStem + ext;
+        if (file.Create(candidate, false, wxS_DEFAULT)) {
+            path = candidate;
+            return true;
+        }
+        if (file.GetLastError() != EEXIST)
+            return false;
+    }
+}
+
+bool WriteNewFile(wxString& path, const void* data, size_t size, const wxString& reservedExt)
+{
+    wxFile file;
+    if (!CreateNewFile(path, file, reservedExt))
+        return false;
+    const bool written = file.Write(data, size) == size;
+    if (!file.Close() || !written) {
+        wxLogNull quiet;
+        wxRemoveFile(path);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,83 @@
+// Download folders and file names: the folder with its date levels, the
+// file-name prefix, folder creation, the choice of a new file's name and the
+// writing of a file that never replaces another.
+#pragma once
+
+#include "camera/camera.h"
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+
+class Exif;
+class wxFile;
+struct HostSnapshot;
+
+// The download folder: `base` with the year, month and day of `now` (local
+// time) as levels, or as one "2024-05-17" level when `dash` is set. Always
+// ends in exactly one "/".
+wxString DownloadDirectory(const wxString& base, bool year, bool month, bool day, bool dash,
+                           time_t now);
+// The same from the window's settings.
+wxString DownloadDirectory(const HostSnapshot& host, time_t now);
+
+// The file-name prefix template, with the comment in front when asked for;
+// characters that cannot stand in a file name are replaced by "_" in the
+// comment, and at most 200 of its characters are used.
+wxString FilenamePrefix(const wxString& prefix, bool prefixWithComment, const wxString& comment);
+wxString FilenamePrefix(const HostSnapshot& host);
+
+// Creates the folder and any missing parents, always from the root: a path
+// without a leading "/" is taken as absolute. True when the folder exists
+// afterwards; false when a file blocks the path or a level cannot be made.
+bool CreateDir(wxString path);
+
+// Text from the camera, its Exif data or the user as one harmless piece of a
+// file or folder name: separators and control characters become "_", and a
+// text made of dots only ("." or "..") becomes underscores.
+wxString SafeNamePart(const wxString& text);
+
+// The number at the end of a file name's remainder after the prefix, counted
+// as the folder scan counts it: the trailing run of digits, read together
+// with the character in front of it (so "0007" counts 7, "_0007" and "0007a"
+// count 0). Numbers too large to continue from count 0.
+int32_t RemainderNumber(const wxString& remainder);
+
+// The naming globals of the program. Only the SDK callback thread uses them
+// (through CCamera::GetFilename).
+extern int32_t gs_seqNumber;             // the number handed out last
+extern wxString gs_lastSaveDir;          // the substituted folder of the previous naming
+extern wxString gs_autobracketFilename;  // name of the first shot of the bracketing run
+
+// What the naming remembers from one file to the next. The first three are
+// the program's naming globals; the pair fields keep the last numbered file so
+// that the other half of a RAW+JPEG shot gets the same stem, letter included.
+struct NamingMemory {
+    int32_t seqNumber = 0;          // the number handed out last
+    wxString lastSaveDir;           // the substituted folder of the previous naming
+    wxString autobracketFilename;   // name given to the first shot of the bracketing run
+    wxString pairFolder;            // folder of the last numbered file
+    wxString pairStem;              // its full path without the extension
+};
+
+// The full path for a new file of the given kind (see CCamera::GetFilename).
+// `record` may be null (no tags then). `cameraName` is the base of the
+// camera's file name. Creates the folder, updates `memory`. Relative folders
+// are taken from the root, like CreateDir does. SDK callback thread.
+wxString ChooseFilename(CCamera::ImageType kind, const Exif* record, const wxString& cameraName,
+                        const HostSnapshot& host, bool sequentialNumbering, NamingMemory& memory,
+                        time_t now);
+
+// Creates a new file at `path` for writing, never opening an existing one:
+// when the name is taken, the next free of "<stem>_1.<ext>", "<stem>_2.<ext>",
+// ... is used and `path` changed to it. With `reservedExt` (".MOV"), a name
+// also counts as taken while a file with that extension and the same stem
+// exists. False (and `file` closed) when the file cannot be created.
+bool CreateNewFile(wxString& path, wxFile& file, const wxString& reservedExt = wxString());
+
+// CreateNewFile, then writes `size` bytes. On success `path` names the file
+// written. A short write removes the file it created and answers false.
+bool WriteNewFile(wxString& path, const void* data, size_t size,
+                  const wxString& reservedExt = wxString());
