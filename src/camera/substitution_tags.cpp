@@ -3,8 +3,6 @@
 #include "camera/camera_host.h"
 #include "imaging/exif.h"
 
-#include <wx/filename.h>
-
 #include <algorithm>
 #include <cwchar>
 #include <vector>
@@ -144,8 +142,10 @@ ModelNames MakeModelNames(const wxString& model)
 
 void BuildTags(const Exif& record, MyStringMap& tags, const HostSnapshot* host, time_t now)
 {
-    const wxFileName path(record.m_pathname);
-    tags["%e"] = record.m_pathname.empty() ? wxString() : path.GetExt();
+    // File name of the record's path, split at its last dot.
+    const wxString fileName = record.m_pathname.AfterLast('/');
+    const int dot = fileName.Find('.', true);
+    tags["%e"] = dot == wxNOT_FOUND ? wxString() : fileName.Mid(static_cast<size_t>(dot) + 1);
     tags["{comment}"] = host ? host->comment : wxString();
 
     wxString boothDir = host ? host->photoboothImageDir : wxString();
@@ -180,7 +180,7 @@ void BuildTags(const Exif& record, MyStringMap& tags, const HostSnapshot* host, 
     for (const auto& t : kCurrentTags)
         tags[t.tag] = Format(current, t.format);
 
-    tags["%o"] = record.m_pathname.empty() ? wxString() : path.GetName();
+    tags["%o"] = dot == wxNOT_FOUND ? fileName : fileName.Left(static_cast<size_t>(dot));
     tags["%O"] = record.m_ownerName;
     const int counter = static_cast<int>(record.m_fileNumber);
     tags["{imageCounter}"] = wxString::Format("%d", counter);

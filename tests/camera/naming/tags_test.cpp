@@ -99,6 +99,8 @@ TEST_F(TagsTest, TemplatesGiveTheImagesValues)
         {"file name and extension of the record", "%o.%e", "IMG_0001.JPG",
          [](Exif& r, HostSnapshot&) { r.m_pathname = "/pics/IMG_0001.JPG"; }, kNow, kNow},
         {"no path yet", "[%o][%e]", "[][]", nullptr, kNow, kNow},
+        {"a dot in a folder is no extension", "[%o][%e]", "[IMG_0001][]",
+         [](Exif& r, HostSnapshot&) { r.m_pathname = "/pics/v1.2/IMG_0001"; }, kNow, kNow},
     };
     for (const Row& row : rows) {
         Exif record = Record("Canon EOS-1D Mark IV");
