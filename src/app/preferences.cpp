@@ -1,0 +1,586 @@
+#include "app/preferences.h"
+
+#include "camera/movie_globals.h"
+#include "camera/naming_globals.h"
+#include "layouts/preset_layout_statics.h"
+#include "liveview/evf_statics.h"
+#include "photobooth/confirm_printing_statics.h"
+#include "photobooth/photobooth_globals.h"
+
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/utils.h>
+#include <wx/wfstream.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <variant>
+
+namespace {
+
+using S = CalvexaSettings;
+
+// Where a key's value lives: a member of the settings, or a static or global
+// of another area.
+using Target = std::variant<bool S::*, int S::*, wxString S::*, wxColour S::*, wxFont S::*,
+                            bool*, int*, std::atomic<bool>*>;
+
+enum class Rule {
+    None,
+    // A value below 100 becomes 100.
+    AtLeast100,
+    // A negative value becomes 0.
+    NegativeToZero,
+    // Without a readable value of its own the setting takes the photobooth
+    // interval just read.
+    DefaultIsInterval,
+};
+
+// One key of the file. The value the setting holds before the read is its
+// default; an integer outside [min, max] keeps it too, so an index or a
+// divisor never reaches its users out of range.
+struct Row {
+    const char* key;
+    Target target;
+    int min = INT_MIN;
+    int max = INT_MAX;
+    Rule rule = Rule::None;
+    // Set for the main window's rectangle: written from the frame's rectangle
+    // at exit rather than from the setting read at start-up.
+    int wxRect::*fromMainWindow = nullptr;
+};
+
+Row Ranged(const char* key, Target target, int min, int max)
+{
+    return Row{key, target, min, max};
+}
+
+Row Ruled(const char* key, Target target, Rule rule)
+{
+    return Row{key, target, INT_MIN, INT_MAX, rule};
+}
+
+Row MainWindow(const char* key, int S::*member, int wxRect::*field)
+{
+    return Row{key, member, INT_MIN, INT_MAX, Rule::None, field};
+}
+
+// The single keys in the order in which a new file lists them.
+const Row kRows[] = {
+    {"AutoSyncCameraClock", &S::m_autoSyncCameraClock},
+    {"DisplayFocusPoints", &S::m_displayFocusPoints},
+    {"DisplayGrid", &S::m_displayGrid},
+    {"GridColour", &S::m_gridColour},
+    Ranged("NumberOfHorizontalGridDivisions", &S::m_numberOfHorizontalGridDivisions, 1, 50),
+    Ranged("NumberOfVerticalGridDivisions", &S::m_numberOfVerticalGridDivisions, 1, 50),
+    {"GridDisplayCrop", &S::m_gridDisplayCrop},
+    Ranged("GridCropWidth", &S::m_gridCropWidth, 1, 1000),
+    Ranged("GridCropHeight", &S::m_gridCropHeight, 1, 1000),
+    {"TimeLapseNumFrames", &S::m_timeLapseNumFrames},
+    {"TimeLapseInterval", &S::m_timeLapseInterval},
+    {"TimeLapseBulbExpTime", &S::m_timeLapseBulbExpTime},
+    {"HighlightBlink", &S::m_highlightBlink},
+    {"HighlightBlinkMethod", &S::m_highlightBlinkMethod},
+    {"HighlightBlinkThreshold", &S::m_highlightBlinkThreshold},
+    {"ShadowBlink", &S::m_shadowBlink},
+    {"ShadowBlinkThreshold", &S::m_shadowBlinkThreshold},
+    {"FullscreenCaption", &S::m_fullscreenCaption},
+    {"PrefixWithComment", &S::m_prefixWithComment},
+    {"SequentialFileNumbering", &gs_sequentialFileNumbering},
+    {"DeleteMoviesAfterDownloading", &gs_deleteMoviesAfterDownloading},
+    {"AppendLetterDuringAEB", &S::m_appendLetterDuringAEB},
+    {"Year", &S::m_year},
+    {"Month", &S::m_month},
+    {"Day", &S::m_day},
+    {"FlattenDate", &S::m_flattenDate},
+    Ranged("StoreImage", &S::m_storeImage, 1, 3),
+    {"EnableOnlyDownloadJpegToPC", &S::m_enableOnlyDownloadJpegToPC},
+    {"Intensity", &S::m_intensity},
+    {"Red", &S::m_red},
+    {"Green", &S::m_green},
+    {"Blue", &S::m_blue},
+    Ranged("OrientationSetting", &S::m_orientationSetting, 0, 4),
+    {"AutoReconnect", &S::m_autoReconnect},
+    {"Sharpen", &S::m_sharpen},
+    {"SharpenAmount", &S::m_sharpenAmount},
+    {"AutoBracket", &S::m_autoBracket},
+    {"AutoBracketNumShots", &S::m_autoBracketNumShots},
+    {"AutoBracketInterval", &S::m_autoBracketInterval},
+    {"AutoBracketUsingTv", &S::m_autoBracketUsingTv},
+    {"AutoBracketCmdEnable", &S::m_autoBracketCmdEnable},
+    {"RemoteManualFocus", &S::m_remoteManualFocus},
+    {"EvfDlgXpos", &EvfDialogStatics::ms_windowPos.x},
+    {"EvfDlgYpos", &EvfDialogStatics::ms_windowPos.y},
+    {"EvfDlgWidth", &EvfDialogStatics::ms_windowPos.width},
+    {"EvfDlgHeight", &EvfDialogStatics::ms_windowPos.height},
+    MainWindow("MainWindowXpos", &S::m_mainWindowXpos, &wxRect::x),
+    MainWindow("MainWindowYpos", &S::m_mainWindowYpos, &wxRect::y),
+    MainWindow("MainWindowWidth", &S::m_mainWindowWidth, &wxRect::width),
+    MainWindow("MainWindowHeight", &S::m_mainWindowHeight, &wxRect::height),
+    {"EvfIntensity", &EvfDialogStatics::ms_evfIntensity},
+    {"EvfRed", &EvfDialogStatics::ms_evfRed},
+    {"EvfGreen", &EvfDialogStatics::ms_evfGreen},
+    {"EvfBlue", &EvfDialogStatics::ms_evfBlue},
+    {"EvfIntervalInMS", &EvfDialogStatics::ms_evfIntervalInMS},
+    {"EvfShowControls", &EvfDialogStatics::ms_showControls},
+    {"EvfMirror", &EvfDialogStatics::ms_evfMirror},
+    {"FocusStackingNumShots", &EvfDialogStatics::ms_focusStackingNumShots},
+    Ranged("FocusStackingSteps", &EvfDialogStatics::ms_focusStackingSteps, 0, 5),
+    {"FilenamePrefix", &S::m_filenamePrefix},
+    {"Directory", &S::m_directory},
+    {"UseSmallJpegForPreviews", &S::m_useSmallJpegForPreviews},
+    Ranged("NumberOfPhotoboothImages", &S::m_numberOfPhotoboothImages, 1, 20),
+    {"PhotoboothPrintCopies", &S::m_photoboothPrintCopies},
+    Ranged("PhotoboothNumberOfRows", &S::m_photoboothNumberOfRows, 1, 20),
+    Ranged("PhotoboothNumberOfColumns", &S::m_photoboothNumberOfColumns, 1, 20),
+    {"PhotoboothRotateToFitPaper", &S::m_photoboothRotateToFitPaper},
+    {"PhotoboothRepeatToFillEmptyCols", &S::m_photoboothRepeatToFillEmptyCols},
+    {"PhotoboothCropToFit", &S::m_photoboothCropToFit},
+    Ranged("PhotoboothSaveJpegCopyOfPrints", &S::m_photoboothOutput, 0, 3),
+    {"PhotoboothEnableLiveView", &S::m_photoboothEnableLiveView},
+    {"PhotoboothMirrorLiveView", &S::m_photoboothMirrorLiveView},
+    {"PhotoboothExternalFlashMode", &S::m_photoboothExternalFlashMode},
+    {"PhotoboothSuppressEvfAfterFirstShot", &S::m_photoboothSuppressEvfAfterFirstShot},
+    {"PhotoboothSuppressEvfDuringPrinting", &S::m_photoboothSuppressEvfDuringPrinting},
+    {"StartPhotoboothOnConnect", &S::m_startPhotoboothOnConnect},
+    Ruled("PhotoboothEvfMaxHeight", &S::m_photoboothEvfMaxHeight, Rule::AtLeast100),
+    Ruled("PhotoboothEvfCrop", &S::m_photoboothEvfCrop, Rule::NegativeToZero),
+    Ruled("PhotoboothFirstInterval", &S::m_photoboothFirstInterval, Rule::DefaultIsInterval),
+    {"PhotoboothInterval", &S::m_photoboothInterval},
+    {"PhotoboothPreviewTime", &S::m_photoboothPreviewTime},
+    {"PhotoboothMinProcessingDuration", &S::m_photoboothMinProcessingDuration},
+    {"PhotoboothImageDir", &S::m_photoboothImageDir},
+    {"PhotoboothEnableSharpening", &S::m_photoboothEnableSharpening},
+    {"PhotoboothSharpeningAmount", &S::m_photoboothSharpeningAmount},
+    {"PhotoboothBW", &S::m_photoboothBW},
+    {"PhotoboothBorderInMM", &S::m_photoboothBorderInMM},
+    {"PhotoboothMsg", &S::m_photoboothMsg},
+    {"PhotoboothMsgColour", &S::m_photoboothMsgColour},
+    {"PhotoboothMsgFont", &S::m_photoboothMsgFont},
+    {"PhotoboothCaption1Colour", &S::m_photoboothCaption1Colour},
+    {"PhotoboothCaption1Font", &S::m_photoboothCaption1Font},
+    {"PhotoboothCaption2Colour", &S::m_photoboothCaption2Colour},
+    {"PhotoboothCaption2Font", &S::m_photoboothCaption2Font},
+    {"PhotoboothAddCaptions", &S::m_photoboothAddCaptions},
+    {"PhotoboothCaption1Enable", &S::m_photoboothCaption1Enable},
+    {"PhotoboothCaption2Enable", &S::m_photoboothCaption2Enable},
+    {"PhotoboothCaption1Text", &S::m_photoboothCaption1Text},
+    {"PhotoboothCaption2Text", &S::m_photoboothCaption2Text},
+    {"PhotoboothCaption1LeftOffset", &S::m_photoboothCaption1LeftOffset},
+    {"PhotoboothCaption2LeftOffset", &S::m_photoboothCaption2LeftOffset},
+    {"PhotoboothCaption1TopOffset", &S::m_photoboothCaption1TopOffset},
+    {"PhotoboothCaption2TopOffset", &S::m_photoboothCaption2TopOffset},
+    {"PhotoboothCaption1Center", &S::m_photoboothCaption1Center},
+    {"PhotoboothCaption2Center", &S::m_photoboothCaption2Center},
+    {"PhotoboothCaption1Angle", &S::m_photoboothCaption1Angle},
+    {"PhotoboothCaption2Angle", &S::m_photoboothCaption2Angle},
+    {"PhotoboothShowProgress", &S::m_photoboothShowProgress},
+    Ranged("PhotoboothUseMouseToTrigger", &S::m_photoboothUseMouseToTrigger, 0, 5),
+    {"PhotoboothSaveGreenscreenedImage", &S::m_photoboothSaveGreenscreenedImage},
+    {"GreenScreenEnable", &S::m_greenScreenEnable},
+    {"BlueScreen", &S::m_blueScreen},
+    {"GreenScreenRedPercentage", &S::m_greenScreenRedPercentage},
+    {"GreenScreenBluePercentage", &S::m_greenScreenBluePercentage},
+    {"GreenScreenGreenThreshold", &S::m_greenScreenGreenThreshold},
+    {"PresetLayoutTopMargin", &PresetLayoutsStatics::ms_presetLayoutTopMargin},
+    {"PresetLayoutBottomMargin", &PresetLayoutsStatics::ms_presetLayoutBottomMargin},
+    {"PresetLayoutLeftMargin", &PresetLayoutsStatics::ms_presetLayoutLeftMargin},
+    {"PresetLayoutRightMargin", &PresetLayoutsStatics::ms_presetLayoutRightMargin},
+    {"PresetLayoutSpacing", &PresetLayoutsStatics::ms_presetLayoutSpacing},
+    Ranged("PresetLayout", &PresetLayoutsStatics::ms_presetLayout, 0, 3),
+    {"PhotoboothConfirmPrinting", &S::m_photoboothConfirmPrinting},
+    {"PhotoboothPrintPreviewX", &gs_photoboothPrintPreviewX},
+    {"PhotoboothPrintPreviewY", &gs_photoboothPrintPreviewY},
+    {"PhotoboothPrintPreviewW", &gs_photoboothPrintPreviewW},
+    {"PhotoboothPrintPreviewH", &gs_photoboothPrintPreviewH},
+    {"PhotoboothPrintPreviewRotate", &gs_photoboothPrintPreviewRotate},
+    {"PhotoboothPrintPreviewTimeout", &ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeout},
+    {"PhotoboothPrintPreviewTimeoutPrint",
+     &ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeoutPrint},
+    {"PhotoboothCustomLayout", &S::m_photoboothCustomLayout},
+};
+
+// The last key of the file, after the arrays and the profile paths.
+const Row kDefaultProfileRow =
+    Ranged("PhotoboothDefaultProfile", &S::m_photoboothDefaultProfile, 0, 8);
+
+// The fields of a layout slot and of a touch area, in the file's order. A
+// record's key is the stem with its number, followed by the suffix.
+const char* const kSlotSuffixes[] = {"Image", "Left", "Top", "Right", "Bottom", "Rotation"};
+const char* const kAreaSuffixes[] = {"Action", "Left", "Top", "Right", "Bottom"};
+
+wxString Key(const char* literal)
+{
+    return wxGetTranslation(wxString::FromUTF8(literal));
+}
+
+wxString SlotKey(int n, const char* suffix)
+{
+    return wxString::Format(Key("PhotoboothCustomLayout%d"), n) + Key(suffix);
+}
+
+wxString AreaKey(int n, const char* suffix)
+{
+    return wxString::Format(Key("PhotoboothTouchscreenButtons%d"), n) + Key(suffix);
+}
+
+wxString ProfileKey(int n)
+{
+    return wxString::Format(Key("PhotoboothProfile%d"), n);
+}
+
+template <class T>
+T& At(S& settings, T S::*member)
+{
+    return settings.*member;
+}
+template <class T>
+const T& At(const S& settings, T S::*member)
+{
+    return settings.*member;
+}
+template <class T>
+T& At(const S&, T* variable)
+{
+    return *variable;
+}
+
+bool FitsInt(long long value)
+{
+    return value >= INT_MIN && value <= INT_MAX;
+}
+
+// Walks every key of the file in the writer's order. The reader, the writer
+// and the key list all walk this one sequence.
+template <class Io>
+void VisitAll(Io& io)
+{
+    for (const Row& row : kRows)
+        io.Scalar(row);
+    for (int n = 1; n <= 10; ++n)
+        io.Slot(n);
+    for (int n = 1; n <= 10; ++n)
+        io.Area(n);
+    for (int n = 1; n <= 8; ++n)
+        io.Profile(n);
+    io.Scalar(kDefaultProfileRow);
+}
+
+class Reader {
+public:
+    Reader(const wxConfigBase& config, S& settings) : m_config(config), m_settings(settings) {}
+
+    void Scalar(const Row& row)
+    {
+        // Its default is a value read later in the walk.
+        if (row.rule == Rule::DefaultIsInterval) {
+            m_deferred.push_back(&row);
+            return;
+        }
+        ReadRow(row);
+    }
+
+    void Slot(int n)
+    {
+        long long v[6];
+        for (int i = 0; i < 6; ++i)
+            v[i] = ArrayField(SlotKey(n, kSlotSuffixes[i]));
+        CustomLayoutSlot& slot = m_settings.m_photoboothCustomLayoutSlots[n - 1];
+        const long long width = v[3] - v[1];
+        const long long height = v[4] - v[2];
+        if (!FitsInt(width) || !FitsInt(height)) {
+            slot = CustomLayoutSlot();
+            return;
+        }
+        slot.m_image = int(v[0]);
+        slot.m_rect = wxRect(int(v[1]), int(v[2]), int(width), int(height));
+        slot.m_rotation = int(v[5]);
+    }
+
+    void Area(int n)
+    {
+        long long v[5];
+        for (int i = 0; i < 5; ++i)
+            v[i] = ArrayField(AreaKey(n, kAreaSuffixes[i]));
+        TouchArea& area = m_settings.m_photoboothTouchscreenButtons[n - 1];
+        const long long width = v[3] - v[1];
+        const long long height = v[4] - v[2];
+        if (!FitsInt(width) || !FitsInt(height)) {
+            area = TouchArea();
+            return;
+        }
+        area.m_action = int(v[0]);
+        area.m_rect = wxRect(int(v[1]), int(v[2]), int(width), int(height));
+    }
+
+    void Profile(int n) { ReadText(ProfileKey(n), m_settings.m_photoboothProfile[n - 1]); }
+
+    void Finish()
+    {
+        for (const Row* row : m_deferred)
+            ReadRow(*row);
+    }
+
+private:
+    void ReadRow(const Row& row)
+    {
+        const wxString key = Key(row.key);
+        std::visit([&](auto target) { ReadValue(key, At(m_settings, target), row); }, row.target);
+    }
+
+    bool ReadLong(const wxString& key, long* value) const { return m_config.Read(key, value); }
+
+    // An array field: 0 when missing, unreadable or beyond 32 bits.
+    long long ArrayField(const wxString& key) const
+    {
+        long value = 0;
+        if (!ReadLong(key, &value) || !FitsInt(value))
+            return 0;
+        return value;
+    }
+
+    void ReadValue(const wxString& key, bool& setting, const Row&) const
+    {
+        long value;
+        if (ReadLong(key, &value))
+            setting = value != 0;
+    }
+
+    void ReadValue(const wxString& key, std::atomic<bool>& setting, const Row&) const
+    {
+        long value;
+        if (ReadLong(key, &value))
+            setting = value != 0;
+    }
+
+    void ReadValue(const wxString& key, int& setting, const Row& row) const
+    {
+        long value;
+        if (ReadLong(key, &value) && FitsInt(value) && value >= row.min && value <= row.max)
+            setting = int(value);
+        else if (row.rule == Rule::DefaultIsInterval)
+            setting = m_settings.m_photoboothInterval;
+        if (row.rule == Rule::AtLeast100 && setting < 100)
+            setting = 100;
+        if (row.rule == Rule::NegativeToZero && setting < 0)
+            setting = 0;
+    }
+
+    void ReadValue(const wxString& key, wxString& setting, const Row&) const
+    {
+        ReadText(key, setting);
+    }
+
+    void ReadText(const wxString& key, wxString& setting) const
+    {
+        wxString value;
+        if (m_config.Read(key, &value))
+            setting = value;
+    }
+
+    // An empty or unreadable colour keeps the colour the setting holds.
+    void ReadValue(const wxString& key, wxColour& setting, const Row&) const
+    {
+        wxString text;
+        if (!m_config.Read(key, &text) || text.empty())
+            return;
+        wxColour colour;
+        if (colour.Set(text) && colour.IsOk())
+            setting = colour;
+    }
+
+    // An empty or unreadable font description keeps the font the setting holds.
+    void ReadValue(const wxString& key, wxFont& setting, const Row&) const
+    {
+        wxString text;
+        if (!m_config.Read(key, &text) || text.empty())
+            return;
+        wxFont font;
+        if (font.SetNativeFontInfo(text) && font.IsOk())
+            setting = font;
+    }
+
+    const wxConfigBase& m_config;
+    S& m_settings;
+    std::vector<const Row*> m_deferred;
+};
+
+class Writer {
+public:
+    Writer(wxConfigBase& config, const S& settings, const wxRect& mainWindowRect)
+        : m_config(config), m_settings(settings), m_mainWindowRect(mainWindowRect)
+    {
+    }
+
+    void Scalar(const Row& row)
+    {
+        const wxString key = Key(row.key);
+        if (row.fromMainWindow) {
+            m_config.Write(key, long(m_mainWindowRect.*row.fromMainWindow));
+            return;
+        }
+        std::visit([&](auto target) { WriteValue(key, At(m_settings, target)); }, row.target);
+    }
+
+    void Slot(int n)
+    {
+        const CustomLayoutSlot& slot = m_settings.m_photoboothCustomLayoutSlots[n - 1];
+        const wxRect& r = slot.m_rect;
+        const long values[] = {slot.m_image, r.x, r.y, long(r.x) + r.width,
+                               long(r.y) + r.height, slot.m_rotation};
+        for (int i = 0; i < 6; ++i)
+            m_config.Write(SlotKey(n, kSlotSuffixes[i]), values[i]);
+    }
+
+    void Area(int n)
+    {
+        const TouchArea& area = m_settings.m_photoboothTouchscreenButtons[n - 1];
+        const wxRect& r = area.m_rect;
+        const long values[] = {area.m_action, r.x, r.y, long(r.x) + r.width,
+                               long(r.y) + r.height};
+        for (int i = 0; i < 5; ++i)
+            m_config.Write(AreaKey(n, kAreaSuffixes[i]), values[i]);
+    }
+
+    void Profile(int n) { m_config.Write(ProfileKey(n), m_settings.m_photoboothProfile[n - 1]); }
+
+private:
+    void WriteValue(const wxString& key, bool value) { m_config.Write(key, value); }
+    void WriteValue(const wxString& key, const std::atomic<bool>& value)
+    {
+        m_config.Write(key, value.load());
+    }
+    void WriteValue(const wxString& key, int value) { m_config.Write(key, long(value)); }
+    void WriteValue(const wxString& key, const wxString& value) { m_config.Write(key, value); }
+    void WriteValue(const wxString& key, const wxColour& value)
+    {
+        m_config.Write(key, wxString::Format(wxS("#%02X%02X%02X"), int(value.Red()),
+                                             int(value.Green()), int(value.Blue())));
+    }
+    void WriteValue(const wxString& key, const wxFont& value)
+    {
+        m_config.Write(key, value.GetNativeFontInfoDesc());
+    }
+
+    wxConfigBase& m_config;
+    const S& m_settings;
+    const wxRect& m_mainWindowRect;
+};
+
+class KeyCollector {
+public:
+    void Scalar(const Row& row) { keys.push_back(Key(row.key)); }
+    void Slot(int n)
+    {
+        for (const char* suffix : kSlotSuffixes)
+            keys.push_back(SlotKey(n, suffix));
+    }
+    void Area(int n)
+    {
+        for (const char* suffix : kAreaSuffixes)
+            keys.push_back(AreaKey(n, suffix));
+    }
+    void Profile(int n) { keys.push_back(ProfileKey(n)); }
+
+    std::vector<wxString> keys;
+};
+
+}  // namespace
+
+wxString PreferencesPath()
+{
+    wxString dir;
+    if (!wxGetEnv(wxS("XDG_CONFIG_HOME"), &dir) || !wxIsAbsolutePath(dir))
+        dir = wxFileName::GetHomeDir() + wxS("/.config");
+    return dir + wxS("/Calvexa for Mac Preferences");
+}
+
+void ReadPreferencesFrom(const wxConfigBase& config, CalvexaSettings& settings)
+{
+    Reader reader(config, settings);
+    VisitAll(reader);
+    reader.Finish();
+}
+
+void WritePreferencesTo(wxConfigBase& config, const CalvexaSettings& settings,
+                        const wxRect& mainWindowRect)
+{
+    Writer writer(config, settings, mainWindowRect);
+    VisitAll(writer);
+}
+
+std::vector<wxString> PreferenceKeys()
+{
+    KeyCollector collector;
+    VisitAll(collector);
+    return collector.keys;
+}
+
+void ReadPreferences(CalvexaSettings& settings, const wxString& path)
+{
+    if (!wxFileName::FileExists(path))
+        return;
+    std::unique_ptr<wxFileInputStream> in;
+    {
+        wxLogNull noLog;
+        in = std::make_unique<wxFileInputStream>(path);
+    }
+    if (!in->IsOk()) {
+        wxLogWarning(_("can't open user configuration file '%s'."), path);
+        return;
+    }
+    wxFileConfig config(*in);
+    config.SetExpandEnvVars(false);
+    ReadPreferencesFrom(config, settings);
+}
+
+bool WritePreferences(const CalvexaSettings& settings, const wxRect& mainWindowRect,
+                      const wxString& path, wxString* error, const SaveFaultInjector& inject)
+{
+    wxString reason;
+    bool saved = false;
+    {
+        // The failure is reported once, below; the toolkit's own messages
+        // would repeat it in a log window at exit.
+        wxLogNull noLog;
+        const wxString dir = wxFileName(path).GetPath();
+        if (!dir.empty() && !wxFileName::DirExists(dir)
+            && !wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
+            reason = wxString::Format(_("Error writing file: %s"), path);
+        } else {
+            // Start from the file as it is, so that keys this program does
+            // not know and the order of the lines survive.
+            std::unique_ptr<wxFileConfig> config;
+            if (wxFileName::FileExists(path)) {
+                wxFileInputStream in(path);
+                if (in.IsOk())
+                    config = std::make_unique<wxFileConfig>(in);
+            }
+            if (!config) {
+                wxMemoryInputStream empty("", 0);
+                config = std::make_unique<wxFileConfig>(empty);
+            }
+            config->SetExpandEnvVars(false);
+            WritePreferencesTo(*config, settings, mainWindowRect);
+
+            wxMemoryOutputStream out;
+            if (!config->Save(out, wxConvUTF8)) {
+                reason = wxString::Format(_("Error writing file: %s"), path);
+            } else {
+                saved = SaveFileAtomically(path, out.GetOutputStreamBuffer()->GetBufferStart(),
+                                           std::size_t(out.GetLength()), &reason, inject);
+            }
+        }
+    }
+    if (saved)
+        return true;
+    std::fprintf(stderr, "%s\n", static_cast<const char*>(reason.utf8_str()));
+    if (error)
+        *error = reason;
+    return false;
+}

@@ -1,0 +1,76 @@
+#include "app/safe_save.h"
+
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool Injected(const SaveFaultInjector& inject, SaveStep step)
+{
+    return inject && inject(step);
+}
+
+bool Fail(const wxString& path, int err, wxString* error)
+{
+    if (error) {
+        *error = wxString::Format(_("Error writing file: %s"), path);
+        if (err != 0)
+            *error += wxString::Format(wxS(" (%s)"), wxString(std::strerror(err)));
+    }
+    return false;
+}
+
+}  // namespace
+
+bool SaveFileAtomically(const wxString& path, const void* data, std::size_t size,
+                        wxString* error, const SaveFaultInjector& inject)
+{
+    // The caller reports the failure once; the toolkit's own messages would
+    // repeat it in a log window.
+    wxLogNull noLog;
+
+    wxFile temp;
+    wxString tempPath;
+    if (!Injected(inject, SaveStep::CreateTemp)) {
+        errno = 0;
+        tempPath = wxFileName::CreateTempFileName(path + wxS("."), &temp);
+    }
+    if (tempPath.empty() || !temp.IsOpened())
+        return Fail(path, tempPath.empty() ? errno : 0, error);
+
+    auto discard = [&](int err) {
+        if (temp.IsOpened())
+            temp.Close();
+        wxRemoveFile(tempPath);
+        return Fail(path, err, error);
+    };
+
+    if (Injected(inject, SaveStep::Write)) {
+        temp.Write(data, size / 2);
+        return discard(ENOSPC);
+    }
+    errno = 0;
+    if (size > 0 && temp.Write(data, size) != size)
+        return discard(errno);
+
+    errno = 0;
+    if (Injected(inject, SaveStep::Flush) || !temp.Flush())
+        return discard(errno);
+
+    errno = 0;
+    if (Injected(inject, SaveStep::Close) || !temp.Close())
+        return discard(errno);
+
+    errno = 0;
+    if (Injected(inject, SaveStep::Rename)
+        || std::rename(tempPath.fn_str(), path.fn_str()) != 0)
+        return discard(errno);
+    return true;
+}

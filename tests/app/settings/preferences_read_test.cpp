@@ -1,0 +1,242 @@
+// Reading the preferences file: the rules per form, the corrections, and the
+// fallbacks for damaged or hand-edited values.
+#include "settings_support.h"
+
+#include "layouts/preset_layout_statics.h"
+#include "liveview/evf_statics.h"
+
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <functional>
+
+namespace {
+
+using Getter = std::function<long long(const CalvexaSettings&)>;
+
+// Marks an expectation of "the value the setting has without a file".
+constexpr long long kDefault = 0x7fffffffffffLL;
+
+struct ReadCase {
+    const char* name;
+    std::string file;
+    Getter get;
+    long long expected;
+};
+
+long long SlotField(const CalvexaSettings& s, int index, int field)
+{
+    const CustomLayoutSlot& slot = s.m_photoboothCustomLayoutSlots[std::size_t(index)];
+    const long long values[] = {slot.m_image, slot.m_rect.x, slot.m_rect.y,
+                                slot.m_rect.width, slot.m_rect.height, slot.m_rotation};
+    return values[field];
+}
+
+long long AreaField(const CalvexaSettings& s, int index, int field)
+{
+    const TouchArea& area = s.m_photoboothTouchscreenButtons[std::size_t(index)];
+    const long long values[] = {area.m_action, area.m_rect.x, area.m_rect.y,
+                                area.m_rect.width, area.m_rect.height};
+    return values[field];
+}
+
+#define MEMBER(m) [](const CalvexaSettings& s) -> long long { return s.m; }
+#define STATIC(v) [](const CalvexaSettings&) -> long long { return v; }
+
+const std::string kLayout3 =
+    "PhotoboothCustomLayout3Image=2\nPhotoboothCustomLayout3Left=100\n"
+    "PhotoboothCustomLayout3Right=400\nPhotoboothCustomLayout3Top=50\n"
+    "PhotoboothCustomLayout3Bottom=250\nPhotoboothCustomLayout3Rotation=2700\n";
+
+std::vector<ReadCase> ReadCases()
+{
+    return {
+        // Live-view height: corrected upwards to 100.
+        {"EvfMaxHeight 0", "PhotoboothEvfMaxHeight=0\n", MEMBER(m_photoboothEvfMaxHeight), 100},
+        {"EvfMaxHeight 99", "PhotoboothEvfMaxHeight=99\n", MEMBER(m_photoboothEvfMaxHeight), 100},
+        {"EvfMaxHeight 100", "PhotoboothEvfMaxHeight=100\n", MEMBER(m_photoboothEvfMaxHeight), 100},
+        {"EvfMaxHeight 1000", "PhotoboothEvfMaxHeight=1000\n", MEMBER(m_photoboothEvfMaxHeight),
+         1000},
+        {"EvfMaxHeight missing", "Red=1\n", MEMBER(m_photoboothEvfMaxHeight), 500},
+        {"EvfCrop -3", "PhotoboothEvfCrop=-3\n", MEMBER(m_photoboothEvfCrop), 0},
+        {"EvfCrop 7", "PhotoboothEvfCrop=7\n", MEMBER(m_photoboothEvfCrop), 7},
+        // The first interval defaults to the interval read.
+        {"Interval alone: interval", "PhotoboothInterval=8\n", MEMBER(m_photoboothInterval), 8},
+        {"Interval alone: first", "PhotoboothInterval=8\n", MEMBER(m_photoboothFirstInterval), 8},
+        {"both intervals", "PhotoboothFirstInterval=3\nPhotoboothInterval=8\n",
+         MEMBER(m_photoboothFirstInterval), 3},
+        {"first interval unreadable", "PhotoboothFirstInterval=x\nPhotoboothInterval=9\n",
+         MEMBER(m_photoboothFirstInterval), 9},
+        // Colours.
+        {"GridColour empty", "GridColour=\n", MEMBER(m_gridColour.GetRGB()), kDefault},
+        {"GridColour red", "GridColour=#FF0000\n", MEMBER(m_gridColour.GetRGB()), 0x0000FF},
+        {"MsgColour unreadable", "PhotoboothMsgColour=nonsense\n",
+         MEMBER(m_photoboothMsgColour.GetRGB()), kDefault},
+        {"Caption colour", "PhotoboothCaption2Colour=#102030\n",
+         MEMBER(m_photoboothCaption2Colour.GetRGB()), 0x302010},
+        // A layout slot's rectangle from its edges; the stem has no separator.
+        {"slot 3 image", kLayout3, [](const CalvexaSettings& s) { return SlotField(s, 2, 0); }, 2},
+        {"slot 3 x", kLayout3, [](const CalvexaSettings& s) { return SlotField(s, 2, 1); }, 100},
+        {"slot 3 y", kLayout3, [](const CalvexaSettings& s) { return SlotField(s, 2, 2); }, 50},
+        {"slot 3 width", kLayout3, [](const CalvexaSettings& s) { return SlotField(s, 2, 3); },
+         300},
+        {"slot 3 height", kLayout3, [](const CalvexaSettings& s) { return SlotField(s, 2, 4); },
+         200},
+        {"slot 3 rotation", kLayout3, [](const CalvexaSettings& s) { return SlotField(s, 2, 5); },
+         2700},
+        {"slot right equal to left",
+         "PhotoboothCustomLayout1Left=40\nPhotoboothCustomLayout1Right=40\n",
+         [](const CalvexaSettings& s) { return SlotField(s, 0, 3); }, 0},
+        {"slot 10 edges", "PhotoboothCustomLayout10Left=5\nPhotoboothCustomLayout10Right=25\n",
+         [](const CalvexaSettings& s) { return SlotField(s, 9, 3); }, 20},
+        {"slot width beyond 32 bits",
+         "PhotoboothCustomLayout1Left=-2000000000\nPhotoboothCustomLayout1Right=2000000000\n",
+         [](const CalvexaSettings& s) { return SlotField(s, 0, 3); }, 0},
+        // Touch areas: plural stem.
+        {"area 2 action", "PhotoboothTouchscreenButtons2Action=21\n",
+         [](const CalvexaSettings& s) { return AreaField(s, 1, 0); }, 21},
+        {"area 2 height",
+         "PhotoboothTouchscreenButtons2Top=50\nPhotoboothTouchscreenButtons2Bottom=130\n",
+         [](const CalvexaSettings& s) { return AreaField(s, 1, 4); }, 80},
+        {"area singular stem ignored", "PhotoboothTouchscreenButton2Action=21\n",
+         [](const CalvexaSettings& s) { return AreaField(s, 1, 0); }, 0},
+        // Bools and integers.
+        {"bool stored as 2", "AutoBracket=2\n", MEMBER(m_autoBracket), 1},
+        {"bool stored as 0", "Intensity=0\n", MEMBER(m_intensity), 0},
+        {"bool not a number", "Intensity=yes\n", MEMBER(m_intensity), kDefault},
+        {"integer abc", "SharpenAmount=abc\n", MEMBER(m_sharpenAmount), kDefault},
+        {"integer with trailing blanks", "SharpenAmount=40  \n", MEMBER(m_sharpenAmount), 40},
+        {"integer beyond 32 bits", "SharpenAmount=99999999999\n", MEMBER(m_sharpenAmount),
+         kDefault},
+        {"static of the live view", "EvfIntervalInMS=250\n",
+         STATIC(EvfDialogStatics::ms_evfIntervalInMS), 250},
+        {"live-view rectangle", "EvfDlgWidth=800\n", STATIC(EvfDialogStatics::ms_windowPos.width),
+         800},
+        {"main window left", "MainWindowXpos=12\n", MEMBER(m_mainWindowXpos), 12},
+        // Indexes out of range keep their default.
+        {"default profile 8", "PhotoboothDefaultProfile=8\n", MEMBER(m_photoboothDefaultProfile),
+         8},
+        {"default profile 9", "PhotoboothDefaultProfile=9\n", MEMBER(m_photoboothDefaultProfile),
+         kDefault},
+        {"default profile -1", "PhotoboothDefaultProfile=-1\n",
+         MEMBER(m_photoboothDefaultProfile), kDefault},
+        {"store image 3", "StoreImage=3\n", MEMBER(m_storeImage), 3},
+        {"store image 0", "StoreImage=0\n", MEMBER(m_storeImage), kDefault},
+        {"store image 4", "StoreImage=4\n", MEMBER(m_storeImage), kDefault},
+        {"orientation 4", "OrientationSetting=4\n", MEMBER(m_orientationSetting), 4},
+        {"orientation 5", "OrientationSetting=5\n", MEMBER(m_orientationSetting), kDefault},
+        {"trigger 5", "PhotoboothUseMouseToTrigger=5\n", MEMBER(m_photoboothUseMouseToTrigger), 5},
+        {"trigger 6", "PhotoboothUseMouseToTrigger=6\n", MEMBER(m_photoboothUseMouseToTrigger),
+         kDefault},
+        {"output 3", "PhotoboothSaveJpegCopyOfPrints=3\n", MEMBER(m_photoboothOutput), 3},
+        {"output -1", "PhotoboothSaveJpegCopyOfPrints=-1\n", MEMBER(m_photoboothOutput),
+         kDefault},
+        {"preset layout 3", "PresetLayout=3\n", STATIC(PresetLayoutsStatics::ms_presetLayout), 3},
+        {"preset layout 4", "PresetLayout=4\n", STATIC(PresetLayoutsStatics::ms_presetLayout),
+         kDefault},
+        {"focus step 5", "FocusStackingSteps=5\n", STATIC(EvfDialogStatics::ms_focusStackingSteps),
+         5},
+        {"focus step 6", "FocusStackingSteps=6\n", STATIC(EvfDialogStatics::ms_focusStackingSteps),
+         kDefault},
+        // Divisors out of range keep their default.
+        {"horizontal divisions 0", "NumberOfHorizontalGridDivisions=0\n",
+         MEMBER(m_numberOfHorizontalGridDivisions), kDefault},
+        {"vertical divisions -2", "NumberOfVerticalGridDivisions=-2\n",
+         MEMBER(m_numberOfVerticalGridDivisions), kDefault},
+        {"vertical divisions 50", "NumberOfVerticalGridDivisions=50\n",
+         MEMBER(m_numberOfVerticalGridDivisions), 50},
+        {"rows 0", "PhotoboothNumberOfRows=0\n", MEMBER(m_photoboothNumberOfRows), kDefault},
+        {"columns 0", "PhotoboothNumberOfColumns=0\n", MEMBER(m_photoboothNumberOfColumns),
+         kDefault},
+        {"columns 20", "PhotoboothNumberOfColumns=20\n", MEMBER(m_photoboothNumberOfColumns), 20},
+        {"images 0", "NumberOfPhotoboothImages=0\n", MEMBER(m_numberOfPhotoboothImages), kDefault},
+        {"images 1", "NumberOfPhotoboothImages=1\n", MEMBER(m_numberOfPhotoboothImages), 1},
+        {"crop width 0", "GridCropWidth=0\n", MEMBER(m_gridCropWidth), kDefault},
+        {"crop height 0", "GridCropHeight=0\n", MEMBER(m_gridCropHeight), kDefault},
+        {"crop height 1000", "GridCropHeight=1000\n", MEMBER(m_gridCropHeight), 1000},
+    };
+}
+
+#undef MEMBER
+#undef STATIC
+
+class ReadTest : public SettingsTest {};
+
+TEST_F(ReadTest, CasesOfThePreferencesFile)
+{
+    for (const ReadCase& c : ReadCases()) {
+        ResetSharedSettings();
+        const long long fallback = c.get(CalvexaSettings());
+        const CalvexaSettings read = ReadFromText(PathOf("prefs"), c.file);
+        const long long expected = c.expected == kDefault ? fallback : c.expected;
+        EXPECT_EQ(c.get(read), expected) << "case: " << c.name;
+    }
+}
+
+TEST_F(ReadTest, NoFileLeavesEveryDefault)
+{
+    const std::string before = Serialise(m_settings);
+    ReadPreferences(m_settings, PathOf("absent"));
+    EXPECT_EQ(Serialise(m_settings), Serialise(CalvexaSettings()));
+    EXPECT_EQ(Serialise(m_settings), before);
+    EXPECT_TRUE(FolderEntries().empty());
+
+    // The defaults that start-up relies on.
+    for (const wxFont* font : {&m_settings.m_photoboothMsgFont, &m_settings.m_photoboothCaption1Font,
+                               &m_settings.m_photoboothCaption2Font})
+        EXPECT_EQ(font->GetPointSize(), 24);
+    EXPECT_EQ(m_settings.m_gridColour, wxColour(0, 255, 0));
+    EXPECT_EQ(m_settings.m_directory, wxFileName::GetHomeDir() + wxS("/Calvexa"));
+    EXPECT_EQ(EvfDialogStatics::ms_windowPos, wxRect(200, 100, 617, 535));
+    EXPECT_EQ(m_settings.m_mainWindowXpos, -1);
+}
+
+TEST_F(ReadTest, TextsComeBackAsTyped)
+{
+    const CalvexaSettings read = ReadFromText(
+        PathOf("prefs"), "PhotoboothCaption1Text=$HOME and ${USER}\nDirectory=$HOME/Pictures\n");
+    EXPECT_EQ(read.m_photoboothCaption1Text, wxS("$HOME and ${USER}"));
+    EXPECT_EQ(read.m_directory, wxS("$HOME/Pictures"));
+}
+
+TEST_F(ReadTest, FontsReadFromTheirDescription)
+{
+    const CalvexaSettings empty = ReadFromText(PathOf("prefs"), "PhotoboothMsgFont=\n");
+    EXPECT_EQ(empty.m_photoboothMsgFont, DefaultSettingsFont());
+    EXPECT_EQ(empty.m_photoboothMsgFont.GetPointSize(), 24);
+
+    const CalvexaSettings serif =
+        ReadFromText(PathOf("prefs"), "PhotoboothCaption2Font=Serif Bold Italic 17\n");
+    EXPECT_EQ(serif.m_photoboothCaption2Font.GetPointSize(), 17);
+    EXPECT_EQ(serif.m_photoboothCaption2Font.GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(serif.m_photoboothCaption2Font.GetStyle(), wxFONTSTYLE_ITALIC);
+    EXPECT_EQ(serif.m_photoboothCaption1Font, DefaultSettingsFont());
+}
+
+TEST_F(ReadTest, ReadingLeavesTheFileAlone)
+{
+    const std::string text = "# hand-written\nRed=2\nUnknownKey=1\n";
+    WriteBytes(PathOf("prefs"), text);
+    ReadPreferences(m_settings, PathOf("prefs"));
+    EXPECT_TRUE(m_settings.m_red);
+    EXPECT_EQ(ReadBytes(PathOf("prefs")), text);
+}
+
+TEST(PreferencesPathTest, FollowsTheXdgConfigFolder)
+{
+    wxString saved;
+    const bool had = wxGetEnv(wxS("XDG_CONFIG_HOME"), &saved);
+
+    wxSetEnv(wxS("XDG_CONFIG_HOME"), wxS("/srv/conf"));
+    EXPECT_EQ(PreferencesPath(), wxS("/srv/conf/Calvexa for Mac Preferences"));
+    const wxString fallback = wxFileName::GetHomeDir() + wxS("/.config/Calvexa for Mac Preferences");
+    wxSetEnv(wxS("XDG_CONFIG_HOME"), wxS("relative/conf"));
+    EXPECT_EQ(PreferencesPath(), fallback);
+    wxUnsetEnv(wxS("XDG_CONFIG_HOME"));
+    EXPECT_EQ(PreferencesPath(), fallback);
+
+    if (had)
+        wxSetEnv(wxS("XDG_CONFIG_HOME"), saved);
+}
+
+}  // namespace
