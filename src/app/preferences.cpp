@@ -214,9 +214,11 @@ const Row kDefaultProfileRow =
 const char* const kSlotSuffixes[] = {"Image", "Left", "Top", "Right", "Bottom", "Rotation"};
 const char* const kAreaSuffixes[] = {"Action", "Left", "Top", "Right", "Bottom"};
 
+// Keys are never translated: a key that followed the user's language would
+// lose every stored value when the language changes.
 wxString Key(const char* literal)
 {
-    return wxGetTranslation(wxString::FromUTF8(literal));
+    return wxString::FromAscii(literal);
 }
 
 wxString SlotKey(int n, const char* suffix)
