@@ -85,6 +85,8 @@ struct Knobs {
     std::chrono::milliseconds shotDelay{20};   // from release to the file event
     std::chrono::milliseconds bulbTick{1000};  // BulbExposureTime period
     std::string shotsFolder;        // CALVEXA_SIM_SHOTS: JPEGs delivered in name order
+    uint64_t movieBytes = 3u << 20; // size of a movie recorded with Record 4 then 0
+    std::chrono::milliseconds burstInterval{250};  // continuous drive, shutter held
 };
 void SetKnobs(const Knobs& knobs);
 Knobs GetKnobs();
@@ -119,5 +121,14 @@ int LiveReferences();   // SDK objects not yet released (cameras held by the SDK
 int ShotsTaken(CameraId camera);
 bool SessionOpen(CameraId camera);
 bool UiLocked(CameraId camera);
+// Last capacity declared with EdsSetCapacity (all zero before the first).
+EdsCapacity Capacity(CameraId camera);
+bool BulbActive(CameraId camera);
+bool MovieMode(CameraId camera);
+bool Recording(CameraId camera);
+// Press-shutter state last sent: 0 off, 1 halfway, 3 completely.
+uint32_t ShutterState(CameraId camera);
+// Lens position driven by DriveLensEvf, 0 (near) to 1000 (far).
+int LensPosition(CameraId camera);
 
 }  // namespace sim
