@@ -452,10 +452,19 @@ void AfData(Model m, int fileNumber, std::vector<Entry>& maker)
     }
     if (!af.empty())
         maker.push_back(Shorts(0x0012, af));
+    // Canon's arrays start with their own length in bytes.
     std::vector<uint16_t> file(8, 0);
+    file[0] = static_cast<uint16_t>(file.size() * 2);
     file[1] = static_cast<uint16_t>(fileNumber >> 16);
     file[2] = static_cast<uint16_t>(fileNumber & 0xFFFF);
     maker.push_back(Shorts(0x0093, file));
+}
+
+std::vector<uint16_t> ShotInfoArray()
+{
+    std::vector<uint16_t> shot(34, 0);
+    shot[0] = static_cast<uint16_t>(shot.size() * 2);
+    return shot;
 }
 
 void Rational32(double value, uint32_t& num, uint32_t& den)
@@ -501,7 +510,7 @@ Bytes BuildTiff(const ShotInfo& info, size_t strip)
     Set32(i0, where0[IndexOf(order0, 0x8769)] - 8, exifBase);
 
     std::vector<Entry> maker = {
-        Shorts(0x0004, std::vector<uint16_t>(34, 0)),
+        Shorts(0x0004, ShotInfoArray()),
         Ascii(0x0006, info.model),
         Ascii(0x0007, "Firmware Version " + info.firmware),
         Ascii(0x0009, info.owner, 32),
