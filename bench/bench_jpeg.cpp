@@ -1,0 +1,176 @@
+// Decoding speed of jpeg_to_bitmap on camera-like pictures made at start-up,
+// compared with libjpeg-turbo's own tjbench decoding the same file at the same
+// scale factor.
+//
+// Counters:
+//   vs_tjbench   our decode-and-fit time / tjbench's decode time at that scale
+//   extra        (with sharpening and grey) added time / plain decode-and-fit time
+// tjbench (Debian package libjpeg-turbo-progs) is looked for on PATH; without it
+// the vs_tjbench counter is left out.
+
+#include "imaging/histogram.h"
+#include "imaging/jpeg_decode.h"
+
+#include "jpeg_test_util.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/init.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <unistd.h>
+
+namespace {
+
+struct Picture
+{
+    const char* name;
+    int width, height;
+    jpegtest::Bytes jpeg;
+    std::string path;
+};
+
+std::filesystem::path WorkDir()
+{
+    static const std::filesystem::path dir = [] {
+        std::filesystem::path d = std::filesystem::temp_directory_path()
+                                  / ("calvexa-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+// 4:2:2 at quality 92, like a camera's JPEG.
+Picture MakePicture(const char* name, int w, int h)
+{
+    Picture p{name, w, h, {}, {}};
+    p.jpeg = jpegtest::EncodeJpeg(jpegtest::PhotoLike(w, h), w, h, jpegtest::EncodeOptions{92, 2, 1});
+    p.path = (WorkDir() / (std::string(name) + ".jpg")).string();
+    std::ofstream(p.path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(p.jpeg.data()),
+               static_cast<std::streamsize>(p.jpeg.size()));
+    return p;
+}
+
+Picture& Camera()
+{
+    static Picture p = MakePicture("camera", 6000, 4000);
+    return p;
+}
+
+Picture& LiveView()
+{
+    static Picture p = MakePicture("liveview", 1024, 680);
+    return p;
+}
+
+// Seconds tjbench takes for one decode of the file at 1/denominator, or 0 when
+// tjbench cannot be run. Each (file, scale) is measured once per run.
+double TjbenchSeconds(const std::string& path, int denominator)
+{
+    static std::map<std::pair<std::string, int>, double> cache;
+    const auto key = std::make_pair(path, denominator);
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
+    const std::string command = "tjbench '" + path + "' -scale 1/" + std::to_string(denominator)
+                                + " -rgb -nowrite -benchtime 2 -warmup 0.5 2>/dev/null";
+    double seconds = 0;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe)) {
+            const char* at = std::strstr(line, "Decompress");
+            const char* rate = at ? std::strstr(at, "Frame rate:") : nullptr;
+            if (rate) {
+                const double fps = std::atof(rate + std::strlen("Frame rate:"));
+                if (fps > 0)
+                    seconds = 1.0 / fps;
+            }
+        }
+        ::pclose(pipe);
+    }
+    cache[key] = seconds;
+    return seconds;
+}
+
+// Plain decode-and-fit times, for the "extra" counter of the treated runs.
+std::map<std::string, double>& PlainSeconds()
+{
+    static std::map<std::string, double> times;
+    return times;
+}
+
+void DecodeAndFit(benchmark::State& state, Picture& (*picture)(), int boxW, int boxH,
+                  bool treated)
+{
+    Picture& p = picture();
+    // As the program calls it: the image view fills a histogram, the live view
+    // does not.
+    Histogram histogram;
+    Histogram* const counted = picture == Camera ? &histogram : nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        wxImage image = jpeg_to_bitmap(p.jpeg.data(), p.jpeg.size(), counted, 0, boxW, boxH,
+                                       treated, treated ? 50 : 0, false, 0, 0);
+        benchmark::DoNotOptimize(image.GetData());
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
+        / static_cast<double>(state.iterations());
+
+    const int denominator = jpeg_scale_denominator(p.width, p.height, boxW, boxH);
+    const std::string key = std::string(p.name) + "/" + std::to_string(boxW);
+    state.counters["scale_1/"] = denominator;
+    if (!treated)
+        PlainSeconds()[key] = seconds;
+    else if (PlainSeconds().count(key))
+        state.counters["extra"] = (seconds - PlainSeconds()[key]) / PlainSeconds()[key];
+    const double tj = TjbenchSeconds(p.path, denominator);
+    if (tj > 0)
+        state.counters["vs_tjbench"] = seconds / tj;
+}
+
+void Register()
+{
+    struct Box
+    {
+        const char* name;
+        int w, h;
+    };
+    const Box boxes[] = {{"pane_1000x667", 1000, 667}, {"hd_1920x1080", 1920, 1080}};
+    const std::pair<const char*, Picture& (*)()> pictures[] = {{"camera_6000x4000", Camera},
+                                                               {"liveview_1024x680", LiveView}};
+    for (const auto& [pictureName, picture] : pictures)
+        for (const Box& box : boxes)
+            for (bool treated : {false, true}) {
+                const std::string name = std::string("jpeg_to_bitmap/") + pictureName + "/"
+                                         + box.name + (treated ? "/sharpen+grey" : "/plain");
+                benchmark::RegisterBenchmark(name.c_str(), DecodeAndFit, picture, box.w, box.h,
+                                             treated)
+                    ->Unit(benchmark::kMillisecond)
+                    ->MinTime(2.0);
+            }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer init;
+    benchmark::Initialize(&argc, argv);
+    Register();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(WorkDir(), ignored);
+    return 0;
+}

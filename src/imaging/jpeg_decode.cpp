@@ -1,0 +1,298 @@
+#include "imaging/jpeg_decode.h"
+
+#include "imaging/histogram.h"
+#include "imaging/image_ops.h"
+#include "imaging/jpeg_hooks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/log.h>
+
+namespace {
+
+using PixelPtr = std::unique_ptr<unsigned char, JpegPixels::Free>;
+
+PixelPtr AllocatePixels(int w, int h)
+{
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3;
+    PixelPtr p(static_cast<unsigned char*>(std::malloc(bytes)));
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+bool StartsWith(const unsigned char* data, const char (&text)[5])
+{
+    return std::memcmp(data, text, 4) == 0;
+}
+
+wxString TooLargeMessage(std::uint64_t width, std::uint64_t height)
+{
+    return wxString::Format("JPEG image too large to decode: %llu x %llu pixels",
+                            static_cast<unsigned long long>(width),
+                            static_cast<unsigned long long>(height));
+}
+
+// One libjpeg decompressor over a memory buffer. Every libjpeg call is made from
+// one of the small Guarded* functions below, which set the jump target first
+// and hold nothing that needs destroying, so libjpeg's longjmp skips only C
+// frames and trivial ones. Failure comes back as false; the message is then
+// in Message(). The destructor always destroys the decompressor.
+class Decompressor
+{
+public:
+    Decompressor(const unsigned char* data, unsigned long length)
+        : m_data(data), m_length(length)
+    {
+        std::memset(&m_cinfo, 0, sizeof m_cinfo);
+        m_cinfo.err = BB_setup_jpeg_error(&m_err);
+    }
+
+    ~Decompressor() { jpeg_destroy_decompress(&m_cinfo); }
+
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    bool ReadHeader() { return GuardedReadHeader(this); }
+    bool Start(int scaleDenominator) { return GuardedStart(this, scaleDenominator); }
+    bool ReadAll(unsigned char* rgb) { return GuardedReadAll(this, rgb); }
+
+    wxString Message() const { return wxString(m_err.message, wxConvISO8859_1); }
+
+    jpeg_decompress_struct m_cinfo;
+
+private:
+    static bool GuardedReadHeader(Decompressor* d)
+    {
+        if (setjmp(d->m_err.jump))
+            return false;
+        jpeg_create_decompress(&d->m_cinfo);
+        jpeg_memory_src(&d->m_cinfo, d->m_data, d->m_length);
+        jpeg_read_header(&d->m_cinfo, TRUE);
+        return true;
+    }
+
+    static bool GuardedStart(Decompressor* d, int scaleDenominator)
+    {
+        if (setjmp(d->m_err.jump))
+            return false;
+        d->m_cinfo.scale_num = 1;
+        d->m_cinfo.scale_denom = static_cast<unsigned int>(scaleDenominator);
+        d->m_cinfo.out_color_space = JCS_RGB;
+        jpeg_start_decompress(&d->m_cinfo);
+        return true;
+    }
+
+    static bool GuardedReadAll(Decompressor* d, unsigned char* rgb)
+    {
+        if (setjmp(d->m_err.jump))
+            return false;
+        jpeg_decompress_struct& cinfo = d->m_cinfo;
+        const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * 3;
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW rows[16];
+            const JDIMENSION left = cinfo.output_height - cinfo.output_scanline;
+            const JDIMENSION count = left < 16 ? left : 16;
+            for (JDIMENSION i = 0; i < count; ++i)
+                rows[i] = rgb + (cinfo.output_scanline + i) * stride;
+            jpeg_read_scanlines(&cinfo, rows, count);
+        }
+        jpeg_finish_decompress(&cinfo);
+        return true;
+    }
+
+    JpegErrorManager m_err;
+    const unsigned char* m_data;
+    unsigned long m_length;
+};
+
+} // namespace
+
+int jpeg_scale_denominator(int width, int height, int maxWidth, int maxHeight)
+{
+    int d = 1;
+    while (d < 8 && width / d >= 2 * static_cast<std::int64_t>(maxWidth)
+           && height / d >= maxHeight)
+        d *= 2;
+    return d;
+}
+
+JpegPixels jpeg_decode_rgb(const unsigned char* data, unsigned long length, int maxWidth,
+                           int maxHeight, std::uint64_t maxPixels)
+{
+    Decompressor d(data, length);
+    if (!d.ReadHeader())
+        throw d.Message();
+
+    const std::uint64_t width = d.m_cinfo.image_width;
+    const std::uint64_t height = d.m_cinfo.image_height;
+    if (width * height > maxPixels)
+        throw TooLargeMessage(width, height);
+
+    const int scale = jpeg_scale_denominator(static_cast<int>(width), static_cast<int>(height),
+                                             maxWidth, maxHeight);
+    if (!d.Start(scale))
+        throw d.Message();
+    if (d.m_cinfo.output_components != 3)
+        throw wxString("JPEG image cannot be decoded as RGB");
+
+    JpegPixels out;
+    out.width = static_cast<int>(d.m_cinfo.output_width);
+    out.height = static_cast<int>(d.m_cinfo.output_height);
+    out.rgb = AllocatePixels(out.width, out.height);
+    if (!d.ReadAll(out.rgb.get()))
+        throw d.Message();
+    return out;
+}
+
+wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
+                            Histogram* histogram, int rotation, int maxWidth, int maxHeight,
+                            bool greyscale, int sharpenAmount, bool mirror,
+                            unsigned long guideMask, int upscale, std::uint64_t maxPixels)
+{
+    if (data == nullptr || length < 100)
+        return wxImage();
+    if (rotation == 90 || rotation == 270)
+        std::swap(maxWidth, maxHeight);
+    if (histogram)
+        histogram->Reset();
+    // TIFF data (either byte order) is the container's business; it gives no
+    // image here rather than a decoding error.
+    if (StartsWith(data, "II*\0") || StartsWith(data, "II\0*") || StartsWith(data, "MM\0*"))
+        return wxImage();
+    // Nothing fits a box without area; it would also divide by zero below.
+    if (maxWidth <= 0 || maxHeight <= 0)
+        return wxImage();
+
+    JpegPixels decoded = jpeg_decode_rgb(data, length, maxWidth, maxHeight, maxPixels);
+    int w = decoded.width;
+    int h = decoded.height;
+    PixelPtr pixels = std::move(decoded.rgb);
+
+    image_apply_movie_guide(pixels.get(), w, h, guideMask);
+
+    const ImageSize fit = image_fit_size(w, h, maxWidth, maxHeight);
+    if (fit.width < w || upscale > 0) {
+        if (static_cast<std::uint64_t>(fit.width) * static_cast<std::uint64_t>(fit.height)
+            > maxPixels)
+            throw TooLargeMessage(fit.width, fit.height);
+        PixelPtr resized = AllocatePixels(fit.width, fit.height);
+        image_resample_bilinear(pixels.get(), w, h, resized.get(), fit.width, fit.height,
+                                histogram);
+        pixels = std::move(resized);
+        w = fit.width;
+        h = fit.height;
+    } else if (histogram) {
+        image_count_histogram(pixels.get(), w, h, *histogram);
+    }
+
+    if (sharpenAmount >= 1 && sharpenAmount <= 100)
+        gaSharpenImage(pixels.get(), w, h, sharpenAmount);
+    if (greyscale)
+        image_greyscale(pixels.get(), w, h);
+    if (rotation == 90 || rotation == 180 || rotation == 270) {
+        PixelPtr turned = AllocatePixels(w, h);
+        image_rotate(pixels.get(), w, h, rotation, turned.get());
+        pixels = std::move(turned);
+        if (rotation != 180)
+            std::swap(w, h);
+    }
+    if (mirror)
+        image_mirror(pixels.get(), w, h);
+
+    // The image takes the malloc'ed buffer over and frees it.
+    return wxImage(w, h, pixels.release(), false);
+}
+
+wxImage jpeg_to_bitmap(const unsigned char* data, unsigned long length, Histogram* histogram,
+                       int rotation, int maxWidth, int maxHeight, bool greyscale,
+                       int sharpenAmount, bool mirror, unsigned long guideMask, int upscale,
+                       std::uint64_t maxPixels)
+{
+    if (data == nullptr || length < 100)
+        return wxImage();
+    if (data[0] == 'M' && data[1] == 'M' && data[3] == '*')
+        return wxImage();
+    if (!(data[0] == 'I' && data[1] == 'I' && data[2] == '*'))
+        return jpeg_to_bitmap_impl(data, length, histogram, rotation, maxWidth, maxHeight,
+                                   greyscale, sharpenAmount, mirror, guideMask, upscale,
+                                   maxPixels);
+
+    // A little-endian TIFF (CR2): decode the JPEG strip named by IFD0. Any
+    // failure here, a decoding error included, just gives no image.
+    try {
+        if (readShort(data, 2, length, true) != 42)
+            return wxImage();
+        const unsigned long ifd = readLong(data, 4, length, true);
+        const unsigned count = readShort(data, ifd, length, true);
+        unsigned long start = 0;
+        for (unsigned i = 0; i < count; ++i) {
+            const unsigned long entry = ifd + 2 + 12UL * i;
+            const unsigned tag = readShort(data, entry, length, true);
+            const unsigned long value = readLong(data, entry + 8, length, true);
+            if (tag == 0x0111) {
+                start = value;
+            } else if (tag == 0x0117 && start != 0) {
+                if (start > length || value > length - start)
+                    return wxImage();
+                return jpeg_to_bitmap_impl(data + start, value, histogram, rotation, maxWidth,
+                                           maxHeight, greyscale, sharpenAmount, mirror,
+                                           guideMask, upscale, maxPixels);
+            }
+        }
+    } catch (...) {
+    }
+    return wxImage();
+}
+
+wxImage GetBitmapFromJpeg(const wxString& path, int maxWidth, int maxHeight, int rotation,
+                          bool greyscale, int sharpenAmount)
+{
+    // Failures are silent: no log message from this (worker) thread.
+    wxLogNull noLog;
+    if (!wxFileExists(path))
+        return wxImage();
+    wxFile file;
+    if (!file.Open(path, wxFile::read))
+        return wxImage();
+    const wxFileOffset size = file.Length();
+    if (size < 0 || size >= (static_cast<wxFileOffset>(1) << 32))
+        return wxImage();
+    try {
+        std::unique_ptr<unsigned char[]> buffer(new unsigned char[size > 0 ? size : 1]);
+        const ssize_t read = file.Read(buffer.get(), static_cast<std::size_t>(size));
+        if (read != size)
+            return wxImage();
+        return jpeg_to_bitmap(buffer.get(), static_cast<unsigned long>(size), nullptr, rotation,
+                              maxWidth, maxHeight, greyscale, sharpenAmount, false, 0, 0);
+    } catch (...) {
+        return wxImage();
+    }
+}
+
+std::uint16_t readShort(const unsigned char* data, unsigned long offset, unsigned long length,
+                        bool littleEndian)
+{
+    if (offset > length || length - offset < 2)
+        throw 1;
+    const unsigned char* p = data + offset;
+    return static_cast<std::uint16_t>(littleEndian ? p[0] | (p[1] << 8) : (p[0] << 8) | p[1]);
+}
+
+std::uint32_t readLong(const unsigned char* data, unsigned long offset, unsigned long length,
+                       bool littleEndian)
+{
+    if (offset > length || length - offset < 4)
+        throw 1;
+    const unsigned char* p = data + offset;
+    if (littleEndian)
+        return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)
+               | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16)
+           | (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
+}

@@ -1,0 +1,88 @@
+// Decoding of JPEG pictures held in memory (a camera image, the JPEG inside a
+// CR2, a live-view frame, a file read whole) into an RGB image fitted to a box,
+// with histogram, movie guide, sharpening, grey, rotation and mirroring.
+//
+// Window-free: the results are wxImage objects (or RGB buffers), which any thread
+// may make. A wxBitmap is made from them on the GUI thread only. Every call has
+// its own decompressor and buffers, so several threads may decode at once.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include <wx/image.h>
+#include <wx/string.h>
+
+class Histogram;
+
+// Largest picture, in pixels, that a JPEG header may declare; larger ones are
+// refused before anything is allocated for them. Well above any camera's size.
+constexpr std::uint64_t kJpegMaxPixels = 120000000;
+
+// A decoded picture: width * height packed RGB pixels, rows top to bottom. The
+// buffer comes from malloc, so a wxImage can take it over without a copy.
+struct JpegPixels
+{
+    struct Free
+    {
+        void operator()(unsigned char* p) const { std::free(p); }
+    };
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<unsigned char, Free> rgb;
+};
+
+// The libjpeg scale denominator (1, 2, 4 or 8) for a width x height picture
+// that is to be shown in a maxWidth x maxHeight box: the picture is halved, at
+// most three times, while it is at least twice as wide as the box and at least
+// as high, so the bilinear resize that follows still has enough pixels.
+int jpeg_scale_denominator(int width, int height, int maxWidth, int maxHeight);
+
+// Decodes a JPEG at the scale that jpeg_scale_denominator chooses for the box
+// (a box as large as the picture decodes it at full size). Greyscale pictures
+// come out as RGB. Any libjpeg error or warning, and a header that declares
+// more than maxPixels pixels, throws a wxString with the message text; nothing
+// is leaked then.
+JpegPixels jpeg_decode_rgb(const unsigned char* data, unsigned long length,
+                           int maxWidth, int maxHeight,
+                           std::uint64_t maxPixels = kJpegMaxPixels);
+
+// Decodes JPEG bytes, or the JPEG strip of a little-endian TIFF (CR2) file, into
+// an image that fits maxWidth x maxHeight after turning by rotation degrees
+// clockwise (90, 180, 270; other values do not turn). The histogram, when given,
+// is reset and counts the fitted pixels before sharpening. greyscale turns the
+// pixels grey, sharpenAmount 1 to 100 sharpens, mirror flips left to right at
+// the end, guideMask != 0 shades the bars outside a movie frame (see
+// image_apply_movie_guide), upscale > 0 resamples even to a larger size.
+//
+// Returns an invalid image (no image) for fewer than 100 bytes, a big-endian
+// TIFF, a TIFF without a decodable JPEG strip, or a box of 0 or less in either
+// direction. A decoding error in plain JPEG data throws a wxString carrying
+// libjpeg's message; every caller catches it.
+wxImage jpeg_to_bitmap(const unsigned char* data, unsigned long length, Histogram* histogram,
+                       int rotation, int maxWidth, int maxHeight, bool greyscale,
+                       int sharpenAmount, bool mirror, unsigned long guideMask, int upscale,
+                       std::uint64_t maxPixels = kJpegMaxPixels);
+
+// The JPEG work of jpeg_to_bitmap, without recognising a TIFF container (TIFF
+// data gives no image).
+wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
+                            Histogram* histogram, int rotation, int maxWidth, int maxHeight,
+                            bool greyscale, int sharpenAmount, bool mirror,
+                            unsigned long guideMask, int upscale,
+                            std::uint64_t maxPixels = kJpegMaxPixels);
+
+// Reads a JPEG file whole and decodes it to fit maxWidth x maxHeight (never
+// enlarged), turned, grey and sharpened as asked. Every failure (missing or
+// unreadable file, short read, undecodable data) gives an invalid image and no
+// message. Used by the print composition on its worker thread.
+wxImage GetBitmapFromJpeg(const wxString& path, int maxWidth, int maxHeight, int rotation,
+                          bool greyscale, int sharpenAmount);
+
+// 16- and 32-bit reads at offset in the given byte order; they throw an int
+// when offset plus the size of the value exceeds length.
+std::uint16_t readShort(const unsigned char* data, unsigned long offset, unsigned long length,
+                        bool littleEndian);
+std::uint32_t readLong(const unsigned char* data, unsigned long offset, unsigned long length,
+                       bool littleEndian);
