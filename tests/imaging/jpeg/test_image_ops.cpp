@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -113,6 +114,81 @@ TEST(ImageResampleBilinear, Table)
         EXPECT_EQ(RedChannel(dst), r.want) << r.name;
         EXPECT_EQ(histogram.m_pixelCount, r.W * r.H) << r.name;
     }
+}
+
+// The resampling rule written out plainly, one pixel and channel at a time.
+Bytes ReferenceResample(const Bytes& src, int w, int h, int W, int H)
+{
+    Bytes out(static_cast<std::size_t>(W) * H * 3);
+    const double sx = static_cast<double>(w) / W, sy = static_cast<double>(h) / H;
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X) {
+            const double x = sx / 2 + X * sx, y = sy / 2 + Y * sy;
+            const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+            const double fx = x - x0, fy = y - y0;
+            const int x1 = x0 < w - 1 ? x0 + 1 : x0, y1 = y0 < h - 1 ? y0 + 1 : y0;
+            for (int c = 0; c < 3; ++c) {
+                auto at = [&](int px, int py) -> double { return src[(py * w + px) * 3 + c]; };
+                const double v = at(x0, y0) * (1 - fx) * (1 - fy) + at(x1, y0) * fx * (1 - fy)
+                                 + at(x0, y1) * (1 - fx) * fy + at(x1, y1) * fx * fy;
+                out[(Y * W + X) * 3 + c] = static_cast<unsigned char>(static_cast<int>(v));
+            }
+        }
+    return out;
+}
+
+TEST(ImageResampleBilinear, MatchesTheRuleOnNoise)
+{
+    std::mt19937 random(11);
+    struct Row
+    {
+        int w, h, W, H;
+    };
+    const Row rows[] = {{37, 23, 17, 11}, {37, 23, 16, 10}, {5, 4, 13, 9}, {1024, 3, 1000, 2},
+                        {3, 7, 2, 7}};
+    for (const Row& r : rows) {
+        Bytes src(static_cast<std::size_t>(r.w) * r.h * 3);
+        for (auto& v : src)
+            v = static_cast<unsigned char>(random() & 0xFF);
+        Bytes dst(static_cast<std::size_t>(r.W) * r.H * 3);
+        image_resample_bilinear(src.data(), r.w, r.h, dst.data(), r.W, r.H, nullptr);
+        EXPECT_EQ(dst, ReferenceResample(src, r.w, r.h, r.W, r.H))
+            << r.w << "x" << r.h << " to " << r.W << "x" << r.H;
+    }
+}
+
+bool SameCounts(const Histogram& a, const Histogram& b)
+{
+    return a.m_pixelCount == b.m_pixelCount
+           && std::memcmp(a.m_redBins, b.m_redBins, sizeof a.m_redBins) == 0
+           && std::memcmp(a.m_greenBins, b.m_greenBins, sizeof a.m_greenBins) == 0
+           && std::memcmp(a.m_blueBins, b.m_blueBins, sizeof a.m_blueBins) == 0
+           && std::memcmp(a.m_allBins, b.m_allBins, sizeof a.m_allBins) == 0;
+}
+
+TEST(ImageResampleBilinear, HistogramCountsEveryWrittenPixelLikeSet)
+{
+    std::mt19937 random(5);
+    Bytes src(40 * 30 * 3);
+    for (auto& v : src)
+        v = static_cast<unsigned char>(random() & 0xFF);
+    Bytes dst(25 * 19 * 3);
+    Histogram counted;
+    counted.Set(1, 2, 3); // counts already there are kept
+    image_resample_bilinear(src.data(), 40, 30, dst.data(), 25, 19, &counted);
+
+    Histogram expected;
+    expected.Set(1, 2, 3);
+    for (std::size_t i = 0; i < dst.size(); i += 3)
+        expected.Set(dst[i], dst[i + 1], dst[i + 2]);
+    EXPECT_TRUE(SameCounts(counted, expected));
+
+    Histogram whole;
+    image_count_histogram(src.data(), 40, 30, whole);
+    Histogram bySet;
+    for (std::size_t i = 0; i < src.size(); i += 3)
+        bySet.Set(src[i], src[i + 1], src[i + 2]);
+    EXPECT_TRUE(SameCounts(whole, bySet));
 }
 
 TEST(ImageResampleBilinear, ChannelsStaySeparate)
