@@ -684,6 +684,7 @@ void UpdateModeDescs(const BodyPtr& bp, bool notify)
     uint32_t mode = b.Value(kEdsPropID_AEMode);
     bool creative = Creative(mode);
     bool bulbByTv = std::find(f.modes.begin(), f.modes.end(), 4) == f.modes.end();
+    bool anyChanged = false;
     auto update = [&](uint32_t id, std::vector<int32_t> allowed) {
         Prop* p = b.Find(id);
         if (!p)
@@ -692,8 +693,17 @@ void UpdateModeDescs(const BodyPtr& bp, bool notify)
         p->hasDesc = true;
         p->checked = true;
         p->allowed = std::move(allowed);
+        anyChanged = anyChanged || changed;
         if (changed && notify)
             PostProperty(bp, kEdsPropertyEvent_PropertyDescChanged, id);
+    };
+    auto setValue = [&](uint32_t id, uint32_t v) {
+        Prop* p = b.Find(id);
+        if (!p || p->U32() == v)
+            return;
+        p->SetU32(v);
+        if (notify)
+            PostProperty(bp, kEdsPropertyEvent_PropertyChanged, id);
     };
 
     std::vector<int32_t> tv;
@@ -717,17 +727,16 @@ void UpdateModeDescs(const BodyPtr& bp, bool notify)
     update(kEdsPropID_FlashCompensation, creative ? Compensation(0x18) : std::vector<int32_t>{});
     update(kEdsPropID_MeteringMode, creative ? f.metering : std::vector<int32_t>{3});
     update(kEdsPropID_WhiteBalance, creative ? f.whiteBalance : std::vector<int32_t>{0});
-    if (mode == 4) {
-        if (Prop* p = b.Find(kEdsPropID_Tv))
-            p->SetU32(0x0c);
-    } else if (Prop* p = b.Find(kEdsPropID_Tv); p && p->U32() == 0x0c &&
-                                                (mode != 3 || !bulbByTv)) {
-        p->SetU32(0x70);
-    }
-    if (!creative) {
-        if (Prop* p = b.Find(kEdsPropID_ISOSpeed))
-            p->SetU32(0);
-    }
+    uint32_t tvNow = b.Value(kEdsPropID_Tv);
+    if (mode == 4)
+        setValue(kEdsPropID_Tv, 0x0c);
+    else if (tvNow == 0x0c && (mode != 3 || !bulbByTv))
+        setValue(kEdsPropID_Tv, 0x70);
+    if (!creative)
+        setValue(kEdsPropID_ISOSpeed, 0);
+    // The program refreshes every list when told that all descriptions changed.
+    if (anyChanged && notify)
+        PostProperty(bp, kEdsPropertyEvent_PropertyDescChanged, kEdsPropID_Unknown);
 }
 
 }  // namespace simimpl
