@@ -5,6 +5,8 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+class wxWindow;
+
 // Main-window settings that the SDK's callback thread and the release worker
 // read. The GUI thread publishes a fresh copy whenever one of them changes;
 // other threads only ever see whole copies.
@@ -41,4 +43,8 @@ public:
 
     // A consistent copy of the settings above; safe from any thread.
     virtual HostSnapshot Snapshot() const = 0;
+
+    // Parent of the dialogs the session shows (the camera selection); null
+    // for none. GUI thread.
+    virtual wxWindow* DialogParent() const { return nullptr; }
 };

@@ -1,0 +1,238 @@
+// The session with one tethered camera: connection, model recognition,
+// properties, UI lock, release, events, live view, movie mode and mirror
+// lock-up.
+#pragma once
+
+#include "camera/camera_host.h"
+#include "camera/substitution_tags.h"
+#include "camera/video_file_info.h"
+#include "sdk/camera_sdk.h"
+
+#include <wx/string.h>
+#include <wx/thread.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class Exif;
+class ReleaseThread;
+
+// One entry of the camera selection: a camera whose description could be
+// read, with its index in the SDK's camera list.
+struct CameraChoiceEntry {
+    wxString description;
+    int listIndex = 0;
+};
+
+// Asks the user which of several cameras to open. Returns the modal result
+// (wxID_OK when confirmed) and, on OK, the chosen entry's position in
+// `selection`. Runs on the GUI thread.
+typedef std::function<int(const std::vector<CameraChoiceEntry>& entries, int& selection)>
+    CameraChooser;
+
+// The list index of the camera to open after the selection: the chosen
+// entry's camera on OK, camera 0 on any other ending, -1 when OK chose no
+// entry (nothing was listed).
+int ChosenCameraIndex(const std::vector<CameraChoiceEntry>& entries, int modalResult, int selection);
+
+class CCamera {
+public:
+    // Kind of file to name for a downloaded item.
+    enum ImageType { CR2_NUMBERED = 0, JPG_NUMBERED = 1, JPG_PAIRED = 2, CR2_PAIRED = 3, THM_NUMBERED = 4 };
+
+    // The owner receives every event the camera posts and is not owned.
+    explicit CCamera(CameraHost* window);
+    // Waits for running release workers, removes the SDK handlers (waiting
+    // for a running callback), then closes the session.
+    ~CCamera();
+    CCamera(const CCamera&) = delete;
+    CCamera& operator=(const CCamera&) = delete;
+
+    // Opens a camera; throws the integer 1 on any failure. GUI thread.
+    void Connect();
+
+    // Replaces the camera selection dialog (tests answer it without a display).
+    void SetCameraChooser(CameraChooser chooser) { m_chooser = std::move(chooser); }
+    // Replaces the pauses of the UI unlock retries and the shutter press.
+    void SetSleepFunction(std::function<void(unsigned ms)> sleep) { m_sleep = std::move(sleep); }
+
+    // Upper-cased, "CANON" removed, white space trimmed from the left.
+    static wxString MatchingName(const wxString& productName);
+    // Sets the model flags and m_isNewGeneration from a product name, and
+    // nothing else.
+    void SetModelFlags(const wxString& productName);
+
+    // Capability sets over the model flags.
+    bool EvfSupported() const;
+    bool PressShutterSupported() const;
+    bool MLUSettable() const;
+
+    // ----- properties, commands and UI lock
+    bool GetProperty(EdsPropertyID id, EdsUInt32& value);
+    bool GetProperty(EdsPropertyID id, EdsInt32& value);
+    // Reads an int32 array into `buffer`, which holds `capacity` bytes; `size`
+    // returns the property's byte size once known. A property larger than the
+    // buffer returns false and writes nothing.
+    bool GetProperty(EdsPropertyID id, EdsInt32* buffer, int capacity, int& size);
+    bool GetProperty(EdsPropertyID id, wxString& text);
+    bool GetProperty(EdsPropertyID id, EdsTime& time);
+    bool GetProperty(EdsPropertyID id, EdsPictureStyleDesc& desc);
+    bool GetPropertyDesc(EdsPropertyID id, EdsPropertyDesc& desc);
+    bool SetProperty(EdsPropertyID id, EdsUInt32 value);
+    bool SetProperty(EdsPropertyID id, const EdsInt32* data, int size);
+
+    bool Lock();
+    void Unlock();
+    // Applies a save target code (2, 13, 14); the SDK's result, 0 when nothing
+    // had to be written.
+    EdsError SetSaveTo(int code);
+    // Save-to mode of the main window (1 computer, 2 camera, 3 both).
+    void StoreOnCF(int mode);
+    void ReadCustomSettings();
+    unsigned short CFn(int group, unsigned short param) const;
+    bool GetImageFormatAttribute(EdsUInt32& quality, EdsUInt32& size);
+    bool SetImageFormatAttribute(EdsUInt32 quality, EdsUInt32 size);
+    bool Owner(wxString text);
+    bool Artist(wxString text);
+    bool Copyright(wxString text);
+    bool GetDateTime(EdsTime& time);
+    void SyncDateTimeToPC();
+    wxString GetBatteryLevel();
+    bool HasMemoryCard();
+    bool FormatMemoryCard();
+    void Downloading(bool on);
+    bool IsDownloading();
+    int GetProgress();
+
+    // ----- shutter release and bulb
+    void Release();
+    void Preview();
+    // Waits until the shots handed to release workers have been sent. GUI
+    // thread.
+    void WaitForReleaseWorkers() { JoinReleaseThreads(true); }
+    // The shot itself; on the caller's thread or on a ReleaseThread.
+    void TriggerReleaseThread(bool preview);
+    void EndBulbExposure();
+    bool Shutter(EdsUInt32 state);
+
+    // ----- live view, movie mode and mirror lock-up
+    bool EvfOn();
+    bool EvfOn(bool on);
+    bool EvfAllowHistogram();
+    bool VideoMode() const { return m_movieMode; }
+    bool VideoMode(bool on);
+    bool VideoSupported();
+    bool VideoAudioLevelsSupported() const;
+    bool VideoStartCapture();
+    bool VideoEndCapture();
+    bool MLU();
+    void MLU(bool on);
+    bool HasExpModeDialAndSupportsRemoteSetting() const;
+    bool SupportsExpModeSetting() const;
+
+    // ----- download naming
+    // The full path for a new file of the given kind, from the window's
+    // folder and prefix settings; creates the folder. `cameraName` is the
+    // base of the camera's file name. SDK callback thread.
+    wxString GetFilename(ImageType kind, const Exif* record, const wxString& cameraName);
+    // Sets the substitution tags of one image in `tags`. Any thread.
+    void GetTags(const Exif& record, MyStringMap& tags);
+
+    // ----- SDK callbacks (SDK thread); each returns 0
+    static EdsError handlePropertyEvent(EdsPropertyEvent event, EdsPropertyID id, EdsUInt32 param,
+                                        EdsVoid* context);
+    static EdsError handleObjectEvent(EdsObjectEvent event, EdsBaseRef item, EdsVoid* context);
+    static EdsError handleStateEvent(EdsStateEvent event, EdsUInt32 param, EdsVoid* context);
+    EdsError handlePropertyEvent(EdsPropertyEvent event, EdsPropertyID id, EdsUInt32 param);
+    EdsError handleObjectEvent(EdsObjectEvent event, EdsBaseRef item);
+    EdsError handleStateEvent(EdsStateEvent event, EdsUInt32 param);
+
+    EdsCameraRef m_cameraRef = nullptr;
+    CameraHost* m_window = nullptr;
+    wxString m_productName;
+    wxString m_serialNumber;
+    wxString m_ownerName;
+    wxString m_artist;
+    wxString m_copyright;
+    wxString m_firmwareVersion;
+    bool m_isNewGeneration = false;
+    uint16_t m_customFunctions[5][30] = {};
+    wxString m_shutterButtonFunction;
+    wxString m_aeLockButtonFunction;
+    int32_t m_progress = 0;
+    wxString m_previousFilename;
+
+    bool m_is5D = false;
+    bool m_is5DMarkII = false;
+    bool m_is5DMarkIII = false;
+    bool m_is6D = false;
+    bool m_is7D = false;
+    bool m_is70D = false;
+    bool m_is60D = false;
+    bool m_is50D = false;
+    bool m_is40D = false;
+    bool m_is30D = false;
+    bool m_is20D = false;
+    bool m_is10D = false;
+    bool m_is300D = false;
+    bool m_is350D = false;
+    bool m_is400D = false;
+    bool m_is450D = false;
+    bool m_is500D = false;
+    bool m_is550D = false;
+    bool m_is600D = false;
+    bool m_is650D = false;
+    bool m_is700D = false;
+    bool m_is100D = false;
+    bool m_is1000D = false;
+    bool m_is1100D = false;
+    bool m_is1D = false;
+    bool m_is1DMarkII = false;
+    bool m_is1DMarkIIN = false;
+    bool m_is1DMarkIII = false;
+    bool m_is1DMarkIV = false;
+    bool m_is1DX = false;
+    bool m_is1DC = false;
+    bool m_is1Ds = false;
+    bool m_is1DsMarkII = false;
+    bool m_is1DsMarkIII = false;
+
+    bool m_downloading = false;
+    // Flags shared between the GUI thread, the release worker and the SDK's
+    // callback thread.
+    std::atomic<bool> m_bulbMode{false};
+    std::atomic<bool> m_bulbActive{false};
+    int32_t m_lockCount = 0;
+    std::atomic<int32_t> m_saveTo{2};
+    std::atomic<bool> m_previewShot{false};
+    wxCriticalSection m_criticalSection;
+    std::atomic<bool> m_movieMode{false};
+    std::atomic<int32_t> m_saveToApplied{0};
+    std::atomic<bool> m_recording{false};
+    VideoFileInfoArray m_videoFiles;
+
+private:
+    void PostEvent(wxEventType type, int value);
+    void Sleep(unsigned ms);
+    // A 4-byte read without a type check.
+    bool ReadUInt32(EdsPropertyID id, EdsUInt32& value);
+    // PressShutterButton halfway then completely; the second command's result.
+    EdsError PressShutter();
+    bool WriteOwnerString(EdsPropertyID id, const wxString& text, wxString& cache);
+    void ReadShutterButtonFunctions();
+    void JoinReleaseThreads(bool all);
+
+    CameraChooser m_chooser;
+    std::function<void(unsigned ms)> m_sleep;
+    // Release workers started on the GUI thread; joined before the camera goes.
+    std::vector<ReleaseThread*> m_releaseThreads;
+};
+
+// One entry per model flag of CCamera, in declaration order.
+struct CameraModelFlag {
+    const char* name;
+    bool CCamera::*flag;
+};
+extern const CameraModelFlag kCameraModelFlags[34];

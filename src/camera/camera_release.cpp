@@ -1,0 +1,145 @@
+// Shutter release, preview shots and bulb exposures.
+#include "camera/camera.h"
+
+#include "camera/camera_events.h"
+
+// Fires one shot off the GUI thread, so that the caller does not wait for
+// the camera. The camera joins it before it goes.
+class ReleaseThread : public wxThread {
+public:
+    ReleaseThread(CCamera* camera, bool preview)
+        : wxThread(wxTHREAD_JOINABLE), m_camera(camera), m_preview(preview)
+    {
+    }
+
+protected:
+    ExitCode Entry() override
+    {
+        if (m_camera)
+            m_camera->TriggerReleaseThread(m_preview);
+        return 0;
+    }
+
+private:
+    CCamera* m_camera;
+    bool m_preview;
+};
+
+void CCamera::JoinReleaseThreads(bool all)
+{
+    for (auto it = m_releaseThreads.begin(); it != m_releaseThreads.end();) {
+        ReleaseThread* thread = *it;
+        if (all || !thread->IsAlive()) {
+            thread->Wait();
+            delete thread;
+            it = m_releaseThreads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CCamera::Release()
+{
+    if (!m_cameraRef)
+        return;
+    if (PressShutterSupported()) {
+        TriggerReleaseThread(false);
+        return;
+    }
+    JoinReleaseThreads(false);
+    ReleaseThread* thread = new ReleaseThread(this, false);
+    if (thread->Create() == wxTHREAD_NO_ERROR && thread->Run() == wxTHREAD_NO_ERROR)
+        m_releaseThreads.push_back(thread);
+    else
+        delete thread;
+}
+
+void CCamera::Preview()
+{
+    if (!m_cameraRef)
+        return;
+    if (PressShutterSupported()) {
+        TriggerReleaseThread(true);
+        return;
+    }
+    JoinReleaseThreads(false);
+    ReleaseThread* thread = new ReleaseThread(this, true);
+    if (thread->Create() == wxTHREAD_NO_ERROR && thread->Run() == wxTHREAD_NO_ERROR)
+        m_releaseThreads.push_back(thread);
+    else
+        delete thread;
+}
+
+EdsError CCamera::PressShutter()
+{
+    const bool manualFocus = m_window && m_window->Snapshot().remoteManualFocus;
+    EdsSendCommand(m_cameraRef, kEdsCameraCommand_PressShutterButton,
+                   manualFocus ? kEdsCameraCommand_ShutterButton_Halfway_NonAF
+                               : kEdsCameraCommand_ShutterButton_Halfway);
+    Sleep(5);
+    return EdsSendCommand(m_cameraRef, kEdsCameraCommand_PressShutterButton,
+                          manualFocus ? kEdsCameraCommand_ShutterButton_Completely_NonAF
+                                      : kEdsCameraCommand_ShutterButton_Completely);
+}
+
+void CCamera::TriggerReleaseThread(bool preview)
+{
+    if (!m_cameraRef)
+        return;
+    // The image can arrive as soon as the command is accepted, so the object
+    // callback must already know which kind of shot it belongs to.
+    m_previewShot = preview;
+    EdsError result = SetSaveTo(preview ? 2 : m_saveTo.load());
+    if (result == EDS_ERR_OK) {
+        if (m_bulbMode && EvfSupported()) {
+            if (PressShutterSupported()) {
+                result = PressShutter();
+            } else {
+                result = EdsSendCommand(m_cameraRef, kEdsCameraCommand_BulbStart, 0);
+                // A busy answer to BulbStart still opens the exposure.
+                if (result == EDS_ERR_DEVICE_BUSY_RELEASE)
+                    result = EDS_ERR_OK;
+            }
+            if (result == EDS_ERR_OK) {
+                m_bulbActive = true;
+                return;
+            }
+        } else {
+            if (PressShutterSupported()) {
+                result = PressShutter();
+                EdsSendCommand(m_cameraRef, kEdsCameraCommand_PressShutterButton,
+                               kEdsCameraCommand_ShutterButton_OFF);
+            } else {
+                result = EdsSendCommand(m_cameraRef, kEdsCameraCommand_TakePicture, 0);
+            }
+            if (result == EDS_ERR_OK)
+                return;
+        }
+    }
+    if (preview)
+        SetSaveTo(m_saveTo);
+    m_previewShot = false;
+    // Without this the window would wait for an image that never comes.
+    PostEvent(WM_HW_ERROR, static_cast<int>(result));
+}
+
+void CCamera::EndBulbExposure()
+{
+    if (!m_cameraRef || !EvfSupported() || !m_bulbActive)
+        return;
+    EdsSendCommand(m_cameraRef, kEdsCameraCommand_BulbEnd, 0);
+    EdsSendCommand(m_cameraRef, kEdsCameraCommand_PressShutterButton, kEdsCameraCommand_ShutterButton_OFF);
+    m_bulbActive = false;
+}
+
+bool CCamera::Shutter(EdsUInt32 state)
+{
+    if (!m_cameraRef)
+        return false;
+    const EdsError result =
+        EdsSendCommand(m_cameraRef, kEdsCameraCommand_PressShutterButton, static_cast<EdsInt32>(state));
+    if (state == kEdsCameraCommand_ShutterButton_OFF)
+        EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UIUnLock, 0);
+    return result == EDS_ERR_OK;
+}

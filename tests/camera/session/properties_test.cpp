@@ -1,0 +1,262 @@
+// Property access, UI lock, save target, encodings and strings.
+#include "session_fixture.h"
+
+namespace {
+
+using PropertiesTest = SessionTest;
+
+TEST_F(PropertiesTest, NestedLocksSendOneLockAndOneUnlock)
+{
+    CCamera& cam = ConnectTo("Canon EOS 5D");
+    ASSERT_FALSE(cam.m_isNewGeneration);
+    EXPECT_TRUE(cam.Lock());
+    EXPECT_TRUE(cam.Lock());
+    cam.Unlock();
+    EXPECT_TRUE(sim::UiLocked(body));
+    cam.Unlock();
+    EXPECT_FALSE(sim::UiLocked(body));
+    EXPECT_EQ(sim::CountCalls("EdsSendStatusCommand", kEdsCameraStatusCommand_UILock), 1);
+    EXPECT_EQ(sim::CountCalls("EdsSendStatusCommand", kEdsCameraStatusCommand_UIUnLock), 1);
+    // One unlock too many still unlocks the camera.
+    cam.Unlock();
+    EXPECT_EQ(sim::CountCalls("EdsSendStatusCommand", kEdsCameraStatusCommand_UIUnLock), 2);
+    EXPECT_EQ(cam.m_lockCount, 0);
+}
+
+TEST_F(PropertiesTest, FailingUnlockIsTriedThreeTimes)
+{
+    CCamera& cam = ConnectTo("Canon EOS 5D");
+    ASSERT_TRUE(cam.Lock());
+    sim::InjectFailure("EdsSendStatusCommand", EDS_ERR_DEVICE_BUSY, -1, kEdsCameraStatusCommand_UIUnLock);
+    cam.Unlock();
+    EXPECT_EQ(sim::CountCalls("EdsSendStatusCommand", kEdsCameraStatusCommand_UIUnLock), 3);
+    EXPECT_EQ(sleeps, (std::vector<unsigned>{50, 100}));
+    EXPECT_EQ(cam.m_lockCount, 0);
+}
+
+TEST_F(PropertiesTest, FailingLockUnlocksAndCountsNothing)
+{
+    CCamera& cam = ConnectTo("Canon EOS 20D");
+    sim::InjectFailure("EdsSendStatusCommand", EDS_ERR_DEVICE_BUSY, 1, kEdsCameraStatusCommand_UILock);
+    EXPECT_FALSE(cam.Lock());
+    EXPECT_EQ(cam.m_lockCount, 0);
+    EXPECT_EQ(sim::CountCalls("EdsSendStatusCommand", kEdsCameraStatusCommand_UIUnLock), 1);
+}
+
+TEST_F(PropertiesTest, NewerBodiesNeverLock)
+{
+    CCamera& cam = ConnectTo("Canon EOS 7D");
+    EXPECT_TRUE(cam.Lock());
+    EXPECT_TRUE(cam.Lock());
+    cam.Unlock();
+    cam.Unlock();
+    EXPECT_EQ(sim::CountCalls("EdsSendStatusCommand"), 0);
+}
+
+TEST_F(PropertiesTest, NoCameraMeansFailureWithoutSdkCalls)
+{
+    CCamera& cam = MakeCamera();
+    sim::ClearCallLog();
+    EdsUInt32 value = 0;
+    EXPECT_FALSE(cam.GetProperty(kEdsPropID_SaveTo, value));
+    EXPECT_FALSE(cam.Lock());
+    EXPECT_EQ(cam.SetSaveTo(13), EDS_ERR_OK);
+    EXPECT_EQ(cam.m_saveToApplied, 13);
+    EXPECT_EQ(cam.GetBatteryLevel(), "Unknown");
+    EXPECT_FALSE(cam.Owner("x"));
+    EXPECT_TRUE(sim::CallLog().empty());
+}
+
+TEST_F(PropertiesTest, SaveTargetCodesPerGeneration)
+{
+    struct Row {
+        const char* model;
+        int code;
+        uint32_t saveTo;
+    };
+    const Row rows[] = {
+        {"Canon EOS 7D", 13, 1}, {"Canon EOS 7D", 14, 3}, {"Canon EOS 7D", 2, 2},
+        {"Canon EOS 5D", 13, 3}, {"Canon EOS 5D", 14, 3}, {"Canon EOS 5D", 2, 2},
+    };
+    for (const Row& row : rows) {
+        sim::Reset();
+        sim::SetDeterministic(true);
+        EdsInitializeSDK();
+        CCamera& cam = ConnectTo(row.model);
+        EXPECT_EQ(cam.SetSaveTo(row.code), EDS_ERR_OK);
+        EXPECT_EQ(sim::PropertyValue(body, kEdsPropID_SaveTo), row.saveTo) << row.model << " " << row.code;
+        EXPECT_EQ(cam.m_saveToApplied, row.code);
+        // The same code again writes nothing.
+        sim::ClearCallLog();
+        EXPECT_EQ(cam.SetSaveTo(row.code), EDS_ERR_OK);
+        EXPECT_EQ(sim::CountCalls("EdsSetPropertyData", kEdsPropID_SaveTo), 0) << row.model << " " << row.code;
+        camera.reset();
+    }
+}
+
+TEST_F(PropertiesTest, StoreOnCfMapsModes)
+{
+    CCamera& cam = ConnectTo("Canon EOS 7D");
+    const int modes[][2] = {{2, 13}, {3, 14}, {7, 14}, {1, 2}};
+    for (const auto& m : modes) {
+        cam.StoreOnCF(m[0]);
+        EXPECT_EQ(cam.m_saveTo, m[1]) << "mode " << m[0];
+        EXPECT_EQ(cam.m_saveToApplied, m[1]) << "mode " << m[0];
+    }
+}
+
+TEST_F(PropertiesTest, BatteryTexts)
+{
+    struct Row {
+        const char* model;
+        int32_t level;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"Canon EOS 7D", 70, "88%"},        {"Canon EOS 7D", 80, "100%"},   {"Canon EOS 7D", 100, "100%"},
+        {"Canon EOS 7D", 120, "Unknown"},   {"Canon EOS 7D", 0xFFFF, "A/C power"},
+        {"Canon EOS 5D", 70, "70%"},        {"Canon EOS 5D", 0, "0%"},      {"Canon EOS 5D", -1, "Unknown"},
+    };
+    for (const Row& row : rows) {
+        sim::Reset();
+        sim::SetDeterministic(true);
+        EdsInitializeSDK();
+        CCamera& cam = ConnectTo(row.model);
+        sim::SetPropertyValue(body, kEdsPropID_BatteryLevel, static_cast<uint32_t>(row.level), false);
+        EXPECT_EQ(cam.GetBatteryLevel(), row.text) << row.model << " " << row.level;
+        camera.reset();
+    }
+}
+
+TEST_F(PropertiesTest, ImageQualityOnANewerBody)
+{
+    CCamera& cam = ConnectTo("Canon EOS 7D");
+    sim::SetPropertyValue(body, kEdsPropID_ImageQuality, 0x00130000, false);
+    EdsUInt32 quality = 99, size = 99;
+    ASSERT_TRUE(cam.GetImageFormatAttribute(quality, size));
+    EXPECT_EQ(quality, 3u);
+    EXPECT_EQ(size, 0u);
+    ASSERT_TRUE(cam.SetImageFormatAttribute(3, 0));
+    EXPECT_EQ(sim::PropertyValue(body, kEdsPropID_ImageQuality), 0x0013FF0Fu);
+}
+
+TEST_F(PropertiesTest, ImageQualityEncodings)
+{
+    struct Row {
+        const char* model;
+        EdsUInt32 quality, size, value;
+    };
+    const Row rows[] = {
+        // Large RAW with a medium normal JPEG.
+        {"Canon EOS 7D", 0x0204, 0x0100, 0x00640112},
+        {"Canon EOS 5D", 0x0204, 0x0100, 0x00240112},
+        // Small 1 fine JPEG, newer bodies only.
+        {"Canon EOS 7D", 0x0003, 0x000E, 0x0E13FF0F},
+        // The 1D X writes a fine JPEG without the compression field.
+        {"Canon EOS-1D X", 0x0003, 0x0000, 0x0010FF0F},
+    };
+    for (const Row& row : rows) {
+        sim::Reset();
+        sim::SetDeterministic(true);
+        EdsInitializeSDK();
+        CCamera& connected = ConnectTo(row.model);
+        sim::SetPropertyDesc(body, kEdsPropID_ImageQuality, {static_cast<int32_t>(row.value)}, false);
+        ASSERT_TRUE(connected.SetImageFormatAttribute(row.quality, row.size)) << row.model;
+        EXPECT_EQ(sim::PropertyValue(body, kEdsPropID_ImageQuality), row.value) << row.model;
+        camera.reset();
+    }
+}
+
+TEST_F(PropertiesTest, ImageQualityDecodingOnAnOlderBody)
+{
+    CCamera& cam = ConnectTo("Canon EOS 5D");
+    // Large RAW plus a medium fine JPEG.
+    sim::SetPropertyValue(body, kEdsPropID_ImageQuality, 0x00240113, false);
+    EdsUInt32 quality = 0, size = 0;
+    ASSERT_TRUE(cam.GetImageFormatAttribute(quality, size));
+    EXPECT_EQ(quality, 0x0304u);
+    EXPECT_EQ(size, 0x0100u);
+}
+
+TEST_F(PropertiesTest, OwnerStringsAreCutToTheCameraField)
+{
+    CCamera& cam = ConnectTo("Canon EOS 7D");
+    const wxString accented = wxString::FromUTF8("Ren\xC3\xA9");
+    ASSERT_TRUE(cam.Owner(accented));
+    EXPECT_EQ(sim::PropertyString(body, kEdsPropID_OwnerName), "Ren_");
+    EXPECT_EQ(cam.m_ownerName, accented);
+
+    const wxString longText(wxT('a'), 40);
+    ASSERT_TRUE(cam.Artist(longText));
+    EXPECT_EQ(sim::PropertyString(body, kEdsPropID_Artist), std::string(31, 'a'));
+    EXPECT_EQ(cam.m_artist, longText);
+    for (const std::vector<int64_t>& args : Calls("EdsSetPropertyData")) {
+        if (args.at(0) == kEdsPropID_Artist) {
+            EXPECT_EQ(args.at(2), 32);
+        }
+    }
+
+    sim::InjectFailure("EdsSetPropertyData", EDS_ERR_DEVICE_BUSY, 1, kEdsPropID_Copyright);
+    const wxString before = cam.m_copyright;
+    EXPECT_FALSE(cam.Copyright("new"));
+    EXPECT_EQ(cam.m_copyright, before);
+}
+
+TEST_F(PropertiesTest, ArrayReadRefusesWhatDoesNotFit)
+{
+    CCamera& cam = ConnectTo("Canon EOS 7D");
+    sim::SetPropertyArray(body, kEdsPropID_Evf_ZoomRect, {1, 2, 3, 4}, false);
+    EdsInt32 small[2] = {-7, -7};
+    int size = 0;
+    EXPECT_FALSE(cam.GetProperty(kEdsPropID_Evf_ZoomRect, small, sizeof small, size));
+    EXPECT_EQ(size, 16);
+    EXPECT_EQ(small[0], -7);
+    EXPECT_EQ(small[1], -7);
+
+    EdsInt32 big[4] = {};
+    ASSERT_TRUE(cam.GetProperty(kEdsPropID_Evf_ZoomRect, big, sizeof big, size));
+    EXPECT_EQ(big[3], 4);
+}
+
+TEST_F(PropertiesTest, CustomFunctionCacheBounds)
+{
+    CCamera& cam = ConnectTo("Canon EOS 5D");
+    sim::SetCustomFunction(body, 12, 1);
+    cam.ReadCustomSettings();
+    EXPECT_EQ(cam.CFn(0, 12), 1);
+    EXPECT_EQ(cam.CFn(5, 12), 0);
+    EXPECT_EQ(cam.CFn(-1, 12), 0);
+    EXPECT_EQ(cam.CFn(0, 30), 0);
+}
+
+TEST_F(PropertiesTest, GroupedCustomFunctionsOfLiveViewBodies)
+{
+    CCamera& cam = ConnectTo("Canon EOS 40D");
+    sim::SetCustomFunction(body, 0x610, 1);
+    sim::SetCustomFunction(body, 0x810, 1);
+    cam.ReadCustomSettings();
+    EXPECT_EQ(cam.CFn(3, 16), 1);
+    EXPECT_EQ(cam.CFn(4, 16), 1);
+    EXPECT_TRUE(cam.EvfAllowHistogram());
+}
+
+TEST_F(PropertiesTest, DownloadingFlagAndProgress)
+{
+    CCamera& cam = MakeCamera();
+    EXPECT_FALSE(cam.IsDownloading());
+    cam.Downloading(true);
+    EXPECT_TRUE(cam.IsDownloading());
+    EXPECT_EQ(cam.GetProgress(), 0);
+}
+
+TEST_F(PropertiesTest, MemoryCard)
+{
+    CCamera& cam = ConnectTo("Canon EOS 7D");
+    EXPECT_TRUE(cam.HasMemoryCard());
+    EXPECT_TRUE(cam.FormatMemoryCard());
+    EXPECT_EQ(sim::FormatCount(body), 1);
+    sim::SetCardPresent(body, false);
+    EXPECT_FALSE(cam.HasMemoryCard());
+}
+
+}  // namespace
