@@ -77,6 +77,22 @@ TEST_F(Events, EnvironmentChoosesTheBodies)
         unsetenv("CALVEXA_SIM");
 }
 
+TEST_F(Events, EnvironmentNamesTheShotsFolder)
+{
+    const char* saved = std::getenv("CALVEXA_SIM_SHOTS");
+    std::string keep = saved ? saved : "";
+    setenv("CALVEXA_SIM_SHOTS", "/tmp/some shots", 1);
+    setenv("CALVEXA_SIM", "none", 1);
+    sim::AttachFromEnvironment();
+    EXPECT_EQ("/tmp/some shots", sim::GetKnobs().shotsFolder);
+    EXPECT_TRUE(sim::AttachedCameras().empty());
+    unsetenv("CALVEXA_SIM");
+    if (saved)
+        setenv("CALVEXA_SIM_SHOTS", keep.c_str(), 1);
+    else
+        unsetenv("CALVEXA_SIM_SHOTS");
+}
+
 TEST_F(Events, InitialiseAndTerminateMoreThanOnce)
 {
     sim::AttachCamera("Canon EOS 6D");
@@ -380,6 +396,29 @@ TEST_F(Events, HeldShutterOpensAndClosesABulbExposure)
     ASSERT_TRUE(files.WaitFor(1));
     EXPECT_EQ(kEdsObjectEvent_DirItemCreated, files.items[0].event);
     ASSERT_TRUE(sim::WaitIdle());
+}
+
+TEST_F(Events, HeldShutterInContinuousDriveShootsABurst)
+{
+    Open();
+    sim::Knobs knobs = sim::GetKnobs();
+    knobs.burstInterval = std::chrono::milliseconds(5);
+    knobs.shotDelay = std::chrono::milliseconds(1);
+    sim::SetKnobs(knobs);
+    ObjectSink files;
+    ASSERT_EQ(EDS_ERR_OK, EdsSetObjectEventHandler(camera_, kEdsObjectEvent_All, ObjectSink::Handler, &files));
+    ASSERT_EQ(EDS_ERR_OK, SetU32(kEdsPropID_DriveMode, 5));
+    ASSERT_EQ(EDS_ERR_OK, EdsSendCommand(camera_, kEdsCameraCommand_PressShutterButton, 3));
+    EXPECT_EQ(3u, sim::ShutterState(id_));
+    ASSERT_TRUE(files.WaitFor(3));
+    ASSERT_EQ(EDS_ERR_OK, EdsSendCommand(camera_, kEdsCameraCommand_PressShutterButton, 0));
+    int shots = sim::ShotsTaken(id_);
+    ASSERT_TRUE(sim::WaitIdle());
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(sim::WaitIdle());
+    EXPECT_EQ(shots, sim::ShotsTaken(id_));
+    EXPECT_EQ(static_cast<size_t>(shots), files.items.size());
+    EXPECT_EQ("IMG_0002.JPG", files.items[1].name);
 }
 
 TEST_F(Events, PressShutterOnlyOnBodiesThatHaveIt)

@@ -329,6 +329,28 @@ TEST_F(Transfer, ShotIsARealJpegWhoseExifReadsBack)
     }
 }
 
+TEST_F(Transfer, ThumbnailOfAShotIsASmallJpeg)
+{
+    Open();
+    ObjectSink sink;
+    Shoot(sink, kEdsSaveTo_Camera, 1);
+    EdsDirectoryItemRef item = CardItem("IMG_0001.JPG");
+    ASSERT_NE(nullptr, item);
+    std::vector<uint8_t> buffer(65536);
+    EdsStreamRef stream = nullptr;
+    ASSERT_EQ(EDS_ERR_OK, EdsCreateMemoryStreamFromPointer(buffer.data(), buffer.size(), &stream));
+    ASSERT_EQ(EDS_ERR_OK, EdsDownloadThumbnail(item, stream));
+    EdsUInt64 length = 0;
+    EdsGetPosition(stream, &length);
+    buffer.resize(length);
+    int w = 0, h = 0;
+    ASSERT_TRUE(Decode(buffer, w, h));
+    EXPECT_EQ(160, w);
+    EXPECT_EQ(106, h);
+    EdsRelease(stream);
+    EdsRelease(item);
+}
+
 TEST_F(Transfer, AfPointsSitWhereEachBodyKeepsThem)
 {
     struct Row {

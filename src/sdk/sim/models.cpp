@@ -476,12 +476,14 @@ static Family MakeFamily(Model m)
 
 const Family& FamilyOf(Model m)
 {
-    static std::mutex mu;
-    static std::map<Model, Family> cache;
-    std::lock_guard<std::mutex> lk(mu);
-    auto it = cache.find(m);
-    if (it == cache.end())
-        it = cache.emplace(m, MakeFamily(m)).first;
+    // Never destroyed: the simulator's threads may still read a body's
+    // family while the program's statics are torn down at exit.
+    static std::mutex* mu = new std::mutex;
+    static std::map<Model, Family>* cache = new std::map<Model, Family>;
+    std::lock_guard<std::mutex> lk(*mu);
+    auto it = cache->find(m);
+    if (it == cache->end())
+        it = cache->emplace(m, MakeFamily(m)).first;
     return it->second;
 }
 

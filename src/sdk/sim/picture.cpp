@@ -115,66 +115,70 @@ struct ToneCurve {
 
 // The landscape every picture shows, sampled in scene coordinates (0..1 in
 // both directions across the sensor); `t` moves the sun and the ball.
-void Scene(uint8_t* out, double u, double v, double t)
-{
-    double horizon = 0.55 + 0.06 * std::sin(u * 9.0) + 0.03 * std::sin(u * 23.0 + 1.0);
-    double r, g, b;
-    if (v < horizon) {
-        double k = v / horizon;
-        r = 70 + 120 * k;
-        g = 120 + 100 * k;
-        b = 200 + 40 * k;
-    } else {
-        double k = (v - horizon) / (1 - horizon + 1e-9);
-        bool stripe = static_cast<int>(std::floor(u * 40 + k * 8)) % 2 == 0;
-        r = 60 + 50 * k + (stripe ? 10 : 0);
-        g = 110 + 40 * k + (stripe ? 12 : 0);
-        b = 40 + 20 * k;
-    }
-    // Sun: crosses the sky as t grows.
-    double su = std::fmod(0.1 + t * 0.013, 1.2) - 0.1, sv = 0.18;
-    double d = std::hypot((u - su) * 1.5, v - sv);
-    if (d < 0.05) {
-        r = 255;
-        g = 245;
-        b = 200;
-    } else if (d < 0.09) {
-        double k = (0.09 - d) / 0.04;
-        r += (255 - r) * k * 0.6;
-        g += (240 - g) * k * 0.6;
-        b += (200 - b) * k * 0.6;
-    }
-    // A focus target in the middle: fine black and white rings.
-    double cu = (u - 0.5) * 1.5, cv = v - 0.5;
-    double cr = std::hypot(cu, cv);
-    if (cr < 0.08) {
-        bool ring = static_cast<int>(cr * 160) % 2 == 0;
-        r = g = b = ring ? 235 : 25;
-    }
-    // A red ball bouncing along the ground.
-    double bu = 0.5 + 0.35 * std::sin(t * 0.21), bv = 0.78 - 0.12 * std::fabs(std::sin(t * 0.5));
-    if (std::hypot((u - bu) * 1.5, v - bv) < 0.035) {
-        r = 220;
-        g = 40;
-        b = 40;
-    }
-    out[0] = static_cast<uint8_t>(std::clamp(r, 0.0, 255.0));
-    out[1] = static_cast<uint8_t>(std::clamp(g, 0.0, 255.0));
-    out[2] = static_cast<uint8_t>(std::clamp(b, 0.0, 255.0));
-}
-
 void RenderScene(Canvas& c, double u0, double v0, double uSpan, double vSpan, double t,
                  const ToneCurve* tone)
 {
+    std::vector<double> us(static_cast<size_t>(c.w)), horizon(static_cast<size_t>(c.w));
+    for (int x = 0; x < c.w; ++x) {
+        double u = u0 + uSpan * (x + 0.5) / c.w;
+        us[static_cast<size_t>(x)] = u;
+        horizon[static_cast<size_t>(x)] = 0.55 + 0.06 * std::sin(u * 9.0) + 0.03 * std::sin(u * 23.0 + 1.0);
+    }
+    const double su = std::fmod(0.1 + t * 0.013, 1.2) - 0.1, sv = 0.18;
+    const double bu = 0.5 + 0.35 * std::sin(t * 0.21), bv = 0.78 - 0.12 * std::fabs(std::sin(t * 0.5));
     for (int y = 0; y < c.h; ++y) {
         double v = v0 + vSpan * (y + 0.5) / c.h;
-        for (int x = 0; x < c.w; ++x) {
-            double u = u0 + uSpan * (x + 0.5) / c.w;
-            uint8_t* p = c.rgb + (static_cast<size_t>(y) * c.w + x) * 3;
-            Scene(p, u, v, t);
-            if (tone)
-                for (int k = 0; k < 3; ++k)
-                    p[k] = tone->lut[p[k]];
+        bool sunRow = std::fabs(v - sv) < 0.09, targetRow = std::fabs(v - 0.5) < 0.08,
+             ballRow = std::fabs(v - bv) < 0.035;
+        uint8_t* p = c.rgb + static_cast<size_t>(y) * c.w * 3;
+        for (int x = 0; x < c.w; ++x, p += 3) {
+            double u = us[static_cast<size_t>(x)], hz = horizon[static_cast<size_t>(x)];
+            double r, g, b;
+            if (v < hz) {
+                double k = v / hz;
+                r = 70 + 120 * k;
+                g = 120 + 100 * k;
+                b = 200 + 40 * k;
+            } else {
+                double k = (v - hz) / (1 - hz + 1e-9);
+                bool stripe = static_cast<int>(std::floor(u * 40 + k * 8)) % 2 == 0;
+                r = 60 + 50 * k + (stripe ? 10 : 0);
+                g = 110 + 40 * k + (stripe ? 12 : 0);
+                b = 40 + 20 * k;
+            }
+            if (sunRow && std::fabs(u - su) * 1.5 < 0.09) {
+                double d = std::hypot((u - su) * 1.5, v - sv);
+                if (d < 0.05) {
+                    r = 255;
+                    g = 245;
+                    b = 200;
+                } else if (d < 0.09) {
+                    double k = (0.09 - d) / 0.04 * 0.6;
+                    r += (255 - r) * k;
+                    g += (240 - g) * k;
+                    b += (200 - b) * k;
+                }
+            }
+            // A focus target in the middle: fine black and white rings.
+            if (targetRow && std::fabs(u - 0.5) * 1.5 < 0.08) {
+                double cr = std::hypot((u - 0.5) * 1.5, v - 0.5);
+                if (cr < 0.08)
+                    r = g = b = static_cast<int>(cr * 160) % 2 == 0 ? 235 : 25;
+            }
+            // A red ball bouncing along the ground.
+            if (ballRow && std::fabs(u - bu) * 1.5 < 0.035 && std::hypot((u - bu) * 1.5, v - bv) < 0.035) {
+                r = 220;
+                g = 40;
+                b = 40;
+            }
+            p[0] = static_cast<uint8_t>(std::clamp(r, 0.0, 255.0));
+            p[1] = static_cast<uint8_t>(std::clamp(g, 0.0, 255.0));
+            p[2] = static_cast<uint8_t>(std::clamp(b, 0.0, 255.0));
+            if (tone) {
+                p[0] = tone->lut[p[0]];
+                p[1] = tone->lut[p[1]];
+                p[2] = tone->lut[p[2]];
+            }
         }
     }
 }
@@ -233,7 +237,7 @@ Bytes EncodeJpeg(const uint8_t* rgb, int w, int h, int quality, const Bytes* app
     return out;
 }
 
-bool DecodeJpeg(const uint8_t* data, size_t len, int scaleDenom, Bytes& rgb, int& w, int& h)
+bool DecodeJpeg(const uint8_t* data, size_t len, int maxSide, Bytes& rgb, int& w, int& h)
 {
     if (!data || len < 4)
         return false;
@@ -255,8 +259,17 @@ bool DecodeJpeg(const uint8_t* data, size_t len, int scaleDenom, Bytes& rgb, int
         return false;
     }
     cinfo.out_color_space = JCS_RGB;
+    // Decode at the smallest of libjpeg's scales that still covers maxSide,
+    // so that a huge file never needs a huge buffer.
     cinfo.scale_num = 1;
-    cinfo.scale_denom = static_cast<unsigned>(scaleDenom);
+    cinfo.scale_denom = 1;
+    unsigned side = std::max(cinfo.image_width, cinfo.image_height);
+    while (cinfo.scale_denom < 8 && side / (cinfo.scale_denom * 2) >= static_cast<unsigned>(maxSide))
+        cinfo.scale_denom *= 2;
+    if (side / cinfo.scale_denom > 4096) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_components != 3) {
         jpeg_destroy_decompress(&cinfo);
@@ -663,7 +676,7 @@ Bytes MakeThumbnail(const Bytes& content, int thumbnailBytes)
     }
     Bytes rgb;
     int w = 0, h = 0;
-    if (!DecodeJpeg(jpeg, len, 1, rgb, w, h)) {
+    if (!DecodeJpeg(jpeg, len, 160, rgb, w, h)) {
         // Not a picture we can read: a grey placeholder still gives a thumbnail.
         w = 160;
         h = 120;

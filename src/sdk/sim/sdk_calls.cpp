@@ -770,7 +770,7 @@ EdsError EdsCreateMemoryStream(EdsUInt64 inBufferSize, EdsStreamRef* outStream)
         return lk.unlock(), c.End(e);
     if (!outStream)
         return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
-    if (inBufferSize > (1ull << 32))
+    if (inBufferSize > (1ull << 30))
         return lk.unlock(), c.End(EDS_ERR_MEM_ALLOC_FAILED);
     StreamObj* st = NewObject<StreamObj>();
     st->own.resize(std::max<size_t>(static_cast<size_t>(inBufferSize), 1));

@@ -302,7 +302,9 @@ ShotInfo MakeShotInfo(Body& b, double bulbSeconds);
 
 // ----- pictures (no lock needed)
 Bytes EncodeJpeg(const uint8_t* rgb, int w, int h, int quality, const Bytes* app1);
-bool DecodeJpeg(const uint8_t* data, size_t len, int scaleDenom, Bytes& rgb, int& w, int& h);
+// Decodes to RGB at the smallest scale whose longer side is still at least
+// `maxSide`; false for anything that is not a readable JPEG.
+bool DecodeJpeg(const uint8_t* data, size_t len, int maxSide, Bytes& rgb, int& w, int& h);
 Bytes MakeShotJpeg(const ShotInfo& info);
 Bytes MakeCr2(const ShotInfo& info, const Bytes& jpeg);
 Bytes MakeThumbnail(const Bytes& jpegOrTiff, int thumbnailBytes);
