@@ -255,7 +255,6 @@ ShotInfo MakeShotInfo(Body& b, double bulbSeconds)
     info.width = std::max(16, static_cast<int>(k.shotWidth * (info.raw && !info.jpeg ? 1 : scale)));
     info.height = std::max(16, static_cast<int>(k.shotHeight * (info.raw && !info.jpeg ? 1 : scale)));
     info.dateTime = DateText(b.clockOffset);
-    info.dosTime = NowDosTime(b.clockOffset);
     return info;
 }
 

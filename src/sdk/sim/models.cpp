@@ -492,12 +492,8 @@ const Family* FamilyFor(const std::string& productName)
     return &FamilyOf(Recognise(productName));
 }
 
-bool FamilyEvf(const Family* f) { return f->evf; }
-bool FamilyPressShutter(const Family* f) { return f->pressShutter; }
-bool FamilyVideo(const Family* f) { return f->video; }
 int FamilyHistogramScale(const Family* f) { return f->histogramScale; }
 bool FamilyLevel(const Family* f) { return f->level; }
-bool FamilyNewGeneration(const Family* f) { return f->newGeneration; }
 
 void FamilySensor(const Family* f, int& w, int& h)
 {

@@ -422,17 +422,16 @@ void AfData(Model m, int fileNumber, std::vector<Entry>& maker)
     typedef Model M;
     Bytes info(1536, 0);
     bool useInfo = true;
-    auto nine = [&](int main, int extra) {
-        (void)extra;
-        info[static_cast<size_t>(main)] = 0x01;  // centre point of the nine
-    };
+    // Nine-point bodies keep a main byte and an extra byte; the centre point
+    // is bit 0x01 of the main byte, the extra byte stays 0.
+    auto nine = [&](int main) { info[static_cast<size_t>(main)] = 0x01; };
     switch (m) {
-    case M::E450D: case M::E40D: nine(32, 31); break;
+    case M::E450D: case M::E40D: nine(32); break;
     case M::E500D: case M::E550D: case M::E600D: case M::E1100D: case M::E50D: case M::E60D:
     case M::E5DMkII:
-        nine(33, 32);
+        nine(33);
         break;
-    case M::E650D: case M::E700D: case M::E100D: nine(38, 37); break;
+    case M::E650D: case M::E700D: case M::E100D: nine(38); break;
     case M::E1000D: info[32] = 0x01; break;
     case M::E6D: info[37] = 0x04; break;
     case M::E7D: info[32] = 0x80; break;

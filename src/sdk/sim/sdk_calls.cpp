@@ -979,7 +979,6 @@ EdsError EdsDownloadEvfImage(EdsCameraRef inCameraRef, EdsEvfImageRef inEvfImage
     p.lens = b->lensPosition;
     p.histScale = FamilyHistogramScale(b->fam);
     p.recording = b->recording;
-    p.label = b->name;
     bool level = FamilyLevel(b->fam);
     ++evf->holds;
     lk.unlock();

@@ -263,13 +263,9 @@ void BuildProperties(Body& b);
 // Recomputes the allowed values that depend on the exposure mode; posts
 // PropertyDescChanged for those that changed when `notify`.
 void UpdateModeDescs(const BodyPtr& b, bool notify);
-bool FamilyEvf(const Family* f);
-bool FamilyPressShutter(const Family* f);
-bool FamilyVideo(const Family* f);
 int FamilyHistogramScale(const Family* f);
 void FamilySensor(const Family* f, int& w, int& h);
 bool FamilyLevel(const Family* f);
-bool FamilyNewGeneration(const Family* f);
 
 // Live-view and shot parameters copied out of a body so that pictures can
 // be made without the mutex.
@@ -295,7 +291,6 @@ struct ShotInfo {
     bool raw = false;
     bool jpeg = true;
     std::string dateTime;     // "YYYY:MM:DD HH:MM:SS"
-    uint32_t dosTime = 0;
     std::string shotsFile;    // CALVEXA_SIM_SHOTS file to deliver, if any
 };
 ShotInfo MakeShotInfo(Body& b, double bulbSeconds);
@@ -322,7 +317,6 @@ struct EvfParams {
     int lens = 500;
     int histScale = 8192;
     bool recording = false;
-    std::string label;
 };
 void MakeEvfFrame(const EvfParams& p, EvfFrame& out);
 const uint8_t* MovieHeader(size_t& len);
