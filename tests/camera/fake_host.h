@@ -37,7 +37,7 @@ public:
     // Delivers what is queued and hands back everything received so far.
     std::vector<ReceivedEvent> Take()
     {
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         std::vector<ReceivedEvent> taken;
         taken.swap(m_received);
         return taken;

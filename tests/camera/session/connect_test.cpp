@@ -65,6 +65,7 @@ TEST_F(ConnectTest, TwoCamerasFollowTheChoice)
         sim::Reset();
         sim::SetDeterministic(true);
         EdsInitializeSDK();
+        ShotsAtOnce();
         const sim::CameraId ids[] = {sim::AttachCamera("Canon EOS 7D"), sim::AttachCamera("Canon EOS 40D")};
         std::vector<CameraChoiceEntry> shown;
         MakeCamera().SetCameraChooser([&](const std::vector<CameraChoiceEntry>& entries, int& selection) {
@@ -202,6 +203,7 @@ TEST_F(ConnectTest, BodyIdentification)
         sim::Reset();
         sim::SetDeterministic(true);
         EdsInitializeSDK();
+        ShotsAtOnce();
         const sim::CameraId id = sim::AttachCamera("Canon EOS 7D");
         sim::RemoveProperty(id, kEdsPropID_BodyIDEx);
         if (row.asNumber)

@@ -98,6 +98,7 @@ TEST_F(EventsTest, EvfModeSetsMovieModeOnlyOnSomeBodies)
         sim::Reset();
         sim::SetDeterministic(true);
         EdsInitializeSDK();
+        ShotsAtOnce();
         CCamera& cam = ConnectTo(row.model);
         sim::SetPropertyValue(body, kEdsPropID_Evf_Mode, 2);
         sim::DrainEvents();
@@ -120,6 +121,7 @@ TEST_F(EventsTest, DescriptionChangesForAllProperties)
         sim::Reset();
         sim::SetDeterministic(true);
         EdsInitializeSDK();
+        ShotsAtOnce();
         ConnectTo(row.model);
         sim::PostPropertyEvent(body, kEdsPropertyEvent_PropertyDescChanged, kEdsPropID_Unknown);
         sim::PostPropertyEvent(body, kEdsPropertyEvent_PropertyDescChanged, kEdsPropID_Av);

@@ -88,6 +88,7 @@ TEST_F(LiveViewTest, MovieModeCommandsPerBody)
         sim::Reset();
         sim::SetDeterministic(true);
         EdsInitializeSDK();
+        ShotsAtOnce();
         CCamera& cam = ConnectTo(row.model);
         EXPECT_TRUE(cam.VideoMode(true)) << row.model;
         EXPECT_EQ(Commands(), row.enter) << row.model;

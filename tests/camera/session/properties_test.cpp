@@ -1,5 +1,6 @@
 // Property access, UI lock, save target, encodings and strings.
 #include "session_fixture.h"
+#include "sdk/sim/sim_custom_functions.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ TEST_F(PropertiesTest, SaveTargetCodesPerGeneration)
         sim::Reset();
         sim::SetDeterministic(true);
         EdsInitializeSDK();
+        ShotsAtOnce();
         CCamera& cam = ConnectTo(row.model);
         EXPECT_EQ(cam.SetSaveTo(row.code), EDS_ERR_OK);
         EXPECT_EQ(sim::PropertyValue(body, kEdsPropID_SaveTo), row.saveTo) << row.model << " " << row.code;
@@ -121,6 +123,7 @@ TEST_F(PropertiesTest, BatteryTexts)
         sim::Reset();
         sim::SetDeterministic(true);
         EdsInitializeSDK();
+        ShotsAtOnce();
         CCamera& cam = ConnectTo(row.model);
         sim::SetPropertyValue(body, kEdsPropID_BatteryLevel, static_cast<uint32_t>(row.level), false);
         EXPECT_EQ(cam.GetBatteryLevel(), row.text) << row.model << " " << row.level;
@@ -159,6 +162,7 @@ TEST_F(PropertiesTest, ImageQualityEncodings)
         sim::Reset();
         sim::SetDeterministic(true);
         EdsInitializeSDK();
+        ShotsAtOnce();
         CCamera& connected = ConnectTo(row.model);
         sim::SetPropertyDesc(body, kEdsPropID_ImageQuality, {static_cast<int32_t>(row.value)}, false);
         ASSERT_TRUE(connected.SetImageFormatAttribute(row.quality, row.size)) << row.model;
@@ -257,6 +261,49 @@ TEST_F(PropertiesTest, MemoryCard)
     EXPECT_EQ(sim::FormatCount(body), 1);
     sim::SetCardPresent(body, false);
     EXPECT_FALSE(cam.HasMemoryCard());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertiesTest, ButtonFunctionsFromTheArrayOfNewerBodies)
+{
+    struct Row {
+        const char* model;
+        std::vector<uint32_t> array;
+        const char* shutter;
+        const char* aeLock;
+    };
+    const Row rows[] = {
+        {"Canon EOS 7D", {0, 1, 0, 4}, "Metering start", "disabled"},
+        {"Canon EOS 5D Mark III", {0, 2, 0, 5}, "AE lock", "N/A"},
+        {"Canon EOS 6D", {0, 0, 0, 8}, "Metering + AF start", "AE lock"},
+        {"Canon EOS 6D", {0, 0, 0, 1}, "Metering + AF start", "AE lock/FE lock"},
+        {"Canon EOS-1D X", {0, 9, 0, 6, 0, 0}, "N/A", "14fps super hi speed"},
+        {"Canon EOS 70D", {0, 7, 0, 99}, "N/A", "N/A"},
+        // Elements 1 and 3 are both needed.
+        {"Canon EOS 7D", {0, 1, 0}, "N/A", "N/A"},
+    };
+    for (const Row& row : rows) {
+        sim::Reset();
+        sim::SetDeterministic(true);
+        EdsInitializeSDK();
+        ShotsAtOnce();
+        CCamera& cam = ConnectTo(row.model);
+        sim::SetCustomFunctionArray(body, 0x70C, row.array);
+        cam.ReadCustomSettings();
+        EXPECT_EQ(cam.m_shutterButtonFunction, row.shutter) << row.model << " " << row.array.size();
+        EXPECT_EQ(cam.m_aeLockButtonFunction, row.aeLock) << row.model << " " << row.array.size();
+        camera.reset();
+    }
+}
+
+TEST_F(PropertiesTest, ButtonFunctionsNeedTheArray)
+{
+    CCamera& cam = ConnectTo("Canon EOS 40D");
+    EXPECT_EQ(cam.m_shutterButtonFunction, "N/A");
+    EXPECT_EQ(cam.m_aeLockButtonFunction, "N/A");
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ TEST_F(ReleaseTest, OtherBodiesTakeThePictureOnAWorker)
         sim::Reset();
         sim::SetDeterministic(true);
         EdsInitializeSDK();
+        ShotsAtOnce();
         CCamera& cam = ConnectTo(model);
         cam.Release();
         cam.WaitForReleaseWorkers();
@@ -112,6 +113,7 @@ TEST_F(ReleaseTest, BulbOnABodyWithoutPressRelease)
         sim::Reset();
         sim::SetDeterministic(true);
         EdsInitializeSDK();
+        ShotsAtOnce(true);
         CCamera& cam = ConnectTo("Canon EOS 1000D");
         cam.m_bulbMode = true;
         sim::SetPropertyValue(body, kEdsPropID_Tv, 0x0C, false);
@@ -123,6 +125,7 @@ TEST_F(ReleaseTest, BulbOnABodyWithoutPressRelease)
         EXPECT_TRUE(cam.m_bulbActive) << result;
         EXPECT_EQ(Commands(), (CommandList{{kEdsCameraCommand_BulbStart, 0}})) << result;
         EXPECT_TRUE(recorder.Take().empty()) << result;
+        cam.EndBulbExposure();
     }
 }
 
@@ -147,6 +150,7 @@ TEST_F(ReleaseTest, BulbStartedActivatesAndEnds)
 
 TEST_F(ReleaseTest, BulbByPressingTheShutter)
 {
+    ShotsAtOnce(true);
     CCamera& cam = ConnectTo("Canon EOS 7D");
     cam.m_bulbMode = true;
     sim::SetPropertyValue(body, kEdsPropID_Tv, 0x0C, false);

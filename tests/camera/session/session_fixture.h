@@ -19,6 +19,19 @@ protected:
         sim::Reset();
         sim::SetDeterministic(true);
         EdsInitializeSDK();
+        ShotsAtOnce();
+    }
+
+    // Shots (and, with `bulb`, bulb ticks) are handed over without a delay,
+    // so that no simulator task is still waiting for its time when a test
+    // resets the simulator.
+    static void ShotsAtOnce(bool bulb = false)
+    {
+        sim::Knobs knobs = sim::GetKnobs();
+        knobs.shotDelay = std::chrono::milliseconds(0);
+        if (bulb)
+            knobs.bulbTick = std::chrono::milliseconds(0);
+        sim::SetKnobs(knobs);
     }
 
     void TearDown() override
