@@ -2,6 +2,11 @@
 #include "session_fixture.h"
 #include "sdk/sim/sim_custom_functions.h"
 
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <ctime>
+
 namespace {
 
 using PropertiesTest = SessionTest;
@@ -304,6 +309,34 @@ TEST_F(PropertiesTest, ButtonFunctionsNeedTheArray)
     CCamera& cam = ConnectTo("Canon EOS 40D");
     EXPECT_EQ(cam.m_shutterButtonFunction, "N/A");
     EXPECT_EQ(cam.m_aeLockButtonFunction, "N/A");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertiesTest, CameraClockFollowsTheComputer)
+{
+    CCamera& cam = ConnectTo("Canon EOS 7D");
+    cam.SetSleepFunction([](unsigned ms) { wxMilliSleep(ms); });
+    cam.SyncDateTimeToPC();
+    const time_t now = time(nullptr);
+    const std::vector<std::vector<int64_t>> writes = Calls("EdsSetPropertyData");
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].at(0), kEdsPropID_DateTime);
+    EXPECT_EQ(writes[0].at(2), 28);
+
+    EdsTime t;
+    ASSERT_TRUE(cam.GetDateTime(t));
+    struct tm local = {};
+    local.tm_year = static_cast<int>(t.year) - 1900;
+    local.tm_mon = static_cast<int>(t.month) - 1;
+    local.tm_mday = static_cast<int>(t.day);
+    local.tm_hour = static_cast<int>(t.hour);
+    local.tm_min = static_cast<int>(t.minute);
+    local.tm_sec = static_cast<int>(t.second);
+    local.tm_isdst = -1;
+    EXPECT_LE(std::labs(static_cast<long>(mktime(&local) - now)), 5L);
 }
 
 }  // namespace
