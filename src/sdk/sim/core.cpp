@@ -332,7 +332,9 @@ static void SchedulerLoop()
         }
         auto first = s.tasks.begin();
         if (first->first > Clock::now()) {
-            s.cv.wait_until(lk, first->first);
+            // A copy: Reset() may clear the task list while we wait.
+            const auto due = first->first;
+            s.cv.wait_until(lk, due);
             continue;
         }
         Task t = std::move(first->second);
