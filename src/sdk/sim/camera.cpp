@@ -649,6 +649,10 @@ EdsError SetProperty(const BodyPtr& b, uint32_t id, int32_t param, uint32_t size
         if (size == 4 && (p->type == kEdsDataType_UInt32 || p->type == kEdsDataType_Int32)) {
             uint32_t v;
             std::memcpy(&v, bytes, 4);
+            if (param == 0) {
+                v = ClampedWrite(*b, id, v);
+                std::memcpy(value.data(), &v, 4);
+            }
             if (!Allowed(*p, v))
                 return EDS_ERR_INVALID_PARAMETER;
         }

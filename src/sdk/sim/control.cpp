@@ -235,6 +235,8 @@ void SetCustomFunction(CameraId camera, int32_t param, uint32_t value)
     if (p.data.size() < 4)
         p.data.assign(4, 0);
     std::memcpy(p.data.data(), &value, 4);
+    if (IsExposureSpacingFunction(*b, param))
+        UpdateModeDescs(b, true);
 }
 
 void SetCardPresent(CameraId camera, bool present)

@@ -151,26 +151,40 @@ double Lookup(const CodeLabel* table, size_t n, uint32_t code)
     return 0;
 }
 
-// Third-stop codes from `from` to `to` inclusive (codes ending in 0, 3, 5).
-std::vector<int32_t> Thirds(int from, int to)
+// Codes from `from` to `to` inclusive at the given spacing: thirds end in 0,
+// 3, 5; halves in 0, 4; whole stops in 0.
+enum class Spacing { Thirds, Halves, Whole };
+
+bool OnStep(int code, Spacing spacing)
+{
+    int r = (code % 8 + 8) % 8;
+    switch (spacing) {
+    case Spacing::Halves:
+        return r == 0 || r == 4;
+    case Spacing::Whole:
+        return r == 0;
+    default:
+        return r == 0 || r == 3 || r == 5;
+    }
+}
+
+std::vector<int32_t> Steps(int from, int to, Spacing spacing = Spacing::Thirds)
 {
     std::vector<int32_t> v;
-    for (int c = from; c <= to; ++c) {
-        int r = c & 7;
-        if (r == 0 || r == 3 || r == 5)
+    for (int c = from; c <= to; ++c)
+        if (OnStep(c, spacing))
             v.push_back(c);
-    }
     return v;
 }
 
-std::vector<int32_t> Compensation(int max)
+std::vector<int32_t> Thirds(int from, int to) { return Steps(from, to); }
+
+std::vector<int32_t> Compensation(int max, Spacing spacing = Spacing::Thirds)
 {
     std::vector<int32_t> v;
-    for (int c = max; c >= -max; --c) {
-        int r = (c % 8 + 8) % 8;
-        if (r == 0 || r == 3 || r == 5)
+    for (int c = max; c >= -max; --c)
+        if (OnStep(c, spacing))
             v.push_back(c & 0xff);
-    }
     return v;
 }
 
@@ -547,7 +561,38 @@ Prop ArrayProp(std::vector<int32_t> values)
 
 bool Creative(uint32_t mode) { return mode <= 6; }
 
+// Spacing of the shutter-speed and aperture lists and of the compensation
+// list, from the exposure-level custom function: number 6 of the flat
+// numbering, 0x101 of the grouped one. The EOS-1D bodies offer whole stops
+// (compensation in thirds) at 1 and half stops at 2; the others half stops at
+// any setting but 0.
+void ExposureSpacing(Body& b, Spacing& exposure, Spacing& compensation)
+{
+    typedef Model M;
+    const Family& f = *b.fam;
+    const Prop* p = b.Find(kEdsPropID_CFn, f.flatCustomFunctions > 0 ? 6 : 0x101);
+    uint32_t v = p && p->data.size() == 4 ? p->U32() : 0;
+    exposure = compensation = Spacing::Thirds;
+    if (v == 0)
+        return;
+    static const Model wholeStops[] = {M::E1DMkII, M::E1DMkIIN, M::E1DsMkII, M::E1DMkIII,
+                                       M::E1DMkIV, M::E1DX,     M::E1DC,     M::E1DsMkIII};
+    bool oneD = std::find(std::begin(wholeStops), std::end(wholeStops), f.model) != std::end(wholeStops);
+    if (oneD && v == 1) {
+        exposure = Spacing::Whole;
+        return;
+    }
+    if (oneD && v != 2)
+        return;
+    exposure = compensation = Spacing::Halves;
+}
+
 }  // namespace
+
+bool IsExposureSpacingFunction(const Body& b, int32_t param)
+{
+    return param == (b.fam->flatCustomFunctions > 0 ? 6 : 0x101);
+}
 
 void BuildProperties(Body& b)
 {
@@ -704,14 +749,16 @@ void UpdateModeDescs(const BodyPtr& bp, bool notify)
             PostProperty(bp, kEdsPropertyEvent_PropertyChanged, id);
     };
 
+    Spacing exposure, compensationSpacing;
+    ExposureSpacing(b, exposure, compensationSpacing);
     std::vector<int32_t> tv;
     if (mode == 1 || mode == 3) {
-        tv = Thirds(0x10, f.fastestTv);
+        tv = Steps(0x10, f.fastestTv, exposure);
         if (mode == 3 && bulbByTv)
             tv.insert(tv.begin(), 0x0c);
     }
     update(kEdsPropID_Tv, tv);
-    update(kEdsPropID_Av, mode == 2 || mode == 3 ? Thirds(0x20, 0x50) : std::vector<int32_t>{});
+    update(kEdsPropID_Av, mode == 2 || mode == 3 ? Steps(0x20, 0x50, exposure) : std::vector<int32_t>{});
     std::vector<int32_t> iso;
     if (creative) {
         if (f.isoAuto)
@@ -721,7 +768,7 @@ void UpdateModeDescs(const BodyPtr& bp, bool notify)
     update(kEdsPropID_ISOSpeed, iso);
     bool compensation = mode == 0 || mode == 1 || mode == 2 || mode == 5 || mode == 6;
     update(kEdsPropID_ExposureCompensation,
-           compensation ? Compensation(f.compMax) : std::vector<int32_t>{});
+           compensation ? Compensation(f.compMax, compensationSpacing) : std::vector<int32_t>{});
     update(kEdsPropID_FlashCompensation, creative ? Compensation(0x18) : std::vector<int32_t>{});
     update(kEdsPropID_MeteringMode, creative ? f.metering : std::vector<int32_t>{3});
     update(kEdsPropID_WhiteBalance, creative ? f.whiteBalance : std::vector<int32_t>{0});
@@ -732,6 +779,25 @@ void UpdateModeDescs(const BodyPtr& bp, bool notify)
         setValue(kEdsPropID_Tv, 0x70);
     if (!creative)
         setValue(kEdsPropID_ISOSpeed, 0);
+    // A value that the new spacing lacks moves to the nearest one offered.
+    for (uint32_t id : {kEdsPropID_Tv, kEdsPropID_Av, kEdsPropID_ExposureCompensation}) {
+        const Prop* p = b.Find(id);
+        if (!p || p->allowed.empty())
+            continue;
+        auto code = [id](uint32_t v) {
+            return id == kEdsPropID_ExposureCompensation ? static_cast<int32_t>(static_cast<int8_t>(v & 0xff))
+                                                         : static_cast<int32_t>(v);
+        };
+        int32_t now = code(p->U32());
+        if (std::find(p->allowed.begin(), p->allowed.end(), static_cast<int32_t>(p->U32())) != p->allowed.end())
+            continue;
+        int32_t best = p->allowed.front();
+        for (int32_t a : p->allowed)
+            if (a != 0x0c && std::abs(code(static_cast<uint32_t>(a)) - now) <
+                                 std::abs(code(static_cast<uint32_t>(best)) - now))
+                best = a;
+        setValue(id, static_cast<uint32_t>(best));
+    }
     // The program refreshes every list when told that all descriptions changed.
     if (anyChanged && notify)
         PostProperty(bp, kEdsPropertyEvent_PropertyDescChanged, kEdsPropID_Unknown);

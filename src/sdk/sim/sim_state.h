@@ -165,6 +165,8 @@ struct Body {
     uint32_t evfFrame = 0;
     int lensPosition = 500;
     int64_t clockOffset = 0;   // camera clock minus system clock, seconds
+    // Property id -> lowest and highest value a write is taken as (sim::ClampWrites).
+    std::map<uint32_t, std::pair<int32_t, int32_t>> writeClamps;
 
     Prop* Find(uint32_t id, int32_t param = 0);
     uint32_t Value(uint32_t id, uint32_t fallback = 0);
@@ -263,6 +265,10 @@ void BuildProperties(Body& b);
 // Recomputes the allowed values that depend on the exposure mode; posts
 // PropertyDescChanged for those that changed when `notify`.
 void UpdateModeDescs(const BodyPtr& b, bool notify);
+// True for the custom function that sets the exposure-level increments.
+bool IsExposureSpacingFunction(const Body& b, int32_t param);
+// The value a body takes for a 4-byte write of `v` to property `id`.
+uint32_t ClampedWrite(const Body& b, uint32_t id, uint32_t v);
 int FamilyHistogramScale(const Family* f);
 void FamilySensor(const Family* f, int& w, int& h);
 bool FamilyLevel(const Family* f);
