@@ -1,0 +1,16 @@
+// The application object: registers the image formats and the archive file
+// system, then creates and shows the main window.
+#pragma once
+
+#include <wx/app.h>
+
+class CalvexaApp : public wxApp {
+    wxDECLARE_CLASS(CalvexaApp);
+
+public:
+    // Always true; the command line is not parsed.
+    bool OnInit() override;
+    int OnExit() override;
+};
+
+wxDECLARE_APP(CalvexaApp);

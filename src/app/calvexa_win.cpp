@@ -1,0 +1,306 @@
+// The main window's life: construction, Init, Create, the frame services and
+// the camera host.
+#include "app/calvexa_win.h"
+
+#include "app/preferences.h"
+#include "app/print_globals.h"
+#include "camera/camera_events.h"
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/cmndata.h>
+#include <wx/filename.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+namespace {
+// The product title: window title, message-box caption; never translated.
+const char kProductTitle[] = "Calvexa for Mac";
+
+const int kHelpControllerStyle = wxHF_TOOLBAR | wxHF_CONTENTS | wxHF_INDEX | wxHF_SEARCH |
+                                 wxHF_BOOKMARKS | wxHF_OPEN_FILES | wxHF_PRINT;
+}  // namespace
+
+wxIMPLEMENT_CLASS(CalvexaWin, wxFrame);
+
+CalvexaWin::CalvexaWin() : m_helpController(kHelpControllerStyle)
+{
+    Init();
+}
+
+CalvexaWin::CalvexaWin(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                       const wxSize& size, long style)
+    : m_helpController(kHelpControllerStyle)
+{
+    Init();
+    Create(parent, id, caption, pos, size, style);
+}
+
+CalvexaWin::~CalvexaWin()
+{
+    // From here on nothing more reaches the event queue; a callback that is
+    // posting right now finishes first.
+    {
+        std::lock_guard<std::mutex> lock(m_postMutex);
+        m_hostAlive = false;
+    }
+    m_timer.Stop();
+
+    delete g_printData;
+    g_printData = nullptr;
+    delete g_pageSetupData;
+    g_pageSetupData = nullptr;
+}
+
+void CalvexaWin::Init()
+{
+    SetDefaults();
+    ReadPreferences(*this, PreferencesPath());
+
+    m_autoBracketSettingsButton = nullptr;
+    m_statusText = nullptr;
+    m_progressGauge = nullptr;
+    m_aeLockButtonText = nullptr;
+    m_mirrorLockupStatusText = nullptr;
+    m_tvChoice = nullptr;
+    m_avChoice = nullptr;
+    m_exposureModeLabel = nullptr;
+    m_exposureModeChoice = nullptr;
+    m_exposureModeText = nullptr;
+    m_isoChoice = nullptr;
+    m_exposureCompChoice = nullptr;
+    m_flashExpCompChoice = nullptr;
+    m_sizeQualityChoice = nullptr;
+    m_whiteBalanceChoice = nullptr;
+    m_colorTempChoice = nullptr;
+    m_meteringModeChoice = nullptr;
+    m_driveModeChoice = nullptr;
+    m_afModeChoice = nullptr;
+    m_pictureStyleChoice = nullptr;
+    m_commentTextctrl = nullptr;
+    m_prevImageButton = nullptr;
+    m_nextImageButton = nullptr;
+    m_histogramBitmap = nullptr;
+    m_shutterReleaseButton = nullptr;
+    m_imageView = nullptr;
+    m_statusBar = nullptr;
+
+    m_camera = nullptr;
+    m_connecting = false;
+    m_busy = false;
+    m_previewInProgress = false;
+    m_previewSavedSizeQuality = -1;
+    m_restartLiveViewAfterPreview = false;
+    m_messageParent = this;
+    m_previewBitmap = nullptr;
+    m_blinkBitmap = nullptr;
+    m_displayJpeg = nullptr;
+    m_displayJpegSize = 0;
+    m_displayOrientation = 0;
+    m_evfDialog = nullptr;
+    m_fullScreenDlg = nullptr;
+    m_timeLapseDlg = nullptr;
+    m_imagePreviewDlg = nullptr;
+    m_fullScreen = false;
+    m_photoboothShotsRemaining = -1;
+    m_photoboothPrinting = false;
+    m_photoboothSavedTv = 0;
+    m_photoboothNextShotTime = 0;
+    m_photoboothDisplayCountdown = 0;
+    m_autoBracketIndex = -1;
+    m_movieSize = 0;
+    m_shutterState = 0;
+    m_exposureStepsPerStop = 0;
+    m_expCompStepsPerStop = 0;
+    m_bulbExposureSecs = 0;
+    m_releaseTime = 0;
+    m_popupMenu = nullptr;
+    m_currentImage = -1;
+    m_bwMode = false;
+
+    // The camera SDK is initialised with the connection code.
+    CreateLiveViewWindow();
+    CreateImagePreviewWindow();
+    g_printData = new wxPrintData;
+    g_pageSetupData = new wxPageSetupDialogData;
+
+    PublishSnapshot();
+
+    m_timer.SetOwner(this, ID_MAIN_TIMER);
+    m_timer.Start(100);
+}
+
+bool CalvexaWin::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                        const wxSize& size, long style)
+{
+    wxFrame::Create(parent, id, caption, pos, size, style, wxFrameNameStr);
+    CreateControls();
+    // The control column must fit: with this toolkit's taller controls a
+    // window of the requested size would crush the lower ones and the
+    // histogram. The window grows as far as needed and cannot be made
+    // smaller than that.
+    const wxSize minClient = GetSizer()->GetMinSize();
+    SetMinClientSize(minClient);
+    const wxSize client = GetClientSize();
+    if (client.x < minClient.x || client.y < minClient.y)
+        SetClientSize(wxSize(std::max(client.x, minClient.x), std::max(client.y, minClient.y)));
+    Centre(wxBOTH);
+
+    // Two commands that this program does not offer.
+    if (wxMenuBar* menuBar = GetMenuBar()) {
+        for (int itemId : {int(ID_MENU_EDIT_IMAGE), int(ID_MENU_ARRANGE_WINDOWS)}) {
+            wxMenu* menu = nullptr;
+            wxMenuItem* item = menuBar->FindItem(itemId, &menu);
+            if (item && menu)
+                menu->Destroy(item);
+        }
+    }
+
+    RedrawHistogram();
+    // The gauge stays hidden; its range is all that is set again here.
+    if (m_progressGauge)
+        m_progressGauge->SetRange(100);
+
+    if (m_mainWindowXpos != -1 && m_mainWindowYpos != -1)
+        SetSize(m_mainWindowXpos, m_mainWindowYpos, m_mainWindowWidth, m_mainWindowHeight,
+                wxSIZE_AUTO);
+
+    OpenHelpBook();
+
+    if (wxCheckBox* autoBracket = wxDynamicCast(FindWindow(ID_AUTO_BRACKET_CHECKBOX), wxCheckBox))
+        autoBracket->SetValue(m_autoBracket);
+
+    SetTitle(kProductTitle);
+
+    wxCommandEvent startup(WM_STARTUP, 0);
+    GetEventHandler()->AddPendingEvent(startup);
+    return true;
+}
+
+void CalvexaWin::OpenHelpBook()
+{
+    wxString program;
+    if (wxTheApp && wxTheApp->argc > 0)
+        program = wxTheApp->argv[0];
+    const wxString path = program + _(".htb");
+    if (!wxFileName::FileExists(path)) {
+        wxMessageBox(_("Warning: help file not found:\n") + path, kProductTitle,
+                     wxOK | wxICON_EXCLAMATION, nullptr);
+    } else if (!m_helpController.Initialize(path)) {
+        wxMessageBox(_("Warning: unable to initialize help system:\n") + path, kProductTitle,
+                     wxOK | wxICON_EXCLAMATION, nullptr);
+    }
+}
+
+void CalvexaWin::SetTitleAndStatus(const wxString& text, bool status)
+{
+    wxString title = kProductTitle;
+    if (!text.empty())
+        title += _(" - ") + text;
+    SetTitle(title);
+    if (status && m_statusBar)
+        m_statusBar->SetStatusText(text, 0);
+}
+
+int CalvexaWin::ReportError(wxString message, int style, int /*unused*/)
+{
+    if (m_fullScreen && m_fullScreenDlg)
+        return 0;
+    return wxMessageBox(message, kProductTitle, style, m_messageParent);
+}
+
+void CalvexaWin::PublishSnapshot()
+{
+    HostSnapshot s;
+    s.busy = m_busy;
+    s.orientationSetting = m_orientationSetting;
+    s.comment = m_commentText;
+    s.directory = m_directory;
+    s.year = m_year;
+    s.month = m_month;
+    s.day = m_day;
+    s.flattenDate = m_flattenDate;
+    s.filenamePrefix = m_filenamePrefix;
+    s.prefixWithComment = m_prefixWithComment;
+    s.appendLetterDuringAEB = m_appendLetterDuringAEB;
+    s.autoBracket = m_autoBracket;
+    s.autoBracketIndex = m_autoBracketIndex;
+    s.storeImage = m_storeImage;
+    s.rawPlusJpeg = RawPlusJpeg();
+    s.enableOnlyDownloadJpegToPC = m_enableOnlyDownloadJpegToPC;
+    s.cameraConnected = m_camera != nullptr;
+    s.previewInProgress = m_previewInProgress;
+    s.photoboothImageDir = m_photoboothImageDir;
+    s.remoteManualFocus = m_remoteManualFocus;
+    std::lock_guard<std::mutex> lock(m_snapshotMutex);
+    m_snapshot = s;
+}
+
+HostSnapshot CalvexaWin::Snapshot() const
+{
+    std::lock_guard<std::mutex> lock(m_snapshotMutex);
+    return m_snapshot;
+}
+
+void CalvexaWin::PostCameraEvent(wxEvent* event)
+{
+    std::lock_guard<std::mutex> lock(m_postMutex);
+    if (m_hostAlive)
+        wxQueueEvent(this, event);
+    else
+        delete event;
+}
+
+wxWindow* CalvexaWin::DialogParent() const
+{
+    return const_cast<CalvexaWin*>(this);
+}
+
+wxBitmap CalvexaWin::GetBitmapResource(const wxString& /*name*/)
+{
+    return wxNullBitmap;
+}
+
+wxIcon CalvexaWin::GetIconResource(const wxString& /*name*/)
+{
+    return wxNullIcon;
+}
+
+void CalvexaWin::OnExitClick(wxCommandEvent& /*event*/)
+{
+    Close(false);
+}
+
+void CalvexaWin::OnKeyDown(wxKeyEvent& event)
+{
+    event.Skip();
+}
+
+void CalvexaWin::OnSize(wxSizeEvent& /*event*/)
+{
+    // Not skipped: the frame's re-layout on resizing is this call. Laying
+    // out resizes the image view, whose size events come here too: those
+    // arrive while this layout runs and are covered by it (the toolkit can
+    // report them on every pass, which would otherwise never end).
+    if (m_layingOut)
+        return;
+    m_layingOut = true;
+    Layout();
+    m_layingOut = false;
+    SizePreview();
+}
+
+void CalvexaWin::OnCommentTextctrlTextUpdated(wxCommandEvent& /*event*/)
+{
+    if (m_commentTextctrl) {
+        m_commentText = m_commentTextctrl->GetValue();
+        PublishSnapshot();
+    }
+}

@@ -1,0 +1,297 @@
+// The main window: owner of the settings, the camera session and the image
+// list; menus, the control column, the image view and the event routing.
+#pragma once
+
+#include "app/calvexa_ids.h"
+#include "app/settings.h"
+#include "camera/camera_host.h"
+#include "imaging/histogram.h"
+
+#include <wx/frame.h>
+#include <wx/html/helpctrl.h>
+#include <wx/timer.h>
+
+#include <ctime>
+#include <mutex>
+
+class CCamera;
+class CDisplayImageEvent;
+class CEvfDialog;
+class CFullScreenDlg;
+class CImagePreviewDlg;
+class CTimeLapseDlg;
+class MyBitmapStatic;
+
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxGauge;
+class wxMenu;
+class wxStaticText;
+class wxStatusBar;
+class wxTextCtrl;
+
+// Frame services, the control layout and the routing live in src/app. The
+// bodies of the handlers that other areas own live in that area's
+// main_hooks_<area>.cpp, so an area fills its handlers without touching the
+// frame or its event table.
+class CalvexaWin : public wxFrame, public CalvexaSettings, public CameraHost {
+    wxDECLARE_CLASS(CalvexaWin);
+    wxDECLARE_EVENT_TABLE();
+
+public:
+    CalvexaWin();
+    CalvexaWin(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+               const wxSize& size, long style);
+    ~CalvexaWin() override;
+
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                const wxSize& size, long style);
+
+    // Sets every run-time member, reads the preferences and starts the
+    // window timer. Runs once, from the constructor.
+    void Init();
+    // Menu bar, control column, image view, histogram, status bar, the
+    // run-time connections and the accelerators. Runs once, from Create.
+    void CreateControls();
+
+    // ----- frame services (src/app)
+    // Title "Calvexa for Mac" [" - " text]; with status, the text also goes
+    // to status field 0.
+    void SetTitleAndStatus(const wxString& text, bool status);
+    // A message box captioned "Calvexa for Mac" over m_messageParent; shows
+    // nothing and answers 0 while the full-screen window is shown. The third
+    // argument is ignored.
+    int ReportError(wxString message, int style, int unused);
+    // Publishes the settings that other threads read (Snapshot). GUI thread;
+    // call after changing any of them.
+    void PublishSnapshot();
+    wxString GetComment() const { return m_commentText; }
+
+    // ----- CameraHost
+    void PostCameraEvent(wxEvent* event) override;
+    HostSnapshot Snapshot() const override;
+    wxWindow* DialogParent() const override;
+
+    // Designer hooks
+    static bool ShowToolTips() { return true; }
+    wxBitmap GetBitmapResource(const wxString& name);
+    wxIcon GetIconResource(const wxString& name);
+
+    // ----- handlers of src/app (bodies still to come in app/main_hooks_app.cpp)
+    void OnExitClick(wxCommandEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnPreferencesClick(wxCommandEvent& event);
+    void OnHelpContentsMenuitemClick(wxCommandEvent& event);
+    void OnHelpWebsiteMenuitemClick(wxCommandEvent& event);
+    void OnAboutClick(wxCommandEvent& event);
+    // The comment field's text: kept for the downloads (GetComment).
+    void OnCommentTextctrlTextUpdated(wxCommandEvent& event);
+    // Movie commands of the camera session
+    void OnDownloadMoviesMenuClick(wxCommandEvent& event);
+    void OnDownloadMoviesMenuUpdate(wxUpdateUIEvent& event);
+    void OnDownloadMovieMenuClick(wxCommandEvent& event);
+    void OnPlayMovieMenuClick(wxCommandEvent& event);
+
+    // ----- capture (capture/main_hooks_capture.cpp)
+    void OnStartupEvent(wxCommandEvent& event);
+    void OnUpdateSettingsEvent(wxCommandEvent& event);
+    void OnDownloadProgressEvent(wxCommandEvent& event);
+    void OnDisplayImageEvent(CDisplayImageEvent& event);
+    void OnCameraShutdownEvent(wxCommandEvent& event);
+    void OnBulbTimeEvent(wxCommandEvent& event);
+    void OnJobStatusEvent(wxCommandEvent& event);
+    void OnHWErrorEvent(wxCommandEvent& event);
+    void OnReleaseButtonClick(wxCommandEvent& event);
+    void OnPreviewButtonClick(wxCommandEvent& event);
+    void OnTvChoiceSelected(wxCommandEvent& event);
+    void OnAvChoiceSelected(wxCommandEvent& event);
+    void OnExposureModeChoiceSelected(wxCommandEvent& event);
+    void OnIsoChoiceSelected(wxCommandEvent& event);
+    void OnExposureCompChoiceSelected(wxCommandEvent& event);
+    void OnFlashExpCompChoiceSelected(wxCommandEvent& event);
+    void OnSizeQualityChoiceSelected(wxCommandEvent& event);
+    void OnWhiteBalanceChoiceSelected(wxCommandEvent& event);
+    void OnColorTempChoiceSelected(wxCommandEvent& event);
+    void OnMeteringModeChoiceSelected(wxCommandEvent& event);
+    void OnDriveModeChoiceSelected(wxCommandEvent& event);
+    void OnAfModeChoiceSelected(wxCommandEvent& event);
+    void OnPictureStyleChoiceSelected(wxCommandEvent& event);
+    void OnMainviewToggleLcdDisplay(wxCommandEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnImageSettingsMenuClick(wxCommandEvent& event);
+    void OnImageSettingsMenuUpdate(wxUpdateUIEvent& event);
+    void OnOwnerStringMenuClick(wxCommandEvent& event);
+    void OnOwnerStringMenuUpdate(wxUpdateUIEvent& event);
+    void OnSaveToPcMenuClick(wxCommandEvent& event);
+    void OnSaveToPcMenuUpdate(wxUpdateUIEvent& event);
+    void OnSaveToCameraPcMenuClick(wxCommandEvent& event);
+    void OnSaveToCameraPcMenuUpdate(wxUpdateUIEvent& event);
+    void OnSaveToCameraMenuClick(wxCommandEvent& event);
+    void OnSaveToCameraMenuUpdate(wxUpdateUIEvent& event);
+    void OnFormatMenuClick(wxCommandEvent& event);
+    void OnFormatMenuUpdate(wxUpdateUIEvent& event);
+    void OnTimeLapseMenuClick(wxCommandEvent& event);
+    void OnMluMenuClick(wxCommandEvent& event);
+    void OnMluMenuUpdate(wxUpdateUIEvent& event);
+    void OnMenuConnectClick(wxCommandEvent& event);
+    void OnMenuConnectUpdate(wxUpdateUIEvent& event);
+    void OnAutoReconnectMenuClick(wxCommandEvent& event);
+    void OnAutoReconnectMenuUpdate(wxUpdateUIEvent& event);
+    // True when the size/quality choice shows a RAW+JPEG entry.
+    bool RawPlusJpeg();
+
+    // ----- image review (review/main_hooks_review.cpp)
+    void OnRightDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnRenameMenuClick(wxCommandEvent& event);
+    void OnRenameMenuUpdate(wxUpdateUIEvent& event);
+    void OnDeleteMenuClick(wxCommandEvent& event);
+    void OnDeleteMenuUpdate(wxUpdateUIEvent& event);
+    void OnMenuGridSettingsClick(wxCommandEvent& event);
+    void OnMenuDisplayGridClick(wxCommandEvent& event);
+    void OnMenuDisplayGridUpdate(wxUpdateUIEvent& event);
+    void OnMenuHighlightSettingsClick(wxCommandEvent& event);
+    void OnMenuFlashingHighlightsClick(wxCommandEvent& event);
+    void OnMenuFlashingHighlightsUpdate(wxUpdateUIEvent& event);
+    void OnMenuFocusPointsClick(wxCommandEvent& event);
+    void OnMenuFocusPointsUpdate(wxUpdateUIEvent& event);
+    void OnMenuFullScreenClick(wxCommandEvent& event);
+    void OnMenuFullScreenUpdate(wxUpdateUIEvent& event);
+    void OnMenuBwClick(wxCommandEvent& event);
+    void OnMenuBwUpdate(wxUpdateUIEvent& event);
+    void OnMenuSharpeningSettingsClick(wxCommandEvent& event);
+    void OnMenuSharpeningClick(wxCommandEvent& event);
+    void OnMenuSharpeningUpdate(wxUpdateUIEvent& event);
+    void OnMenuViewImageClick(wxCommandEvent& event);
+    void OnMenuLandscapeClick(wxCommandEvent& event);
+    void OnMenuLandscapeUpdate(wxUpdateUIEvent& event);
+    void OnMenuPortrait90ccwClick(wxCommandEvent& event);
+    void OnMenuPortrait90ccwUpdate(wxUpdateUIEvent& event);
+    void OnMenuPortrait90cwClick(wxCommandEvent& event);
+    void OnMenuPortrait90cwUpdate(wxUpdateUIEvent& event);
+    void OnMenuInvertedClick(wxCommandEvent& event);
+    void OnMenuInvertedUpdate(wxUpdateUIEvent& event);
+    void OnMenuUseOrientationSensorClick(wxCommandEvent& event);
+    void OnMenuUseOrientationSensorUpdate(wxUpdateUIEvent& event);
+    void OnPrevImageButtonClick(wxCommandEvent& event);
+    void OnNextImageButtonClick(wxCommandEvent& event);
+    void OnRedButtonClick(wxCommandEvent& event);
+    void OnGreenButtonClick(wxCommandEvent& event);
+    void OnBlueButtonClick(wxCommandEvent& event);
+    void OnIntensityButtonClick(wxCommandEvent& event);
+    // Draws m_histogram into the histogram view.
+    void RedrawHistogram();
+    // Renders the displayed picture at the image view's new size; OnSize
+    // calls it after laying the frame out.
+    void SizePreview();
+    // Creates the hidden image preview window (m_imagePreviewDlg); Init.
+    void CreateImagePreviewWindow();
+
+    // ----- photobooth (photobooth/main_hooks_photobooth.cpp)
+    void OnTimer(wxTimerEvent& event);
+    void OnPhotoboothSetupMenuClick(wxCommandEvent& event);
+    void OnPhotoboothShotClick(wxCommandEvent& event);
+    void OnFullscreenPhotoboothModeClick(wxCommandEvent& event);
+    void OnPrintSetupMenuClick(wxCommandEvent& event);
+    void OnPageSetupMenuClick(wxCommandEvent& event);
+
+    // ----- live view (liveview/main_hooks_liveview.cpp)
+    void OnMenuLiveViewClick(wxCommandEvent& event);
+    void OnMenuLiveViewUpdate(wxUpdateUIEvent& event);
+    // Creates the hidden live-view window (m_evfDialog); Init.
+    void CreateLiveViewWindow();
+
+    // ----- time lapse and bracketing (sequences/main_hooks_sequences.cpp)
+    void OnAutoBracketCheckboxClick(wxCommandEvent& event);
+    void OnAutoBracketSettingsButtonClick(wxCommandEvent& event);
+
+    // ----- photobooth setup wizard (wizard/main_hooks_wizard.cpp)
+    void OnPhotoboothSetupWizardMenuitemClick(wxCommandEvent& event);
+
+    // ----- controls; the toolkit owns them, these pointers do not
+    wxButton* m_autoBracketSettingsButton;
+    wxStaticText* m_statusText;
+    wxGauge* m_progressGauge;
+    wxStaticText* m_aeLockButtonText;
+    wxStaticText* m_mirrorLockupStatusText;
+    wxChoice* m_tvChoice;
+    wxChoice* m_avChoice;
+    wxStaticText* m_exposureModeLabel;
+    wxChoice* m_exposureModeChoice;
+    wxStaticText* m_exposureModeText;
+    wxChoice* m_isoChoice;
+    wxChoice* m_exposureCompChoice;
+    wxChoice* m_flashExpCompChoice;
+    wxChoice* m_sizeQualityChoice;
+    wxChoice* m_whiteBalanceChoice;
+    wxChoice* m_colorTempChoice;
+    wxChoice* m_meteringModeChoice;
+    wxChoice* m_driveModeChoice;
+    wxChoice* m_afModeChoice;
+    wxChoice* m_pictureStyleChoice;
+    wxTextCtrl* m_commentTextctrl;
+    wxButton* m_prevImageButton;
+    wxButton* m_nextImageButton;
+    MyBitmapStatic* m_histogramBitmap;
+    wxButton* m_shutterReleaseButton;
+    MyBitmapStatic* m_imageView;
+    wxStatusBar* m_statusBar;
+
+    // ----- run-time state (GUI thread)
+    CCamera* m_camera;
+    bool m_connecting;
+    bool m_busy;
+    bool m_previewInProgress;
+    int m_previewSavedSizeQuality;
+    bool m_restartLiveViewAfterPreview;
+    wxWindow* m_messageParent;
+    wxBitmap* m_previewBitmap;
+    wxBitmap* m_blinkBitmap;
+    unsigned char* m_displayJpeg;
+    unsigned long m_displayJpegSize;
+    int m_displayOrientation;
+    CEvfDialog* m_evfDialog;
+    CFullScreenDlg* m_fullScreenDlg;
+    CTimeLapseDlg* m_timeLapseDlg;
+    CImagePreviewDlg* m_imagePreviewDlg;
+    bool m_fullScreen;
+    int m_photoboothShotsRemaining;
+    bool m_photoboothPrinting;
+    int m_photoboothSavedTv;
+    time_t m_photoboothNextShotTime;
+    int m_photoboothDisplayCountdown;
+    int m_autoBracketIndex;
+    int m_movieSize;
+    int m_shutterState;
+    int m_exposureStepsPerStop;
+    int m_expCompStepsPerStop;
+    int m_bulbExposureSecs;
+    time_t m_releaseTime;
+    wxMenu* m_popupMenu;
+    int m_currentImage;
+    wxString m_commentText;
+    bool m_bwMode;
+
+    wxTimer m_timer;
+    Histogram m_histogram;
+    wxHtmlHelpController m_helpController;
+
+private:
+    // File, Camera, View and Help, installed on the frame.
+    void CreateMenuBar();
+    // Opens "<program>.htb"; a missing or unreadable book is reported in a
+    // warning box and start-up goes on.
+    void OpenHelpBook();
+
+    // OnSize is running its layout.
+    bool m_layingOut = false;
+
+    // Guards m_hostAlive: a post that races with the window's destruction is
+    // either queued before the flag drops or dropped.
+    std::mutex m_postMutex;
+    bool m_hostAlive = true;
+    mutable std::mutex m_snapshotMutex;
+    HostSnapshot m_snapshot;
+};

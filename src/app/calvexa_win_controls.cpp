@@ -1,0 +1,233 @@
+// The main window's controls: the camera column on the left, the image view
+// filling the rest, the status bar below; the run-time connections and the
+// accelerators.
+#include "app/calvexa_win.h"
+
+#include "review/bitmap_static.h"
+
+#include <wx/accel.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/gauge.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+namespace {
+const int kBorder = 5;
+// "A width of 50": the requested width of the narrow choices.
+const wxSize kNarrowChoice(50, -1);
+// Width of status field 1 (the colour readout under the pointer).
+const int kRgbFieldWidth = 120;
+}  // namespace
+
+void CalvexaWin::CreateControls()
+{
+    CreateMenuBar();
+
+    wxBoxSizer* frameSizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(frameSizer);
+    wxBoxSizer* mainRow = new wxBoxSizer(wxHORIZONTAL);
+    frameSizer->Add(mainRow, 1, wxEXPAND, 0);
+    wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
+    mainRow->Add(column, 0, wxEXPAND | wxLEFT | wxTOP, kBorder);
+
+    // Release and Preview
+    wxBoxSizer* releaseRow = new wxBoxSizer(wxHORIZONTAL);
+    column->Add(releaseRow, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+    wxButton* releaseButton = new wxButton(this, ID_RELEASE_BUTTON, _("Release"));
+    releaseButton->SetDefault();
+    releaseRow->Add(releaseButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+    wxButton* previewButton = new wxButton(this, ID_PREVIEW_BUTTON, _("Preview"));
+    releaseRow->Add(previewButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+
+    // Auto-bracket
+    wxBoxSizer* bracketRow = new wxBoxSizer(wxHORIZONTAL);
+    column->Add(bracketRow, 0, 0, 0);
+    wxCheckBox* autoBracket = new wxCheckBox(this, ID_AUTO_BRACKET_CHECKBOX, _("Auto-bracket"));
+    autoBracket->SetValue(false);
+    bracketRow->Add(autoBracket, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+    m_autoBracketSettingsButton =
+        new wxButton(this, ID_AUTO_BRACKET_SETTINGS_BUTTON, _("Settings..."));
+    bracketRow->Add(m_autoBracketSettingsButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+
+    // Shutter-button function and bulb time
+    wxBoxSizer* statusRow = new wxBoxSizer(wxHORIZONTAL);
+    column->Add(statusRow, 0, wxEXPAND, 0);
+    m_statusText = new wxStaticText(this, ID_STATUS_TEXT, _("Shutter release:"));
+    statusRow->Add(m_statusText, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, kBorder);
+    m_progressGauge = new wxGauge(this, ID_PROGRESS_GAUGE, 100, wxDefaultPosition, wxDefaultSize,
+                                  wxGA_HORIZONTAL);
+    m_progressGauge->SetValue(1);
+    m_progressGauge->Show(false);
+    statusRow->Add(m_progressGauge, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, kBorder);
+    wxStaticText* spacer = new wxStaticText(this, wxID_STATIC, wxT(" "));
+    statusRow->Add(spacer, 0, wxALIGN_CENTER_VERTICAL, 0);
+
+    m_aeLockButtonText = new wxStaticText(this, ID_AE_LOCK_BUTTON_TEXT, _("AE lock button:"));
+    column->Add(m_aeLockButtonText, 0, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
+    m_mirrorLockupStatusText =
+        new wxStaticText(this, ID_MIRROR_LOCKUP_STATUS_TEXT, _("Mirror lockup status:"));
+    m_mirrorLockupStatusText->Show(false);
+    column->Add(m_mirrorLockupStatusText, 0, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
+
+    // Tv, Av, mode, ISO
+    const int labelFlags = wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT | wxTOP;
+    const int choiceFlags = wxEXPAND | wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP;
+    wxFlexGridSizer* exposureGrid = new wxFlexGridSizer(2, 4, 0, 0);
+    exposureGrid->AddGrowableCol(1);
+    exposureGrid->AddGrowableCol(3);
+    column->Add(exposureGrid, 0, wxEXPAND, 0);
+    exposureGrid->Add(new wxStaticText(this, wxID_STATIC, _("Tv:")), 0, labelFlags, kBorder);
+    m_tvChoice = new wxChoice(this, ID_TV_CHOICE, wxDefaultPosition, kNarrowChoice);
+    exposureGrid->Add(m_tvChoice, 1, choiceFlags, kBorder);
+    exposureGrid->Add(new wxStaticText(this, wxID_STATIC, _("Av:")), 0, labelFlags, kBorder);
+    m_avChoice = new wxChoice(this, ID_AV_CHOICE, wxDefaultPosition, kNarrowChoice);
+    exposureGrid->Add(m_avChoice, 1, choiceFlags, kBorder);
+    m_exposureModeLabel = new wxStaticText(this, ID_EXPOSURE_MODE_LABEL, _("Mode:"));
+    exposureGrid->Add(m_exposureModeLabel, 0, labelFlags, kBorder);
+    wxBoxSizer* modeBox = new wxBoxSizer(wxHORIZONTAL);
+    exposureGrid->Add(modeBox, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL, 0);
+    m_exposureModeChoice =
+        new wxChoice(this, ID_EXPOSURE_MODE_CHOICE, wxDefaultPosition, kNarrowChoice);
+    modeBox->Add(m_exposureModeChoice, 1, wxRIGHT | wxTOP, kBorder);
+    m_exposureModeText = new wxStaticText(this, wxID_STATIC, _("Static text"));
+    m_exposureModeText->Show(false);
+    modeBox->Add(m_exposureModeText, 1, wxLEFT | wxRIGHT | wxTOP, kBorder);
+    exposureGrid->Add(new wxStaticText(this, wxID_STATIC, _("ISO:")), 0, labelFlags, kBorder);
+    m_isoChoice = new wxChoice(this, ID_ISO_CHOICE, wxDefaultPosition, kNarrowChoice);
+    exposureGrid->Add(m_isoChoice, 1, choiceFlags, kBorder);
+
+    // Exposure and flash compensation
+    const int pairLabelFlags = wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT | wxTOP;
+    const int pairChoiceFlags = wxEXPAND | wxRIGHT | wxTOP;
+    wxFlexGridSizer* compGrid = new wxFlexGridSizer(2, 2, 0, 0);
+    compGrid->AddGrowableCol(1);
+    column->Add(compGrid, 0, wxEXPAND, 0);
+    compGrid->Add(new wxStaticText(this, wxID_STATIC, _("Exposure compensation:")), 0,
+                  pairLabelFlags, kBorder);
+    m_exposureCompChoice =
+        new wxChoice(this, ID_EXPOSURE_COMP_CHOICE, wxDefaultPosition, kNarrowChoice);
+    compGrid->Add(m_exposureCompChoice, 0, pairChoiceFlags, kBorder);
+    compGrid->Add(new wxStaticText(this, wxID_STATIC, _("Flash compensation:")), 0,
+                  pairLabelFlags, kBorder);
+    m_flashExpCompChoice =
+        new wxChoice(this, ID_FLASH_EXP_COMP_CHOICE, wxDefaultPosition, kNarrowChoice);
+    compGrid->Add(m_flashExpCompChoice, 0, pairChoiceFlags, kBorder);
+
+    // Size/quality and white balance
+    wxFlexGridSizer* qualityGrid = new wxFlexGridSizer(2, 2, 0, 0);
+    qualityGrid->AddGrowableCol(1);
+    column->Add(qualityGrid, 0, wxEXPAND, 0);
+    qualityGrid->Add(new wxStaticText(this, wxID_STATIC, _("Size/Quality:")), 0,
+                     wxALIGN_CENTER_HORIZONTAL | pairLabelFlags, kBorder);
+    m_sizeQualityChoice = new wxChoice(this, ID_SIZE_QUALITY_CHOICE);
+    qualityGrid->Add(m_sizeQualityChoice, 1, pairChoiceFlags, kBorder);
+    qualityGrid->Add(new wxStaticText(this, wxID_STATIC, _("White balance:")), 0,
+                     wxALIGN_CENTER_HORIZONTAL | pairLabelFlags, kBorder);
+    m_whiteBalanceChoice = new wxChoice(this, ID_WHITE_BALANCE_CHOICE);
+    qualityGrid->Add(m_whiteBalanceChoice, 1, pairChoiceFlags, kBorder);
+
+    // Colour temperature
+    wxBoxSizer* colorTempRow = new wxBoxSizer(wxHORIZONTAL);
+    column->Add(colorTempRow, 0, wxEXPAND, 0);
+    colorTempRow->Add(new wxStaticText(this, wxID_STATIC, _("Color temperature:")), 0,
+                      pairLabelFlags, kBorder);
+    m_colorTempChoice = new wxChoice(this, ID_COLOR_TEMP_CHOICE);
+    colorTempRow->Add(m_colorTempChoice, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP, kBorder);
+
+    // Metering and drive mode
+    wxFlexGridSizer* modeGrid = new wxFlexGridSizer(2, 2, 0, 0);
+    modeGrid->AddGrowableCol(1);
+    column->Add(modeGrid, 0, wxEXPAND, 0);
+    modeGrid->Add(new wxStaticText(this, wxID_STATIC, _("Metering mode:")), 0, pairLabelFlags,
+                  kBorder);
+    m_meteringModeChoice =
+        new wxChoice(this, ID_METERING_MODE_CHOICE, wxDefaultPosition, kNarrowChoice);
+    modeGrid->Add(m_meteringModeChoice, 1, pairChoiceFlags, kBorder);
+    modeGrid->Add(new wxStaticText(this, wxID_STATIC, _("Drive mode:")), 0, pairLabelFlags,
+                  kBorder);
+    m_driveModeChoice = new wxChoice(this, ID_DRIVE_MODE_CHOICE, wxDefaultPosition, kNarrowChoice);
+    modeGrid->Add(m_driveModeChoice, 1, pairChoiceFlags, kBorder);
+
+    // AF mode
+    wxBoxSizer* afRow = new wxBoxSizer(wxHORIZONTAL);
+    column->Add(afRow, 0, wxEXPAND, 0);
+    afRow->Add(new wxStaticText(this, wxID_STATIC, _("AF mode:")), 0, pairLabelFlags, kBorder);
+    m_afModeChoice = new wxChoice(this, ID_AF_MODE_CHOICE);
+    afRow->Add(m_afModeChoice, 1, wxEXPAND | wxRIGHT | wxTOP, kBorder);
+
+    // Picture style
+    wxBoxSizer* styleRow = new wxBoxSizer(wxHORIZONTAL);
+    column->Add(styleRow, 0, wxEXPAND, 0);
+    styleRow->Add(new wxStaticText(this, wxID_STATIC, _("Picture style:")), 0, pairLabelFlags,
+                  kBorder);
+    m_pictureStyleChoice = new wxChoice(this, ID_PICTURE_STYLE_CHOICE);
+    styleRow->Add(m_pictureStyleChoice, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP, kBorder);
+
+    // Comment written into downloaded images; typing is enabled with a camera.
+    wxBoxSizer* commentRow = new wxBoxSizer(wxHORIZONTAL);
+    column->Add(commentRow, 0, wxEXPAND | wxBOTTOM, kBorder);
+    commentRow->Add(new wxStaticText(this, wxID_STATIC, _("Comment:")), 0, pairLabelFlags,
+                    kBorder);
+    m_commentTextctrl = new wxTextCtrl(this, ID_COMMENT_TEXTCTRL, wxEmptyString);
+    m_commentTextctrl->Enable(false);
+    commentRow->Add(m_commentTextctrl, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP, kBorder);
+
+    // Browsing the session's images
+    wxBoxSizer* browseRow = new wxBoxSizer(wxHORIZONTAL);
+    column->Add(browseRow, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT, kBorder);
+    m_prevImageButton = new wxButton(this, ID_PREV_IMAGE_BUTTON, _("<- Prev Image"));
+    browseRow->Add(m_prevImageButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP, kBorder);
+    m_nextImageButton = new wxButton(this, ID_NEXT_IMAGE_BUTTON, _("Next Image ->"));
+    browseRow->Add(m_nextImageButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP, kBorder);
+
+    m_histogramBitmap = new MyBitmapStatic(this, ID_HISTOGRAM, wxDefaultPosition, wxSize(256, 128),
+                                           wxNO_BORDER);
+    column->Add(m_histogramBitmap, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, kBorder);
+
+    m_shutterReleaseButton =
+        new wxButton(this, ID_SHUTTER_RELEASE_BUTTON, _("Shutter Release: OFF"));
+    column->Add(m_shutterReleaseButton, 0, wxEXPAND | wxALL, kBorder);
+
+    m_imageView =
+        new MyBitmapStatic(this, ID_IMAGE_VIEW, wxDefaultPosition, wxSize(20, 20), wxNO_BORDER);
+    mainRow->Add(m_imageView, 1, wxEXPAND, 0);
+
+    // A child window at the bottom of the frame, not the frame's own status
+    // bar. It spans the frame's width: its best width is taken once, so a
+    // status bar that did not expand would keep its first width when the
+    // window is widened.
+    m_statusBar = new wxStatusBar(this, ID_STATUS_BAR, wxSTB_SIZEGRIP | wxNO_BORDER);
+    m_statusBar->SetBackgroundColour(wxColour(221, 221, 221, 255));
+    const int widths[2] = {-1, kRgbFieldWidth};
+    m_statusBar->SetFieldsCount(2, widths);
+    m_statusBar->SetStatusText(_("Not connected"), 0);
+    m_statusBar->SetStatusText(_("RGB:"), 1);
+    frameSizer->Add(m_statusBar, 0, wxEXPAND, 0);
+
+    // The press-and-hold shutter button has no click action: every mouse
+    // event of it goes to OnMouse.
+    const wxEventTypeTag<wxMouseEvent> mouseEvents[] = {
+        wxEVT_LEFT_DOWN,    wxEVT_LEFT_UP,      wxEVT_LEFT_DCLICK,
+        wxEVT_RIGHT_DOWN,   wxEVT_RIGHT_UP,     wxEVT_RIGHT_DCLICK,
+        wxEVT_MIDDLE_DOWN,  wxEVT_MIDDLE_UP,    wxEVT_MIDDLE_DCLICK,
+        wxEVT_MOTION,       wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW,
+        wxEVT_MOUSEWHEEL};
+    for (const auto& type : mouseEvents)
+        m_shutterReleaseButton->Bind(type, &CalvexaWin::OnMouse, this);
+    m_imageView->Bind(wxEVT_SIZE, &CalvexaWin::OnSize, this);
+    m_imageView->Bind(wxEVT_RIGHT_DOWN, &CalvexaWin::OnRightDown, this);
+    m_imageView->Bind(wxEVT_MOTION, &CalvexaWin::OnMotion, this);
+    m_histogramBitmap->Bind(wxEVT_RIGHT_DOWN, &CalvexaWin::OnRightDown, this);
+
+    wxAcceleratorEntry accelerators[2];
+    accelerators[0].Set(wxACCEL_NORMAL, WXK_F11, ID_MENU_FULL_SCREEN);
+    accelerators[1].Set(wxACCEL_CTRL, int('D'), ID_TOGGLE_LCD_DISPLAY);
+    SetAcceleratorTable(wxAcceleratorTable(2, accelerators));
+
+    // Shown by the capture controls for bodies with a remote shutter button.
+    m_shutterReleaseButton->Show(false);
+}

@@ -1,0 +1,14 @@
+// Handlers of the main window whose bodies come with the preferences dialog,
+// help and about box, and the movie commands. Empty until then.
+#include "app/calvexa_win.h"
+
+void CalvexaWin::OnPreferencesClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnHelpContentsMenuitemClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnHelpWebsiteMenuitemClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnAboutClick(wxCommandEvent& /*event*/) {}
+
+// ----- movies of the session
+void CalvexaWin::OnDownloadMoviesMenuClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnDownloadMoviesMenuUpdate(wxUpdateUIEvent& /*event*/) {}
+void CalvexaWin::OnDownloadMovieMenuClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnPlayMovieMenuClick(wxCommandEvent& /*event*/) {}

@@ -1,0 +1,70 @@
+// The main window's capture handlers: connection, release and preview, the
+// camera setting choices, the camera menu and the camera's events. Empty
+// bodies are filled by the capture code.
+#include "app/calvexa_win.h"
+
+#include <wx/choice.h>
+
+// ----- camera events
+void CalvexaWin::OnStartupEvent(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnUpdateSettingsEvent(wxCommandEvent& /*event*/) {}
+// The download percent is not shown.
+void CalvexaWin::OnDownloadProgressEvent(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& /*event*/) {}
+void CalvexaWin::OnCameraShutdownEvent(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnBulbTimeEvent(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnJobStatusEvent(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnHWErrorEvent(wxCommandEvent& /*event*/) {}
+
+// ----- release, preview and the press-and-hold shutter button
+void CalvexaWin::OnReleaseButtonClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnPreviewButtonClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnMouse(wxMouseEvent& /*event*/) {}
+void CalvexaWin::OnMainviewToggleLcdDisplay(wxCommandEvent& /*event*/) {}
+
+// ----- camera setting choices
+void CalvexaWin::OnTvChoiceSelected(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnAvChoiceSelected(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnExposureModeChoiceSelected(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnIsoChoiceSelected(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnExposureCompChoiceSelected(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnFlashExpCompChoiceSelected(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnSizeQualityChoiceSelected(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnWhiteBalanceChoiceSelected(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnColorTempChoiceSelected(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnMeteringModeChoiceSelected(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnDriveModeChoiceSelected(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnAfModeChoiceSelected(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnPictureStyleChoiceSelected(wxCommandEvent& /*event*/) {}
+
+// ----- camera menu
+void CalvexaWin::OnImageSettingsMenuClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnImageSettingsMenuUpdate(wxUpdateUIEvent& /*event*/) {}
+void CalvexaWin::OnOwnerStringMenuClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnOwnerStringMenuUpdate(wxUpdateUIEvent& /*event*/) {}
+void CalvexaWin::OnSaveToPcMenuClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnSaveToPcMenuUpdate(wxUpdateUIEvent& /*event*/) {}
+void CalvexaWin::OnSaveToCameraPcMenuClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnSaveToCameraPcMenuUpdate(wxUpdateUIEvent& /*event*/) {}
+void CalvexaWin::OnSaveToCameraMenuClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnSaveToCameraMenuUpdate(wxUpdateUIEvent& /*event*/) {}
+void CalvexaWin::OnFormatMenuClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnFormatMenuUpdate(wxUpdateUIEvent& /*event*/) {}
+void CalvexaWin::OnTimeLapseMenuClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnMluMenuClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnMluMenuUpdate(wxUpdateUIEvent& /*event*/) {}
+void CalvexaWin::OnMenuConnectClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnMenuConnectUpdate(wxUpdateUIEvent& /*event*/) {}
+void CalvexaWin::OnAutoReconnectMenuClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnAutoReconnectMenuUpdate(wxUpdateUIEvent& /*event*/) {}
+
+bool CalvexaWin::RawPlusJpeg()
+{
+    if (!m_sizeQualityChoice)
+        return false;
+    const int selection = m_sizeQualityChoice->GetSelection();
+    if (selection == wxNOT_FOUND)
+        return false;
+    const wxString label = m_sizeQualityChoice->GetString(selection).Lower();
+    return label.Contains(wxT("raw")) && label.Contains(wxT("+"));
+}

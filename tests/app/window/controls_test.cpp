@@ -1,0 +1,168 @@
+// The controls of the main window as created: ids, classes, labels and
+// initial states, in creation order.
+#include "main_window_fixture.h"
+
+#include "review/bitmap_static.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+struct ControlRow {
+    int id;
+    const char* className;
+    const char* label;
+    bool shown;
+    bool enabled;
+};
+
+const ControlRow kControls[] = {
+    {10001, "wxButton", "Release", true, true},
+    {10002, "wxButton", "Preview", true, true},
+    {10003, "wxCheckBox", "Auto-bracket", true, true},
+    {10004, "wxButton", "Settings...", true, true},
+    {10006, "wxStaticText", "Shutter release:", true, true},
+    {10005, "wxGauge", "", false, true},
+    {5105, "wxStaticText", " ", true, true},
+    {10007, "wxStaticText", "AE lock button:", true, true},
+    {10008, "wxStaticText", "Mirror lockup status:", false, true},
+    {5105, "wxStaticText", "Tv:", true, true},
+    {10009, "wxChoice", "", true, true},
+    {5105, "wxStaticText", "Av:", true, true},
+    {10010, "wxChoice", "", true, true},
+    {10029, "wxStaticText", "Mode:", true, true},
+    {10011, "wxChoice", "", true, true},
+    {5105, "wxStaticText", "Static text", false, true},
+    {5105, "wxStaticText", "ISO:", true, true},
+    {10012, "wxChoice", "", true, true},
+    {5105, "wxStaticText", "Exposure compensation:", true, true},
+    {10013, "wxChoice", "", true, true},
+    {5105, "wxStaticText", "Flash compensation:", true, true},
+    {10014, "wxChoice", "", true, true},
+    {5105, "wxStaticText", "Size/Quality:", true, true},
+    {10015, "wxChoice", "", true, true},
+    {5105, "wxStaticText", "White balance:", true, true},
+    {10016, "wxChoice", "", true, true},
+    {5105, "wxStaticText", "Color temperature:", true, true},
+    {10093, "wxChoice", "", true, true},
+    {5105, "wxStaticText", "Metering mode:", true, true},
+    {10018, "wxChoice", "", true, true},
+    {5105, "wxStaticText", "Drive mode:", true, true},
+    {10019, "wxChoice", "", true, true},
+    {5105, "wxStaticText", "AF mode:", true, true},
+    {10020, "wxChoice", "", true, true},
+    {5105, "wxStaticText", "Picture style:", true, true},
+    {10021, "wxChoice", "", true, true},
+    {5105, "wxStaticText", "Comment:", true, true},
+    {10022, "wxTextCtrl", "", true, false},
+    {10023, "wxButton", "<- Prev Image", true, true},
+    {10024, "wxButton", "Next Image ->", true, true},
+    {10027, "MyBitmapStatic", "", true, true},
+    {10129, "wxButton", "Shutter Release: OFF", false, true},
+    {10025, "MyBitmapStatic", "", true, true},
+    {10090, "wxStatusBar", "", true, true},
+};
+
+// The frame's children in creation order, without the menu bar.
+std::vector<wxWindow*> Controls(wxWindow* frame)
+{
+    std::vector<wxWindow*> controls;
+    for (wxWindow* child : frame->GetChildren())
+        if (!wxDynamicCast(child, wxMenuBar))
+            controls.push_back(child);
+    return controls;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, ControlsInCreationOrderWithTheirInitialStates)
+{
+    const std::vector<wxWindow*> controls = Controls(frame);
+    ASSERT_EQ(controls.size(), std::size(kControls));
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const ControlRow& row = kControls[i];
+        const wxWindow* control = controls[i];
+        SCOPED_TRACE(wxString::Format("control %zu: %d \"%s\"", i + 1, row.id, row.label));
+        EXPECT_EQ(control->GetId(), row.id);
+        EXPECT_EQ(wxString(control->GetClassInfo()->GetClassName()), row.className);
+        if (*row.label) {
+            EXPECT_EQ(control->GetLabel(), wxString::FromUTF8(row.label));
+        }
+        EXPECT_EQ(control->IsShown(), row.shown);
+        EXPECT_EQ(control->IsEnabled(), row.enabled);
+    }
+}
+
+TEST_F(MainWindowTest, ControlMembersPointAtTheirControls)
+{
+    const std::pair<wxWindow*, int> members[] = {
+        {frame->m_autoBracketSettingsButton, 10004}, {frame->m_statusText, 10006},
+        {frame->m_progressGauge, 10005},             {frame->m_aeLockButtonText, 10007},
+        {frame->m_mirrorLockupStatusText, 10008},    {frame->m_tvChoice, 10009},
+        {frame->m_avChoice, 10010},                  {frame->m_exposureModeLabel, 10029},
+        {frame->m_exposureModeChoice, 10011},        {frame->m_isoChoice, 10012},
+        {frame->m_exposureCompChoice, 10013},        {frame->m_flashExpCompChoice, 10014},
+        {frame->m_sizeQualityChoice, 10015},         {frame->m_whiteBalanceChoice, 10016},
+        {frame->m_colorTempChoice, 10093},           {frame->m_meteringModeChoice, 10018},
+        {frame->m_driveModeChoice, 10019},           {frame->m_afModeChoice, 10020},
+        {frame->m_pictureStyleChoice, 10021},        {frame->m_commentTextctrl, 10022},
+        {frame->m_prevImageButton, 10023},           {frame->m_nextImageButton, 10024},
+        {frame->m_histogramBitmap, 10027},           {frame->m_shutterReleaseButton, 10129},
+        {frame->m_imageView, 10025},                 {frame->m_statusBar, 10090},
+    };
+    for (const auto& member : members) {
+        ASSERT_NE(member.first, nullptr) << member.second;
+        EXPECT_EQ(member.first->GetId(), member.second);
+    }
+    ASSERT_NE(frame->m_exposureModeText, nullptr);
+    EXPECT_EQ(frame->m_exposureModeText->GetLabel(), "Static text");
+}
+
+TEST_F(MainWindowTest, EveryChoiceStartsEmpty)
+{
+    for (wxWindow* control : Controls(frame))
+        if (auto* choice = wxDynamicCast(control, wxChoice)) {
+            EXPECT_EQ(choice->GetCount(), 0u) << control->GetId();
+            EXPECT_EQ(choice->GetSelection(), wxNOT_FOUND) << control->GetId();
+        }
+}
+
+TEST_F(MainWindowTest, InitialStatesOfButtonsGaugeAndComment)
+{
+    EXPECT_EQ(frame->GetDefaultItem(), frame->FindWindow(10001));
+    auto* autoBracket = wxDynamicCast(frame->FindWindow(10003), wxCheckBox);
+    ASSERT_NE(autoBracket, nullptr);
+    EXPECT_FALSE(autoBracket->GetValue());
+    EXPECT_EQ(frame->m_progressGauge->GetRange(), 100);
+    EXPECT_EQ(frame->m_progressGauge->GetValue(), 1);
+    EXPECT_TRUE(frame->m_commentTextctrl->GetValue().empty());
+}
+
+TEST_F(MainWindowTest, ViewsAreBorderlessBitmapViews)
+{
+    EXPECT_EQ(frame->m_histogramBitmap->GetSize(), wxSize(256, 128));
+    EXPECT_EQ(frame->m_imageView->m_bitmap, nullptr);
+    for (MyBitmapStatic* view : {frame->m_histogramBitmap, frame->m_imageView}) {
+        EXPECT_EQ(view->GetBorder(), wxBORDER_NONE);
+        EXPECT_EQ(view->GetName(), "panel");
+    }
+}
+
+TEST_F(MainWindowTest, StatusBarIsAChildWithTwoFieldsOnGrey)
+{
+    wxStatusBar* statusBar = frame->m_statusBar;
+    EXPECT_EQ(frame->GetStatusBar(), nullptr);
+    EXPECT_EQ(statusBar->GetFieldsCount(), 2);
+    EXPECT_EQ(statusBar->GetStatusText(0), "Not connected");
+    EXPECT_EQ(statusBar->GetStatusText(1), "RGB:");
+    EXPECT_EQ(statusBar->GetStatusWidth(0), -1);
+    EXPECT_EQ(statusBar->GetStatusWidth(1), 120);
+    EXPECT_EQ(statusBar->GetBackgroundColour(), wxColour(221, 221, 221));
+    EXPECT_TRUE(statusBar->HasFlag(wxSTB_SIZEGRIP));
+}
