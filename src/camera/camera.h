@@ -148,6 +148,16 @@ public:
     EdsError handlePropertyEvent(EdsPropertyEvent event, EdsPropertyID id, EdsUInt32 param);
     EdsError handleObjectEvent(EdsObjectEvent event, EdsBaseRef item);
     EdsError handleStateEvent(EdsStateEvent event, EdsUInt32 param);
+    // Download progress of an image; runs inside EdsDownload. Never cancels.
+    static EdsError ProgressFunc(EdsUInt32 percent, EdsVoid* context, EdsBool* cancel);
+    EdsError ReleaseProgressCB(EdsUInt32 percent);
+
+    // ----- movie list (any thread; each takes m_videoFilesLock)
+    // Copies the first movie listed with exactly this thumbnail path (case
+    // matters) into `info`; false when none is.
+    bool GetVideoFileInfo(VideoFileInfo& info, wxString thumbnailPath);
+    // The thumbnail paths of the listed movies, in list order.
+    wxArrayString VideoThumbnailPaths();
 
     EdsCameraRef m_cameraRef = nullptr;
     CameraHost* m_window = nullptr;
@@ -212,6 +222,9 @@ public:
     std::atomic<int32_t> m_saveToApplied{0};
     std::atomic<bool> m_recording{false};
     VideoFileInfoArray m_videoFiles;
+    // Guards m_videoFiles; held only to append, copy or search, never across
+    // an SDK transfer or a window operation.
+    wxCriticalSection m_videoFilesLock;
 
 private:
     void PostEvent(wxEventType type, int value);
@@ -223,6 +236,12 @@ private:
     bool WriteOwnerString(EdsPropertyID id, const wxString& text, wxString& cache);
     void ReadShutterButtonFunctions();
     void JoinReleaseThreads(bool all);
+    // The two object events that move files (camera_transfer.cpp); each owns
+    // and releases the item.
+    void TransferRequestedItem(EdsDirectoryItemRef item);
+    void HandleItemCreated(EdsDirectoryItemRef item);
+    void PostDisplayImage(const unsigned char* data, uint32_t size, const Exif& record,
+                          const wxString& errorText);
 
     CameraChooser m_chooser;
     std::function<void(unsigned ms)> m_sleep;

@@ -1,10 +1,284 @@
-// Object events: new files and movies on the camera.
-#include "camera/camera.h"
+// Object events: images the camera hands over, new files on its card and the
+// thumbnails of new movies.
+#include "camera/camera_transfer.h"
 
-EdsError CCamera::handleObjectEvent(EdsObjectEvent, EdsBaseRef item)
+#include "camera/camera.h"
+#include "camera/camera_events.h"
+#include "camera/display_image_event.h"
+#include "camera/file_naming.h"
+#include "imaging/exif.h"
+
+#include <wx/intl.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A movie thumbnail never needs more; a larger one cannot be fetched.
+const size_t kThumbnailBufferSize = 65536;
+
+// Holds one SDK reference and releases it when the scope ends.
+class ScopedRef {
+public:
+    explicit ScopedRef(EdsBaseRef ref = nullptr) : m_ref(ref) {}
+    ~ScopedRef()
+    {
+        if (m_ref)
+            EdsRelease(m_ref);
+    }
+    ScopedRef(const ScopedRef&) = delete;
+    ScopedRef& operator=(const ScopedRef&) = delete;
+
+    EdsBaseRef get() const { return m_ref; }
+    EdsBaseRef* out() { return &m_ref; }
+
+private:
+    EdsBaseRef m_ref;
+};
+
+// Ends a transfer early; every other exception ends it the same way.
+struct Abandon {};
+
+// The camera's 8-bit file name, each byte one character.
+wxString CameraFileName(const EdsDirectoryItemInfo& info)
 {
-    // The callback owns the item it is given.
-    if (item)
-        EdsRelease(item);
+    return wxString(info.szFileName, wxConvISO8859_1, strnlen(info.szFileName, sizeof info.szFileName));
+}
+
+}  // namespace
+
+CCamera::ImageType TransferImageKind(const wxString& cameraName, const wxString& previousName)
+{
+    const bool raw = cameraName.Right(3).IsSameAs(wxGetTranslation("CR2"), false);
+    const bool paired = cameraName.Left(8) == previousName.Left(8);
+    if (raw)
+        return paired ? CCamera::CR2_PAIRED : CCamera::CR2_NUMBERED;
+    return paired ? CCamera::JPG_PAIRED : CCamera::JPG_NUMBERED;
+}
+
+bool IgnoreImage(const HostSnapshot& host, const wxString& cameraName)
+{
+    return cameraName.find(wxGetTranslation(".CR2"), 1) != wxString::npos && host.storeImage == 3 &&
+           host.enableOnlyDownloadJpegToPC && host.rawPlusJpeg;
+}
+
+bool SaveToCameraOnly(const HostSnapshot& host)
+{
+    return host.cameraConnected && host.storeImage == 2;
+}
+
+bool IsMovieFileName(const wxString& cameraName)
+{
+    return cameraName.find(wxGetTranslation(".MOV"), 1) != wxString::npos;
+}
+
+int OrientationDegrees(int orientationSetting)
+{
+    switch (orientationSetting) {
+    case 0:
+        return 0;
+    case 1:
+        return 270;
+    case 2:
+        return 90;
+    case 3:
+        return 180;
+    default:
+        return -1;
+    }
+}
+
+bool AnnouncesCardItems(const CCamera& camera)
+{
+    return camera.EvfSupported() && !camera.m_is40D && !camera.m_is450D && !camera.m_is1000D;
+}
+
+EdsError CCamera::handleObjectEvent(EdsObjectEvent event, EdsBaseRef item)
+{
+    // Each branch owns the item from here on and releases it.
+    switch (event) {
+    case kEdsObjectEvent_DirItemRequestTransfer:
+        TransferRequestedItem(item);
+        break;
+    case kEdsObjectEvent_DirItemCreated:
+        HandleItemCreated(item);
+        break;
+    default:
+        if (item)
+            EdsRelease(item);
+        break;
+    }
     return EDS_ERR_OK;
+}
+
+EdsError CCamera::ProgressFunc(EdsUInt32 percent, EdsVoid* context, EdsBool*)
+{
+    if (context)
+        static_cast<CCamera*>(context)->ReleaseProgressCB(percent);
+    return EDS_ERR_OK;
+}
+
+EdsError CCamera::ReleaseProgressCB(EdsUInt32 percent)
+{
+    if (!m_window)
+        return EDS_ERR_OK;
+    wxCriticalSectionLocker lock(m_criticalSection);
+    m_progress = static_cast<int32_t>(percent);
+    PostEvent(WM_RELEASE_PROGRESS, static_cast<int>(percent));
+    return EDS_ERR_OK;
+}
+
+void CCamera::PostDisplayImage(const unsigned char* data, uint32_t size, const Exif& record,
+                               const wxString& errorText)
+{
+    if (m_window)
+        m_window->PostCameraEvent(new CDisplayImageEvent(data, size, record, errorText));
+}
+
+void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
+{
+    Downloading(true);
+    {
+        // Released in reverse order: the stream before the buffer it writes
+        // into, the item last.
+        ScopedRef itemRef(item);
+        std::vector<unsigned char> buffer;
+        ScopedRef stream;
+        wxString cameraName;
+        // Whether the camera has been told how the transfer ended, and whether
+        // the window has been given the image or told why there is none.
+        bool cameraTold = false;
+        bool windowTold = false;
+        try {
+            EdsDirectoryItemInfo info;
+            std::memset(&info, 0, sizeof info);
+            if (!item || EdsGetDirectoryItemInfo(item, &info) != EDS_ERR_OK)
+                throw Abandon();
+            cameraName = CameraFileName(info);
+            const HostSnapshot host = m_window ? m_window->Snapshot() : HostSnapshot();
+
+            if (IgnoreImage(host, cameraName)) {
+                // Kept on the card only: nothing to download or show.
+                windowTold = true;
+                EdsDownloadComplete(item);
+                cameraTold = true;
+            } else {
+                const uint32_t size = info.size;
+                buffer.resize(size);
+                if (EdsCreateMemoryStreamFromPointer(buffer.data(), size, stream.out()) != EDS_ERR_OK)
+                    throw Abandon();
+                if (EdsSetProgressCallback(stream.get(), &CCamera::ProgressFunc,
+                                           kEdsProgressOption_Periodically, this) != EDS_ERR_OK)
+                    throw Abandon();
+                if (EdsDownload(item, size, stream.get()) != EDS_ERR_OK)
+                    throw Abandon();
+
+                const ImageType kind = TransferImageKind(cameraName, m_previousFilename);
+                if (kind == JPG_PAIRED) {
+                    wxCriticalSectionLocker lock(m_criticalSection);
+                    m_progress = 0;
+                }
+                m_previousFilename = cameraName;
+
+                EdsVoid* pointer = nullptr;
+                if (EdsGetPointer(stream.get(), &pointer) != EDS_ERR_OK || !pointer)
+                    throw Abandon();
+                // The stream was made over exactly `size` bytes.
+                unsigned char* data = static_cast<unsigned char*>(pointer);
+                Exif record(data, size);
+                const int degrees = OrientationDegrees(host.orientationSetting);
+                if (degrees >= 0)
+                    record.SetOrientation(degrees, data, size);
+                if (!host.comment.empty())
+                    record.SetComment(host.comment, data, size);
+
+                wxString errorText;
+                // A preview shot is shown but never kept.
+                if (!m_previewShot) {
+                    wxString path = GetFilename(kind, &record, cameraName.Left(8));
+                    if (WriteNewFile(path, data, size))
+                        record.m_pathname = path;
+                    else
+                        errorText = _("Error writing file: ") + path;
+                }
+                PostDisplayImage(data, size, record, errorText);
+                windowTold = true;
+                EdsDownloadComplete(item);
+                cameraTold = true;
+            }
+        } catch (...) {
+            // Abandoned: the camera stops offering the item and the window
+            // ends the shot with the reason.
+            try {
+                if (!cameraTold && item)
+                    EdsDownloadCancel(item);
+                if (!windowTold)
+                    PostDisplayImage(nullptr, 0, Exif(), _("Error downloading image: ") + cameraName);
+            } catch (...) {
+            }
+        }
+    }
+    Downloading(false);
+}
+
+void CCamera::HandleItemCreated(EdsDirectoryItemRef item)
+{
+    ScopedRef itemRef(item);
+    try {
+        EdsDirectoryItemInfo info;
+        std::memset(&info, 0, sizeof info);
+        const bool infoRead = item && EdsGetDirectoryItemInfo(item, &info) == EDS_ERR_OK;
+        const wxString cameraName = infoRead ? CameraFileName(info) : wxString();
+
+        // A shot saved to the card only ends here: one event per shot, for the
+        // JPEG when RAW+JPEG is recorded.
+        if (m_window && AnnouncesCardItems(*this)) {
+            const HostSnapshot host = m_window->Snapshot();
+            if (SaveToCameraOnly(host)) {
+                const bool post = !host.rawPlusJpeg || !item ||
+                                  (infoRead && !info.isFolder &&
+                                   !cameraName.EndsWith(wxGetTranslation(".CR2")));
+                if (post) {
+                    wxCommandEvent* event = new wxCommandEvent(WM_JOB_STATUS, 0);
+                    event->SetClientData(
+                        reinterpret_cast<void*>(static_cast<intptr_t>(m_saveToApplied.load())));
+                    m_window->PostCameraEvent(event);
+                }
+            }
+        }
+
+        if (!infoRead || info.isFolder || !IsMovieFileName(cameraName))
+            return;
+
+        // A new movie stays on the card; its thumbnail stands for it here.
+        std::vector<unsigned char> thumbnail(kThumbnailBufferSize);
+        ScopedRef stream;
+        if (EdsCreateMemoryStreamFromPointer(thumbnail.data(), thumbnail.size(), stream.out()) != EDS_ERR_OK)
+            return;
+        if (EdsDownloadThumbnail(item, stream.get()) != EDS_ERR_OK)
+            return;
+        EdsUInt64 position = 0;
+        if (EdsGetPosition(stream.get(), &position) != EDS_ERR_OK || position > thumbnail.size())
+            return;
+        const uint32_t length = static_cast<uint32_t>(position);
+        Exif record(thumbnail.data(), length);
+
+        wxString path = GetFilename(THM_NUMBERED, &record, cameraName.Left(8));
+        wxString errorText;
+        // The movie will be stored beside its thumbnail, so neither name may
+        // be taken.
+        if (WriteNewFile(path, thumbnail.data(), length, wxGetTranslation(".MOV"))) {
+            record.m_pathname = path;
+            VideoFileInfo movie;
+            movie.m_itemInfo = info;
+            movie.m_thumbnailPath = path;
+            wxCriticalSectionLocker lock(m_videoFilesLock);
+            m_videoFiles.Add(movie);
+        } else {
+            errorText = _("Error writing file: ") + path;
+        }
+        PostDisplayImage(thumbnail.data(), length, record, errorText);
+    } catch (...) {
+    }
 }

@@ -7,10 +7,13 @@
 
 #include <wx/app.h>
 #include <wx/event.h>
+#include <wx/filename.h>
 #include <wx/thread.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 #include <vector>
 
 struct ReceivedEvent {
@@ -54,7 +57,21 @@ private:
 
 class FakeHost : public CameraHost {
 public:
-    explicit FakeHost(wxEvtHandler* target) : m_target(target) {}
+    explicit FakeHost(wxEvtHandler* target) : m_target(target)
+    {
+        // The images the session downloads land in a folder of their own,
+        // removed with the host.
+        std::string folder = (wxFileName::GetTempDir() + "/calvexa-session-XXXXXX").utf8_string();
+        if (mkdtemp(&folder[0]))
+            m_folder = wxString::FromUTF8(folder.c_str());
+        m_snapshot.directory = m_folder;
+    }
+
+    ~FakeHost() override
+    {
+        if (!m_folder.empty())
+            wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE);
+    }
 
     void PostCameraEvent(wxEvent* event) override
     {
@@ -88,4 +105,5 @@ private:
     mutable std::mutex m_mutex;
     HostSnapshot m_snapshot;
     std::atomic<bool> m_postedOffMainThread{false};
+    wxString m_folder;
 };

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/intl.h>
 
 namespace {
 class TestApp : public wxApp {
@@ -25,6 +26,10 @@ int main(int argc, char** argv)
         return 2;
     if (!wxTheApp->CallOnInit())
         return 2;
+    // The toolkit's per-thread data is set up here, before any test starts a
+    // simulator thread: then the data those threads make is still freed when
+    // they end at exit (set up later, the toolkit drops its key first).
+    wxGetTranslation(wxString());
     int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

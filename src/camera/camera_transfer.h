@@ -1,0 +1,36 @@
+// The decisions of the object callback that need no camera: which kind of
+// file an item is, which items the user wants on the computer, which items are
+// movies and which bodies announce card-only saves.
+#pragma once
+
+#include "camera/camera.h"
+
+#include <wx/string.h>
+
+struct HostSnapshot;
+
+// The kind of file to name for a downloaded item, from its camera file name
+// and the previous one. Raw when the name ends in "CR2" in any case; the
+// second of a RAW+JPEG pair when its first eight characters equal those of
+// `previousName` exactly.
+CCamera::ImageType TransferImageKind(const wxString& cameraName, const wxString& previousName);
+
+// The raw half of a RAW+JPEG pair that the user keeps on the card only:
+// ".CR2" (exact case) after the first character, saving to camera and
+// computer, "only JPEG to the computer" on and RAW+JPEG selected.
+bool IgnoreImage(const HostSnapshot& host, const wxString& cameraName);
+
+// A camera is connected and images are saved to its card only.
+bool SaveToCameraOnly(const HostSnapshot& host);
+
+// A movie file: ".MOV" (exact case) after the first character.
+bool IsMovieFileName(const wxString& cameraName);
+
+// The degrees written into a downloaded image for an orientation setting
+// (0 landscape, 1 270, 2 90, 3 180); -1 for 4 (as the camera recorded it) and
+// anything unknown.
+int OrientationDegrees(int orientationSetting);
+
+// Bodies that announce each new file on the card, so that a card-only shot
+// can end: the live-view bodies but the 40D, 450D and 1000D.
+bool AnnouncesCardItems(const CCamera& camera);

@@ -1,0 +1,291 @@
+// Images requested by the camera: download, patching, naming, writing and the
+// display event, and every way a transfer can fail.
+#include "transfer_fixture.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const wxString kDownloadError = "Error downloading image: ";
+const wxString kWriteError = "Error writing file: ";
+
+TEST_F(TransferTest, ShotIsPatchedWrittenAndShown)
+{
+    host.Change([](HostSnapshot& s) {
+        s.orientationSetting = 1;
+        s.comment = "Beach party";
+    });
+    CCamera& cam = ConnectTo("Canon EOS 5D Mark III");
+    Shoot();
+
+    ASSERT_EQ(recorder.displays.size(), 1u);
+    const DisplayRecord& shown = recorder.displays[0];
+    EXPECT_EQ(shown.errorText, "");
+    EXPECT_EQ(shown.exif.m_pathname, folder + "/0001.JPG");
+    ASSERT_TRUE(shown.hasBuffer);
+    EXPECT_EQ(shown.size, shown.bytes.size());
+    // The event carries exactly what was written.
+    const std::vector<unsigned char> written = ReadBytes(folder + "/0001.JPG");
+    EXPECT_EQ(written, shown.bytes);
+    const Exif fromFile(written.data(), written.size());
+    EXPECT_EQ(fromFile.m_orientation, 270);
+    EXPECT_EQ(fromFile.m_comment, "Beach party");
+    EXPECT_EQ(shown.exif.m_orientation, 270);
+
+    EXPECT_EQ(recorder.progress, (std::vector<int>{25, 50, 75, 100}));
+    EXPECT_EQ(cam.GetProgress(), 100);
+    EXPECT_EQ(cam.m_previousFilename, "IMG_0001.JPG");
+    EXPECT_FALSE(cam.IsDownloading());
+    EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 1);
+    EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 0);
+    EXPECT_EQ(AllFiles(), wxArrayString(1, "shots/0001.JPG"));
+}
+
+TEST_F(TransferTest, OrientationSettingDecidesTheWrittenOrientation)
+{
+    struct Row {
+        int setting;
+        int degrees;  // as read back from the file
+    };
+    // The simulated body records 0 degrees (value 1).
+    const Row rows[] = {{0, 0}, {1, 270}, {2, 90}, {3, 180}, {4, 0}};
+    ConnectTo("Canon EOS 7D");
+    int number = 0;
+    for (const Row& row : rows) {
+        host.Change([&](HostSnapshot& s) { s.orientationSetting = row.setting; });
+        recorder.Clear();
+        Shoot();
+        ++number;
+        ASSERT_EQ(recorder.displays.size(), 1u) << "setting " << row.setting;
+        const wxString path = folder + wxString::Format("/%04d.JPG", number);
+        EXPECT_EQ(recorder.displays[0].exif.m_pathname, path) << "setting " << row.setting;
+        const std::vector<unsigned char> bytes = ReadBytes(path);
+        EXPECT_EQ(Exif(bytes.data(), bytes.size()).m_orientation, row.degrees) << "setting " << row.setting;
+    }
+}
+
+TEST_F(TransferTest, FromTheSimulatorThreadTheEventReachesTheMainThread)
+{
+    ConnectTo("Canon EOS 5D Mark III");
+    sim::SetDeterministic(false);
+    camera->Release();
+    ASSERT_TRUE(sim::WaitIdle());
+    recorder.Deliver();
+    ASSERT_EQ(recorder.displays.size(), 1u);
+    EXPECT_TRUE(recorder.displays[0].onMainThread);
+    EXPECT_EQ(recorder.displays[0].exif.m_pathname, folder + "/0001.JPG");
+    EXPECT_TRUE(wxFileExists(folder + "/0001.JPG"));
+}
+
+TEST_F(TransferTest, PreviewIsShownButNeverWritten)
+{
+    ConnectTo("Canon EOS 5D Mark III");
+    Shoot(true);
+    ASSERT_EQ(recorder.displays.size(), 1u);
+    const DisplayRecord& shown = recorder.displays[0];
+    EXPECT_TRUE(shown.hasBuffer);
+    EXPECT_GT(shown.size, 0u);
+    EXPECT_EQ(shown.exif.m_pathname, "");
+    EXPECT_EQ(shown.errorText, "");
+    EXPECT_FALSE(wxDirExists(folder));
+    EXPECT_TRUE(AllFiles().empty());
+    EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 1);
+}
+
+TEST_F(TransferTest, UnwritableFolderIsReportedWithThePath)
+{
+    // A file where a folder level should be: nothing can be made below it.
+    wxFile blocker;
+    ASSERT_TRUE(blocker.Create(dir + "/blocker"));
+    blocker.Close();
+    folder = dir + "/blocker/shots";
+    host.Change([this](HostSnapshot& s) { s.directory = folder; });
+    ConnectTo("Canon EOS 5D Mark III");
+    Shoot();
+
+    ASSERT_EQ(recorder.displays.size(), 1u);
+    const DisplayRecord& shown = recorder.displays[0];
+    EXPECT_EQ(shown.errorText, kWriteError + folder + "/0001.JPG");
+    EXPECT_EQ(shown.exif.m_pathname, "");
+    EXPECT_TRUE(shown.hasBuffer);
+    EXPECT_EQ(AllFiles(), wxArrayString(1, "blocker"));
+    // The image itself came over: the camera is told so.
+    EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 1);
+    EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 0);
+}
+
+TEST_F(TransferTest, ShortWriteLeavesNoPartialFile)
+{
+    ConnectTo("Canon EOS 5D Mark III");
+    // A full disk, as the process sees it: writes stop after 4 KB.
+    const size_t limit = 4096;
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*savedHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Shoot();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, savedHandler);
+
+    ASSERT_EQ(recorder.displays.size(), 1u);
+    const DisplayRecord& shown = recorder.displays[0];
+    ASSERT_GT(shown.size, limit);
+    EXPECT_EQ(shown.errorText, kWriteError + folder + "/0001.JPG");
+    EXPECT_EQ(shown.exif.m_pathname, "");
+    EXPECT_TRUE(AllFiles().empty());
+}
+
+TEST_F(TransferTest, ExistingFileIsNeverReplaced)
+{
+    // With letters during a bracketing run the chosen name is not tested
+    // first, so it can name a file of an earlier run.
+    host.Change([](HostSnapshot& s) {
+        s.autoBracket = true;
+        s.autoBracketIndex = 1;
+        s.appendLetterDuringAEB = true;
+    });
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    {
+        wxFile earlier;
+        ASSERT_TRUE(earlier.Create(folder + "/0001a.JPG"));
+        earlier.Write("earlier run");
+    }
+    ConnectTo("Canon EOS 5D Mark III");
+    Shoot();
+
+    ASSERT_EQ(recorder.displays.size(), 1u);
+    EXPECT_EQ(recorder.displays[0].errorText, "");
+    EXPECT_EQ(recorder.displays[0].exif.m_pathname, folder + "/0001a_1.JPG");
+    EXPECT_EQ(ReadBytes(folder + "/0001a_1.JPG"), recorder.displays[0].bytes);
+    const std::vector<unsigned char> old = ReadBytes(folder + "/0001a.JPG");
+    EXPECT_EQ(std::string(old.begin(), old.end()), "earlier run");
+}
+
+TEST_F(TransferTest, RawPlusJpegArriveAsOnePair)
+{
+    CCamera& cam = ConnectTo("Canon EOS 5D Mark III");
+    SelectRawPlusJpeg();
+    Shoot();
+
+    ASSERT_EQ(recorder.displays.size(), 2u);
+    EXPECT_EQ(recorder.displays[0].exif.m_pathname, folder + "/0001.CR2");
+    EXPECT_EQ(recorder.displays[1].exif.m_pathname, folder + "/0001.JPG");
+    EXPECT_EQ(ReadBytes(folder + "/0001.CR2"), recorder.displays[0].bytes);
+    EXPECT_EQ(ReadBytes(folder + "/0001.JPG"), recorder.displays[1].bytes);
+    EXPECT_EQ(cam.m_previousFilename, "IMG_0001.JPG");
+    // The JPEG of a pair restarts the progress after its download.
+    EXPECT_EQ(cam.GetProgress(), 0);
+    EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 2);
+}
+
+TEST_F(TransferTest, IgnoredRawIsCompletedWithoutDownloadOrEvent)
+{
+    host.Change([](HostSnapshot& s) {
+        s.storeImage = 3;
+        s.enableOnlyDownloadJpegToPC = true;
+        s.rawPlusJpeg = true;
+    });
+    CCamera& cam = ConnectTo("Canon EOS 5D Mark III");
+    SelectRawPlusJpeg();
+    Shoot();
+
+    ASSERT_EQ(recorder.displays.size(), 1u);
+    EXPECT_EQ(recorder.displays[0].exif.m_pathname, folder + "/0001.JPG");
+    EXPECT_TRUE(recorder.jobStatus.empty());
+    EXPECT_EQ(sim::CountCalls("EdsDownload"), 1);
+    EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 2);
+    EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 0);
+    EXPECT_EQ(cam.m_previousFilename, "IMG_0001.JPG");
+    EXPECT_EQ(AllFiles(), wxArrayString(1, "shots/0001.JPG"));
+}
+
+TEST_F(TransferTest, CardOnlySavePostsJobStatusOnTheBodiesThatAnnounceIt)
+{
+    struct Row {
+        const char* model;
+        bool recordRawPlusJpeg;
+        bool windowShowsRawPlusJpeg;
+        size_t jobStatus;
+    };
+    const Row rows[] = {
+        {"Canon EOS 5D Mark III", true, true, 1},    // once per shot, for the JPEG
+        {"Canon EOS 5D Mark III", false, false, 1},
+        {"Canon EOS 5D Mark III", true, false, 2},   // every new item
+        {"Canon EOS 40D", false, false, 0},
+    };
+    for (const Row& row : rows) {
+        const std::string what = std::string(row.model) + (row.recordRawPlusJpeg ? " RAW+JPEG" : " JPEG") +
+                                 (row.windowShowsRawPlusJpeg ? ", window RAW+JPEG" : "");
+        Restart();
+        host.Change([&](HostSnapshot& s) {
+            s.storeImage = 2;
+            s.rawPlusJpeg = row.windowShowsRawPlusJpeg;
+        });
+        CCamera& cam = ConnectTo(row.model);
+        if (row.recordRawPlusJpeg)
+            SelectRawPlusJpeg();
+        Shoot();
+
+        ASSERT_EQ(recorder.jobStatus.size(), row.jobStatus) << what;
+        for (const JobStatusRecord& status : recorder.jobStatus) {
+            EXPECT_EQ(status.value, 0) << what;
+            EXPECT_EQ(status.clientData, cam.m_saveToApplied.load()) << what;
+            EXPECT_EQ(status.clientData, 13) << what;
+        }
+        EXPECT_TRUE(recorder.displays.empty()) << what;
+        EXPECT_EQ(sim::CountCalls("EdsDownload"), 0) << what;
+        EXPECT_TRUE(AllFiles().empty()) << what;
+    }
+}
+
+TEST_F(TransferTest, FailureAtAnyStepCancelsAndTellsTheWindow)
+{
+    struct Row {
+        const char* call;
+        bool nameKnown;
+    };
+    const Row rows[] = {
+        {"EdsGetDirectoryItemInfo", false},
+        {"EdsCreateMemoryStreamFromPointer", true},
+        {"EdsSetProgressCallback", true},
+        {"EdsDownload", true},
+        {"EdsGetPointer", true},
+    };
+    CCamera& cam = ConnectTo("Canon EOS 5D Mark III");
+    int shot = 0;
+    for (const Row& row : rows) {
+        recorder.Clear();
+        sim::ClearCallLog();
+        const wxString previous = cam.m_previousFilename;
+        sim::InjectFailure(row.call, EDS_ERR_INTERNAL_ERROR);
+        Shoot();
+        ++shot;
+
+        const wxString name = wxString::Format("IMG_%04d.JPG", shot);
+        ASSERT_EQ(recorder.displays.size(), 1u) << row.call;
+        const DisplayRecord& shown = recorder.displays[0];
+        EXPECT_FALSE(shown.hasBuffer) << row.call;
+        EXPECT_EQ(shown.size, 0u) << row.call;
+        EXPECT_EQ(shown.exif.m_pathname, "") << row.call;
+        EXPECT_EQ(shown.errorText, kDownloadError + (row.nameKnown ? name : wxString())) << row.call;
+        EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 1) << row.call;
+        EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 0) << row.call;
+        EXPECT_FALSE(cam.IsDownloading()) << row.call;
+        // Only a download that came over names the next pair.
+        const bool downloaded = std::string(row.call) == "EdsGetPointer";
+        EXPECT_EQ(cam.m_previousFilename, downloaded ? name : previous) << row.call;
+        EXPECT_TRUE(AllFiles().empty()) << row.call;
+    }
+
+    // The session goes on.
+    recorder.Clear();
+    Shoot();
+    ASSERT_EQ(recorder.displays.size(), 1u);
+    EXPECT_EQ(recorder.displays[0].errorText, "");
+    EXPECT_EQ(recorder.displays[0].exif.m_pathname, folder + "/0001.JPG");
+}
+
+}  // namespace
