@@ -5,7 +5,9 @@
 #include "app/calvexa_ids.h"
 #include "app/settings.h"
 #include "camera/camera_host.h"
+#include "imaging/exif.h"
 #include "imaging/histogram.h"
+#include "review/preview_render.h"
 
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
@@ -188,9 +190,28 @@ public:
     void SizePreview();
     // Creates the hidden image preview window (m_imagePreviewDlg); Init.
     void CreateImagePreviewWindow();
+    // Renders the displayed image to fit width x height with the display
+    // settings and fills histogram. The caller owns the result; null when
+    // there is nothing to show or decoding failed (reported once per image).
+    // With warning given, *warning receives a caller-owned copy with the
+    // highlight and shadow marks whenever a picture is made. window is not
+    // used; greyscale adds to m_bwMode.
+    wxBitmap* GetPreview(wxWindow* window, int width, int height, Histogram& histogram,
+                         wxBitmap** warning, bool greyscale);
+    // Installs a picture pair (either may be null) and its histogram. Takes
+    // over both bitmaps; the old ones are deleted after the pane has let go
+    // of them.
+    void DisplayBitMap(wxBitmap* preview, wxBitmap* warning, Histogram& histogram);
+    // One step of the flashing warnings, for the main timer's every 8th
+    // tick: the pane swaps between m_previewBitmap and m_blinkBitmap, or
+    // goes back to m_previewBitmap when flashing is off or there is no copy.
+    void BlinkPreview();
+
 
     // ----- photobooth (photobooth/main_hooks_photobooth.cpp)
     void OnTimer(wxTimerEvent& event);
+    // True while the full-screen window runs in its photobooth role.
+    bool PhotoboothMode();
     void OnPhotoboothSetupMenuClick(wxCommandEvent& event);
     void OnPhotoboothShotClick(wxCommandEvent& event);
     void OnFullscreenPhotoboothModeClick(wxCommandEvent& event);
@@ -252,6 +273,12 @@ public:
     unsigned char* m_displayJpeg;
     unsigned long m_displayJpegSize;
     int m_displayOrientation;
+    Exif m_displayExif;
+    // The plain picture as an image, for the colour readout: made at the
+    // first mouse move over a new picture, dropped by DisplayBitMap.
+    wxImage m_previewImage;
+    // The displayed bytes whose decoding failed and was reported.
+    JpegFailureMemo m_previewFailure;
     CEvfDialog* m_evfDialog;
     CFullScreenDlg* m_fullScreenDlg;
     CTimeLapseDlg* m_timeLapseDlg;

@@ -9,3 +9,8 @@ void CalvexaWin::OnPhotoboothShotClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/) {}
+// No photobooth window exists yet.
+bool CalvexaWin::PhotoboothMode()
+{
+    return false;
+}

@@ -41,6 +41,10 @@ void MyBitmapStatic::OnPaint(wxPaintEvent& /*event*/)
     if (!m_bitmap || !m_bitmap->IsOk())
         return;
     const wxSize client = GetClientSize();
+    // A window with no area has nothing to show; a zero scale would be no
+    // valid transformation either.
+    if (client.x <= 0 || client.y <= 0)
+        return;
     const int bw = m_bitmap->GetWidth();
     const int bh = m_bitmap->GetHeight();
     if (client.x >= bw && client.y >= bh) {

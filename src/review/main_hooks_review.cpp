@@ -3,9 +3,16 @@
 // image review code.
 #include "app/calvexa_win.h"
 #include "review/bitmap_static.h"
+#include "review/focus_points.h"
 #include "review/histogram_draw.h"
+#include "review/preview_render.h"
 
 #include <wx/bitmap.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include <algorithm>
 
 void CalvexaWin::RedrawHistogram()
 {
@@ -35,12 +42,143 @@ void CalvexaWin::RedrawHistogram()
     view->Refresh(true);
 }
 
-void CalvexaWin::SizePreview() {}
+wxBitmap* CalvexaWin::GetPreview(wxWindow* /*window*/, int width, int height, Histogram& histogram,
+                                 wxBitmap** warning, bool greyscale)
+{
+    if (!m_displayJpeg)
+        return nullptr;
+    // Bytes that failed once fail again: a resize neither decodes nor
+    // reports them a second time.
+    if (m_previewFailure.Matches(m_displayJpeg, m_displayJpegSize)) {
+        histogram.Reset();
+        return nullptr;
+    }
+
+    const bool overlays = !PhotoboothMode();
+    PreviewOptions options;
+    options.rotation = m_displayOrientation;
+    options.maxWidth = width;
+    options.maxHeight = height;
+    options.greyscale = greyscale || m_bwMode;
+    options.sharpenAmount = m_sharpen ? m_sharpenAmount : 0;
+    options.makeWarning = warning != nullptr;
+    options.warning.method = m_highlightBlinkMethod;
+    options.warning.highlightThreshold = m_highlightBlinkThreshold;
+    options.warning.shadowBlink = m_shadowBlink;
+    options.warning.shadowThreshold = m_shadowBlinkThreshold;
+    options.drawGrid = overlays && m_displayGrid;
+    options.grid.horizontalDivisions = m_numberOfHorizontalGridDivisions;
+    options.grid.verticalDivisions = m_numberOfVerticalGridDivisions;
+    options.grid.displayCrop = m_gridDisplayCrop;
+    options.grid.cropWidth = m_gridCropWidth;
+    options.grid.cropHeight = m_gridCropHeight;
+    options.gridColour = m_gridColour;
+
+    PreviewPictures pictures;
+    wxString error;
+    bool failed = false;
+    try {
+        pictures = RenderPreview(m_displayJpeg, m_displayJpegSize, histogram, options);
+    } catch (const wxString& message) {
+        failed = true;
+        error = _("Error reading JPEG:\n") + message;
+    } catch (...) {
+        failed = true;
+        error = _("Error reading JPEG");
+    }
+    if (failed) {
+        // Remembered before the box opens: the window may be resized while
+        // it is up.
+        m_previewFailure.Remember(m_displayJpeg, m_displayJpegSize);
+        histogram.Reset();
+        ReportError(error, wxOK | wxICON_ERROR, 0);
+        return nullptr;
+    }
+    m_previewFailure.Forget();
+    if (!pictures.picture.IsOk())
+        return nullptr;
+
+    wxBitmap* preview = new wxBitmap(pictures.picture);
+    wxBitmap* blink = nullptr;
+    if (warning && pictures.warning.IsOk())
+        blink = new wxBitmap(pictures.warning);
+    if (overlays && m_displayFocusPoints) {
+        DrawFocusPoints(preview, m_displayExif, m_displayOrientation);
+        if (blink)
+            DrawFocusPoints(blink, m_displayExif, m_displayOrientation);
+    }
+    if (warning)
+        *warning = blink;
+    return preview;
+}
+
+void CalvexaWin::SizePreview()
+{
+    // With no image, a lost camera that is being reconnected clears the pane.
+    if (!((m_displayJpeg && !m_fullScreen) || (!m_camera && m_autoReconnect)))
+        return;
+    if (!m_imageView)
+        return;
+    Histogram histogram;
+    const wxSize client = m_imageView->GetClientSize();
+    const int width = std::max(client.x, 10);
+    const int height = client.y < 0 ? 1 : client.y;
+    wxBitmap* warning = nullptr;
+    wxBitmap* preview =
+        GetPreview(this, width, height, histogram, m_highlightBlink ? &warning : nullptr, false);
+    DisplayBitMap(preview, warning, histogram);
+}
+
+void CalvexaWin::DisplayBitMap(wxBitmap* preview, wxBitmap* warning, Histogram& histogram)
+{
+    if (m_imageView) {
+        m_imageView->m_bitmap = preview;
+        m_imageView->Refresh(true);
+    }
+    delete m_previewBitmap;
+    m_previewBitmap = preview;
+    delete m_blinkBitmap;
+    m_blinkBitmap = warning;
+    m_previewImage = wxImage();
+    m_histogram = histogram;
+    RedrawHistogram();
+}
+
+void CalvexaWin::BlinkPreview()
+{
+    if (!m_imageView)
+        return;
+    if (m_highlightBlink && m_blinkBitmap) {
+        m_imageView->m_bitmap =
+            m_imageView->m_bitmap == m_previewBitmap ? m_blinkBitmap : m_previewBitmap;
+        m_imageView->Refresh(true);
+    } else if (m_imageView->m_bitmap != m_previewBitmap) {
+        m_imageView->m_bitmap = m_previewBitmap;
+        m_imageView->Refresh(true);
+    }
+}
 void CalvexaWin::CreateImagePreviewWindow() {}
 
 // ----- image view and histogram
 void CalvexaWin::OnRightDown(wxMouseEvent& /*event*/) {}
-void CalvexaWin::OnMotion(wxMouseEvent& /*event*/) {}
+void CalvexaWin::OnMotion(wxMouseEvent& event)
+{
+    wxString text = _("RGB:");
+    if (m_previewBitmap && m_previewBitmap->IsOk() && m_imageView) {
+        // The event comes from the frame or from the pane; the readout is at
+        // pane coordinates, where the picture is painted one to one.
+        wxPoint screen = wxGetMousePosition();
+        if (wxWindow* source = wxDynamicCast(event.GetEventObject(), wxWindow))
+            screen = source->ClientToScreen(event.GetPosition());
+        const wxPoint at = screen - m_imageView->GetScreenPosition();
+        // Converted once per picture, not at every move.
+        if (!m_previewImage.IsOk())
+            m_previewImage = m_previewBitmap->ConvertToImage();
+        text = ColourReadout(m_previewImage, at.x, at.y);
+    }
+    if (m_statusBar)
+        m_statusBar->SetStatusText(text, 1);
+}
 void CalvexaWin::OnRedButtonClick(wxCommandEvent& /*event*/)
 {
     m_red = !m_red;
@@ -72,20 +210,67 @@ void CalvexaWin::OnDeleteMenuUpdate(wxUpdateUIEvent& /*event*/) {}
 
 // ----- View menu
 void CalvexaWin::OnMenuGridSettingsClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnMenuDisplayGridClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnMenuDisplayGridUpdate(wxUpdateUIEvent& /*event*/) {}
+void CalvexaWin::OnMenuDisplayGridClick(wxCommandEvent& /*event*/)
+{
+    m_displayGrid = !m_displayGrid;
+    SizePreview();
+}
+void CalvexaWin::OnMenuDisplayGridUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(m_camera != nullptr);
+    event.Check(m_displayGrid);
+}
 void CalvexaWin::OnMenuHighlightSettingsClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnMenuFlashingHighlightsClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnMenuFlashingHighlightsUpdate(wxUpdateUIEvent& /*event*/) {}
-void CalvexaWin::OnMenuFocusPointsClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnMenuFocusPointsUpdate(wxUpdateUIEvent& /*event*/) {}
+void CalvexaWin::OnMenuFlashingHighlightsClick(wxCommandEvent& /*event*/)
+{
+    // Switching off needs no redraw: the flashing step puts the plain
+    // picture back.
+    if (m_highlightBlink) {
+        m_highlightBlink = false;
+        return;
+    }
+    m_highlightBlink = true;
+    SizePreview();
+}
+void CalvexaWin::OnMenuFlashingHighlightsUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(m_camera != nullptr);
+    event.Check(m_highlightBlink);
+}
+void CalvexaWin::OnMenuFocusPointsClick(wxCommandEvent& /*event*/)
+{
+    m_displayFocusPoints = !m_displayFocusPoints;
+    SizePreview();
+}
+void CalvexaWin::OnMenuFocusPointsUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(m_camera != nullptr);
+    event.Check(m_displayFocusPoints);
+}
 void CalvexaWin::OnMenuFullScreenClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnMenuFullScreenUpdate(wxUpdateUIEvent& /*event*/) {}
-void CalvexaWin::OnMenuBwClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnMenuBwUpdate(wxUpdateUIEvent& /*event*/) {}
+void CalvexaWin::OnMenuFullScreenUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(m_camera != nullptr);
+}
+void CalvexaWin::OnMenuBwClick(wxCommandEvent& event)
+{
+    m_bwMode = event.IsChecked();
+    SizePreview();
+}
+void CalvexaWin::OnMenuBwUpdate(wxUpdateUIEvent& event)
+{
+    event.Check(m_bwMode);
+}
 void CalvexaWin::OnMenuSharpeningSettingsClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnMenuSharpeningClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnMenuSharpeningUpdate(wxUpdateUIEvent& /*event*/) {}
+void CalvexaWin::OnMenuSharpeningClick(wxCommandEvent& event)
+{
+    m_sharpen = event.IsChecked();
+    SizePreview();
+}
+void CalvexaWin::OnMenuSharpeningUpdate(wxUpdateUIEvent& event)
+{
+    event.Check(m_sharpen);
+}
 void CalvexaWin::OnMenuViewImageClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnMenuLandscapeClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnMenuLandscapeUpdate(wxUpdateUIEvent& /*event*/) {}

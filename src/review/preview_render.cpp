@@ -209,3 +209,33 @@ wxString ColourReadout(const wxImage& picture, int x, int y)
     return wxString::Format(_("RGB: %3d,%3d,%3d"), int(picture.GetRed(x, y)),
                             int(picture.GetGreen(x, y)), int(picture.GetBlue(x, y)));
 }
+
+std::uint64_t JpegFailureMemo::Hash(const unsigned char* data, unsigned long size)
+{
+    // FNV-1a; only computed for bytes that failed, or that may be them.
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned long i = 0; i < size; ++i) {
+        h ^= data[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+bool JpegFailureMemo::Matches(const unsigned char* data, unsigned long size) const
+{
+    return data && m_data == data && m_size == size && m_hash == Hash(data, size);
+}
+
+void JpegFailureMemo::Remember(const unsigned char* data, unsigned long size)
+{
+    m_data = data;
+    m_size = size;
+    m_hash = data ? Hash(data, size) : 0;
+}
+
+void JpegFailureMemo::Forget()
+{
+    m_data = nullptr;
+    m_size = 0;
+    m_hash = 0;
+}

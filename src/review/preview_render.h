@@ -10,6 +10,7 @@
 #include <wx/colour.h>
 #include <wx/image.h>
 
+#include <cstdint>
 #include <vector>
 
 class Histogram;
@@ -120,3 +121,21 @@ PreviewPictures RenderPreview(const unsigned char* jpeg, unsigned long size, His
 // The text of the colour readout: "RGB:" alone, or "RGB: %3d,%3d,%3d" for the
 // pixel at (x, y) of the picture when the point lies on it.
 wxString ColourReadout(const wxImage& picture, int x, int y);
+
+// Remembers the JPEG bytes whose decoding failed, so that the failure is
+// reported once per image and not again at every resize. The bytes are
+// recognised by address, count and a hash of their content, so bytes that
+// happen to reuse the address of freed ones are not mistaken for them.
+class JpegFailureMemo {
+public:
+    bool Matches(const unsigned char* data, unsigned long size) const;
+    void Remember(const unsigned char* data, unsigned long size);
+    void Forget();
+
+private:
+    static std::uint64_t Hash(const unsigned char* data, unsigned long size);
+
+    const unsigned char* m_data = nullptr;
+    unsigned long m_size = 0;
+    std::uint64_t m_hash = 0;
+};

@@ -403,4 +403,23 @@ TEST(ColourReadout, Table)
             << "at " << row.x << "," << row.y;
 }
 
+TEST(JpegFailureMemo, RecognisesTheSameBytesOnly)
+{
+    std::vector<unsigned char> bytes(1000, 7);
+    JpegFailureMemo memo;
+    EXPECT_FALSE(memo.Matches(bytes.data(), bytes.size()));
+    memo.Remember(bytes.data(), bytes.size());
+    EXPECT_TRUE(memo.Matches(bytes.data(), bytes.size()));
+    EXPECT_FALSE(memo.Matches(bytes.data(), bytes.size() - 1)) << "other count";
+    std::vector<unsigned char> copy = bytes;
+    EXPECT_FALSE(memo.Matches(copy.data(), copy.size())) << "other address";
+    // New bytes where the old ones were: not the failed picture.
+    bytes[500] = 8;
+    EXPECT_FALSE(memo.Matches(bytes.data(), bytes.size())) << "other content";
+    bytes[500] = 7;
+    memo.Forget();
+    EXPECT_FALSE(memo.Matches(bytes.data(), bytes.size()));
+    EXPECT_FALSE(memo.Matches(nullptr, 0));
+}
+
 }  // namespace
