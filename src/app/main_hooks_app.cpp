@@ -2,10 +2,7 @@
 // help and about box, and the movie commands. Empty until then.
 #include "app/calvexa_win.h"
 
-void CalvexaWin::OnPreferencesClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnHelpContentsMenuitemClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnHelpWebsiteMenuitemClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnAboutClick(wxCommandEvent& /*event*/) {}
+// Preferences, Help Contents, Visit Website and About: app/main_help_prefs.cpp.
 
 // ----- movies of the session
 void CalvexaWin::OnDownloadMoviesMenuClick(wxCommandEvent& /*event*/) {}
