@@ -27,7 +27,7 @@ function(calvexa_test name)
   if(T_GUI)
     list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan_gui.supp:print_suppressions=0")
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()
 
 # The help book beside the program: <program>.htb, a zip of docs/help.
