@@ -2,6 +2,8 @@
 // camera setting choices, the camera menu and the camera's events. Empty
 // bodies are filled by the capture code.
 #include "app/calvexa_win.h"
+#include "capture/camera_settings_dlg.h"
+#include "capture/image_settings_dlg.h"
 
 #include <wx/choice.h>
 
@@ -38,10 +40,32 @@ void CalvexaWin::OnAfModeChoiceSelected(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnPictureStyleChoiceSelected(wxCommandEvent& /*event*/) {}
 
 // ----- camera menu
-void CalvexaWin::OnImageSettingsMenuClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnImageSettingsMenuUpdate(wxUpdateUIEvent& /*event*/) {}
-void CalvexaWin::OnOwnerStringMenuClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnOwnerStringMenuUpdate(wxUpdateUIEvent& /*event*/) {}
+void CalvexaWin::OnImageSettingsMenuClick(wxCommandEvent& /*event*/)
+{
+    // Every change goes to the camera at once; the result says nothing.
+    CImageSettingsDlg dialog(this, ID_CIMAGESETTINGSDLG, _("Image Settings"), wxDefaultPosition, wxSize(400, 300),
+                             wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+    dialog.ShowModal();
+}
+void CalvexaWin::OnImageSettingsMenuUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(m_camera != nullptr);
+}
+void CalvexaWin::OnOwnerStringMenuClick(wxCommandEvent& /*event*/)
+{
+    CCameraSettingsDlg dialog(this, ID_CCAMERASETTINGSDLG, _("Camera Settings"), wxDefaultPosition,
+                              wxSize(400, 300),
+                              wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    dialog.m_mainWindow = this;
+    dialog.m_autoSync = m_autoSyncCameraClock;
+    // The dialog writes the camera texts itself on OK.
+    if (dialog.ShowModal() == wxID_OK)
+        m_autoSyncCameraClock = dialog.m_autoSync;
+}
+void CalvexaWin::OnOwnerStringMenuUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(m_camera != nullptr);
+}
 void CalvexaWin::OnSaveToPcMenuClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnSaveToPcMenuUpdate(wxUpdateUIEvent& /*event*/) {}
 void CalvexaWin::OnSaveToCameraPcMenuClick(wxCommandEvent& /*event*/) {}

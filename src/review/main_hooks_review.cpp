@@ -4,6 +4,8 @@
 #include "app/calvexa_win.h"
 #include "review/bitmap_static.h"
 #include "review/focus_points.h"
+#include "review/grid_dlg.h"
+#include "review/highlight_dlg.h"
 #include "review/histogram_draw.h"
 #include "review/preview_render.h"
 
@@ -209,7 +211,10 @@ void CalvexaWin::OnDeleteMenuClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnDeleteMenuUpdate(wxUpdateUIEvent& /*event*/) {}
 
 // ----- View menu
-void CalvexaWin::OnMenuGridSettingsClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnMenuGridSettingsClick(wxCommandEvent& /*event*/)
+{
+    RunGridDlg(this, *this, [this] { SizePreview(); });
+}
 void CalvexaWin::OnMenuDisplayGridClick(wxCommandEvent& /*event*/)
 {
     m_displayGrid = !m_displayGrid;
@@ -220,7 +225,10 @@ void CalvexaWin::OnMenuDisplayGridUpdate(wxUpdateUIEvent& event)
     event.Enable(m_camera != nullptr);
     event.Check(m_displayGrid);
 }
-void CalvexaWin::OnMenuHighlightSettingsClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnMenuHighlightSettingsClick(wxCommandEvent& /*event*/)
+{
+    RunHighlightSettings(this, *this, [this] { SizePreview(); });
+}
 void CalvexaWin::OnMenuFlashingHighlightsClick(wxCommandEvent& /*event*/)
 {
     // Switching off needs no redraw: the flashing step puts the plain
@@ -261,7 +269,10 @@ void CalvexaWin::OnMenuBwUpdate(wxUpdateUIEvent& event)
 {
     event.Check(m_bwMode);
 }
-void CalvexaWin::OnMenuSharpeningSettingsClick(wxCommandEvent& /*event*/) {}
+void CalvexaWin::OnMenuSharpeningSettingsClick(wxCommandEvent& /*event*/)
+{
+    RunSharpeningDlg(this, *this, [this] { SizePreview(); });
+}
 void CalvexaWin::OnMenuSharpeningClick(wxCommandEvent& event)
 {
     m_sharpen = event.IsChecked();
