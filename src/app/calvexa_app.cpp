@@ -8,15 +8,20 @@
 
 wxIMPLEMENT_CLASS(CalvexaApp, wxApp);
 
-bool CalvexaApp::OnInit()
+void CalvexaApp::RegisterHandlers()
 {
-    // Before the main window exists: it loads images while it is built.
     wxImage::AddHandler(new wxXPMHandler);
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxJPEGHandler);
     wxImage::AddHandler(new wxGIFHandler);
     // The help book is a zip archive.
     wxFileSystem::AddHandler(new wxArchiveFSHandler);
+}
+
+bool CalvexaApp::OnInit()
+{
+    // Before the main window exists: it loads images while it is built.
+    RegisterHandlers();
 
     CalvexaWin* window = new CalvexaWin(nullptr, ID_CALVEXAWIN, _("Calvexa"), wxDefaultPosition,
                                         wxSize(800, 650),

@@ -11,6 +11,10 @@ public:
     // Always true; the command line is not parsed.
     bool OnInit() override;
     int OnExit() override;
+
+    // The image formats and the archive file system that the main window
+    // relies on while it is built. Once per process.
+    static void RegisterHandlers();
 };
 
 wxDECLARE_APP(CalvexaApp);

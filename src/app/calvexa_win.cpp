@@ -6,15 +6,16 @@
 #include "app/print_globals.h"
 #include "camera/camera_events.h"
 
-#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/cmndata.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/stdpaths.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
@@ -174,7 +175,7 @@ bool CalvexaWin::Create(wxWindow* parent, wxWindowID id, const wxString& caption
 
     OpenHelpBook();
 
-    if (wxCheckBox* autoBracket = wxDynamicCast(FindWindow(ID_AUTO_BRACKET_CHECKBOX), wxCheckBox))
+    if (wxCheckBox* autoBracket = dynamic_cast<wxCheckBox*>(FindWindow(ID_AUTO_BRACKET_CHECKBOX)))
         autoBracket->SetValue(m_autoBracket);
 
     SetTitle(kProductTitle);
@@ -184,16 +185,24 @@ bool CalvexaWin::Create(wxWindow* parent, wxWindowID id, const wxString& caption
     return true;
 }
 
+namespace {
+// The toolkit logs why a book does not load, which would show as a second
+// box after ours; the user gets one.
+bool HelpBookLoads(wxHtmlHelpController& controller, const wxString& path)
+{
+    wxLogNull quiet;
+    return controller.Initialize(path);
+}
+}  // namespace
+
 void CalvexaWin::OpenHelpBook()
 {
-    wxString program;
-    if (wxTheApp && wxTheApp->argc > 0)
-        program = wxTheApp->argv[0];
-    const wxString path = program + _(".htb");
+    // Beside the running program, wherever it was started from.
+    const wxString path = wxStandardPaths::Get().GetExecutablePath() + _(".htb");
     if (!wxFileName::FileExists(path)) {
         wxMessageBox(_("Warning: help file not found:\n") + path, kProductTitle,
                      wxOK | wxICON_EXCLAMATION, nullptr);
-    } else if (!m_helpController.Initialize(path)) {
+    } else if (!HelpBookLoads(m_helpController, path)) {
         wxMessageBox(_("Warning: unable to initialize help system:\n") + path, kProductTitle,
                      wxOK | wxICON_EXCLAMATION, nullptr);
     }

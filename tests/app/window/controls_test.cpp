@@ -74,7 +74,7 @@ std::vector<wxWindow*> Controls(wxWindow* frame)
 {
     std::vector<wxWindow*> controls;
     for (wxWindow* child : frame->GetChildren())
-        if (!wxDynamicCast(child, wxMenuBar))
+        if (!dynamic_cast<wxMenuBar*>(child))
             controls.push_back(child);
     return controls;
 }
@@ -127,7 +127,7 @@ TEST_F(MainWindowTest, ControlMembersPointAtTheirControls)
 TEST_F(MainWindowTest, EveryChoiceStartsEmpty)
 {
     for (wxWindow* control : Controls(frame))
-        if (auto* choice = wxDynamicCast(control, wxChoice)) {
+        if (auto* choice = dynamic_cast<wxChoice*>(control)) {
             EXPECT_EQ(choice->GetCount(), 0u) << control->GetId();
             EXPECT_EQ(choice->GetSelection(), wxNOT_FOUND) << control->GetId();
         }
@@ -136,7 +136,7 @@ TEST_F(MainWindowTest, EveryChoiceStartsEmpty)
 TEST_F(MainWindowTest, InitialStatesOfButtonsGaugeAndComment)
 {
     EXPECT_EQ(frame->GetDefaultItem(), frame->FindWindow(10001));
-    auto* autoBracket = wxDynamicCast(frame->FindWindow(10003), wxCheckBox);
+    auto* autoBracket = dynamic_cast<wxCheckBox*>(frame->FindWindow(10003));
     ASSERT_NE(autoBracket, nullptr);
     EXPECT_FALSE(autoBracket->GetValue());
     EXPECT_EQ(frame->m_progressGauge->GetRange(), 100);

@@ -4,6 +4,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/ffile.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
@@ -108,9 +109,9 @@ TEST_F(MainWindowTest, UnreadableHelpBookIsReportedOnce)
     recorder.boxes.clear();
     frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
                            wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN);
-    // Messages the help controller logs would surface as boxes of their own
-    // once the loop runs.
-    wxTheApp->Yield(true);
+    // Messages the help controller logged would surface as boxes of their
+    // own when the log is flushed.
+    wxLog::FlushActive();
     wxRemoveFile(book);
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0].message, "Warning: unable to initialize help system:\n" + book);
@@ -146,7 +147,7 @@ TEST_F(MainWindowTest, AutoBracketBoxFollowsTheSettingAtCreation)
     frame->m_autoBracket = true;
     frame->Create(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
                   wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN);
-    auto* box = wxDynamicCast(frame->FindWindow(ID_AUTO_BRACKET_CHECKBOX), wxCheckBox);
+    auto* box = dynamic_cast<wxCheckBox*>(frame->FindWindow(ID_AUTO_BRACKET_CHECKBOX));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->GetValue());
 }

@@ -7,7 +7,7 @@
 
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
-#include <wx/uiaction.h>
+#include <wx/accel.h>
 
 namespace {
 
@@ -77,24 +77,30 @@ TEST_F(MainWindowTest, LayoutBeforeAndAfterWidening)
     EXPECT_EQ(after.statusBar.width - before.statusBar.width, 400);
 }
 
-// F11 and Ctrl+D typed on the keyboard arrive at the window as the commands
-// of the accelerator table.
+// The keys of the accelerator table and the commands they send. (Typing
+// them on a shared test display is not reliable: another program's window
+// may have the keyboard.)
 TEST_F(MainWindowTest, AcceleratorKeysSendTheirCommands)
 {
-    ShowFrame();
-    std::vector<int> commands;
-    // Recorded here and not passed on: what the handlers do is not this test's
-    // business.
-    auto record = [&](wxCommandEvent& event) { commands.push_back(event.GetId()); };
-    frame->Bind(wxEVT_MENU, record, ID_MENU_FULL_SCREEN);
-    frame->Bind(wxEVT_MENU, record, ID_TOGGLE_LCD_DISPLAY);
-    frame->FindWindow(ID_RELEASE_BUTTON)->SetFocus();
-    ASSERT_TRUE(RunEventsUntil([this] { return wxWindow::FindFocus() != nullptr; }));
-
-    wxUIActionSimulator keyboard;
-    keyboard.Char(WXK_F11);
-    ASSERT_TRUE(RunEventsUntil([&] { return commands.size() == 1; }));
-    keyboard.Char('d', wxMOD_CONTROL);
-    ASSERT_TRUE(RunEventsUntil([&] { return commands.size() == 2; }));
-    EXPECT_EQ(commands, (std::vector<int>{ID_MENU_FULL_SCREEN, ID_TOGGLE_LCD_DISPLAY}));
+    struct Case {
+        int key;
+        bool control;
+        int command;  // wxNOT_FOUND: no accelerator
+    };
+    const Case cases[] = {
+        {WXK_F11, false, ID_MENU_FULL_SCREEN},
+        {'D', true, ID_TOGGLE_LCD_DISPLAY},
+        {'D', false, wxNOT_FOUND},
+        {WXK_F11, true, wxNOT_FOUND},
+        {WXK_F10, false, wxNOT_FOUND},
+    };
+    const wxAcceleratorTable* table = frame->GetAcceleratorTable();
+    ASSERT_TRUE(table && table->IsOk());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxString::Format("key %d, control %d", c.key, c.control));
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = c.key;
+        key.SetControlDown(c.control);
+        EXPECT_EQ(table->GetCommand(key), c.command);
+    }
 }

@@ -2,6 +2,7 @@
 // answered by the test instead of a user.
 #pragma once
 
+#include "app/calvexa_app.h"
 #include "app/calvexa_win.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
@@ -64,6 +66,12 @@ protected:
             ADD_FAILURE_AT(file.utf8_str(), line)
                 << "toolkit assertion in " << func << ": " << cond << " " << msg;
         });
+        // What the application object sets up before it makes the window.
+        static bool handlersRegistered = false;
+        if (!handlersRegistered) {
+            CalvexaApp::RegisterHandlers();
+            handlersRegistered = true;
+        }
         // Start-up must not read the user's own preferences.
         static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
         wxRemoveFile(configHome);
@@ -93,9 +101,8 @@ protected:
         ASSERT_TRUE(RunEventsUntil([this] { return frame->IsShownOnScreen(); }));
     }
 
-    // The program's path as the toolkit received it, as the help book's path
-    // starts with it.
-    static wxString ProgramPath() { return wxTheApp->argv[0]; }
+    // The running program's path: the help book's path starts with it.
+    static wxString ProgramPath() { return wxStandardPaths::Get().GetExecutablePath(); }
 
     MessageBoxRecorder recorder;
     std::vector<MessageBoxRecorder::Box> startupBoxes;
