@@ -17,7 +17,7 @@
 
 namespace {
 const int kBorder = 5;
-// "A width of 50": the requested width of the narrow choices.
+// Requested width of the narrow choices (their height stays the default).
 const wxSize kNarrowChoice(50, -1);
 // Width of status field 1 (the colour readout under the pointer).
 const int kRgbFieldWidth = 120;
