@@ -1,0 +1,89 @@
+#include "app/lifecycle.h"
+
+#include <wx/intl.h>
+
+std::function<void(bool saved)> g_preferencesWrittenObserver;
+
+wxString HelpBookPath(const wxString& executablePath)
+{
+    return executablePath + _(".htb");
+}
+
+bool SavedPositionUsable(int left, int top, const std::vector<wxRect>& displays)
+{
+    if (left == -1 || top == -1)
+        return false;
+    const wxPoint corner(left, top);
+    for (const wxRect& display : displays) {
+        if (display.Contains(corner))
+            return true;
+    }
+    return false;
+}
+
+wxString ConnectMenuLabel(bool connected)
+{
+    return connected ? _("Disconnect from Camera") : _("Connect to Camera");
+}
+
+wxString CameraShutdownMessage(int reason)
+{
+    wxString message = _("Camera shutdown: ");
+    switch (reason) {
+    case 137:
+        message += _("CF card door opened");
+        break;
+    case 138:
+        message += _("dial changed");
+        break;
+    default:
+        message += _("connection lost");
+        break;
+    }
+    return message;
+}
+
+ShutdownEventAction DecideShutdownEvent(long eventSession, long currentSession, bool connecting)
+{
+    if (eventSession != currentSession)
+        return ShutdownEventAction::Ignore;
+    return connecting ? ShutdownEventAction::Defer : ShutdownEventAction::Act;
+}
+
+bool MainTimerSchedule::KeepAliveDue()
+{
+    if (++m_refreshCounter > 600) {
+        m_refreshCounter = 0;
+        return true;
+    }
+    return false;
+}
+
+bool MainTimerSchedule::BlinkDue()
+{
+    if (++m_blinkCounter > 7) {
+        m_blinkCounter = 0;
+        return true;
+    }
+    return false;
+}
+
+bool MainTimerSchedule::ReconnectDue(bool connected, bool autoReconnect, bool connecting,
+                                     std::time_t now)
+{
+    if (connected || !autoReconnect || connecting || now <= m_lastAttempt + 5)
+        return false;
+    m_lastAttempt = now;
+    return true;
+}
+
+bool WaitBounded(const std::function<bool()>& done, int steps, unsigned stepMs,
+                 const std::function<void(unsigned ms)>& sleep)
+{
+    for (int i = 0; i < steps; ++i) {
+        if (done())
+            return true;
+        sleep(stepMs);
+    }
+    return done();
+}

@@ -1,0 +1,70 @@
+// Decisions of the main window's life that need no window: where the help
+// book is, whether a saved window position may be used, the pacing of the
+// main timer's duties, what a camera shutdown event may do, the texts of the
+// connection, and a bounded wait for workers at exit.
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <ctime>
+#include <functional>
+#include <vector>
+
+// "<executable>.htb": the help book beside the running program. The path is
+// the executable's absolute path, so a program started through PATH or from
+// another folder still finds its book.
+wxString HelpBookPath(const wxString& executablePath);
+
+// A saved main-window position is used only when left and top were saved
+// (neither is -1) and the top-left corner lies on one of the connected
+// displays (their screen rectangles); otherwise the window keeps the size it
+// was created with, centred. Width and height are not looked at.
+bool SavedPositionUsable(int left, int top, const std::vector<wxRect>& displays);
+
+// "Connect to Camera" / "Disconnect from Camera", for the Camera menu.
+wxString ConnectMenuLabel(bool connected);
+
+// "Camera shutdown: " followed by why: "CF card door opened" (137), "dial
+// changed" (138) or "connection lost" (any other reason).
+wxString CameraShutdownMessage(int reason);
+
+// What a camera shutdown event may do, given the session it was posted in
+// and the session now current. Sessions are numbered by the main window;
+// every connection attempt and every end of a session starts a new number.
+enum class ShutdownEventAction {
+    Act,     // tear the session down now
+    Defer,   // a connection attempt is running: act once it has finished
+    Ignore,  // posted in an earlier session: changes nothing
+};
+ShutdownEventAction DecideShutdownEvent(long eventSession, long currentSession, bool connecting);
+
+// The pacing of the main timer's duties. One instance per main window; each
+// question is asked once per tick, in the order below.
+class MainTimerSchedule {
+public:
+    // The camera's keep-alive: due on every 601st tick.
+    bool KeepAliveDue();
+    // A swap of the flashing preview: due on every 8th tick.
+    bool BlinkDue();
+    // An automatic reconnection: without a camera, with auto-reconnect on,
+    // no attempt under way, and more than five whole seconds since the last
+    // attempt (the first attempt comes on the first tick that finds the
+    // other conditions). A due attempt counts as made at `now`.
+    bool ReconnectDue(bool connected, bool autoReconnect, bool connecting, std::time_t now);
+
+private:
+    int m_refreshCounter = 0;
+    int m_blinkCounter = 0;
+    std::time_t m_lastAttempt = 0;
+};
+
+// Asks `done` until it answers true, calling `sleep` with `stepMs` between
+// questions, at most `steps` times. True when `done` answered true.
+bool WaitBounded(const std::function<bool()>& done, int steps, unsigned stepMs,
+                 const std::function<void(unsigned ms)>& sleep);
+
+// Test seam: when set, the main window's exit path calls it right after it
+// has written the preferences file, before it takes anything down. The
+// argument says whether the file was saved. GUI thread.
+extern std::function<void(bool saved)> g_preferencesWrittenObserver;

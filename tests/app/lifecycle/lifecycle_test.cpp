@@ -1,0 +1,173 @@
+// Decisions of the main window's start-up, connection and exit, taken without
+// a window.
+#include "app/lifecycle.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(HelpBook, SitsBesideTheRunningProgram)
+{
+    EXPECT_EQ(HelpBookPath("/opt/calvexa/bin/calvexa"), "/opt/calvexa/bin/calvexa.htb");
+    EXPECT_EQ(HelpBookPath("/home/ann/My Programs/calvexa"), "/home/ann/My Programs/calvexa.htb");
+}
+
+TEST(SavedPosition, UsedOnlyWhenSavedAndOnAConnectedDisplay)
+{
+    const std::vector<wxRect> one = {wxRect(0, 0, 1280, 1024)};
+    // A second screen to the right of the first.
+    const std::vector<wxRect> two = {wxRect(0, 0, 1280, 1024), wxRect(1280, 0, 1920, 1080)};
+    struct Case {
+        const char* name;
+        int left, top;
+        const std::vector<wxRect>* displays;
+        bool usable;
+    };
+    const std::vector<wxRect> none;
+    const Case cases[] = {
+        {"nothing saved", -1, -1, &one, false},
+        {"left not saved", -1, 30, &one, false},
+        {"top not saved", 40, -1, &one, false},
+        {"top-left corner of the screen", 0, 0, &one, true},
+        {"inside", 200, 100, &one, true},
+        {"last pixel", 1279, 1023, &one, true},
+        {"just right of the screen", 1280, 0, &one, false},
+        {"just below the screen", 0, 1024, &one, false},
+        {"far away", 5000, 5000, &one, false},
+        {"left of the screen", -300, 100, &one, false},
+        {"on the second screen", 1500, 200, &two, true},
+        {"second screen unplugged", 1500, 200, &one, false},
+        {"no display known", 0, 0, &none, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SavedPositionUsable(c.left, c.top, *c.displays), c.usable) << c.name;
+}
+
+TEST(ConnectionTexts, MenuLabelAndShutdownReasons)
+{
+    EXPECT_EQ(ConnectMenuLabel(false), "Connect to Camera");
+    EXPECT_EQ(ConnectMenuLabel(true), "Disconnect from Camera");
+    struct Case {
+        int reason;
+        const char* message;
+    };
+    const Case cases[] = {
+        {137, "Camera shutdown: CF card door opened"},
+        {138, "Camera shutdown: dial changed"},
+        {0, "Camera shutdown: connection lost"},
+        {139, "Camera shutdown: connection lost"},
+        {-1, "Camera shutdown: connection lost"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CameraShutdownMessage(c.reason), c.message) << "reason " << c.reason;
+}
+
+TEST(ShutdownEvent, ActsOnlyOnTheCurrentSessionAndWaitsForAConnection)
+{
+    struct Case {
+        long eventSession, currentSession;
+        bool connecting;
+        ShutdownEventAction action;
+    };
+    const Case cases[] = {
+        {4, 4, false, ShutdownEventAction::Act},
+        {4, 4, true, ShutdownEventAction::Defer},
+        {3, 4, false, ShutdownEventAction::Ignore},
+        {3, 4, true, ShutdownEventAction::Ignore},
+        {5, 4, false, ShutdownEventAction::Ignore},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecideShutdownEvent(c.eventSession, c.currentSession, c.connecting), c.action)
+            << "event " << c.eventSession << ", current " << c.currentSession << ", connecting "
+            << c.connecting;
+}
+
+TEST(MainTimerSchedule, KeepAliveOnEvery601stTickAndBlinkOnEvery8th)
+{
+    MainTimerSchedule schedule;
+    std::vector<int> keepAlive, blink;
+    for (int tick = 1; tick <= 1300; ++tick) {
+        if (schedule.KeepAliveDue())
+            keepAlive.push_back(tick);
+        if (schedule.BlinkDue())
+            blink.push_back(tick);
+    }
+    EXPECT_EQ(keepAlive, (std::vector<int>{601, 1202}));
+    ASSERT_GE(blink.size(), 3u);
+    EXPECT_EQ(blink[0], 8);
+    EXPECT_EQ(blink[1], 16);
+    EXPECT_EQ(blink[2], 24);
+    EXPECT_EQ(blink.size(), 1300u / 8);
+}
+
+TEST(MainTimerSchedule, ReconnectionNeedsAllConditionsAndFiveWholeSecondsBetweenAttempts)
+{
+    // Conditions other than time: the first attempt comes as soon as they hold.
+    struct Gate {
+        bool connected, autoReconnect, connecting, due;
+    };
+    const Gate gates[] = {
+        {false, true, false, true},
+        {true, true, false, false},
+        {false, false, false, false},
+        {false, true, true, false},
+    };
+    for (const Gate& g : gates) {
+        MainTimerSchedule schedule;
+        EXPECT_EQ(schedule.ReconnectDue(g.connected, g.autoReconnect, g.connecting, 1000), g.due)
+            << "connected " << g.connected << ", auto " << g.autoReconnect << ", connecting "
+            << g.connecting;
+    }
+
+    // Spacing: an attempt at 1000, the next only once now > 1005.
+    MainTimerSchedule schedule;
+    struct Step {
+        std::time_t now;
+        bool due;
+    };
+    const Step steps[] = {{1000, true}, {1000, false}, {1004, false}, {1005, false},
+                          {1006, true}, {1011, false}, {1012, true}};
+    for (const Step& s : steps)
+        EXPECT_EQ(schedule.ReconnectDue(false, true, false, s.now), s.due) << "at " << s.now;
+}
+
+TEST(MainTimerSchedule, RefusedReconnectionDoesNotCountAsAnAttempt)
+{
+    MainTimerSchedule schedule;
+    EXPECT_TRUE(schedule.ReconnectDue(false, true, false, 1000));
+    // While connected nothing is attempted, so the spacing still runs from 1000.
+    EXPECT_FALSE(schedule.ReconnectDue(true, true, false, 1010));
+    EXPECT_TRUE(schedule.ReconnectDue(false, true, false, 1011));
+}
+
+TEST(WaitBounded, StopsWhenDoneOrWhenTheBoundIsReached)
+{
+    struct Case {
+        const char* name;
+        int doneAfter;  // questions answered false before the first true; -1 never
+        int steps;
+        bool result;
+        int sleeps;
+    };
+    const Case cases[] = {
+        {"done at once", 0, 10, true, 0},
+        {"done after three pauses", 3, 10, true, 3},
+        {"done on the last question", 10, 10, true, 10},
+        {"never done", -1, 10, false, 10},
+        {"no steps allowed", 2, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        int asked = 0;
+        int sleeps = 0;
+        unsigned slept = 0;
+        const bool result = WaitBounded(
+            [&] { return c.doneAfter >= 0 && asked++ >= c.doneAfter; }, c.steps, 20,
+            [&](unsigned ms) {
+                ++sleeps;
+                slept += ms;
+            });
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(sleeps, c.sleeps) << c.name;
+        EXPECT_EQ(slept, 20u * c.sleeps) << c.name;
+    }
+}
