@@ -287,13 +287,15 @@ ExposureModeRule ExposureModeRuleFor(EdsUInt32 mode)
     return unknown;
 }
 
-ExposureModeEnables ExposureModeEnabling(const ExposureModeRule& rule, unsigned flashCompEntries)
+ExposureModeEnables ExposureModeEnabling(const ExposureModeRule& rule, unsigned flashCompEntries,
+                                         bool pictureStyles)
 {
     ExposureModeEnables e;
     e.tv = rule.tv;
     e.av = rule.av;
     e.comp = rule.comp;
-    e.iso = e.pictureStyle = e.metering = e.whiteBalance = rule.creative;
+    e.iso = e.metering = e.whiteBalance = rule.creative;
+    e.pictureStyle = rule.creative && pictureStyles;
     e.flashComp = rule.creative && flashCompEntries > 1;
     return e;
 }

@@ -121,13 +121,15 @@ struct ExposureModeRule {
 ExposureModeRule ExposureModeRuleFor(EdsUInt32 mode);
 
 // Which lists an exposure mode enables; flashCompEntries is the number of
-// entries the flash compensation list holds at that moment.
+// entries the flash compensation list holds at that moment. The picture-style
+// list stays disabled on a body without picture styles, whose list is empty.
 struct ExposureModeEnables {
     bool tv = false, av = false, comp = false;
     bool iso = false, pictureStyle = false, metering = false, whiteBalance = false;
     bool flashComp = false;
 };
-ExposureModeEnables ExposureModeEnabling(const ExposureModeRule& rule, unsigned flashCompEntries);
+ExposureModeEnables ExposureModeEnabling(const ExposureModeRule& rule, unsigned flashCompEntries,
+                                         bool pictureStyles);
 
 // ----- the other lists
 

@@ -244,12 +244,14 @@ TEST(ExposureMode, WhatEachModeEnables)
         EXPECT_EQ(r.bulb, row.bulb) << "mode " << row.mode;
         EXPECT_EQ(r.bulbFromTv, row.bulbFromTv) << "mode " << row.mode;
 
-        const ExposureModeEnables one = ExposureModeEnabling(r, 1);
-        const ExposureModeEnables many = ExposureModeEnabling(r, 5);
+        const ExposureModeEnables one = ExposureModeEnabling(r, 1, true);
+        const ExposureModeEnables many = ExposureModeEnabling(r, 5, false);
         EXPECT_EQ(one.iso, row.creative) << "mode " << row.mode;
         EXPECT_EQ(one.whiteBalance && one.metering && one.pictureStyle, row.creative) << "mode " << row.mode;
         EXPECT_FALSE(one.flashComp) << "mode " << row.mode;  // "N/A" alone is never enabled
         EXPECT_EQ(many.flashComp, row.creative) << "mode " << row.mode;
+        EXPECT_FALSE(many.pictureStyle) << "mode " << row.mode;  // a body without picture styles
+        EXPECT_EQ(many.tv, row.tv) << "mode " << row.mode;
     }
 }
 
