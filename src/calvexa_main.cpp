@@ -1,4 +1,14 @@
-// The program's entry: hands the process to the toolkit with CalvexaApp.
+// The program's entry: attaches the cameras that CALVEXA_SIM names to the
+// simulated camera, then hands the process to the toolkit with CalvexaApp.
 #include "app/calvexa_app.h"
+#include "sdk/sim/sim.h"
 
-wxIMPLEMENT_APP(CalvexaApp);
+#include <wx/init.h>
+
+wxIMPLEMENT_APP_NO_MAIN(CalvexaApp);
+
+int main(int argc, char** argv)
+{
+    sim::AttachFromEnvironment();
+    return wxEntry(argc, argv);
+}
