@@ -1,0 +1,112 @@
+// What a shot asks of the areas that plug into the main window later: image
+// review, the photobooth, live view, and time lapse with bracketing. The main
+// window holds one pointer per interface, first pointing at a shared instance
+// whose operations do nothing (answering false); an area replaces the pointer
+// with its own implementation, and tests install recording fakes. Every call
+// is made on the GUI thread.
+#pragma once
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+// One entry of the main window's bracketing table: positions in the
+// shutter-speed, aperture and exposure-compensation lists; negative leaves
+// that list alone.
+struct AutoBracketEntry {
+    int tv = -1;
+    int av = -1;
+    int expComp = -1;
+};
+
+// Entries of m_autoBracketTable: entry 0 holds the selections at the start
+// of a run, entries 1 and up the shots.
+constexpr int kAutoBracketTableSize = 50;
+
+class ReviewHooks {
+public:
+    virtual ~ReviewHooks() = default;
+    // The displayed picture was replaced: the image preview window, when it
+    // is shown, follows it. The bytes stay the main window's.
+    virtual void UpdateImagePreview(const unsigned char* /*jpeg*/, unsigned long /*size*/,
+                                    int /*orientation*/)
+    {
+    }
+
+    static ReviewHooks& None();
+};
+
+class PhotoboothHooks {
+public:
+    virtual ~PhotoboothHooks() = default;
+    // The full-screen window exists in its photobooth role.
+    virtual bool PhotoboothMode() { return false; }
+    // The full-screen window exists and its live view is on.
+    virtual bool FullScreenLiveViewOn() { return false; }
+    // Clears the full-screen window's screen image (no sound) and shows the
+    // photo just taken there.
+    virtual void ShowPhotoJustTaken() {}
+    // Shows the newest shot in the full-screen window.
+    virtual void DisplayJpeg() {}
+    // Composes and prints the page of the last shots.
+    virtual void PrintPhotoBoothImages() {}
+
+    static PhotoboothHooks& None();
+};
+
+class LiveViewHooks {
+public:
+    virtual ~LiveViewHooks() = default;
+    // Live view runs in the live-view window.
+    virtual bool LiveViewRunning() { return false; }
+    // Closes the live-view window as its close box does (not forced); live
+    // view has ended when this returns.
+    virtual void CloseLiveViewWindow() {}
+    // The camera's exposure mode, after each refresh of it.
+    virtual void ExpMode(unsigned long /*mode*/) {}
+    // The camera's movie switch (0 when it cannot be read), after each refresh of it.
+    virtual void MovieSwitch(unsigned long /*value*/) {}
+
+    static LiveViewHooks& None();
+};
+
+class CTimeLapseDlg;
+class wxDialog;
+class wxWindow;
+
+// The three values that travel into the time-lapse dialog before it runs
+// and back out of it afterwards.
+struct TimeLapseValues {
+    int numFrames = 0;
+    int interval = 0;  // seconds between frames
+    int bulbExpTime = 0;
+};
+
+class SequenceHooks {
+public:
+    virtual ~SequenceHooks() = default;
+    // Fills the main window's bracketing table for a new run.
+    virtual void CalculateAutoBracketValues() {}
+    // After every completed shot, with its caption: continues or ends a
+    // bracketing run; nothing outside one.
+    virtual void TakeNextAutoBracketShot(const wxString& /*caption*/) {}
+    // After every completed shot: an open time-lapse dialog may fire its next.
+    virtual void TimeLapseFinishedTakingPhoto() {}
+    // A capture error: true when an open time-lapse dialog took it over, in
+    // which case the main window shows nothing of its own.
+    virtual bool TimeLapseHWError(wxCommandEvent& /*event*/) { return false; }
+
+    // ----- the time-lapse dialog, run by the main window's menu command
+    // Makes the dialog over `parent` (id 10096, title "Time Lapse", default
+    // position, 400 x 300, caption, system menu, close box, resizable border,
+    // tab traversal); null where the program has none, and then the command
+    // opens nothing.
+    virtual CTimeLapseDlg* CreateTimeLapseDlg(wxWindow* /*parent*/) { return nullptr; }
+    // The dialog made above as a window: run modally, parent of the main
+    // window's message boxes while it runs, deleted by the main window.
+    virtual wxDialog* TimeLapseDlgWindow(CTimeLapseDlg* /*dialog*/) { return nullptr; }
+    // The dialog's number of frames, interval and bulb time.
+    virtual void SetTimeLapseValues(CTimeLapseDlg* /*dialog*/, const TimeLapseValues& /*values*/) {}
+    virtual TimeLapseValues GetTimeLapseValues(CTimeLapseDlg* /*dialog*/) { return TimeLapseValues(); }
+
+    static SequenceHooks& None();
+};

@@ -1,0 +1,37 @@
+// The decisions at the end of a shot that need no window: the caption of an
+// arriving image and whether it joins the session image list, what a capture
+// error tells the user, and the RAW+JPEG reading of a size/quality label.
+#pragma once
+
+#include <wx/string.h>
+
+struct ShotCaption {
+    // The status-line caption; the image's path when it joins the list.
+    wxString text;
+    // The image was written on the computer: it joins the session list.
+    bool addToList = false;
+    // The transfer or the write failed: the caption is its error text.
+    bool failed = false;
+};
+
+// An arriving image, in this order of precedence: no bytes (a failed
+// download) gives its error text; a preview shot "Preview"; a failed write its
+// error text; a written file its path (added to the list); otherwise "Image
+// saved on camera's memory card" when saving to the camera only (store mode
+// 2), else "Preview".
+ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString& errorText,
+                              const wxString& pathname, int storeImage);
+
+// What a capture error shows: an error box (empty for none) and then the
+// status-line text.
+struct CaptureErrorReport {
+    wxString boxText;
+    wxString statusText;
+};
+
+// `afCodeOneBody`: the EOS 5D or 20D, which report a failed autofocus as 1.
+CaptureErrorReport DescribeCaptureError(int code, bool afCodeOneBody);
+
+// A size/quality label that records a RAW and a JPEG: lower-cased, it holds
+// both "raw" and "+".
+bool IsRawPlusJpegLabel(const wxString& label);

@@ -1,0 +1,85 @@
+// Captions of arriving images, capture-error reports and the RAW+JPEG label.
+#include "capture/shot_completion.h"
+
+#include <gtest/gtest.h>
+
+TEST(ShotCaption, Precedence)
+{
+    struct Case {
+        const char* name;
+        bool hasBytes;
+        bool preview;
+        const char* errorText;
+        const char* path;
+        int storeImage;
+        const char* caption;
+        bool added;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"preview", true, true, "", "", 1, "Preview", false, false},
+        {"preview wins over a path", true, true, "", "/tmp/a.JPG", 1, "Preview", false, false},
+        {"write error", true, false, "Error writing file: /x/IMG_0001.JPG", "", 1,
+         "Error writing file: /x/IMG_0001.JPG", false, true},
+        {"write error wins over a path", true, false, "Error writing file: /x/a.JPG", "/x/a.JPG", 3,
+         "Error writing file: /x/a.JPG", false, true},
+        {"written file", true, false, "", "/pics/IMG_0001.JPG", 1, "/pics/IMG_0001.JPG", true, false},
+        {"movie thumbnail", true, false, "", "/pics/MVI_0002.THM", 3, "/pics/MVI_0002.THM", true, false},
+        {"card only", true, false, "", "", 2, "Image saved on camera's memory card", false, false},
+        {"no path otherwise", true, false, "", "", 1, "Preview", false, false},
+        {"failed download", false, false, "Error downloading image: IMG_0003.JPG", "", 1,
+         "Error downloading image: IMG_0003.JPG", false, true},
+        {"failed download of a preview", false, true, "Error downloading image: IMG_0004.JPG", "", 1,
+         "Error downloading image: IMG_0004.JPG", false, true},
+        {"no bytes and no text", false, false, "", "/pics/x.JPG", 1, "Error taking picture", false, true},
+    };
+    for (const Case& c : cases) {
+        const ShotCaption caption = DecideShotCaption(c.hasBytes, c.preview, c.errorText, c.path, c.storeImage);
+        EXPECT_EQ(caption.text, c.caption) << c.name;
+        EXPECT_EQ(caption.addToList, c.added) << c.name;
+        EXPECT_EQ(caption.failed, c.failed) << c.name;
+    }
+}
+
+TEST(CaptureError, Table)
+{
+    struct Case {
+        int code;
+        bool afCodeOneBody;
+        const char* box;
+        const char* status;
+    };
+    const Case cases[] = {
+        {0x8D01, false, "", "AF unable to lock"},
+        {0x8D01, true, "", "AF unable to lock"},
+        {1, true, "", "AF unable to lock"},
+        {1, false, "H/W Error: 0x00000001", "Error taking picture"},
+        {0x8D06, false, "Error: no CF card", "Error taking picture"},
+        {42, false, "Error: CF card full", "Error taking picture"},
+        {141, false, "", "Error taking picture"},
+        {2, false, "", "Error taking picture"},
+        {0x81, false, "H/W Error: 0x00000081", "Error taking picture"},
+        {0x8D07, true, "H/W Error: 0x00008d07", "Error taking picture"},
+        {-1, false, "H/W Error: 0xffffffff", "Error taking picture"},
+    };
+    for (const Case& c : cases) {
+        const CaptureErrorReport report = DescribeCaptureError(c.code, c.afCodeOneBody);
+        EXPECT_EQ(report.boxText, c.box) << "code " << c.code;
+        EXPECT_EQ(report.statusText, c.status) << "code " << c.code;
+    }
+}
+
+TEST(RawPlusJpegLabel, NeedsRawAndPlus)
+{
+    struct Case {
+        const char* label;
+        bool rawPlusJpeg;
+    };
+    const Case cases[] = {
+        {"Raw+L/fine", true}, {"RAW + Large/Fine", true}, {"sRaw+S1/normal", true},
+        {"Raw", false},       {"Large/fine", false},      {"L+", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsRawPlusJpegLabel(c.label), c.rawPlusJpeg) << c.label;
+}
