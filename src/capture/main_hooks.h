@@ -49,6 +49,12 @@ public:
     virtual void DisplayJpeg() {}
     // Composes and prints the page of the last shots.
     virtual void PrintPhotoBoothImages() {}
+    // Shows a screen image of the photobooth folder in the full-screen
+    // window, with its sound when `sound` is set (the connection's ready and
+    // camera-not-connected screens).
+    virtual void PhotoboothImage(const wxString& /*path*/, bool /*sound*/) {}
+    // Starts the full-screen window's live view (after a reconnection).
+    virtual void FullScreenEvfOn() {}
 
     static PhotoboothHooks& None();
 };
