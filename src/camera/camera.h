@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+class CDownloadMovieDlg;
 class Exif;
 class ReleaseThread;
 
@@ -158,6 +159,21 @@ public:
     bool GetVideoFileInfo(VideoFileInfo& info, wxString thumbnailPath);
     // The thumbnail paths of the listed movies, in list order.
     wxArrayString VideoThumbnailPaths();
+
+    // ----- movie download (movie_download_dlg.cpp; GUI thread)
+    // Show the download dialog modally for every listed movie, or for the
+    // movie of one thumbnail, and return once it has ended: true when it
+    // ended with OK.
+    bool DownloadMovies();
+    bool DownloadMovie(const wxString& thumbnailPath);
+    // The download dialog of this session is up; its worker uses the session.
+    bool MovieDownloadRunning() const { return m_movieDownloadDlg != nullptr; }
+    // Asks a running download to stop after its current piece.
+    void CancelMovieDownload();
+    CDownloadMovieDlg* m_movieDownloadDlg = nullptr;
+    // The owner let go of the session while its download dialog was up: the
+    // caller of DownloadMovies / DownloadMovie deletes it once they return.
+    bool m_deleteAfterMovieDownload = false;
 
     EdsCameraRef m_cameraRef = nullptr;
     CameraHost* m_window = nullptr;

@@ -42,6 +42,10 @@ EdsError CallScope::Begin()
     for (auto it = s.failures.begin(); it != s.failures.end(); ++it) {
         if (it->call != name_ || it->times == 0 || !FirstArgMatches(args_, hasRef_, it->arg))
             continue;
+        if (it->skip > 0) {
+            --it->skip;
+            continue;
+        }
         EdsError e = it->error;
         if (it->times > 0 && --it->times == 0)
             s.failures.erase(it);

@@ -188,6 +188,7 @@ struct Failure {
     EdsError error = 0;
     int times = 1;
     int64_t arg = -1;
+    int skip = 0;  // matching calls that still pass before the failure starts
 };
 
 struct Task {

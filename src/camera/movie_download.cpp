@@ -1,0 +1,306 @@
+#include "camera/movie_download.h"
+
+#include "camera/camera.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include <cstring>
+
+namespace {
+
+// Holds one SDK reference and releases it when the scope ends.
+class ScopedRef {
+public:
+    explicit ScopedRef(EdsBaseRef ref = nullptr) : m_ref(ref) {}
+    ~ScopedRef()
+    {
+        if (m_ref)
+            EdsRelease(m_ref);
+    }
+    ScopedRef(const ScopedRef&) = delete;
+    ScopedRef& operator=(const ScopedRef&) = delete;
+
+    EdsBaseRef get() const { return m_ref; }
+    EdsBaseRef* out() { return &m_ref; }
+
+private:
+    EdsBaseRef m_ref;
+};
+
+// A child that cannot be counted has none.
+EdsUInt32 ChildCount(EdsBaseRef parent)
+{
+    EdsUInt32 count = 0;
+    if (EdsGetChildCount(parent, &count) != EDS_ERR_OK)
+        return 0;
+    return count;
+}
+
+bool SameItem(EdsBaseRef item, const EdsDirectoryItemInfo& wanted)
+{
+    EdsDirectoryItemInfo info;
+    std::memset(&info, 0, sizeof info);
+    if (EdsGetDirectoryItemInfo(item, &info) != EDS_ERR_OK)
+        return false;
+    if (info.size != wanted.size)
+        return false;
+    const size_t length = strnlen(info.szFileName, sizeof info.szFileName);
+    return length == strnlen(wanted.szFileName, sizeof wanted.szFileName) &&
+           std::memcmp(info.szFileName, wanted.szFileName, length) == 0;
+}
+
+// Searches the children of `parent`; `depth` 0 compares them as items, above
+// that walks into each. The match is handed to the caller unreleased.
+EdsBaseRef SearchLevel(EdsBaseRef parent, int depth, const EdsDirectoryItemInfo& wanted)
+{
+    const EdsUInt32 count = ChildCount(parent);
+    for (EdsUInt32 i = 0; i < count; ++i) {
+        EdsBaseRef child = nullptr;
+        if (EdsGetChildAtIndex(parent, static_cast<EdsInt32>(i), &child) != EDS_ERR_OK || !child)
+            continue;
+        if (depth == 0) {
+            if (SameItem(child, wanted))
+                return child;
+            EdsRelease(child);
+            continue;
+        }
+        EdsBaseRef found = SearchLevel(child, depth - 1, wanted);
+        EdsRelease(child);
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<uint32_t> MoviePieceSizes(uint32_t size)
+{
+    std::vector<uint32_t> pieces;
+    uint32_t remaining = size;
+    while (remaining > kMoviePieceSize) {
+        pieces.push_back(kMoviePieceSize);
+        remaining -= kMoviePieceSize;
+    }
+    if (remaining > 0)
+        pieces.push_back(remaining);
+    return pieces;
+}
+
+wxString SizeToString(int64_t bytes)
+{
+    // The nearest kilobyte, an exact half rounded down.
+    const int64_t numerator = bytes + 511;
+    int64_t kb = numerator / 1024;
+    if (numerator < 0 && numerator % 1024 != 0)
+        --kb;
+    if (kb <= 10239)
+        return wxString::Format(_("%ldKB"), static_cast<long>(kb));
+    if (kb <= 102399)
+        return wxString::Format(_("%0.1fMB"), static_cast<double>(kb) / 1024.0);
+    return wxString::Format(_("%ldMB"), static_cast<long>(kb / 1024));
+}
+
+wxString MovieDownloadSummary(size_t movies, int downloaded, int alreadyDownloaded, int notFound)
+{
+    wxString text = wxString::Format(_("%d movies, %d downloaded"), static_cast<int>(movies), downloaded);
+    if (alreadyDownloaded > 0)
+        text += wxString::Format(_(", %d already download"), alreadyDownloaded);
+    if (notFound > 0)
+        text += wxString::Format(_(", %d not found on memory card"), notFound);
+    return text;
+}
+
+wxString MovieDownloadedStatus(const wxString& moviePath, int64_t size)
+{
+    return _("Movie downloaded: ") + moviePath + _(" (") + SizeToString(size) + _(")");
+}
+
+EdsDirectoryItemRef FindMovieOnCard(EdsCameraRef camera, const EdsDirectoryItemInfo& wanted)
+{
+    if (!camera)
+        return nullptr;
+    // Volumes, their folders, the sub-folders, and the items in those.
+    return SearchLevel(camera, 3, wanted);
+}
+
+EdsError DownloadProgressFunc(EdsUInt32 percent, EdsVoid* context, EdsBool* /*cancel*/)
+{
+    if (context)
+        static_cast<MovieDownloadReporter*>(context)->SetProgress(static_cast<int>(percent));
+    return EDS_ERR_OK;
+}
+
+// ----- MovieFiles
+
+bool MovieFiles::Create(const wxString& path)
+{
+    wxLogNull quiet;  // failures are reported in the dialog
+    return m_file.Create(path, true);
+}
+
+bool MovieFiles::Write(const void* data, size_t size)
+{
+    wxLogNull quiet;
+    return size == 0 || m_file.Write(data, size) == size;
+}
+
+bool MovieFiles::Close()
+{
+    wxLogNull quiet;
+    return m_file.Close();
+}
+
+bool MovieFiles::FileSize(const wxString& path, uint64_t& size)
+{
+    if (!wxFileName::FileExists(path))
+        return false;
+    const wxULongLong length = wxFileName::GetSize(path);
+    if (length == wxInvalidSize)
+        return false;
+    size = length.GetValue();
+    return true;
+}
+
+void MovieFiles::Remove(const wxString& path)
+{
+    wxLogNull quiet;
+    if (wxFileName::FileExists(path))
+        wxRemoveFile(path);
+}
+
+// ----- MovieDownloadJob
+
+MovieDownloadJob::MovieDownloadJob(CCamera* camera, MovieDownloadReporter& reporter,
+                                   const std::atomic<bool>& cancelRequested)
+    : m_camera(camera), m_reporter(reporter), m_cancelRequested(cancelRequested)
+{
+}
+
+void MovieDownloadJob::DownloadMoviesThread(const wxArrayString& thumbnailPaths)
+{
+    wxString message;
+    if (!m_camera) {
+        message = _("No camera!");
+    } else if (thumbnailPaths.empty()) {
+        message = _("No movies to download");
+    } else if (thumbnailPaths.size() == 1) {
+        DownloadMovieFile(thumbnailPaths[0]);
+    } else {
+        // A cancel does not end the loop: each later movie meets it before
+        // its first piece.
+        for (const wxString& path : thumbnailPaths)
+            DownloadMovieFile(path);
+        m_reporter.SetMessage(MovieDownloadSummary(thumbnailPaths.size(), m_downloadedCount,
+                                                   m_alreadyDownloadedCount, m_notFoundCount));
+    }
+    std::vector<unsigned char>().swap(m_buffer);
+    m_reporter.Finish(message);
+}
+
+MovieOutcome MovieDownloadJob::DownloadMovieFile(const wxString& thumbnailPath)
+{
+    VideoFileInfo info;
+    if (m_camera && m_camera->GetVideoFileInfo(info, thumbnailPath)) {
+        const wxString moviePath = MoviePath(thumbnailPath);
+        const wxString name = wxFileName(moviePath).GetFullName();
+        m_reporter.SetMessage(_("Downloading ") + name + _("..."));
+
+        MovieFiles& files = m_files ? *m_files : m_localFiles;
+        uint64_t existing = 0;
+        if (files.FileSize(moviePath, existing) && existing == info.m_itemInfo.size) {
+            m_reporter.SetMessage(name + _(" already downloaded"));
+            ++m_alreadyDownloadedCount;
+            return MovieOutcome::AlreadyDownloaded;
+        }
+
+        ScopedRef item(FindMovieOnCard(m_camera->m_cameraRef, info.m_itemInfo));
+        if (item.get())
+            return TransferMovie(item.get(), info.m_itemInfo.size, moviePath, name);
+    }
+    m_reporter.SetMessage(_("Movie file not found on memory card"));
+    ++m_notFoundCount;
+    return MovieOutcome::NotFound;
+}
+
+MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t size,
+                                             const wxString& moviePath, const wxString& name)
+{
+    MovieFiles& files = m_files ? *m_files : m_localFiles;
+    if (m_buffer.size() != kMoviePieceSize)
+        m_buffer.assign(kMoviePieceSize, 0);
+
+    bool streamMade = false;
+    bool fileMade = false;
+    bool failed = false;
+    {
+        ScopedRef stream;
+        streamMade = EdsCreateMemoryStreamFromPointer(m_buffer.data(), m_buffer.size(), stream.out()) ==
+                         EDS_ERR_OK &&
+                     EdsSetProgressCallback(stream.get(), DownloadProgressFunc, kEdsProgressOption_Periodically,
+                                            static_cast<MovieDownloadReporter*>(&m_reporter)) == EDS_ERR_OK;
+        fileMade = streamMade && files.Create(moviePath);
+        if (fileMade) {
+            for (uint32_t piece : MoviePieceSizes(size)) {
+                if (m_cancelRequested.load())
+                    break;
+                EdsUInt64 received = 0;
+                // A piece must fill the buffer as far as asked: anything less
+                // would put stale bytes into the movie.
+                if (EdsSeek(stream.get(), 0, kEdsSeek_Begin) != EDS_ERR_OK ||
+                    EdsDownload(item, piece, stream.get()) != EDS_ERR_OK ||
+                    EdsGetPosition(stream.get(), &received) != EDS_ERR_OK || received != piece ||
+                    !files.Write(m_buffer.data(), piece)) {
+                    failed = true;
+                    break;
+                }
+            }
+            // The movie only counts when its file is closed and holds every
+            // byte of the item; nothing else may lead to a deletion.
+            if (!files.Close())
+                failed = true;
+        }
+        // The stream goes before the closing updates, so that no progress
+        // report can follow them.
+    }
+
+    if (!streamMade) {
+        m_reporter.SetMessage(_("Download failed: ") + name);
+        return MovieOutcome::Skipped;
+    }
+    if (!fileMade) {
+        m_reporter.SetMessage(_("Error writing file: ") + moviePath);
+        return MovieOutcome::Skipped;
+    }
+    if (m_cancelRequested.load()) {
+        AbandonTransfer(item, moviePath);
+        m_reporter.SetMessage(_("Download cancelled: ") + name);
+        return MovieOutcome::Cancelled;
+    }
+    uint64_t written = 0;
+    if (!failed && (!files.FileSize(moviePath, written) || written != size))
+        failed = true;
+    if (failed) {
+        AbandonTransfer(item, moviePath);
+        m_reporter.SetMessage(_("Download failed: ") + name);
+        return MovieOutcome::Failed;
+    }
+
+    EdsDownloadComplete(item);
+    ++m_downloadedCount;
+    wxString text = name + _(" downloaded");
+    if (m_deleteAfterDownloading && EdsDeleteDirectoryItem(item) == EDS_ERR_OK)
+        text += _("\nand deleted from memory card");
+    m_reporter.SetMessage(text);
+    return MovieOutcome::Downloaded;
+}
+
+void MovieDownloadJob::AbandonTransfer(EdsDirectoryItemRef item, const wxString& moviePath)
+{
+    EdsDownloadCancel(item);
+    (m_files ? *m_files : m_localFiles).Remove(moviePath);
+    m_reporter.SetProgress(0);
+}

@@ -1,0 +1,133 @@
+// Copying the session's movies from the camera's card, without a window: the
+// piece plan, the card search, the transfer into a file, the texts the
+// download dialog shows and the status-bar size text. The download dialog
+// runs MovieDownloadJob on its worker thread; tests run it directly.
+#pragma once
+
+#include "camera/video_file_info.h"
+#include "sdk/camera_sdk.h"
+
+#include <wx/arrstr.h>
+#include <wx/file.h>
+#include <wx/string.h>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class CCamera;
+
+// Every movie travels in pieces of this many bytes through one buffer.
+constexpr uint32_t kMoviePieceSize = 1048576;
+
+// The byte counts requested from the card for a movie of `size` bytes, in
+// order: whole pieces, then the rest (none for an empty movie).
+std::vector<uint32_t> MoviePieceSizes(uint32_t size);
+
+// A byte count for the status bar: below 10 MB in kilobytes ("512KB"), then
+// in megabytes with one decimal up to 100 MB ("10.0MB"), then whole
+// megabytes ("3072MB"); the kilobytes are the nearest, a half rounded down.
+wxString SizeToString(int64_t bytes);
+
+// The text line after a run of several movies: "%d movies, %d downloaded",
+// then the clauses of the counts that are above 0.
+wxString MovieDownloadSummary(size_t movies, int downloaded, int alreadyDownloaded, int notFound);
+
+// The status-bar line after a single movie download: "Movie downloaded: "
+// path " (" size ")".
+wxString MovieDownloadedStatus(const wxString& moviePath, int64_t size);
+
+// The first item on the camera's card (volumes, folders, sub-folders, their
+// items, each by index) whose size and file name (exact bytes) are those of
+// `wanted`; the caller releases it. Null when none is. Every other reference
+// is released before it returns.
+EdsDirectoryItemRef FindMovieOnCard(EdsCameraRef camera, const EdsDirectoryItemInfo& wanted);
+
+// What the download tells its dialog. A dialog hands each call on to the GUI
+// thread, in order; the calls come from the worker thread (and SetProgress
+// also from inside EdsDownload).
+class MovieDownloadReporter {
+public:
+    virtual ~MovieDownloadReporter() = default;
+    // Replaces the text line.
+    virtual void SetMessage(const wxString& text) = 0;
+    // The gauge, 0 to 100.
+    virtual void SetProgress(int percent) = 0;
+    // The last call of a run: `message` (empty for none) goes to a message
+    // box before the dialog may be closed. Nothing of the run is touched
+    // after this call.
+    virtual void Finish(const wxString& message) = 0;
+};
+
+// The SDK's progress callback for a movie transfer; `context` is the
+// MovieDownloadReporter. Never asks the SDK to cancel.
+EdsError DownloadProgressFunc(EdsUInt32 percent, EdsVoid* context, EdsBool* cancel);
+
+// The movie file being written, and the files around it. The default works
+// on the local disk; tests replace single operations to make them fail.
+class MovieFiles {
+public:
+    virtual ~MovieFiles() = default;
+    // Creates the file for writing, replacing one that exists.
+    virtual bool Create(const wxString& path);
+    // Writes all `size` bytes, or answers false.
+    virtual bool Write(const void* data, size_t size);
+    // Closes the file; false when that failed.
+    virtual bool Close();
+    // The size of a regular file at `path`; false when there is none.
+    virtual bool FileSize(const wxString& path, uint64_t& size);
+    virtual void Remove(const wxString& path);
+
+private:
+    wxFile m_file;
+};
+
+// How one movie of a run ended.
+enum class MovieOutcome {
+    Downloaded,         // copied in full
+    AlreadyDownloaded,  // a complete copy was on disk; the card was not read
+    NotFound,           // not in the session's list, or not on the card
+    Cancelled,
+    Failed,             // a transfer, write, close or size error
+    Skipped,            // the stream or the file could not be made; no piece requested
+};
+
+// One run of the download dialog: the movies of some thumbnails, one after
+// the other, into files beside the thumbnails. Runs on one thread (the
+// dialog's worker); the cancel flag may be set from any thread and is read
+// before each piece.
+class MovieDownloadJob {
+public:
+    // `camera` (null for none) is read for its card and movie list and must
+    // outlive the run; `cancelRequested` and `reporter` too.
+    MovieDownloadJob(CCamera* camera, MovieDownloadReporter& reporter, const std::atomic<bool>& cancelRequested);
+
+    // The whole run, ending with the reporter's Finish: a message box text
+    // without a camera or movies, the last movie's text for one, a summary
+    // for several.
+    void DownloadMoviesThread(const wxArrayString& thumbnailPaths);
+    // One movie, counted in the counters below.
+    MovieOutcome DownloadMovieFile(const wxString& thumbnailPath);
+
+    // Delete each movie from the card once its copy is complete and checked.
+    bool m_deleteAfterDownloading = false;
+    // Replaces the local disk (tests); not owned, null for the disk.
+    MovieFiles* m_files = nullptr;
+
+    int m_alreadyDownloadedCount = 0;
+    int m_downloadedCount = 0;
+    int m_notFoundCount = 0;
+
+private:
+    MovieOutcome TransferMovie(EdsDirectoryItemRef item, uint32_t size, const wxString& moviePath,
+                               const wxString& name);
+    // Ends a transfer that is not complete: the SDK, the file and the gauge.
+    void AbandonTransfer(EdsDirectoryItemRef item, const wxString& moviePath);
+
+    CCamera* m_camera;
+    MovieDownloadReporter& m_reporter;
+    const std::atomic<bool>& m_cancelRequested;
+    MovieFiles m_localFiles;
+    // One piece; made at the first transfer and kept for the whole run.
+    std::vector<unsigned char> m_buffer;
+};

@@ -1,0 +1,354 @@
+// The download run against the simulated card: pieces, files, counts, texts,
+// cancel, failures and deletion from the card.
+#include "movies_fixture.h"
+
+#include "sdk/sim/sim_failures.h"
+
+#include <algorithm>
+
+namespace {
+
+const uint32_t MB = kMoviePieceSize;
+
+TEST_F(MoviesTest, EachSizeArrivesInWholePiecesAndTheRest)
+{
+    struct Row {
+        uint32_t size;
+        std::vector<int64_t> pieces;
+    };
+    const Row rows[] = {
+        {0, {}},
+        {1, {1}},
+        {MB, {MB}},
+        {MB + 1, {MB, 1}},
+        {2 * MB, {MB, MB}},
+        {3 * MB + 77, {MB, MB, MB, 77}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.size);
+        const wxString thumbnail = Record(row.size);
+        ASSERT_FALSE(thumbnail.empty());
+        const wxString moviePath = MoviePath(thumbnail);
+        sim::ClearCallLog();
+
+        MovieDownloadJob& run = NewJob();
+        run.DownloadMoviesThread(wxArrayString(1, &thumbnail));
+
+        EXPECT_EQ(PiecesRequested(), row.pieces);
+        EXPECT_EQ(run.m_downloadedCount, 1);
+        EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 1);
+        EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 0);
+        ASSERT_TRUE(wxFileName::FileExists(moviePath));
+        EXPECT_EQ(wxFileName::GetSize(moviePath), wxULongLong(row.size));
+        EXPECT_TRUE(FileBytes(moviePath) == CardBytes(thumbnail)) << "content differs";
+        // One movie: the text line keeps the movie's own text, no summary.
+        const std::vector<wxString> expected = {"text:Downloading " + NameOf(thumbnail) + "...",
+                                                "text:" + NameOf(thumbnail) + " downloaded", "finish:"};
+        EXPECT_EQ(reporter.Texts(), expected);
+        EXPECT_EQ(sim::LiveReferences(), 1) << "only the session's camera is held";
+    }
+}
+
+TEST_F(MoviesTest, CompleteCopyOnDiskIsNotReadAgainOtherwiseReplaced)
+{
+    const wxString thumbnail = Record(MB + 10);
+    const wxString moviePath = MoviePath(thumbnail);
+    const std::vector<unsigned char> card = CardBytes(thumbnail);
+
+    struct Row {
+        const char* what;
+        size_t bytesOnDisk;
+        bool readsCard;
+    };
+    const Row rows[] = {
+        {"same size", MB + 10, false},
+        {"shorter", 100, true},
+        {"longer", MB + 11, true},
+        {"empty", 0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::vector<unsigned char> stale(row.bytesOnDisk, 0xAB);
+        wxFile file;
+        ASSERT_TRUE(file.Create(moviePath, true));
+        ASSERT_EQ(file.Write(stale.data(), stale.size()), stale.size());
+        file.Close();
+        sim::ClearCallLog();
+
+        MovieDownloadJob& run = NewJob();
+        EXPECT_EQ(run.DownloadMovieFile(thumbnail),
+                  row.readsCard ? MovieOutcome::Downloaded : MovieOutcome::AlreadyDownloaded);
+        if (row.readsCard) {
+            EXPECT_EQ(run.m_downloadedCount, 1);
+            EXPECT_TRUE(FileBytes(moviePath) == card);
+        } else {
+            EXPECT_EQ(run.m_alreadyDownloadedCount, 1);
+            EXPECT_EQ(reporter.lastText, NameOf(thumbnail) + " already downloaded");
+            EXPECT_TRUE(FileBytes(moviePath) == stale);
+            EXPECT_EQ(sim::CountCalls("EdsGetChildCount"), 0) << "the card is not touched";
+            EXPECT_EQ(sim::CountCalls("EdsDownload"), 0);
+        }
+    }
+}
+
+TEST_F(MoviesTest, MissingFromListOrCardCountsAsNotFound)
+{
+    const wxString thumbnail = Record(5000);
+    // Gone from the card since it was recorded.
+    {
+        VideoFileInfo info;
+        ASSERT_TRUE(camera->GetVideoFileInfo(info, thumbnail));
+        EdsDirectoryItemRef item = FindMovieOnCard(camera->m_cameraRef, info.m_itemInfo);
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(EdsDeleteDirectoryItem(item), EDS_ERR_OK);
+        EdsRelease(item);
+    }
+    const wxString unlisted = dir + "/9999.THM";
+    for (const wxString& path : {thumbnail, unlisted, thumbnail.Lower()}) {
+        SCOPED_TRACE(path.utf8_string());
+        MovieDownloadJob& run = NewJob();
+        run.DownloadMoviesThread(wxArrayString(1, &path));
+        EXPECT_EQ(run.m_notFoundCount, 1);
+        EXPECT_EQ(reporter.reports.back(), "finish:");
+        EXPECT_EQ(reporter.lastText, "Movie file not found on memory card");
+        EXPECT_FALSE(wxFileName::FileExists(MoviePath(path)));
+    }
+}
+
+TEST_F(MoviesTest, NoCameraAndNoMoviesEndWithAMessage)
+{
+    ListReporter report;
+    std::atomic<bool> stop{false};
+    MovieDownloadJob withoutCamera(nullptr, report, stop);
+    withoutCamera.DownloadMoviesThread(wxArrayString(1, "/x/0001.THM"));
+    EXPECT_EQ(report.reports, std::vector<wxString>{"finish:No camera!"});
+
+    MovieDownloadJob& run = NewJob();
+    run.DownloadMoviesThread(wxArrayString());
+    EXPECT_EQ(reporter.reports, std::vector<wxString>{"finish:No movies to download"});
+}
+
+TEST_F(MoviesTest, CancelDuringTheSecondOfThree)
+{
+    const wxString first = Record(MB / 2);
+    const wxString second = Record(3 * MB);
+    const wxString third = Record(2 * MB);
+    sim::ClearCallLog();
+
+    MovieDownloadJob& run = NewJob();
+    // The first progress report of the second movie: its first piece is
+    // under way and must still run to its end.
+    reporter.onProgress = [&](int) {
+        if (reporter.lastText == "Downloading " + NameOf(second) + "...")
+            cancel = true;
+    };
+    wxArrayString paths;
+    paths.Add(first);
+    paths.Add(second);
+    paths.Add(third);
+    run.DownloadMoviesThread(paths);
+
+    EXPECT_TRUE(wxFileName::FileExists(MoviePath(first)));
+    EXPECT_FALSE(wxFileName::FileExists(MoviePath(second)));
+    EXPECT_FALSE(wxFileName::FileExists(MoviePath(third)));
+    // The first movie's one piece, then one piece of the second; none of the third.
+    EXPECT_EQ(PiecesRequested(), (std::vector<int64_t>{MB / 2, MB}));
+    EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 2);
+
+    const std::vector<wxString> texts = {
+        "text:Downloading " + NameOf(first) + "...",  "text:" + NameOf(first) + " downloaded",
+        "text:Downloading " + NameOf(second) + "...", "text:Download cancelled: " + NameOf(second),
+        "text:Downloading " + NameOf(third) + "...",  "text:Download cancelled: " + NameOf(third),
+        "text:3 movies, 1 downloaded",                "finish:"};
+    EXPECT_EQ(reporter.Texts(), texts);
+    // The gauge drops to 0 before each cancelled movie's text.
+    for (const wxString& name : {NameOf(second), NameOf(third)}) {
+        auto at = std::find(reporter.reports.begin(), reporter.reports.end(), "text:Download cancelled: " + name);
+        ASSERT_NE(at, reporter.reports.begin());
+        EXPECT_EQ(*(at - 1), "gauge:0") << name;
+    }
+    EXPECT_EQ(sim::CardFiles(body).size(), 6u) << "nothing deleted from the card";
+}
+
+TEST_F(MoviesTest, FiveMoviesOfEveryKind)
+{
+    wxArrayString paths;
+    for (int i = 0; i < 5; ++i)
+        paths.Add(Record(1000 + i));
+    // The third is on disk complete; the fourth has left the card.
+    {
+        std::vector<unsigned char> copy = CardBytes(paths[2]);
+        wxFile file;
+        ASSERT_TRUE(file.Create(MoviePath(paths[2]), true));
+        ASSERT_EQ(file.Write(copy.data(), copy.size()), copy.size());
+    }
+    {
+        VideoFileInfo info;
+        ASSERT_TRUE(camera->GetVideoFileInfo(info, paths[3]));
+        EdsDirectoryItemRef item = FindMovieOnCard(camera->m_cameraRef, info.m_itemInfo);
+        ASSERT_EQ(EdsDeleteDirectoryItem(item), EDS_ERR_OK);
+        EdsRelease(item);
+    }
+    MovieDownloadJob& run = NewJob();
+    reporter.onText = [&](const wxString& text) {
+        if (text == "Downloading " + NameOf(paths[4]) + "...")
+            cancel = true;
+    };
+    run.DownloadMoviesThread(paths);
+
+    const std::vector<wxString> tail = {"text:5 movies, 2 downloaded, 1 already download, 1 not found on memory card",
+                                        "finish:"};
+    const std::vector<wxString> texts = reporter.Texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(std::vector<wxString>(texts.end() - 2, texts.end()), tail);
+    EXPECT_EQ(*(texts.end() - 3), "text:Download cancelled: " + NameOf(paths[4]));
+}
+
+// Anything short of a complete, closed file of the item's size ends as
+// failed: the file goes, the card keeps the movie even with deletion on.
+class FailingFiles : public MovieFiles {
+public:
+    bool Write(const void* data, size_t size) override
+    {
+        ++writes;
+        if (writes == failWrite)
+            return false;
+        return MovieFiles::Write(data, size);
+    }
+    bool Close() override
+    {
+        const bool closed = MovieFiles::Close();
+        return failClose ? false : closed;
+    }
+    bool FileSize(const wxString& path, uint64_t& size) override
+    {
+        if (!MovieFiles::FileSize(path, size))
+            return false;
+        if (shortOnDisk)
+            --size;
+        return true;
+    }
+
+    int writes = 0;
+    int failWrite = 0;
+    bool failClose = false;
+    bool shortOnDisk = false;
+};
+
+TEST_F(MoviesTest, FailureAnywhereDeletesNothingFromTheCard)
+{
+    struct Row {
+        const char* what;
+        const char* sdkCall;  // fails from its third call on, or null
+        int failWrite;
+        bool failClose;
+        bool shortOnDisk;
+    };
+    const Row rows[] = {
+        {"third piece", "EdsDownload", 0, false, false},
+        {"seek", "EdsSeek", 0, false, false},
+        {"short write", nullptr, 2, false, false},
+        {"close", nullptr, 0, true, false},
+        {"size on disk", nullptr, 0, false, true},
+    };
+    gs_deleteMoviesAfterDownloading = true;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const wxString thumbnail = Record(3 * MB + 1);
+        const size_t onCard = sim::CardFiles(body).size();
+        sim::ClearCallLog();
+        if (row.sdkCall)
+            sim::InjectFailureAfter(row.sdkCall, EDS_ERR_COMM_DISCONNECTED, 2);
+        FailingFiles files;
+        files.failWrite = row.failWrite;
+        files.failClose = row.failClose;
+        files.shortOnDisk = row.shortOnDisk;
+
+        MovieDownloadJob& run = NewJob();
+        run.m_deleteAfterDownloading = true;
+        run.m_files = &files;
+        EXPECT_EQ(run.DownloadMovieFile(thumbnail), MovieOutcome::Failed);
+        sim::ClearFailures();
+
+        EXPECT_EQ(run.m_downloadedCount, 0);
+        EXPECT_EQ(sim::CountCalls("EdsDeleteDirectoryItem"), 0);
+        EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 0);
+        EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 1);
+        EXPECT_EQ(sim::CardFiles(body).size(), onCard);
+        EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
+        ASSERT_GE(reporter.reports.size(), 2u);
+        EXPECT_EQ(reporter.reports[reporter.reports.size() - 2], "gauge:0");
+        EXPECT_EQ(reporter.lastText, "Download failed: " + NameOf(thumbnail));
+
+        // The movie can be fetched again afterwards.
+        MovieDownloadJob& again = NewJob();
+        EXPECT_EQ(again.DownloadMovieFile(thumbnail), MovieOutcome::Downloaded);
+        EXPECT_TRUE(FileBytes(MoviePath(thumbnail)) == CardBytes(thumbnail));
+    }
+}
+
+TEST_F(MoviesTest, DeletionAfterACompleteCopy)
+{
+    const wxString kept = Record(MB + 1);
+    const wxString deleted = Record(MB + 2);
+    const wxString refused = Record(MB + 3);
+
+    MovieDownloadJob& run = NewJob();
+    run.m_deleteAfterDownloading = true;
+    EXPECT_EQ(run.DownloadMovieFile(deleted), MovieOutcome::Downloaded);
+    EXPECT_EQ(reporter.lastText, NameOf(deleted) + " downloaded\nand deleted from memory card");
+
+    sim::InjectFailure("EdsDeleteDirectoryItem", EDS_ERR_DEVICE_BUSY);
+    EXPECT_EQ(run.DownloadMovieFile(refused), MovieOutcome::Downloaded);
+    EXPECT_EQ(reporter.lastText, NameOf(refused) + " downloaded");
+    EXPECT_EQ(run.m_downloadedCount, 2);
+
+    run.m_deleteAfterDownloading = false;
+    EXPECT_EQ(run.DownloadMovieFile(kept), MovieOutcome::Downloaded);
+    EXPECT_EQ(reporter.lastText, NameOf(kept) + " downloaded");
+
+    const std::vector<std::string> card = sim::CardFiles(body);
+    EXPECT_EQ(card.size(), 5u) << "three thumbnails and two movies";
+    EXPECT_EQ(std::count(card.begin(), card.end(), "MVI_0002.MOV"), 0);
+    // A copy whose movie has left the card still counts as downloaded.
+    MovieDownloadJob& later = NewJob();
+    EXPECT_EQ(later.DownloadMovieFile(deleted), MovieOutcome::AlreadyDownloaded);
+}
+
+TEST_F(MoviesTest, NoStreamOrNoFileSkipsTheMovie)
+{
+    const wxString thumbnail = Record(2 * MB);
+    struct Row {
+        const char* what;
+        const char* failingCall;
+        bool blockFile;
+        const char* text;
+    };
+    const wxString name = NameOf(thumbnail);
+    const Row rows[] = {
+        {"stream", "EdsCreateMemoryStreamFromPointer", false, "Download failed: "},
+        {"progress", "EdsSetProgressCallback", false, "Download failed: "},
+        {"file", nullptr, true, "Error writing file: "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.failingCall)
+            sim::InjectFailure(row.failingCall, EDS_ERR_MEM_ALLOC_FAILED);
+        if (row.blockFile) {
+            ASSERT_TRUE(wxFileName::Mkdir(MoviePath(thumbnail)));
+        }
+        sim::ClearCallLog();
+        MovieDownloadJob& run = NewJob();
+        run.DownloadMoviesThread(wxArrayString(1, &thumbnail));
+        EXPECT_EQ(run.m_downloadedCount + run.m_alreadyDownloadedCount + run.m_notFoundCount, 0);
+        EXPECT_EQ(sim::CountCalls("EdsDownload"), 0);
+        EXPECT_EQ(reporter.lastText,
+                  row.text + (row.blockFile ? MoviePath(thumbnail) : name));
+        if (row.blockFile)
+            wxFileName::Rmdir(MoviePath(thumbnail));
+        EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
+        sim::ClearFailures();
+    }
+}
+
+}  // namespace
