@@ -102,6 +102,8 @@ public:
     void SyncDateTimeToPC();
     wxString GetBatteryLevel();
     bool HasMemoryCard();
+    // Formats every volume; true only when each one was formatted (false
+    // without a session or without volumes).
     bool FormatMemoryCard();
     void Downloading(bool on);
     bool IsDownloading();

@@ -487,14 +487,18 @@ bool CCamera::FormatMemoryCard()
     EdsUInt32 count = 0;
     if (EdsGetChildCount(m_cameraRef, &count) != EDS_ERR_OK || count == 0)
         return false;
-    bool result = false;
+    // Every volume is tried; a card that could not be reached or formatted
+    // makes the whole format a failure, whichever slot it sits in.
+    bool result = true;
     for (EdsUInt32 i = 0; i < count; ++i) {
         EdsVolumeRef volume = nullptr;
-        if (EdsGetChildAtIndex(m_cameraRef, static_cast<EdsInt32>(i), &volume) != EDS_ERR_OK)
+        if (EdsGetChildAtIndex(m_cameraRef, static_cast<EdsInt32>(i), &volume) != EDS_ERR_OK) {
+            result = false;
             continue;
+        }
         EdsUInt32 items = 0;
-        if (EdsGetChildCount(volume, &items) == EDS_ERR_OK)
-            result = EdsFormatVolume(volume) == EDS_ERR_OK;
+        if (EdsGetChildCount(volume, &items) != EDS_ERR_OK || EdsFormatVolume(volume) != EDS_ERR_OK)
+            result = false;
         EdsRelease(volume);
     }
     return result;

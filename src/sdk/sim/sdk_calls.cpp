@@ -224,7 +224,7 @@ EdsError EdsGetChildCount(EdsBaseRef inRef, EdsUInt32* outCount)
         BodyPtr b;
         if (EdsError e = BodyOf(inRef, b))
             return lk.unlock(), c.End(e);
-        *outCount = b->cardPresent ? 1 : 0;
+        *outCount = b->cardPresent ? (b->volume2 ? 2 : 1) : 0;
         return lk.unlock(), c.End(EDS_ERR_OK);
     }
     NodeObj* n = NodeOf(inRef);
@@ -259,10 +259,10 @@ EdsError EdsGetChildAtIndex(EdsBaseRef inRef, EdsInt32 inIndex, EdsBaseRef* outR
         BodyPtr b;
         if (EdsError e = BodyOf(inRef, b))
             return lk.unlock(), c.End(e);
-        if (!b->cardPresent || inIndex != 0)
+        if (!b->cardPresent || inIndex < 0 || inIndex > (b->volume2 ? 1 : 0))
             return lk.unlock(), c.End(EDS_ERR_INVALID_INDEX);
         EnsureCard(*b);
-        *outRef = NewNodeObj(b->volume, b);
+        *outRef = NewNodeObj(inIndex == 1 ? b->volume2 : b->volume, b);
         return lk.unlock(), c.End(EDS_ERR_OK);
     }
     NodeObj* n = NodeOf(inRef);
@@ -545,9 +545,23 @@ EdsError EdsGetVolumeInfo(EdsVolumeRef inVolumeRef, EdsVolumeInfo* outVolumeInfo
     return lk.unlock(), c.End(EDS_ERR_OK);
 }
 
+namespace {
+// The slot of a volume reference: 1 for the second card, else 0. Logged
+// after the reference so that a failure can be aimed at one card.
+int64_t VolumeSlot(EdsBaseRef ref)
+{
+    Lock lk(S().mu);
+    NodeObj* n = NodeOf(ref);
+    if (!n)
+        return 0;
+    BodyPtr b = n->body.lock();
+    return b && b->volume2 && n->node == b->volume2 ? 1 : 0;
+}
+}  // namespace
+
 EdsError EdsFormatVolume(EdsVolumeRef inVolumeRef)
 {
-    CallScope c("EdsFormatVolume", {R(inVolumeRef)});
+    CallScope c("EdsFormatVolume", {R(inVolumeRef), VolumeSlot(inVolumeRef)});
     if (EdsError e = c.Begin())
         return c.End(e);
     Lock lk(S().mu);

@@ -149,6 +149,8 @@ struct Body {
     int folderNumber = 100;
     bool cardPresent = true;
     NodePtr volume;
+    // A second card slot with a card in it (sim::SetSecondVolume); shots never go there.
+    NodePtr volume2;
     int formatCount = 0;
     EdsCapacity capacity{0, 0, 0};
     bool capacitySet = false;
