@@ -122,6 +122,11 @@ public:
     void OnPictureStyleChoiceSelected(wxCommandEvent& event);
     void OnMainviewToggleLcdDisplay(wxCommandEvent& event);
     void OnMouse(wxMouseEvent& event);
+    // Sends one shutter-button state (0 off, 1 half, 3 full, 0x10001 and
+    // 0x10003 the same without autofocus) and labels the press-and-hold
+    // button; a full press during a computer-timed bulb ends the exposure
+    // instead. False when refused or failed (capture/main_hooks_menus.cpp).
+    bool Shutter(unsigned long state);
     void OnImageSettingsMenuClick(wxCommandEvent& event);
     void OnImageSettingsMenuUpdate(wxUpdateUIEvent& event);
     void OnOwnerStringMenuClick(wxCommandEvent& event);

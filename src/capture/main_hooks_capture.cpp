@@ -14,15 +14,14 @@ void CalvexaWin::OnUpdateSettingsEvent(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnDownloadProgressEvent(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& /*event*/) {}
 void CalvexaWin::OnCameraShutdownEvent(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnBulbTimeEvent(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnJobStatusEvent(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnHWErrorEvent(wxCommandEvent& /*event*/) {}
 
 // ----- release, preview and the press-and-hold shutter button
 void CalvexaWin::OnReleaseButtonClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnPreviewButtonClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnMouse(wxMouseEvent& /*event*/) {}
-void CalvexaWin::OnMainviewToggleLcdDisplay(wxCommandEvent& /*event*/) {}
+// The shutter button, the bulb timer and the camera LCD toggle are in
+// main_hooks_menus.cpp.
 
 // ----- camera setting choices
 void CalvexaWin::OnTvChoiceSelected(wxCommandEvent& /*event*/) {}
@@ -66,17 +65,7 @@ void CalvexaWin::OnOwnerStringMenuUpdate(wxUpdateUIEvent& event)
 {
     event.Enable(m_camera != nullptr);
 }
-void CalvexaWin::OnSaveToPcMenuClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnSaveToPcMenuUpdate(wxUpdateUIEvent& /*event*/) {}
-void CalvexaWin::OnSaveToCameraPcMenuClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnSaveToCameraPcMenuUpdate(wxUpdateUIEvent& /*event*/) {}
-void CalvexaWin::OnSaveToCameraMenuClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnSaveToCameraMenuUpdate(wxUpdateUIEvent& /*event*/) {}
-void CalvexaWin::OnFormatMenuClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnFormatMenuUpdate(wxUpdateUIEvent& /*event*/) {}
-void CalvexaWin::OnTimeLapseMenuClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnMluMenuClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnMluMenuUpdate(wxUpdateUIEvent& /*event*/) {}
+// Save-to, format, time lapse and mirror lock-up are in main_hooks_menus.cpp.
 void CalvexaWin::OnMenuConnectClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnMenuConnectUpdate(wxUpdateUIEvent& /*event*/) {}
 void CalvexaWin::OnAutoReconnectMenuClick(wxCommandEvent& /*event*/) {}

@@ -1,0 +1,185 @@
+// The press-and-hold shutter button and the bulb timer in the main window
+// against a simulated camera.
+#include "menus_fixture.h"
+
+#include "camera/camera_events.h"
+
+#include <wx/button.h>
+#include <wx/stattext.h>
+
+#include <ctime>
+
+namespace {
+
+class ShutterButtonTest : public MenusWindowTest {
+protected:
+    void OpenShown(const std::string& productName)
+    {
+        Open(productName);
+        // The button takes the mouse on a press, which needs it on screen.
+        frame->Show();
+        Settle();
+        sim::ClearCallLog();
+    }
+
+    wxButton* Button() const { return frame->m_shutterReleaseButton; }
+
+    void Mouse(wxEventType type, bool leftHeld = false)
+    {
+        wxMouseEvent event(type);
+        event.m_leftDown = leftHeld;
+        event.SetEventObject(Button());
+        Button()->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // Shutter-button states sent to the camera, in order.
+    static std::vector<int64_t> Presses()
+    {
+        std::vector<int64_t> states;
+        for (const sim::CallRecord& r : sim::CallLog())
+            if (r.call == "EdsSendCommand" && r.args.size() >= 3 && r.args[1] == kEdsCameraCommand_PressShutterButton)
+                states.push_back(r.args[2]);
+        return states;
+    }
+
+    void Bulb(int secs)
+    {
+        wxCommandEvent event(WM_BULB_TIME);
+        event.SetInt(secs);
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
+
+    wxString StatusText() const { return frame->m_statusText->GetLabel(); }
+};
+
+TEST_F(ShutterButtonTest, ShownForPressShutterBodiesOnly)
+{
+    struct Case {
+        const char* productName;
+        bool shown;
+    };
+    const Case cases[] = {{"Canon EOS 7D", true}, {"Canon EOS 5D Mark III", true}, {"Canon EOS 40D", false}};
+    for (const Case& c : cases) {
+        Open(c.productName);
+        EXPECT_EQ(Button()->IsShown(), c.shown) << c.productName;
+    }
+}
+
+TEST_F(ShutterButtonTest, HoverPressAndLetGo)
+{
+    struct Step {
+        wxEventType type;
+        bool leftHeld;
+        int64_t sent;  // -1: nothing
+        const char* label;
+    };
+    struct Case {
+        bool manualFocus;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {false,
+         {{wxEVT_MOTION, false, 1, "Shutter Release: Half-Pressed"},
+          {wxEVT_MOTION, false, 1, "Shutter Release: Half-Pressed"},
+          {wxEVT_LEFT_DOWN, true, 3, "Shutter Release: Pressed"},
+          {wxEVT_MOTION, true, -1, "Shutter Release: Pressed"},
+          {wxEVT_LEFT_UP, false, 1, "Shutter Release: Half-Pressed"},
+          {wxEVT_RIGHT_DOWN, false, -1, "Shutter Release: Half-Pressed"},
+          {wxEVT_LEAVE_WINDOW, false, -1, "Shutter Release: Half-Pressed"}}},
+        {true,
+         {{wxEVT_MOTION, false, 0x10001, "Shutter: Half-Pressed (non-AF)"},
+          {wxEVT_LEFT_DOWN, true, 0x10003, "Shutter: Pressed (non-AF)"},
+          {wxEVT_LEFT_UP, false, 0x10001, "Shutter: Half-Pressed (non-AF)"}}},
+    };
+    for (const Case& c : cases) {
+        OpenShown("Canon EOS 7D");
+        frame->m_remoteManualFocus = c.manualFocus;
+        int row = 0;
+        for (const Step& s : c.steps) {
+            sim::ClearCallLog();
+            Mouse(s.type, s.leftHeld);
+            EXPECT_EQ(Presses(), s.sent < 0 ? std::vector<int64_t>{} : std::vector<int64_t>{s.sent})
+                << "manual focus " << c.manualFocus << ", step " << row;
+            EXPECT_EQ(Button()->GetLabel(), s.label) << "manual focus " << c.manualFocus << ", step " << row;
+            if (s.sent >= 0) {
+                EXPECT_EQ(frame->m_shutterState, s.sent) << "step " << row;
+            }
+            ++row;
+        }
+    }
+}
+
+TEST_F(ShutterButtonTest, ShotInProgressOrRefusedCommandChangesNothing)
+{
+    OpenShown("Canon EOS 5D Mark III");
+    frame->m_busy = true;
+    Mouse(wxEVT_MOTION);
+    Mouse(wxEVT_LEFT_DOWN, true);
+    Mouse(wxEVT_LEFT_UP);
+    EXPECT_TRUE(Presses().empty());
+    EXPECT_EQ(Button()->GetLabel(), "Shutter Release: OFF");
+    EXPECT_EQ(frame->m_shutterState, 0);
+
+    frame->m_busy = false;
+    sim::InjectFailure("EdsSendCommand", EDS_ERR_DEVICE_BUSY, 1, kEdsCameraCommand_PressShutterButton);
+    Mouse(wxEVT_MOTION);
+    EXPECT_EQ(Button()->GetLabel(), "Shutter Release: OFF");
+    EXPECT_EQ(frame->m_shutterState, 0);
+    EXPECT_TRUE(frame->Shutter(0));
+    EXPECT_FALSE(frame->Shutter(2)) << "not a state";
+}
+
+TEST_F(ShutterButtonTest, PressDuringAComputerTimedBulbEndsIt)
+{
+    OpenShown("Canon EOS 7D");
+    Mouse(wxEVT_MOTION);
+    frame->m_busy = true;
+    frame->m_camera->m_bulbActive = true;
+    sim::ClearCallLog();
+    Mouse(wxEVT_LEFT_DOWN, true);
+    EXPECT_EQ(sim::CountCalls("EdsSendCommand", kEdsCameraCommand_BulbEnd), 1);
+    EXPECT_FALSE(frame->m_camera->m_bulbActive);
+    EXPECT_EQ(Button()->GetLabel(), "Shutter Release: Half-Pressed");
+    EXPECT_EQ(frame->m_shutterState, 1);
+    Mouse(wxEVT_LEFT_UP);
+    frame->m_busy = false;
+}
+
+TEST_F(ShutterButtonTest, BulbTimerShowsConsecutiveSecondsAndEndsATimedExposure)
+{
+    Open("Canon EOS 7D");
+    // The count lives for the whole run: 0 starts it afresh.
+    Bulb(0);
+    const wxString before = StatusText();
+    Bulb(1);
+    EXPECT_EQ(StatusText(), "Bulb exposure: 1 secs");
+    Bulb(1);
+    Bulb(3);
+    EXPECT_EQ(StatusText(), "Bulb exposure: 1 secs") << "out of sequence";
+    Bulb(4);
+    EXPECT_EQ(StatusText(), "Bulb exposure: 4 secs");
+    for (int secs = 5; secs <= 60; ++secs)
+        Bulb(secs);
+    EXPECT_EQ(StatusText(), "Bulb exposure: 01:00");
+    EXPECT_NE(before, StatusText());
+
+    // A 90 s exposure from the time-lapse scheduler.
+    frame->m_bulbExposureSecs = 90;
+    frame->m_camera->m_bulbActive = true;
+    frame->m_releaseTime = time(nullptr) - 60;
+    Bulb(0);
+    for (int secs = 1; secs <= 45; ++secs)
+        Bulb(secs);
+    EXPECT_EQ(StatusText(), "Bulb exp: 00:45 of 01:30");
+    for (int secs = 46; secs <= 90; ++secs)
+        Bulb(secs);
+    EXPECT_EQ(StatusText(), "Bulb exp: 01:30 of 01:30");
+    EXPECT_TRUE(frame->m_camera->m_bulbActive) << "the computer's clock has not reached 90 s";
+    EXPECT_EQ(sim::CountCalls("EdsSendCommand", kEdsCameraCommand_BulbEnd), 0);
+    frame->m_releaseTime = time(nullptr) - 91;
+    Bulb(91);
+    EXPECT_FALSE(frame->m_camera->m_bulbActive);
+    EXPECT_EQ(sim::CountCalls("EdsSendCommand", kEdsCameraCommand_BulbEnd), 1);
+}
+
+}  // namespace
