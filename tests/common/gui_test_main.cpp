@@ -4,6 +4,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
 namespace {
 class TestApp : public wxApp {
@@ -30,6 +31,9 @@ int main(int argc, char** argv)
     // simulator thread: then the data those threads make is still freed when
     // they end at exit (set up later, the toolkit drops its key first).
     wxGetTranslation(wxString());
+    // Log messages go to stderr: the toolkit's own log window would open a
+    // modal box when the messages are flushed, and nobody is there to close it.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
