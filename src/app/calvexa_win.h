@@ -5,6 +5,7 @@
 #include "app/calvexa_ids.h"
 #include "app/settings.h"
 #include "camera/camera_host.h"
+#include "capture/pseudo_entries.h"
 #include "imaging/exif.h"
 #include "imaging/histogram.h"
 #include "review/preview_render.h"
@@ -99,6 +100,11 @@ public:
     // ----- capture (capture/main_hooks_capture.cpp)
     void OnStartupEvent(wxCommandEvent& event);
     void OnUpdateSettingsEvent(wxCommandEvent& event);
+    // Brings the title, the status lines and the setting choices in line with
+    // the camera (capture/settings_refresh.cpp): id is the property that
+    // changed, 0 or 0xFFFF for everything. Does nothing without a camera,
+    // during a shot or while a download runs.
+    void UpdateSettings(int id);
     void OnDownloadProgressEvent(wxCommandEvent& event);
     void OnDisplayImageEvent(CDisplayImageEvent& event);
     void OnCameraShutdownEvent(wxCommandEvent& event);
@@ -305,6 +311,12 @@ public:
     int m_currentImage;
     wxString m_commentText;
     bool m_bwMode;
+    // The exposure mode is one of P, Tv, Av, M, bulb, A-DEP, DEP; written only
+    // by the settings refresh.
+    bool m_creativeMode = false;
+    // Stand-in entries that the settings refresh put into the setting choices;
+    // the choice handlers never write them to the camera.
+    PseudoEntries m_pseudoEntries;
 
     wxTimer m_timer;
     Histogram m_histogram;

@@ -24,19 +24,7 @@ void CalvexaWin::OnPreviewButtonClick(wxCommandEvent& /*event*/) {}
 // main_hooks_menus.cpp.
 
 // ----- camera setting choices
-void CalvexaWin::OnTvChoiceSelected(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnAvChoiceSelected(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnExposureModeChoiceSelected(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnIsoChoiceSelected(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnExposureCompChoiceSelected(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnFlashExpCompChoiceSelected(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnSizeQualityChoiceSelected(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnWhiteBalanceChoiceSelected(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnColorTempChoiceSelected(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnMeteringModeChoiceSelected(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnDriveModeChoiceSelected(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnAfModeChoiceSelected(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnPictureStyleChoiceSelected(wxCommandEvent& /*event*/) {}
+// The thirteen handlers are in settings_refresh.cpp.
 
 // ----- camera menu
 void CalvexaWin::OnImageSettingsMenuClick(wxCommandEvent& /*event*/)

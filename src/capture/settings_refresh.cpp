@@ -1,0 +1,659 @@
+// The main window's settings refresh (title, status lines and every setting
+// choice, following the camera's property events) and the thirteen setting
+// choices that write the user's pick to the camera. The per-body decisions
+// live in settings_refresh_rules.h; this file applies them to the controls.
+#include "app/calvexa_win.h"
+#include "camera/camera.h"
+#include "capture/settings_refresh_rules.h"
+#include "capture/values/choice_lists.h"
+
+#include <wx/choice.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The choice member behind each SettingChoice.
+wxChoice* CalvexaWin::* const kChoiceMembers[kSettingChoiceCount] = {
+    &CalvexaWin::m_exposureModeChoice, &CalvexaWin::m_tvChoice,           &CalvexaWin::m_avChoice,
+    &CalvexaWin::m_isoChoice,          &CalvexaWin::m_exposureCompChoice, &CalvexaWin::m_flashExpCompChoice,
+    &CalvexaWin::m_sizeQualityChoice,  &CalvexaWin::m_whiteBalanceChoice, &CalvexaWin::m_colorTempChoice,
+    &CalvexaWin::m_meteringModeChoice, &CalvexaWin::m_driveModeChoice,    &CalvexaWin::m_afModeChoice,
+    &CalvexaWin::m_pictureStyleChoice,
+};
+
+// Reads a 4-byte property with the getter of the type the camera reports for it.
+bool ReadValue(CCamera* camera, EdsPropertyID id, int32_t& value)
+{
+    if (PropertyIsSigned(id)) {
+        EdsInt32 v = 0;
+        if (!camera->GetProperty(id, v))
+            return false;
+        value = v;
+        return true;
+    }
+    EdsUInt32 v = 0;
+    if (!camera->GetProperty(id, v))
+        return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+void Fill(wxChoice* choice, const TableRef& table)
+{
+    PopulateComboBox(choice, table.rows, table.count);
+}
+
+void Fill(wxChoice* choice, const TableRef& table, const EdsPropertyDesc& desc)
+{
+    PopulateComboBox(choice, table.rows, table.count, desc);
+}
+
+// Shows the mirror lock-up line while it has text.
+void SetMirrorLockupLine(wxStaticText* line, const wxString& text)
+{
+    if (!line)
+        return;
+    line->SetLabel(text);
+    line->Show(!text.empty());
+}
+
+// Applies the settings refresh to the main window's controls.
+class SettingsRefresh {
+public:
+    SettingsRefresh(CalvexaWin& w, int id) : m_w(w), m_camera(w.m_camera), m_id(id)
+    {
+        std::memset(&m_desc, 0, sizeof m_desc);
+    }
+
+    bool Runs(RefreshGroup group) const { return RefreshRunsGroup(m_id, group); }
+
+    void CustomFunctions();
+    void MirrorLockup();
+    void ExposureMode();
+    void ShutterSpeedOrAperture(SettingChoice which);
+    void Iso();
+    void Compensation(SettingChoice which);
+    void WhiteBalance();
+    void MovieSwitch();
+    void ColorTemperature();
+    void Metering();
+    void Drive();
+    void Focus();
+    void PictureStyle();
+    void SizeQuality();
+    void MovieSize();
+    void MovieSizeByModel();
+
+private:
+    wxChoice* Choice(SettingChoice which) const { return m_w.*kChoiceMembers[which]; }
+    bool Read(EdsPropertyID id, int32_t& value) const { return ReadValue(m_camera, id, value); }
+    bool Desc(EdsPropertyID id) { return m_camera->GetPropertyDesc(id, m_desc); }
+    // Appends a stand-in entry, which the choice handlers never write.
+    void AppendPseudo(SettingChoice which, const wxString& label, int32_t value)
+    {
+        wxChoice* choice = Choice(which);
+        AppendChoiceItem(choice, label, value);
+        const unsigned count = choice->GetCount();
+        m_w.m_pseudoEntries.Mark(which, static_cast<int>(count - 1), label, count);
+    }
+    EdsUInt32 VendorMirrorLockup() const
+    {
+        EdsUInt32 v = 0;
+        if (!m_camera->GetProperty(kMirrorLockupProperty, v))
+            v = 0;
+        return v;
+    }
+    void FocusInLiveView(bool& enable);
+    void FocusNormal(bool& enable);
+
+    CalvexaWin& m_w;
+    CCamera* m_camera;
+    int m_id;
+    // One description record, cleared once per refresh and reused by every group.
+    EdsPropertyDesc m_desc;
+};
+
+void SettingsRefresh::CustomFunctions()
+{
+    m_camera->ReadCustomSettings();
+    const ButtonLines lines = ButtonFunctionLines(*m_camera);
+    if (m_w.m_statusText)
+        m_w.m_statusText->SetLabel(lines.shutter);
+    if (m_w.m_aeLockButtonText)
+        m_w.m_aeLockButtonText->SetLabel(lines.aeLock);
+    const EdsUInt32 vendor = MirrorLockupFromVendorProperty(*m_camera) ? VendorMirrorLockup() : 0;
+    SetMirrorLockupLine(m_w.m_mirrorLockupStatusText, MirrorLockupLine(*m_camera, m_camera->MLU(), vendor));
+    ApplyStepsPerStop(*m_camera, m_w.m_exposureStepsPerStop, m_w.m_expCompStepsPerStop);
+}
+
+void SettingsRefresh::MirrorLockup()
+{
+    const MirrorLockupEvent rule = MirrorLockupEventRule(*m_camera);
+    if (rule == MirrorLockupEvent::Leave)
+        return;
+    const EdsUInt32 vendor = rule == MirrorLockupEvent::FromVendorProperty ? VendorMirrorLockup() : 0;
+    SetMirrorLockupLine(m_w.m_mirrorLockupStatusText, MirrorLockupLine(*m_camera, m_camera->MLU(), vendor));
+}
+
+void SettingsRefresh::ExposureMode()
+{
+    EdsUInt32 mode = 0;
+    if (!m_camera->GetProperty(kEdsPropID_AEMode, mode))
+        return;
+    wxChoice* choice = m_w.m_exposureModeChoice;
+    m_w.m_pseudoEntries.Clear(kExposureModeChoice);
+    Fill(choice, ExposureModeTable(*m_camera));
+    SetCurSelUsingItemData(choice, static_cast<int>(mode));
+    m_camera->m_bulbMode = false;
+    m_w.m_liveViewHooks->ExpMode(mode);
+
+    const ExposureModeRule rule = ExposureModeRuleFor(mode);
+    if (rule.bulb)
+        m_camera->m_bulbMode = true;
+    if (rule.bulbFromTv) {
+        EdsUInt32 tv = 0;
+        if (m_camera->GetProperty(kEdsPropID_Tv, tv))
+            m_camera->m_bulbMode = tv == kBulbShutterSpeed;
+    }
+    m_w.m_creativeMode = rule.creative;
+
+    const bool fromComputer = m_camera->SupportsExpModeSetting();
+    choice->Show(fromComputer);
+    if (m_w.m_exposureModeText) {
+        m_w.m_exposureModeText->Show(!fromComputer);
+        if (!fromComputer)
+            m_w.m_exposureModeText->SetLabel(rule.name);
+    }
+
+    const ExposureModeEnables e =
+        ExposureModeEnabling(rule, m_w.m_flashExpCompChoice->GetCount(), PictureStyleSupported(*m_camera));
+    m_w.m_tvChoice->Enable(e.tv);
+    m_w.m_avChoice->Enable(e.av);
+    m_w.m_exposureCompChoice->Enable(e.comp);
+    m_w.m_isoChoice->Enable(e.iso);
+    m_w.m_pictureStyleChoice->Enable(e.pictureStyle);
+    m_w.m_meteringModeChoice->Enable(e.metering);
+    m_w.m_whiteBalanceChoice->Enable(e.whiteBalance);
+    m_w.m_flashExpCompChoice->Enable(e.flashComp);
+}
+
+void SettingsRefresh::ShutterSpeedOrAperture(SettingChoice which)
+{
+    const bool tv = which == kTvChoice;
+    const EdsPropertyID id = tv ? kEdsPropID_Tv : kEdsPropID_Av;
+    const TableRef table = tv ? TableRef::Of(Eos30D_Tv) : TableRef::Of(Eos30D_Av);
+    wxChoice* choice = Choice(which);
+    if (Desc(id)) {
+        m_w.m_pseudoEntries.Clear(which);
+        Fill(choice, table, m_desc);
+    }
+    EdsUInt32 value = 0;
+    if (choice->IsEmpty()) {
+        // The camera offers nothing (the mode sets it): show what it reports.
+        if (m_id == static_cast<int>(id) && m_camera->GetProperty(id, value) && value != 0) {
+            m_w.m_pseudoEntries.Clear(which);
+            PopulateComboBox(choice, table.rows, table.count, static_cast<unsigned long>(value));
+            SetCurSelUsingItemData(choice, static_cast<int>(value));
+            if (tv)
+                m_camera->m_bulbMode = value == kBulbShutterSpeed;
+        }
+        if (choice->IsEmpty()) {
+            AppendPseudo(which, _("Auto"), 0);
+            choice->SetSelection(0);
+        }
+    } else if (m_camera->GetProperty(id, value)) {
+        if (value == 0) {
+            choice->Clear();
+            AppendPseudo(which, _("Auto"), 0);
+        }
+        if (tv)
+            m_camera->m_bulbMode = value == kBulbShutterSpeed;
+        SetCurSelUsingItemData(choice, static_cast<int>(value));
+    }
+}
+
+void SettingsRefresh::Iso()
+{
+    wxChoice* choice = m_w.m_isoChoice;
+    if (Desc(kEdsPropID_ISOSpeed)) {
+        m_w.m_pseudoEntries.Clear(kIsoChoice);
+        Fill(choice, IsoTable(*m_camera), m_desc);
+    }
+    int32_t value = 0;
+    if (choice->IsEmpty()) {
+        AppendPseudo(kIsoChoice, _("Auto"), 0);
+        choice->SetSelection(0);
+    } else if (Read(kEdsPropID_ISOSpeed, value)) {
+        SetCurSelUsingItemData(choice, value);
+    }
+}
+
+void SettingsRefresh::Compensation(SettingChoice which)
+{
+    const bool flash = which == kFlashExpCompChoice;
+    const EdsPropertyID id = flash ? kEdsPropID_FlashCompensation : kEdsPropID_ExposureCompensation;
+    wxChoice* choice = Choice(which);
+    if (!Desc(id))
+        return;
+    m_w.m_pseudoEntries.Clear(which);
+    Fill(choice, TableRef::Of(Eos30D_compensation), m_desc);
+    int32_t value = 0;
+    if (choice->IsEmpty()) {
+        AppendPseudo(which, _("N/A"), 0);
+        choice->SetSelection(0);
+        if (flash)
+            choice->Disable();
+        return;
+    }
+    // The exposure-mode group enables the flash list only when it already had
+    // values; after leaving a scene mode it gets them only here.
+    if (flash)
+        choice->Enable(m_w.m_creativeMode && choice->GetCount() > 1);
+    if (Read(id, value))
+        SetCurSelUsingItemData(choice, value);
+}
+
+void SettingsRefresh::WhiteBalance()
+{
+    m_w.m_pseudoEntries.Clear(kWhiteBalanceChoice);
+    Fill(m_w.m_whiteBalanceChoice, WhiteBalanceTable(*m_camera));
+    int32_t value = 0;
+    if (Read(kEdsPropID_WhiteBalance, value)) {
+        SetCurSelUsingItemData(m_w.m_whiteBalanceChoice, value);
+        m_w.m_colorTempChoice->Enable(value == kKelvinWhiteBalance);
+    }
+}
+
+void SettingsRefresh::MovieSwitch()
+{
+    EdsUInt32 value = 0;
+    if (!m_camera->GetProperty(kMovieSwitchProperty, value))
+        value = 0;
+    m_w.m_liveViewHooks->MovieSwitch(value);
+}
+
+void SettingsRefresh::ColorTemperature()
+{
+    wxChoice* choice = m_w.m_colorTempChoice;
+    if (Desc(kEdsPropID_ColorTemperature)) {
+        m_w.m_pseudoEntries.Clear(kColorTempChoice);
+        choice->Clear();
+        const int n = std::clamp(static_cast<int>(m_desc.numElements), 0, 128);
+        for (int i = 0; i < n; ++i)
+            AppendChoiceItem(choice, wxString::Format(_("%d"), m_desc.propDesc[i]), m_desc.propDesc[i]);
+        int32_t value = 0;
+        if (Read(kEdsPropID_ColorTemperature, value))
+            SetCurSelUsingItemData(choice, value);
+    }
+    if (choice->IsEmpty()) {
+        AppendPseudo(kColorTempChoice, _("N/A"), 0);
+        choice->SetSelection(0);
+    }
+}
+
+void SettingsRefresh::Metering()
+{
+    wxChoice* choice = m_w.m_meteringModeChoice;
+    if (!Desc(kEdsPropID_MeteringMode))
+        return;
+    m_w.m_pseudoEntries.Clear(kMeteringModeChoice);
+    Fill(choice, TableRef::Of(Eos30D_Metering_Mode), m_desc);
+    int32_t value = 0;
+    if (choice->IsEmpty()) {
+        AppendPseudo(kMeteringModeChoice, _("Evaluative"), 0);
+        choice->SetSelection(0);
+    } else if (Read(kEdsPropID_MeteringMode, value)) {
+        SetCurSelUsingItemData(choice, value);
+    }
+}
+
+void SettingsRefresh::Drive()
+{
+    wxChoice* choice = m_w.m_driveModeChoice;
+    const ListRule rule = DriveList(*m_camera);
+    int32_t value = 0;
+    if (!rule.offered) {
+        m_w.m_pseudoEntries.Clear(kDriveModeChoice);
+        Fill(choice, rule.table);
+        if (Read(kEdsPropID_DriveMode, value))
+            SetCurSelUsingItemData(choice, value);
+        return;
+    }
+    if (!Desc(kEdsPropID_DriveMode))
+        return;
+    m_w.m_pseudoEntries.Clear(kDriveModeChoice);
+    Fill(choice, rule.table, m_desc);
+    if (choice->IsEmpty()) {
+        AppendPseudo(kDriveModeChoice, _("N/A"), 0);
+        choice->SetSelection(0);
+    } else if (Read(kEdsPropID_DriveMode, value) && !SetCurSelUsingItemData(choice, value) && value == 1) {
+        // The camera shoots continuously but does not offer it: show that in
+        // place of the first entry.
+        const wxString label = _("Continuous");
+        choice->Delete(0);
+        choice->Insert(label, 0, reinterpret_cast<void*>(static_cast<intptr_t>(1)));
+        m_w.m_pseudoEntries.Mark(kDriveModeChoice, 0, label, choice->GetCount());
+        choice->SetSelection(0);
+    }
+}
+
+void SettingsRefresh::FocusInLiveView(bool& enable)
+{
+    wxChoice* choice = m_w.m_afModeChoice;
+    EdsUInt32 value = 0;
+    m_camera->GetProperty(kEdsPropID_AFMode, value);
+    m_w.m_pseudoEntries.Clear(kAfModeChoice);
+    if (value == static_cast<EdsUInt32>(kManualFocus)) {
+        choice->Clear();
+        AppendPseudo(kAfModeChoice, _("Manual Focus"), kManualFocus);
+        choice->SetSelection(0);
+        enable = false;
+        return;
+    }
+    if (!Desc(kLiveViewFocusModeProperty))
+        m_desc.numElements = 0;
+    const ListRule rule = LiveViewFocusTable(*m_camera);
+    if (rule.offered)
+        Fill(choice, rule.table, m_desc);
+    else
+        Fill(choice, rule.table);
+    AppendChoiceItem(choice, _("Remote Manual"), kRemoteManualFocus);
+    if (m_w.m_remoteManualFocus) {
+        SetCurSelUsingItemData(choice, kRemoteManualFocus);
+    } else {
+        m_camera->GetProperty(kLiveViewFocusModeProperty, value);
+        SetCurSelUsingItemData(choice, static_cast<int>(value));
+    }
+    enable = true;
+}
+
+void SettingsRefresh::FocusNormal(bool& enable)
+{
+    wxChoice* choice = m_w.m_afModeChoice;
+    int32_t value = 0;
+    enable = false;
+    m_w.m_pseudoEntries.Clear(kAfModeChoice);
+    if (!Desc(kEdsPropID_AFMode)) {
+        Fill(choice, TableRef::Of(Eos10D_AF_Mode));
+        if (Read(kEdsPropID_AFMode, value))
+            SetCurSelUsingItemData(choice, value);
+        return;
+    }
+    const ListRule rule = NormalFocusTable(*m_camera);
+    if (rule.offered)
+        Fill(choice, rule.table, m_desc);
+    else
+        Fill(choice, rule.table);
+
+    if (choice->IsEmpty()) {
+        if (Read(kEdsPropID_AFMode, value)) {
+            if (const ValuePairs* row = FindValue(value, Eos10D_AF_Mode, RowCount(Eos10D_AF_Mode)))
+                AppendPseudo(kAfModeChoice, row->label, value);
+        }
+        if (choice->IsEmpty())
+            AppendPseudo(kAfModeChoice, _("N/A"), 0);
+        choice->SetSelection(0);
+        return;
+    }
+    if (!Read(kEdsPropID_AFMode, value))
+        return;
+    SetCurSelUsingItemData(choice, value);
+    int32_t selected = 0;
+    if (!SelectedItemValue(choice, selected))
+        selected = 0;
+    if (selected != value && value == kManualFocus) {
+        AppendPseudo(kAfModeChoice, _("Manual Focus"), kManualFocus);
+        choice->SetSelection(static_cast<int>(choice->GetCount()) - 1);
+    } else if (m_camera->PressShutterSupported()) {
+        AppendChoiceItem(choice, _("Remote Manual"), kRemoteManualFocus);
+        if (m_w.m_remoteManualFocus)
+            SetCurSelUsingItemData(choice, kRemoteManualFocus);
+    }
+    enable = m_w.m_creativeMode && value != kManualFocus;
+}
+
+void SettingsRefresh::Focus()
+{
+    bool enable = false;
+    if (LiveViewFocusList(*m_camera, m_w.m_liveViewHooks->LiveViewRunning()))
+        FocusInLiveView(enable);
+    else
+        FocusNormal(enable);
+    m_w.m_afModeChoice->Enable(enable);
+}
+
+void SettingsRefresh::PictureStyle()
+{
+    wxChoice* choice = m_w.m_pictureStyleChoice;
+    if (!PictureStyleSupported(*m_camera)) {
+        choice->Disable();
+        return;
+    }
+    m_w.m_pseudoEntries.Clear(kPictureStyleChoice);
+    Fill(choice, TableRef::Of(Eos30D_Picture_Style));
+    int32_t value = 0;
+    if (Read(kEdsPropID_PictureStyle, value))
+        SetCurSelUsingItemData(choice, value);
+}
+
+void SettingsRefresh::SizeQuality()
+{
+    m_w.m_pseudoEntries.Clear(kSizeQualityChoice);
+    Fill(m_w.m_sizeQualityChoice, SizeQualityTable(*m_camera));
+    EdsUInt32 quality = 0, size = 0;
+    if (m_camera->GetImageFormatAttribute(quality, size))
+        SetCurSelUsingItemData(m_w.m_sizeQualityChoice, SizeQualityCode(quality, size));
+    // The download filters read the RAW+JPEG choice on the SDK's thread.
+    m_w.PublishSnapshot();
+}
+
+void SettingsRefresh::MovieSize()
+{
+    EdsUInt32 value = 0;
+    if (m_camera->m_cameraRef &&
+        EdsGetPropertyData(m_camera->m_cameraRef, kMovieSizeProperty, 0, sizeof value, &value) == EDS_ERR_OK)
+        m_w.m_movieSize = static_cast<int>(value);
+}
+
+void SettingsRefresh::MovieSizeByModel()
+{
+    EdsUInt32 index = 0;
+    if (!m_camera->m_cameraRef ||
+        EdsGetPropertyData(m_camera->m_cameraRef, kMovieSizeByModelProperty, 0, sizeof index, &index) != EDS_ERR_OK)
+        return;
+    int size = 0;
+    if (::MovieSizeByModel(*m_camera, index, size))
+        m_w.m_movieSize = size;
+}
+
+// ----- writing
+
+// The selected entry of a setting choice: its position and value, and whether
+// it is a stand-in.
+struct Selected {
+    int index = wxNOT_FOUND;
+    int32_t value = 0;
+    bool pseudo = false;
+};
+
+bool SelectedEntry(const CalvexaWin& w, SettingChoice which, wxChoice* choice, Selected& out)
+{
+    if (!choice)
+        return false;
+    out.index = choice->GetSelection();
+    if (out.index == wxNOT_FOUND)
+        return false;
+    out.value = ChoiceItemValue(choice, static_cast<unsigned int>(out.index));
+    out.pseudo = w.m_pseudoEntries.IsPseudo(which, out.index, choice->GetString(out.index), choice->GetCount());
+    return true;
+}
+
+void WriteCommon(CalvexaWin& w, wxChoice* choice, const ChoiceWriteRule& rule, const Selected& entry)
+{
+    // A refused write shows as the camera's value after the read-back.
+    if (!entry.pseudo)
+        w.m_camera->SetProperty(rule.written, static_cast<EdsUInt32>(entry.value));
+    int32_t value = 0;
+    if (ReadValue(w.m_camera, rule.readBack, value))
+        SetCurSelUsingItemData(choice, value);
+}
+
+void WriteSizeQuality(CalvexaWin& w, wxChoice* choice, const Selected& entry)
+{
+    const EdsUInt32 code = static_cast<EdsUInt32>(entry.value);
+    if (!entry.pseudo)
+        w.m_camera->SetImageFormatAttribute(code, code >> 16);
+    EdsUInt32 quality = 0, size = 0;
+    if (w.m_camera->GetImageFormatAttribute(quality, size))
+        SetCurSelUsingItemData(choice, SizeQualityCode(quality, size));
+    w.PublishSnapshot();
+}
+
+void WriteFocus(CalvexaWin& w, wxChoice* choice, const Selected& entry)
+{
+    CCamera* camera = w.m_camera;
+    const FocusWritePlan plan =
+        PlanFocusWrite(camera->PressShutterSupported(), w.m_liveViewHooks->LiveViewRunning(), entry.value, entry.pseudo);
+    if (plan.write)
+        camera->SetProperty(plan.write, static_cast<EdsUInt32>(entry.value));
+    int32_t shown = entry.value;
+    if (plan.readBack) {
+        int32_t value = 0;
+        if (ReadValue(camera, kEdsPropID_AFMode, value)) {
+            SetCurSelUsingItemData(choice, value);
+            shown = value;
+        }
+    }
+    const bool before = w.m_remoteManualFocus;
+    switch (plan.remoteManual) {
+    case FocusWritePlan::RemoteManual::Set:
+        w.m_remoteManualFocus = true;
+        break;
+    case FocusWritePlan::RemoteManual::Clear:
+        w.m_remoteManualFocus = false;
+        break;
+    case FocusWritePlan::RemoteManual::ClearUnlessManual:
+        if (shown != kManualFocus)
+            w.m_remoteManualFocus = false;
+        break;
+    case FocusWritePlan::RemoteManual::Keep:
+        break;
+    }
+    if (w.m_remoteManualFocus != before)
+        w.PublishSnapshot();
+    camera->Unlock();
+}
+
+// The one handler behind the thirteen setting choices.
+void WriteSettingChoice(CalvexaWin& w, SettingChoice which)
+{
+    if (!w.m_camera)
+        return;
+    wxChoice* choice = w.*kChoiceMembers[which];
+    Selected entry;
+    if (!SelectedEntry(w, which, choice, entry))
+        return;
+    const ChoiceWriteRule& rule = ChoiceWriteRuleFor(which);
+    switch (rule.kind) {
+    case ChoiceWriteKind::Common:
+        WriteCommon(w, choice, rule, entry);
+        break;
+    case ChoiceWriteKind::SizeQuality:
+        WriteSizeQuality(w, choice, entry);
+        break;
+    case ChoiceWriteKind::Focus:
+        WriteFocus(w, choice, entry);
+        break;
+    }
+}
+
+}  // namespace
+
+void CalvexaWin::UpdateSettings(int id)
+{
+    // A refresh met during a shot or a download is dropped: the end of the
+    // shot refreshes everything.
+    if (!m_camera || m_busy || m_camera->IsDownloading())
+        return;
+    id = NormalisedRefreshId(id);
+    SettingsRefresh refresh(*this, id);
+
+    SetTitleAndStatus(ConnectedTitle(m_camera->m_productName, m_camera->GetBatteryLevel()), false);
+
+    if (refresh.Runs(kGroupCustomFunctions))
+        refresh.CustomFunctions();
+    if (refresh.Runs(kGroupMirrorLockup))
+        refresh.MirrorLockup();
+    if (refresh.Runs(kGroupExposureMode))
+        refresh.ExposureMode();
+    if (refresh.Runs(kGroupTv))
+        refresh.ShutterSpeedOrAperture(kTvChoice);
+    if (refresh.Runs(kGroupAv))
+        refresh.ShutterSpeedOrAperture(kAvChoice);
+    if (refresh.Runs(kGroupIso))
+        refresh.Iso();
+    if (refresh.Runs(kGroupExposureComp))
+        refresh.Compensation(kExposureCompChoice);
+    if (refresh.Runs(kGroupFlashComp))
+        refresh.Compensation(kFlashExpCompChoice);
+    if (refresh.Runs(kGroupWhiteBalance))
+        refresh.WhiteBalance();
+    if (refresh.Runs(kGroupMovieSwitch))
+        refresh.MovieSwitch();
+    if (refresh.Runs(kGroupColorTemp))
+        refresh.ColorTemperature();
+    if (refresh.Runs(kGroupMetering))
+        refresh.Metering();
+    if (refresh.Runs(kGroupDrive))
+        refresh.Drive();
+    if (refresh.Runs(kGroupFocus))
+        refresh.Focus();
+    if (refresh.Runs(kGroupPictureStyle))
+        refresh.PictureStyle();
+    if (refresh.Runs(kGroupSizeQuality))
+        refresh.SizeQuality();
+    if (refresh.Runs(kGroupMovieSize))
+        refresh.MovieSize();
+    if (refresh.Runs(kGroupMovieSizeByModel))
+        refresh.MovieSizeByModel();
+
+    Layout();
+}
+
+void CalvexaWin::OnTvChoiceSelected(wxCommandEvent& /*event*/) { WriteSettingChoice(*this, kTvChoice); }
+void CalvexaWin::OnAvChoiceSelected(wxCommandEvent& /*event*/) { WriteSettingChoice(*this, kAvChoice); }
+void CalvexaWin::OnExposureModeChoiceSelected(wxCommandEvent& /*event*/)
+{
+    WriteSettingChoice(*this, kExposureModeChoice);
+}
+void CalvexaWin::OnIsoChoiceSelected(wxCommandEvent& /*event*/) { WriteSettingChoice(*this, kIsoChoice); }
+void CalvexaWin::OnExposureCompChoiceSelected(wxCommandEvent& /*event*/)
+{
+    WriteSettingChoice(*this, kExposureCompChoice);
+}
+void CalvexaWin::OnFlashExpCompChoiceSelected(wxCommandEvent& /*event*/)
+{
+    WriteSettingChoice(*this, kFlashExpCompChoice);
+}
+void CalvexaWin::OnSizeQualityChoiceSelected(wxCommandEvent& /*event*/)
+{
+    WriteSettingChoice(*this, kSizeQualityChoice);
+}
+void CalvexaWin::OnWhiteBalanceChoiceSelected(wxCommandEvent& /*event*/)
+{
+    WriteSettingChoice(*this, kWhiteBalanceChoice);
+}
+void CalvexaWin::OnColorTempChoiceSelected(wxCommandEvent& /*event*/) { WriteSettingChoice(*this, kColorTempChoice); }
+void CalvexaWin::OnMeteringModeChoiceSelected(wxCommandEvent& /*event*/)
+{
+    WriteSettingChoice(*this, kMeteringModeChoice);
+}
+void CalvexaWin::OnDriveModeChoiceSelected(wxCommandEvent& /*event*/) { WriteSettingChoice(*this, kDriveModeChoice); }
+void CalvexaWin::OnAfModeChoiceSelected(wxCommandEvent& /*event*/) { WriteSettingChoice(*this, kAfModeChoice); }
+void CalvexaWin::OnPictureStyleChoiceSelected(wxCommandEvent& /*event*/)
+{
+    WriteSettingChoice(*this, kPictureStyleChoice);
+}

@@ -1,0 +1,276 @@
+// The settings refresh on the real main window with a simulated body: title,
+// status lines, the exposure lists following the dial, and the other lists.
+#include "refresh_fixture.h"
+
+#include "capture/settings_refresh_rules.h"
+
+#include <wx/stattext.h>
+
+#include <algorithm>
+
+namespace {
+
+TEST_F(RefreshWindowTest, TitleShowsTheBodyAndItsPower)
+{
+    Connect("Canon EOS 7D");
+    sim::SetPropertyValue(cameraId, kEdsPropID_BatteryLevel, 100, false);
+    frame->UpdateSettings(0x10D);  // any id refreshes the title
+    EXPECT_EQ(frame->GetTitle(), "Calvexa for Mac - Connected to Canon EOS 7D, Battery=100%");
+
+    sim::SetPropertyValue(cameraId, kEdsPropID_BatteryLevel, 0xFFFF, false);
+    frame->UpdateSettings(0x406);
+    EXPECT_EQ(frame->GetTitle(), "Calvexa for Mac - Connected to Canon EOS 7D, A/C power");
+}
+
+TEST_F(RefreshWindowTest, NothingChangesDuringAShotOrADownload)
+{
+    Connect("Canon EOS 5D Mark III");
+    const wxString title = frame->GetTitle();
+    const unsigned tvEntries = frame->m_tvChoice->GetCount();
+    sim::SetPropertyValue(cameraId, kEdsPropID_BatteryLevel, 0xFFFF, false);
+    sim::SetPropertyValue(cameraId, kEdsPropID_AEMode, 0, false);  // Program: no Tv list
+
+    frame->m_busy = true;
+    frame->UpdateSettings(0);
+    frame->m_busy = false;
+    camera->Downloading(true);
+    frame->UpdateSettings(0);
+    camera->Downloading(false);
+    EXPECT_EQ(frame->GetTitle(), title);
+    EXPECT_EQ(frame->m_tvChoice->GetCount(), tvEntries);
+
+    frame->UpdateSettings(0xFFFF);  // counts as everything
+    EXPECT_EQ(Labels(frame->m_tvChoice), std::vector<wxString>{"Auto"});
+    EXPECT_TRUE(frame->GetTitle().EndsWith("A/C power"));
+}
+
+TEST_F(RefreshWindowTest, StatusLinesFromTheBodysCustomFunctions)
+{
+    struct Row {
+        const char* body;
+        std::vector<std::pair<int32_t, uint32_t>> customFunctions;  // parameter, value
+        const char* shutter;
+        const char* aeLock;
+        const char* mirror;  // empty: the line is hidden
+    };
+    const Row rows[] = {
+        // The 7D describes its buttons itself (all zero: metering and AF start).
+        {"Canon EOS 7D", {}, "Shutter: Metering + AF start", "AF-ON button: Metering + AF start", ""},
+        {"Canon EOS 7D", {{0x60F, 1}}, "Shutter: Metering + AF start", "AF-ON button: Metering + AF start",
+         "Mirror lockup: ENABLED"},
+        {"Canon EOS 60D", {{0x701, 8}, {0x801, 8}}, "Shutter: Metering + AF start", "AF-ON button: No function", ""},
+        {"Canon EOS-1D Mark IV", {{0x701, 8}, {0x801, 8}}, "", "", ""},
+        {"Canon EOS 30D", {{4, 1}}, "Shutter release: AE lock", "AE lock button: AF", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.body);
+        Reconnect(row.body);
+        for (const auto& cf : row.customFunctions)
+            sim::SetCustomFunction(cameraId, cf.first, cf.second);
+        frame->UpdateSettings(kEdsPropID_CFn);
+        EXPECT_EQ(frame->m_statusText->GetLabel(), row.shutter);
+        EXPECT_EQ(frame->m_aeLockButtonText->GetLabel(), row.aeLock);
+        EXPECT_EQ(frame->m_mirrorLockupStatusText->GetLabel(), row.mirror);
+        EXPECT_EQ(frame->m_mirrorLockupStatusText->IsShown(), *row.mirror != '\0');
+    }
+}
+
+TEST_F(RefreshWindowTest, DialDecidesWhichExposureListsAreOffered)
+{
+    Connect("Canon EOS 5D Mark III");  // starts in M
+    EXPECT_TRUE(frame->m_tvChoice->IsEnabled());
+    EXPECT_TRUE(frame->m_avChoice->IsEnabled());
+    EXPECT_FALSE(frame->m_exposureCompChoice->IsEnabled());
+    EXPECT_EQ(Shown(frame->m_exposureModeChoice), "M");
+    EXPECT_GT(frame->m_tvChoice->GetCount(), 40u);
+    EXPECT_FALSE(camera->m_bulbMode);
+
+    struct Row {
+        uint32_t mode;
+        bool tv, av, comp, bulb;
+        const char* tvShown;  // nullptr: any value
+    };
+    const Row rows[] = {
+        {4, false, false, false, true, nullptr},  // bulb
+        {0, false, false, true, false, "Auto"},   // P
+        {2, false, true, true, false, "Auto"},    // Av
+        {1, true, false, true, false, "1/125"},   // Tv
+        {3, true, true, false, false, "1/125"},   // M
+    };
+    for (const Row& row : rows) {
+        sim::SetPropertyValue(cameraId, kEdsPropID_AEMode, row.mode);  // the user turns the dial
+        Deliver();
+        const std::string what = "mode " + std::to_string(row.mode);
+        EXPECT_EQ(frame->m_tvChoice->IsEnabled(), row.tv) << what;
+        EXPECT_EQ(frame->m_avChoice->IsEnabled(), row.av) << what;
+        EXPECT_EQ(frame->m_exposureCompChoice->IsEnabled(), row.comp) << what;
+        EXPECT_EQ(camera->m_bulbMode.load(), row.bulb) << what;
+        EXPECT_EQ(ShownValue(frame->m_exposureModeChoice), static_cast<int32_t>(row.mode)) << what;
+        if (row.tvShown) {
+            EXPECT_EQ(Shown(frame->m_tvChoice), row.tvShown) << what;
+        }
+        EXPECT_TRUE(frame->m_creativeMode) << what;
+    }
+}
+
+TEST_F(RefreshWindowTest, BulbShutterSpeedSetsBulbModeOnABodyWithoutABulbPosition)
+{
+    Connect("Canon EOS 650D");  // bulb is the slowest speed in M
+    ASSERT_EQ(sim::PropertyValue(cameraId, kEdsPropID_AEMode), 3u);
+    sim::SetPropertyValue(cameraId, kEdsPropID_Tv, kBulbShutterSpeed);
+    Deliver();
+    EXPECT_TRUE(camera->m_bulbMode);
+    EXPECT_EQ(Shown(frame->m_tvChoice), "bulb");
+
+    sim::SetPropertyValue(cameraId, kEdsPropID_Tv, 0x70);
+    Deliver();
+    EXPECT_FALSE(camera->m_bulbMode);
+}
+
+TEST_F(RefreshWindowTest, SceneModeEmptiesTheCreativeLists)
+{
+    Connect("Canon EOS 7D");
+    sim::SetPropertyValue(cameraId, kEdsPropID_AEMode, 9);  // full auto
+    Deliver();
+    EXPECT_FALSE(frame->m_creativeMode);
+    EXPECT_EQ(Labels(frame->m_tvChoice), std::vector<wxString>{"Auto"});
+    EXPECT_EQ(Labels(frame->m_avChoice), std::vector<wxString>{"Auto"});
+    EXPECT_EQ(Labels(frame->m_isoChoice), std::vector<wxString>{"Auto"});
+    EXPECT_EQ(Labels(frame->m_exposureCompChoice), std::vector<wxString>{"N/A"});
+    EXPECT_EQ(Labels(frame->m_flashExpCompChoice), std::vector<wxString>{"N/A"});
+    EXPECT_EQ(Labels(frame->m_meteringModeChoice), std::vector<wxString>{"Evaluative"});
+    for (wxChoice* choice : {frame->m_tvChoice, frame->m_avChoice, frame->m_isoChoice, frame->m_exposureCompChoice,
+                             frame->m_flashExpCompChoice, frame->m_meteringModeChoice, frame->m_whiteBalanceChoice,
+                             frame->m_pictureStyleChoice, frame->m_afModeChoice})
+        EXPECT_FALSE(choice->IsEnabled()) << choice->GetId();
+
+    // Back to a creative mode: every list is offered again.
+    sim::SetPropertyValue(cameraId, kEdsPropID_AEMode, 3);
+    Deliver();
+    EXPECT_GT(frame->m_isoChoice->GetCount(), 10u);
+    EXPECT_GT(frame->m_flashExpCompChoice->GetCount(), 10u);
+    EXPECT_TRUE(frame->m_flashExpCompChoice->IsEnabled());
+    EXPECT_TRUE(frame->m_afModeChoice->IsEnabled());
+}
+
+TEST_F(RefreshWindowTest, ExposureModeOfABodyThatTakesNoModeFromTheComputerIsText)
+{
+    Connect("Canon EOS 60D");
+    EXPECT_FALSE(frame->m_exposureModeChoice->IsShown());
+    EXPECT_TRUE(frame->m_exposureModeText->IsShown());
+    EXPECT_EQ(frame->m_exposureModeText->GetLabel(), "Manual");
+    EXPECT_EQ(frame->m_exposureModeChoice->GetCount(), 5u);
+    EXPECT_EQ(liveView.modes.back(), 3u);  // live view is told the mode
+}
+
+TEST_F(RefreshWindowTest, ListsOfTheOtherSettings)
+{
+    Connect("Canon EOS 5D Mark III");
+    // White balance Kelvin enables the colour temperature list.
+    EXPECT_FALSE(frame->m_colorTempChoice->IsEnabled());
+    sim::SetPropertyValue(cameraId, kEdsPropID_WhiteBalance, kKelvinWhiteBalance);
+    Deliver();
+    EXPECT_EQ(Shown(frame->m_whiteBalanceChoice), "Kelvin");
+    EXPECT_TRUE(frame->m_colorTempChoice->IsEnabled());
+
+    // Two refreshes leave each colour temperature once.
+    frame->UpdateSettings(0);
+    frame->UpdateSettings(kEdsPropID_ColorTemperature);
+    std::vector<wxString> temperatures = Labels(frame->m_colorTempChoice);
+    EXPECT_EQ(temperatures.size(), 76u);  // 2500 to 10000 K in 100 K steps
+    std::sort(temperatures.begin(), temperatures.end());
+    EXPECT_TRUE(std::adjacent_find(temperatures.begin(), temperatures.end()) == temperatures.end());
+    EXPECT_EQ(Shown(frame->m_colorTempChoice), "5200");
+
+    // A camera offering no colour temperature shows "N/A".
+    sim::SetPropertyDesc(cameraId, kEdsPropID_ColorTemperature, {}, false);
+    frame->UpdateSettings(kEdsPropID_ColorTemperature);
+    EXPECT_EQ(Labels(frame->m_colorTempChoice), std::vector<wxString>{"N/A"});
+    EXPECT_EQ(Shown(frame->m_colorTempChoice), "N/A");
+
+    EXPECT_EQ(Shown(frame->m_driveModeChoice), "Single shot");
+    EXPECT_EQ(frame->m_driveModeChoice->GetCount(), 7u);
+    EXPECT_EQ(Shown(frame->m_pictureStyleChoice), "Standard");
+    EXPECT_EQ(Shown(frame->m_sizeQualityChoice), "Large/fine");
+    EXPECT_EQ(Shown(frame->m_afModeChoice), "One-Shot AF");
+    EXPECT_EQ(Labels(frame->m_afModeChoice).back(), "Remote Manual");
+    EXPECT_EQ(frame->m_movieSize, 0x1900);  // the 5D Mark III's movie size index 0
+}
+
+TEST_F(RefreshWindowTest, ListsByBody)
+{
+    struct Row {
+        const char* body;
+        bool styleEnabled;
+        bool remoteManual;
+        const char* drive;
+    };
+    const Row rows[] = {
+        {"Canon EOS 450D", true, false, "Continuous"},
+        {"Canon EOS 300D", false, false, nullptr},
+        {"Canon EOS 40D", true, false, nullptr},
+        {"Canon EOS 7D", true, true, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.body);
+        Reconnect(row.body);
+        frame->UpdateSettings(kEdsPropID_AEMode);  // a mode event must not enable what the body lacks
+        EXPECT_EQ(frame->m_pictureStyleChoice->IsEnabled(), row.styleEnabled);
+        const std::vector<wxString> focus = Labels(frame->m_afModeChoice);
+        EXPECT_EQ(std::count(focus.begin(), focus.end(), "Remote Manual"), row.remoteManual ? 1 : 0);
+        if (row.drive) {
+            const std::vector<wxString> drive = Labels(frame->m_driveModeChoice);
+            EXPECT_NE(std::find(drive.begin(), drive.end(), row.drive), drive.end());
+        }
+    }
+}
+
+TEST_F(RefreshWindowTest, ContinuousStandsInWhenTheCameraShootsSoButDoesNotOfferIt)
+{
+    Connect("Canon EOS 450D");
+    sim::SetPropertyValue(cameraId, kEdsPropID_DriveMode, 1, false);
+    sim::SetPropertyDesc(cameraId, kEdsPropID_DriveMode, {0, 0x10, 0x11}, false);
+    frame->UpdateSettings(kEdsPropID_DriveMode);
+    EXPECT_EQ(Labels(frame->m_driveModeChoice), (std::vector<wxString>{"Continuous", "Self-timer", "Self-timer 2sec"}));
+    EXPECT_EQ(Shown(frame->m_driveModeChoice), "Continuous");
+}
+
+TEST_F(RefreshWindowTest, ManualFocusOnTheLens)
+{
+    Connect("Canon EOS 7D");
+    sim::SetPropertyValue(cameraId, kEdsPropID_AFMode, kManualFocus);
+    Deliver();
+    EXPECT_EQ(Shown(frame->m_afModeChoice), "Manual Focus");
+    EXPECT_FALSE(frame->m_afModeChoice->IsEnabled());
+
+    liveView.running = true;
+    frame->UpdateSettings(kEdsPropID_AFMode);
+    EXPECT_EQ(Labels(frame->m_afModeChoice), std::vector<wxString>{"Manual Focus"});
+}
+
+TEST_F(RefreshWindowTest, LiveViewFocusListOn650D)
+{
+    Connect("Canon EOS 650D");
+    liveView.running = true;
+    frame->m_remoteManualFocus = true;
+    sim::SetPropertyValue(cameraId, kEdsPropID_AEMode, 22, false);  // a scene mode
+    frame->UpdateSettings(kEdsPropID_AEMode);
+    frame->UpdateSettings(kEdsPropID_AFMode);
+    EXPECT_EQ(Labels(frame->m_afModeChoice),
+              (std::vector<wxString>{"Quick Mode", "FlexiZone - single", "FlexiZone - multi", "Face detect",
+                                     "Remote Manual"}));
+    EXPECT_EQ(Shown(frame->m_afModeChoice), "Remote Manual");
+    EXPECT_TRUE(frame->m_afModeChoice->IsEnabled());
+}
+
+TEST_F(RefreshWindowTest, MovieSwitchIsPassedToLiveView)
+{
+    Connect("Canon EOS 7D");
+    liveView.movieSwitches.clear();
+    sim::SetPropertyValue(cameraId, kMovieSwitchProperty, 1);
+    Deliver();
+    ASSERT_FALSE(liveView.movieSwitches.empty());
+    EXPECT_EQ(liveView.movieSwitches.back(), 1u);
+}
+
+}  // namespace
