@@ -53,6 +53,8 @@ CalvexaWin::~CalvexaWin()
         m_hostAlive = false;
     }
     m_timer.Stop();
+    delete[] m_displayJpeg;
+    m_displayJpeg = nullptr;
 
     delete g_printData;
     g_printData = nullptr;
@@ -112,7 +114,7 @@ void CalvexaWin::Init()
     m_fullScreen = false;
     m_photoboothShotsRemaining = -1;
     m_photoboothPrinting = false;
-    m_photoboothSavedTv = 0;
+    m_photoboothSavedTv = -1;
     m_photoboothNextShotTime = 0;
     m_photoboothDisplayCountdown = 0;
     m_autoBracketIndex = -1;

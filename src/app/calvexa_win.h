@@ -5,9 +5,11 @@
 #include "app/calvexa_ids.h"
 #include "app/settings.h"
 #include "camera/camera_host.h"
+#include "capture/main_hooks.h"
 #include "capture/pseudo_entries.h"
 #include "imaging/exif.h"
 #include "imaging/histogram.h"
+#include "review/eos_image.h"
 #include "review/preview_render.h"
 
 #include <wx/frame.h>
@@ -15,6 +17,7 @@
 #include <wx/timer.h>
 
 #include <ctime>
+#include <memory>
 #include <mutex>
 
 class CCamera;
@@ -99,6 +102,9 @@ public:
 
     // ----- capture (capture/main_hooks_capture.cpp)
     void OnStartupEvent(wxCommandEvent& event);
+    // Opens a session with the attached camera into m_camera (null when that
+    // fails) and shows the outcome in the title and status line.
+    void Connect();
     void OnUpdateSettingsEvent(wxCommandEvent& event);
     // Brings the title, the status lines and the setting choices in line with
     // the camera (capture/settings_refresh.cpp): id is the property that
@@ -152,8 +158,24 @@ public:
     void OnMenuConnectUpdate(wxUpdateUIEvent& event);
     void OnAutoReconnectMenuClick(wxCommandEvent& event);
     void OnAutoReconnectMenuUpdate(wxUpdateUIEvent& event);
-    // True when the size/quality choice shows a RAW+JPEG entry.
+    // True when the size/quality choice shows a RAW+JPEG entry. Off the GUI
+    // thread it answers from the snapshot.
     bool RawPlusJpeg();
+    // ----- shots (capture/main_hooks_shots.cpp)
+    // From the live-view window: a preview with live view off, so that the
+    // camera focuses by itself; live view comes back when the shot ends.
+    void OnCameraAutofocus();
+    // Ends a shot: window and buttons enabled, busy cleared, camera unlocked,
+    // settings refreshed, a preview's size/quality and save target restored.
+    void FinishedTakingPhoto();
+    // Download filters, asked on the SDK's callback thread: they read the
+    // snapshot only.
+    bool SaveToCameraOnly();
+    bool IgnoreImage(const wxString& name);
+    // Enables the capture controls as a whole from the connection, the body
+    // and the image list (capture/main_hooks_controls.cpp); the settings
+    // refresh decides the exposure choices.
+    void EnableDisable();
 
     // ----- image review (review/main_hooks_review.cpp)
     void OnRightDown(wxMouseEvent& event);
@@ -311,6 +333,20 @@ public:
     int m_currentImage;
     wxString m_commentText;
     bool m_bwMode;
+    // The session image list; m_currentImage indexes it.
+    CEosImageArray m_images;
+    AutoBracketEntry m_autoBracketTable[kAutoBracketTableSize];
+    // m_photoboothSavedTv holds a shutter speed (-1 none) that waits to be
+    // restored after an external-flash shot.
+    bool m_photoboothSavedTvApplied = false;
+    // What shots ask of image review, the photobooth, live view and the
+    // sequences; never null, do-nothing instances until an area installs its own.
+    ReviewHooks* m_reviewHooks = &ReviewHooks::None();
+    PhotoboothHooks* m_photoboothHooks = &PhotoboothHooks::None();
+    LiveViewHooks* m_liveViewHooks = &LiveViewHooks::None();
+    SequenceHooks* m_sequenceHooks = &SequenceHooks::None();
+    // Runs the settings refresh that a running download held back.
+    std::unique_ptr<wxTimer> m_pendingRefreshTimer;
     // The exposure mode is one of P, Tv, Av, M, bulb, A-DEP, DEP; written only
     // by the settings refresh.
     bool m_creativeMode = false;

@@ -9,17 +9,12 @@
 
 // ----- camera events
 void CalvexaWin::OnStartupEvent(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnUpdateSettingsEvent(wxCommandEvent& /*event*/) {}
+void CalvexaWin::Connect() {}
 // The download percent is not shown.
 void CalvexaWin::OnDownloadProgressEvent(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& /*event*/) {}
 void CalvexaWin::OnCameraShutdownEvent(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnJobStatusEvent(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnHWErrorEvent(wxCommandEvent& /*event*/) {}
 
 // ----- release, preview and the press-and-hold shutter button
-void CalvexaWin::OnReleaseButtonClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnPreviewButtonClick(wxCommandEvent& /*event*/) {}
 // The shutter button, the bulb timer and the camera LCD toggle are in
 // main_hooks_menus.cpp.
 
@@ -58,14 +53,3 @@ void CalvexaWin::OnMenuConnectClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnMenuConnectUpdate(wxUpdateUIEvent& /*event*/) {}
 void CalvexaWin::OnAutoReconnectMenuClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnAutoReconnectMenuUpdate(wxUpdateUIEvent& /*event*/) {}
-
-bool CalvexaWin::RawPlusJpeg()
-{
-    if (!m_sizeQualityChoice)
-        return false;
-    const int selection = m_sizeQualityChoice->GetSelection();
-    if (selection == wxNOT_FOUND)
-        return false;
-    const wxString label = m_sizeQualityChoice->GetString(selection).Lower();
-    return label.Contains(wxT("raw")) && label.Contains(wxT("+"));
-}

@@ -9,8 +9,8 @@ void CalvexaWin::OnPhotoboothShotClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/) {}
-// No photobooth window exists yet.
+// The photobooth code answers through its hooks.
 bool CalvexaWin::PhotoboothMode()
 {
-    return false;
+    return m_photoboothHooks->PhotoboothMode();
 }

@@ -1,0 +1,506 @@
+// The main window's shots: release and preview with their refusals, the end
+// of a shot in every form it takes (an image, a card-only save, a capture
+// error), the camera's settings events and the download filters.
+#include "app/calvexa_win.h"
+
+#include "camera/camera.h"
+#include "camera/camera_transfer.h"
+#include "camera/display_image_event.h"
+#include "capture/release_gate.h"
+#include "capture/shot_completion.h"
+#include "capture/values/choice_lists.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/statusbr.h>
+#include <wx/thread.h>
+#include <wx/utils.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// How often a settings refresh held back by a download looks again.
+const int kPendingRefreshIntervalMs = 100;
+// After a photobooth shot the camera needs this long to deliver live-view
+// frames again.
+const unsigned long kLiveViewRestartMs = 900;
+
+void SetShotStatus(CalvexaWin& window, const wxString& text)
+{
+    if (window.m_statusBar)
+        window.m_statusBar->SetStatusText(text, 0);
+}
+
+int ShowShotMessage(CalvexaWin& window, ShotMessage message)
+{
+    return window.ReportError(ShotMessageText(message), static_cast<int>(ShotMessageStyle(message)), 0);
+}
+
+bool SelectedCode(const wxChoice* choice, int32_t& value)
+{
+    return choice && SelectedItemValue(choice, value);
+}
+
+// Selects `position` in `choice` and lets its handler write it to the camera.
+void SelectAndApply(CalvexaWin& window, wxChoice* choice, int position,
+                    void (CalvexaWin::*handler)(wxCommandEvent&))
+{
+    if (!choice || position < 0)
+        return;
+    choice->SetSelection(position);
+    wxCommandEvent empty;
+    (window.*handler)(empty);
+}
+
+// Busy, no camera, downloading, silent drive mode. A refusal has shown its
+// message (or asked to reconnect) when this returns false.
+bool ShotMayStart(CalvexaWin& window)
+{
+    CCamera* camera = window.m_camera;
+    ShotStartInput in;
+    in.busy = window.m_busy;
+    in.connected = camera != nullptr;
+    in.downloading = camera && camera->IsDownloading();
+    in.silentDriveShoots = camera && SilentDriveShoots(*camera);
+    if (window.m_driveModeChoice) {
+        const int selection = window.m_driveModeChoice->GetSelection();
+        in.silentDriveSelected =
+            selection != wxNOT_FOUND && IsSilentDriveLabel(window.m_driveModeChoice->GetString(selection));
+    }
+
+    switch (CheckShotStart(in)) {
+    case ShotRefusal::None:
+        return true;
+    case ShotRefusal::Busy:
+        // A second click during a computer-timed bulb exposure ends it.
+        if (camera && camera->m_bulbActive)
+            camera->EndBulbExposure();
+        return false;
+    case ShotRefusal::NotConnected:
+        // No shot follows a reconnection: the user clicks again.
+        if (ShowShotMessage(window, ShotMessage::Reconnect) == wxYES) {
+            window.Connect();
+            if (!window.m_camera)
+                ShowShotMessage(window, ShotMessage::ConnectFailed);
+        }
+        return false;
+    case ShotRefusal::SilentDrive:
+        ShowShotMessage(window, ShotMessage::SilentDrive);
+        return false;
+    default:
+        return false;
+    }
+}
+
+// Bulb without computer-timed bulb, mirror lock-up, then the camera's
+// user-interface lock.
+bool ShotSettingsAllowAndLock(CalvexaWin& window)
+{
+    CCamera* camera = window.m_camera;
+    int32_t tv = 0;
+    ShotSettingsInput in;
+    in.bulbSelected = SelectedCode(window.m_tvChoice, tv) && IsBulbShutterSpeed(tv);
+    in.liveViewBody = camera->EvfSupported();
+    in.mirrorLockupRefuses = MirrorLockupRefuses(*camera);
+    in.pressShutterBody = camera->PressShutterSupported();
+    in.mirrorLockupOn = [camera] { return camera->MLU(); };
+    ShotMessage message;
+    if (RefusalMessage(CheckShotSettings(in), message)) {
+        ShowShotMessage(window, message);
+        return false;
+    }
+    if (!camera->Lock()) {
+        ShowShotMessage(window, ShotMessage::LockFailed);
+        return false;
+    }
+    return true;
+}
+
+// The shutter speed an external flash needs, with live view off for the
+// shot; the user's speed is kept for restoring.
+void SwitchToFlashShutterSpeed(CalvexaWin& window)
+{
+    int32_t tv = 0;
+    const bool hasSelection = SelectedCode(window.m_tvChoice, tv);
+    RememberFlashShutterSpeed(window.m_photoboothSavedTv, window.m_photoboothSavedTvApplied, hasSelection, tv);
+    if (window.m_tvChoice)
+        SelectAndApply(window, window.m_tvChoice, FlashShutterSpeedEntry(window.m_tvChoice->GetStrings()),
+                       &CalvexaWin::OnTvChoiceSelected);
+    window.m_camera->m_bulbMode = false;
+    window.m_camera->EvfOn(false);
+}
+
+// Writes back the speed kept by SwitchToFlashShutterSpeed, once.
+void RestoreFlashShutterSpeed(CalvexaWin& window)
+{
+    int tv = -1;
+    if (!TakeFlashShutterSpeed(window.m_photoboothSavedTv, window.m_photoboothSavedTvApplied, tv))
+        return;
+    if (window.m_camera && window.m_camera->m_cameraRef) {
+        window.m_camera->SetProperty(kEdsPropID_Tv, static_cast<EdsUInt32>(tv));
+        if (window.m_tvChoice)
+            SetCurSelUsingItemData(window.m_tvChoice, tv);
+    }
+}
+
+// Nothing may start another shot while one is in progress. During a bulb
+// exposure timed by the computer the window and the two buttons stay usable,
+// so that a second click ends the exposure.
+void DisableShotControls(CalvexaWin& window)
+{
+    const bool bulbOnLiveViewBody =
+        window.m_camera && window.m_camera->EvfSupported() && window.m_camera->m_bulbMode;
+    if (!bulbOnLiveViewBody) {
+        window.Enable(false);
+        for (int id : {int(ID_RELEASE_BUTTON), int(ID_PREVIEW_BUTTON)}) {
+            if (wxWindow* button = window.FindWindow(id))
+                button->Enable(false);
+        }
+    }
+    if (wxWindow* check = window.FindWindow(ID_AUTO_BRACKET_CHECKBOX))
+        check->Enable(false);
+    if (window.m_autoBracketSettingsButton)
+        window.m_autoBracketSettingsButton->Enable(false);
+    for (wxChoice* choice :
+         {window.m_exposureModeChoice, window.m_tvChoice, window.m_avChoice, window.m_exposureCompChoice,
+          window.m_flashExpCompChoice, window.m_sizeQualityChoice, window.m_meteringModeChoice,
+          window.m_whiteBalanceChoice, window.m_driveModeChoice, window.m_isoChoice,
+          window.m_pictureStyleChoice}) {
+        if (choice)
+            choice->Enable(false);
+    }
+}
+
+// The bracketing step of a release: the run's table entry selected and
+// written before the shutter fires.
+void ApplyBracketShot(CalvexaWin& window)
+{
+    if (window.m_autoBracketIndex < 0) {
+        window.m_autoBracketIndex = 1;
+        window.m_sequenceHooks->CalculateAutoBracketValues();
+    }
+    auto count = [](const wxChoice* choice) { return choice ? static_cast<int>(choice->GetCount()) : 0; };
+    BracketSelections selections;
+    if (!BracketShotSelections(window.m_autoBracketTable, kAutoBracketTableSize, window.m_autoBracketIndex,
+                               count(window.m_tvChoice), count(window.m_avChoice),
+                               count(window.m_exposureCompChoice), selections)) {
+        // No such shot in the table: the run is over and this is a plain shot.
+        window.m_autoBracketIndex = -1;
+        SetShotStatus(window, _("Taking picture..."));
+        return;
+    }
+    SetShotStatus(window, wxString::Format(_("Auto-bracket shot %d: Taking picture..."), window.m_autoBracketIndex));
+    SelectAndApply(window, window.m_tvChoice, selections.tv, &CalvexaWin::OnTvChoiceSelected);
+    SelectAndApply(window, window.m_avChoice, selections.av, &CalvexaWin::OnAvChoiceSelected);
+    SelectAndApply(window, window.m_exposureCompChoice, selections.expComp,
+                   &CalvexaWin::OnExposureCompChoiceSelected);
+}
+
+// Runs the settings refresh that a running download made the refresh skip,
+// once that download has ended.
+class PendingRefreshTimer : public wxTimer {
+public:
+    explicit PendingRefreshTimer(CalvexaWin& window) : m_window(window) {}
+
+    void Notify() override
+    {
+        if (m_window.m_camera && m_window.m_camera->IsDownloading())
+            return;
+        Stop();
+        // A new shot refreshes when it ends; without a camera there is
+        // nothing to read.
+        if (!m_window.m_camera || m_window.m_busy)
+            return;
+        m_window.UpdateSettings(0);
+        m_window.EnableDisable();
+        m_window.PublishSnapshot();
+    }
+
+private:
+    CalvexaWin& m_window;
+};
+
+void RefreshSettingsAfterShot(CalvexaWin& window)
+{
+    if (window.m_camera && window.m_camera->IsDownloading()) {
+        // The refresh would be dropped now (the other file of a RAW+JPEG
+        // pair is still coming) and the choices would stay disabled.
+        if (!window.m_pendingRefreshTimer)
+            window.m_pendingRefreshTimer = std::make_unique<PendingRefreshTimer>(window);
+        if (!window.m_pendingRefreshTimer->IsRunning())
+            window.m_pendingRefreshTimer->Start(kPendingRefreshIntervalMs);
+    } else {
+        window.UpdateSettings(0);
+    }
+    window.EnableDisable();
+}
+
+// One step of a running photobooth sequence, after its image arrived.
+void PhotoboothSequenceStep(CalvexaWin& window, bool imageAdded)
+{
+    window.m_photoboothDisplayCountdown = 0;
+    const bool fullScreenExists = window.m_fullScreen && window.m_fullScreenDlg;
+    if (!window.m_fullScreen || window.m_fullScreenDlg) {
+        if (fullScreenExists && window.m_photoboothPreviewTime > 0) {
+            window.m_photoboothDisplayCountdown = window.m_photoboothPreviewTime * 10;
+            window.m_photoboothHooks->ShowPhotoJustTaken();
+        }
+        CCamera* camera = window.m_camera;
+        if (window.m_fullScreenDlg && window.m_photoboothHooks->FullScreenLiveViewOn() && camera &&
+            camera->EvfSupported() && !window.m_photoboothSuppressEvfAfterFirstShot) {
+            RestoreFlashShutterSpeed(window);
+            camera->EvfOn(true);
+            if (window.m_photoboothShotsRemaining > 1 || !window.m_photoboothSuppressEvfDuringPrinting)
+                wxMilliSleep(kLiveViewRestartMs);
+        }
+    }
+
+    --window.m_photoboothShotsRemaining;
+    if (window.m_photoboothShotsRemaining > 0) {
+        window.m_photoboothNextShotTime = time(nullptr) + window.m_photoboothInterval;
+        if (fullScreenExists && window.m_photoboothPreviewTime > 0)
+            window.m_photoboothNextShotTime += window.m_photoboothPreviewTime;
+    } else {
+        window.m_photoboothShotsRemaining = -1;
+        // A page is printed only from the photos this sequence added.
+        if (imageAdded)
+            window.m_photoboothHooks->PrintPhotoBoothImages();
+    }
+}
+
+}  // namespace
+
+// ----- release and preview
+
+void CalvexaWin::OnReleaseButtonClick(wxCommandEvent& /*event*/)
+{
+    if (!ShotMayStart(*this))
+        return;
+    const bool flashSwitched = PhotoboothMode() && m_photoboothEnableLiveView && m_photoboothExternalFlashMode;
+    if (flashSwitched)
+        SwitchToFlashShutterSpeed(*this);
+    if (!ShotSettingsAllowAndLock(*this)) {
+        if (flashSwitched)
+            RestoreFlashShutterSpeed(*this);
+        return;
+    }
+
+    m_previewInProgress = false;
+    m_busy = true;
+    // From here the camera's callbacks hold their property events back.
+    PublishSnapshot();
+    DisableShotControls(*this);
+    if (m_autoBracket)
+        ApplyBracketShot(*this);
+    else
+        SetShotStatus(*this, _("Taking picture..."));
+    PublishSnapshot();
+
+    m_releaseTime = time(nullptr);
+    m_camera->Release();
+}
+
+void CalvexaWin::OnPreviewButtonClick(wxCommandEvent& /*event*/)
+{
+    if (!ShotMayStart(*this) || !ShotSettingsAllowAndLock(*this))
+        return;
+
+    m_previewSavedSizeQuality = m_sizeQualityChoice ? m_sizeQualityChoice->GetSelection() : wxNOT_FOUND;
+    if (PreviewAsSmallJpeg(m_useSmallJpegForPreviews, *m_camera)) {
+        std::vector<uint32_t> codes;
+        if (m_sizeQualityChoice) {
+            for (unsigned int i = 0; i < m_sizeQualityChoice->GetCount(); ++i)
+                codes.push_back(static_cast<uint32_t>(ChoiceItemValue(m_sizeQualityChoice, i)));
+        }
+        ImageFormat format = SmallJpegFormat(codes);
+        CCamera* camera = m_camera;
+        if (SmallJpegNeedsFineLarge(*camera)) {
+            camera->SetImageFormatAttribute(3, 0);
+            format.quality = 3;
+        }
+        // The choice keeps showing the user's entry; the shot's end writes it back.
+        const bool set = TryWithRetries([camera, format] { return camera->SetImageFormatAttribute(format.quality, format.size); },
+                                        [](unsigned ms) { wxMilliSleep(ms); });
+        if (!set) {
+            ShowShotMessage(*this, ShotMessage::SmallJpegFailed);
+            // The camera may have gone while the message was up.
+            if (m_camera)
+                m_camera->Unlock();
+            return;
+        }
+    }
+
+    m_previewInProgress = true;
+    m_busy = true;
+    PublishSnapshot();
+    DisableShotControls(*this);
+    m_releaseTime = time(nullptr);
+    m_camera->Preview();
+}
+
+void CalvexaWin::OnCameraAutofocus()
+{
+    if (!m_evfDialog || !m_liveViewHooks->LiveViewRunning())
+        return;
+    m_restartLiveViewAfterPreview = true;
+    if (m_camera)
+        m_camera->EvfOn(false);
+    wxCommandEvent empty;
+    OnPreviewButtonClick(empty);
+}
+
+// ----- the end of a shot
+
+void CalvexaWin::FinishedTakingPhoto()
+{
+    Enable(true);
+    for (int id : {int(ID_RELEASE_BUTTON), int(ID_PREVIEW_BUTTON)}) {
+        if (wxWindow* button = FindWindow(id))
+            button->Enable(true);
+    }
+    if (m_busy) {
+        m_busy = false;
+        if (m_camera)
+            m_camera->Unlock();
+    }
+    // Also when no shot was in progress: the camera's own UI must not stay locked.
+    if (m_camera && m_camera->m_cameraRef)
+        EdsSendStatusCommand(m_camera->m_cameraRef, kEdsCameraStatusCommand_UIUnLock, 0);
+    PublishSnapshot();
+
+    RefreshSettingsAfterShot(*this);
+
+    if (m_previewInProgress) {
+        if (m_sizeQualityChoice && m_previewSavedSizeQuality >= 0 &&
+            m_previewSavedSizeQuality < static_cast<int>(m_sizeQualityChoice->GetCount())) {
+            m_sizeQualityChoice->SetSelection(m_previewSavedSizeQuality);
+            wxCommandEvent empty;
+            OnSizeQualityChoiceSelected(empty);
+        }
+        // A preview always goes to the computer; the user's target comes back.
+        if (m_camera)
+            m_camera->StoreOnCF(m_storeImage);
+        m_previewInProgress = false;
+        if (m_evfDialog && m_restartLiveViewAfterPreview) {
+            if (m_camera)
+                m_camera->EvfOn(true);
+            m_restartLiveViewAfterPreview = false;
+        }
+    }
+    PublishSnapshot();
+}
+
+void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
+{
+    const bool hasBytes = event.m_buffer && !event.m_buffer->empty();
+    const ShotCaption caption =
+        DecideShotCaption(hasBytes, m_previewInProgress, event.m_errorText, event.m_exif.m_pathname, m_storeImage);
+
+    bool imageAdded = false;
+    if (hasBytes) {
+        const std::vector<unsigned char>& bytes = *event.m_buffer;
+        unsigned char* jpeg = new unsigned char[bytes.size()];
+        std::memcpy(jpeg, bytes.data(), bytes.size());
+        delete[] m_displayJpeg;
+        m_displayJpeg = jpeg;
+        m_displayJpegSize = static_cast<unsigned long>(bytes.size());
+        m_displayExif = event.m_exif;
+        if (caption.addToList) {
+            m_images.Add(CEosImage(m_displayExif.m_pathname, m_displayExif));
+            m_currentImage = static_cast<int>(m_images.Count()) - 1;
+            imageAdded = true;
+        } else {
+            m_currentImage = -1;
+        }
+        SetShotStatus(*this, caption.text + _(" - ") + m_displayExif.GetExposureSummary());
+        m_displayOrientation = m_displayExif.m_orientation;
+    } else {
+        // A failed download: the current picture stays.
+        SetShotStatus(*this, caption.text);
+    }
+
+    if (caption.failed) {
+        // No further shot may fire on a failure, as after a capture error.
+        m_autoBracketIndex = -1;
+        m_photoboothShotsRemaining = -1;
+    }
+
+    if (m_photoboothShotsRemaining > 0) {
+        PhotoboothSequenceStep(*this, imageAdded);
+    } else if (m_fullScreen && m_fullScreenDlg) {
+        if (PhotoboothMode() && m_numberOfPhotoboothImages == 1) {
+            if (imageAdded)
+                m_photoboothHooks->PrintPhotoBoothImages();
+        } else if (hasBytes) {
+            m_photoboothHooks->DisplayJpeg();
+        }
+    }
+    RestoreFlashShutterSpeed(*this);
+
+    FinishedTakingPhoto();
+    m_sequenceHooks->TimeLapseFinishedTakingPhoto();
+    m_sequenceHooks->TakeNextAutoBracketShot(caption.text);
+    if (hasBytes) {
+        SizePreview();
+        m_reviewHooks->UpdateImagePreview(m_displayJpeg, m_displayJpegSize, m_displayOrientation);
+    }
+}
+
+void CalvexaWin::OnJobStatusEvent(wxCommandEvent& event)
+{
+    // Only the card-only notice of a new file; the state callback's job
+    // status carries no client data.
+    if (event.GetInt() != 0 || !event.GetClientData() || m_storeImage != 2 || m_previewInProgress)
+        return;
+    const wxString text = _("Image stored on memory card");
+    SetShotStatus(*this, text);
+    RestoreFlashShutterSpeed(*this);
+    FinishedTakingPhoto();
+    m_sequenceHooks->TakeNextAutoBracketShot(text);
+    m_sequenceHooks->TimeLapseFinishedTakingPhoto();
+}
+
+void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
+{
+    m_autoBracketIndex = -1;
+    m_photoboothShotsRemaining = -1;
+    RestoreFlashShutterSpeed(*this);
+    FinishedTakingPhoto();
+    if (m_sequenceHooks->TimeLapseHWError(event))
+        return;
+
+    const bool afCodeOneBody = m_camera && (m_camera->m_is5D || m_camera->m_is20D);
+    const CaptureErrorReport report = DescribeCaptureError(event.GetInt(), afCodeOneBody);
+    if (!report.boxText.empty())
+        ReportError(report.boxText, wxOK | wxICON_ERROR, 0);
+    SetShotStatus(*this, report.statusText);
+}
+
+void CalvexaWin::OnUpdateSettingsEvent(wxCommandEvent& event)
+{
+    UpdateSettings(event.GetInt());
+}
+
+// ----- download filters
+
+bool CalvexaWin::RawPlusJpeg()
+{
+    if (!wxThread::IsMain())
+        return Snapshot().rawPlusJpeg;
+    if (!m_sizeQualityChoice)
+        return false;
+    const int selection = m_sizeQualityChoice->GetSelection();
+    return selection != wxNOT_FOUND && IsRawPlusJpegLabel(m_sizeQualityChoice->GetString(selection));
+}
+
+bool CalvexaWin::SaveToCameraOnly()
+{
+    return ::SaveToCameraOnly(Snapshot());
+}
+
+bool CalvexaWin::IgnoreImage(const wxString& name)
+{
+    return ::IgnoreImage(Snapshot(), name);
+}

@@ -1,0 +1,348 @@
+// The end of a shot at the main window: captions and the image list, the
+// calls into the later areas in order, card-only saves, capture errors,
+// photobooth printing, RAW+JPEG pairs and the download filters.
+#include "shots_fixture.h"
+
+#include "capture/values/choice_lists.h"
+#include "capture/values/value_tables.h"
+
+#include <wx/choice.h>
+
+#include <algorithm>
+#include <thread>
+
+TEST_F(ShotsWindowTest, CaptionsDecideTheListAndTheStatusLine)
+{
+    Open("");
+    struct Arrival {
+        const char* name;
+        bool preview;
+        int storeImage;
+        const char* path;
+        const char* errorText;
+        bool bytes;
+        const char* caption;  // status line before " - " and the summary
+        int count;            // list entries afterwards
+        int current;          // m_currentImage afterwards
+    };
+    const Arrival arrivals[] = {
+        {"first", false, 1, "/pics/IMG_0001.JPG", "", true, "/pics/IMG_0001.JPG", 1, 0},
+        {"second", false, 1, "/pics/IMG_0002.JPG", "", true, "/pics/IMG_0002.JPG", 2, 1},
+        {"movie thumbnail", false, 3, "/pics/MVI_0003.THM", "", true, "/pics/MVI_0003.THM", 3, 2},
+        {"preview", true, 1, "", "", true, "Preview", 3, -1},
+        {"fourth", false, 1, "/pics/IMG_0004.JPG", "", true, "/pics/IMG_0004.JPG", 4, 3},
+        {"write error", false, 1, "", "Error writing file: /pics/IMG_0005.JPG", true,
+         "Error writing file: /pics/IMG_0005.JPG", 4, -1},
+        {"card only", false, 2, "", "", true, "Image saved on camera's memory card", 4, -1},
+        {"no path", false, 1, "", "", true, "Preview", 4, -1},
+        {"after those", false, 1, "/pics/IMG_0006.JPG", "", true, "/pics/IMG_0006.JPG", 5, 4},
+    };
+    for (const Arrival& a : arrivals) {
+        SCOPED_TRACE(a.name);
+        frame->m_previewInProgress = a.preview;
+        frame->m_storeImage = a.storeImage;
+        Arrive(a.path, a.errorText, a.bytes);
+        EXPECT_TRUE(Status().StartsWith(wxString(a.caption) + " - ")) << Status();
+        EXPECT_EQ(Status(), wxString(a.caption) + " - " + frame->m_displayExif.GetExposureSummary());
+        EXPECT_EQ(static_cast<int>(frame->m_images.Count()), a.count);
+        EXPECT_EQ(frame->m_currentImage, a.current);
+        EXPECT_FALSE(frame->m_previewInProgress);
+    }
+    EXPECT_EQ(frame->m_images[2].m_pathname, "/pics/MVI_0003.THM");
+    EXPECT_TRUE(frame->m_images[2].IsVideoThumbnail());
+}
+
+TEST_F(ShotsWindowTest, FailedDownloadKeepsThePictureAndEndsTheShot)
+{
+    Open("");
+    Arrive("/pics/IMG_0001.JPG");
+    const unsigned char* shown = frame->m_displayJpeg;
+    const unsigned long shownSize = frame->m_displayJpegSize;
+    frame->m_busy = true;
+    frame->m_autoBracketIndex = 2;
+    frame->m_photoboothShotsRemaining = 3;
+
+    Arrive("", "Error downloading image: IMG_0002.JPG", false);
+    EXPECT_EQ(Status(), "Error downloading image: IMG_0002.JPG");
+    EXPECT_EQ(frame->m_displayJpeg, shown);
+    EXPECT_EQ(frame->m_displayJpegSize, shownSize);
+    EXPECT_EQ(frame->m_displayExif.m_pathname, "/pics/IMG_0001.JPG");
+    EXPECT_EQ(frame->m_currentImage, 0);
+    EXPECT_EQ(frame->m_images.Count(), 1u);
+    EXPECT_FALSE(frame->m_busy);
+    EXPECT_EQ(frame->m_autoBracketIndex, -1);
+    EXPECT_EQ(frame->m_photoboothShotsRemaining, -1);
+}
+
+TEST_F(ShotsWindowTest, LaterAreasAreCalledInOrderAfterTheShotEnded)
+{
+    Open("");
+    InstallRecorders();
+    frame->m_busy = true;
+    Arrive("/pics/IMG_0001.JPG");
+    const std::vector<std::string> afterImage = {
+        "TimeLapseFinishedTakingPhoto", "TakeNextAutoBracketShot /pics/IMG_0001.JPG",
+        "UpdateImagePreview " + std::to_string(frame->m_displayJpegSize) + " 0"};
+    EXPECT_EQ(log.calls, afterImage);
+
+    // A card-only save: the bracketing run first, then the time-lapse dialog.
+    log.calls.clear();
+    frame->m_storeImage = 2;
+    frame->m_busy = true;
+    wxCommandEvent cardOnly(WM_JOB_STATUS, 0);
+    cardOnly.SetInt(0);
+    cardOnly.SetClientData(reinterpret_cast<void*>(2));
+    frame->GetEventHandler()->ProcessEvent(cardOnly);
+    EXPECT_EQ(Status(), "Image stored on memory card");
+    const std::vector<std::string> afterCardOnly = {"TakeNextAutoBracketShot Image stored on memory card",
+                                                    "TimeLapseFinishedTakingPhoto"};
+    EXPECT_EQ(log.calls, afterCardOnly);
+    EXPECT_FALSE(frame->m_busy);
+}
+
+TEST_F(ShotsWindowTest, JobStatusActsOnlyOnTheCardOnlyNotice)
+{
+    Open("");
+    InstallRecorders();
+    struct Case {
+        const char* name;
+        int value;
+        bool clientData;
+        int storeImage;
+        bool preview;
+        bool acts;
+    };
+    const Case cases[] = {
+        {"card-only notice", 0, true, 2, false, true},
+        {"state callback's job status", 0, false, 2, false, false},
+        {"other value", 1, true, 2, false, false},
+        {"saving to the computer", 0, true, 1, false, false},
+        {"during a preview", 0, true, 2, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.calls.clear();
+        frame->SetTitleAndStatus("before", true);
+        frame->m_busy = true;
+        frame->m_storeImage = c.storeImage;
+        frame->m_previewInProgress = c.preview;
+        wxCommandEvent event(WM_JOB_STATUS, 0);
+        event.SetInt(c.value);
+        event.SetClientData(c.clientData ? reinterpret_cast<void*>(2) : nullptr);
+        frame->GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(frame->m_busy, !c.acts);
+        EXPECT_EQ(Status(), c.acts ? "Image stored on memory card" : "before");
+        EXPECT_EQ(log.calls.size(), c.acts ? 2u : 0u);
+    }
+}
+
+TEST_F(ShotsWindowTest, CaptureErrorsAtTheWindow)
+{
+    Open("");
+    InstallRecorders();
+    struct Case {
+        int code;
+        const char* productName;
+        const char* box;  // null: none
+        const char* status;
+    };
+    const Case cases[] = {
+        {0x8D01, "Canon EOS 7D", nullptr, "AF unable to lock"},
+        {1, "Canon EOS 5D", nullptr, "AF unable to lock"},
+        {1, "Canon EOS 20D", nullptr, "AF unable to lock"},
+        {1, "Canon EOS 7D", "H/W Error: 0x00000001", "Error taking picture"},
+        {0x8D06, "Canon EOS 7D", "Error: no CF card", "Error taking picture"},
+        {42, "Canon EOS 7D", "Error: CF card full", "Error taking picture"},
+        {141, "Canon EOS 7D", nullptr, "Error taking picture"},
+        {2, "Canon EOS 7D", nullptr, "Error taking picture"},
+        {0x8D07, "Canon EOS 7D", "H/W Error: 0x00008d07", "Error taking picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxString::Format("code %#x on %s", c.code, c.productName));
+        // A body that is recognised but has no session: nothing is sent.
+        CCamera camera(frame);
+        camera.SetModelFlags(c.productName);
+        frame->m_camera = &camera;
+        frame->m_busy = true;
+        frame->m_autoBracketIndex = 3;
+        frame->m_photoboothShotsRemaining = 2;
+        recorder.messages.clear();
+        recorder.styles.clear();
+        log.calls.clear();
+
+        wxCommandEvent event(WM_HW_ERROR, 0);
+        event.SetInt(c.code);
+        frame->GetEventHandler()->ProcessEvent(event);
+        frame->m_camera = nullptr;
+
+        EXPECT_FALSE(frame->m_busy);
+        EXPECT_EQ(frame->m_autoBracketIndex, -1);
+        EXPECT_EQ(frame->m_photoboothShotsRemaining, -1);
+        EXPECT_EQ(Status(), c.status);
+        ASSERT_EQ(recorder.messages.size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(recorder.messages[0], c.box);
+            EXPECT_TRUE(recorder.styles[0] & wxICON_ERROR);
+        }
+        EXPECT_EQ(log.calls, std::vector<std::string>{"TimeLapseHWError " + std::to_string(c.code)});
+    }
+
+    // An open time-lapse dialog takes the error over: no box, no status.
+    sequences.timeLapseOpen = true;
+    recorder.messages.clear();
+    frame->SetTitleAndStatus("before", true);
+    frame->m_busy = true;
+    wxCommandEvent event(WM_HW_ERROR, 0);
+    event.SetInt(0x8D06);
+    frame->GetEventHandler()->ProcessEvent(event);
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(Status(), "before");
+    EXPECT_FALSE(frame->m_busy);
+}
+
+TEST_F(ShotsWindowTest, PhotoboothPrintsOnlyFromImagesThatWereAdded)
+{
+    Open("");
+    InstallRecorders();
+    // The full-screen window is never looked into by the shot code; any
+    // pointer stands for one that exists.
+    frame->m_fullScreen = true;
+    frame->m_fullScreenDlg = reinterpret_cast<CFullScreenDlg*>(frame);
+    photobooth.photoboothMode = true;
+    frame->m_numberOfPhotoboothImages = 1;
+    frame->m_photoboothPreviewTime = 0;
+
+    struct Case {
+        const char* name;
+        bool preview;
+        const char* path;
+        const char* errorText;
+        bool prints;
+    };
+    const Case single[] = {
+        {"a written photo", false, "/booth/IMG_0001.JPG", "", true},
+        {"a preview", true, "", "", false},
+        {"a failed write", false, "", "Error writing file: /booth/IMG_0002.JPG", false},
+    };
+    for (const Case& c : single) {
+        SCOPED_TRACE(c.name);
+        log.calls.clear();
+        frame->m_previewInProgress = c.preview;
+        Arrive(c.path, c.errorText);
+        const bool printed =
+            std::find(log.calls.begin(), log.calls.end(), "PrintPhotoBoothImages") != log.calls.end();
+        EXPECT_EQ(printed, c.prints);
+    }
+
+    // A sequence of two: the second photo prints; a failed write abandons it.
+    frame->m_numberOfPhotoboothImages = 2;
+    frame->m_photoboothInterval = 5;
+    frame->m_photoboothShotsRemaining = 2;
+    log.calls.clear();
+    const time_t before = time(nullptr);
+    Arrive("/booth/IMG_0003.JPG");
+    EXPECT_EQ(frame->m_photoboothShotsRemaining, 1);
+    EXPECT_GE(frame->m_photoboothNextShotTime, before + 5);
+    EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), "PrintPhotoBoothImages"), 0);
+    Arrive("/booth/IMG_0004.JPG");
+    EXPECT_EQ(frame->m_photoboothShotsRemaining, -1);
+    EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), "PrintPhotoBoothImages"), 1);
+
+    frame->m_photoboothShotsRemaining = 2;
+    log.calls.clear();
+    Arrive("", "Error writing file: /booth/IMG_0005.JPG");
+    EXPECT_EQ(frame->m_photoboothShotsRemaining, -1);
+    EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), "PrintPhotoBoothImages"), 0);
+    frame->m_fullScreen = false;
+    frame->m_fullScreenDlg = nullptr;
+}
+
+TEST_F(ShotsWindowTest, RawPlusJpegWithOnlyTheJpegToTheComputer)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_storeImage = 3;
+    frame->m_enableOnlyDownloadJpegToPC = true;
+    frame->m_camera->StoreOnCF(3);
+    frame->m_camera->SetImageFormatAttribute(0x0304, 0);
+    PopulateComboBox(frame->m_sizeQualityChoice, Eos5D3_Size_Quality, RowCount(Eos5D3_Size_Quality));
+    frame->m_sizeQualityChoice->SetSelection(frame->m_sizeQualityChoice->FindString("Raw+L/fine", true));
+    frame->PublishSnapshot();
+    ASSERT_TRUE(frame->Snapshot().rawPlusJpeg);
+
+    Click(ID_RELEASE_BUTTON);
+    Settle();
+    const wxArrayString files = Downloaded();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].Upper().EndsWith(".JPG")) << files[0];
+    EXPECT_EQ(sim::CardFiles(body).size(), 2u) << "the RAW stays on the card";
+    EXPECT_EQ(frame->m_images.Count(), 1u);
+    EXPECT_FALSE(frame->m_busy);
+    EXPECT_TRUE(frame->IsEnabled());
+    for (wxChoice* choice : {frame->m_sizeQualityChoice, frame->m_driveModeChoice, frame->m_exposureModeChoice})
+        EXPECT_TRUE(choice->IsThisEnabled()) << choice->GetId();
+    EXPECT_TRUE(frame->FindWindow(ID_AUTO_BRACKET_CHECKBOX)->IsThisEnabled());
+}
+
+TEST_F(ShotsWindowTest, RefreshHeldBackByADownloadRunsWhenItEnds)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_camera->Downloading(true);
+    frame->m_busy = true;
+    sim::ClearCallLog();
+    frame->FinishedTakingPhoto();
+    ASSERT_TRUE(frame->m_pendingRefreshTimer);
+    EXPECT_TRUE(frame->m_pendingRefreshTimer->IsRunning());
+    EXPECT_EQ(sim::CountCalls("EdsGetPropertyData"), 0);
+
+    frame->m_camera->Downloading(false);
+    Settle();
+    EXPECT_FALSE(frame->m_pendingRefreshTimer->IsRunning());
+    EXPECT_GT(sim::CountCalls("EdsGetPropertyData"), 0) << "the held-back refresh read the camera";
+}
+
+TEST_F(ShotsWindowTest, DownloadFiltersAnswerFromTheSnapshotOnAnyThread)
+{
+    Open("");
+    PopulateComboBox(frame->m_sizeQualityChoice, Eos5D3_Size_Quality, RowCount(Eos5D3_Size_Quality));
+    struct Case {
+        const char* name;
+        bool connected;
+        int storeImage;
+        bool onlyJpeg;
+        const char* quality;
+        const char* file;
+        bool saveToCameraOnly, rawPlusJpeg, ignore;
+    };
+    const Case cases[] = {
+        {"RAW of a pair kept on the card", true, 3, true, "Raw+L/fine", "IMG_0001.CR2", false, true, true},
+        {"its JPEG comes", true, 3, true, "Raw+L/fine", "IMG_0001.JPG", false, true, false},
+        {"both to the computer only", true, 1, true, "Raw+L/fine", "IMG_0001.CR2", false, true, false},
+        {"option off", true, 3, false, "Raw+L/fine", "IMG_0001.CR2", false, true, false},
+        {"RAW alone", true, 3, true, "Raw", "IMG_0001.CR2", false, false, false},
+        {"lower-case extension", true, 3, true, "Raw+L/fine", "IMG_0001.cr2", false, true, false},
+        {"card only", true, 2, false, "Large/fine", "IMG_0001.JPG", true, false, false},
+        {"card only without a camera", false, 2, false, "Large/fine", "IMG_0001.JPG", false, false, false},
+    };
+    CCamera camera(frame);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->m_camera = c.connected ? &camera : nullptr;
+        frame->m_storeImage = c.storeImage;
+        frame->m_enableOnlyDownloadJpegToPC = c.onlyJpeg;
+        frame->m_sizeQualityChoice->SetSelection(frame->m_sizeQualityChoice->FindString(c.quality, true));
+        frame->PublishSnapshot();
+        frame->m_camera = nullptr;
+
+        bool saveToCameraOnly = false, rawPlusJpeg = false, ignore = false;
+        std::thread sdkThread([&] {
+            saveToCameraOnly = frame->SaveToCameraOnly();
+            rawPlusJpeg = frame->RawPlusJpeg();
+            ignore = frame->IgnoreImage(c.file);
+        });
+        sdkThread.join();
+        EXPECT_EQ(saveToCameraOnly, c.saveToCameraOnly);
+        EXPECT_EQ(rawPlusJpeg, c.rawPlusJpeg);
+        EXPECT_EQ(ignore, c.ignore);
+        EXPECT_EQ(frame->RawPlusJpeg(), c.rawPlusJpeg) << "on the GUI thread, from the choice";
+    }
+}
