@@ -115,6 +115,8 @@ public:
     // Waits until the shots handed to release workers have been sent. GUI
     // thread.
     void WaitForReleaseWorkers() { JoinReleaseThreads(true); }
+    // A shot handed to a release worker has not been sent yet. GUI thread.
+    bool ReleaseWorkersRunning();
     // The shot itself; on the caller's thread or on a ReleaseThread.
     void TriggerReleaseThread(bool preview);
     void EndBulbExposure();

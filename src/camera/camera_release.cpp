@@ -39,6 +39,12 @@ void CCamera::JoinReleaseThreads(bool all)
     }
 }
 
+bool CCamera::ReleaseWorkersRunning()
+{
+    JoinReleaseThreads(false);
+    return !m_releaseThreads.empty();
+}
+
 void CCamera::Release()
 {
     if (!m_cameraRef)

@@ -1,9 +1,13 @@
 // Entry point of the window test programs: a wxApp on a real display (Xvfb in CI).
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/intl.h>
+#include <wx/log.h>
+
+#include <cstdlib>
 #include <wx/log.h>
 
 namespace {
@@ -15,6 +19,27 @@ public:
         return true;
     }
 };
+
+// Every test starts as a new user: the main window writes its preferences
+// when it is destroyed, and the next test's window would read them. Only a
+// preferences folder inside the temporary folder is touched (the window
+// fixtures point XDG_CONFIG_HOME there), never a user's own.
+class FreshPreferences : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo& /*test*/) override
+    {
+        const char* home = std::getenv("XDG_CONFIG_HOME");
+        if (!home || !*home)
+            return;
+        const wxString folder = wxString::FromUTF8(home);
+        const wxString temp = wxFileName::GetTempDir() + wxFileName::GetPathSeparator();
+        if (!folder.StartsWith(temp))
+            return;
+        const wxString file = folder + wxS("/Calvexa for Mac Preferences");
+        wxLogNull quiet;
+        if (wxFileName::FileExists(file))
+            wxRemoveFile(file);
+    }
+};
 }  // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(TestApp);
@@ -22,6 +47,7 @@ wxIMPLEMENT_APP_NO_MAIN(TestApp);
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPreferences);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv))
         return 2;

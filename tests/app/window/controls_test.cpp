@@ -69,12 +69,13 @@ const ControlRow kControls[] = {
     {10090, "wxStatusBar", "", true, true},
 };
 
-// The frame's children in creation order, without the menu bar.
+// The frame's children in creation order, without the menu bar and the
+// hidden live-view and image preview windows.
 std::vector<wxWindow*> Controls(wxWindow* frame)
 {
     std::vector<wxWindow*> controls;
     for (wxWindow* child : frame->GetChildren())
-        if (!dynamic_cast<wxMenuBar*>(child))
+        if (!dynamic_cast<wxMenuBar*>(child) && !child->IsTopLevel())
             controls.push_back(child);
     return controls;
 }
