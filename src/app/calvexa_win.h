@@ -99,6 +99,12 @@ public:
     void OnDownloadMoviesMenuUpdate(wxUpdateUIEvent& event);
     void OnDownloadMovieMenuClick(wxCommandEvent& event);
     void OnPlayMovieMenuClick(wxCommandEvent& event);
+    // Lets go of m_camera (null afterwards; camera/main_hooks_movies.cpp).
+    // While the camera's movie download dialog is up its worker still uses
+    // it: the download is asked to stop, and the movie command that opened
+    // the dialog deletes the camera once the dialog has ended. Whatever
+    // drops the session (camera shutdown, disconnect) goes through here.
+    void DisposeCamera();
 
     // ----- capture (capture/main_hooks_capture.cpp)
     void OnStartupEvent(wxCommandEvent& event);
@@ -239,7 +245,6 @@ public:
     // tick: the pane swaps between m_previewBitmap and m_blinkBitmap, or
     // goes back to m_previewBitmap when flashing is off or there is no copy.
     void BlinkPreview();
-
 
     // ----- photobooth (photobooth/main_hooks_photobooth.cpp)
     void OnTimer(wxTimerEvent& event);

@@ -4,8 +4,4 @@
 
 // Preferences, Help Contents, Visit Website and About: app/main_help_prefs.cpp.
 
-// ----- movies of the session
-void CalvexaWin::OnDownloadMoviesMenuClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnDownloadMoviesMenuUpdate(wxUpdateUIEvent& /*event*/) {}
-void CalvexaWin::OnDownloadMovieMenuClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnPlayMovieMenuClick(wxCommandEvent& /*event*/) {}
+// Download Movies, Download Movie and Play Movie: camera/main_hooks_movies.cpp.

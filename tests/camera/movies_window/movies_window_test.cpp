@@ -1,0 +1,298 @@
+// The movie commands of the main window with the download dialog and its
+// worker running against the simulated camera.
+#include "movies_window_fixture.h"
+
+#include "camera/movie_download.h"
+
+#include <wx/file.h>
+
+namespace {
+
+const uint32_t MB = kMoviePieceSize;
+
+wxString NameOf(const wxString& thumbnailPath)
+{
+    return wxFileName(MoviePath(thumbnailPath)).GetFullName();
+}
+
+// The movie is written exactly where the image list looks for it.
+TEST(MovieNameTest, SameAsTheImageListExpects)
+{
+    for (const char* thumbnail : {"/d/0001.THM", "/d/mvi_0042.thm", "/d/a b/Shot.Thm", "/d/x.THM.THM"}) {
+        const CEosImage image(thumbnail, Exif());
+        ASSERT_TRUE(image.IsVideoThumbnail()) << thumbnail;
+        EXPECT_EQ(MoviePath(thumbnail), image.MoviePathname()) << thumbnail;
+    }
+}
+
+TEST_F(MoviesWindowTest, DownloadMoviesShowsProgressAndLeavesTheFiles)
+{
+    frame->Show();
+    const wxString first = Record(3 * MB);
+    const wxString second = Record(MB + 1);
+    // Slow pieces, so that the dialog is seen at work (slower still when
+    // the screen is being photographed).
+    sim::SetDelay("EdsDownload", std::chrono::milliseconds(getenv("CALVEXA_SCREENSHOTS") ? 800 : 60));
+
+    std::vector<int> gaugeSeen;
+    driver.act = [&](CDownloadMovieDlg& dialog) {
+        EXPECT_EQ(dialog.GetTitle(), "Download Movies");
+        EXPECT_EQ(dialog.m_cancelButton->GetLabel(), "Cancel");
+        EXPECT_TRUE(RunEventsUntil([&] {
+            return dialog.m_progressGauge->GetValue() > 1 &&
+                   dialog.m_messageText->GetLabel() == "Downloading " + NameOf(first) + "...";
+        }));
+        gaugeSeen.push_back(dialog.m_progressGauge->GetValue());
+        Screenshot("movies-progress");
+        EXPECT_TRUE(RunEventsUntil([&dialog] { return dialog.m_finished; }));
+        EXPECT_EQ(dialog.m_messageText->GetLabel(), "2 movies, 2 downloaded");
+        EXPECT_EQ(dialog.m_cancelButton->GetLabel(), "Close");
+        Screenshot("movies-finished");
+        Click(dialog);
+    };
+    Command(ID_MENU_DOWNLOAD_MOVIES);
+
+    EXPECT_EQ(driver.dialogsRun, 1);
+    EXPECT_EQ(driver.lastResult, wxID_OK);
+    ASSERT_EQ(gaugeSeen.size(), 1u);
+    EXPECT_GT(gaugeSeen[0], 1);
+    EXPECT_EQ(wxFileName::GetSize(MoviePath(first)), wxULongLong(3 * MB));
+    EXPECT_EQ(wxFileName::GetSize(MoviePath(second)), wxULongLong(MB + 1));
+    // Where the image list looks for them.
+    EXPECT_EQ(frame->m_images[0].MoviePathname(), MoviePath(first));
+    EXPECT_TRUE(driver.boxes.empty());
+}
+
+TEST_F(MoviesWindowTest, CancelDuringTheSecondOfThreeEndsWithCancel)
+{
+    const wxString first = Record(MB / 2);
+    const wxString second = Record(3 * MB);
+    const wxString third = Record(2 * MB);
+    sim::SetDelay("EdsDownload", std::chrono::milliseconds(100));
+
+    driver.act = [&](CDownloadMovieDlg& dialog) {
+        EXPECT_TRUE(RunEventsUntil(
+            [&] { return dialog.m_messageText->GetLabel() == "Downloading " + NameOf(second) + "..."; }));
+        Click(dialog);
+        // A second click and the close box change nothing more.
+        Click(dialog);
+        dialog.Close();
+        wxTheApp->Yield(true);
+        EXPECT_TRUE(dialog.IsModal());
+        EXPECT_TRUE(dialog.m_cancelRequested);
+        EXPECT_FALSE(dialog.m_finished);
+        EXPECT_EQ(dialog.m_cancelButton->GetLabel(), "Cancel");
+
+        EXPECT_TRUE(RunEventsUntil([&dialog] { return dialog.m_finished; }));
+        EXPECT_EQ(dialog.m_messageText->GetLabel(), "3 movies, 1 downloaded");
+        EXPECT_EQ(dialog.m_progressGauge->GetValue(), 0);
+        EXPECT_EQ(dialog.m_cancelButton->GetLabel(), "Close");
+        Click(dialog);
+    };
+    Command(ID_MENU_DOWNLOAD_MOVIES);
+
+    EXPECT_EQ(driver.lastResult, wxID_CANCEL);
+    EXPECT_TRUE(wxFileName::FileExists(MoviePath(first)));
+    EXPECT_FALSE(wxFileName::FileExists(MoviePath(second)));
+    EXPECT_FALSE(wxFileName::FileExists(MoviePath(third)));
+}
+
+TEST_F(MoviesWindowTest, DownloadMovieAnnouncesTheFileOnTheStatusBar)
+{
+    frame->Show();
+    const wxString thumbnail = Record(MB + 1);
+    frame->m_currentImage = static_cast<int>(frame->m_images.Count()) - 1;
+    const wxString moviePath = MoviePath(thumbnail);
+    const wxString announced = "Movie downloaded: " + moviePath + " (1024KB)";
+
+    struct Row {
+        const char* what;
+        const char* text;  // the dialog's last line; %s is the movie's name
+        bool onDisk;
+    };
+    const Row rows[] = {
+        {"copied", "%s downloaded", true},
+        {"already on disk", "%s already downloaded", true},
+        {"missing", "Movie file not found on memory card", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (!row.onDisk) {
+            // Neither on disk nor on the card any more.
+            wxRemoveFile(moviePath);
+            gs_deleteMoviesAfterDownloading = true;
+            driver.act = FinishAndClose;
+            Command(ID_MENU_DOWNLOAD_MOVIE);
+            gs_deleteMoviesAfterDownloading = false;
+            wxRemoveFile(moviePath);
+        }
+        frame->m_statusBar->SetStatusText("", 0);
+        wxString last;
+        driver.act = [&](CDownloadMovieDlg& dialog) {
+            EXPECT_EQ(dialog.GetTitle(), "Download Movie");
+            EXPECT_TRUE(RunEventsUntil([&dialog] { return dialog.m_finished; }));
+            last = dialog.m_messageText->GetLabel();
+            Click(dialog);
+        };
+        Command(ID_MENU_DOWNLOAD_MOVIE);
+        wxString expected(row.text);
+        expected.Replace("%s", NameOf(thumbnail));
+        EXPECT_EQ(last, expected);
+        EXPECT_EQ(driver.lastResult, wxID_OK);
+        EXPECT_EQ(Status(), row.onDisk ? announced : wxString());
+        Screenshot(wxString("movie-") + row.what);
+    }
+    EXPECT_TRUE(driver.boxes.empty());
+}
+
+TEST_F(MoviesWindowTest, UpdateRuleOfDownloadMovies)
+{
+    EXPECT_FALSE(DownloadMoviesEnabled()) << "no images";
+    frame->m_images.Add(CEosImage(downloads + "/0001.JPG", Exif()));
+    EXPECT_FALSE(DownloadMoviesEnabled()) << "photos only";
+    Record(1000);
+    EXPECT_TRUE(DownloadMoviesEnabled());
+    frame->m_camera->m_recording = true;
+    EXPECT_FALSE(DownloadMoviesEnabled()) << "recording";
+    frame->m_camera->m_recording = false;
+    EXPECT_TRUE(DownloadMoviesEnabled());
+    CCamera* camera = frame->m_camera;
+    frame->m_camera = nullptr;
+    EXPECT_FALSE(DownloadMoviesEnabled()) << "no camera";
+    frame->m_camera = camera;
+}
+
+TEST_F(MoviesWindowTest, RecordingAndLiveViewGuardTheDownload)
+{
+    const wxString thumbnail = Record(2000);
+    frame->m_currentImage = 0;
+    driver.act = FinishAndClose;
+
+    for (int id : {ID_MENU_DOWNLOAD_MOVIES, ID_MENU_DOWNLOAD_MOVIE}) {
+        SCOPED_TRACE(id);
+        driver.boxes.clear();
+        driver.boxStyles.clear();
+        driver.dialogsRun = 0;
+
+        frame->m_camera->m_recording = true;
+        Command(id);
+        frame->m_camera->m_recording = false;
+        ASSERT_EQ(driver.boxes.size(), 1u);
+        EXPECT_EQ(driver.boxes[0], "Sorry, movies cannot be downloaded during video capture");
+        EXPECT_TRUE(driver.boxStyles[0] & wxICON_WARNING);
+        EXPECT_EQ(driver.dialogsRun, 0);
+
+        liveView.running = true;
+        driver.answer = wxID_NO;
+        Command(id);
+        ASSERT_EQ(driver.boxes.size(), 2u);
+        EXPECT_EQ(driver.boxes[1],
+                  "Movies cannot be downloaded while live view is active.\naClose live view window and download movie?");
+        EXPECT_TRUE(driver.boxStyles[1] & wxYES_NO);
+        EXPECT_EQ(driver.dialogsRun, 0);
+        EXPECT_EQ(liveView.closes, 0);
+        EXPECT_TRUE(liveView.running);
+
+        driver.answer = wxID_YES;
+        Command(id);
+        EXPECT_EQ(liveView.closes, 1);
+        EXPECT_EQ(driver.dialogsRun, 1);
+        liveView.closes = 0;
+        driver.answer = wxID_OK;
+    }
+    EXPECT_TRUE(wxFileName::FileExists(MoviePath(thumbnail)));
+}
+
+TEST_F(MoviesWindowTest, NothingToDownloadOrNoCamera)
+{
+    // Without movies the dialog says so in a box and can then be closed.
+    driver.act = FinishAndClose;
+    Command(ID_MENU_DOWNLOAD_MOVIES);
+    EXPECT_EQ(driver.dialogsRun, 1);
+    EXPECT_EQ(driver.lastResult, wxID_OK);
+    ASSERT_EQ(driver.boxes.size(), 1u);
+    EXPECT_EQ(driver.boxes[0], "No movies to download");
+    EXPECT_TRUE(driver.boxStyles[0] & wxICON_ERROR);
+
+    // Download Movie without a movie thumbnail, or without a camera: nothing.
+    frame->m_images.Add(CEosImage(downloads + "/0001.JPG", Exif()));
+    Record(100);
+    CCamera* camera = frame->m_camera;
+    for (int current : {-1, 0, 5}) {
+        frame->m_currentImage = current;
+        Command(ID_MENU_DOWNLOAD_MOVIE);
+    }
+    frame->m_currentImage = 1;
+    frame->m_camera = nullptr;
+    Command(ID_MENU_DOWNLOAD_MOVIE);
+    Command(ID_MENU_DOWNLOAD_MOVIES);
+    frame->m_camera = camera;
+    EXPECT_EQ(driver.dialogsRun, 1);
+    EXPECT_EQ(driver.boxes.size(), 1u);
+}
+
+TEST_F(MoviesWindowTest, PlayMovieOpensTheOneFile)
+{
+    const wxString thumbnail = Record(100);
+    frame->m_images.Add(CEosImage(downloads + "/0002.JPG", Exif()));
+    const wxString moviePath = MoviePath(thumbnail);
+    ASSERT_NE(moviePath.Find(' '), wxNOT_FOUND) << "the folder has a blank";
+
+    // Not yet on disk, or no movie thumbnail shown: nothing.
+    frame->m_currentImage = 0;
+    Command(ID_MENU_PLAY_MOVIE);
+    frame->m_currentImage = 1;
+    { wxFile stray(MoviePath(downloads + "/0002.JPG"), wxFile::write); }
+    Command(ID_MENU_PLAY_MOVIE);
+    frame->m_currentImage = -1;
+    Command(ID_MENU_PLAY_MOVIE);
+    EXPECT_TRUE(launched.empty());
+
+    // On disk: opened as one path, with or without a camera.
+    { wxFile movie(moviePath, wxFile::write); }
+    frame->m_currentImage = 0;
+    Command(ID_MENU_PLAY_MOVIE);
+    CCamera* camera = frame->m_camera;
+    frame->m_camera = nullptr;
+    Command(ID_MENU_PLAY_MOVIE);
+    frame->m_camera = camera;
+    EXPECT_EQ(launched, (std::vector<wxString>{moviePath, moviePath}));
+    EXPECT_TRUE(driver.boxes.empty());
+    EXPECT_EQ(driver.dialogsRun, 0);
+}
+
+TEST_F(MoviesWindowTest, CameraGoneDuringTheDialogIsDeletedAfterIt)
+{
+    const wxString thumbnail = Record(3 * MB);
+    sim::SetDelay("EdsDownload", std::chrono::milliseconds(100));
+
+    driver.act = [&](CDownloadMovieDlg& dialog) {
+        EXPECT_TRUE(RunEventsUntil(
+            [&] { return dialog.m_messageText->GetLabel() == "Downloading " + NameOf(thumbnail) + "..."; }));
+        // What a camera shutdown does with the session.
+        frame->DisposeCamera();
+        EXPECT_EQ(frame->m_camera, nullptr);
+        EXPECT_TRUE(dialog.m_cancelRequested);
+        EXPECT_TRUE(sim::SessionOpen(body)) << "the worker still uses the session";
+        EXPECT_TRUE(RunEventsUntil([&dialog] { return dialog.m_finished; }));
+        EXPECT_EQ(dialog.m_messageText->GetLabel(), "Download cancelled: " + NameOf(thumbnail));
+        EXPECT_TRUE(sim::SessionOpen(body));
+        Click(dialog);
+    };
+    Command(ID_MENU_DOWNLOAD_MOVIES);
+
+    EXPECT_EQ(driver.lastResult, wxID_CANCEL);
+    EXPECT_FALSE(sim::SessionOpen(body)) << "deleted once the dialog had ended";
+    EXPECT_EQ(sim::LiveReferences(), 0);
+    EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
+
+    // Without a dialog the camera goes at once.
+    frame->m_camera = new CCamera(frame);
+    frame->m_camera->Connect();
+    EXPECT_TRUE(sim::SessionOpen(body));
+    frame->DisposeCamera();
+    EXPECT_EQ(frame->m_camera, nullptr);
+    EXPECT_FALSE(sim::SessionOpen(body));
+}
+
+}  // namespace
