@@ -5,6 +5,7 @@
 #include "app/preferences.h"
 #include "app/print_globals.h"
 #include "camera/camera_events.h"
+#include "review/bitmap_static.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -55,6 +56,13 @@ CalvexaWin::~CalvexaWin()
     m_timer.Stop();
     delete[] m_displayJpeg;
     m_displayJpeg = nullptr;
+    // The image view only points at the pictures; it goes after this body.
+    if (m_imageView)
+        m_imageView->m_bitmap = nullptr;
+    delete m_previewBitmap;
+    m_previewBitmap = nullptr;
+    delete m_blinkBitmap;
+    m_blinkBitmap = nullptr;
 
     delete g_printData;
     g_printData = nullptr;
