@@ -180,6 +180,10 @@ void CalvexaWin::OnMotion(wxMouseEvent& event)
     }
     if (m_statusBar)
         m_statusBar->SetStatusText(text, 1);
+    // Moving the mouse over the frame or the pane lets go of a shutter button
+    // held at half press.
+    if (m_camera && m_shutterState != 0)
+        Shutter(0);
 }
 void CalvexaWin::OnRedButtonClick(wxCommandEvent& /*event*/)
 {

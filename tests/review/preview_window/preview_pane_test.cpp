@@ -3,6 +3,8 @@
 // copy, the grid, a damaged picture, the View toggles and the bitmap view.
 #include "app/window/main_window_fixture.h"
 
+#include "capture/main_hooks.h"
+
 #include "imaging/exif.h"
 #include "review/bitmap_static.h"
 #include "review/histogram_draw.h"
@@ -594,6 +596,34 @@ TEST_F(PreviewPaneTest, ViewTogglesRenderAgain)
     Command(ID_MENU_FOCUS_POINTS);
     EXPECT_FALSE(frame->m_displayFocusPoints);
     EXPECT_EQ(std::memcmp(without.GetData(), Plain().GetData(), bytes), 0);
+}
+
+TEST_F(PreviewPaneTest, PhotoboothModeDrawsNoOverlays)
+{
+    struct Booth : PhotoboothHooks {
+        bool PhotoboothMode() override { return true; }
+    };
+    const auto allGrey = [](const wxImage& image) {
+        const unsigned char* p = image.GetData();
+        for (long i = 0; i < long(image.GetWidth()) * image.GetHeight(); ++i, p += 3)
+            if (p[0] != p[1] || p[1] != p[2])
+                return false;
+        return true;
+    };
+    frame->m_bwMode = true;
+    frame->m_displayGrid = true;
+    frame->m_displayFocusPoints = true;
+    frame->m_gridColour = wxColour(255, 0, 255);
+    Display(CameraPicture());
+    EXPECT_FALSE(allGrey(Plain())) << "grid and focus points in colour over a grey picture";
+
+    Booth booth;
+    PhotoboothHooks* const before = frame->m_photoboothHooks;
+    frame->m_photoboothHooks = &booth;
+    frame->SizePreview();
+    frame->m_photoboothHooks = before;
+    ASSERT_NE(frame->m_previewBitmap, nullptr);
+    EXPECT_TRUE(allGrey(Plain())) << "black and white still applies, nothing is drawn over it";
 }
 
 TEST_F(PreviewPaneTest, ViewMenuUpdateRules)
