@@ -1045,73 +1045,56 @@ EdsError EdsDownloadEvfImage(EdsCameraRef inCameraRef, EdsEvfImageRef inEvfImage
     return lk.unlock(), c.End(result);
 }
 
-EdsError EdsSetPropertyEventHandler(EdsCameraRef inCameraRef, EdsPropertyEvent inEvent,
-                                    EdsPropertyEventHandler inPropertyEventHandler, EdsVoid* inContext)
+extern "C++" {
+namespace {
+// Installs or removes one kind of event handler. Removing waits for a
+// callback of that body that is still running (unless called from inside it).
+template <typename Fn>
+EdsError SetEventHandler(const char* call, EdsCameraRef camera, uint32_t event, uint32_t allEvents,
+                         Fn handler, EdsVoid* context,
+                         std::map<uint32_t, HandlerSlot<Fn>> Body::*handlers)
 {
-    CallScope c("EdsSetPropertyEventHandler",
-                {R(inCameraRef), inEvent, R(reinterpret_cast<void*>(inPropertyEventHandler)), R(inContext)});
+    CallScope c(call, {R(camera), event, R(reinterpret_cast<void*>(handler)), R(context)});
     if (EdsError e = c.Begin())
         return c.End(e);
     Lock lk(S().mu);
     BodyPtr b;
-    if (EdsError e = BodyOf(inCameraRef, b, false))
+    if (EdsError e = BodyOf(camera, b, false))
         return lk.unlock(), c.End(e);
-    if (inPropertyEventHandler) {
-        b->propHandlers[inEvent] = {inPropertyEventHandler, inContext};
+    auto& slots = (*b).*handlers;
+    if (handler) {
+        slots[event] = {handler, context};
     } else {
-        if (inEvent == kEdsPropertyEvent_All)
-            b->propHandlers.clear();
+        if (event == allEvents)
+            slots.clear();
         else
-            b->propHandlers.erase(inEvent);
+            slots.erase(event);
         WaitForCallback(lk, b.get());
     }
     return lk.unlock(), c.End(EDS_ERR_OK);
+}
+}  // namespace
+}  // extern "C++"
+
+EdsError EdsSetPropertyEventHandler(EdsCameraRef inCameraRef, EdsPropertyEvent inEvent,
+                                    EdsPropertyEventHandler inPropertyEventHandler, EdsVoid* inContext)
+{
+    return SetEventHandler("EdsSetPropertyEventHandler", inCameraRef, inEvent, kEdsPropertyEvent_All,
+                           inPropertyEventHandler, inContext, &Body::propHandlers);
 }
 
 EdsError EdsSetObjectEventHandler(EdsCameraRef inCameraRef, EdsObjectEvent inEvent,
                                   EdsObjectEventHandler inObjectEventHandler, EdsVoid* inContext)
 {
-    CallScope c("EdsSetObjectEventHandler",
-                {R(inCameraRef), inEvent, R(reinterpret_cast<void*>(inObjectEventHandler)), R(inContext)});
-    if (EdsError e = c.Begin())
-        return c.End(e);
-    Lock lk(S().mu);
-    BodyPtr b;
-    if (EdsError e = BodyOf(inCameraRef, b, false))
-        return lk.unlock(), c.End(e);
-    if (inObjectEventHandler) {
-        b->objHandlers[inEvent] = {inObjectEventHandler, inContext};
-    } else {
-        if (inEvent == kEdsObjectEvent_All)
-            b->objHandlers.clear();
-        else
-            b->objHandlers.erase(inEvent);
-        WaitForCallback(lk, b.get());
-    }
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    return SetEventHandler("EdsSetObjectEventHandler", inCameraRef, inEvent, kEdsObjectEvent_All,
+                           inObjectEventHandler, inContext, &Body::objHandlers);
 }
 
 EdsError EdsSetCameraStateEventHandler(EdsCameraRef inCameraRef, EdsStateEvent inEvent,
                                        EdsStateEventHandler inStateEventHandler, EdsVoid* inContext)
 {
-    CallScope c("EdsSetCameraStateEventHandler",
-                {R(inCameraRef), inEvent, R(reinterpret_cast<void*>(inStateEventHandler)), R(inContext)});
-    if (EdsError e = c.Begin())
-        return c.End(e);
-    Lock lk(S().mu);
-    BodyPtr b;
-    if (EdsError e = BodyOf(inCameraRef, b, false))
-        return lk.unlock(), c.End(e);
-    if (inStateEventHandler) {
-        b->stateHandlers[inEvent] = {inStateEventHandler, inContext};
-    } else {
-        if (inEvent == kEdsStateEvent_All)
-            b->stateHandlers.clear();
-        else
-            b->stateHandlers.erase(inEvent);
-        WaitForCallback(lk, b.get());
-    }
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    return SetEventHandler("EdsSetCameraStateEventHandler", inCameraRef, inEvent, kEdsStateEvent_All,
+                           inStateEventHandler, inContext, &Body::stateHandlers);
 }
 
 }  // extern "C"
