@@ -148,20 +148,27 @@ void CalvexaWin::Init()
     m_timer.Start(100);
 }
 
-bool CalvexaWin::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                        const wxSize& size, long style)
+// The control column must fit: with this toolkit's taller controls a window
+// of the requested size would crush the lower ones and the histogram. The
+// window grows as far as needed and cannot be made smaller than that. Called
+// again when a control appears (the press-and-hold shutter button).
+void CalvexaWin::FitControlColumn()
 {
-    wxFrame::Create(parent, id, caption, pos, size, style, wxFrameNameStr);
-    CreateControls();
-    // The control column must fit: with this toolkit's taller controls a
-    // window of the requested size would crush the lower ones and the
-    // histogram. The window grows as far as needed and cannot be made
-    // smaller than that.
+    if (!GetSizer())
+        return;
     const wxSize minClient = GetSizer()->GetMinSize();
     SetMinClientSize(minClient);
     const wxSize client = GetClientSize();
     if (client.x < minClient.x || client.y < minClient.y)
         SetClientSize(wxSize(std::max(client.x, minClient.x), std::max(client.y, minClient.y)));
+}
+
+bool CalvexaWin::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                        const wxSize& size, long style)
+{
+    wxFrame::Create(parent, id, caption, pos, size, style, wxFrameNameStr);
+    CreateControls();
+    FitControlColumn();
     Centre(wxBOTH);
 
     // Two commands that this program does not offer.

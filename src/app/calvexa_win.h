@@ -182,6 +182,8 @@ public:
     // and the image list (capture/main_hooks_controls.cpp); the settings
     // refresh decides the exposure choices.
     void EnableDisable();
+    // Grows the window (and its minimum) so the whole control column fits.
+    void FitControlColumn();
 
     // ----- image review (review/main_hooks_review.cpp)
     void OnRightDown(wxMouseEvent& event);

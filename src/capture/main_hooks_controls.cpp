@@ -31,6 +31,8 @@ void CalvexaWin::EnableDisable()
     controls.shutterButton = m_shutterReleaseButton;
     controls.prevButton = m_prevImageButton;
     controls.nextButton = m_nextImageButton;
-    if (ApplyCaptureControls(DecideCaptureControls(in), controls))
+    if (ApplyCaptureControls(DecideCaptureControls(in), controls)) {
+        FitControlColumn();
         Layout();
+    }
 }
