@@ -2,14 +2,20 @@
 // the camera host.
 #include "app/calvexa_win.h"
 
+#include "app/lifecycle.h"
 #include "app/preferences.h"
 #include "app/print_globals.h"
+#include "camera/camera.h"
 #include "camera/camera_events.h"
+#include "liveview/evf_dialog.h"
+#include "photobooth/photobooth_globals.h"
 #include "review/bitmap_static.h"
+#include "review/image_preview_dlg.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/cmndata.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/log.h>
@@ -21,6 +27,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 // The product title: window title, message-box caption; never translated.
@@ -28,6 +35,19 @@ const char kProductTitle[] = "Calvexa for Mac";
 
 const int kHelpControllerStyle = wxHF_TOOLBAR | wxHF_CONTENTS | wxHF_INDEX | wxHF_SEARCH |
                                  wxHF_BOOKMARKS | wxHF_OPEN_FILES | wxHF_PRINT;
+
+// How long exit waits for the camera's release workers: 300 steps of 10 ms.
+const int kWorkerWaitSteps = 300;
+const unsigned kWorkerWaitStepMs = 10;
+
+// The screen rectangles of the connected displays.
+std::vector<wxRect> DisplayRects()
+{
+    std::vector<wxRect> rects;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+        rects.push_back(wxDisplay(i).GetGeometry());
+    return rects;
+}
 }  // namespace
 
 wxIMPLEMENT_CLASS(CalvexaWin, wxFrame);
@@ -47,13 +67,57 @@ CalvexaWin::CalvexaWin(wxWindow* parent, wxWindowID id, const wxString& caption,
 
 CalvexaWin::~CalvexaWin()
 {
+    // No tick and no queued event of this window runs any more: the boxes
+    // and the live-view window's close handling below run event loops.
+    m_timer.Stop();
+    SetEvtHandlerEnabled(false);
     // From here on nothing more reaches the event queue; a callback that is
     // posting right now finishes first.
     {
         std::lock_guard<std::mutex> lock(m_postMutex);
         m_hostAlive = false;
     }
-    m_timer.Stop();
+
+    // The preferences first, while every window and the camera exist; the
+    // rectangles are the windows' own at this moment.
+    if (m_evfDialog)
+        CEvfDialog::ms_windowPos = wxRect(m_evfDialog->GetScreenPosition(), m_evfDialog->GetSize());
+    wxString error;
+    const bool saved = WritePreferences(*this, wxRect(GetScreenPosition(), GetSize()),
+                                        PreferencesPath(), &error);
+    if (g_preferencesWrittenObserver)
+        g_preferencesWrittenObserver(saved);
+    if (!saved)
+        wxMessageBox(error, kProductTitle, wxOK | wxICON_ERROR, nullptr);
+
+    // Live view ends through the camera, so before the camera goes.
+    if (m_evfDialog) {
+        if (m_evfDialog->m_evfShown)
+            m_evfDialog->Close(false);
+        if (m_liveViewHooks == m_evfDialog)
+            m_liveViewHooks = &LiveViewHooks::None();
+        delete m_evfDialog;
+        m_evfDialog = nullptr;
+    }
+    delete m_imagePreviewDlg;
+    m_imagePreviewDlg = nullptr;
+
+    // The camera's release workers use it and the session until they return.
+    // One that has not returned in time keeps the camera and the SDK: the
+    // process is ending, and freeing them under it would be worse.
+    bool workersDone = true;
+    if (m_camera) {
+        CCamera* camera = m_camera;
+        m_camera = nullptr;
+        workersDone = WaitBounded([camera] { return !camera->ReleaseWorkersRunning(); },
+                                  kWorkerWaitSteps, kWorkerWaitStepMs,
+                                  [](unsigned ms) { wxMilliSleep(ms); });
+        if (workersDone)
+            delete camera;
+        else
+            std::fprintf(stderr, "Calvexa: the camera is still busy; its session is left open\n");
+    }
+
     delete[] m_displayJpeg;
     m_displayJpeg = nullptr;
     // The image view only points at the pictures; it goes after this body.
@@ -68,6 +132,11 @@ CalvexaWin::~CalvexaWin()
     g_printData = nullptr;
     delete g_pageSetupData;
     g_pageSetupData = nullptr;
+    delete g_photoboothPrinterBitmap;
+    g_photoboothPrinterBitmap = nullptr;
+
+    if (workersDone)
+        EdsTerminateSDK();
 }
 
 void CalvexaWin::Init()
@@ -136,9 +205,9 @@ void CalvexaWin::Init()
     m_currentImage = -1;
     m_bwMode = false;
 
-    // The camera SDK is initialised with the connection code.
-    CreateLiveViewWindow();
-    CreateImagePreviewWindow();
+    EdsInitializeSDK();
+    // The live-view and image preview windows need the frame's native window
+    // as their parent: Create makes them.
     g_printData = new wxPrintData;
     g_pageSetupData = new wxPageSetupDialogData;
 
@@ -167,6 +236,8 @@ bool CalvexaWin::Create(wxWindow* parent, wxWindowID id, const wxString& caption
                         const wxSize& size, long style)
 {
     wxFrame::Create(parent, id, caption, pos, size, style, wxFrameNameStr);
+    CreateLiveViewWindow();
+    CreateImagePreviewWindow();
     CreateControls();
     FitControlColumn();
     Centre(wxBOTH);
@@ -186,7 +257,8 @@ bool CalvexaWin::Create(wxWindow* parent, wxWindowID id, const wxString& caption
     if (m_progressGauge)
         m_progressGauge->SetRange(100);
 
-    if (m_mainWindowXpos != -1 && m_mainWindowYpos != -1)
+    // A position saved on a display that is no longer connected is not used.
+    if (SavedPositionUsable(m_mainWindowXpos, m_mainWindowYpos, DisplayRects()))
         SetSize(m_mainWindowXpos, m_mainWindowYpos, m_mainWindowWidth, m_mainWindowHeight,
                 wxSIZE_AUTO);
 
@@ -215,7 +287,7 @@ bool HelpBookLoads(wxHtmlHelpController& controller, const wxString& path)
 void CalvexaWin::OpenHelpBook()
 {
     // Beside the running program, wherever it was started from.
-    const wxString path = wxStandardPaths::Get().GetExecutablePath() + _(".htb");
+    const wxString path = HelpBookPath(wxStandardPaths::Get().GetExecutablePath());
     if (!wxFileName::FileExists(path)) {
         wxMessageBox(_("Warning: help file not found:\n") + path, kProductTitle,
                      wxOK | wxICON_EXCLAMATION, nullptr);
@@ -277,6 +349,10 @@ HostSnapshot CalvexaWin::Snapshot() const
 
 void CalvexaWin::PostCameraEvent(wxEvent* event)
 {
+    // The session it was posted in travels with a shutdown event, so that a
+    // late one cannot end a later session.
+    if (event->GetEventType() == WM_CAMERA_SHUTDOWN)
+        static_cast<wxCommandEvent*>(event)->SetExtraLong(m_cameraSession);
     std::lock_guard<std::mutex> lock(m_postMutex);
     if (m_hostAlive)
         wxQueueEvent(this, event);

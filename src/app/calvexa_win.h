@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/calvexa_ids.h"
+#include "app/lifecycle.h"
 #include "app/settings.h"
 #include "camera/camera_host.h"
 #include "capture/main_hooks.h"
@@ -16,6 +17,7 @@
 #include <wx/html/helpctrl.h>
 #include <wx/timer.h>
 
+#include <atomic>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -54,8 +56,9 @@ public:
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                 const wxSize& size, long style);
 
-    // Sets every run-time member, reads the preferences and starts the
-    // window timer. Runs once, from the constructor.
+    // Sets every run-time member, reads the preferences, initialises the
+    // camera SDK, makes the print data and starts the window timer. Runs
+    // once, from the constructor.
     void Init();
     // Menu bar, control column, image view, histogram, status bar, the
     // run-time connections and the accelerators. Runs once, from Create.
@@ -120,6 +123,13 @@ public:
     void OnDownloadProgressEvent(wxCommandEvent& event);
     void OnDisplayImageEvent(CDisplayImageEvent& event);
     void OnCameraShutdownEvent(wxCommandEvent& event);
+    // The camera went away (137 card door opened, 138 dial changed, else
+    // connection lost): says so unless auto-reconnect is on, closes live
+    // view, ends the session and shows "Not connected" (capture/connection.cpp).
+    void CameraShutdown(int reason);
+    // Ends the session that m_camera holds, if any (null afterwards); its
+    // shutdown events still on their way change nothing.
+    void EndCameraSession();
     void OnBulbTimeEvent(wxCommandEvent& event);
     void OnJobStatusEvent(wxCommandEvent& event);
     void OnHWErrorEvent(wxCommandEvent& event);
@@ -229,7 +239,8 @@ public:
     // Renders the displayed picture at the image view's new size; OnSize
     // calls it after laying the frame out.
     void SizePreview();
-    // Creates the hidden image preview window (m_imagePreviewDlg); Init.
+    // Creates the hidden image preview window (m_imagePreviewDlg); Create,
+    // once the frame has its native window.
     void CreateImagePreviewWindow();
     // Renders the displayed image to fit width x height with the display
     // settings and fills histogram. The caller owns the result; null when
@@ -248,8 +259,15 @@ public:
     // goes back to m_previewBitmap when flashing is off or there is no copy.
     void BlinkPreview();
 
-    // ----- photobooth (photobooth/main_hooks_photobooth.cpp)
+    // ----- the main timer (app/main_timer.cpp): keep-alive, flashing preview,
+    // reconnection, then the two photobooth duties below
     void OnTimer(wxTimerEvent& event);
+
+    // ----- photobooth (photobooth/main_hooks_photobooth.cpp)
+    // The timer's print hand-off: takes over a page the print thread finished.
+    void TimerPrintHandOff();
+    // The timer's photobooth sequence step: countdown, release, photo display.
+    void TimerShotSequence();
     // True while the full-screen window runs in its photobooth role.
     bool PhotoboothMode();
     void OnPhotoboothSetupMenuClick(wxCommandEvent& event);
@@ -261,7 +279,8 @@ public:
     // ----- live view (liveview/main_hooks_liveview.cpp)
     void OnMenuLiveViewClick(wxCommandEvent& event);
     void OnMenuLiveViewUpdate(wxUpdateUIEvent& event);
-    // Creates the hidden live-view window (m_evfDialog); Init.
+    // Creates the hidden live-view window (m_evfDialog) and makes it the live
+    // view hooks; Create, once the frame has its native window.
     void CreateLiveViewWindow();
 
     // ----- time lapse and bracketing (sequences/main_hooks_sequences.cpp)
@@ -360,6 +379,18 @@ public:
     // Stand-in entries that the settings refresh put into the setting choices;
     // the choice handlers never write them to the camera.
     PseudoEntries m_pseudoEntries;
+
+    // Numbers the camera sessions: every connection attempt and every end of
+    // a session takes the next. A shutdown event carries the number current
+    // when it was posted (set on the SDK's thread, read on the GUI thread).
+    std::atomic<long> m_cameraSession{0};
+    // A shutdown event of the current session arrived while Connect ran.
+    bool m_shutdownPending = false;
+    int m_pendingShutdownReason = 0;
+    long m_pendingShutdownSession = 0;
+    MainTimerSchedule m_timerSchedule;
+    // A tick is running (a box or dialog inside it runs an event loop).
+    bool m_inTimerTick = false;
 
     wxTimer m_timer;
     Histogram m_histogram;

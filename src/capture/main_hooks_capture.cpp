@@ -8,11 +8,10 @@
 #include <wx/choice.h>
 
 // ----- camera events
-void CalvexaWin::OnStartupEvent(wxCommandEvent& /*event*/) {}
-void CalvexaWin::Connect() {}
+// The start-up event, the camera shutdown and the Connect and Auto Reconnect
+// commands are in connection.cpp.
 // The download percent is not shown.
 void CalvexaWin::OnDownloadProgressEvent(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnCameraShutdownEvent(wxCommandEvent& /*event*/) {}
 
 // ----- release, preview and the press-and-hold shutter button
 // The shutter button, the bulb timer and the camera LCD toggle are in
@@ -49,7 +48,3 @@ void CalvexaWin::OnOwnerStringMenuUpdate(wxUpdateUIEvent& event)
     event.Enable(m_camera != nullptr);
 }
 // Save-to, format, time lapse and mirror lock-up are in main_hooks_menus.cpp.
-void CalvexaWin::OnMenuConnectClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnMenuConnectUpdate(wxUpdateUIEvent& /*event*/) {}
-void CalvexaWin::OnAutoReconnectMenuClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnAutoReconnectMenuUpdate(wxUpdateUIEvent& /*event*/) {}

@@ -3,7 +3,9 @@
 // Empty bodies are filled by the photobooth code.
 #include "app/calvexa_win.h"
 
-void CalvexaWin::OnTimer(wxTimerEvent& /*event*/) {}
+// The main timer (app/main_timer.cpp) calls these two on every tick.
+void CalvexaWin::TimerPrintHandOff() {}
+void CalvexaWin::TimerShotSequence() {}
 void CalvexaWin::OnPhotoboothSetupMenuClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnPhotoboothShotClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& /*event*/) {}

@@ -7,6 +7,7 @@
 #include "review/grid_dlg.h"
 #include "review/highlight_dlg.h"
 #include "review/histogram_draw.h"
+#include "review/image_preview_dlg.h"
 #include "review/preview_render.h"
 
 #include <wx/bitmap.h>
@@ -159,7 +160,13 @@ void CalvexaWin::BlinkPreview()
         m_imageView->Refresh(true);
     }
 }
-void CalvexaWin::CreateImagePreviewWindow() {}
+void CalvexaWin::CreateImagePreviewWindow()
+{
+    m_imagePreviewDlg =
+        new CImagePreviewDlg(this, ID_IMAGE_PREVIEW_DLG, _("Image Preview"), wxDefaultPosition,
+                             wxSize(400, 300),
+                             wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+}
 
 // ----- image view and histogram
 void CalvexaWin::OnRightDown(wxMouseEvent& /*event*/) {}

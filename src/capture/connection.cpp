@@ -1,0 +1,154 @@
+// The main window's connection to the camera: the first attempt at start-up,
+// Connect to / Disconnect from Camera, Auto Reconnect, and the camera going
+// away by itself.
+#include "app/calvexa_win.h"
+#include "app/lifecycle.h"
+#include "camera/camera.h"
+#include "camera/camera_events.h"
+
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
+
+namespace {
+const char kProductTitle[] = "Calvexa for Mac";
+}  // namespace
+
+void CalvexaWin::OnStartupEvent(wxCommandEvent& /*event*/)
+{
+    Connect();
+}
+
+void CalvexaWin::Connect()
+{
+    m_connecting = true;
+    m_shutterState = 0;
+    // A new session: shutdown events posted before this point are stale.
+    ++m_cameraSession;
+    try {
+        m_camera = new CCamera(this);
+        m_camera->Connect();
+        SetTitleAndStatus(_("Connected to ") + m_camera->m_productName, true);
+        if (m_autoSyncCameraClock)
+            m_camera->SyncDateTimeToPC();
+        if (!m_camera->HasMemoryCard())
+            m_storeImage = 1;
+        m_camera->StoreOnCF(m_storeImage);
+        PublishSnapshot();
+        UpdateSettings(0);
+        // Only the first EOS 5D comes back in Print/PTP mode without a size
+        // and quality selection.
+        if (m_camera->m_is5D && m_sizeQualityChoice && m_sizeQualityChoice->GetSelection() < 0)
+            wxMessageBox(_("ERROR: The camera communication setting is set to 'Print/PTP'\nPlease "
+                           "disconnect the camera and change the setting to 'PC Connect.' and then "
+                           "try again"),
+                         kProductTitle, wxOK | wxICON_ERROR, nullptr);
+    } catch (...) {
+        EndCameraSession();
+        SetTitleAndStatus(_("Not connected"), true);
+    }
+    EnableDisable();
+    m_connecting = false;
+
+    // The camera went away while the attempt ran.
+    if (m_shutdownPending) {
+        m_shutdownPending = false;
+        if (DecideShutdownEvent(m_pendingShutdownSession, m_cameraSession, false)
+            == ShutdownEventAction::Act) {
+            CameraShutdown(m_pendingShutdownReason);
+            FinishedTakingPhoto();
+        }
+    }
+
+    if (!m_camera)
+        return;
+    if (m_fullScreenDlg) {
+        // A reconnection during a photobooth session; the image viewer is
+        // left alone.
+        if (PhotoboothMode()) {
+            m_photoboothHooks->PhotoboothImage(m_photoboothImageDir + _("/ready.jpg"), true);
+            if (m_photoboothEnableLiveView)
+                m_photoboothHooks->FullScreenEvfOn();
+        }
+    } else if (m_startPhotoboothOnConnect) {
+        // Queued: photobooth mode runs modally, after Connect has returned.
+        wxCommandEvent command(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        GetEventHandler()->AddPendingEvent(command);
+    }
+}
+
+void CalvexaWin::EndCameraSession()
+{
+    ++m_cameraSession;
+    DisposeCamera();
+}
+
+void CalvexaWin::OnMenuConnectClick(wxCommandEvent& /*event*/)
+{
+    if (!m_camera) {
+        EdsTerminateSDK();
+        EdsInitializeSDK();
+        Connect();
+    } else if (!m_busy) {
+        // Live view ends through the camera, so it goes first.
+        if (m_liveViewHooks->LiveViewRunning())
+            m_liveViewHooks->CloseLiveViewWindow();
+        EndCameraSession();
+        SetTitleAndStatus(_("Not connected"), true);
+    }
+    EnableDisable();
+}
+
+void CalvexaWin::OnMenuConnectUpdate(wxUpdateUIEvent& event)
+{
+    event.SetText(ConnectMenuLabel(m_camera != nullptr));
+}
+
+void CalvexaWin::OnAutoReconnectMenuClick(wxCommandEvent& /*event*/)
+{
+    m_autoReconnect = !m_autoReconnect;
+}
+
+void CalvexaWin::OnAutoReconnectMenuUpdate(wxUpdateUIEvent& event)
+{
+    event.Check(m_autoReconnect);
+}
+
+void CalvexaWin::OnCameraShutdownEvent(wxCommandEvent& event)
+{
+    switch (DecideShutdownEvent(event.GetExtraLong(), m_cameraSession, m_connecting)) {
+    case ShutdownEventAction::Ignore:
+        return;
+    case ShutdownEventAction::Defer:
+        // Connect is still using the camera (a dialog or a box of its own is
+        // up); it acts on this once it has finished.
+        m_shutdownPending = true;
+        m_pendingShutdownReason = event.GetInt();
+        m_pendingShutdownSession = event.GetExtraLong();
+        return;
+    case ShutdownEventAction::Act:
+        CameraShutdown(event.GetInt());
+        FinishedTakingPhoto();
+        return;
+    }
+}
+
+void CalvexaWin::CameraShutdown(int reason)
+{
+    if (!m_camera) {
+        EnableDisable();
+        return;
+    }
+    // Further shutdown events of this session, for instance while the box
+    // below is up, change nothing.
+    ++m_cameraSession;
+    if (!m_autoReconnect)
+        ReportError(CameraShutdownMessage(reason), wxOK | wxICON_ERROR, -1);
+    if (m_liveViewHooks->LiveViewRunning())
+        m_liveViewHooks->CloseLiveViewWindow();
+    EndCameraSession();
+    SetTitleAndStatus(_("Not connected"), true);
+    if (m_fullScreenDlg && PhotoboothMode())
+        m_photoboothHooks->PhotoboothImage(m_photoboothImageDir + _("//camera_not_connected.jpg"),
+                                           false);
+    EnableDisable();
+}
