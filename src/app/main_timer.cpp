@@ -13,7 +13,11 @@ void CalvexaWin::OnTimer(wxTimerEvent& /*event*/)
     // tick is skipped.
     if (m_inTimerTick)
         return;
-    m_inTimerTick = true;
+    struct TickGuard {
+        bool& running;
+        explicit TickGuard(bool& flag) : running(flag) { running = true; }
+        ~TickGuard() { running = false; }
+    } guard(m_inTimerTick);
 
     if (m_timerSchedule.KeepAliveDue() && m_camera)
         EdsSendCommand(m_camera->m_cameraRef, kEdsCameraCommand_ExtendShutDownTimer, 0);
@@ -27,6 +31,4 @@ void CalvexaWin::OnTimer(wxTimerEvent& /*event*/)
 
     TimerPrintHandOff();
     TimerShotSequence();
-
-    m_inTimerTick = false;
 }

@@ -216,6 +216,30 @@ TEST_F(StartupTest, AutoReconnectFromTheTimerAndItsMenuItem)
     EXPECT_FALSE(frame->m_autoReconnect);
 }
 
+// The camera selection runs an event loop inside a reconnecting tick; the
+// ticks that arrive meanwhile are skipped whole.
+TEST_F(StartupTest, TickDuringATickIsSkipped)
+{
+    Start();
+    frame->m_timer.Stop();
+    frame->m_autoReconnect = true;
+    sim::AttachCamera("Canon EOS 7D");
+    sim::AttachCamera("Canon EOS 40D");
+    sim::ClearCallLog();
+    wxTimerEvent tick(frame->m_timer);
+    int dialogs = 0;
+    recorder.onDialog = [&](wxDialog*) {
+        ++dialogs;
+        for (int i = 0; i < 700; ++i)
+            frame->ProcessWindowEvent(tick);
+        return wxID_CANCEL;
+    };
+    frame->ProcessWindowEvent(tick);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_NE(frame->m_camera, nullptr);
+    EXPECT_EQ(sim::CountCalls("EdsSendCommand", kEdsCameraCommand_ExtendShutDownTimer), 0);
+}
+
 TEST_F(StartupTest, KeepAliveGoesOutOnEvery601stTick)
 {
     sim::AttachCamera("Canon EOS 5D Mark III");
