@@ -811,49 +811,43 @@ EdsError EdsCreateMemoryStreamFromPointer(EdsVoid* inUserBuffer, EdsUInt64 inBuf
     return lk.unlock(), c.End(EDS_ERR_OK);
 }
 
-EdsError EdsGetPointer(EdsStreamRef inStream, EdsVoid** outPointer)
+extern "C++" {
+namespace {
+// Answers one value of a stream into the caller's variable.
+template <typename T, typename Get>
+EdsError ReadStreamValue(const char* call, EdsStreamRef stream, T* out, Get get)
 {
-    CallScope c("EdsGetPointer", {R(inStream)});
+    CallScope c(call, {R(stream)});
     if (EdsError e = c.Begin())
         return c.End(e);
     Lock lk(S().mu);
-    StreamObj* st = As<StreamObj>(inStream, Kind::Stream);
+    StreamObj* st = As<StreamObj>(stream, Kind::Stream);
     if (!st)
         return lk.unlock(), c.End(EDS_ERR_INVALID_HANDLE);
-    if (!outPointer)
+    if (!out)
         return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
-    *outPointer = st->Data();
+    *out = get(*st);
     return lk.unlock(), c.End(EDS_ERR_OK);
+}
+}  // namespace
+}  // extern "C++"
+
+EdsError EdsGetPointer(EdsStreamRef inStream, EdsVoid** outPointer)
+{
+    return ReadStreamValue("EdsGetPointer", inStream, outPointer,
+                           [](StreamObj& st) -> EdsVoid* { return st.Data(); });
 }
 
 EdsError EdsGetLength(EdsStreamRef inStream, EdsUInt64* outLength)
 {
-    CallScope c("EdsGetLength", {R(inStream)});
-    if (EdsError e = c.Begin())
-        return c.End(e);
-    Lock lk(S().mu);
-    StreamObj* st = As<StreamObj>(inStream, Kind::Stream);
-    if (!st)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_HANDLE);
-    if (!outLength)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
-    *outLength = st->length;
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    return ReadStreamValue("EdsGetLength", inStream, outLength,
+                           [](StreamObj& st) -> EdsUInt64 { return st.length; });
 }
 
 EdsError EdsGetPosition(EdsStreamRef inStream, EdsUInt64* outPosition)
 {
-    CallScope c("EdsGetPosition", {R(inStream)});
-    if (EdsError e = c.Begin())
-        return c.End(e);
-    Lock lk(S().mu);
-    StreamObj* st = As<StreamObj>(inStream, Kind::Stream);
-    if (!st)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_HANDLE);
-    if (!outPosition)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
-    *outPosition = st->position;
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    return ReadStreamValue("EdsGetPosition", inStream, outPosition,
+                           [](StreamObj& st) -> EdsUInt64 { return st.position; });
 }
 
 EdsError EdsSeek(EdsStreamRef inStream, EdsInt64 inSeekOffset, EdsUInt32 inSeekOrigin)
