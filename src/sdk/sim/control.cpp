@@ -288,11 +288,18 @@ std::vector<std::string> CardFiles(CameraId camera)
     return names;
 }
 
-int FormatCount(CameraId camera)
+// One field of a body, or the fallback when no such camera is attached.
+template <typename R, typename F>
+R BodyValue(CameraId camera, F Body::*field, R fallback)
 {
     Lock lk(S().mu);
     BodyPtr b = FindBody(camera);
-    return b ? b->formatCount : 0;
+    return b ? R((*b).*field) : fallback;
+}
+
+int FormatCount(CameraId camera)
+{
+    return BodyValue(camera, &Body::formatCount, 0);
 }
 
 void PostStateEvent(CameraId camera, EdsStateEvent event, uint32_t param)
@@ -415,65 +422,47 @@ int LiveReferences()
 
 int ShotsTaken(CameraId camera)
 {
-    Lock lk(S().mu);
-    BodyPtr b = FindBody(camera);
-    return b ? b->shots : 0;
+    return BodyValue(camera, &Body::shots, 0);
 }
 
 bool SessionOpen(CameraId camera)
 {
-    Lock lk(S().mu);
-    BodyPtr b = FindBody(camera);
-    return b && b->session;
+    return BodyValue(camera, &Body::session, false);
 }
 
 bool UiLocked(CameraId camera)
 {
-    Lock lk(S().mu);
-    BodyPtr b = FindBody(camera);
-    return b && b->uiLocked;
+    return BodyValue(camera, &Body::uiLocked, false);
 }
 
 EdsCapacity Capacity(CameraId camera)
 {
-    Lock lk(S().mu);
-    BodyPtr b = FindBody(camera);
-    return b ? b->capacity : EdsCapacity{0, 0, 0};
+    return BodyValue(camera, &Body::capacity, EdsCapacity{0, 0, 0});
 }
 
 bool BulbActive(CameraId camera)
 {
-    Lock lk(S().mu);
-    BodyPtr b = FindBody(camera);
-    return b && b->bulbActive;
+    return BodyValue(camera, &Body::bulbActive, false);
 }
 
 bool MovieMode(CameraId camera)
 {
-    Lock lk(S().mu);
-    BodyPtr b = FindBody(camera);
-    return b && b->movieMode;
+    return BodyValue(camera, &Body::movieMode, false);
 }
 
 bool Recording(CameraId camera)
 {
-    Lock lk(S().mu);
-    BodyPtr b = FindBody(camera);
-    return b && b->recording;
+    return BodyValue(camera, &Body::recording, false);
 }
 
 uint32_t ShutterState(CameraId camera)
 {
-    Lock lk(S().mu);
-    BodyPtr b = FindBody(camera);
-    return b ? b->shutter : 0;
+    return BodyValue(camera, &Body::shutter, 0u);
 }
 
 int LensPosition(CameraId camera)
 {
-    Lock lk(S().mu);
-    BodyPtr b = FindBody(camera);
-    return b ? b->lensPosition : 0;
+    return BodyValue(camera, &Body::lensPosition, 0);
 }
 
 }  // namespace sim

@@ -700,32 +700,34 @@ EdsError EdsDownload(EdsDirectoryItemRef inDirItemRef, EdsUInt64 inReadSize, Eds
     return lk.unlock(), c.End(result);
 }
 
-EdsError EdsDownloadCancel(EdsDirectoryItemRef inDirItemRef)
+extern "C++" {
+namespace {
+// Ends a transfer, whether it finished or was abandoned: the next download of
+// the item starts from its first byte.
+EdsError EndTransfer(const char* call, EdsDirectoryItemRef item)
 {
-    CallScope c("EdsDownloadCancel", {R(inDirItemRef)});
+    CallScope c(call, {R(item)});
     if (EdsError e = c.Begin())
         return c.End(e);
     Lock lk(S().mu);
-    NodeObj* n = NodeOf(inDirItemRef);
+    NodeObj* n = NodeOf(item);
     BodyPtr b;
     if (EdsError e = NodeBody(n, b))
         return lk.unlock(), c.End(e);
     n->node->cursor = 0;
     return lk.unlock(), c.End(EDS_ERR_OK);
 }
+}  // namespace
+}  // extern "C++"
+
+EdsError EdsDownloadCancel(EdsDirectoryItemRef inDirItemRef)
+{
+    return EndTransfer("EdsDownloadCancel", inDirItemRef);
+}
 
 EdsError EdsDownloadComplete(EdsDirectoryItemRef inDirItemRef)
 {
-    CallScope c("EdsDownloadComplete", {R(inDirItemRef)});
-    if (EdsError e = c.Begin())
-        return c.End(e);
-    Lock lk(S().mu);
-    NodeObj* n = NodeOf(inDirItemRef);
-    BodyPtr b;
-    if (EdsError e = NodeBody(n, b))
-        return lk.unlock(), c.End(e);
-    n->node->cursor = 0;
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    return EndTransfer("EdsDownloadComplete", inDirItemRef);
 }
 
 EdsError EdsDownloadThumbnail(EdsDirectoryItemRef inDirItemRef, EdsStreamRef outStream)
