@@ -3,6 +3,8 @@
 // inside the dialog's modal loop. Message boxes are answered by the test.
 #pragma once
 
+#include "common/sim_window.h"
+
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
 #include "camera/movie_commands.h"
@@ -167,18 +169,7 @@ protected:
     }
 
     // Delivers the camera's events and the window's queued events.
-    void Settle()
-    {
-        for (int round = 0; round < 200; ++round) {
-            const int delivered = sim::DrainEvents();
-            const bool pending = wxTheApp->HasPendingEvents();
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-            if (!delivered && !pending)
-                return;
-        }
-        ADD_FAILURE() << "events kept coming";
-    }
+    void Settle() { simwindow::Settle(200); }
 
     // A movie recorded on the card and its thumbnail shown; answers the
     // thumbnail's path.

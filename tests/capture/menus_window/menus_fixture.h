@@ -2,6 +2,8 @@
 // every message box is recorded and answered from a list.
 #pragma once
 
+#include "common/sim_window.h"
+
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
 #include "sdk/sim/sim.h"
@@ -89,45 +91,18 @@ protected:
         frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
                                wxDEFAULT_FRAME_STYLE);
         Settle();
-        if (!productName.empty() && !frame->m_camera) {
-            frame->m_camera = new CCamera(frame);
-            frame->m_camera->Connect();
-            frame->PublishSnapshot();
-            frame->UpdateSettings(0);
-            frame->EnableDisable();
-        }
+        if (!productName.empty())
+            simwindow::ConnectCamera(frame);
         Settle();
         answers.boxes.clear();
         answers.answers.clear();
         sim::ClearCallLog();
     }
 
-    void Close()
-    {
-        if (!frame)
-            return;
-        CCamera* camera = frame->m_camera;
-        frame->m_camera = nullptr;
-        delete camera;
-        delete frame;
-        frame = nullptr;
-        EdsTerminateSDK();
-        sim::Reset();
-    }
+    void Close() { simwindow::Close(frame); }
 
     // Delivers the camera's events and the window's queued events.
-    void Settle()
-    {
-        for (int round = 0; round < 100; ++round) {
-            const int delivered = sim::DrainEvents();
-            const bool pending = wxTheApp->HasPendingEvents();
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-            if (!delivered && !pending)
-                return;
-        }
-        ADD_FAILURE() << "events kept coming";
-    }
+    void Settle() { simwindow::Settle(100); }
 
     // A menu command or accelerator of the main window.
     void Command(int id)

@@ -2,6 +2,8 @@
 // the test delivers the camera's events itself and answers every message box.
 #pragma once
 
+#include "common/sim_window.h"
+
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
 #include "camera/display_image_event.h"
@@ -161,31 +163,15 @@ protected:
         frame->PublishSnapshot();
         log.window = frame;
         Settle();
-        if (!productName.empty() && !frame->m_camera) {
-            frame->m_camera = new CCamera(frame);
-            frame->m_camera->Connect();
-            frame->PublishSnapshot();
-            frame->UpdateSettings(0);
-            frame->EnableDisable();
-        }
+        if (!productName.empty())
+            simwindow::ConnectCamera(frame);
         Settle();
         recorder.messages.clear();
         recorder.styles.clear();
         sim::ClearCallLog();
     }
 
-    void Close()
-    {
-        if (!frame)
-            return;
-        CCamera* camera = frame->m_camera;
-        frame->m_camera = nullptr;
-        delete camera;
-        delete frame;
-        frame = nullptr;
-        EdsTerminateSDK();
-        sim::Reset();
-    }
+    void Close() { simwindow::Close(frame); }
 
     // Delivers the camera's events and the window's queued events until
     // nothing more happens.

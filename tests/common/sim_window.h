@@ -1,0 +1,57 @@
+// Window tests with the simulated camera: the steps their fixtures share.
+#pragma once
+
+#include "app/calvexa_win.h"
+#include "camera/camera.h"
+#include "sdk/camera_sdk.h"
+#include "sdk/sim/sim.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+namespace simwindow {
+
+// Connects the attached simulated camera as the start-up connection does,
+// when start-up has not connected one already.
+inline void ConnectCamera(CalvexaWin* frame)
+{
+    if (frame->m_camera)
+        return;
+    frame->m_camera = new CCamera(frame);
+    frame->m_camera->Connect();
+    frame->PublishSnapshot();
+    frame->UpdateSettings(0);
+    frame->EnableDisable();
+}
+
+// Deletes the camera before the window (as the window's own exit would), then
+// stops the SDK and puts the simulator back to its start state.
+inline void Close(CalvexaWin*& frame)
+{
+    if (!frame)
+        return;
+    CCamera* camera = frame->m_camera;
+    frame->m_camera = nullptr;
+    delete camera;
+    delete frame;
+    frame = nullptr;
+    EdsTerminateSDK();
+    sim::Reset();
+}
+
+// Delivers the camera's events and the window's queued events until both are
+// quiet; a test fails when they keep coming for `rounds` rounds.
+inline void Settle(int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        const int delivered = sim::DrainEvents();
+        const bool pending = wxTheApp->HasPendingEvents();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        if (!delivered && !pending)
+            return;
+    }
+    ADD_FAILURE() << "events kept coming";
+}
+
+}  // namespace simwindow
