@@ -4,8 +4,10 @@
 class wxPageSetupDialogData;
 class wxPrintData;
 
-// Every printer device context and print dialog is made on this; created at
-// start-up, deleted at exit, null outside that. GUI thread.
+// Every print dialog, and a printer device context only inside a print job, is
+// made on this; the page's size comes from PageGeometryForPrintData on it
+// (layouts/page_geometry.h). Created at start-up, deleted at exit, null
+// outside that. GUI thread.
 extern wxPrintData* g_printData;
 // The Page Setup command's data; created and deleted with g_printData.
 extern wxPageSetupDialogData* g_pageSetupData;

@@ -1,0 +1,45 @@
+// The size of the printed page, worked out from the paper and orientation of
+// the print data alone: no printer device context is made for it (on GTK one
+// made outside a print job is unusable and reports a resolution of its own).
+// Window-free; any thread may call these on a print data it owns.
+#pragma once
+
+#include <wx/cmndata.h>
+#include <wx/gdicmn.h>
+
+// Every page is composed, laid out and printed at this resolution.
+constexpr int kPrintPixelsPerInch = 300;
+
+// Sides larger than this (about 90 m at 300 pixels per inch) are cut to it, so
+// that a page's sums stay far inside 32 bits.
+constexpr int kPageSideLimitPx = 1 << 20;
+
+struct PageGeometry
+{
+    // The paper rectangle in printer pixels, origin at the paper's top-left corner.
+    int widthPx = 0;
+    int heightPx = 0;
+    // Pixels per inch, across and down.
+    wxSize ppi{kPrintPixelsPerInch, kPrintPixelsPerInch};
+    // The paper in whole millimetres (rounded), across and down; never 0.
+    int widthMM = 0;
+    int heightMM = 0;
+};
+
+// The page of a paper given in tenths of a millimetre, portrait (width across),
+// turned for landscape. A side of 0 or less counts as 1 tenth of a millimetre.
+PageGeometry PageGeometryForPaperSize(const wxSize& tenthsMM, wxPrintOrientation orientation);
+
+// The paper the print system uses when the print data names none: Letter where
+// the locale's paper is Letter, A4 everywhere else. Tenths of a millimetre.
+wxSize DefaultPaperSizeTenthsMM();
+
+// The page of a paper id; wxPAPER_NONE (or an id the paper table does not know)
+// takes customSizeMM (millimetres) when both its sides are above 0, else the
+// default paper.
+PageGeometry PageGeometryForPaper(wxPaperSize paperId, const wxSize& customSizeMM,
+                                  wxPrintOrientation orientation);
+
+// The page of the print data's paper and orientation; null data gives the
+// default paper, portrait.
+PageGeometry PageGeometryForPrintData(const wxPrintData* printData);
