@@ -1,0 +1,15 @@
+// Draws placed photos onto a page picture. Window-free (wxImage only), so the
+// print worker composes pages with it; any thread, on images it owns.
+#pragma once
+
+#include "layouts/photo_placement.h"
+
+#include <wx/image.h>
+
+// Draws the placement's source part of the decoded photo onto the page, turned
+// by its rotation, covering its target; whatever falls off the page is cut.
+// Quarter and half turns move pixels exactly; other angles sample bilinearly
+// and leave the target's corners outside the turned part black. Where the
+// source part reaches beyond the photo the page gets white. An invalid page or
+// photo, or an empty part, draws nothing.
+void DrawPlacement(wxImage& page, const wxImage& photo, const PhotoPlacement& placement);
