@@ -17,7 +17,8 @@ constexpr double kPi = 3.14159265358979323846;
 
 int Clamped(Int value)
 {
-    return static_cast<int>(std::clamp<Int>(value, -kLayoutCoordinateLimit, kLayoutCoordinateLimit));
+    return static_cast<int>(
+        std::clamp<Int>(value, -kLayoutCoordinateLimit, kLayoutCoordinateLimit));
 }
 
 wxSize ClampedSize(Int w, Int h)
@@ -79,9 +80,11 @@ wxSize DecodedPhotoSize(const wxSize& photoSize, const wxSize& maxSize, int rota
 GridCells GridCellGeometry(const GridLayoutSettings& settings, const PhotoArea& area,
                            int pageWidthPx, int pageWidthMM)
 {
-    const Int columns = std::max(settings.columns, 1);
-    const Int rows = std::max(settings.rows, 1);
-    Int border = pageWidthMM > 0 ? Int(pageWidthPx) * settings.borderMM / pageWidthMM : 0;
+    const Int columns = std::max(settings.m_photoboothNumberOfColumns, 1);
+    const Int rows = std::max(settings.m_photoboothNumberOfRows, 1);
+    Int border = 0;
+    if (pageWidthMM > 0)
+        border = Int(pageWidthPx) * settings.m_photoboothBorderInMM / pageWidthMM;
     const Int cw = area.width / columns;
     const Int rh = area.height / rows;
     if (border >= cw || border >= rh)
@@ -92,7 +95,7 @@ GridCells GridCellGeometry(const GridLayoutSettings& settings, const PhotoArea& 
     cells.border = Clamped(border);
     cells.cellWidth = Clamped(cw - border);
     cells.cellHeight = Clamped(rh - border);
-    cells.decodeRotation = settings.rotateToFitPaper && cw < rh ? 90 : 0;
+    cells.decodeRotation = settings.m_photoboothRotateToFitPaper && cw < rh ? 90 : 0;
     return cells;
 }
 
@@ -140,9 +143,9 @@ std::vector<PhotoPlacement> GridPhotoPlacements(const GridLayoutSettings& settin
     const Int x0 = (cw - w) / 2 + area.left;
     const Int y0 = (rh - h) / 2 + area.top;
     const Int step = cw + area.middle;
-    const Int columns = std::max(settings.columns, 1);
-    const Int rows = std::max(settings.rows, 1);
-    const Int n = settings.photos;
+    const Int columns = std::max(settings.m_photoboothNumberOfColumns, 1);
+    const Int rows = std::max(settings.m_photoboothNumberOfRows, 1);
+    const Int n = settings.m_numberOfPhotoboothImages;
     const Int i = photo;
 
     auto add = [&](Int x, Int y) {
@@ -156,7 +159,7 @@ std::vector<PhotoPlacement> GridPhotoPlacements(const GridLayoutSettings& settin
     };
     if (rows < n)
         add(x0 + (i % columns) * step, y0 + (i / columns) * rh);
-    else if (columns >= 2 && settings.repeatToFillEmptyCols)
+    else if (columns >= 2 && settings.m_photoboothRepeatToFillEmptyCols)
         for (Int k = 0; k < columns; ++k)
             add(x0 + k * step, y0 + i * rh);
     else
@@ -170,9 +173,11 @@ std::vector<PhotoPlacement> GridLayout(const GridLayoutSettings& settings, const
 {
     const GridCells cells = GridCellGeometry(settings, area, pageWidthPx, pageWidthMM);
     std::vector<PhotoPlacement> placements;
-    const int count = std::min<int>(settings.photos, static_cast<int>(photoSizes.size()));
+    const int count =
+        std::min<int>(settings.m_numberOfPhotoboothImages, static_cast<int>(photoSizes.size()));
     for (int i = 0; i < count; ++i) {
-        const wxSize decodeSize = GridDecodeSize(cells, settings.cropToFit, photoSizes[i]);
+        const wxSize decodeSize =
+            GridDecodeSize(cells, settings.m_photoboothCropToFit, photoSizes[i]);
         const wxSize decoded = DecodedPhotoSize(photoSizes[i], decodeSize, cells.decodeRotation);
         const std::vector<PhotoPlacement> copies =
             GridPhotoPlacements(settings, area, cells, i, decodeSize, decoded);
@@ -198,7 +203,8 @@ bool CustomBoxSizes(const CustomLayoutSlot& slot, int photos, wxSize* boxSize, w
     // The 3:2 rectangle that covers the box. Its width is rounded up: truncated,
     // a 3:2 photo fitted into it would come out one row short of an odd height
     // and leave a line of the page showing in the box.
-    *decodeSize = 2 * bw > 3 * bh ? ClampedSize(bw, 2 * bw / 3) : ClampedSize((3 * bh + 1) / 2, bh);
+    *decodeSize =
+        2 * bw > 3 * bh ? ClampedSize(bw, 2 * bw / 3) : ClampedSize((3 * bh + 1) / 2, bh);
     return true;
 }
 

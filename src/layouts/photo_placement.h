@@ -44,15 +44,16 @@ wxSize DecodedPhotoSize(const wxSize& photoSize, const wxSize& maxSize, int rota
 
 // ---- Grid of rows and columns ----
 
+// The grid settings, under the names of the main window's members they copy.
 struct GridLayoutSettings
 {
-    int photos = 4;     // N, photos on the page
-    int columns = 2;    // below 1 counts as 1
-    int rows = 2;       // below 1 counts as 1
-    int borderMM = 1;   // border between photos, millimetres
-    bool rotateToFitPaper = false;
-    bool repeatToFillEmptyCols = false;
-    bool cropToFit = false;
+    int m_numberOfPhotoboothImages = 4;   // N, photos on the page
+    int m_photoboothNumberOfColumns = 2;  // below 1 counts as 1
+    int m_photoboothNumberOfRows = 2;     // below 1 counts as 1
+    int m_photoboothBorderInMM = 1;       // border between photos
+    bool m_photoboothRotateToFitPaper = false;
+    bool m_photoboothRepeatToFillEmptyCols = false;
+    bool m_photoboothCropToFit = false;
 };
 
 // The part of the page the decorations leave for the grid, and the width of

@@ -11,7 +11,8 @@ using Int = std::int64_t;
 
 int Stored(Int value)
 {
-    return static_cast<int>(std::clamp<Int>(value, -kLayoutCoordinateLimit, kLayoutCoordinateLimit));
+    return static_cast<int>(
+        std::clamp<Int>(value, -kLayoutCoordinateLimit, kLayoutCoordinateLimit));
 }
 
 wxRect StoredRect(Int x, Int y, Int w, Int h)

@@ -56,8 +56,9 @@ protected:
         std::vector<wxString> paths;
         for (int i = 0; i < 4; ++i) {
             const Rgb& c = kColours[i];
-            paths.push_back(Write("photo" + std::to_string(i) + ".jpg",
-                                  jpegtest::EncodeJpeg(jpegtest::Solid(w, h, c.r, c.g, c.b), w, h)));
+            const jpegtest::Bytes jpeg =
+                jpegtest::EncodeJpeg(jpegtest::Solid(w, h, c.r, c.g, c.b), w, h);
+            paths.push_back(Write("photo" + std::to_string(i) + ".jpg", jpeg));
         }
         return paths;
     }
@@ -135,8 +136,8 @@ TEST_F(PhotoFolder, CropToFitFillsTheCells)
     for (const wxString& path : paths)
         sizes.push_back(JpegFileSize(path));
     GridLayoutSettings s;
-    s.cropToFit = true;
-    s.borderMM = 0;
+    s.m_photoboothCropToFit = true;
+    s.m_photoboothBorderInMM = 0;
     PhotoArea area;
     area.width = 800;
     area.height = 800;
@@ -201,8 +202,9 @@ TEST_F(PhotoFolder, PredictedDecodeSizesMatchTheDecoder)
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " in "
                      + std::to_string(c.maxW) + " x " + std::to_string(c.maxH) + " turned "
                      + std::to_string(c.rotation));
-        const wxString path =
-            Write("size.jpg", jpegtest::EncodeJpeg(jpegtest::Solid(c.w, c.h, 90, 90, 90), c.w, c.h));
+        const jpegtest::Bytes jpeg =
+            jpegtest::EncodeJpeg(jpegtest::Solid(c.w, c.h, 90, 90, 90), c.w, c.h);
+        const wxString path = Write("size.jpg", jpeg);
         const wxImage decoded = GetBitmapFromJpeg(path, c.maxW, c.maxH, c.rotation, false, 0);
         ASSERT_TRUE(decoded.IsOk());
         EXPECT_EQ(DecodedPhotoSize(JpegFileSize(path), wxSize(c.maxW, c.maxH), c.rotation),

@@ -61,9 +61,9 @@ TEST(GridLayout, CellsAndBorder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GridLayoutSettings s;
-        s.borderMM = c.borderMM;
-        s.columns = c.columns;
-        s.rows = c.rows;
+        s.m_photoboothBorderInMM = c.borderMM;
+        s.m_photoboothNumberOfColumns = c.columns;
+        s.m_photoboothNumberOfRows = c.rows;
         const GridCells cells = GridCellGeometry(s, c.area, c.pageW, c.pageMM);
         EXPECT_EQ(cells.columnWidth, c.cw);
         EXPECT_EQ(cells.rowHeight, c.rh);
@@ -92,10 +92,10 @@ TEST(GridLayout, EveryPhotoTurnsWhenCellsAreTallerThanWide)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GridLayoutSettings s;
-        s.rotateToFitPaper = c.rotateToFit;
-        s.columns = c.columns;
-        s.rows = c.rows;
-        s.photos = 4;
+        s.m_photoboothRotateToFitPaper = c.rotateToFit;
+        s.m_photoboothNumberOfColumns = c.columns;
+        s.m_photoboothNumberOfRows = c.rows;
+        s.m_numberOfPhotoboothImages = 4;
         EXPECT_EQ(GridCellGeometry(s, c.area, 1800, 152).decodeRotation, c.rotation);
         // Landscape and portrait photos alike: every placement carries the turn.
         const std::vector<wxSize> photos = {{600, 400}, {400, 600}, {600, 400}, {400, 600}};
@@ -152,7 +152,7 @@ TEST(GridLayout, PhotoIsCroppedAroundItsCentreAndCentredInItsCell)
          {135, 170, 150, 100}},
     };
     GridLayoutSettings s;
-    s.borderMM = 0;
+    s.m_photoboothBorderInMM = 0;
     const PhotoArea area = Area(800, 800, 10, 20);
     const GridCells cells = GridCellGeometry(s, area, 1200, 102);
     for (const Case& c : cases) {
@@ -200,11 +200,11 @@ TEST(GridLayout, WhereEachPhotoGoes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GridLayoutSettings s;
-        s.photos = c.photos;
-        s.columns = c.columns;
-        s.rows = c.rows;
-        s.borderMM = 0;
-        s.repeatToFillEmptyCols = c.repeat;
+        s.m_numberOfPhotoboothImages = c.photos;
+        s.m_photoboothNumberOfColumns = c.columns;
+        s.m_photoboothNumberOfRows = c.rows;
+        s.m_photoboothBorderInMM = 0;
+        s.m_photoboothRepeatToFillEmptyCols = c.repeat;
         const PhotoArea area = Area(100 * c.columns, 100 * c.rows, 0, 0, c.middle);
         const std::vector<wxSize> photos(c.photos, wxSize(100, 100));
         const std::vector<PhotoPlacement> placements = GridLayout(s, area, 1200, 102, photos);
@@ -225,10 +225,11 @@ TEST(GridLayout, WhereEachPhotoGoes)
 TEST(GridLayout, UnreadablePhotoLeavesItsCellEmpty)
 {
     GridLayoutSettings s;
-    s.borderMM = 0;
+    s.m_photoboothBorderInMM = 0;
     const std::vector<wxSize> photos = {{600, 400}, {0, 0}, {600, 400}};
-    s.photos = 4; // the fourth photo is missing altogether
-    const std::vector<PhotoPlacement> placements = GridLayout(s, Area(1200, 1800), 1200, 102, photos);
+    s.m_numberOfPhotoboothImages = 4; // the fourth photo is missing altogether
+    const std::vector<PhotoPlacement> placements =
+        GridLayout(s, Area(1200, 1800), 1200, 102, photos);
     ASSERT_EQ(placements.size(), 2u);
     EXPECT_EQ(placements[0].photo, 0);
     EXPECT_EQ(placements[1].photo, 2);

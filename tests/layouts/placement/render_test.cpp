@@ -18,8 +18,8 @@ wxImage Numbered(int w, int h)
     wxImage image(w, h, false);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            image.SetRGB(x, y, static_cast<unsigned char>(x * 10), static_cast<unsigned char>(y * 10),
-                         77);
+            image.SetRGB(x, y, static_cast<unsigned char>(x * 10),
+                         static_cast<unsigned char>(y * 10), 77);
     return image;
 }
 
