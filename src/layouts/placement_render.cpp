@@ -125,3 +125,20 @@ void DrawPlacement(wxImage& page, const wxImage& photo, const PhotoPlacement& pl
         }
     }
 }
+
+void DrawPlacements(wxImage& page, const std::vector<PhotoPlacement>& placements,
+                    const std::function<wxImage(const PhotoPlacement&)>& decode)
+{
+    wxImage photo;
+    const PhotoPlacement* decodedFor = nullptr;
+    for (const PhotoPlacement& p : placements) {
+        const bool same = decodedFor != nullptr && decodedFor->photo == p.photo
+                          && decodedFor->decodeSize == p.decodeSize
+                          && decodedFor->decodeRotation == p.decodeRotation;
+        if (!same) {
+            photo = decode(p);
+            decodedFor = &p;
+        }
+        DrawPlacement(page, photo, p);
+    }
+}

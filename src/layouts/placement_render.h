@@ -4,6 +4,9 @@
 
 #include "layouts/photo_placement.h"
 
+#include <functional>
+#include <vector>
+
 #include <wx/image.h>
 
 // Draws the placement's source part of the decoded photo onto the page, turned
@@ -13,3 +16,11 @@
 // source part reaches beyond the photo the page gets white. An invalid page or
 // photo, or an empty part, draws nothing.
 void DrawPlacement(wxImage& page, const wxImage& photo, const PhotoPlacement& placement);
+
+// Draws the placements in order, later ones over earlier ones. decode gives the
+// photo a placement asks for (decoded at its decodeSize and decodeRotation, with
+// whatever effects the page wants), or an invalid image to leave its place
+// empty; consecutive placements of the same photo at the same decode size and
+// turn (the repeated copies of a grid row) share one decode.
+void DrawPlacements(wxImage& page, const std::vector<PhotoPlacement>& placements,
+                    const std::function<wxImage(const PhotoPlacement&)>& decode);

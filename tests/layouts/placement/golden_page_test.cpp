@@ -77,12 +77,12 @@ wxImage WhitePage(int w, int h)
 void Compose(wxImage& page, const std::vector<PhotoPlacement>& placements,
              const std::vector<wxString>& paths)
 {
-    for (const PhotoPlacement& p : placements) {
+    DrawPlacements(page, placements, [&](const PhotoPlacement& p) {
         const wxImage photo = GetBitmapFromJpeg(paths[p.photo], p.decodeSize.x, p.decodeSize.y,
                                                 p.decodeRotation, false, 0);
-        ASSERT_TRUE(photo.IsOk());
-        DrawPlacement(page, photo, p);
-    }
+        EXPECT_TRUE(photo.IsOk());
+        return photo;
+    });
 }
 
 ::testing::AssertionResult Near(const wxImage& page, int x, int y, const Rgb& want)

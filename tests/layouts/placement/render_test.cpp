@@ -148,3 +148,39 @@ TEST(DrawPlacement, NothingToDraw)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DrawPlacements, RepeatedCopiesShareOneDecodeAndLaterOnesDrawOver)
+{
+    PhotoPlacement a = Placement(wxRect(0, 0, 2, 2), 0, wxPoint(0, 0));
+    a.photo = 0;
+    a.decodeSize = wxSize(2, 2);
+    PhotoPlacement copy = a;
+    copy.target.x = 2;
+    PhotoPlacement b = Placement(wxRect(0, 0, 2, 2), 0, wxPoint(1, 0));
+    b.photo = 1;
+    b.decodeSize = wxSize(2, 2);
+    PhotoPlacement missing = b;
+    missing.photo = 2;
+    missing.target.x = 4;
+
+    std::vector<int> decoded;
+    wxImage page = WhitePage(6, 2);
+    DrawPlacements(page, {a, copy, b, missing}, [&](const PhotoPlacement& p) {
+        decoded.push_back(p.photo);
+        if (p.photo == 2)
+            return wxImage();
+        wxImage photo(2, 2, false);
+        std::memset(photo.GetData(), p.photo == 0 ? 10 : 20, 2 * 2 * 3);
+        return photo;
+    });
+    EXPECT_EQ(decoded, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(Pixel(page, 0, 0), "10,10,10");
+    EXPECT_EQ(Pixel(page, 1, 1), "20,20,20"); // b over a
+    EXPECT_EQ(Pixel(page, 2, 0), "20,20,20"); // b over the copy
+    EXPECT_EQ(Pixel(page, 3, 1), "10,10,10");
+    EXPECT_EQ(Pixel(page, 4, 0), "255,255,255"); // nothing decoded: left as it was
+}
+
+} // namespace
