@@ -7,10 +7,23 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <wx/log.h>
 
 namespace {
+// A failed toolkit assertion fails the running test and ends the program at
+// once: the toolkit would otherwise wait in a dialog for a user, and whatever
+// follows works on a state the toolkit already called broken.
+void FailOnToolkitAssertion(const wxString& file, int line, const wxString& func, const wxString& cond,
+                            const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str(), line)
+        << "toolkit assertion in " << func << ": " << cond << " " << msg;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(3);
+}
+
 class TestApp : public wxApp {
 public:
     bool OnInit() override
@@ -48,6 +61,7 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPreferences);
+    wxSetAssertHandler(FailOnToolkitAssertion);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv))
         return 2;

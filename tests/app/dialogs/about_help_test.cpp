@@ -131,7 +131,9 @@ TEST_F(HelpMenu, VisitWebsiteOpensTheSite)
 TEST_F(HelpMenu, HelpContentsShowsTheBook)
 {
     // The book as the build packs it: the pages under docs/help.
-    wxFileName book(wxString(wxGetenv("CALVEXA_TEST_DATA")), "");
+    const wxString data = wxGetenv("CALVEXA_TEST_DATA");
+    ASSERT_FALSE(data.empty()) << "CALVEXA_TEST_DATA names the tests' data folder; ctest sets it";
+    wxFileName book(data, "");
     book.RemoveLastDir();
     book.RemoveLastDir();
     book.AppendDir("docs");

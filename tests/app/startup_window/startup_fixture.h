@@ -59,11 +59,6 @@ class StartupTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
-                              const wxString& cond, const wxString& msg) {
-            ADD_FAILURE_AT(file.utf8_str(), line)
-                << "toolkit assertion in " << func << ": " << cond << " " << msg;
-        });
         static bool handlersRegistered = false;
         if (!handlersRegistered) {
             CalvexaApp::RegisterHandlers();

@@ -59,13 +59,6 @@ class MainWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // A failed toolkit assertion fails the test instead of waiting in a
-        // dialog for a user.
-        wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
-                              const wxString& cond, const wxString& msg) {
-            ADD_FAILURE_AT(file.utf8_str(), line)
-                << "toolkit assertion in " << func << ": " << cond << " " << msg;
-        });
         // What the application object sets up before it makes the window.
         static bool handlersRegistered = false;
         if (!handlersRegistered) {
