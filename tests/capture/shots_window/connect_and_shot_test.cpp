@@ -1,0 +1,247 @@
+// The main window's own part of connecting and of a shot, with a simulated
+// camera: what Connect applies to the camera, the reconnect offered by
+// Release, a bulb exposure timed by the computer, the controls during a shot,
+// the save target after a preview and the camera's own autofocus from live
+// view.
+#include "shots_fixture.h"
+
+#include "capture/values/choice_lists.h"
+#include "liveview/evf_dialog.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/menu.h>
+
+namespace {
+
+const char kPtpMessage[] =
+    "ERROR: The camera communication setting is set to 'Print/PTP'\nPlease disconnect the camera and change "
+    "the setting to 'PC Connect.' and then try again";
+
+int SaveTarget(sim::CameraId body)
+{
+    return static_cast<int>(sim::PropertyValue(body, kEdsPropID_SaveTo));
+}
+
+bool MenuChecked(CalvexaWin* frame, int id)
+{
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+    EXPECT_NE(item, nullptr) << id;
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    return item && item->IsChecked();
+}
+
+}  // namespace
+
+TEST_F(ShotsWindowTest, SecondReleaseClickEndsAComputerTimedBulbExposure)
+{
+    // The 40D opens the exposure with the bulb command, the 5D Mark III by
+    // pressing the shutter; both leave the timing to the computer.
+    for (const char* productName : {"Canon EOS 40D", "Canon EOS 5D Mark III"}) {
+        SCOPED_TRACE(productName);
+        Open(productName);
+        sim::SetPropertyValue(body, kEdsPropID_AEMode, 4);
+        Settle();
+        ASSERT_TRUE(frame->m_camera->m_bulbMode);
+
+        Click(ID_RELEASE_BUTTON);
+        Settle();
+        EXPECT_TRUE(frame->m_busy);
+        EXPECT_TRUE(frame->m_camera->m_bulbActive);
+        EXPECT_TRUE(sim::BulbActive(body));
+        // The window and Release stay usable for the click that ends it.
+        EXPECT_TRUE(frame->IsEnabled());
+        EXPECT_TRUE(frame->FindWindow(ID_RELEASE_BUTTON)->IsEnabled());
+        EXPECT_TRUE(frame->FindWindow(ID_PREVIEW_BUTTON)->IsEnabled());
+        EXPECT_FALSE(frame->m_tvChoice->IsThisEnabled());
+        EXPECT_TRUE(recorder.messages.empty());
+
+        Click(ID_RELEASE_BUTTON);
+        EXPECT_EQ(sim::CountCalls("EdsSendCommand", kEdsCameraCommand_BulbEnd), 1);
+        EXPECT_FALSE(frame->m_camera->m_bulbActive);
+        EXPECT_FALSE(sim::BulbActive(body));
+        Settle();
+        EXPECT_FALSE(frame->m_busy);
+        EXPECT_EQ(Downloaded().size(), 1u);
+        EXPECT_EQ(sim::ShotsTaken(body), 1);
+        EXPECT_TRUE(recorder.messages.empty());
+    }
+}
+
+TEST_F(ShotsWindowTest, ShotDisablesEverySettingChoiceAndLeavesFocusAlone)
+{
+    Open("Canon EOS 7D");
+    frame->m_afModeChoice->Enable(true);
+    Click(ID_RELEASE_BUTTON);
+    ASSERT_TRUE(frame->m_busy);
+    const struct {
+        const char* name;
+        wxChoice* choice;
+    } disabled[] = {
+        {"exposure mode", frame->m_exposureModeChoice}, {"Tv", frame->m_tvChoice},
+        {"Av", frame->m_avChoice},                       {"exposure compensation", frame->m_exposureCompChoice},
+        {"flash compensation", frame->m_flashExpCompChoice}, {"size and quality", frame->m_sizeQualityChoice},
+        {"metering", frame->m_meteringModeChoice},       {"white balance", frame->m_whiteBalanceChoice},
+        {"drive", frame->m_driveModeChoice},             {"ISO", frame->m_isoChoice},
+        {"picture style", frame->m_pictureStyleChoice},
+    };
+    for (const auto& d : disabled)
+        EXPECT_FALSE(d.choice->IsThisEnabled()) << d.name;
+    EXPECT_FALSE(frame->FindWindow(ID_AUTO_BRACKET_CHECKBOX)->IsThisEnabled());
+    EXPECT_FALSE(frame->m_autoBracketSettingsButton->IsThisEnabled());
+    EXPECT_TRUE(frame->m_afModeChoice->IsThisEnabled());
+    Settle();
+    EXPECT_FALSE(frame->m_busy);
+    EXPECT_TRUE(frame->m_isoChoice->IsThisEnabled()) << "the refresh after the shot enables it again";
+}
+
+TEST_F(ShotsWindowTest, NoCardAtConnectSavesOnTheComputer)
+{
+    Open("");
+    body = sim::AttachCamera("Canon EOS 7D");
+    sim::SetCardPresent(body, false);
+    frame->m_storeImage = 2;
+    frame->Connect();
+    Settle();
+    ASSERT_NE(frame->m_camera, nullptr);
+    EXPECT_EQ(frame->m_storeImage, 1);
+    EXPECT_TRUE(recorder.messages.empty()) << "the mode changes without a box";
+    EXPECT_TRUE(MenuChecked(frame, ID_MENU_SAVE_TO_PC));
+    EXPECT_FALSE(MenuChecked(frame, ID_MENU_SAVE_TO_CAMERA));
+    EXPECT_FALSE(frame->SaveToCameraOnly());
+    const int host = SaveTarget(body);
+
+    // With a card the mode chosen is applied as it is.
+    Close();
+    Open("");
+    body = sim::AttachCamera("Canon EOS 7D");
+    frame->m_storeImage = 2;
+    frame->Connect();
+    Settle();
+    EXPECT_EQ(frame->m_storeImage, 2);
+    EXPECT_TRUE(MenuChecked(frame, ID_MENU_SAVE_TO_CAMERA));
+    EXPECT_TRUE(frame->SaveToCameraOnly());
+    EXPECT_NE(SaveTarget(body), host);
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(ShotsWindowTest, CameraClockIsSetAtConnectOnlyWhenAsked)
+{
+    for (bool sync : {true, false}) {
+        SCOPED_TRACE(sync ? "sync on" : "sync off");
+        Open("");
+        body = sim::AttachCamera("Canon EOS 5D Mark III");
+        frame->m_autoSyncCameraClock = sync;
+        frame->Connect();
+        ASSERT_NE(frame->m_camera, nullptr);
+        EXPECT_EQ(sim::CountCalls("EdsSetPropertyData", kEdsPropID_DateTime), sync ? 1 : 0);
+        Close();
+    }
+}
+
+TEST_F(ShotsWindowTest, PrintPtpMessageOnTheFirstFiveDOnly)
+{
+    for (const char* productName : {"Canon EOS 5D", "Canon EOS 20D"}) {
+        SCOPED_TRACE(productName);
+        Open("");
+        body = sim::AttachCamera(productName);
+        // A camera in Print/PTP mode answers no image quality.
+        sim::RemoveProperty(body, kEdsPropID_ImageQuality);
+        frame->Connect();
+        ASSERT_NE(frame->m_camera, nullptr) << "the connection stays open";
+        EXPECT_LT(frame->m_sizeQualityChoice->GetSelection(), 0);
+        if (std::string(productName) == "Canon EOS 5D") {
+            ASSERT_EQ(recorder.messages.size(), 1u);
+            EXPECT_EQ(recorder.messages[0], kPtpMessage);
+            EXPECT_EQ(recorder.styles[0] & (wxOK | wxICON_ERROR), wxOK | wxICON_ERROR);
+        } else {
+            EXPECT_TRUE(recorder.messages.empty());
+        }
+        Close();
+    }
+    // A first 5D in PC mode is not warned.
+    Open("");
+    body = sim::AttachCamera("Canon EOS 5D");
+    frame->Connect();
+    ASSERT_NE(frame->m_camera, nullptr);
+    EXPECT_GE(frame->m_sizeQualityChoice->GetSelection(), 0);
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(ShotsWindowTest, ReleaseAnsweredYesReconnectsWithoutAShot)
+{
+    Open("");
+    body = sim::AttachCamera("Canon EOS 7D");
+    recorder.answer = wxID_YES;
+    Click(ID_RELEASE_BUTTON);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0], "Camera is not connected.\nDo you wish to reconnect?");
+    ASSERT_NE(frame->m_camera, nullptr);
+    EXPECT_TRUE(sim::SessionOpen(body));
+    EXPECT_TRUE(frame->GetTitle().StartsWith("Calvexa for Mac - Connected to Canon EOS 7D")) << frame->GetTitle();
+    EXPECT_FALSE(frame->m_busy);
+    Settle();
+    EXPECT_EQ(sim::ShotsTaken(body), 0) << "the user clicks again for the shot";
+    EXPECT_TRUE(Downloaded().empty());
+
+    // No camera to reconnect to: the failure is told.
+    Close();
+    Open("");
+    recorder.answer = wxID_YES;
+    Click(ID_RELEASE_BUTTON);
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(recorder.messages[1], "Unable to connect to camera");
+    EXPECT_EQ(recorder.styles[1] & (wxOK | wxICON_ERROR), wxOK | wxICON_ERROR);
+    EXPECT_EQ(frame->m_camera, nullptr);
+}
+
+TEST_F(ShotsWindowTest, SaveTargetComesBackAfterAPreview)
+{
+    Open("Canon EOS 7D");
+    frame->m_storeImage = 3;
+    frame->m_camera->StoreOnCF(3);
+    Settle();
+    const int user = SaveTarget(body);
+    sim::ClearCallLog();
+
+    Click(ID_PREVIEW_BUTTON);
+    EXPECT_NE(SaveTarget(body), user) << "a preview is saved on the computer";
+    Settle();
+    EXPECT_TRUE(Status().StartsWith("Preview - ")) << Status();
+    EXPECT_FALSE(frame->m_busy);
+    EXPECT_EQ(SaveTarget(body), user);
+    EXPECT_EQ(frame->m_storeImage, 3);
+}
+
+TEST_F(ShotsWindowTest, CameraAutofocusTakesAPreviewWithLiveViewOff)
+{
+    Open("Canon EOS 5D Mark III");
+    // Without the live-view window open nothing happens.
+    frame->OnCameraAutofocus();
+    Settle();
+    EXPECT_EQ(sim::ShotsTaken(body), 0);
+
+    wxCommandEvent liveView(wxEVT_MENU, ID_MENU_LIVE_VIEW);
+    frame->ProcessWindowEvent(liveView);
+    Settle();
+    ASSERT_TRUE(frame->m_camera->EvfOn());
+    sim::ClearCallLog();
+
+    frame->OnCameraAutofocus();
+    EXPECT_TRUE(frame->m_busy);
+    EXPECT_FALSE(frame->m_camera->EvfOn()) << "the camera focuses with live view off";
+    Settle();
+    EXPECT_EQ(sim::ShotsTaken(body), 1);
+    EXPECT_TRUE(Status().StartsWith("Preview - ")) << Status();
+    EXPECT_FALSE(frame->m_busy);
+    EXPECT_TRUE(frame->m_camera->EvfOn()) << "live view comes back after the preview";
+    EXPECT_TRUE(frame->m_evfDialog->LiveViewRunning());
+
+    // A later preview leaves live view as it is.
+    Click(ID_PREVIEW_BUTTON);
+    Settle();
+    EXPECT_EQ(sim::ShotsTaken(body), 2);
+    EXPECT_TRUE(frame->m_camera->EvfOn());
+    frame->m_evfDialog->Close(false);
+    Settle();
+}
