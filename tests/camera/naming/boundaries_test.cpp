@@ -13,6 +13,9 @@ namespace {
 
 // Monday 5 January 2026, 15:04:09 UTC.
 constexpr time_t kEarlyInTheYear = 1767625449;
+// Sunday 11 January 2026, 15:04:09 UTC: week 1 counted from Mondays, week 2
+// counted from Sundays.
+constexpr time_t kSundayInJanuary = 1768143849;
 // Sunday 9 November 2025, 08:07:06 UTC.
 constexpr time_t kSundayMorning = 1762675626;
 
@@ -66,7 +69,7 @@ TEST_F(NamingBoundaryTest, WeekTwelveHourYearAndNamingDateTags)
 {
     Exif record;
     record.m_model = "Canon EOS 7D";
-    record.m_captureTime = kEarlyInTheYear;
+    record.m_captureTime = kSundayInJanuary;
     MyStringMap tags;
     BuildTags(record, tags, nullptr, kSundayMorning);
     wxString text = "%W|%I|%y|%H||%2|%3|%4|%5|%6|%7|%8|%9";
