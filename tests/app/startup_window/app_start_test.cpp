@@ -40,7 +40,8 @@ TEST_F(StartupTest, OnInitOpensTheConnectedMainWindow)
     EXPECT_EQ(frame->m_camera, nullptr) << "the camera is connected from the event loop";
 
     ASSERT_TRUE(PumpUntil([this] { return frame->GetTitle() != "Calvexa for Mac"; }));
-    EXPECT_TRUE(frame->GetTitle().StartsWith("Calvexa for Mac - Connected to Canon EOS 7D")) << frame->GetTitle();
+    EXPECT_TRUE(frame->GetTitle().StartsWith("Calvexa for Mac - Connected to Canon EOS 7D"))
+        << frame->GetTitle();
     ASSERT_NE(frame->m_camera, nullptr);
     EXPECT_TRUE(sim::SessionOpen(body));
     startupBoxes = recorder.boxes;

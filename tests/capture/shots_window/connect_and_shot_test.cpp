@@ -5,7 +5,6 @@
 // view.
 #include "shots_fixture.h"
 
-#include "capture/values/choice_lists.h"
 #include "liveview/evf_dialog.h"
 
 #include <wx/button.h>
@@ -178,7 +177,8 @@ TEST_F(ShotsWindowTest, ReleaseAnsweredYesReconnectsWithoutAShot)
     EXPECT_EQ(recorder.messages[0], "Camera is not connected.\nDo you wish to reconnect?");
     ASSERT_NE(frame->m_camera, nullptr);
     EXPECT_TRUE(sim::SessionOpen(body));
-    EXPECT_TRUE(frame->GetTitle().StartsWith("Calvexa for Mac - Connected to Canon EOS 7D")) << frame->GetTitle();
+    EXPECT_TRUE(frame->GetTitle().StartsWith("Calvexa for Mac - Connected to Canon EOS 7D"))
+        << frame->GetTitle();
     EXPECT_FALSE(frame->m_busy);
     Settle();
     EXPECT_EQ(sim::ShotsTaken(body), 0) << "the user clicks again for the shot";
