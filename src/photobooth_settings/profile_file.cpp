@@ -7,6 +7,7 @@
 #include <wx/gdicmn.h>
 #include <wx/intl.h>
 
+#include <bitset>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -99,7 +100,9 @@ void ReadValue(const XMLelement& element, bool& value)
 }
 void ReadValue(const XMLelement& element, wxString& value)
 {
-    value = element.GetData();
+    // Swapped in: the toolkit's strings have no move, and a text may be long.
+    wxString data = element.GetData();
+    value.swap(data);
 }
 void ReadValue(const XMLelement& element, wxColour& value)
 {
@@ -124,10 +127,17 @@ class FirstChildren {
 public:
     FirstChildren(const XMLelement& parent, const std::vector<wxString>& names)
     {
-        for (const wxString& name : names)
+        for (const wxString& name : names) {
             m_first.emplace(name, nullptr);
+            if (name.length() < m_lengths.size())
+                m_lengths.set(name.length());
+        }
         for (const XMLelement* child = parent.m_firstChild; child != nullptr;
              child = child->m_nextSibling) {
+            // Most foreign names are told apart by their length, without hashing.
+            const size_t length = child->m_tag.length();
+            if (length >= m_lengths.size() || !m_lengths.test(length))
+                continue;
             auto found = m_first.find(child->m_tag);
             if (found != m_first.end() && found->second == nullptr)
                 found->second = child;
@@ -142,6 +152,7 @@ public:
 
 private:
     std::unordered_map<wxString, const XMLelement*, wxStringHash, wxStringEqual> m_first;
+    std::bitset<64> m_lengths;
 };
 
 wxString SlotName(int n)
@@ -242,6 +253,26 @@ void ReadSettings(const XMLelement& parent, P& settings)
     ClampPhotoboothSettings(settings);
 }
 
+// settings takes every value of read; read is left with settings' old texts.
+// Texts are swapped, not copied: the toolkit's strings have no move.
+void Commit(P& read, P& settings)
+{
+    const PhotoboothBinding* rows = PhotoboothBindings();
+    for (int i = 0; i < kPhotoboothBindingCount; ++i) {
+        std::visit(
+            [&](auto field) {
+                using T = std::remove_reference_t<decltype(read.*field)>;
+                if constexpr (std::is_same_v<T, wxString>)
+                    (read.*field).swap(settings.*field);
+                else
+                    settings.*field = read.*field;
+            },
+            rows[i].field);
+    }
+    settings.m_photoboothCustomLayoutSlots = read.m_photoboothCustomLayoutSlots;
+    settings.m_photoboothTouchscreenButtons = read.m_photoboothTouchscreenButtons;
+}
+
 }  // namespace
 
 int ProfileInt(const wxString& text)
@@ -336,7 +367,7 @@ ProfileReadResult ReadPhotoboothProfile(const wxString& path, PhotoboothSettings
             return PROFILE_NO_SETTINGS;
         PhotoboothSettings read = settings;
         ReadSettings(*values, read);
-        settings = std::move(read);
+        Commit(read, settings);
         return PROFILE_READ_OK;
     } catch (const std::bad_alloc&) {
         return PROFILE_READ_ERROR;

@@ -87,6 +87,15 @@ bool FromFields(const wxString& text, wxFont& font)
     return true;
 }
 
+bool EndsInSize(const wxString& text)
+{
+    wxString size = text.AfterLast(' ');
+    if (size.EndsWith(wxS("px")))
+        size.RemoveLast(2);
+    double value = 0;
+    return size.ToCDouble(&value) && value > 0;
+}
+
 }  // namespace
 
 wxString FontToProfileText(const wxFont& font)
@@ -105,6 +114,10 @@ bool FontFromProfileText(const wxString& text, wxFont& font)
         return false;
     if (text.StartsWith(wxS("0;")))
         return FromFields(text, font);
+    // The toolkit makes some font of any text; a description of its own ends
+    // in the size ("Serif Bold 12"), which tells it from a damaged text.
+    if (!EndsInSize(text))
+        return false;
     wxFont native;
     if (!native.SetNativeFontInfo(text) || !native.IsOk() || native.GetPointSize() <= 0)
         return false;
