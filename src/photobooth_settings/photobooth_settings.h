@@ -97,3 +97,22 @@ struct PhotoboothSettings {
     CustomLayoutSlots m_photoboothCustomLayoutSlots;
     TouchAreas m_photoboothTouchscreenButtons;
 };
+
+// One caption's fields as a record; the settings hold them as pairs of
+// members (m_photoboothCaption1Text and m_photoboothCaption2Text, and so on).
+struct PhotoboothCaption {
+    wxString m_text;
+    wxColour m_colour;
+    wxFont m_font;
+    bool m_enable = false;
+    // Millimetres from the left and top of the page.
+    int m_leftOffset = 0;
+    int m_topOffset = 0;
+    bool m_center = false;
+    // Degrees.
+    int m_angle = 0;
+};
+
+// Caption 1 or 2 (any other number is caption 2).
+PhotoboothCaption GetPhotoboothCaption(const PhotoboothSettings& settings, int caption);
+void SetPhotoboothCaption(PhotoboothSettings& settings, int caption, const PhotoboothCaption& value);

@@ -59,3 +59,37 @@ TEST(ProfileBindings, MainWindowValuesAndRunTimeGlobalsTravelBothWays)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PhotoboothCaptionRecord, ViewsThePairsOfMembers)
+{
+    PhotoboothSettings s = Distinct();
+    const PhotoboothCaption one = GetPhotoboothCaption(s, 1);
+    const PhotoboothCaption two = GetPhotoboothCaption(s, 2);
+    EXPECT_EQ(one.m_text, s.m_photoboothCaption1Text);
+    EXPECT_EQ(one.m_colour, s.m_photoboothCaption1Colour);
+    EXPECT_EQ(one.m_leftOffset, 12);
+    EXPECT_EQ(one.m_topOffset, 56);
+    EXPECT_EQ(one.m_angle, -90);
+    EXPECT_EQ(two.m_leftOffset, 34);
+    EXPECT_EQ(two.m_topOffset, 78);
+    EXPECT_EQ(two.m_angle, 45);
+
+    // Swapping the two records swaps exactly the caption members.
+    SetPhotoboothCaption(s, 1, two);
+    SetPhotoboothCaption(s, 2, one);
+    PhotoboothSettings expected = Distinct();
+    std::swap(expected.m_photoboothCaption1Text, expected.m_photoboothCaption2Text);
+    std::swap(expected.m_photoboothCaption1Colour, expected.m_photoboothCaption2Colour);
+    std::swap(expected.m_photoboothCaption1Font, expected.m_photoboothCaption2Font);
+    std::swap(expected.m_photoboothCaption1LeftOffset, expected.m_photoboothCaption2LeftOffset);
+    std::swap(expected.m_photoboothCaption1TopOffset, expected.m_photoboothCaption2TopOffset);
+    std::swap(expected.m_photoboothCaption1Angle, expected.m_photoboothCaption2Angle);
+    expected.m_photoboothCaption2Enable = expected.m_photoboothCaption1Enable;  // both set
+    expected.m_photoboothCaption2Center = expected.m_photoboothCaption1Center;
+    EXPECT_EQ(Differences(s, expected), "");
+    EXPECT_NE(Differences(s, Distinct()), "");
+}
+
+}  // namespace
