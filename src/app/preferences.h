@@ -9,7 +9,7 @@
 // gs_deleteMoviesAfterDownloading. GUI thread only.
 #pragma once
 
-#include "app/safe_save.h"
+#include "imaging/safe_save.h"
 #include "app/settings.h"
 
 #include <wx/gdicmn.h>

@@ -58,6 +58,62 @@ void AppendEscapedAttribute(wxString& out, const wxString& value)
     }
 }
 
+// Written for every character the ASCII form of a file cannot hold. Runs
+// before "&amp;" is decoded, so an escaped "&amp;#xE9;" stays as typed.
+void DecodeHighCharacterReferences(wxString& text)
+{
+    if (text.find(wxS("&#")) == wxString::npos)
+        return;
+    wxString out;
+    out.reserve(text.length());
+    const size_t n = text.length();
+    size_t i = 0;
+    while (i < n)
+    {
+        const size_t amp = text.find(wxS("&#"), i);
+        if (amp == wxString::npos)
+        {
+            out.append(text, i, wxString::npos);
+            break;
+        }
+        out.append(text, i, amp - i);
+        size_t k = amp + 2;
+        const bool hex = k < n && (text[k] == 'x' || text[k] == 'X');
+        if (hex)
+            ++k;
+        const size_t digitsStart = k;
+        unsigned long code = 0;
+        while (k < n && k - digitsStart < 8)
+        {
+            const wxUniChar c = text[k];
+            int digit = -1;
+            if (c >= '0' && c <= '9')
+                digit = int(c.GetValue() - '0');
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = int(c.GetValue() - 'a' + 10);
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = int(c.GetValue() - 'A' + 10);
+            if (digit < 0)
+                break;
+            code = code * (hex ? 16 : 10) + unsigned(digit);
+            ++k;
+        }
+        const bool valid = k > digitsStart && k < n && text[k] == ';' && code >= 0x80
+                           && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        if (valid)
+        {
+            out.append(1, wxUniChar(static_cast<wxUint32>(code)));
+            i = k + 1;
+        }
+        else
+        {
+            out.append(wxS("&#"));
+            i = amp + 2;
+        }
+    }
+    text.swap(out);
+}
+
 void AppendIndentation(wxString& out, int depth)
 {
     if (depth > 1)
@@ -233,6 +289,7 @@ wxString XMLelement::GetData() const
     text.Replace("\r\n", "\r");
     text.Replace("\n", "\r");
     text.Replace("&#xA;", "\r");
+    DecodeHighCharacterReferences(text);
     text.Replace("&lt;", "<");
     text.Replace("&gt;", ">");
     text.Replace("&apos;", "'");
@@ -503,8 +560,10 @@ void XMLuserData::Serialise(wxString& out) const
     m_root->Serialise(out, 0);
 }
 
-XMLelement* ParseXMP(const wxString& path)
+XMLelement* ParseXMP(const wxString& path, bool* complete)
 {
+    if (complete != nullptr)
+        *complete = false;
     wxLogNull quiet;  // a missing or unreadable file is the caller's to report
     wxFFile file;
     if (!file.Open(path, "rb"))
@@ -512,31 +571,47 @@ XMLelement* ParseXMP(const wxString& path)
     Reader reader;
     char block[kBlockSize];
     size_t total = 0;
+    bool whole = false;
     for (;;)
     {
         const size_t read = file.Read(block, sizeof block);
         total += read;
-        const bool final = read < sizeof block || total >= kXmlMaxFileBytes;
-        if (!reader.Feed(block, read, final) || final)
+        const bool capped = total >= kXmlMaxFileBytes;
+        const bool final = read < sizeof block || capped;
+        const bool fed = reader.Feed(block, read, final);
+        if (!fed || final)
+        {
+            whole = fed && !capped && !file.Error();
             break;
+        }
     }
+    if (complete != nullptr)
+        *complete = whole;
     return reader.Result();
 }
 
-XMLelement* ParseXMPBuffer(const void* data, size_t length)
+XMLelement* ParseXMPBuffer(const void* data, size_t length, bool* complete)
 {
     const char* bytes = static_cast<const char*>(data);
-    if (length > kXmlMaxFileBytes)
+    const bool capped = length > kXmlMaxFileBytes;
+    if (capped)
         length = kXmlMaxFileBytes;
     Reader reader;
     size_t offset = 0;
+    bool whole = false;
     for (;;)
     {
         const size_t size = length - offset < kBlockSize ? length - offset : kBlockSize;
         const bool final = size < kBlockSize || offset + size >= length;
-        if (!reader.Feed(bytes + offset, size, final) || final)
+        const bool fed = reader.Feed(bytes + offset, size, final);
+        if (!fed || final)
+        {
+            whole = fed && !capped;
             break;
+        }
         offset += size;
     }
+    if (complete != nullptr)
+        *complete = whole;
     return reader.Result();
 }

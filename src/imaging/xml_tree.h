@@ -38,6 +38,9 @@ public:
     XMLelement* AddChild(const wxString& name, double value);  // "%g", C locale
     void AddAttributePair(const wxString& name, const wxString& value);
 
+    // The text with its line breaks as CR and "&lt;", "&gt;", "&apos;", "&amp;"
+    // and the character references of characters above U+007F decoded; other
+    // references stay as written.
     wxString GetData() const;
 
     // Exact, case-sensitive name matches.
@@ -104,10 +107,11 @@ private:
 // Reads an XML file (path as the file system names it) into a tree and returns
 // its document element, which the caller deletes; null when the file cannot be
 // opened or holds no element. A malformed or cut-off file gives the elements
-// built before the fault. Files longer than kXmlMaxFileBytes are read only up
-// to that size.
-XMLelement* ParseXMP(const wxString& path);
+// built before the fault; `complete` (when not null) tells whether the whole
+// file was read as one well-formed document. Files longer than
+// kXmlMaxFileBytes are read only up to that size, and are not complete.
+XMLelement* ParseXMP(const wxString& path, bool* complete = nullptr);
 // The same for bytes already in memory.
-XMLelement* ParseXMPBuffer(const void* data, size_t length);
+XMLelement* ParseXMPBuffer(const void* data, size_t length, bool* complete = nullptr);
 
 const size_t kXmlMaxFileBytes = 64 * 1024 * 1024;

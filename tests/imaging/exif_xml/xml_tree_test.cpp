@@ -490,3 +490,83 @@ TEST(XmlLarge, FiveMegabyteText)
     ASSERT_TRUE(root);
     EXPECT_EQ(size, root->m_data.length());
 }
+
+namespace
+{
+
+TEST(XmlRead, CompleteOnlyForAWholeWellFormedDocument)
+{
+    const struct
+    {
+        const char* name;
+        std::string document;
+        bool complete;
+    } rows[] = {
+        { "plain", "<?xml version=\"1.0\" ?>\n<a><b>1</b></a>\n", true },
+        { "long", "<a>" + std::string(5000, 'x') + "</a>", true },
+        { "truncated", "<a><b>1</b><c>2", false },
+        { "truncated in a block after the first", "<a>" + std::string(3000, 'x'), false },
+        { "mismatched end tag", "<a><b>1</b><c>3</d></a>", false },
+        { "junk after the document", "<a/>junk", false },
+        { "invalid UTF-8", "<a>caf\xC3</a>", false },
+        { "empty", "", false },
+    };
+    TempDir dir;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const wxString path = dir.File("doc.xml");
+        WriteFile(path, row.document);
+        bool complete = !row.complete;
+        Tree fromFile(ParseXMP(path, &complete));
+        EXPECT_EQ(row.complete, complete);
+        complete = !row.complete;
+        Tree fromMemory(ParseXMPBuffer(row.document.data(), row.document.size(), &complete));
+        EXPECT_EQ(row.complete, complete);
+    }
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 300; ++i)
+        deep += "</a>";
+    bool complete = true;
+    Tree tree(ParseXMPBuffer(deep.data(), deep.size(), &complete));
+    EXPECT_FALSE(complete);
+    EXPECT_TRUE(tree);
+
+    complete = true;
+    EXPECT_EQ(nullptr, ParseXMP(dir.File("missing.xml"), &complete));
+    EXPECT_FALSE(complete);
+}
+
+TEST(XmlRead, CharacterReferencesAboveAsciiAreDecoded)
+{
+    const struct
+    {
+        const char* stored;
+        const wchar_t* data;
+    } rows[] = {
+        { "j&#xF6;rg", L"j\u00F6rg" },
+        { "j&#246;rg", L"j\u00F6rg" },
+        { "&#x20AC;&#x1F600;", L"\u20AC\U0001F600" },
+        { "&#x80;", L"\u0080" },
+        // Below U+0080 (other than the line break) references stay as written.
+        { "&#65;&#x41;&#x7F;", L"&#65;&#x41;&#x7F;" },
+        { "&#xA;", L"\r" },
+        // An escaped ampersand is text, not the start of a reference.
+        { "&amp;#xF6;", L"&#xF6;" },
+        { "&#xF6", L"&#xF6" },
+        { "&#x;&#;&#xZZ;", L"&#x;&#;&#xZZ;" },
+        { "&#x110000;&#xD800;&#x00000000F6;", L"&#x110000;&#xD800;&#x00000000F6;" },
+        { "&#&#xF6;", L"&#\u00F6" },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.stored);
+        XMLelement element(nullptr, "a");
+        element.m_data = row.stored;
+        EXPECT_EQ(wxString(row.data), element.GetData());
+    }
+}
+
+} // namespace

@@ -1,4 +1,4 @@
-#include "app/safe_save.h"
+#include "imaging/safe_save.h"
 
 #include <wx/file.h>
 #include <wx/filefn.h>

@@ -1,0 +1,57 @@
+// The one table of the values a photobooth profile holds: element name, the
+// member of PhotoboothSettings, where the main window keeps the live value,
+// and what the reader does with it. The profile writer and reader, the
+// settings dialog, the live profile load and the wizard all go through it, so
+// what is written and what is read cannot drift apart.
+#pragma once
+
+#include "photobooth_settings/photobooth_settings.h"
+
+#include <climits>
+#include <variant>
+
+struct CalvexaSettings;
+
+using PhotoboothField =
+    std::variant<int PhotoboothSettings::*, bool PhotoboothSettings::*,
+                 wxString PhotoboothSettings::*, wxColour PhotoboothSettings::*,
+                 wxFont PhotoboothSettings::*>;
+
+// A member of the main window's settings, or a global or static of the
+// photobooth run-time.
+using MainWindowField =
+    std::variant<int CalvexaSettings::*, bool CalvexaSettings::*, wxString CalvexaSettings::*,
+                 wxColour CalvexaSettings::*, wxFont CalvexaSettings::*, int*, bool*>;
+
+enum class ProfileRule {
+    None,
+    // An int read outside [min, max] becomes the nearer bound.
+    Range,
+    // Degrees of the page preview: 0, 90, 180 or 270; anything else reads 0.
+    RightAngle,
+    // Read after the interval, which it takes when the file lacks it.
+    FirstInterval,
+};
+
+struct PhotoboothBinding {
+    const char* element;
+    PhotoboothField field;
+    MainWindowField live;
+    ProfileRule rule = ProfileRule::None;
+    int min = INT_MIN;
+    int max = INT_MAX;
+};
+
+// The 57 values in the order in which a profile file lists them.
+const PhotoboothBinding* PhotoboothBindings();
+const int kPhotoboothBindingCount = 57;
+
+// The main window's live values (its members and the seven run-time globals
+// and statics) as one holder, and back. GUI thread.
+PhotoboothSettings PhotoboothSettingsOf(const CalvexaSettings& window);
+void ApplyPhotoboothSettings(const PhotoboothSettings& settings, CalvexaSettings& window);
+
+// Brings the values that the page composition and the confirmation screen
+// rely on into the ranges the settings dialogs allow; a layout slot naming a
+// photo beyond the number of photos gets no photo.
+void ClampPhotoboothSettings(PhotoboothSettings& settings);

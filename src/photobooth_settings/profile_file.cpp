@@ -1,0 +1,392 @@
+#include "photobooth_settings/profile_file.h"
+
+#include "imaging/xml_tree.h"
+#include "photobooth_settings/profile_bindings.h"
+#include "photobooth_settings/profile_font.h"
+
+#include <wx/gdicmn.h>
+#include <wx/intl.h>
+
+#include <bitset>
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using P = PhotoboothSettings;
+
+const char kHeader[] = "<?xml version=\"1.0\" ?>\n";
+
+wxString Name(const char* literal)
+{
+    return wxString::FromAscii(literal);
+}
+
+wxString ColourText(const wxColour& colour)
+{
+    if (!colour.IsOk())
+        return wxString();
+    return wxString::Format(wxS("#%02X%02X%02X"), colour.Red(), colour.Green(), colour.Blue());
+}
+
+void AddValue(XMLelement* parent, const wxString& name, int value)
+{
+    parent->AddChild(name, value);
+}
+void AddValue(XMLelement* parent, const wxString& name, bool value)
+{
+    parent->AddChild(name, value ? 1 : 0);
+}
+void AddValue(XMLelement* parent, const wxString& name, const wxString& value)
+{
+    parent->AddChild(name, value);
+}
+void AddValue(XMLelement* parent, const wxString& name, const wxColour& value)
+{
+    parent->AddChild(name, ColourText(value));
+}
+void AddValue(XMLelement* parent, const wxString& name, const wxFont& value)
+{
+    parent->AddChild(name, FontToProfileText(value));
+}
+
+void AddEdges(XMLelement* group, const wxRect& rect)
+{
+    const RectEdges edges = ToEdges(rect);
+    group->AddChild(Name("left"), edges.left);
+    group->AddChild(Name("top"), edges.top);
+    group->AddChild(Name("right"), edges.right);
+    group->AddChild(Name("bottom"), edges.bottom);
+}
+
+bool IsXmlChar(wxUint32 c)
+{
+    if (c < 0x20)
+        return c == '\t' || c == '\n' || c == '\r';
+    return (c < 0xD800 || (c > 0xDFFF && c < 0xFFFE)) && c <= 0x10FFFF;
+}
+
+std::string ToAsciiXml(const wxString& text)
+{
+    std::string out;
+    out.reserve(text.length() + text.length() / 8);
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+        const wxUint32 c = static_cast<wxUint32>((*it).GetValue());
+        if (!IsXmlChar(c))
+            out += '_';
+        else if (c < 0x80)
+            out += static_cast<char>(c);
+        else
+            out += wxString::Format(wxS("&#x%X;"), c).ToStdString();
+    }
+    return out;
+}
+
+// Reading -------------------------------------------------------------------
+
+void ReadValue(const XMLelement& element, int& value)
+{
+    value = ProfileInt(element.GetData());
+}
+void ReadValue(const XMLelement& element, bool& value)
+{
+    value = ProfileInt(element.GetData()) != 0;
+}
+void ReadValue(const XMLelement& element, wxString& value)
+{
+    // Swapped in: the toolkit's strings have no move, and a text may be long.
+    wxString data = element.GetData();
+    value.swap(data);
+}
+void ReadValue(const XMLelement& element, wxColour& value)
+{
+    const wxString text = element.GetData();
+    // Colour names need the toolkit's colour list, which exists only once the
+    // GUI has started.
+    if (wxTheColourDatabase == nullptr && !text.StartsWith(wxS("#"))
+        && !text.StartsWith(wxS("rgb")))
+        return;
+    wxColour read;
+    if (read.Set(text))
+        value = read;
+}
+void ReadValue(const XMLelement& element, wxFont& value)
+{
+    FontFromProfileText(element.GetData(), value);
+}
+
+// The first child of each name the reader asks for, found in one pass, so a
+// file with a million children is walked once and not once per setting.
+class FirstChildren {
+public:
+    FirstChildren(const XMLelement& parent, const std::vector<wxString>& names)
+    {
+        for (const wxString& name : names) {
+            m_first.emplace(name, nullptr);
+            if (name.length() < m_lengths.size())
+                m_lengths.set(name.length());
+        }
+        for (const XMLelement* child = parent.m_firstChild; child != nullptr;
+             child = child->m_nextSibling) {
+            // Most foreign names are told apart by their length, without hashing.
+            const size_t length = child->m_tag.length();
+            if (length >= m_lengths.size() || !m_lengths.test(length))
+                continue;
+            auto found = m_first.find(child->m_tag);
+            if (found != m_first.end() && found->second == nullptr)
+                found->second = child;
+        }
+    }
+
+    const XMLelement* Find(const wxString& name) const
+    {
+        auto found = m_first.find(name);
+        return found == m_first.end() ? nullptr : found->second;
+    }
+
+private:
+    std::unordered_map<wxString, const XMLelement*, wxStringHash, wxStringEqual> m_first;
+    std::bitset<64> m_lengths;
+};
+
+wxString SlotName(int n)
+{
+    return wxString::Format(Name("PhotoboothCustomLayout%d"), n);
+}
+
+wxString AreaName(int n)
+{
+    return wxString::Format(Name("PhotoboothTouchscreenButton%d"), n);
+}
+
+void ReadBinding(const FirstChildren& children, const PhotoboothBinding& row, P& settings)
+{
+    const XMLelement* element = children.Find(Name(row.element));
+    if (element == nullptr)
+        return;
+    std::visit([&](auto field) { ReadValue(*element, settings.*field); }, row.field);
+}
+
+// Sets rect only when all four edges are there; the later ones are not looked
+// up once one is missing.
+void ReadEdges(const XMLelement& group, wxRect& rect)
+{
+    const char* const names[] = {"left", "top", "right", "bottom"};
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        const XMLelement* edge = group.FindChildTag(Name(names[i]));
+        if (edge == nullptr)
+            return;
+        values[i] = ProfileInt(edge->GetData());
+    }
+    rect = FromEdges(RectEdges{values[0], values[1], values[2], values[3]});
+}
+
+void ReadInt(const XMLelement& group, const char* name, int& value)
+{
+    if (const XMLelement* child = group.FindChildTag(Name(name)))
+        value = ProfileInt(child->GetData());
+}
+
+void ReadSettings(const XMLelement& parent, P& settings)
+{
+    const PhotoboothBinding* rows = PhotoboothBindings();
+    std::vector<wxString> names;
+    for (int i = 0; i < kPhotoboothBindingCount; ++i)
+        names.push_back(Name(rows[i].element));
+    for (int n = 1; n <= 10; ++n) {
+        names.push_back(SlotName(n));
+        names.push_back(AreaName(n));
+    }
+    const FirstChildren children(parent, names);
+
+    // Presets for what a file may lack: no print preview placement, decide
+    // after one second and then print, no confirmation, no keying.
+    settings.m_photoboothPrintPreviewX = 0;
+    settings.m_photoboothPrintPreviewY = 0;
+    settings.m_photoboothPrintPreviewW = 0;
+    settings.m_photoboothPrintPreviewH = 0;
+    settings.m_photoboothPrintPreviewRotate = 0;
+    settings.m_photoboothPrintPreviewTimeout = 1;
+    settings.m_photoboothPrintPreviewTimeoutPrint = true;
+    settings.m_photoboothConfirmPrinting = false;
+    settings.m_greenScreenEnable = false;
+    settings.m_photoboothSaveGreenscreenedImage = false;
+
+    const PhotoboothBinding* firstInterval = nullptr;
+    for (int i = 0; i < kPhotoboothBindingCount; ++i) {
+        if (rows[i].rule == ProfileRule::FirstInterval) {
+            firstInterval = &rows[i];
+            continue;
+        }
+        ReadBinding(children, rows[i], settings);
+    }
+    // Without a first interval of its own the file's interval counts for it.
+    if (firstInterval != nullptr) {
+        settings.*std::get<int P::*>(firstInterval->field) = settings.m_photoboothInterval;
+        ReadBinding(children, *firstInterval, settings);
+    }
+
+    for (int n = 1; n <= 10; ++n) {
+        CustomLayoutSlot& slot = settings.m_photoboothCustomLayoutSlots[n - 1];
+        slot = CustomLayoutSlot();
+        if (const XMLelement* group = children.Find(SlotName(n))) {
+            ReadEdges(*group, slot.m_rect);
+            ReadInt(*group, "image", slot.m_image);
+            ReadInt(*group, "rotation", slot.m_rotation);
+        }
+    }
+    for (int n = 1; n <= 10; ++n) {
+        TouchArea& area = settings.m_photoboothTouchscreenButtons[n - 1];
+        area = TouchArea();
+        if (const XMLelement* group = children.Find(AreaName(n))) {
+            ReadInt(*group, "action", area.m_action);
+            ReadEdges(*group, area.m_rect);
+        }
+    }
+    ClampPhotoboothSettings(settings);
+}
+
+// settings takes every value of read; read is left with settings' old texts.
+// Texts are swapped, not copied: the toolkit's strings have no move.
+void Commit(P& read, P& settings)
+{
+    const PhotoboothBinding* rows = PhotoboothBindings();
+    for (int i = 0; i < kPhotoboothBindingCount; ++i) {
+        std::visit(
+            [&](auto field) {
+                using T = std::remove_reference_t<decltype(read.*field)>;
+                if constexpr (std::is_same_v<T, wxString>)
+                    (read.*field).swap(settings.*field);
+                else
+                    settings.*field = read.*field;
+            },
+            rows[i].field);
+    }
+    settings.m_photoboothCustomLayoutSlots = read.m_photoboothCustomLayoutSlots;
+    settings.m_photoboothTouchscreenButtons = read.m_photoboothTouchscreenButtons;
+}
+
+}  // namespace
+
+int ProfileInt(const wxString& text)
+{
+    size_t i = 0;
+    const size_t n = text.length();
+    while (i < n && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Accumulated towards the sign's bound; past it the bound is kept.
+    std::int64_t value = 0;
+    const std::int64_t limit = negative ? -std::int64_t(INT_MIN) : INT_MAX;
+    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i].GetValue() - '0');
+        if (value >= limit) {
+            value = limit;
+            break;
+        }
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+std::string PhotoboothProfileBytes(const PhotoboothSettings& settings, const wxString& buildDate)
+{
+    std::unique_ptr<XMLelement> root(new XMLelement(nullptr, Name("calvexa_mac")));
+    root->AddAttributePair(Name("version"), Name("1.0"));
+    root->AddAttributePair(Name("build_date"), buildDate);
+    XMLelement* values = root->AddChild(Name("photobooth_settings"), wxString());
+
+    const PhotoboothBinding* rows = PhotoboothBindings();
+    for (int i = 0; i < kPhotoboothBindingCount; ++i) {
+        const wxString name = Name(rows[i].element);
+        std::visit([&](auto field) { AddValue(values, name, settings.*field); }, rows[i].field);
+    }
+    for (int n = 1; n <= 10; ++n) {
+        const CustomLayoutSlot& slot = settings.m_photoboothCustomLayoutSlots[n - 1];
+        XMLelement* group = values->AddChild(SlotName(n), wxString());
+        AddEdges(group, slot.m_rect);
+        group->AddChild(Name("image"), slot.m_image);
+        group->AddChild(Name("rotation"), slot.m_rotation);
+    }
+    for (int n = 1; n <= 10; ++n) {
+        const TouchArea& area = settings.m_photoboothTouchscreenButtons[n - 1];
+        XMLelement* group = values->AddChild(AreaName(n), wxString());
+        group->AddChild(Name("action"), area.m_action);
+        AddEdges(group, area.m_rect);
+    }
+
+    wxString text;
+    root->Serialise(text, 0);
+    return kHeader + ToAsciiXml(text);
+}
+
+wxString PhotoboothProfileBuildDate()
+{
+    // __DATE__ pads a one-digit day with a blank: "Dec  3 2013".
+    wxString date = wxString::FromAscii(__DATE__);
+    date.Replace(wxS("  "), wxS(" "));
+    return date;
+}
+
+bool WritePhotoboothProfile(const PhotoboothSettings& settings, const wxString& path,
+                            wxString* error, const SaveFaultInjector& inject)
+{
+    std::string bytes;
+    try {
+        bytes = PhotoboothProfileBytes(settings, PhotoboothProfileBuildDate());
+    } catch (const std::bad_alloc&) {
+        if (error)
+            *error = wxString::Format(_("Error writing file: %s"), path);
+        return false;
+    }
+    return SaveFileAtomically(path, bytes.data(), bytes.size(), error, inject);
+}
+
+ProfileReadResult ReadPhotoboothProfile(const wxString& path, PhotoboothSettings& settings)
+{
+    try {
+        bool complete = false;
+        std::unique_ptr<XMLelement> document(ParseXMP(path, &complete));
+        if (!document || !complete)
+            return PROFILE_READ_ERROR;
+        const XMLelement* root = document->FindTag(Name("calvexa_mac"));
+        if (root == nullptr)
+            return PROFILE_NO_ROOT;
+        const XMLelement* values = root->FindChildTag(Name("photobooth_settings"));
+        if (values == nullptr)
+            return PROFILE_NO_SETTINGS;
+        PhotoboothSettings read = settings;
+        ReadSettings(*values, read);
+        Commit(read, settings);
+        return PROFILE_READ_OK;
+    } catch (const std::bad_alloc&) {
+        return PROFILE_READ_ERROR;
+    }
+}
+
+wxString PhotoboothProfileErrorText(ProfileReadResult result, const wxString& path)
+{
+    switch (result) {
+    case PROFILE_READ_OK:
+        return wxString();
+    case PROFILE_NO_ROOT:
+        return _("Can't find <calvexa_mac> tag, file may not be a Calvexa for Mac photobooth "
+                 "settings file");
+    case PROFILE_NO_SETTINGS:
+        return _("Can't find <photobooth_settings> tag, file may not be a Calvexa photobooth "
+                 "settings file");
+    case PROFILE_READ_ERROR:
+        break;
+    }
+    return _("Error reading file: ") + path;
+}

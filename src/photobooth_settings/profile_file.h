@@ -1,0 +1,52 @@
+// Reading and writing photobooth profile files: the one writer and the one
+// reader that the settings dialog, the live profile load and the wizard use.
+#pragma once
+
+#include "imaging/safe_save.h"
+#include "photobooth_settings/photobooth_settings.h"
+
+#include <string>
+
+// What reading a profile found; every failure leaves the holder unchanged.
+enum ProfileReadResult {
+    PROFILE_READ_OK = 0,
+    // Cannot be opened, holds no element, is not one whole well-formed
+    // document (cut off, invalid UTF-8, a parse error anywhere), or the
+    // reading ran out of memory.
+    PROFILE_READ_ERROR = 1,
+    // No element "calvexa_mac".
+    PROFILE_NO_ROOT = 2,
+    // No "photobooth_settings" inside it.
+    PROFILE_NO_SETTINGS = 3,
+};
+
+// The profile file's bytes: the header line, then the element tree in the
+// fixed indented form, pure ASCII with LF line ends. Characters above ASCII
+// are written as character references, and the control characters that XML
+// cannot carry (all below 32 except tab, LF and CR) as "_".
+std::string PhotoboothProfileBytes(const PhotoboothSettings& settings, const wxString& buildDate);
+
+// The program's build date as profiles carry it: "Dec 23 2013".
+wxString PhotoboothProfileBuildDate();
+
+// Replaces the file at path with the profile (through a temporary file beside
+// it, so a failure leaves the old file intact). On failure false, and error
+// (when not null) says "Error writing file: " and the path, with the reason.
+bool WritePhotoboothProfile(const PhotoboothSettings& settings, const wxString& path,
+                            wxString* error, const SaveFaultInjector& inject = {});
+
+// Reads the profile at path into settings. The file is read into a copy, and
+// the copy replaces settings only when the whole file was read: presets for
+// the values the file may lack, values as the file holds them, the ten layout
+// slots and touch areas from their groups (cleared where a group is missing),
+// and values the page composition relies on brought into the dialogs' ranges.
+// The file is the only one read: no external entity or DTD is fetched.
+ProfileReadResult ReadPhotoboothProfile(const wxString& path, PhotoboothSettings& settings);
+
+// The message for a failed read, for the caller to show.
+wxString PhotoboothProfileErrorText(ProfileReadResult result, const wxString& path);
+
+// The decimal integer at the start of the text, as the C library's atoi
+// reads it (white space, a sign, digits); beyond the int range the nearer
+// bound; no digits 0.
+int ProfileInt(const wxString& text);

@@ -1,0 +1,73 @@
+// The font text of a profile: the eight-field form written and read, the
+// toolkit's native form read, and unreadable texts that keep the old font.
+#include <gtest/gtest.h>
+
+#include "photobooth_settings/profile_font.h"
+
+namespace {
+
+TEST(ProfileFont, EightFieldsRoundTrip)
+{
+    const wxFont fonts[] = {
+        wxFont(wxFontInfo(24)),
+        wxFont(wxFontInfo(31).FaceName("Serif").Bold()),
+        wxFont(wxFontInfo(9).FaceName("Monospace").Italic().Underlined()),
+        wxFont(wxFontInfo(12).FaceName("Sans").Light()),
+    };
+    for (const wxFont& font : fonts) {
+        const wxString text = FontToProfileText(font);
+        EXPECT_TRUE(text.StartsWith("0;")) << text;
+        EXPECT_EQ(text.Freq(';'), 7) << text;
+        wxFont read;
+        ASSERT_TRUE(FontFromProfileText(text, read)) << text;
+        EXPECT_EQ(FontToProfileText(read), text);
+    }
+    EXPECT_EQ(FontToProfileText(wxFont()), "");
+}
+
+TEST(ProfileFont, ReadForms)
+{
+    struct Case {
+        const char* text;
+        bool read;
+        int size;
+        wxFontWeight weight;
+        wxFontStyle style;
+        bool underlined;
+        const char* face;
+    };
+    const Case cases[] = {
+        {"0;20;74;93;700;1;Sans;0", true, 20, wxFONTWEIGHT_BOLD, wxFONTSTYLE_ITALIC, true, "Sans"},
+        // The older weight numbers.
+        {"0;14;74;90;92;0;Serif;0", true, 14, wxFONTWEIGHT_BOLD, wxFONTSTYLE_NORMAL, false, "Serif"},
+        {"0;14;74;90;90;0;Serif;0", true, 14, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_NORMAL, false, "Serif"},
+        {"0;14;74;94;91;0;Serif;0", true, 14, wxFONTWEIGHT_LIGHT, wxFONTSTYLE_SLANT, false, "Serif"},
+        // Unknown numbers fall back to the plain values.
+        {"0;16;5;7;5000;0;Sans;99999", true, 16, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_NORMAL, false, "Sans"},
+        {"0;16;74;90;400;0;A;B;0", true, 16, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_NORMAL, false, "A;B"},
+        // The toolkit's native description.
+        {"Serif Bold Italic 22", true, 22, wxFONTWEIGHT_BOLD, wxFONTSTYLE_ITALIC, false, "Serif"},
+        {"", false, 0, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_NORMAL, false, ""},
+        {"0;", false, 0, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_NORMAL, false, ""},
+        {"0;0;74;90;400;0;Sans;0", false, 0, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_NORMAL, false, ""},
+        {"0;big;74;90;400;0;Sans;0", false, 0, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_NORMAL, false, ""},
+        {"0;12;74;90;400;2;Sans;0", false, 0, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_NORMAL, false, ""},
+        {"no size at all", false, 0, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_NORMAL, false, ""},
+    };
+    const wxFont before(wxFontInfo(11).FaceName("Monospace"));
+    for (const Case& c : cases) {
+        wxFont font = before;
+        EXPECT_EQ(FontFromProfileText(c.text, font), c.read) << c.text;
+        if (!c.read) {
+            EXPECT_EQ(FontToProfileText(font), FontToProfileText(before)) << c.text;
+            continue;
+        }
+        EXPECT_EQ(font.GetPointSize(), c.size) << c.text;
+        EXPECT_EQ(font.GetWeight(), c.weight) << c.text;
+        EXPECT_EQ(font.GetStyle(), c.style) << c.text;
+        EXPECT_EQ(font.GetUnderlined(), c.underlined) << c.text;
+        EXPECT_EQ(font.GetFaceName(), wxString(c.face)) << c.text;
+    }
+}
+
+}  // namespace
