@@ -91,7 +91,7 @@ int OrientationDegrees(int orientationSetting)
 
 bool AnnouncesCardItems(const CCamera& camera)
 {
-    return camera.EvfSupported() && !camera.m_is40D && !camera.m_is450D && !camera.m_is1000D;
+    return camera.m_isNewGeneration;
 }
 
 EdsError CCamera::handleObjectEvent(EdsObjectEvent event, EdsBaseRef item)

@@ -202,7 +202,7 @@ TEST_F(TransferTest, IgnoredRawIsCompletedWithoutDownloadOrEvent)
     EXPECT_EQ(AllFiles(), wxArrayString(1, "shots/0001.JPG"));
 }
 
-TEST_F(TransferTest, CardOnlySavePostsJobStatusOnTheBodiesThatAnnounceIt)
+TEST_F(TransferTest, CardOnlySavePostsJobStatusOnEveryBodyThatKeepsTheShotOnTheCard)
 {
     struct Row {
         const char* model;
@@ -214,7 +214,12 @@ TEST_F(TransferTest, CardOnlySavePostsJobStatusOnTheBodiesThatAnnounceIt)
         {"Canon EOS 5D Mark III", true, true, 1},    // once per shot, for the JPEG
         {"Canon EOS 5D Mark III", false, false, 1},
         {"Canon EOS 5D Mark III", true, false, 2},   // every new item
-        {"Canon EOS 40D", false, false, 0},
+        // Older live-view bodies and one without live view end the shot
+        // the same way.
+        {"Canon EOS 40D", false, false, 1},
+        {"Canon EOS 450D", false, false, 1},
+        {"Canon EOS 1000D", false, false, 1},
+        {"Canon EOS 30D", false, false, 1},
     };
     for (const Row& row : rows) {
         const std::string what = std::string(row.model) + (row.recordRawPlusJpeg ? " RAW+JPEG" : " JPEG") +
