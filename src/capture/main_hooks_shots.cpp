@@ -445,7 +445,12 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     if (hasBytes) {
         SizePreview();
         m_reviewHooks->UpdateImagePreview(m_displayJpeg, m_displayJpegSize, m_displayOrientation);
+    } else {
+        m_reviewHooks->UpdateImagePreview(nullptr, 0, 0);
     }
+    // Once the shot has ended and the picture is shown behind it.
+    if (!caption.boxText.empty())
+        ReportError(caption.boxText, wxOK | wxICON_ERROR, 0);
 }
 
 void CalvexaWin::OnJobStatusEvent(wxCommandEvent& event)

@@ -57,3 +57,60 @@ TEST_F(ShotsWindowTest, CardOnlyShotsEndOnEveryBody)
         EXPECT_TRUE(recorder.messages.empty());
     }
 }
+
+TEST_F(ShotsWindowTest, ShotsTheFolderCannotTakeGoToTheRescueFolder)
+{
+    Open("Canon EOS 5D Mark III");
+    // A file where the download folder should be: nothing can be made there.
+    const wxString blocker = downloads + "/blocker";
+    ASSERT_TRUE(wxFile().Create(blocker));
+    frame->m_directory = blocker + "/shots";
+    frame->m_year = frame->m_month = frame->m_day = false;
+    frame->PublishSnapshot();
+    wxFileName::Rmdir(RescueFolder(), wxPATH_RMDIR_RECURSIVE);
+
+    for (int shot = 1; shot <= 3; ++shot) {
+        SCOPED_TRACE(shot);
+        Click(ID_RELEASE_BUTTON);
+        Settle();
+        const wxString name = wxString::Format("%04d.JPG", shot);
+        const wxString rescued = RescueFolder() + "/" + name;
+        EXPECT_TRUE(wxFileExists(rescued));
+        ASSERT_EQ(frame->m_images.Count(), static_cast<size_t>(shot));
+        EXPECT_EQ(frame->m_images[shot - 1].m_pathname, rescued);
+        EXPECT_EQ(frame->m_currentImage, shot - 1);
+        EXPECT_TRUE(Status().StartsWith("Error writing file: " + frame->m_directory + "/" + name +
+                                        "; picture saved as " + rescued + " - "))
+            << Status();
+        EXPECT_FALSE(frame->m_busy);
+        EXPECT_NE(frame->m_imageView->m_bitmap, nullptr);
+    }
+    EXPECT_TRUE(recorder.messages.empty());
+    wxFileName::Rmdir(RescueFolder(), wxPATH_RMDIR_RECURSIVE);
+}
+
+TEST_F(ShotsWindowTest, ShotThatCannotBeWrittenAnywhereStaysOnScreenWithABox)
+{
+    Open("Canon EOS 5D Mark III");
+    const wxString blocker = downloads + "/blocker";
+    ASSERT_TRUE(wxFile().Create(blocker));
+    frame->m_directory = blocker + "/shots";
+    frame->m_year = frame->m_month = frame->m_day = false;
+    frame->PublishSnapshot();
+    // The rescue folder cannot be made either.
+    setenv("XDG_DATA_HOME", blocker.utf8_str(), 1);
+    Click(ID_RELEASE_BUTTON);
+    Settle();
+    setenv("XDG_DATA_HOME", s_dataHome.utf8_str(), 1);
+
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].Contains("Error writing file: " + frame->m_directory + "/0001.JPG"))
+        << recorder.messages[0];
+    EXPECT_TRUE(recorder.messages[0].Contains("kept on screen only")) << recorder.messages[0];
+    EXPECT_TRUE(Status().StartsWith("Error writing file: ")) << Status();
+    EXPECT_NE(frame->m_displayJpeg, nullptr);
+    EXPECT_NE(frame->m_imageView->m_bitmap, nullptr);
+    EXPECT_EQ(frame->m_images.Count(), 0u);
+    EXPECT_FALSE(frame->m_busy);
+    EXPECT_TRUE(frame->IsEnabled());
+}
