@@ -114,3 +114,31 @@ TEST_F(ShotsWindowTest, ShotThatCannotBeWrittenAnywhereStaysOnScreenWithABox)
     EXPECT_FALSE(frame->m_busy);
     EXPECT_TRUE(frame->IsEnabled());
 }
+
+TEST_F(ShotsWindowTest, FailedDownloadShowsItsErrorInThePicturesPlace)
+{
+    Open("Canon EOS 5D Mark III");
+    Click(ID_RELEASE_BUTTON);
+    Settle();
+    ASSERT_EQ(frame->m_images.Count(), 1u);
+    ASSERT_NE(frame->m_imageView->m_bitmap, nullptr);
+
+    sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR);
+    Click(ID_RELEASE_BUTTON);
+    Settle();
+    const wxString text = "Error downloading image: IMG_0002.JPG";
+    EXPECT_EQ(Status(), text);
+    EXPECT_EQ(frame->m_imageView->m_bitmap, nullptr);
+    EXPECT_EQ(frame->m_imageView->GetMessage(), text);
+    EXPECT_EQ(frame->m_displayJpeg, nullptr);
+    EXPECT_EQ(frame->m_currentImage, -1);
+    EXPECT_FALSE(frame->m_busy);
+    EXPECT_TRUE(recorder.messages.empty());
+
+    // The next shot is shown again.
+    Click(ID_RELEASE_BUTTON);
+    Settle();
+    EXPECT_EQ(frame->m_images.Count(), 2u);
+    EXPECT_NE(frame->m_imageView->m_bitmap, nullptr);
+    EXPECT_EQ(frame->m_imageView->GetMessage(), "");
+}
