@@ -367,8 +367,9 @@ bool CreateNewFile(wxString& path, wxFile& file, const wxString& reservedExt)
         // when the whole would pass the file system's limit.
         const wxString suffix = n == 0 ? wxString() : wxString::Format("_%ld", n);
         const size_t tailBytes = Utf8Length(suffix + ext);
-        const wxString candidateStem =
-            folder + (tailBytes < kMaxFileNameBytes ? CutToBytes(name, kMaxFileNameBytes - tailBytes) : name) + suffix;
+        const wxString fitted =
+            tailBytes < kMaxFileNameBytes ? CutToBytes(name, kMaxFileNameBytes - tailBytes) : name;
+        const wxString candidateStem = folder + fitted + suffix;
         if (!reservedExt.empty() && Exists(candidateStem + reservedExt))
             continue;
         const wxString candidate = candidateStem + ext;
