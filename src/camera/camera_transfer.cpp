@@ -6,6 +6,7 @@
 #include "camera/camera_events.h"
 #include "camera/display_image_event.h"
 #include "camera/file_naming.h"
+#include "camera/shot_rescue.h"
 #include "imaging/exif.h"
 
 #include <wx/intl.h>
@@ -91,7 +92,7 @@ int OrientationDegrees(int orientationSetting)
 
 bool AnnouncesCardItems(const CCamera& camera)
 {
-    return camera.EvfSupported() && !camera.m_is40D && !camera.m_is450D && !camera.m_is1000D;
+    return camera.m_isNewGeneration;
 }
 
 EdsError CCamera::handleObjectEvent(EdsObjectEvent event, EdsBaseRef item)
@@ -196,11 +197,9 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
                 wxString errorText;
                 // A preview shot is shown but never kept.
                 if (!m_previewShot) {
-                    wxString path = GetFilename(kind, &record, cameraName.Left(8));
-                    if (WriteNewFile(path, data, size))
-                        record.m_pathname = path;
-                    else
-                        errorText = _("Error writing file: ") + path;
+                    const ShotSave save = SaveShot(GetFilename(kind, &record, cameraName.Left(8)), data, size);
+                    record.m_pathname = save.path;
+                    errorText = save.errorText;
                 }
                 PostDisplayImage(data, size, record, errorText);
                 windowTold = true;
@@ -264,21 +263,19 @@ void CCamera::HandleItemCreated(EdsDirectoryItemRef item)
         const uint32_t length = static_cast<uint32_t>(position);
         Exif record(thumbnail.data(), length);
 
-        wxString path = GetFilename(THM_NUMBERED, &record, cameraName.Left(8));
-        wxString errorText;
         // The movie will be stored beside its thumbnail, so neither name may
         // be taken.
-        if (WriteNewFile(path, thumbnail.data(), length, wxGetTranslation(".MOV"))) {
-            record.m_pathname = path;
+        const ShotSave save = SaveShot(GetFilename(THM_NUMBERED, &record, cameraName.Left(8)),
+                                       thumbnail.data(), length, wxGetTranslation(".MOV"));
+        record.m_pathname = save.path;
+        if (!save.path.empty()) {
             VideoFileInfo movie;
             movie.m_itemInfo = info;
-            movie.m_thumbnailPath = path;
+            movie.m_thumbnailPath = save.path;
             wxCriticalSectionLocker lock(m_videoFilesLock);
             m_videoFiles.Add(movie);
-        } else {
-            errorText = _("Error writing file: ") + path;
         }
-        PostDisplayImage(thumbnail.data(), length, record, errorText);
+        PostDisplayImage(thumbnail.data(), length, record, save.errorText);
     } catch (...) {
     }
 }

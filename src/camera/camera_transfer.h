@@ -31,6 +31,9 @@ bool IsMovieFileName(const wxString& cameraName);
 // anything unknown.
 int OrientationDegrees(int orientationSetting);
 
-// Bodies that announce each new file on the card, so that a card-only shot
-// can end: the live-view bodies but the 40D, 450D and 1000D.
+// Bodies on which the arrival of a new file on the card ends a card-only
+// shot: those of the newer save-target encoding. They hand the computer
+// nothing when saving to the card only, so no image would end the shot; the
+// older bodies send the file to the computer as well, and its arrival ends
+// it.
 bool AnnouncesCardItems(const CCamera& camera);

@@ -31,10 +31,12 @@ public:
     // there were none.
     std::shared_ptr<const std::vector<unsigned char>> m_buffer;
     uint32_t m_size;
-    // Parsed from the bytes; m_pathname is the written file, empty when
-    // nothing was written (a preview, or a failure).
+    // Parsed from the bytes; m_pathname is the written file (in the rescue
+    // folder when the chosen path could not be written), empty when nothing
+    // was written (a preview, or a failure).
     Exif m_exif;
-    // "Error writing file: <path>" or "Error downloading image: <camera file
+    // "Error writing file: <path>" followed by where the picture went
+    // instead (see SaveShot), or "Error downloading image: <camera file
     // name>"; empty when all went well.
     wxString m_errorText;
 };

@@ -1,6 +1,7 @@
 #include "camera/file_naming.h"
 
 #include "camera/camera_host.h"
+#include "camera/name_length.h"
 #include "camera/substitution_tags.h"
 #include "imaging/exif.h"
 
@@ -17,6 +18,11 @@ namespace {
 
 // Numbers above this are not continued from: the next number must still fit.
 const int64_t kMaxCountedNumber = 999999999;
+
+// Room a numbered name keeps after its prefix: the number's ten digits, a
+// bracketing letter and the extension, so that the name never passes the
+// file system's limit.
+const size_t kMaxPrefixBytes = kMaxFileNameBytes - 10 - 1 - 4;
 
 bool IsDigit(wxUniChar c)
 {
@@ -168,7 +174,11 @@ wxString FilenamePrefix(const wxString& prefix, bool prefixWithComment, const wx
             *it = '_';
     while (text.Replace("__", "_") > 0) {
     }
-    return text.Left(200) + prefix;
+    // Within 200 characters, and short enough in bytes that the prefix
+    // behind it keeps its room in the file name.
+    const size_t prefixBytes = Utf8Length(prefix);
+    const size_t room = prefixBytes < kMaxPrefixBytes ? kMaxPrefixBytes - prefixBytes : 0;
+    return CutToBytes(text.Left(200), room) + prefix;
 }
 
 wxString FilenamePrefix(const HostSnapshot& host)
@@ -268,6 +278,9 @@ wxString ChooseFilename(CCamera::ImageType kind, const Exif* record, const wxStr
         DoSubstitutions(folderTags, folder);
         DoSubstitutions(prefixTags, prefix);
     }
+    // Tag values have no length limit; names made from them must still fit.
+    folder = FitNameLevels(folder);
+    prefix = CutToBytes(prefix, kMaxPrefixBytes);
     // Created and written from the same absolute path.
     folder = AsAbsolute(folder);
 
@@ -283,7 +296,7 @@ wxString ChooseFilename(CCamera::ImageType kind, const Exif* record, const wxStr
     if (prefixTemplate.Contains("{cameraFilename}")) {
         wxString name = prefix;
         name.Replace("{cameraFilename}", safeCameraName);
-        wxString candidate = folder + "/" + name + ext;
+        wxString candidate = folder + "/" + FitFileName(name + ext);
         for (int n = 1; Taken(candidate, kind); ++n)
             candidate = folder + "/" + safeCameraName + wxString::Format("_%d", n) + ext;
         return candidate;
@@ -346,8 +359,17 @@ bool CreateNewFile(wxString& path, wxFile& file, const wxString& reservedExt)
     wxLogNull quiet;
     wxString ext;
     const wxString stem = Stem(path, &ext);
+    const size_t slash = stem.rfind('/');
+    const wxString folder = slash == wxString::npos ? wxString() : stem.Left(slash + 1);
+    const wxString name = stem.Mid(folder.length());
     for (long n = 0;; ++n) {
-        const wxString candidateStem = n == 0 ? stem : stem + wxString::Format("_%ld", n);
+        // The number goes on at the end of the name, which gives way to it
+        // when the whole would pass the file system's limit.
+        const wxString suffix = n == 0 ? wxString() : wxString::Format("_%ld", n);
+        const size_t tailBytes = Utf8Length(suffix + ext);
+        const wxString fitted =
+            tailBytes < kMaxFileNameBytes ? CutToBytes(name, kMaxFileNameBytes - tailBytes) : name;
+        const wxString candidateStem = folder + fitted + suffix;
         if (!reservedExt.empty() && Exists(candidateStem + reservedExt))
             continue;
         const wxString candidate = candidateStem + ext;

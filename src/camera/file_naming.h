@@ -25,7 +25,9 @@ wxString DownloadDirectory(const HostSnapshot& host, time_t now);
 
 // The file-name prefix template, with the comment in front when asked for;
 // characters that cannot stand in a file name are replaced by "_" in the
-// comment, and at most 200 of its characters are used.
+// comment, and at most 200 of its characters are used, fewer when their
+// UTF-8 bytes would leave the prefix and a number no room within a file
+// name's 255 bytes.
 wxString FilenamePrefix(const wxString& prefix, bool prefixWithComment, const wxString& comment);
 wxString FilenamePrefix(const HostSnapshot& host);
 
@@ -65,7 +67,9 @@ struct NamingMemory {
 // The full path for a new file of the given kind (see CCamera::GetFilename).
 // `record` may be null (no tags then). `cameraName` is the base of the
 // camera's file name. Creates the folder, updates `memory`. Relative folders
-// are taken from the root, like CreateDir does. SDK callback thread.
+// are taken from the root, like CreateDir does. Every folder and file name of
+// the result is within 255 bytes of UTF-8, cut between characters. SDK
+// callback thread.
 wxString ChooseFilename(CCamera::ImageType kind, const Exif* record, const wxString& cameraName,
                         const HostSnapshot& host, bool sequentialNumbering, NamingMemory& memory,
                         time_t now);
@@ -74,7 +78,9 @@ wxString ChooseFilename(CCamera::ImageType kind, const Exif* record, const wxStr
 // when the name is taken, the next free of "<stem>_1.<ext>", "<stem>_2.<ext>",
 // ... is used and `path` changed to it. With `reservedExt` (".MOV"), a name
 // also counts as taken while a file with that extension and the same stem
-// exists. False (and `file` closed) when the file cannot be created.
+// exists. A name that would pass 255 bytes of UTF-8 gives way (between
+// characters) to its number and extension. False (and `file` closed) when the
+// file cannot be created.
 bool CreateNewFile(wxString& path, wxFile& file, const wxString& reservedExt = wxString());
 
 // CreateNewFile, then writes `size` bytes. On success `path` names the file

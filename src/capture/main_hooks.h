@@ -26,7 +26,8 @@ class ReviewHooks {
 public:
     virtual ~ReviewHooks() = default;
     // The displayed picture was replaced: the image preview window, when it
-    // is shown, follows it. The bytes stay the main window's.
+    // is shown, follows it. The bytes stay the main window's; null (size 0)
+    // when no picture is displayed any more.
     virtual void UpdateImagePreview(const unsigned char* /*jpeg*/, unsigned long /*size*/,
                                     int /*orientation*/)
     {

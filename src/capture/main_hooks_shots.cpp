@@ -9,6 +9,7 @@
 #include "capture/release_gate.h"
 #include "capture/shot_completion.h"
 #include "capture/values/choice_lists.h"
+#include "review/bitmap_static.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -237,6 +238,21 @@ void RefreshSettingsAfterShot(CalvexaWin& window)
     window.EnableDisable();
 }
 
+// No picture on display any more: the pane shows `text` in its place.
+void ClearDisplayedPicture(CalvexaWin& window, const wxString& text)
+{
+    delete[] window.m_displayJpeg;
+    window.m_displayJpeg = nullptr;
+    window.m_displayJpegSize = 0;
+    window.m_displayExif = Exif();
+    window.m_displayOrientation = 0;
+    window.m_currentImage = -1;
+    Histogram none;
+    window.DisplayBitMap(nullptr, nullptr, none);
+    if (window.m_imageView)
+        window.m_imageView->SetMessage(text);
+}
+
 // One step of a running photobooth sequence, after its image arrived.
 void PhotoboothSequenceStep(CalvexaWin& window, bool imageAdded)
 {
@@ -417,8 +433,10 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
         SetShotStatus(*this, caption.text + _(" - ") + m_displayExif.GetExposureSummary());
         m_displayOrientation = m_displayExif.m_orientation;
     } else {
-        // A failed download: the current picture stays.
+        // A failed download: the picture before it goes, so that nobody takes
+        // it for this shot, and the pane says why there is none.
         SetShotStatus(*this, caption.text);
+        ClearDisplayedPicture(*this, caption.text);
     }
 
     if (caption.failed) {
@@ -445,7 +463,12 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     if (hasBytes) {
         SizePreview();
         m_reviewHooks->UpdateImagePreview(m_displayJpeg, m_displayJpegSize, m_displayOrientation);
+    } else {
+        m_reviewHooks->UpdateImagePreview(nullptr, 0, 0);
     }
+    // Once the shot has ended and the picture is shown behind it.
+    if (!caption.boxText.empty())
+        ReportError(caption.boxText, wxOK | wxICON_ERROR, 0);
 }
 
 void CalvexaWin::OnJobStatusEvent(wxCommandEvent& event)

@@ -12,8 +12,15 @@ ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString&
     } else if (takingPreview) {
         caption.text = _("Preview");
     } else if (!errorText.empty()) {
-        caption.failed = true;
         caption.text = errorText;
+        if (!pathname.empty()) {
+            // Written, only not where it was meant to go: the shot is kept.
+            caption.addToList = true;
+        } else {
+            caption.failed = true;
+            caption.boxText = _("The picture could not be saved.") + "\n\n" + errorText + "\n\n" +
+                              _("It is kept on screen only, until the next picture arrives.");
+        }
     } else if (!pathname.empty()) {
         caption.text = pathname;
         caption.addToList = true;

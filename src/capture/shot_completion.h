@@ -12,13 +12,17 @@ struct ShotCaption {
     bool addToList = false;
     // The transfer or the write failed: the caption is its error text.
     bool failed = false;
+    // A box to show after the shot ended; empty for none.
+    wxString boxText;
 };
 
 // An arriving image, in this order of precedence: no bytes (a failed
 // download) gives its error text; a preview shot "Preview"; a failed write its
-// error text; a written file its path (added to the list); otherwise "Image
-// saved on camera's memory card" when saving to the camera only (store mode
-// 2), else "Preview".
+// error text, and the image joins the list when it was written elsewhere (it
+// has a path) or the box says that it is kept on screen only (no path); a
+// written file its path (added to the list); otherwise "Image saved on
+// camera's memory card" when saving to the camera only (store mode 2), else
+// "Preview".
 ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString& errorText,
                               const wxString& pathname, int storeImage);
 

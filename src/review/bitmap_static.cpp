@@ -2,6 +2,9 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/arrstr.h>
+
+#include <algorithm>
 
 wxIMPLEMENT_DYNAMIC_CLASS(MyBitmapStatic, wxWindow);
 
@@ -35,9 +38,64 @@ void MyBitmapStatic::Init()
     m_bitmap = nullptr;
 }
 
+namespace {
+
+// `text` in lines no wider than `width`, broken after a space or a "/" where
+// one is near enough, else between characters.
+wxArrayString WrapLines(wxDC& dc, const wxString& text, int width)
+{
+    wxArrayString lines;
+    for (const wxString& paragraph : wxSplit(text, '\n', '\0')) {
+        wxString rest = paragraph;
+        while (!rest.empty()) {
+            // The longest beginning that fits, at least one character.
+            size_t fits = 1;
+            size_t tooLong = rest.length() + 1;
+            while (tooLong - fits > 1) {
+                const size_t middle = fits + (tooLong - fits) / 2;
+                if (dc.GetTextExtent(rest.Left(middle)).x <= width)
+                    fits = middle;
+                else
+                    tooLong = middle;
+            }
+            if (fits < rest.length()) {
+                const size_t brk = rest.Left(fits).find_last_of(" /");
+                if (brk != wxString::npos && brk > 0)
+                    fits = brk + 1;
+            }
+            lines.Add(rest.Left(fits));
+            rest = rest.Mid(fits);
+        }
+        if (paragraph.empty())
+            lines.Add(wxString());
+    }
+    return lines;
+}
+
+}  // namespace
+
+void MyBitmapStatic::SetMessage(const wxString& text)
+{
+    if (text == m_message)
+        return;
+    m_message = text;
+    Refresh(true);
+}
+
 void MyBitmapStatic::OnPaint(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(this);
+    if (!m_message.empty()) {
+        const wxSize client = GetClientSize();
+        if (client.x <= 0 || client.y <= 0)
+            return;
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(GetForegroundColour());
+        const int margin = 8;
+        const wxArrayString lines = WrapLines(dc, m_message, std::max(client.x - 2 * margin, 1));
+        dc.DrawLabel(wxJoin(lines, '\n', '\0'), wxRect(client).Deflate(margin), wxALIGN_CENTER);
+        return;
+    }
     if (!m_bitmap || !m_bitmap->IsOk())
         return;
     const wxSize client = GetClientSize();

@@ -4,6 +4,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/icon.h>
+#include <wx/string.h>
 #include <wx/window.h>
 
 class MyBitmapStatic : public wxWindow {
@@ -29,7 +30,16 @@ public:
     wxBitmap GetBitmapResource(const wxString& name);
     wxIcon GetIconResource(const wxString& name);
 
+    // A text painted in the picture's place, centred and wrapped to the
+    // width, while it is not empty; the bitmap is not painted then. Empty
+    // shows the bitmap again. Refreshes the window.
+    void SetMessage(const wxString& text);
+    const wxString& GetMessage() const { return m_message; }
+
     // Not owned: whoever sets it keeps it alive, replaces it and deletes it,
     // then refreshes the window. Null paints nothing.
     wxBitmap* m_bitmap;
+
+private:
+    wxString m_message;
 };

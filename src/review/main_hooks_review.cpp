@@ -136,6 +136,7 @@ void CalvexaWin::DisplayBitMap(wxBitmap* preview, wxBitmap* warning, Histogram& 
 {
     if (m_imageView) {
         m_imageView->m_bitmap = preview;
+        m_imageView->SetMessage(wxString());
         m_imageView->Refresh(true);
     }
     delete m_previewBitmap;

@@ -41,7 +41,7 @@ TEST_F(MovieTest, MovieGivesAThumbnailFileAndAListEntry)
     EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 0);
 }
 
-TEST_F(MovieTest, UnwritableThumbnailIsShownWithTheErrorAndNotListed)
+TEST_F(MovieTest, UnwritableThumbnailGoesToTheRescueFolderAndItsMovieIsListed)
 {
     wxFile blocker;
     ASSERT_TRUE(blocker.Create(dir + "/blocker"));
@@ -53,12 +53,15 @@ TEST_F(MovieTest, UnwritableThumbnailIsShownWithTheErrorAndNotListed)
     sim::DrainEvents();
     recorder.Deliver();
 
+    const wxString rescued = rescue + "/0001.THM";
     ASSERT_EQ(recorder.displays.size(), 1u);
-    EXPECT_EQ(recorder.displays[0].errorText, "Error writing file: " + folder + "/0001.THM");
-    EXPECT_EQ(recorder.displays[0].exif.m_pathname, "");
+    EXPECT_EQ(recorder.displays[0].errorText,
+              "Error writing file: " + folder + "/0001.THM; picture saved as " + rescued);
+    EXPECT_EQ(recorder.displays[0].exif.m_pathname, rescued);
     EXPECT_TRUE(recorder.displays[0].hasBuffer);
-    EXPECT_TRUE(cam.VideoThumbnailPaths().empty());
-    EXPECT_EQ(AllFiles(), wxArrayString(1, "blocker"));
+    EXPECT_EQ(ReadBytes(rescued), recorder.displays[0].bytes);
+    // The movie will be stored beside its thumbnail.
+    EXPECT_EQ(cam.VideoThumbnailPaths(), wxArrayString(1, rescued));
 }
 
 TEST_F(MovieTest, ThumbnailThatCannotBeFetchedLeavesNoTrace)

@@ -96,8 +96,10 @@ TEST(TransferRules, BodiesThatAnnounceCardItems)
     };
     const Row rows[] = {
         {"Canon EOS 5D Mark III", true}, {"Canon EOS 7D", true},    {"Canon EOS 1100D", true},
-        {"Canon EOS-1D X", true},        {"Canon EOS 40D", false},  {"Canon EOS 450D", false},
-        {"Canon EOS 1000D", false},      {"Canon EOS 5D", false},   {"Canon EOS 20D", false},
+        {"Canon EOS-1D X", true},        {"Canon EOS 40D", true},   {"Canon EOS 450D", true},
+        {"Canon EOS 1000D", true},       {"Canon EOS 30D", true},   {"Canon EOS 400D", true},
+        // Saving to the card only, these hand the computer the file as well.
+        {"Canon EOS 5D", false},         {"Canon EOS 20D", false},
     };
     for (const Row& row : rows) {
         CCamera camera(nullptr);

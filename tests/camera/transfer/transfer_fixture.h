@@ -128,6 +128,10 @@ protected:
         ASSERT_NE(mkdtemp(&buffer[0]), nullptr);
         dir = wxString::FromUTF8(buffer.c_str());
         folder = dir + "/shots";
+        // A shot that cannot be written is rescued here, never in the user's
+        // own data folder.
+        rescue = dir + "/data/Calvexa/rescue";
+        setenv("XDG_DATA_HOME", (dir + "/data").utf8_str(), 1);
         host.Change([this](HostSnapshot& s) {
             s.directory = folder;
             s.cameraConnected = true;
@@ -143,6 +147,7 @@ protected:
         EdsTerminateSDK();
         sim::Reset();
         wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+        unsetenv("XDG_DATA_HOME");
     }
 
     static void StartSimulator()
@@ -231,4 +236,5 @@ protected:
     sim::CameraId body = 0;
     wxString dir;     // removed after the test
     wxString folder;  // the download folder, not made in advance
+    wxString rescue;  // the rescue folder, not made in advance
 };

@@ -93,7 +93,7 @@ TEST_F(TransferTest, PreviewIsShownButNeverWritten)
     EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 1);
 }
 
-TEST_F(TransferTest, UnwritableFolderIsReportedWithThePath)
+TEST_F(TransferTest, UnwritableFolderSendsEveryShotToTheRescueFolder)
 {
     // A file where a folder level should be: nothing can be made below it.
     wxFile blocker;
@@ -102,16 +102,36 @@ TEST_F(TransferTest, UnwritableFolderIsReportedWithThePath)
     folder = dir + "/blocker/shots";
     host.Change([this](HostSnapshot& s) { s.directory = folder; });
     ConnectTo("Canon EOS 5D Mark III");
-    Shoot();
+    // An earlier rescued file of the same name stays as it is.
+    ASSERT_TRUE(wxFileName::Mkdir(rescue, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    {
+        wxFile earlier;
+        ASSERT_TRUE(earlier.Create(rescue + "/0001.JPG"));
+        earlier.Write("earlier");
+    }
 
-    ASSERT_EQ(recorder.displays.size(), 1u);
-    const DisplayRecord& shown = recorder.displays[0];
-    EXPECT_EQ(shown.errorText, kWriteError + folder + "/0001.JPG");
-    EXPECT_EQ(shown.exif.m_pathname, "");
-    EXPECT_TRUE(shown.hasBuffer);
-    EXPECT_EQ(AllFiles(), wxArrayString(1, "blocker"));
+    const wxString rescued[] = {rescue + "/0001_1.JPG", rescue + "/0002.JPG"};
+    for (int shot = 0; shot < 2; ++shot) {
+        SCOPED_TRACE(shot);
+        recorder.Clear();
+        testing::internal::CaptureStderr();
+        Shoot();
+        const std::string stderrText = testing::internal::GetCapturedStderr();
+
+        ASSERT_EQ(recorder.displays.size(), 1u);
+        const DisplayRecord& shown = recorder.displays[0];
+        const wxString wanted = folder + wxString::Format("/%04d.JPG", shot + 1);
+        const wxString text = kWriteError + wanted + "; picture saved as " + rescued[shot];
+        EXPECT_EQ(shown.errorText, text);
+        EXPECT_NE(stderrText.find(text.utf8_string()), std::string::npos) << stderrText;
+        EXPECT_EQ(shown.exif.m_pathname, rescued[shot]);
+        EXPECT_TRUE(shown.hasBuffer);
+        EXPECT_EQ(ReadBytes(rescued[shot]), shown.bytes);
+    }
+    const std::vector<unsigned char> earlier = ReadBytes(rescue + "/0001.JPG");
+    EXPECT_EQ(std::string(earlier.begin(), earlier.end()), "earlier");
     // The image itself came over: the camera is told so.
-    EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 1);
+    EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 2);
     EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 0);
 }
 
@@ -130,11 +150,15 @@ TEST_F(TransferTest, ShortWriteLeavesNoPartialFile)
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, savedHandler);
 
+    // The rescue copy cannot be written either: the window keeps the bytes
+    // and is told that they are nowhere else.
     ASSERT_EQ(recorder.displays.size(), 1u);
     const DisplayRecord& shown = recorder.displays[0];
     ASSERT_GT(shown.size, limit);
-    EXPECT_EQ(shown.errorText, kWriteError + folder + "/0001.JPG");
+    EXPECT_EQ(shown.errorText,
+              kWriteError + folder + "/0001.JPG; the rescue copy failed too: " + rescue + "/0001.JPG");
     EXPECT_EQ(shown.exif.m_pathname, "");
+    EXPECT_TRUE(shown.hasBuffer);
     EXPECT_TRUE(AllFiles().empty());
 }
 
@@ -202,7 +226,7 @@ TEST_F(TransferTest, IgnoredRawIsCompletedWithoutDownloadOrEvent)
     EXPECT_EQ(AllFiles(), wxArrayString(1, "shots/0001.JPG"));
 }
 
-TEST_F(TransferTest, CardOnlySavePostsJobStatusOnTheBodiesThatAnnounceIt)
+TEST_F(TransferTest, CardOnlySavePostsJobStatusOnEveryBodyThatKeepsTheShotOnTheCard)
 {
     struct Row {
         const char* model;
@@ -214,7 +238,12 @@ TEST_F(TransferTest, CardOnlySavePostsJobStatusOnTheBodiesThatAnnounceIt)
         {"Canon EOS 5D Mark III", true, true, 1},    // once per shot, for the JPEG
         {"Canon EOS 5D Mark III", false, false, 1},
         {"Canon EOS 5D Mark III", true, false, 2},   // every new item
-        {"Canon EOS 40D", false, false, 0},
+        // Older live-view bodies and one without live view end the shot
+        // the same way.
+        {"Canon EOS 40D", false, false, 1},
+        {"Canon EOS 450D", false, false, 1},
+        {"Canon EOS 1000D", false, false, 1},
+        {"Canon EOS 30D", false, false, 1},
     };
     for (const Row& row : rows) {
         const std::string what = std::string(row.model) + (row.recordRawPlusJpeg ? " RAW+JPEG" : " JPEG") +

@@ -15,14 +15,15 @@ TEST(ShotCaption, Precedence)
         const char* caption;
         bool added;
         bool failed;
+        bool box = false;  // a box says the picture is nowhere but on screen
     };
     const Case cases[] = {
         {"preview", true, true, "", "", 1, "Preview", false, false},
         {"preview wins over a path", true, true, "", "/tmp/a.JPG", 1, "Preview", false, false},
-        {"write error", true, false, "Error writing file: /x/IMG_0001.JPG", "", 1,
-         "Error writing file: /x/IMG_0001.JPG", false, true},
-        {"write error wins over a path", true, false, "Error writing file: /x/a.JPG", "/x/a.JPG", 3,
-         "Error writing file: /x/a.JPG", false, true},
+        {"write error, nowhere written", true, false, "Error writing file: /x/IMG_0001.JPG", "", 1,
+         "Error writing file: /x/IMG_0001.JPG", false, true, true},
+        {"write error, rescued", true, false, "Error writing file: /x/a.JPG; picture saved as /r/a.JPG",
+         "/r/a.JPG", 3, "Error writing file: /x/a.JPG; picture saved as /r/a.JPG", true, false},
         {"written file", true, false, "", "/pics/IMG_0001.JPG", 1, "/pics/IMG_0001.JPG", true, false},
         {"movie thumbnail", true, false, "", "/pics/MVI_0002.THM", 3, "/pics/MVI_0002.THM", true, false},
         {"card only", true, false, "", "", 2, "Image saved on camera's memory card", false, false},
@@ -38,6 +39,12 @@ TEST(ShotCaption, Precedence)
         EXPECT_EQ(caption.text, c.caption) << c.name;
         EXPECT_EQ(caption.addToList, c.added) << c.name;
         EXPECT_EQ(caption.failed, c.failed) << c.name;
+        if (c.box) {
+            EXPECT_NE(caption.boxText.Find(c.errorText), wxNOT_FOUND) << c.name;
+            EXPECT_NE(caption.boxText.Find("kept on screen only"), wxNOT_FOUND) << c.name;
+        } else {
+            EXPECT_EQ(caption.boxText, "") << c.name;
+        }
     }
 }
 

@@ -52,26 +52,41 @@ TEST_F(ShotsWindowTest, CaptionsDecideTheListAndTheStatusLine)
     EXPECT_TRUE(frame->m_images[2].IsVideoThumbnail());
 }
 
-TEST_F(ShotsWindowTest, FailedDownloadKeepsThePictureAndEndsTheShot)
+TEST_F(ShotsWindowTest, FailedDownloadClearsThePictureAndEndsTheShot)
 {
     Open("");
+    InstallRecorders();
     Arrive("/pics/IMG_0001.JPG");
-    const unsigned char* shown = frame->m_displayJpeg;
-    const unsigned long shownSize = frame->m_displayJpegSize;
+    ASSERT_NE(frame->m_imageView->m_bitmap, nullptr);
     frame->m_busy = true;
     frame->m_autoBracketIndex = 2;
     frame->m_photoboothShotsRemaining = 3;
+    log.calls.clear();
 
-    Arrive("", "Error downloading image: IMG_0002.JPG", false);
-    EXPECT_EQ(Status(), "Error downloading image: IMG_0002.JPG");
-    EXPECT_EQ(frame->m_displayJpeg, shown);
-    EXPECT_EQ(frame->m_displayJpegSize, shownSize);
-    EXPECT_EQ(frame->m_displayExif.m_pathname, "/pics/IMG_0001.JPG");
-    EXPECT_EQ(frame->m_currentImage, 0);
+    // Nobody may take the picture before for this shot's.
+    const wxString text = "Error downloading image: IMG_0002.JPG";
+    Arrive("", text, false);
+    EXPECT_EQ(Status(), text);
+    EXPECT_EQ(frame->m_displayJpeg, nullptr);
+    EXPECT_EQ(frame->m_displayJpegSize, 0u);
+    EXPECT_EQ(frame->m_displayExif.m_pathname, "");
+    EXPECT_EQ(frame->m_imageView->m_bitmap, nullptr);
+    EXPECT_EQ(frame->m_imageView->GetMessage(), text);
+    EXPECT_EQ(frame->m_currentImage, -1);
     EXPECT_EQ(frame->m_images.Count(), 1u);
     EXPECT_FALSE(frame->m_busy);
     EXPECT_EQ(frame->m_autoBracketIndex, -1);
     EXPECT_EQ(frame->m_photoboothShotsRemaining, -1);
+    EXPECT_NE(std::find(log.calls.begin(), log.calls.end(), "UpdateImagePreview 0 0 null"), log.calls.end());
+    // A resize keeps the text.
+    frame->SizePreview();
+    EXPECT_EQ(frame->m_imageView->GetMessage(), text);
+
+    // The next picture takes the text's place.
+    Arrive("/pics/IMG_0003.JPG");
+    EXPECT_NE(frame->m_imageView->m_bitmap, nullptr);
+    EXPECT_EQ(frame->m_imageView->GetMessage(), "");
+    EXPECT_EQ(frame->m_currentImage, 1);
 }
 
 TEST_F(ShotsWindowTest, LaterAreasAreCalledInOrderAfterTheShotEnded)

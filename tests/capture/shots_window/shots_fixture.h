@@ -8,6 +8,7 @@
 #include "camera/camera.h"
 #include "camera/display_image_event.h"
 #include "capture/main_hooks.h"
+#include "review/bitmap_static.h"
 #include "sdk/sim/sim.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,18 @@ protected:
         wxRemoveFile(configHome);
         wxFileName::Mkdir(configHome);
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
+        // Shots that cannot be written are rescued here, not in the user's
+        // own data folder.
+        s_dataHome = wxFileName::CreateTempFileName("calvexa-data");
+        wxRemoveFile(s_dataHome);
+        wxFileName::Mkdir(s_dataHome);
+        setenv("XDG_DATA_HOME", s_dataHome.utf8_str(), 1);
     }
+
+    static void TearDownTestSuite() { wxFileName::Rmdir(s_dataHome, wxPATH_RMDIR_RECURSIVE); }
+
+    // The rescue folder of these tests.
+    static wxString RescueFolder() { return s_dataHome + "/Calvexa/rescue"; }
 
     void SetUp() override
     {
@@ -255,6 +267,7 @@ protected:
         frame->m_reviewHooks = &review;
     }
 
+    static inline wxString s_dataHome;
     BoxRecorder recorder;
     wxString downloads;
     CalvexaWin* frame = nullptr;

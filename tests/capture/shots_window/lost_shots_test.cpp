@@ -1,0 +1,144 @@
+// Shots that must end and must be kept: card-only saves on every body, shots
+// whose folder cannot take them, and downloads that fail.
+#include "shots_fixture.h"
+
+#include <wx/file.h>
+
+#include <algorithm>
+
+namespace {
+
+size_t Count(const std::vector<std::string>& calls, const std::string& prefix)
+{
+    return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
+        return call.compare(0, prefix.size(), prefix) == 0;
+    }));
+}
+
+}  // namespace
+
+TEST_F(ShotsWindowTest, CardOnlyShotsEndOnEveryBody)
+{
+    struct Body {
+        const char* product;
+        bool cardOnly;  // false: saving to the card only, the body hands the file over as well
+    };
+    const Body bodies[] = {
+        {"Canon EOS 40D", true},  {"Canon EOS 450D", true},        {"Canon EOS 1000D", true},
+        {"Canon EOS 30D", true},  {"Canon EOS 5D Mark III", true}, {"Canon EOS 5D", false},
+    };
+    for (const Body& b : bodies) {
+        SCOPED_TRACE(b.product);
+        Open(b.product);
+        InstallRecorders();
+        log.calls.clear();
+        frame->m_storeImage = 2;
+        frame->m_camera->StoreOnCF(2);
+        frame->PublishSnapshot();
+        for (int shot = 1; shot <= 3; ++shot) {
+            SCOPED_TRACE(shot);
+            Click(ID_RELEASE_BUTTON);
+            EXPECT_EQ(Status(), "Taking picture...");
+            Settle();
+            EXPECT_FALSE(frame->m_busy);
+            EXPECT_TRUE(frame->IsEnabled());
+            EXPECT_TRUE(frame->FindWindow(ID_RELEASE_BUTTON)->IsEnabled());
+            EXPECT_FALSE(sim::UiLocked(body));
+            // Each shot ends once: a bracketing run takes one step per shot.
+            EXPECT_EQ(Count(log.calls, "TakeNextAutoBracketShot"), static_cast<size_t>(shot));
+            if (b.cardOnly) {
+                EXPECT_EQ(Status(), "Image stored on memory card");
+            }
+        }
+        EXPECT_EQ(sim::ShotsTaken(body), 3);
+        if (b.cardOnly) {
+            EXPECT_TRUE(Downloaded().empty());
+        }
+        EXPECT_TRUE(recorder.messages.empty());
+    }
+}
+
+TEST_F(ShotsWindowTest, ShotsTheFolderCannotTakeGoToTheRescueFolder)
+{
+    Open("Canon EOS 5D Mark III");
+    // A file where the download folder should be: nothing can be made there.
+    const wxString blocker = downloads + "/blocker";
+    ASSERT_TRUE(wxFile().Create(blocker));
+    frame->m_directory = blocker + "/shots";
+    frame->m_year = frame->m_month = frame->m_day = false;
+    frame->PublishSnapshot();
+    wxFileName::Rmdir(RescueFolder(), wxPATH_RMDIR_RECURSIVE);
+
+    for (int shot = 1; shot <= 3; ++shot) {
+        SCOPED_TRACE(shot);
+        Click(ID_RELEASE_BUTTON);
+        Settle();
+        const wxString name = wxString::Format("%04d.JPG", shot);
+        const wxString rescued = RescueFolder() + "/" + name;
+        EXPECT_TRUE(wxFileExists(rescued));
+        ASSERT_EQ(frame->m_images.Count(), static_cast<size_t>(shot));
+        EXPECT_EQ(frame->m_images[shot - 1].m_pathname, rescued);
+        EXPECT_EQ(frame->m_currentImage, shot - 1);
+        EXPECT_TRUE(Status().StartsWith("Error writing file: " + frame->m_directory + "/" + name +
+                                        "; picture saved as " + rescued + " - "))
+            << Status();
+        EXPECT_FALSE(frame->m_busy);
+        EXPECT_NE(frame->m_imageView->m_bitmap, nullptr);
+    }
+    EXPECT_TRUE(recorder.messages.empty());
+    wxFileName::Rmdir(RescueFolder(), wxPATH_RMDIR_RECURSIVE);
+}
+
+TEST_F(ShotsWindowTest, ShotThatCannotBeWrittenAnywhereStaysOnScreenWithABox)
+{
+    Open("Canon EOS 5D Mark III");
+    const wxString blocker = downloads + "/blocker";
+    ASSERT_TRUE(wxFile().Create(blocker));
+    frame->m_directory = blocker + "/shots";
+    frame->m_year = frame->m_month = frame->m_day = false;
+    frame->PublishSnapshot();
+    // The rescue folder cannot be made either.
+    setenv("XDG_DATA_HOME", blocker.utf8_str(), 1);
+    Click(ID_RELEASE_BUTTON);
+    Settle();
+    setenv("XDG_DATA_HOME", s_dataHome.utf8_str(), 1);
+
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].Contains("Error writing file: " + frame->m_directory + "/0001.JPG"))
+        << recorder.messages[0];
+    EXPECT_TRUE(recorder.messages[0].Contains("kept on screen only")) << recorder.messages[0];
+    EXPECT_TRUE(Status().StartsWith("Error writing file: ")) << Status();
+    EXPECT_NE(frame->m_displayJpeg, nullptr);
+    EXPECT_NE(frame->m_imageView->m_bitmap, nullptr);
+    EXPECT_EQ(frame->m_images.Count(), 0u);
+    EXPECT_FALSE(frame->m_busy);
+    EXPECT_TRUE(frame->IsEnabled());
+}
+
+TEST_F(ShotsWindowTest, FailedDownloadShowsItsErrorInThePicturesPlace)
+{
+    Open("Canon EOS 5D Mark III");
+    Click(ID_RELEASE_BUTTON);
+    Settle();
+    ASSERT_EQ(frame->m_images.Count(), 1u);
+    ASSERT_NE(frame->m_imageView->m_bitmap, nullptr);
+
+    sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR);
+    Click(ID_RELEASE_BUTTON);
+    Settle();
+    const wxString text = "Error downloading image: IMG_0002.JPG";
+    EXPECT_EQ(Status(), text);
+    EXPECT_EQ(frame->m_imageView->m_bitmap, nullptr);
+    EXPECT_EQ(frame->m_imageView->GetMessage(), text);
+    EXPECT_EQ(frame->m_displayJpeg, nullptr);
+    EXPECT_EQ(frame->m_currentImage, -1);
+    EXPECT_FALSE(frame->m_busy);
+    EXPECT_TRUE(recorder.messages.empty());
+
+    // The next shot is shown again.
+    Click(ID_RELEASE_BUTTON);
+    Settle();
+    EXPECT_EQ(frame->m_images.Count(), 2u);
+    EXPECT_NE(frame->m_imageView->m_bitmap, nullptr);
+    EXPECT_EQ(frame->m_imageView->GetMessage(), "");
+}
