@@ -341,21 +341,16 @@ private:
     // A decimal integer, blanks at its end allowed.
     bool ReadLong(const wxString& key, long* value) const
     {
-        const wxString* text = m_store.Find(key);
-        if (!text)
+        wxString text;
+        if (!m_store.Find(key, &text))
             return false;
-        wxString trimmed = *text;
-        trimmed.Trim(true);
-        return trimmed.ToLong(value);
+        text.Trim(true);
+        return text.ToLong(value);
     }
 
     bool ReadString(const wxString& key, wxString* value) const
     {
-        const wxString* text = m_store.Find(key);
-        if (!text)
-            return false;
-        *value = *text;
-        return true;
+        return m_store.Find(key, value);
     }
 
     // An array field: 0 when missing, unreadable or beyond 32 bits.

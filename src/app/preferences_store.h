@@ -27,9 +27,9 @@ public:
     // last line wins and the earlier ones are left out.
     void Parse(const std::string& bytes);
 
-    // The unescaped value of `key`, or null when the store has no such key.
-    // Keys compare exactly, case included.
-    virtual const wxString* Find(const wxString& key) const;
+    // Puts the unescaped value of `key` into `value`; false when the store
+    // has no such key. Keys compare exactly, case included.
+    virtual bool Find(const wxString& key, wxString* value) const;
 
     // Sets the value of `key`: an existing line keeps its place, a new key
     // goes after the last line.
@@ -49,15 +49,15 @@ public:
 
 private:
     struct Line {
-        wxString key;       // empty for a comment or blank line
-        wxString text;      // a kept line's text as read, for lines without a key
-        wxString value;     // the unescaped value of a key's line
+        std::string key;    // UTF-8; empty for a comment or blank line
+        std::string text;   // the line as read, in UTF-8; empty once changed
+        std::string value;  // the unescaped value of a key's line, in UTF-8
         bool dropped = false;
     };
 
-    void AddLine(const wxString& line);
+    void AddLine(std::string line);
 
     std::vector<Line> m_lines;
-    std::unordered_map<std::wstring, std::size_t> m_index;
+    std::unordered_map<std::string, std::size_t> m_index;
     std::size_t m_damaged = 0;
 };

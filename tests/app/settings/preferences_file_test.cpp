@@ -180,8 +180,9 @@ TEST_F(PreferencesFileTest, EscapingMatchesTheToolkitsFiles)
         const auto* start = static_cast<const char*>(out.GetOutputStreamBuffer()->GetBufferStart());
         PreferencesStore read;
         read.Parse(std::string(start, std::size_t(out.GetLength())));
-        ASSERT_NE(read.Find(wxS("Key")), nullptr);
-        EXPECT_EQ(*read.Find(wxS("Key")), value);
+        wxString back;
+        ASSERT_TRUE(read.Find(wxS("Key"), &back));
+        EXPECT_EQ(back, value);
     }
 }
 

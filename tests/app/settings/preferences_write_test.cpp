@@ -90,10 +90,10 @@ class RecordingStore : public PreferencesStore {
 public:
     mutable std::set<std::string> asked;
 
-    const wxString* Find(const wxString& key) const override
+    bool Find(const wxString& key, wxString* value) const override
     {
         asked.insert(key.utf8_string());
-        return PreferencesStore::Find(key);
+        return PreferencesStore::Find(key, value);
     }
 };
 
