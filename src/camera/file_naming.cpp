@@ -259,6 +259,8 @@ wxString FolderFromHome(const wxString& folder)
 
 wxString ExpandFolder(const wxString& folder)
 {
+    if (folder.empty())
+        return folder;
     return FolderFromHome(ExpandFolderVariables(folder));
 }
 

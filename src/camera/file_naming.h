@@ -51,7 +51,7 @@ wxString ExpandFolderVariables(const wxString& folder);
 wxString FolderFromHome(const wxString& folder);
 
 // ExpandFolderVariables, then FolderFromHome: where a folder setting without
-// tags points.
+// tags points. An empty setting (no folder chosen) stays empty.
 wxString ExpandFolder(const wxString& folder);
 
 // The absolute path with "." and ".." levels resolved as text and doubled
