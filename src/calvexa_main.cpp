@@ -1,6 +1,8 @@
-// The program's entry: attaches the cameras that CALVEXA_SIM names to the
-// simulated camera, then hands the process to the toolkit with CalvexaApp.
+// The program's entry: sets the locale, attaches the cameras that CALVEXA_SIM
+// names to the simulated camera, then hands the process to the toolkit with
+// CalvexaApp.
 #include "app/calvexa_app.h"
+#include "app/locale_setup.h"
 #include "sdk/sim/sim.h"
 
 #include <wx/init.h>
@@ -9,6 +11,8 @@ wxIMPLEMENT_APP_NO_MAIN(CalvexaApp);
 
 int main(int argc, char** argv)
 {
+    // Before the toolkit converts the arguments or any other text.
+    SetLocaleFromEnvironment();
     sim::AttachFromEnvironment();
     return wxEntry(argc, argv);
 }

@@ -142,7 +142,10 @@ CalvexaWin::~CalvexaWin()
 void CalvexaWin::Init()
 {
     SetDefaults();
-    ReadPreferences(*this, PreferencesPath());
+    RemoveStaleSaveFiles(PreferencesPath());
+    wxString preferencesError;
+    if (!ReadPreferences(*this, PreferencesPath(), &preferencesError))
+        wxMessageBox(preferencesError, kProductTitle, wxOK | wxICON_WARNING, nullptr);
 
     m_autoBracketSettingsButton = nullptr;
     m_statusText = nullptr;

@@ -1,5 +1,7 @@
 #include "app/preferences.h"
 
+#include "app/preferences_store.h"
+
 #include "camera/movie_globals.h"
 #include "camera/naming_globals.h"
 #include "layouts/preset_layout_statics.h"
@@ -7,18 +9,18 @@
 #include "photobooth/confirm_printing_statics.h"
 #include "photobooth/photobooth_globals.h"
 
-#include <wx/fileconf.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/utils.h>
-#include <wx/wfstream.h>
 
 #include <atomic>
 #include <climits>
 #include <cstdio>
-#include <memory>
+#include <cerrno>
+#include <cstring>
+#include <string>
 #include <variant>
 
 namespace {
@@ -86,9 +88,10 @@ const Row kRows[] = {
     {"TimeLapseBulbExpTime", &S::m_timeLapseBulbExpTime},
     {"HighlightBlink", &S::m_highlightBlink},
     {"HighlightBlinkMethod", &S::m_highlightBlinkMethod},
-    {"HighlightBlinkThreshold", &S::m_highlightBlinkThreshold},
+    // The ranges of the highlight settings dialog's spin controls.
+    Ranged("HighlightBlinkThreshold", &S::m_highlightBlinkThreshold, 150, 255),
     {"ShadowBlink", &S::m_shadowBlink},
-    {"ShadowBlinkThreshold", &S::m_shadowBlinkThreshold},
+    Ranged("ShadowBlinkThreshold", &S::m_shadowBlinkThreshold, 0, 100),
     {"FullscreenCaption", &S::m_fullscreenCaption},
     {"PrefixWithComment", &S::m_prefixWithComment},
     {"SequentialFileNumbering", &gs_sequentialFileNumbering},
@@ -275,7 +278,7 @@ void VisitAll(Io& io)
 
 class Reader {
 public:
-    Reader(const wxConfigBase& config, S& settings) : m_config(config), m_settings(settings) {}
+    Reader(const PreferencesStore& store, S& settings) : m_store(store), m_settings(settings) {}
 
     void Scalar(const Row& row)
     {
@@ -335,7 +338,20 @@ private:
         std::visit([&](auto target) { ReadValue(key, At(m_settings, target), row); }, row.target);
     }
 
-    bool ReadLong(const wxString& key, long* value) const { return m_config.Read(key, value); }
+    // A decimal integer, blanks at its end allowed.
+    bool ReadLong(const wxString& key, long* value) const
+    {
+        wxString text;
+        if (!m_store.Find(key, &text))
+            return false;
+        text.Trim(true);
+        return text.ToLong(value);
+    }
+
+    bool ReadString(const wxString& key, wxString* value) const
+    {
+        return m_store.Find(key, value);
+    }
 
     // An array field: 0 when missing, unreadable or beyond 32 bits.
     long long ArrayField(const wxString& key) const
@@ -381,7 +397,7 @@ private:
     void ReadText(const wxString& key, wxString& setting) const
     {
         wxString value;
-        if (m_config.Read(key, &value))
+        if (ReadString(key, &value))
             setting = value;
     }
 
@@ -389,7 +405,7 @@ private:
     void ReadValue(const wxString& key, wxColour& setting, const Row&) const
     {
         wxString text;
-        if (!m_config.Read(key, &text) || text.empty())
+        if (!ReadString(key, &text) || text.empty())
             return;
         wxColour colour;
         if (colour.Set(text) && colour.IsOk())
@@ -400,22 +416,22 @@ private:
     void ReadValue(const wxString& key, wxFont& setting, const Row&) const
     {
         wxString text;
-        if (!m_config.Read(key, &text) || text.empty())
+        if (!ReadString(key, &text) || text.empty())
             return;
         wxFont font;
         if (font.SetNativeFontInfo(text) && font.IsOk())
             setting = font;
     }
 
-    const wxConfigBase& m_config;
+    const PreferencesStore& m_store;
     S& m_settings;
     std::vector<const Row*> m_deferred;
 };
 
 class Writer {
 public:
-    Writer(wxConfigBase& config, const S& settings, const wxRect& mainWindowRect)
-        : m_config(config), m_settings(settings), m_mainWindowRect(mainWindowRect)
+    Writer(PreferencesStore& store, const S& settings, const wxRect& mainWindowRect)
+        : m_store(store), m_settings(settings), m_mainWindowRect(mainWindowRect)
     {
     }
 
@@ -423,7 +439,7 @@ public:
     {
         const wxString key = Key(row.key);
         if (row.fromMainWindow) {
-            m_config.Write(key, long(m_mainWindowRect.*row.fromMainWindow));
+            WriteValue(key, m_mainWindowRect.*row.fromMainWindow);
             return;
         }
         std::visit([&](auto target) { WriteValue(key, At(m_settings, target)); }, row.target);
@@ -433,43 +449,47 @@ public:
     {
         const CustomLayoutSlot& slot = m_settings.m_photoboothCustomLayoutSlots[n - 1];
         const wxRect& r = slot.m_rect;
-        const long values[] = {slot.m_image, r.x, r.y, long(r.x) + r.width,
-                               long(r.y) + r.height, slot.m_rotation};
+        const long long values[] = {slot.m_image, r.x, r.y, (long long)(r.x) + r.width,
+                                    (long long)(r.y) + r.height, slot.m_rotation};
         for (int i = 0; i < 6; ++i)
-            m_config.Write(SlotKey(n, kSlotSuffixes[i]), values[i]);
+            WriteNumber(SlotKey(n, kSlotSuffixes[i]), values[i]);
     }
 
     void Area(int n)
     {
         const TouchArea& area = m_settings.m_photoboothTouchscreenButtons[n - 1];
         const wxRect& r = area.m_rect;
-        const long values[] = {area.m_action, r.x, r.y, long(r.x) + r.width,
-                               long(r.y) + r.height};
+        const long long values[] = {area.m_action, r.x, r.y, (long long)(r.x) + r.width,
+                                    (long long)(r.y) + r.height};
         for (int i = 0; i < 5; ++i)
-            m_config.Write(AreaKey(n, kAreaSuffixes[i]), values[i]);
+            WriteNumber(AreaKey(n, kAreaSuffixes[i]), values[i]);
     }
 
-    void Profile(int n) { m_config.Write(ProfileKey(n), m_settings.m_photoboothProfile[n - 1]); }
+    void Profile(int n) { m_store.Set(ProfileKey(n), m_settings.m_photoboothProfile[n - 1]); }
 
 private:
-    void WriteValue(const wxString& key, bool value) { m_config.Write(key, value); }
+    void WriteNumber(const wxString& key, long long value)
+    {
+        m_store.Set(key, wxString::Format(wxS("%lld"), value));
+    }
+    void WriteValue(const wxString& key, bool value) { WriteNumber(key, value ? 1 : 0); }
     void WriteValue(const wxString& key, const std::atomic<bool>& value)
     {
-        m_config.Write(key, value.load());
+        WriteNumber(key, value.load() ? 1 : 0);
     }
-    void WriteValue(const wxString& key, int value) { m_config.Write(key, long(value)); }
-    void WriteValue(const wxString& key, const wxString& value) { m_config.Write(key, value); }
+    void WriteValue(const wxString& key, int value) { WriteNumber(key, value); }
+    void WriteValue(const wxString& key, const wxString& value) { m_store.Set(key, value); }
     void WriteValue(const wxString& key, const wxColour& value)
     {
-        m_config.Write(key, wxString::Format(wxS("#%02X%02X%02X"), int(value.Red()),
-                                             int(value.Green()), int(value.Blue())));
+        m_store.Set(key, wxString::Format(wxS("#%02X%02X%02X"), int(value.Red()),
+                                          int(value.Green()), int(value.Blue())));
     }
     void WriteValue(const wxString& key, const wxFont& value)
     {
-        m_config.Write(key, value.GetNativeFontInfoDesc());
+        m_store.Set(key, value.GetNativeFontInfoDesc());
     }
 
-    wxConfigBase& m_config;
+    PreferencesStore& m_store;
     const S& m_settings;
     const wxRect& m_mainWindowRect;
 };
@@ -502,17 +522,17 @@ wxString PreferencesPath()
     return dir + wxS("/Calvexa for Mac Preferences");
 }
 
-void ReadPreferencesFrom(const wxConfigBase& config, CalvexaSettings& settings)
+void ReadPreferencesFrom(const PreferencesStore& store, CalvexaSettings& settings)
 {
-    Reader reader(config, settings);
+    Reader reader(store, settings);
     VisitAll(reader);
     reader.Finish();
 }
 
-void WritePreferencesTo(wxConfigBase& config, const CalvexaSettings& settings,
+void WritePreferencesTo(PreferencesStore& store, const CalvexaSettings& settings,
                         const wxRect& mainWindowRect)
 {
-    Writer writer(config, settings, mainWindowRect);
+    Writer writer(store, settings, mainWindowRect);
     VisitAll(writer);
 }
 
@@ -523,22 +543,57 @@ std::vector<wxString> PreferenceKeys()
     return collector.keys;
 }
 
-void ReadPreferences(CalvexaSettings& settings, const wxString& path)
+namespace {
+
+// The whole file; false with the reason in `reason` when it cannot be read.
+bool ReadFileBytes(const wxString& path, std::string* bytes, wxString* reason)
 {
-    if (!wxFileName::FileExists(path))
-        return;
-    std::unique_ptr<wxFileInputStream> in;
-    {
-        wxLogNull noLog;
-        in = std::make_unique<wxFileInputStream>(path);
+    wxLogNull noLog;
+    wxFile file;
+    errno = 0;
+    if (!file.Open(path, wxFile::read)) {
+        *reason = wxString(std::strerror(errno ? errno : EIO));
+        return false;
     }
-    if (!in->IsOk()) {
-        wxLogWarning(_("can't open user configuration file '%s'."), path);
-        return;
+    bytes->clear();
+    char buffer[65536];
+    for (;;) {
+        errno = 0;
+        const ssize_t got = file.Read(buffer, sizeof buffer);
+        if (got == wxInvalidOffset) {
+            *reason = wxString(std::strerror(errno ? errno : EIO));
+            return false;
+        }
+        if (got == 0)
+            return true;
+        bytes->append(buffer, std::size_t(got));
     }
-    wxFileConfig config(*in);
-    config.SetExpandEnvVars(false);
-    ReadPreferencesFrom(config, settings);
+}
+
+}  // namespace
+
+bool ReadPreferences(CalvexaSettings& settings, const wxString& path, wxString* error)
+{
+    if (!wxFileName::Exists(path, wxFILE_EXISTS_REGULAR | wxFILE_EXISTS_SYMLINK))
+        return true;
+    std::string bytes;
+    wxString reason;
+    if (!ReadFileBytes(path, &bytes, &reason)) {
+        const wxString message = wxString::Format(
+            _("The preferences file %s could not be read (%s). The default settings are used."),
+            path, reason);
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(message.utf8_str()));
+        if (error)
+            *error = message;
+        return false;
+    }
+    PreferencesStore store;
+    store.Parse(bytes);
+    if (store.DamagedLines() > 0)
+        std::fprintf(stderr, "Calvexa: %zu damaged lines of %s are left out\n",
+                     store.DamagedLines(), static_cast<const char*>(path.utf8_str()));
+    ReadPreferencesFrom(store, settings);
+    return true;
 }
 
 bool WritePreferences(const CalvexaSettings& settings, const wxRect& mainWindowRect,
@@ -557,26 +612,14 @@ bool WritePreferences(const CalvexaSettings& settings, const wxRect& mainWindowR
         } else {
             // Start from the file as it is, so that keys this program does
             // not know and the order of the lines survive.
-            std::unique_ptr<wxFileConfig> config;
-            if (wxFileName::FileExists(path)) {
-                wxFileInputStream in(path);
-                if (in.IsOk())
-                    config = std::make_unique<wxFileConfig>(in);
-            }
-            if (!config) {
-                wxMemoryInputStream empty("", 0);
-                config = std::make_unique<wxFileConfig>(empty);
-            }
-            config->SetExpandEnvVars(false);
-            WritePreferencesTo(*config, settings, mainWindowRect);
-
-            wxMemoryOutputStream out;
-            if (!config->Save(out, wxConvUTF8)) {
-                reason = wxString::Format(_("Error writing file: %s"), path);
-            } else {
-                saved = SaveFileAtomically(path, out.GetOutputStreamBuffer()->GetBufferStart(),
-                                           std::size_t(out.GetLength()), &reason, inject);
-            }
+            PreferencesStore store;
+            std::string bytes;
+            wxString ignored;
+            if (wxFileName::FileExists(path) && ReadFileBytes(path, &bytes, &ignored))
+                store.Parse(bytes);
+            WritePreferencesTo(store, settings, mainWindowRect);
+            const std::string text = store.Serialise();
+            saved = SaveFileAtomically(path, text.data(), text.size(), &reason, inject);
         }
     }
     if (saved)

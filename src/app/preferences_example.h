@@ -12,10 +12,11 @@
 wxString PhotoboothSubdirName(const wxString& photoboothImageDir);
 
 // The path a download on the day of `now` (local time) would get with these
-// settings: the download folder with its date levels, the prefix as typed and
-// the number 0123. The comment and the numbering setting are left out on
-// purpose, and of the tags only "{photoboothDir}" and "{photoboothSubdir}" are
-// replaced; every other tag stays as typed.
+// settings: the download folder (expanded and taken from the home folder
+// like a download's) with its date levels, the prefix cleaned as a download
+// cleans it, and the number 0123. The comment and the numbering setting are
+// left out on purpose, and of the tags only "{photoboothDir}" and
+// "{photoboothSubdir}" are replaced; every other tag stays as typed.
 wxString PreferencesExampleName(const wxString& directory, bool year, bool month, bool day,
                                 bool flattenDate, const wxString& prefix,
                                 const wxString& photoboothImageDir, time_t now);

@@ -10,9 +10,12 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -160,7 +163,7 @@ wxString DownloadDirectory(const HostSnapshot& host, time_t now)
 wxString FilenamePrefix(const wxString& prefix, bool prefixWithComment, const wxString& comment)
 {
     if (!prefixWithComment)
-        return prefix;
+        return SafeNamePart(prefix);
     wxString text = comment;
     text.Trim(true);
     for (const char* c : {"\\", "/", ":", "*", "?"})
@@ -176,9 +179,10 @@ wxString FilenamePrefix(const wxString& prefix, bool prefixWithComment, const wx
     }
     // Within 200 characters, and short enough in bytes that the prefix
     // behind it keeps its room in the file name.
-    const size_t prefixBytes = Utf8Length(prefix);
+    const wxString safePrefix = SafeNamePart(prefix);
+    const size_t prefixBytes = Utf8Length(safePrefix);
     const size_t room = prefixBytes < kMaxPrefixBytes ? kMaxPrefixBytes - prefixBytes : 0;
-    return CutToBytes(text.Left(200), room) + prefix;
+    return CutToBytes(text.Left(200), room) + safePrefix;
 }
 
 wxString FilenamePrefix(const HostSnapshot& host)
@@ -222,6 +226,74 @@ wxString SafeNamePart(const wxString& text)
     return safe;
 }
 
+wxString ExpandFolderVariables(const wxString& folder)
+{
+    wxString text = folder;
+    if (text == "~" || text.StartsWith("~/"))
+        text = wxGetHomeDir() + text.Mid(1);
+
+    wxString out;
+    const size_t n = text.length();
+    for (size_t i = 0; i < n;) {
+        if (text[i] != '$' || i + 1 >= n) {
+            out += text[i++];
+            continue;
+        }
+        const bool braced = text[i + 1] == '{';
+        size_t j = i + (braced ? 2 : 1);
+        const size_t nameStart = j;
+        while (j < n && (text[j] == '_' || (text[j] >= 'A' && text[j] <= 'Z')
+                         || (text[j] >= 'a' && text[j] <= 'z')
+                         || (j > nameStart && IsDigit(text[j]))))
+            ++j;
+        const wxString name = text.Mid(nameStart, j - nameStart);
+        const bool closed = !braced || (j < n && text[j] == '}');
+        wxString value;
+        if (name.empty() || !closed || !wxGetEnv(name, &value)) {
+            out += text[i++];
+            continue;
+        }
+        out += value;
+        i = braced ? j + 1 : j;
+    }
+    return out;
+}
+
+wxString FolderFromHome(const wxString& folder)
+{
+    if (folder.StartsWith("/"))
+        return folder;
+    wxString home = wxGetHomeDir();
+    RemoveTrailingSlashes(home);
+    return folder.empty() ? home : home + "/" + folder;
+}
+
+wxString ExpandFolder(const wxString& folder)
+{
+    if (folder.empty())
+        return folder;
+    return FolderFromHome(ExpandFolderVariables(folder));
+}
+
+wxString NormalisedPath(const wxString& absolutePath)
+{
+    std::vector<wxString> levels;
+    for (const wxString& part : wxSplit(absolutePath, '/', '\0')) {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!levels.empty())
+                levels.pop_back();
+            continue;
+        }
+        levels.push_back(part);
+    }
+    wxString path;
+    for (const wxString& level : levels)
+        path += "/" + level;
+    return path.empty() ? wxString("/") : path;
+}
+
 int32_t RemainderNumber(const wxString& remainder)
 {
     if (remainder.empty())
@@ -251,11 +323,27 @@ int32_t RemainderNumber(const wxString& remainder)
     return static_cast<int32_t>(negative ? -value : value);
 }
 
+namespace {
+
+// Whether `path` is `root` or lies below it; both absolute.
+bool IsWithin(const wxString& path, const wxString& root)
+{
+    const wxString p = NormalisedPath(path);
+    const wxString r = NormalisedPath(root);
+    return r == "/" || p == r || p.StartsWith(r + "/");
+}
+
+} // namespace
+
 wxString ChooseFilename(CCamera::ImageType kind, const Exif* record, const wxString& cameraName,
                         const HostSnapshot& host, bool sequentialNumbering, NamingMemory& memory,
                         time_t now)
 {
-    wxString folder = DownloadDirectory(host, now);
+    wxString chosenBase = ExpandFolderVariables(host.directory);
+    if (chosenBase.empty())
+        chosenBase = FolderFromHome(chosenBase);
+    wxString folder =
+        DownloadDirectory(chosenBase, host.year, host.month, host.day, host.flattenDate, now);
     const wxString prefixTemplate = FilenamePrefix(host);
     wxString prefix = prefixTemplate;
     const wxString safeCameraName = SafeNamePart(cameraName);
@@ -275,8 +363,34 @@ wxString ChooseFilename(CCamera::ImageType kind, const Exif* record, const wxStr
             const bool path = tag.first == "{photoboothDir}" || IsClockTag(tag.first);
             folderTags[tag.first] = path ? tag.second : safe;
         }
+        // The folder the user chose: the template up to the last "/" before
+        // its first tag. A template that starts with a tag ("{photoboothDir}")
+        // chose its folder through that tag.
+        const size_t firstTag = FindFirstTag(folderTags, folder);
+        wxString chosen;
+        if (firstTag == wxString::npos)
+            chosen = folder;
+        else if (firstTag > 0 && folder.Left(firstTag).Contains("/"))
+            chosen = folder.Left(firstTag).BeforeLast('/') + "/";
+        else if (firstTag > 0)
+            chosen = "./";
         DoSubstitutions(folderTags, folder);
         DoSubstitutions(prefixTags, prefix);
+        folder = FolderFromHome(folder);
+        if (!chosen.empty()) {
+            chosen = FolderFromHome(chosen);
+            if (!IsWithin(folder, chosen)) {
+                std::fprintf(stderr,
+                             "Calvexa: the download folder %s leads out of %s; the file goes to "
+                             "%s\n",
+                             static_cast<const char*>(folder.utf8_str()),
+                             static_cast<const char*>(chosen.utf8_str()),
+                             static_cast<const char*>(chosen.utf8_str()));
+                folder = chosen;
+            }
+        }
+    } else {
+        folder = FolderFromHome(folder);
     }
     // Tag values have no length limit; names made from them must still fit.
     folder = FitNameLevels(folder);

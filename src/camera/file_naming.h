@@ -27,7 +27,8 @@ wxString DownloadDirectory(const HostSnapshot& host, time_t now);
 // characters that cannot stand in a file name are replaced by "_" in the
 // comment, and at most 200 of its characters are used, fewer when their
 // UTF-8 bytes would leave the prefix and a number no room within a file
-// name's 255 bytes.
+// name's 255 bytes. The typed prefix is made harmless like a tag value
+// (SafeNamePart), so it never names a folder.
 wxString FilenamePrefix(const wxString& prefix, bool prefixWithComment, const wxString& comment);
 wxString FilenamePrefix(const HostSnapshot& host);
 
@@ -40,6 +41,25 @@ bool CreateDir(wxString path);
 // file or folder name: separators and control characters become "_", and a
 // text made of dots only ("." or "..") becomes underscores.
 wxString SafeNamePart(const wxString& text);
+
+// A folder setting (download folder, photobooth folder) as typed, with a
+// leading "~" (alone or before "/") replaced by the home folder and "$NAME"
+// or "${NAME}" by the environment variable's value; a variable that is not
+// set stays as typed. Tags such as "%Y" or "{comment}" are left alone.
+wxString ExpandFolderVariables(const wxString& folder);
+
+// The home folder followed by "/" and the folder when the folder is not
+// absolute (an empty folder is the home folder itself); else the folder.
+wxString FolderFromHome(const wxString& folder);
+
+// ExpandFolderVariables, then FolderFromHome: where a folder setting without
+// tags points. An empty setting (no folder chosen) stays empty.
+wxString ExpandFolder(const wxString& folder);
+
+// The absolute path with "." and ".." levels resolved as text and doubled
+// "/" removed, without a trailing "/" ("/" for the root). Links are not
+// followed.
+wxString NormalisedPath(const wxString& absolutePath);
 
 // The number at the end of a file name's remainder after the prefix, counted
 // as the folder scan counts it: the trailing run of digits, read together
@@ -66,8 +86,12 @@ struct NamingMemory {
 
 // The full path for a new file of the given kind (see CCamera::GetFilename).
 // `record` may be null (no tags then). `cameraName` is the base of the
-// camera's file name. Creates the folder, updates `memory`. Relative folders
-// are taken from the root, like CreateDir does. Every folder and file name of
+// camera's file name. Creates the folder, updates `memory`. The download
+// folder is expanded like a folder setting (ExpandFolderVariables; an empty
+// one is the home folder), tags are substituted, and a folder that is still
+// relative is taken from the home folder. A substituted folder that leads out
+// of the folder the user chose (the template's part before its first tag) is
+// replaced by that folder, and stderr says so. Every folder and file name of
 // the result is within 255 bytes of UTF-8, cut between characters. SDK
 // callback thread.
 wxString ChooseFilename(CCamera::ImageType kind, const Exif* record, const wxString& cameraName,

@@ -1,10 +1,12 @@
 #include "camera/substitution_tags.h"
 
 #include "camera/camera_host.h"
+#include "camera/file_naming.h"
 #include "imaging/exif.h"
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 namespace {
@@ -148,7 +150,7 @@ void BuildTags(const Exif& record, MyStringMap& tags, const HostSnapshot* host, 
     tags["%e"] = dot == wxNOT_FOUND ? wxString() : fileName.Mid(static_cast<size_t>(dot) + 1);
     tags["{comment}"] = host ? host->comment : wxString();
 
-    wxString boothDir = host ? host->photoboothImageDir : wxString();
+    wxString boothDir = host ? ExpandFolder(host->photoboothImageDir) : wxString();
     tags["{photoboothDir}"] = boothDir;
     if (host) {
         boothDir.Trim(true);
@@ -188,20 +190,66 @@ void BuildTags(const Exif& record, MyStringMap& tags, const HostSnapshot* host, 
     tags["{imageCounter6}"] = wxString::Format("%06d", counter);
 }
 
-void DoSubstitutions(const MyStringMap& tags, wxString& text)
+namespace {
+
+struct Tag {
+    std::wstring text;
+    std::wstring value;
+};
+
+// The map's non-empty tags, longest first; equal lengths in key order, so
+// that the result never depends on the map's internal order.
+std::vector<Tag> TagsLongestFirst(const MyStringMap& tags)
 {
-    std::vector<const MyStringMap::value_type*> order;
+    std::vector<Tag> order;
     order.reserve(tags.size());
     for (const auto& entry : tags)
         if (!entry.first.empty())
-            order.push_back(&entry);
-    // Longest first; equal lengths in key order, so that the result never
-    // depends on the map's internal order.
-    std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
-        if (a->first.length() != b->first.length())
-            return a->first.length() > b->first.length();
-        return a->first < b->first;
+            order.push_back({entry.first.ToStdWstring(), entry.second.ToStdWstring()});
+    std::sort(order.begin(), order.end(), [](const Tag& a, const Tag& b) {
+        if (a.text.length() != b.text.length())
+            return a.text.length() > b.text.length();
+        return a.text < b.text;
     });
-    for (const auto* entry : order)
-        text.Replace(entry->first, entry->second, true);
+    return order;
+}
+
+// The longest tag that begins at `pos` of `text`, or null.
+const Tag* TagAt(const std::vector<Tag>& order, const std::wstring& text, size_t pos)
+{
+    for (const Tag& tag : order)
+        if (text.compare(pos, tag.text.length(), tag.text) == 0)
+            return &tag;
+    return nullptr;
+}
+
+} // namespace
+
+void DoSubstitutions(const MyStringMap& tags, wxString& text)
+{
+    const std::vector<Tag> order = TagsLongestFirst(tags);
+    if (order.empty())
+        return;
+    const std::wstring in = text.ToStdWstring();
+    std::wstring out;
+    out.reserve(in.length());
+    for (size_t pos = 0; pos < in.length();) {
+        if (const Tag* tag = TagAt(order, in, pos)) {
+            out += tag->value;
+            pos += tag->text.length();
+        } else {
+            out += in[pos++];
+        }
+    }
+    text = wxString(out);
+}
+
+size_t FindFirstTag(const MyStringMap& tags, const wxString& text)
+{
+    const auto order = TagsLongestFirst(tags);
+    const std::wstring in = text.ToStdWstring();
+    for (size_t pos = 0; pos < in.length(); ++pos)
+        if (TagAt(order, in, pos))
+            return pos;
+    return wxString::npos;
 }

@@ -37,7 +37,13 @@ void BuildTags(const Exif& record, MyStringMap& tags, const HostSnapshot* host, 
 // rather than text that came from the camera or the user.
 bool IsClockTag(const wxString& tag);
 
-// Replaces the map's tags in `text`, longer tags first, so that "%T1" is never
-// read as "%T" followed by "1". A value is not scanned again by the tag that
-// inserted it, but tags applied later see it. Empty keys are ignored.
+// Replaces the map's tags in `text` in one pass from the start: at each
+// position the longest tag that begins there is replaced, so that "%T1" is
+// never read as "%T" followed by "1". Text that a value puts in is never
+// scanned again, so a value holding tag text ("%Y", "%e") keeps it as it is.
+// Empty keys are ignored.
 void DoSubstitutions(const MyStringMap& tags, wxString& text);
+
+// Position of the first tag of the map in `text` (as DoSubstitutions finds
+// them), or wxString::npos when it holds none.
+size_t FindFirstTag(const MyStringMap& tags, const wxString& text);

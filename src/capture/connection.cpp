@@ -5,6 +5,7 @@
 #include "app/lifecycle.h"
 #include "camera/camera.h"
 #include "camera/camera_events.h"
+#include "camera/file_naming.h"
 
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
@@ -65,7 +66,7 @@ void CalvexaWin::Connect()
         // A reconnection during a photobooth session; the image viewer is
         // left alone.
         if (PhotoboothMode()) {
-            m_photoboothHooks->PhotoboothImage(m_photoboothImageDir + _("/ready.jpg"), true);
+            m_photoboothHooks->PhotoboothImage(ExpandFolder(m_photoboothImageDir) + _("/ready.jpg"), true);
             if (m_photoboothEnableLiveView)
                 m_photoboothHooks->FullScreenEvfOn();
         }
@@ -148,7 +149,7 @@ void CalvexaWin::CameraShutdown(int reason)
     EndCameraSession();
     SetTitleAndStatus(_("Not connected"), true);
     if (m_fullScreenDlg && PhotoboothMode())
-        m_photoboothHooks->PhotoboothImage(m_photoboothImageDir + _("//camera_not_connected.jpg"),
+        m_photoboothHooks->PhotoboothImage(ExpandFolder(m_photoboothImageDir) + _("//camera_not_connected.jpg"),
                                            false);
     EnableDisable();
 }

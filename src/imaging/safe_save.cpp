@@ -1,5 +1,6 @@
 #include "imaging/safe_save.h"
 
+#include <wx/dir.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -9,12 +10,26 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 bool Injected(const SaveFaultInjector& inject, SaveStep step)
 {
     return inject && inject(step);
+}
+
+// The temporary file's name: the target's name, ".", six letters or digits.
+bool IsTemporaryName(const wxString& name, const wxString& target)
+{
+    if (name.length() != target.length() + 7 || !name.StartsWith(target + wxS(".")))
+        return false;
+    for (size_t i = target.length() + 1; i < name.length(); ++i) {
+        const wxUniChar c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return true;
 }
 
 bool Fail(const wxString& path, int err, wxString* error)
@@ -73,4 +88,24 @@ bool SaveFileAtomically(const wxString& path, const void* data, std::size_t size
         || std::rename(tempPath.fn_str(), path.fn_str()) != 0)
         return discard(errno);
     return true;
+}
+
+void RemoveStaleSaveFiles(const wxString& path)
+{
+    wxLogNull noLog;
+    const wxFileName target(path);
+    const wxString folder = target.GetPath();
+    if (folder.empty() || !wxDir::Exists(folder))
+        return;
+    wxDir dir(folder);
+    if (!dir.IsOpened())
+        return;
+    std::vector<wxString> stale;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name))
+        if (IsTemporaryName(name, target.GetFullName()))
+            stale.push_back(name);
+    for (const wxString& file : stale)
+        wxRemoveFile(folder + wxS("/") + file);
 }

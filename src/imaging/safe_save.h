@@ -19,3 +19,8 @@ using SaveFaultInjector = std::function<bool(SaveStep)>;
 // not null) says which file could not be written and why. Logs nothing.
 bool SaveFileAtomically(const wxString& path, const void* data, std::size_t size,
                         wxString* error, const SaveFaultInjector& inject = {});
+
+// Removes the temporary files that SaveFileAtomically left beside `path`
+// when the process was killed in the middle of a save. For start-up, before
+// this process saves anything.
+void RemoveStaleSaveFiles(const wxString& path);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/regex.h>
+#include <wx/utils.h>
 
 #include <vector>
 
@@ -26,21 +27,33 @@ TEST(PreferencesExample, NamesForTheFixedDay)
         {"/Photos", true, true, true, false, "IMG_", "", "/Photos/2010/05/15/IMG_0123.JPG"},
         {"/Photos/", false, false, false, false, "", "", "/Photos/0123.JPG"},
         {"/Photos", true, false, true, true, "IMG_", "", "/Photos/2010-15/IMG_0123.JPG"},
-        {"", true, true, false, false, "x", "", "/2010/05/x0123.JPG"},
+        // Folders are taken from the home folder ("~" in the expected names).
+        {"", true, true, false, false, "x", "", "~/2010/05/x0123.JPG"},
+        {"~/Pictures", false, false, false, false, "", "", "~/Pictures/0123.JPG"},
+        {"$HOME/Pictures", false, false, false, false, "", "", "~/Pictures/0123.JPG"},
+        {"Pictures", false, false, false, false, "", "", "~/Pictures/0123.JPG"},
+        // The prefix as a download cleans it.
+        {"/Photos", false, false, false, false, "../../x_", "", "/Photos/.._.._x_0123.JPG"},
+        {"/Photos", false, false, false, false, "sub/dir\t_", "", "/Photos/sub_dir__0123.JPG"},
+        {"/Photos", false, false, false, false, "$HOME_", "", "/Photos/$HOME_0123.JPG"},
+        {"/Pics", false, false, false, false, "{photoboothDir}", "/Booth", "/Pics/_Booth0123.JPG"},
         // Only the two photobooth tags are replaced; the others stay as typed.
         {"{photoboothDir}/shots", true, true, true, true, "IMG_", "/Booth/Images/",
          "/Booth/Images//shots/2010-05-15/IMG_0123.JPG"},
         {"{photoboothSubdir}/shots", false, false, false, false, "IMG_", "/Booth/Images/",
-         "Images/shots/IMG_0123.JPG"},
+         "~/Images/shots/IMG_0123.JPG"},
         {"/Pics/%Y", false, false, false, false, "{photoboothSubdir}_%H", "Booth",
          "/Pics/%Y/Booth_%H0123.JPG"},
         {"/Pics/{comment}", false, false, false, false, "IMG_", "", "/Pics/{comment}/IMG_0123.JPG"},
         {"/Pics", false, false, false, false, "{photoboothSubdir}", "", "/Pics/0123.JPG"},
     };
     for (const ExampleRow& row : rows) {
+        wxString expected = row.expected;
+        if (expected.StartsWith("~"))
+            expected = wxGetHomeDir() + expected.Mid(1);
         EXPECT_EQ(PreferencesExampleName(row.directory, row.year, row.month, row.day, row.flatten,
                                          row.prefix, row.photoboothDir, May15th2010()),
-                  row.expected)
+                  expected)
             << "directory " << row.directory << ", prefix " << row.prefix;
     }
 }

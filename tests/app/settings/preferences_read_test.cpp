@@ -154,6 +154,19 @@ std::vector<ReadCase> ReadCases()
         {"crop width 0", "GridCropWidth=0\n", MEMBER(m_gridCropWidth), kDefault},
         {"crop height 0", "GridCropHeight=0\n", MEMBER(m_gridCropHeight), kDefault},
         {"crop height 1000", "GridCropHeight=1000\n", MEMBER(m_gridCropHeight), 1000},
+        // Thresholds within the highlight settings' ranges.
+        {"highlight -5", "HighlightBlinkThreshold=-5\n", MEMBER(m_highlightBlinkThreshold),
+         kDefault},
+        {"highlight 149", "HighlightBlinkThreshold=149\n", MEMBER(m_highlightBlinkThreshold),
+         kDefault},
+        {"highlight 150", "HighlightBlinkThreshold=150\n", MEMBER(m_highlightBlinkThreshold), 150},
+        {"highlight 255", "HighlightBlinkThreshold=255\n", MEMBER(m_highlightBlinkThreshold), 255},
+        {"highlight 256", "HighlightBlinkThreshold=256\n", MEMBER(m_highlightBlinkThreshold),
+         kDefault},
+        {"shadow -1", "ShadowBlinkThreshold=-1\n", MEMBER(m_shadowBlinkThreshold), kDefault},
+        {"shadow 0", "ShadowBlinkThreshold=0\n", MEMBER(m_shadowBlinkThreshold), 0},
+        {"shadow 100", "ShadowBlinkThreshold=100\n", MEMBER(m_shadowBlinkThreshold), 100},
+        {"shadow 101", "ShadowBlinkThreshold=101\n", MEMBER(m_shadowBlinkThreshold), kDefault},
     };
 }
 

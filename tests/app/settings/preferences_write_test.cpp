@@ -9,9 +9,10 @@
 #include "photobooth/confirm_printing_statics.h"
 #include "photobooth/photobooth_globals.h"
 
+#include "app/preferences_store.h"
+
 #include <wx/fileconf.h>
 #include <wx/mstream.h>
-#include <wx/wfstream.h>
 
 #include <set>
 #include <sstream>
@@ -85,21 +86,14 @@ std::string ValueOf(const std::string& fileText, const std::string& key)
 }
 
 // A store that notes every key it is asked for.
-class RecordingConfig : public wxFileConfig {
+class RecordingStore : public PreferencesStore {
 public:
-    explicit RecordingConfig(wxInputStream& in) : wxFileConfig(in) {}
     mutable std::set<std::string> asked;
 
-protected:
-    bool DoReadString(const wxString& key, wxString* value) const override
+    bool Find(const wxString& key, wxString* value) const override
     {
         asked.insert(key.utf8_string());
-        return wxFileConfig::DoReadString(key, value);
-    }
-    bool DoReadLong(const wxString& key, long* value) const override
-    {
-        asked.insert(key.utf8_string());
-        return wxFileConfig::DoReadLong(key, value);
+        return PreferencesStore::Find(key, value);
     }
 };
 
@@ -131,11 +125,10 @@ TEST_F(WriteTest, NewFileListsEveryKeyInOrder)
 
 TEST_F(WriteTest, ReaderAsksForExactlyTheKeysWritten)
 {
-    wxMemoryInputStream empty("", 0);
-    RecordingConfig config(empty);
-    ReadPreferencesFrom(config, m_settings);
+    RecordingStore store;
+    ReadPreferencesFrom(store, m_settings);
     const std::vector<std::string> expected = ExpectedKeys();
-    EXPECT_EQ(config.asked, std::set<std::string>(expected.begin(), expected.end()));
+    EXPECT_EQ(store.asked, std::set<std::string>(expected.begin(), expected.end()));
 }
 
 TEST_F(WriteTest, ValuesInTheirForms)

@@ -7,10 +7,10 @@
 #include "photobooth/confirm_printing_statics.h"
 #include "photobooth/photobooth_globals.h"
 
+#include "app/preferences_store.h"
+
 #include <wx/dir.h>
-#include <wx/fileconf.h>
 #include <wx/filename.h>
-#include <wx/mstream.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,6 +30,13 @@ void ResetSharedSettings()
 
 void SettingsTest::SetUp()
 {
+    // A toolkit assertion would stop a user's program with a box: here it
+    // fails the test.
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
+                          const wxString& cond, const wxString& msg) {
+        ADD_FAILURE_AT(file.utf8_str(), line)
+            << "toolkit assertion in " << func << ": " << cond << " " << msg;
+    });
     ResetSharedSettings();
     char tmpl[] = "/tmp/calvexa-settings-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -72,13 +79,9 @@ std::string ReadBytes(const wxString& path)
 
 std::string Serialise(const CalvexaSettings& settings)
 {
-    wxMemoryInputStream empty("", 0);
-    wxFileConfig config(empty);
-    WritePreferencesTo(config, settings, wxRect(1, 2, 3, 4));
-    wxMemoryOutputStream out;
-    config.Save(out, wxConvUTF8);
-    const auto* start = static_cast<const char*>(out.GetOutputStreamBuffer()->GetBufferStart());
-    return std::string(start, std::size_t(out.GetLength()));
+    PreferencesStore store;
+    WritePreferencesTo(store, settings, wxRect(1, 2, 3, 4));
+    return store.Serialise();
 }
 
 CalvexaSettings ReadFromText(const wxString& path, const std::string& text)

@@ -278,6 +278,156 @@ TEST_F(FileNamingTest, CameraTextStaysInsideTheDownloadFolder)
         EXPECT_TRUE(f.StartsWith("dl/")) << f;
 }
 
+// Text that climbs out only once tags are put together: a value holding tag
+// text is never scanned again, and a folder that still leads out of the
+// chosen one falls back to it.
+TEST_F(FileNamingTest, AssembledTagsStayInsideTheChosenFolder)
+{
+    struct Row {
+        const char* folder;  // relative to the temporary folder
+        const char* prefix;
+        const char* expectedFolder;  // relative to the temporary folder
+        const char* expectedName;
+        bool fallsBack;
+    } rows[] = {
+        {"dl/%V", "", "dl/.%e.", "0001.JPG", false},
+        {"dl/%O", "", "dl/.%e.", "0002.JPG", false},
+        {"dl/{comment}", "", "dl/.%e.", "0003.JPG", false},
+        {"dl/%V/%O", "%V", "dl/.%e./.%e.", ".%e.0001.JPG", false},
+        // Typed text and an always empty tag.
+        {"dl/sub/.%e.", "", "dl/sub", "0001.JPG", true},
+        {"dl/sub/%O/../..", "", "dl/sub", "0002.JPG", true},
+        {"dl/sub/%O/..", "", "dl/sub", "0003.JPG", false},
+    };
+    for (const Row& row : rows) {
+        HostSnapshot host;
+        host.directory = m_dir + "/" + row.folder;
+        host.filenamePrefix = row.prefix;
+        host.comment = ".%e.";
+        Exif record;
+        record.m_captureTime = kNow;
+        record.m_model = ".%e.";
+        record.m_ownerName = ".%e.";
+        NamingMemory memory;
+        testing::internal::CaptureStderr();
+        wxString path = ChooseFilename(CCamera::JPG_NUMBERED, &record, "IMG_0001", host, true,
+                                       memory, kNow);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(WriteNewFile(path, "x", 1)) << row.folder;
+        EXPECT_EQ(NormalisedPath(path),
+                  m_dir + "/" + row.expectedFolder + "/" + row.expectedName)
+            << row.folder;
+        EXPECT_EQ(printed.find("leads out of") != std::string::npos, row.fallsBack)
+            << row.folder << ": " << printed;
+    }
+    for (const wxString& f : AllFiles())
+        EXPECT_TRUE(f.StartsWith("dl/")) << f;
+}
+
+TEST_F(FileNamingTest, TypedPrefixNeverNamesAFolder)
+{
+    struct Row {
+        const char* prefix;
+        bool withComment;
+        const char* expected;  // the file written, relative to the download folder
+    } rows[] = {
+        {"../../x_", false, ".._.._x_0001.JPG"},
+        {"sub/dir_", false, "sub_dir_0001.JPG"},
+        {"a\tb\nc\\_", false, "a_b_c__0001.JPG"},
+        {"..", false, "__0001.JPG"},
+        {"../", true, "note.._0001.JPG"},
+        {"/{cameraFilename}", false, "_IMG_0001.JPG"},
+    };
+    for (const Row& row : rows) {
+        HostSnapshot host;
+        host.directory = m_dir + "/dl";
+        host.filenamePrefix = row.prefix;
+        host.prefixWithComment = row.withComment;
+        host.comment = "note";
+        Exif record;
+        record.m_captureTime = kNow;
+        NamingMemory memory;
+        wxString path = ChooseFilename(CCamera::JPG_NUMBERED, &record, "IMG_0001", host, true,
+                                       memory, kNow);
+        ASSERT_TRUE(WriteNewFile(path, "x", 1)) << row.prefix;
+        EXPECT_EQ(path, m_dir + "/dl/" + row.expected) << row.prefix;
+    }
+    for (const wxString& f : AllFiles())
+        EXPECT_FALSE(f.Mid(3).Contains("/")) << f;
+}
+
+// The home folder of these tests is the temporary folder.
+class HomeFolderTest : public FileNamingTest {
+protected:
+    void SetUp() override
+    {
+        FileNamingTest::SetUp();
+        m_hadHome = wxGetEnv("HOME", &m_home);
+        wxSetEnv("HOME", m_dir);
+        wxSetEnv("CALVEXA_TEST_PICTURES", "Pictures");
+        wxUnsetEnv("CALVEXA_TEST_UNSET");
+    }
+    void TearDown() override
+    {
+        if (m_hadHome)
+            wxSetEnv("HOME", m_home);
+        wxUnsetEnv("CALVEXA_TEST_PICTURES");
+        FileNamingTest::TearDown();
+    }
+    bool m_hadHome = false;
+    wxString m_home;
+};
+
+TEST_F(HomeFolderTest, FolderSettingsAreExpanded)
+{
+    struct Row {
+        const char* directory;
+        const char* booth;
+        const char* expected;  // relative to the home folder
+    } rows[] = {
+        {"~/Pictures", "", "Pictures/0001.JPG"},
+        {"~", "", "0001.JPG"},
+        {"$HOME/Pictures", "", "Pictures/0001.JPG"},
+        {"${HOME}/${CALVEXA_TEST_PICTURES}/x", "", "Pictures/x/0001.JPG"},
+        {"Pictures/%Y", "", "Pictures/2024/0001.JPG"},
+        {"", "", "0001.JPG"},
+        {"$CALVEXA_TEST_UNSET/a", "", "$CALVEXA_TEST_UNSET/a/0001.JPG"},
+        {"~user/a", "", "~user/a/0001.JPG"},
+        {"{photoboothDir}/shots", "~/booth", "booth/shots/0001.JPG"},
+        {"{photoboothDir}/shots", "booth", "booth/shots/0001.JPG"},
+        {"/{photoboothSubdir}", "$HOME/party", "party/0001.JPG"},
+    };
+    for (const Row& row : rows) {
+        HostSnapshot host;
+        host.directory = row.directory;
+        host.photoboothImageDir = row.booth;
+        if (wxString(row.directory).StartsWith("/"))
+            host.directory = m_dir + row.directory;
+        Exif record;
+        record.m_captureTime = kNow;
+        NamingMemory memory;
+        const wxString path = ChooseFilename(CCamera::JPG_NUMBERED, &record, "IMG_0001", host,
+                                             true, memory, kNow);
+        EXPECT_EQ(path, m_dir + "/" + row.expected) << row.directory;
+        EXPECT_TRUE(wxDirExists(wxFileName(path).GetPath())) << row.directory;
+    }
+}
+
+// Free texts are never expanded: only the folder settings are.
+TEST_F(HomeFolderTest, FreeTextsStayAsTyped)
+{
+    HostSnapshot host;
+    host.directory = m_dir + "/dl";
+    host.filenamePrefix = "$HOME~{comment}";
+    host.comment = "~/$HOME";
+    Exif record;
+    record.m_captureTime = kNow;
+    NamingMemory memory;
+    const wxString path =
+        ChooseFilename(CCamera::JPG_NUMBERED, &record, "IMG_0001", host, true, memory, kNow);
+    EXPECT_EQ(path, m_dir + "/dl/$HOME~~_$HOME0001.JPG");
+}
+
 TEST_F(FileNamingTest, FoldersFromTags)
 {
     HostSnapshot host;
@@ -292,11 +442,9 @@ TEST_F(FileNamingTest, FoldersFromTags)
     } rows[] = {
         // The tag gives the capture year, the level the year of the download.
         {"{photoboothDir}/shots/%Y", true, "booth/shots/2023/2024/0001.JPG"},
-        // A folder given without a leading "/" is taken from the root.
-        {"", false, "rel/0001.JPG"},
     };
     for (const Row& row : rows) {
-        host.directory = *row.directory ? wxString(row.directory) : m_dir.Mid(1) + "/rel";
+        host.directory = row.directory;
         host.year = row.year;
         const wxString path = ChooseFilename(CCamera::JPG_NUMBERED, &record, "IMG_0001", host,
                                              true, memory, kNow);

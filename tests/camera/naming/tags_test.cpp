@@ -87,7 +87,9 @@ TEST_F(TagsTest, TemplatesGiveTheImagesValues)
         {"booth folder as stored", "{photoboothDir}", "/Users/x/Booth/Party/", nullptr, kNow, kNow},
         {"unknown tags stay", "%Q {other} % {comment", "%Q {other} % {comment", nullptr, kNow,
          kNow},
-        {"comment text is seen by shorter tags", "{comment}", "Party 2024", nullptr, kNow, kNow},
+        {"comment text is never scanned for tags", "{comment}", "Party %Y", nullptr, kNow, kNow},
+        {"a body named like a tag keeps its name", "%V/%e", ".%e./",
+         [](Exif& r, HostSnapshot&) { r.m_model = ".%e."; }, kNow, kNow},
         {"owner, serial and ISO", "%O-%c-%i", "Jo-0123-400",
          [](Exif& r, HostSnapshot&) {
              r.m_ownerName = "Jo";
@@ -138,8 +140,12 @@ TEST_F(TagsTest, SubstitutionOrder)
     } rows[] = {
         {"a value is not rescanned by its own tag", {{"%a", "x%ay"}}, "%a-%a", "x%ay-x%ay"},
         {"longer tags first", {{"%T", "M"}, {"%T1", "one"}}, "%T1%T", "oneM"},
-        {"a later, shorter tag sees an inserted value", {{"{comment}", "%Y"}, {"%Y", "2024"}},
-         "{comment}", "2024"},
+        {"an inserted value is not scanned by a later, shorter tag",
+         {{"{comment}", "%Y"}, {"%Y", "2024"}}, "{comment}", "%Y"},
+        {"a value and the text after it form no tag", {{"%O", "%"}, {"%e", ""}}, "%Oe%e", "%e"},
+        {"a value ending in a tag's start", {{"%O", ".%"}, {"%e", ""}}, ".%Oe.", "..%e."},
+        {"longest tag at each position", {{"%T", "M"}, {"%T1", "one"}, {"1", "x"}}, "%T11",
+         "onex"},
         {"an earlier, longer tag does not", {{"{comment}", "{photoboothDir}"},
                                              {"{photoboothDir}", "/booth"}},
          "{comment}", "{photoboothDir}"},
