@@ -239,17 +239,22 @@ TEST_F(Greenscreen, SuppliedPicturesWithAbsurdHeadersAreRefused)
     struct Row {
         const char* name;
         wxString path;
+        wxSize declared;  // what the header is read as
     };
     const Row rows[] = {
-        {"png", Write("huge.png", png)},
-        {"gif first image", Write("huge.gif", gif)},
-        {"bmp", Write("huge.bmp", bmp)},
-        {"jpeg", Write("huge.jpg", jpeg)},
-        {"png cut in its header", Write("cut.png", Bytes(png.begin(), png.begin() + 20))},
-        {"gif without an image", Write("empty.gif", Bytes(gif.begin(), gif.begin() + 13))},
-        {"unknown format", Write("text.xpm", Bytes(100, 'x'))},
+        {"png", Write("huge.png", png), wxSize(100000, 100000)},
+        {"gif first image", Write("huge.gif", gif), wxSize(65535, 65535)},
+        {"bmp", Write("huge.bmp", bmp), wxSize(100000, 100000)},
+        // The JPEG header reader gives no size beyond the decoder's limit.
+        {"jpeg", Write("huge.jpg", jpeg), wxSize(0, 0)},
+        {"png cut in its header", Write("cut.png", Bytes(png.begin(), png.begin() + 20)),
+         wxSize(0, 0)},
+        {"gif without an image", Write("empty.gif", Bytes(gif.begin(), gif.begin() + 13)),
+         wxSize(0, 0)},
+        {"unknown format", Write("text.xpm", Bytes(100, 'x')), wxSize(0, 0)},
     };
     for (const Row& r : rows) {
+        EXPECT_EQ(ReadPictureHeader(r.path).size, r.declared) << r.name;
         EXPECT_FALSE(LoadPictureFile(r.path).IsOk()) << r.name;
         wxImage photo = Solid(8, 8, kGreen);
         GreenscreenImage(photo, r.path, m_on);
