@@ -4,6 +4,20 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
+
+namespace {
+
+// Millimetres to pixels. Offsets come from profile files, which may hold any
+// number: a caption far off the page stays far off it, without overflow.
+int PageOffset(int millimetres, int pixelsPerMM)
+{
+    const long long pixels = static_cast<long long>(millimetres) * pixelsPerMM;
+    return static_cast<int>(std::clamp(pixels, -(1LL << 24), 1LL << 24));
+}
+
+} // namespace
+
 void FormattedTextOut(wxDC& dc, int x, int y, wxString text, bool centre, int angle)
 {
     const std::vector<wxString> lines = CaptionLines(text);
@@ -37,5 +51,6 @@ void DrawCaption(wxDC& dc, const wxString& text, const wxColour& colour, const w
     dc.SetTextForeground(colour);
     wxString substituted = text;
     DoSubstitutions(tags, substituted);
-    FormattedTextOut(dc, leftMM * pixelsPerMMX, topMM * pixelsPerMMY, substituted, centre, angle);
+    FormattedTextOut(dc, PageOffset(leftMM, pixelsPerMMX), PageOffset(topMM, pixelsPerMMY),
+                     substituted, centre, angle);
 }

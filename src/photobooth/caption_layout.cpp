@@ -50,6 +50,9 @@ CaptionLayout LayoutCaption(int x, int y, const std::vector<wxString>& lines,
                             int angle)
 {
     CaptionLayout layout;
+    // A profile may hold any angle; far-off ones turn the same after reducing.
+    if (angle < -3600 || angle > 3600)
+        angle %= 360;
     layout.rotation = 360 - angle;
     if (lines.size() < 2) {
         if (!lines.empty() && !lines[0].empty())

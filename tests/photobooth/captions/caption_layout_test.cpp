@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -109,6 +110,19 @@ TEST(LayoutCaption, PlacesLinesTurnedAndCentred)
             EXPECT_EQ(layout.lines[i].y, r.places[i].y) << r.name << ", place " << i;
         }
     }
+}
+
+TEST(LayoutCaption, AnyAngleTurnsTheSameWayWithoutOverflow)
+{
+    for (int angle : {INT_MIN, INT_MIN + 1, -3601, 3601, 7290, INT_MAX}) {
+        const CaptionLayout layout = LayoutCaption(10, 20, {"a", "b"}, {}, 30, false, angle);
+        EXPECT_EQ((static_cast<long long>(layout.rotation) + angle) % 360, 0) << angle;
+    }
+    // 7290 degrees is 90 turned 20 times more: the next line one height left.
+    const CaptionLayout turned = LayoutCaption(100, 20, {"a", "b"}, {}, 30, false, 7290);
+    ASSERT_EQ(turned.lines.size(), 2u);
+    EXPECT_EQ(turned.lines[1].x, 70);
+    EXPECT_EQ(turned.lines[1].y, 20);
 }
 
 TEST(PixelsPerMillimetre, WholePixelsOnly)

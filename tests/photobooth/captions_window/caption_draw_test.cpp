@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -159,6 +161,12 @@ TEST_F(CaptionDraw, CaptionAtItsMillimetresWithTagsReplaced)
     EXPECT_EQ(InkOf(caption), expected);
     EXPECT_EQ(InkOf(Draw([&](wxDC& dc) {
                   DrawCaption(dc, "", *wxBLACK, Font(), 10, 5, false, 0, 11, 12, tags);
+              })).left,
+              -1);
+    // Offsets from a damaged profile put the caption off the page.
+    EXPECT_EQ(InkOf(Draw([&](wxDC& dc) {
+                  DrawCaption(dc, "W\nW", *wxBLACK, Font(), INT_MAX, INT_MIN, true, INT_MIN, 11,
+                              12, tags);
               })).left,
               -1);
 }
