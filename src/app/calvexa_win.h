@@ -275,6 +275,12 @@ public:
     void OnFullscreenPhotoboothModeClick(wxCommandEvent& event);
     void OnPrintSetupMenuClick(wxCommandEvent& event);
     void OnPageSetupMenuClick(wxCommandEvent& event);
+    // Keys the image against the background picture with the green-screen
+    // settings as they are at the call (photobooth/main_hooks_greenscreen.cpp).
+    // The print worker keys with its own copy of the settings instead.
+    void GreenscreenImage(wxImage& image, const wxString& backgroundPath);
+    // Draws the overlay, stretched to the image's size, over the image.
+    void AddOverlay(wxImage& image, const wxImage& overlay);
 
     // ----- live view (liveview/main_hooks_liveview.cpp)
     void OnMenuLiveViewClick(wxCommandEvent& event);

@@ -260,8 +260,11 @@ wxImage GetBitmapFromJpeg(const wxString& path, int maxWidth, int maxHeight, int
     wxFile file;
     if (!file.Open(path, wxFile::read))
         return wxImage();
+    // No JPEG of the largest picture the decoder takes comes near this; a
+    // larger file is refused before a buffer is made for it.
+    const wxFileOffset maxFileBytes = static_cast<wxFileOffset>(512) << 20;
     const wxFileOffset size = file.Length();
-    if (size < 0 || size >= (static_cast<wxFileOffset>(1) << 32))
+    if (size < 0 || size > maxFileBytes)
         return wxImage();
     try {
         std::unique_ptr<unsigned char[]> buffer(new unsigned char[size > 0 ? size : 1]);

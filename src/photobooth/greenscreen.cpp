@@ -1,0 +1,120 @@
+#include "photobooth/greenscreen.h"
+
+#include "camera/file_naming.h"
+#include "photobooth/picture_files.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+KeyRule KeyRuleFromParams(const GreenscreenParams& params)
+{
+    return MakeKeyRule(params.m_blueScreen, params.m_greenScreenGreenThreshold,
+                       params.m_greenScreenRedPercentage, params.m_greenScreenBluePercentage);
+}
+
+namespace {
+
+// The picture at exactly w x h: itself when it has that size already.
+wxImage Stretched(const wxImage& picture, int w, int h)
+{
+    if (picture.GetWidth() == w && picture.GetHeight() == h)
+        return picture;
+    return picture.Scale(w, h, wxIMAGE_QUALITY_HIGH);
+}
+
+} // namespace
+
+void KeyImage(wxImage& image, const wxImage& background, const KeyRule& rule)
+{
+    if (!image.IsOk() || !background.IsOk())
+        return;
+    const int w = image.GetWidth();
+    const int h = image.GetHeight();
+    const wxImage fitted = Stretched(background, w, h);
+    if (!fitted.IsOk())
+        return;
+    // Keyed in place: give the image pixels of its own first.
+    image.UnShare();
+    KeyRgb(image.GetData(), fitted.GetData(),
+           static_cast<std::size_t>(w) * static_cast<std::size_t>(h), rule);
+}
+
+void GreenscreenImage(wxImage& image, const wxString& backgroundPath,
+                      const GreenscreenParams& params)
+{
+    if (!params.m_greenScreenEnable || backgroundPath.empty() || !image.IsOk())
+        return;
+    const wxImage background = LoadPictureFile(backgroundPath);
+    KeyImage(image, background, KeyRuleFromParams(params));
+}
+
+void AddOverlay(wxImage& image, const wxImage& overlay)
+{
+    if (!overlay.IsOk() || overlay.GetWidth() == 0 || overlay.GetHeight() == 0 || !image.IsOk())
+        return;
+    const int w = image.GetWidth();
+    const int h = image.GetHeight();
+    const wxImage fitted = Stretched(overlay, w, h);
+    if (!fitted.IsOk())
+        return;
+    image.UnShare();
+    CompositeOverlay(image.GetData(), fitted.GetData(), fitted.HasAlpha() ? fitted.GetAlpha() : nullptr,
+                     static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+}
+
+wxString GreenscreenImagePath(const wxString& path, int n)
+{
+    const wxFileName name(path);
+    wxFileName numbered(name);
+    numbered.SetName(wxString::Format("%s_%d", name.GetName(), n));
+    if (wxFileExists(numbered.GetFullPath()))
+        return numbered.GetFullPath();
+    if (wxFileExists(path))
+        return path;
+    return wxString();
+}
+
+wxString KeyedCopyPath(const wxString& downloadDirectory, const wxString& photoPath)
+{
+    wxString folder, name, extension;
+    wxFileName::SplitPath(photoPath, &folder, &name, &extension);
+    return downloadDirectory + _("greenscreen/") + name + "." + extension;
+}
+
+bool SaveKeyedCopy(const wxImage& image, const wxString& downloadDirectory,
+                   const wxString& photoPath)
+{
+    if (!image.IsOk() || !CreateDir(downloadDirectory + _("greenscreen/")))
+        return false;
+    wxLogNull noLog;
+    wxImage copy = image;
+    copy.SetOption(wxIMAGE_OPTION_QUALITY, 97);
+    return copy.SaveFile(KeyedCopyPath(downloadDirectory, photoPath), wxBITMAP_TYPE_JPEG);
+}
+
+void ApplyPhotoEffects(wxImage& photo, const wxString& photoPath, int n,
+                       const PhotoEffectsInput& input)
+{
+    if (!photo.IsOk())
+        return;
+    if (input.greenscreen.m_greenScreenEnable) {
+        const wxString background =
+            GreenscreenImagePath(input.imageDir + _("/greenscreen_background.jpg"), n);
+        if (!background.empty())
+            GreenscreenImage(photo, background, input.greenscreen);
+        const wxString overlayPath =
+            GreenscreenImagePath(input.imageDir + _("/greenscreen_overlay.png"), n);
+        if (!overlayPath.empty()) {
+            const wxImage overlay = LoadPictureFile(overlayPath);
+            if (overlay.IsOk())
+                AddOverlay(photo, overlay);
+        }
+        if (input.greenscreen.m_photoboothSaveGreenscreenedImage)
+            SaveKeyedCopy(photo, input.downloadDirectory, photoPath);
+        return;
+    }
+    if (input.photoOverlay.IsOk())
+        AddOverlay(photo, input.photoOverlay);
+}

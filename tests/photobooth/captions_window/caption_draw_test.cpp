@@ -1,0 +1,174 @@
+// Captions drawn into a memory bitmap and read back from it: where the ink
+// lands, compared with the same text drawn at a known place.
+#include "photobooth/caption_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+namespace {
+
+constexpr int kSide = 400;
+
+struct Ink {
+    int left = -1, top = -1, right = -1, bottom = -1;
+    bool operator==(const Ink& o) const
+    {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Ink& ink)
+{
+    return out << "(" << ink.left << "," << ink.top << ")-(" << ink.right << "," << ink.bottom
+               << ")";
+}
+
+class CaptionDraw : public ::testing::Test
+{
+protected:
+    wxFont Font() const
+    {
+        return wxFont(wxFontInfo(20).Family(wxFONTFAMILY_SWISS));
+    }
+
+    // Draws on a white bitmap in black and gives back the picture.
+    template <typename F>
+    wxImage Draw(F draw) const
+    {
+        wxBitmap bitmap(kSide, kSide, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetFont(Font());
+            dc.SetTextForeground(*wxBLACK);
+            draw(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    // The bounding box of the dark pixels.
+    static Ink InkOf(const wxImage& image)
+    {
+        Ink ink;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                if (image.GetRed(x, y) > 128)
+                    continue;
+                if (ink.left < 0 || x < ink.left)
+                    ink.left = x;
+                if (ink.right < 0 || x > ink.right)
+                    ink.right = x;
+                if (ink.top < 0)
+                    ink.top = y;
+                ink.bottom = y;
+            }
+        return ink;
+    }
+
+    static Ink Moved(Ink ink, int dx, int dy)
+    {
+        ink.left += dx;
+        ink.right += dx;
+        ink.top += dy;
+        ink.bottom += dy;
+        return ink;
+    }
+
+    int LineHeight() const
+    {
+        int h = 0;
+        Draw([&](wxDC& dc) { h = dc.GetTextExtent("QWHypjq").GetHeight(); });
+        return h;
+    }
+
+    static Ink TextInk(const CaptionDraw& t, const wxString& text, int x, int y, bool centre,
+                       int angle)
+    {
+        return InkOf(t.Draw([&](wxDC& dc) { FormattedTextOut(dc, x, y, text, centre, angle); }));
+    }
+};
+
+TEST_F(CaptionDraw, LinesStepByTheLineHeight)
+{
+    const int h = LineHeight();
+    ASSERT_GT(h, 0);
+    const Ink one = TextInk(*this, "W", 150, 100, false, 0);
+    ASSERT_GE(one.left, 0);
+    struct Row {
+        const char* name;
+        const char* text;
+        int angle;
+        int dx, dy;  // where the last line's ink lies against one line's, in line heights
+    };
+    const Row rows[] = {
+        {"line feed first", "\nW", 0, 0, 1},
+        {"carriage return first, as profiles store it", "\rW", 0, 0, 1},
+        {"CR LF first", "\r\nW", 0, 0, 1},
+        {"two breaks", "\n\nW", 0, 0, 2},
+        {"angle 360", "\nW", 360, 0, 1},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(TextInk(*this, r.text, 150, 100, false, r.angle), Moved(one, r.dx * h, r.dy * h))
+            << r.name;
+    EXPECT_EQ(TextInk(*this, "W\n", 150, 100, false, 0), one) << "a word and a line feed";
+}
+
+TEST_F(CaptionDraw, QuarterTurnPutsTheNextLineOneHeightLeft)
+{
+    const int h = LineHeight();
+    const Ink one = TextInk(*this, "W", 200, 100, false, 90);
+    ASSERT_GE(one.left, 0);
+    EXPECT_EQ(TextInk(*this, "\nW", 200, 100, false, 90), Moved(one, -h, 0));
+    // Turned clockwise, the text runs down the page: taller than wide.
+    const Ink word = TextInk(*this, "WWWW", 200, 100, false, 90);
+    EXPECT_GT(word.bottom - word.top, word.right - word.left);
+}
+
+TEST_F(CaptionDraw, CentredLineMovesHalfTheDifference)
+{
+    const int h = LineHeight();
+    int wide = 0, narrow = 0;
+    Draw([&](wxDC& dc) {
+        wide = dc.GetTextExtent("WWWWWW").GetWidth();
+        narrow = dc.GetTextExtent("WW").GetWidth();
+    });
+    const Ink alone = TextInk(*this, "WW", 50, 100, false, 360);
+    const Ink centred = TextInk(*this, "\nWW", 50, 100, false, 360);
+    ASSERT_EQ(centred, Moved(alone, 0, h));
+    // The last line's ink alone: what lies below the first two line heights.
+    const wxImage both =
+        Draw([&](wxDC& dc) { FormattedTextOut(dc, 50, 100, "WWWWWW\n\nWW", true, 360); });
+    const Ink lower = InkOf(both.GetSubImage(wxRect(0, 100 + 2 * h, kSide, kSide - 100 - 2 * h)));
+    const Ink expected = Moved(alone, (wide - narrow) / 2, 0);
+    EXPECT_EQ(lower.left, expected.left);
+    EXPECT_EQ(lower.right, expected.right);
+}
+
+TEST_F(CaptionDraw, CaptionAtItsMillimetresWithTagsReplaced)
+{
+    MyStringMap tags;
+    tags["{filename}"] = "W";
+    const wxImage caption = Draw([&](wxDC& dc) {
+        DrawCaption(dc, "{filename}\r{x}", *wxBLACK, Font(), 10, 5, false, 0, 11, 12, tags);
+    });
+    const Ink expected = TextInk(*this, "W\n{x}", 110, 60, false, 0);
+    EXPECT_EQ(InkOf(caption), expected);
+    EXPECT_EQ(InkOf(Draw([&](wxDC& dc) {
+                  DrawCaption(dc, "", *wxBLACK, Font(), 10, 5, false, 0, 11, 12, tags);
+              })).left,
+              -1);
+    // Offsets from a damaged profile put the caption off the page.
+    EXPECT_EQ(InkOf(Draw([&](wxDC& dc) {
+                  DrawCaption(dc, "W\nW", *wxBLACK, Font(), INT_MAX, INT_MIN, true, INT_MIN, 11,
+                              12, tags);
+              })).left,
+              -1);
+}
+
+} // namespace

@@ -1,0 +1,412 @@
+// The photobooth's green-screen steps on pictures and files: keying against a
+// background file, overlays, supplied pictures with hostile headers, the photo
+// effects of a print photo and its keyed copy, and photo loading.
+#include "photobooth/greenscreen.h"
+#include "photobooth/picture_files.h"
+
+#include "imaging/jpeg_decode.h"
+#include "jpeg_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/colour.h>
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include <unistd.h>
+
+// gtest names a colour by its components.
+void PrintTo(const wxColour& c, std::ostream* out)
+{
+    *out << c.GetAsString(wxC2S_CSS_SYNTAX);
+}
+
+namespace {
+
+using jpegtest::Bytes;
+
+const wxColour kGreen(0, 200, 0);
+const wxColour kSkin(220, 170, 140);
+
+wxImage Solid(int w, int h, const wxColour& c)
+{
+    wxImage image(w, h, false);
+    image.SetRGB(wxRect(0, 0, w, h), c.Red(), c.Green(), c.Blue());
+    return image;
+}
+
+wxColour At(const wxImage& image, int x, int y)
+{
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+::testing::AssertionResult Near(const wxColour& got, const wxColour& want, int tolerance = 2)
+{
+    if (std::abs(got.Red() - want.Red()) <= tolerance &&
+        std::abs(got.Green() - want.Green()) <= tolerance &&
+        std::abs(got.Blue() - want.Blue()) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << got.GetAsString(wxC2S_CSS_SYNTAX)
+                                         << ", want " << want.GetAsString(wxC2S_CSS_SYNTAX);
+}
+
+// A GIF of w x h red pixels behind a comment block. Its LZW stream sends a
+// clear code before every pixel, so every code stays 3 bits wide.
+Bytes RedGif(int w, int h)
+{
+    Bytes gif = {'G', 'I', 'F', '8', '9', 'a', static_cast<unsigned char>(w), 0,
+                 static_cast<unsigned char>(h), 0, 0x80, 0, 0, 255, 0, 0, 0, 0, 0,
+                 0x21, 0xFE, 2, 'o', 'k', 0,
+                 0x2C, 0, 0, 0, 0, static_cast<unsigned char>(w), 0,
+                 static_cast<unsigned char>(h), 0, 0, 2};
+    Bytes data;
+    unsigned bits = 0, count = 0;
+    auto put = [&](unsigned code) {
+        bits |= code << count;
+        count += 3;
+        while (count >= 8) {
+            data.push_back(static_cast<unsigned char>(bits));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    for (int i = 0; i < w * h; ++i) {
+        put(4);
+        put(0);
+    }
+    put(5);
+    if (count > 0)
+        data.push_back(static_cast<unsigned char>(bits));
+    gif.push_back(static_cast<unsigned char>(data.size()));
+    gif.insert(gif.end(), data.begin(), data.end());
+    gif.push_back(0);
+    gif.push_back(0x3B);
+    return gif;
+}
+
+class Greenscreen : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+            wxImage::AddHandler(new wxJPEGHandler);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
+            wxImage::AddHandler(new wxGIFHandler);
+    }
+
+    void SetUp() override
+    {
+        m_dir = wxFileName::CreateTempFileName("calvexa-keying");
+        wxRemoveFile(m_dir);
+        ASSERT_TRUE(wxFileName::Mkdir(m_dir, 0700));
+        m_on.m_greenScreenEnable = true;
+    }
+
+    void TearDown() override { wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE); }
+
+    wxString Write(const wxString& name, const Bytes& bytes) const
+    {
+        const wxString path = m_dir + "/" + name;
+        wxFFile file(path, "wb");
+        EXPECT_TRUE(file.IsOpened()) << path;
+        file.Write(bytes.data(), bytes.size());
+        return path;
+    }
+
+    wxString Save(const wxString& name, const wxImage& image, wxBitmapType type) const
+    {
+        const wxString path = m_dir + "/" + name;
+        EXPECT_TRUE(image.SaveFile(path, type)) << path;
+        return path;
+    }
+
+    // Left half red, right half blue.
+    static wxImage TwoHalves(int w, int h)
+    {
+        wxImage image = Solid(w, h, *wxRED);
+        image.SetRGB(wxRect(w / 2, 0, w - w / 2, h), 0, 0, 255);
+        return image;
+    }
+
+    wxString m_dir;
+    GreenscreenParams m_on;
+};
+
+TEST_F(Greenscreen, BackdropTakesTheStretchedBackground)
+{
+    const wxString background = Save("bg.png", TwoHalves(20, 10), wxBITMAP_TYPE_PNG);
+    wxImage photo = Solid(40, 40, kGreen);
+    photo.SetRGB(wxRect(18, 18, 4, 4), kSkin.Red(), kSkin.Green(), kSkin.Blue());
+    GreenscreenImage(photo, background, m_on);
+    ASSERT_EQ(photo.GetSize(), wxSize(40, 40));
+    // Stretched across and down, not cut or centred: its halves reach the corners.
+    EXPECT_TRUE(Near(At(photo, 0, 0), *wxRED));
+    EXPECT_TRUE(Near(At(photo, 0, 39), *wxRED));
+    EXPECT_TRUE(Near(At(photo, 39, 0), wxColour(0, 0, 255)));
+    EXPECT_TRUE(Near(At(photo, 39, 39), wxColour(0, 0, 255)));
+    EXPECT_EQ(At(photo, 19, 19), kSkin) << "the subject stays exactly";
+}
+
+TEST_F(Greenscreen, NothingChangesWithoutAUsableBackground)
+{
+    const wxString background = Save("bg.png", Solid(8, 8, *wxRED), wxBITMAP_TYPE_PNG);
+    struct Row {
+        const char* name;
+        bool enable;
+        wxString path;
+    };
+    const Row rows[] = {
+        {"keying off", false, background},
+        {"no path", true, ""},
+        {"missing file", true, m_dir + "/missing.png"},
+        {"not a picture", true, Write("text.png", Bytes(300, 'x'))},
+    };
+    for (const Row& r : rows) {
+        GreenscreenParams params = m_on;
+        params.m_greenScreenEnable = r.enable;
+        wxImage photo = Solid(8, 8, kGreen);
+        GreenscreenImage(photo, r.path, params);
+        EXPECT_EQ(At(photo, 4, 4), kGreen) << r.name;
+    }
+}
+
+TEST_F(Greenscreen, CopiesOfThePhotoKeepTheirPixels)
+{
+    const wxImage original = Solid(8, 8, kGreen);
+    wxImage keyed = original;
+    KeyImage(keyed, Solid(8, 8, *wxRED), KeyRuleFromParams(m_on));
+    EXPECT_EQ(At(keyed, 3, 3), *wxRED);
+    EXPECT_EQ(At(original, 3, 3), kGreen);
+}
+
+TEST_F(Greenscreen, OverlayByItsTransparencyStretched)
+{
+    // Left half transparent, right half opaque white, over a 40 x 20 photo.
+    wxImage overlay = Solid(10, 10, *wxWHITE);
+    overlay.InitAlpha();
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            overlay.SetAlpha(x, y, x < 5 ? 0 : 255);
+    wxImage photo = Solid(40, 20, kSkin);
+    AddOverlay(photo, overlay);
+    ASSERT_EQ(photo.GetSize(), wxSize(40, 20));
+    EXPECT_EQ(At(photo, 2, 10), kSkin);
+    EXPECT_TRUE(Near(At(photo, 37, 10), *wxWHITE));
+
+    wxImage hidden = Solid(40, 20, kSkin);
+    AddOverlay(hidden, Solid(3, 3, *wxBLUE));
+    EXPECT_EQ(At(hidden, 20, 10), *wxBLUE) << "an overlay without transparency hides the photo";
+
+    wxImage untouched = Solid(4, 4, kSkin);
+    AddOverlay(untouched, wxImage());
+    EXPECT_EQ(At(untouched, 1, 1), kSkin) << "no overlay loaded";
+}
+
+// Headers that declare pictures far beyond any real one; loading them would ask
+// for gigabytes before reading a pixel.
+TEST_F(Greenscreen, SuppliedPicturesWithAbsurdHeadersAreRefused)
+{
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                 0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0, 8, 2, 0, 0, 0, 0, 0, 0, 0};
+    Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 4, 0, 0, 0, 0,
+                 0x21, 0xFE, 3, 'h', 'i', '!', 0,  // a comment before the image
+                 0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+    Bytes bmp(54, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    bmp[14] = 40;
+    for (int i : {18, 22}) {  // 100000 x 100000
+        bmp[i] = 0xA0;
+        bmp[i + 1] = 0x86;
+        bmp[i + 2] = 0x01;
+    }
+    bmp[26] = 1;
+    bmp[28] = 24;
+    // A baseline JPEG whose frame header says 65000 x 65000.
+    Bytes jpeg = jpegtest::EncodeJpeg(jpegtest::Solid(16, 16, 0, 200, 0), 16, 16);
+    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = jpeg[i + 7] = 0xFD;
+            jpeg[i + 6] = jpeg[i + 8] = 0xE8;
+            break;
+        }
+    struct Row {
+        const char* name;
+        wxString path;
+        wxSize declared;  // what the header is read as
+    };
+    const Row rows[] = {
+        {"png", Write("huge.png", png), wxSize(100000, 100000)},
+        {"gif first image", Write("huge.gif", gif), wxSize(65535, 65535)},
+        {"bmp", Write("huge.bmp", bmp), wxSize(100000, 100000)},
+        // The JPEG header reader gives no size beyond the decoder's limit.
+        {"jpeg", Write("huge.jpg", jpeg), wxSize(0, 0)},
+        {"png cut in its header", Write("cut.png", Bytes(png.begin(), png.begin() + 20)),
+         wxSize(0, 0)},
+        {"gif without an image", Write("empty.gif", Bytes(gif.begin(), gif.begin() + 13)),
+         wxSize(0, 0)},
+        {"unknown format", Write("text.xpm", Bytes(100, 'x')), wxSize(0, 0)},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(ReadPictureHeader(r.path).size, r.declared) << r.name;
+        EXPECT_FALSE(LoadPictureFile(r.path).IsOk()) << r.name;
+        wxImage photo = Solid(8, 8, kGreen);
+        GreenscreenImage(photo, r.path, m_on);
+        EXPECT_EQ(At(photo, 4, 4), kGreen) << r.name;
+    }
+}
+
+TEST_F(Greenscreen, SuppliedPicturesLoadByTheirContent)
+{
+    const wxImage red = Solid(6, 4, *wxRED);
+    struct Row {
+        const char* name;
+        wxString path;
+    };
+    const Row rows[] = {
+        {"png named .jpg", Save("png.jpg", red, wxBITMAP_TYPE_PNG)},
+        {"jpeg", Write("photo.jpg", jpegtest::EncodeJpeg(jpegtest::Solid(6, 4, 255, 0, 0), 6, 4))},
+        {"gif", Write("pic.gif", RedGif(6, 4))},
+        {"bmp", Save("pic.bmp", red, wxBITMAP_TYPE_BMP)},
+        {"name beyond ASCII", Save(wxString::FromUTF8("Hintergrund_grün_ß.png"), red,
+                                   wxBITMAP_TYPE_PNG)},
+    };
+    for (const Row& r : rows) {
+        const PictureHeader header = ReadPictureHeader(r.path);
+        EXPECT_EQ(header.size, wxSize(6, 4)) << r.name;
+        const wxImage loaded = LoadPictureFile(r.path);
+        ASSERT_TRUE(loaded.IsOk()) << r.name;
+        EXPECT_EQ(loaded.GetSize(), wxSize(6, 4)) << r.name;
+        EXPECT_TRUE(Near(At(loaded, 2, 2), *wxRED, 8)) << r.name;
+    }
+}
+
+TEST_F(Greenscreen, NumberedPictureBeforeThePlainOne)
+{
+    const wxString plain = m_dir + "/greenscreen_background.jpg";
+    EXPECT_EQ(GreenscreenImagePath(plain, 2), "");
+    Write("greenscreen_background.jpg", Bytes(1, 0));
+    EXPECT_EQ(GreenscreenImagePath(plain, 2), plain);
+    Write("greenscreen_background_2.jpg", Bytes(1, 0));
+    EXPECT_EQ(GreenscreenImagePath(plain, 2), m_dir + "/greenscreen_background_2.jpg");
+    EXPECT_EQ(GreenscreenImagePath(plain, 3), plain);
+}
+
+class PhotoEffects : public Greenscreen
+{
+protected:
+    void SetUp() override
+    {
+        Greenscreen::SetUp();
+        m_input.greenscreen = m_on;
+        m_input.imageDir = m_dir + "/booth";
+        m_input.downloadDirectory = m_dir + wxString::FromUTF8("/Fotos äöü/");
+        ASSERT_TRUE(wxFileName::Mkdir(m_input.imageDir, 0700));
+        m_photoPath = m_input.downloadDirectory + "IMG_0042.JPG";
+    }
+
+    wxString Booth(const wxString& name) const { return m_input.imageDir + "/" + name; }
+
+    // An overlay whose top-left quarter is opaque in `c`, the rest transparent.
+    static wxImage CornerOverlay(const wxColour& c)
+    {
+        wxImage overlay = Solid(8, 8, c);
+        overlay.InitAlpha();
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                overlay.SetAlpha(x, y, x < 4 && y < 4 ? 255 : 0);
+        return overlay;
+    }
+
+    PhotoEffectsInput m_input;
+    wxString m_photoPath;
+};
+
+TEST_F(PhotoEffects, KeyedWithBackgroundAndOverlayAndCopySaved)
+{
+    ASSERT_TRUE(Solid(16, 16, *wxRED).SaveFile(Booth("greenscreen_background_2.jpg"),
+                                               wxBITMAP_TYPE_JPEG));
+    ASSERT_TRUE(CornerOverlay(*wxBLUE).SaveFile(Booth("greenscreen_overlay.png"), wxBITMAP_TYPE_PNG));
+    m_input.greenscreen.m_photoboothSaveGreenscreenedImage = true;
+    m_input.photoOverlay = Solid(4, 4, *wxWHITE);
+    wxImage photo = Solid(64, 48, kGreen);
+    ApplyPhotoEffects(photo, m_photoPath, 2, m_input);
+    EXPECT_TRUE(Near(At(photo, 60, 40), *wxRED, 6)) << "background";
+    EXPECT_TRUE(Near(At(photo, 2, 2), *wxBLUE)) << "green-screen overlay";
+
+    const wxString copy = m_input.downloadDirectory + "greenscreen/IMG_0042.JPG";
+    ASSERT_TRUE(wxFileExists(copy));
+    EXPECT_EQ(ReadPictureHeader(copy).format, PictureFormat::Jpeg);
+    const wxImage saved = LoadPictureFile(copy);
+    ASSERT_TRUE(saved.IsOk());
+    EXPECT_EQ(saved.GetSize(), wxSize(64, 48));
+    EXPECT_TRUE(Near(At(saved, 2, 2), *wxBLUE, 12)) << "the copy carries the overlay";
+    EXPECT_TRUE(Near(At(saved, 60, 40), *wxRED, 12));
+}
+
+TEST_F(PhotoEffects, KeyingOnWithoutBackgroundsStillOverlaysAndSaves)
+{
+    ASSERT_TRUE(CornerOverlay(*wxBLUE).SaveFile(Booth("greenscreen_overlay_1.png"), wxBITMAP_TYPE_PNG));
+    m_input.greenscreen.m_photoboothSaveGreenscreenedImage = true;
+    m_input.photoOverlay = Solid(4, 4, *wxWHITE);
+    wxImage photo = Solid(32, 32, kGreen);
+    ApplyPhotoEffects(photo, m_photoPath, 1, m_input);
+    EXPECT_EQ(At(photo, 30, 30), kGreen) << "unkeyed, and no photo overlay while keying";
+    EXPECT_TRUE(Near(At(photo, 1, 1), *wxBLUE));
+    EXPECT_TRUE(wxFileExists(KeyedCopyPath(m_input.downloadDirectory, m_photoPath)));
+}
+
+TEST_F(PhotoEffects, KeyingOffGivesOnlyThePhotoOverlay)
+{
+    ASSERT_TRUE(Solid(16, 16, *wxRED).SaveFile(Booth("greenscreen_background.jpg"),
+                                               wxBITMAP_TYPE_JPEG));
+    m_input.greenscreen.m_greenScreenEnable = false;
+    m_input.greenscreen.m_photoboothSaveGreenscreenedImage = true;
+    m_input.photoOverlay = CornerOverlay(*wxWHITE);
+    wxImage photo = Solid(32, 32, kGreen);
+    ApplyPhotoEffects(photo, m_photoPath, 1, m_input);
+    EXPECT_EQ(At(photo, 30, 30), kGreen);
+    EXPECT_TRUE(Near(At(photo, 1, 1), *wxWHITE));
+    EXPECT_FALSE(wxDirExists(m_input.downloadDirectory + "greenscreen"));
+
+    wxImage missing;
+    m_input.greenscreen.m_greenScreenEnable = true;
+    ApplyPhotoEffects(missing, m_photoPath, 1, m_input);
+    EXPECT_FALSE(missing.IsOk()) << "a photo that was not decoded stays absent";
+    EXPECT_FALSE(wxDirExists(m_input.downloadDirectory + "greenscreen"));
+}
+
+TEST_F(PhotoEffects, UnwritableCopyFolderLeavesThePhotoKeyed)
+{
+    ASSERT_TRUE(Solid(16, 16, *wxRED).SaveFile(Booth("greenscreen_background.jpg"),
+                                               wxBITMAP_TYPE_JPEG));
+    // A file where the download folder should be.
+    m_input.downloadDirectory = Write("blocked", Bytes(1, 0)) + "/";
+    m_input.greenscreen.m_photoboothSaveGreenscreenedImage = true;
+    wxImage photo = Solid(16, 16, kGreen);
+    ApplyPhotoEffects(photo, m_photoPath, 1, m_input);
+    EXPECT_TRUE(Near(At(photo, 8, 8), *wxRED, 6));
+}
+
+TEST_F(Greenscreen, PhotoLoadingRefusesAbsurdFilesAndKeepsNames)
+{
+    const Bytes jpeg = jpegtest::EncodeJpeg(jpegtest::PhotoLike(120, 80), 120, 80);
+    const wxString named = Write(wxString::FromUTF8("Hochzeit_Müller_é.jpg"), jpeg);
+    const wxImage photo = GetBitmapFromJpeg(named, 60, 60, 0, false, 0);
+    ASSERT_TRUE(photo.IsOk()) << "a name beyond ASCII opens as the file system names it";
+    EXPECT_EQ(photo.GetSize(), wxSize(60, 40));
+
+    // A file far larger than any JPEG the decoder takes: refused before a
+    // buffer of its size is made. Sparse, so it costs no disk.
+    const wxString big = Write("big.jpg", jpeg);
+    ASSERT_EQ(truncate(big.fn_str(), static_cast<off_t>(3) << 30), 0);
+    EXPECT_FALSE(GetBitmapFromJpeg(big, 60, 60, 0, false, 0).IsOk());
+}
+
+} // namespace
