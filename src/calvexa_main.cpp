@@ -5,10 +5,15 @@
 
 #include <wx/init.h>
 
+#include <cstdlib>
+
 wxIMPLEMENT_APP_NO_MAIN(CalvexaApp);
 
 int main(int argc, char** argv)
 {
+    // Scroll bars that stay on screen: the control column shows by its bar
+    // that it holds more than a low window fits. A user's own choice stays.
+    setenv("GTK_OVERLAY_SCROLLING", "0", 0);
     sim::AttachFromEnvironment();
     return wxEntry(argc, argv);
 }
