@@ -74,10 +74,11 @@ TEST_F(MoviesWindowTest, CancelDuringTheSecondOfThreeEndsWithCancel)
         EXPECT_TRUE(RunEventsUntil(
             [&] { return dialog.m_messageText->GetLabel() == "Downloading " + NameOf(second) + "..."; }));
         Click(dialog);
-        // A second click and the close box change nothing more.
+        // A second click and the close box change nothing more. No events
+        // run before the checks: the worker's end reaches the dialog only
+        // through its queue, and on a busy machine it could come in between.
         Click(dialog);
         dialog.Close();
-        wxTheApp->Yield(true);
         EXPECT_TRUE(dialog.IsModal());
         EXPECT_TRUE(dialog.m_cancelRequested);
         EXPECT_FALSE(dialog.m_finished);
