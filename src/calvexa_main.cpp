@@ -7,12 +7,17 @@
 
 #include <wx/init.h>
 
+#include <cstdlib>
+
 wxIMPLEMENT_APP_NO_MAIN(CalvexaApp);
 
 int main(int argc, char** argv)
 {
     // Before the toolkit converts the arguments or any other text.
     SetLocaleFromEnvironment();
+    // Scroll bars that stay on screen: the control column shows by its bar
+    // that it holds more than a low window fits. A user's own choice stays.
+    setenv("GTK_OVERLAY_SCROLLING", "0", 0);
     sim::AttachFromEnvironment();
     return wxEntry(argc, argv);
 }

@@ -21,6 +21,8 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stdpaths.h>
 #include <wx/statusbr.h>
@@ -220,19 +222,23 @@ void CalvexaWin::Init()
     m_timer.Start(100);
 }
 
-// The control column must fit: with this toolkit's taller controls a window
-// of the requested size would crush the lower ones and the histogram. The
-// window grows as far as needed and cannot be made smaller than that. Called
-// again when a control appears (the press-and-hold shutter button).
 void CalvexaWin::FitControlColumn()
 {
-    if (!GetSizer())
+    if (!m_controlColumn || !m_controlColumn->GetSizer())
         return;
-    const wxSize minClient = GetSizer()->GetMinSize();
-    SetMinClientSize(minClient);
-    const wxSize client = GetClientSize();
-    if (client.x < minClient.x || client.y < minClient.y)
-        SetClientSize(wxSize(std::max(client.x, minClient.x), std::max(client.y, minClient.y)));
+    const wxSize natural = m_controlColumn->GetSizer()->GetMinSize();
+    // Wide enough for the widest control beside a vertical scroll bar, which
+    // appears whenever the window is lower than the column. The height asks
+    // for nothing: the frame's height decides, and the rest scrolls.
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_controlColumn);
+    m_controlColumn->SetMinSize(wxSize(natural.x + std::max(scrollBar, 0), 0));
+    m_controlColumn->FitInside();
+}
+
+bool CalvexaWin::Layout()
+{
+    FitControlColumn();
+    return wxFrame::Layout();
 }
 
 bool CalvexaWin::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
@@ -242,7 +248,7 @@ bool CalvexaWin::Create(wxWindow* parent, wxWindowID id, const wxString& caption
     CreateLiveViewWindow();
     CreateImagePreviewWindow();
     CreateControls();
-    FitControlColumn();
+    Layout();
     Centre(wxBOTH);
 
     // Two commands that this program does not offer.
@@ -264,6 +270,13 @@ bool CalvexaWin::Create(wxWindow* parent, wxWindowID id, const wxString& caption
     if (SavedPositionUsable(m_mainWindowXpos, m_mainWindowYpos, DisplayRects()))
         SetSize(m_mainWindowXpos, m_mainWindowYpos, m_mainWindowWidth, m_mainWindowHeight,
                 wxSIZE_AUTO);
+    // Menu bar, title bar and status bar stay on the display, however large
+    // the saved or created size.
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect placed = PlaceOnDisplay(
+        GetRect(), wxDisplay(display == wxNOT_FOUND ? 0 : unsigned(display)).GetClientArea());
+    if (placed != GetRect())
+        SetSize(placed);
 
     OpenHelpBook();
 

@@ -36,6 +36,7 @@ class wxChoice;
 class wxGauge;
 class wxMenu;
 class wxStaticText;
+class wxScrolledWindow;
 class wxStatusBar;
 class wxTextCtrl;
 
@@ -192,8 +193,13 @@ public:
     // and the image list (capture/main_hooks_controls.cpp); the settings
     // refresh decides the exposure choices.
     void EnableDisable();
-    // Grows the window (and its minimum) so the whole control column fits.
+    // Makes the control column's scrolled area follow the controls shown in
+    // it (their natural heights) and its width follow their widths. The
+    // window itself keeps its size. Layout calls it first, so a caller that
+    // shows, hides or relabels a control and then lays out needs nothing else.
     void FitControlColumn();
+    // The column is fitted before the frame is laid out (see FitControlColumn).
+    bool Layout() override;
 
     // ----- image review (review/main_hooks_review.cpp)
     void OnRightDown(wxMouseEvent& event);
@@ -324,6 +330,9 @@ public:
     wxButton* m_shutterReleaseButton;
     MyBitmapStatic* m_imageView;
     wxStatusBar* m_statusBar;
+    // The window that holds the control column and scrolls it vertically when
+    // the frame is too low for it; the column's controls are its children.
+    wxScrolledWindow* m_controlColumn = nullptr;
 
     // ----- run-time state (GUI thread)
     CCamera* m_camera;

@@ -2,6 +2,8 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
+
 std::function<void(bool saved)> g_preferencesWrittenObserver;
 
 wxString HelpBookPath(const wxString& executablePath)
@@ -19,6 +21,18 @@ bool SavedPositionUsable(int left, int top, const std::vector<wxRect>& displays)
             return true;
     }
     return false;
+}
+
+wxRect PlaceOnDisplay(const wxRect& window, const wxRect& area)
+{
+    if (area.width <= 0 || area.height <= 0)
+        return window;
+    wxRect placed = window;
+    placed.width = std::min(placed.width, area.width);
+    placed.height = std::min(placed.height, area.height);
+    placed.x = std::max(area.x, std::min(placed.x, area.GetRight() + 1 - placed.width));
+    placed.y = std::max(area.y, std::min(placed.y, area.GetBottom() + 1 - placed.height));
+    return placed;
 }
 
 wxString ConnectMenuLabel(bool connected)

@@ -22,6 +22,12 @@ wxString HelpBookPath(const wxString& executablePath);
 // was created with, centred. Width and height are not looked at.
 bool SavedPositionUsable(int left, int top, const std::vector<wxRect>& displays);
 
+// The window rectangle moved and, when it is larger, cut down so that it lies
+// wholly inside the display's work area: its title, menu and status bars stay
+// reachable. A rectangle already inside is returned as it is; an empty area
+// changes nothing.
+wxRect PlaceOnDisplay(const wxRect& window, const wxRect& area);
+
 // "Connect to Camera" / "Disconnect from Camera", for the Camera menu.
 wxString ConnectMenuLabel(bool connected);
 

@@ -310,3 +310,13 @@ void CCamera::Connect()
         throw 1;
     }
 }
+
+bool AnyCameraAttached()
+{
+    EdsCameraListRef list = nullptr;
+    if (EdsGetCameraList(&list) != EDS_ERR_OK || !list)
+        return false;
+    RefGuard listGuard(list);
+    EdsUInt32 count = 0;
+    return EdsGetChildCount(list, &count) == EDS_ERR_OK && count > 0;
+}

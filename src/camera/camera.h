@@ -38,6 +38,10 @@ typedef std::function<int(const std::vector<CameraChoiceEntry>& entries, int& se
 // entry (nothing was listed).
 int ChosenCameraIndex(const std::vector<CameraChoiceEntry>& entries, int modalResult, int selection);
 
+// True when the camera SDK lists at least one attached camera. Asks the SDK
+// afresh; any failure to ask counts as none.
+bool AnyCameraAttached();
+
 class CCamera {
 public:
     // Kind of file to name for a downloaded item.

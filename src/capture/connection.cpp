@@ -7,11 +7,48 @@
 #include "camera/camera_events.h"
 #include "camera/file_naming.h"
 
+#include <iterator>
+
+#include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/msgdlg.h>
 
 namespace {
 const char kProductTitle[] = "Calvexa for Mac";
+
+// The window as it is with no camera: "Not connected" in the title and the
+// status line, empty and disabled choices, the button lines with their
+// labels alone, the mirror lock-up line and the press-and-hold button gone.
+void ShowNotConnected(CalvexaWin& w)
+{
+    w.SetTitleAndStatus(_("Not connected"), true);
+    wxChoice* const choices[] = {w.m_exposureModeChoice, w.m_tvChoice,          w.m_avChoice,
+                                 w.m_isoChoice,          w.m_exposureCompChoice, w.m_flashExpCompChoice,
+                                 w.m_sizeQualityChoice,  w.m_whiteBalanceChoice, w.m_colorTempChoice,
+                                 w.m_meteringModeChoice, w.m_driveModeChoice,    w.m_afModeChoice,
+                                 w.m_pictureStyleChoice};
+    for (int i = 0; i < int(std::size(choices)); ++i) {
+        w.m_pseudoEntries.Clear(i);
+        if (choices[i])
+            choices[i]->Clear();
+    }
+    if (w.m_exposureModeChoice)
+        w.m_exposureModeChoice->Show(true);
+    if (w.m_exposureModeText)
+        w.m_exposureModeText->Show(false);
+    if (w.m_statusText)
+        w.m_statusText->SetLabel(_("Shutter release:"));
+    if (w.m_aeLockButtonText)
+        w.m_aeLockButtonText->SetLabel(_("AE lock button:"));
+    if (w.m_mirrorLockupStatusText)
+        w.m_mirrorLockupStatusText->Show(false);
+    if (w.m_shutterReleaseButton)
+        w.m_shutterReleaseButton->SetLabel(_("Shutter Release: OFF"));
+    w.EnableDisable();
+    w.Layout();
+}
 }  // namespace
 
 void CalvexaWin::OnStartupEvent(wxCommandEvent& /*event*/)
@@ -89,12 +126,16 @@ void CalvexaWin::OnMenuConnectClick(wxCommandEvent& /*event*/)
         EdsTerminateSDK();
         EdsInitializeSDK();
         Connect();
+        // Asked for by the user: a missing camera gets an answer of its own.
+        if (!m_camera && !AnyCameraAttached() && m_statusBar)
+            m_statusBar->SetStatusText(_("No camera found"), 0);
     } else if (!m_busy) {
         // Live view ends through the camera, so it goes first.
         if (m_liveViewHooks->LiveViewRunning())
             m_liveViewHooks->CloseLiveViewWindow();
         EndCameraSession();
-        SetTitleAndStatus(_("Not connected"), true);
+        ShowNotConnected(*this);
+        return;
     }
     EnableDisable();
 }
@@ -142,14 +183,14 @@ void CalvexaWin::CameraShutdown(int reason)
     // Further shutdown events of this session, for instance while the box
     // below is up, change nothing.
     ++m_cameraSession;
-    if (!m_autoReconnect)
-        ReportError(CameraShutdownMessage(reason), wxOK | wxICON_ERROR, -1);
     if (m_liveViewHooks->LiveViewRunning())
         m_liveViewHooks->CloseLiveViewWindow();
     EndCameraSession();
-    SetTitleAndStatus(_("Not connected"), true);
+    // The window says what has happened before the box asks for attention.
+    ShowNotConnected(*this);
     if (m_fullScreenDlg && PhotoboothMode())
         m_photoboothHooks->PhotoboothImage(ExpandFolder(m_photoboothImageDir) + _("//camera_not_connected.jpg"),
                                            false);
-    EnableDisable();
+    if (!m_autoReconnect)
+        ReportError(CameraShutdownMessage(reason), wxOK | wxICON_ERROR, -1);
 }

@@ -430,7 +430,7 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
         } else {
             m_currentImage = -1;
         }
-        SetShotStatus(*this, caption.text + _(" - ") + m_displayExif.GetExposureSummary());
+        SetShotStatus(*this, ShotStatusText(caption.text, m_displayExif.GetExposureSummary()));
         m_displayOrientation = m_displayExif.m_orientation;
     } else {
         // A failed download: the picture before it goes, so that nobody takes

@@ -62,3 +62,10 @@ bool IsRawPlusJpegLabel(const wxString& label)
     const wxString lower = label.Lower();
     return lower.Contains(_("raw")) && lower.Contains(_("+"));
 }
+
+wxString ShotStatusText(const wxString& caption, const wxString& exposureSummary)
+{
+    if (exposureSummary.empty())
+        return caption;
+    return caption + _(" - ") + exposureSummary;
+}

@@ -26,6 +26,10 @@ struct ShotCaption {
 ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString& errorText,
                               const wxString& pathname, int storeImage);
 
+// The status line of an arriving image: the caption, then " - " and the
+// exposure summary when the picture has one.
+wxString ShotStatusText(const wxString& caption, const wxString& exposureSummary);
+
 // What a capture error shows: an error box (empty for none) and then the
 // status-line text.
 struct CaptureErrorReport {

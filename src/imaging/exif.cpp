@@ -655,15 +655,5 @@ wxString Exif::GetExposureSummary() const
         return summary;
     }
 
-    summary = m_exposure + _("sec @ F") + m_fNumber;
-    if (m_iso != 0)
-        summary += wxString::Format(_(", ISO %d"), m_iso);
-    if (!m_comment.empty())
-    {
-        wxString comment = m_comment;
-        comment.Replace("\n", "\\n");
-        comment.Replace("\r", "\\r");
-        summary += _(" '") + comment + _("'");
-    }
-    return summary;
+    return ExposureSummaryText(m_exposure, m_fNumber, m_iso, m_comment);
 }

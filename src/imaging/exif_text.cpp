@@ -1,5 +1,7 @@
 #include "imaging/exif_text.h"
 
+#include <wx/intl.h>
+
 std::string ExifEncodeText(const wxString& text, size_t maxBytes, const wxMBConv& conv)
 {
     std::string out;
@@ -18,4 +20,35 @@ std::string ExifEncodeText(const wxString& text, size_t maxBytes, const wxMBConv
         out += piece;
     }
     return out;
+}
+
+wxString ExposureSummaryText(const wxString& exposure, const wxString& fNumber, int iso,
+                             const wxString& comment)
+{
+    wxString summary;
+    if (!exposure.empty())
+        summary = exposure + _("sec");
+    double aperture = 0;
+    if (!fNumber.empty() && fNumber.ToCDouble(&aperture) && aperture > 0)
+    {
+        if (!summary.empty())
+            summary += _(" @ ");
+        summary += _("F") + fNumber;
+    }
+    if (iso != 0)
+    {
+        if (!summary.empty())
+            summary += _(", ");
+        summary += wxString::Format(_("ISO %d"), iso);
+    }
+    if (!comment.empty())
+    {
+        wxString shown = comment;
+        shown.Replace("\n", "\\n");
+        shown.Replace("\r", "\\r");
+        if (!summary.empty())
+            summary += _(" ");
+        summary += _("'") + shown + _("'");
+    }
+    return summary;
 }

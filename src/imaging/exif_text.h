@@ -1,4 +1,4 @@
-// Text conversion for the Exif user comment.
+// Texts of the Exif data: the user comment's encoding and the exposure summary.
 #pragma once
 
 #include <string>
@@ -10,3 +10,11 @@
 // (never inside one). A character that conv cannot encode becomes "?"; the text
 // ends at its first NUL character.
 std::string ExifEncodeText(const wxString& text, size_t maxBytes, const wxMBConv& conv);
+
+// The exposure summary of a picture: "<exposure>sec @ F<f-number>, ISO <iso>
+// '<comment>'", with each part that the file does not carry left out (an
+// empty exposure or f-number, an f-number of 0 or less, an ISO of 0, an empty
+// comment) together with its separator. Line feeds and carriage returns of the
+// comment show as \n and \r. Empty when no part is known.
+wxString ExposureSummaryText(const wxString& exposure, const wxString& fNumber, int iso,
+                             const wxString& comment);

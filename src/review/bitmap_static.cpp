@@ -85,10 +85,16 @@ void MyBitmapStatic::SetMessage(const wxString& text)
 void MyBitmapStatic::OnPaint(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(this);
+    Draw(dc, GetClientSize());
+}
+
+void MyBitmapStatic::Draw(wxDC& dc, const wxSize& client) const
+{
+    // A window with no area has nothing to show; a zero scale would be no
+    // valid transformation either.
+    if (client.x <= 0 || client.y <= 0)
+        return;
     if (!m_message.empty()) {
-        const wxSize client = GetClientSize();
-        if (client.x <= 0 || client.y <= 0)
-            return;
         dc.SetFont(GetFont());
         dc.SetTextForeground(GetForegroundColour());
         const int margin = 8;
@@ -97,11 +103,6 @@ void MyBitmapStatic::OnPaint(wxPaintEvent& /*event*/)
         return;
     }
     if (!m_bitmap || !m_bitmap->IsOk())
-        return;
-    const wxSize client = GetClientSize();
-    // A window with no area has nothing to show; a zero scale would be no
-    // valid transformation either.
-    if (client.x <= 0 || client.y <= 0)
         return;
     const int bw = m_bitmap->GetWidth();
     const int bh = m_bitmap->GetHeight();
@@ -118,6 +119,7 @@ void MyBitmapStatic::OnPaint(wxPaintEvent& /*event*/)
     wxMemoryDC source(*m_bitmap);
     dc.SetUserScale(scale, scale);
     dc.Blit(0, 0, bw, bh, &source, 0, 0, wxCOPY, false);
+    dc.SetUserScale(1, 1);
 }
 
 void MyBitmapStatic::OnRightDown(wxMouseEvent& event)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/dc.h>
 #include <wx/icon.h>
 #include <wx/string.h>
 #include <wx/window.h>
@@ -22,6 +23,9 @@ public:
     void CreateControls() {}
 
     void OnPaint(wxPaintEvent& event);
+    // What a paint draws over the background, into any device context of
+    // the view's client size (a memory one for a test).
+    void Draw(wxDC& dc, const wxSize& client) const;
     // Passed on, so that the owner's handlers (context menus) see them.
     void OnRightDown(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);

@@ -56,6 +56,12 @@ wxBitmap* CalvexaWin::GetPreview(wxWindow* /*window*/, int width, int height, Hi
         histogram.Reset();
         return nullptr;
     }
+    // Not a damaged picture but none at all: the pane says so in its place
+    // (SizePreview), with no box.
+    if (!PreviewableImageData(m_displayJpeg, m_displayJpegSize)) {
+        histogram.Reset();
+        return nullptr;
+    }
 
     const bool overlays = !PhotoboothMode();
     PreviewOptions options;
@@ -130,6 +136,10 @@ void CalvexaWin::SizePreview()
     wxBitmap* preview =
         GetPreview(this, width, height, histogram, m_highlightBlink ? &warning : nullptr, false);
     DisplayBitMap(preview, warning, histogram);
+    // Bytes that gave no picture without a decoding error (that has had its
+    // box) are no JPEG image: the pane names the file instead of staying blank.
+    if (!preview && m_displayJpeg && !m_previewFailure.Matches(m_displayJpeg, m_displayJpegSize))
+        m_imageView->SetMessage(NotJpegPaneText(m_displayExif.m_pathname));
 }
 
 void CalvexaWin::DisplayBitMap(wxBitmap* preview, wxBitmap* warning, Histogram& histogram)

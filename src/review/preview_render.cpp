@@ -202,6 +202,23 @@ PreviewPictures RenderPreview(const unsigned char* jpeg, unsigned long size, His
     return out;
 }
 
+bool PreviewableImageData(const unsigned char* data, unsigned long size)
+{
+    if (!data || size < 4)
+        return false;
+    if (data[0] == 0xFF && data[1] == 0xD8)
+        return true;
+    return data[0] == 'I' && data[1] == 'I' && data[2] == '*' && data[3] == 0;
+}
+
+wxString NotJpegPaneText(const wxString& path)
+{
+    wxString name = path.AfterLast('/');
+    if (name.empty())
+        name = _("the image");
+    return wxString::Format(_("Cannot display %s: not a JPEG image"), name);
+}
+
 wxString ColourReadout(const wxImage& picture, int x, int y)
 {
     if (!picture.IsOk() || x < 0 || y < 0 || x >= picture.GetWidth() || y >= picture.GetHeight())

@@ -118,6 +118,15 @@ struct PreviewPictures {
 PreviewPictures RenderPreview(const unsigned char* jpeg, unsigned long size, Histogram& histogram,
                               const PreviewOptions& options);
 
+// True for bytes the preview can try to show: JPEG data (starting with the
+// start-of-image marker FF D8) or a little-endian TIFF (a CR2, whose JPEG strip
+// is shown). Anything else is no JPEG image, not a damaged one.
+bool PreviewableImageData(const unsigned char* data, unsigned long size);
+
+// What the preview pane says in the picture's place for a file it cannot show:
+// "Cannot display <file name>: not a JPEG image" (the name without its folder).
+wxString NotJpegPaneText(const wxString& path);
+
 // The text of the colour readout: "RGB:" alone, or "RGB: %3d,%3d,%3d" for the
 // pixel at (x, y) of the picture when the point lies on it.
 wxString ColourReadout(const wxImage& picture, int x, int y);

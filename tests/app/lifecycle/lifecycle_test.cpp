@@ -43,6 +43,35 @@ TEST(SavedPosition, UsedOnlyWhenSavedAndOnAConnectedDisplay)
         EXPECT_EQ(SavedPositionUsable(c.left, c.top, *c.displays), c.usable) << c.name;
 }
 
+TEST(PlaceOnDisplay, KeepsTheWholeWindowInsideTheWorkArea)
+{
+    // A 1366 x 768 screen with a 32-pixel panel at the top, and one at 1024 x 768
+    // to the right of a 1920-pixel screen.
+    const wxRect laptop(0, 32, 1366, 736);
+    const wxRect second(1920, 0, 1024, 768);
+    struct Case {
+        const char* name;
+        wxRect window;
+        wxRect area;
+        wxRect placed;
+    };
+    const Case cases[] = {
+        {"centred, fits", wxRect(283, 75, 800, 650), laptop, wxRect(283, 75, 800, 650)},
+        {"taller than the screen", wxRect(283, -14, 800, 861), laptop, wxRect(283, 32, 800, 736)},
+        {"under the panel", wxRect(100, 0, 800, 650), laptop, wxRect(100, 32, 800, 650)},
+        {"hangs off the bottom right", wxRect(900, 500, 800, 650), laptop,
+         wxRect(566, 118, 800, 650)},
+        {"larger both ways", wxRect(-50, -50, 2000, 1000), laptop, wxRect(0, 32, 1366, 736)},
+        {"off the left", wxRect(-300, 100, 800, 650), laptop, wxRect(0, 100, 800, 650)},
+        {"second screen, hangs off the right", wxRect(2400, 50, 800, 650), second,
+         wxRect(2144, 50, 800, 650)},
+        {"exactly the area", laptop, laptop, laptop},
+        {"no area known", wxRect(-300, -300, 800, 650), wxRect(), wxRect(-300, -300, 800, 650)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlaceOnDisplay(c.window, c.area), c.placed) << c.name;
+}
+
 TEST(ConnectionTexts, MenuLabelAndShutdownReasons)
 {
     EXPECT_EQ(ConnectMenuLabel(false), "Connect to Camera");

@@ -6,7 +6,10 @@
 #include "camera/camera_events.h"
 #include "liveview/evf_dialog.h"
 
+#include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 
 namespace {
@@ -32,6 +35,114 @@ TEST_F(StartupTest, CameraSwitchedOffIsReportedOnceAndDisconnects)
     EXPECT_EQ(recorder.boxes, std::vector<wxString>{"Camera shutdown: connection lost"});
     EXPECT_EQ(frame->GetTitle(), "Calvexa for Mac - Not connected");
     EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "Not connected");
+}
+
+// What the window shows of a camera: title, status line, the button lines,
+// the choices and the controls that only a camera brings.
+struct WindowState {
+    wxString title;
+    wxString status;
+    wxString shutterLine;
+    wxString aeLockLine;
+    bool mirrorLineShown = true;
+    bool shutterButtonShown = true;
+    int choicesFilled = -1;
+    int choicesEnabled = -1;
+};
+
+WindowState StateOf(CalvexaWin* frame)
+{
+    WindowState s;
+    s.title = frame->GetTitle();
+    s.status = frame->m_statusBar->GetStatusText(0);
+    s.shutterLine = frame->m_statusText->GetLabel();
+    s.aeLockLine = frame->m_aeLockButtonText->GetLabel();
+    s.mirrorLineShown = frame->m_mirrorLockupStatusText->IsShown();
+    s.shutterButtonShown = frame->m_shutterReleaseButton->IsShown();
+    s.choicesFilled = 0;
+    s.choicesEnabled = 0;
+    for (wxChoice* choice : {frame->m_exposureModeChoice, frame->m_tvChoice, frame->m_avChoice,
+                             frame->m_isoChoice, frame->m_exposureCompChoice,
+                             frame->m_flashExpCompChoice, frame->m_sizeQualityChoice,
+                             frame->m_whiteBalanceChoice, frame->m_colorTempChoice,
+                             frame->m_meteringModeChoice, frame->m_driveModeChoice,
+                             frame->m_afModeChoice, frame->m_pictureStyleChoice}) {
+        s.choicesFilled += choice->GetCount() > 0;
+        s.choicesEnabled += choice->IsEnabled();
+    }
+    return s;
+}
+
+void ExpectPlainNotConnected(const WindowState& s)
+{
+    EXPECT_EQ(s.title, "Calvexa for Mac - Not connected");
+    EXPECT_EQ(s.status, "Not connected");
+    EXPECT_EQ(s.shutterLine, "Shutter release:");
+    EXPECT_EQ(s.aeLockLine, "AE lock button:");
+    EXPECT_FALSE(s.mirrorLineShown);
+    EXPECT_FALSE(s.shutterButtonShown);
+    EXPECT_EQ(s.choicesFilled, 0);
+    EXPECT_EQ(s.choicesEnabled, 0);
+}
+
+TEST_F(StartupTest, CameraShutdownShowsThePlainNotConnectedWindowBeforeItsBox)
+{
+    sim::AttachCamera("Canon EOS 5D Mark III");
+    Start();
+    ASSERT_NE(frame->m_camera, nullptr);
+    // A camera's state on screen: filled choices, its button lines, the
+    // press-and-hold button, the mirror lock-up line and a bulb exposure's time.
+    const WindowState connected = StateOf(frame);
+    EXPECT_GT(connected.choicesFilled, 5);
+    EXPECT_TRUE(connected.shutterButtonShown);
+    frame->m_mirrorLockupStatusText->SetLabel("Mirror lockup status: Enable");
+    frame->m_mirrorLockupStatusText->Show(true);
+    frame->m_statusText->SetLabel("Bulb exposure: 2 secs");
+
+    std::vector<WindowState> behindBox;
+    recorder.onBox = [&](const wxString&) { behindBox.push_back(StateOf(frame)); };
+    wxCommandEvent event = ShutdownEvent(frame->m_cameraSession, 0);
+    frame->ProcessWindowEvent(event);
+    recorder.onBox = nullptr;
+    ASSERT_EQ(recorder.boxes, std::vector<wxString>{"Camera shutdown: connection lost"});
+    ASSERT_EQ(behindBox.size(), 1u);
+    {
+        SCOPED_TRACE("while the box is up");
+        ExpectPlainNotConnected(behindBox[0]);
+    }
+    Settle();
+    {
+        SCOPED_TRACE("after the box");
+        ExpectPlainNotConnected(StateOf(frame));
+    }
+
+    // Disconnecting by the menu leaves the same window.
+    wxCommandEvent connect(wxEVT_MENU, ID_MENU_CONNECT);
+    frame->ProcessWindowEvent(connect);
+    ASSERT_NE(frame->m_camera, nullptr);
+    frame->ProcessWindowEvent(connect);
+    ASSERT_EQ(frame->m_camera, nullptr);
+    SCOPED_TRACE("disconnected by the menu");
+    ExpectPlainNotConnected(StateOf(frame));
+}
+
+TEST_F(StartupTest, ConnectWithNoCameraAttachedSaysNoCameraFound)
+{
+    Start();
+    ASSERT_EQ(frame->m_camera, nullptr);
+    EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "Not connected");
+    wxCommandEvent connect(wxEVT_MENU, ID_MENU_CONNECT);
+    frame->ProcessWindowEvent(connect);
+    EXPECT_EQ(frame->m_camera, nullptr);
+    EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "No camera found");
+    EXPECT_EQ(frame->GetTitle(), "Calvexa for Mac - Not connected");
+    EXPECT_TRUE(recorder.boxes.empty());
+
+    // With a camera attached the same command connects it.
+    sim::AttachCamera("Canon EOS 7D");
+    frame->ProcessWindowEvent(connect);
+    ASSERT_NE(frame->m_camera, nullptr);
+    EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "Connected to Canon EOS 7D");
 }
 
 TEST_F(StartupTest, ShutdownReasonsAndAutoReconnectSilence)

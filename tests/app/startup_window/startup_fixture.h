@@ -30,12 +30,16 @@ class DialogRecorder : public wxModalDialogHook {
 public:
     std::vector<wxString> boxes;
     std::function<int(wxDialog*)> onDialog;
+    // Called as each message box opens, to look at the window behind it.
+    std::function<void(const wxString& message)> onBox;
 
 protected:
     int Enter(wxDialog* dialog) override
     {
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
             boxes.push_back(box->GetMessage());
+            if (onBox)
+                onBox(box->GetMessage());
             return wxID_OK;
         }
         return onDialog ? onDialog(dialog) : wxID_CANCEL;
@@ -141,8 +145,7 @@ protected:
     wxString configHome;
     DialogRecorder recorder;
     std::vector<wxString> startupBoxes;
-    // The window's rectangle when it was built, before the first connection
-    // (which can grow it to make room for the camera's controls).
+    // The window's rectangle when it was built, before the first connection.
     wxRect createdRect;
     CalvexaWin* frame = nullptr;
 };

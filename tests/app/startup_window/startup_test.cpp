@@ -36,11 +36,10 @@ TEST_F(StartupTest, WithTheDefaultCameraTheWindowOpensConnectedAndCentred)
     EXPECT_TRUE(StartupBoxesBesidesHelp().empty());
     EXPECT_TRUE(recorder.boxes.empty());
 
-    // The created width; the height is what the control column needs, at least
-    // the created 650. Centred on its display.
+    // The created size, whatever the control column needs (it scrolls).
+    // Centred on its display.
     const wxRect rect = createdRect;
-    EXPECT_EQ(rect.width, 800);
-    EXPECT_GE(rect.height, 650);
+    EXPECT_EQ(rect.GetSize(), wxSize(800, 650));
     const wxRect area = wxDisplay(wxDisplay::GetFromWindow(frame)).GetClientArea();
     EXPECT_NEAR(rect.x + rect.width / 2, area.x + area.width / 2, 1);
     EXPECT_NEAR(rect.y + rect.height / 2, area.y + area.height / 2, 1);
@@ -60,7 +59,6 @@ TEST_F(StartupTest, SavedRectangleIsUsedOnlyOnAConnectedDisplay)
 {
     Start();
     const wxRect fresh = createdRect;
-    const wxSize minimum = frame->GetMinSize();
     delete frame;
     frame = nullptr;
 
@@ -85,11 +83,29 @@ TEST_F(StartupTest, SavedRectangleIsUsedOnlyOnAConnectedDisplay)
         frame = nullptr;
     }
 
-    // A saved size smaller than the control column needs gives way to it; the
-    // position stays.
-    SaveMainWindowRect(0, 0, 900, 700);
-    Start();
-    EXPECT_EQ(createdRect, wxRect(0, 0, 900, std::max(700, minimum.y)));
+    // A saved size lower than the control column is kept (the column
+    // scrolls); one larger than the display is cut to it, and one hanging off
+    // the display is moved onto it.
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const struct {
+        const char* name;
+        wxRect saved, placed;
+    } placements[] = {
+        {"lower than the column", wxRect(0, 0, 900, 400), wxRect(0, 0, 900, 400)},
+        {"taller than the display", wxRect(area.x, area.y, 900, area.height + 300),
+         wxRect(area.x, area.y, 900, area.height)},
+        {"hanging off the bottom right",
+         wxRect(area.GetRight() - 100, area.GetBottom() - 100, 800, 650),
+         wxRect(area.GetRight() + 1 - 800, area.GetBottom() + 1 - 650, 800, 650)},
+    };
+    for (const auto& p : placements) {
+        SCOPED_TRACE(p.name);
+        SaveMainWindowRect(p.saved.x, p.saved.y, p.saved.width, p.saved.height);
+        Start();
+        EXPECT_EQ(createdRect, p.placed);
+        delete frame;
+        frame = nullptr;
+    }
 }
 
 TEST_F(StartupTest, BuiltHelpBookLoadsWithoutABox)

@@ -9,6 +9,7 @@
 #include <wx/choice.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
+#include <wx/scrolwin.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
@@ -69,14 +70,20 @@ const ControlRow kControls[] = {
     {10090, "wxStatusBar", "", true, true},
 };
 
-// The frame's children in creation order, without the menu bar and the
-// hidden live-view and image preview windows.
-std::vector<wxWindow*> Controls(wxWindow* frame)
+// The frame's controls in creation order, without the menu bar and the
+// hidden live-view and image preview windows; the scrolling control column
+// stands for the controls it holds.
+std::vector<wxWindow*> Controls(CalvexaWin* frame)
 {
     std::vector<wxWindow*> controls;
-    for (wxWindow* child : frame->GetChildren())
-        if (!dynamic_cast<wxMenuBar*>(child) && !child->IsTopLevel())
+    for (wxWindow* child : frame->GetChildren()) {
+        if (child == frame->m_controlColumn) {
+            for (wxWindow* control : child->GetChildren())
+                controls.push_back(control);
+        } else if (!dynamic_cast<wxMenuBar*>(child) && !child->IsTopLevel()) {
             controls.push_back(child);
+        }
+    }
     return controls;
 }
 
@@ -163,7 +170,22 @@ TEST_F(MainWindowTest, StatusBarIsAChildWithTwoFieldsOnGrey)
     EXPECT_EQ(statusBar->GetStatusText(0), "Not connected");
     EXPECT_EQ(statusBar->GetStatusText(1), "RGB:");
     EXPECT_EQ(statusBar->GetStatusWidth(0), -1);
-    EXPECT_EQ(statusBar->GetStatusWidth(1), 120);
+    EXPECT_GE(statusBar->GetStatusWidth(1), 120);
     EXPECT_EQ(statusBar->GetBackgroundColour(), wxColour(221, 221, 221));
     EXPECT_TRUE(statusBar->HasFlag(wxSTB_SIZEGRIP));
+}
+
+// The colour readout's field shows its longest text whole: its width less the
+// text margins (two pixels each side) and the size grip beside it (as wide as
+// the bar is high, less two) holds "RGB: 255,255,255" in any digits.
+TEST_F(MainWindowTest, ColourReadoutFieldHoldsItsLongestText)
+{
+    ShowFrame();
+    wxStatusBar* statusBar = frame->m_statusBar;
+    wxRect field;
+    ASSERT_TRUE(statusBar->GetFieldRect(1, field));
+    const int grip = statusBar->GetClientSize().y - 2;
+    const int room = field.width - 4 - grip;
+    for (const char* text : {"RGB: 255,255,255", "RGB: 888,888,888", "RGB: 000,000,000"})
+        EXPECT_LE(statusBar->GetTextExtent(text).x, room) << text;
 }

@@ -2,9 +2,12 @@
 // line, the error box, the help book at start-up and the settings snapshot.
 #include "main_window_fixture.h"
 
+#include <wx/scrolwin.h>
+
 #include <wx/checkbox.h>
 #include <wx/ffile.h>
 #include <wx/log.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
@@ -184,18 +187,26 @@ TEST_F(MainWindowTest, SavedWindowPositionIsAppliedOnlyWhenLeftAndTopWereSaved)
     }
 }
 
-// A saved rectangle too small for the control column gives way to it.
+// A saved rectangle lower than the control column is kept: the column
+// scrolls, and its controls keep their natural heights.
 TEST_F(MainWindowTest, SavedWindowSizeNeverCrushesTheControls)
 {
     delete frame;
     frame = new CalvexaWin();
     frame->m_mainWindowXpos = 10;
     frame->m_mainWindowYpos = 10;
-    frame->m_mainWindowWidth = 200;
-    frame->m_mainWindowHeight = 200;
+    frame->m_mainWindowWidth = 500;
+    frame->m_mainWindowHeight = 300;
     frame->Create(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
                   wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN);
-    const wxSize needed = frame->GetSizer()->GetMinSize();
-    EXPECT_GE(frame->GetClientSize().x, needed.x);
-    EXPECT_GE(frame->GetClientSize().y, needed.y);
+    EXPECT_EQ(frame->GetRect(), wxRect(10, 10, 500, 300));
+    wxScrolledWindow* column = frame->m_controlColumn;
+    EXPECT_GT(column->GetVirtualSize().y, column->GetClientSize().y);
+    for (wxWindow* control : column->GetChildren()) {
+        if (control->IsShown()) {
+            EXPECT_GE(control->GetSize().y, control->GetBestSize().y) << control->GetId();
+        }
+    }
+    const wxSize needed = column->GetSizer()->GetMinSize();
+    EXPECT_GE(column->GetClientSize().x, needed.x) << "controls cut at the right";
 }

@@ -28,11 +28,12 @@ TEST(MovieNameTest, SameAsTheImageListExpects)
 TEST_F(MoviesWindowTest, DownloadMoviesShowsProgressAndLeavesTheFiles)
 {
     frame->Show();
-    const wxString first = Record(3 * MB);
+    const wxString first = Record(4 * MB);
     const wxString second = Record(MB + 1);
-    // Slow pieces, so that the dialog is seen at work (slower still when
-    // the screen is being photographed).
-    sim::SetDelay("EdsDownload", std::chrono::milliseconds(getenv("CALVEXA_SCREENSHOTS") ? 800 : 60));
+    // Slow pieces, so that the dialog is seen at work: the first movie is
+    // under way for most of a second, which a busy machine's event loop still
+    // catches (slower still when the screen is being photographed).
+    sim::SetDelay("EdsDownload", std::chrono::milliseconds(getenv("CALVEXA_SCREENSHOTS") ? 800 : 250));
 
     std::vector<int> gaugeSeen;
     driver.act = [&](CDownloadMovieDlg& dialog) {
@@ -56,7 +57,7 @@ TEST_F(MoviesWindowTest, DownloadMoviesShowsProgressAndLeavesTheFiles)
     EXPECT_EQ(driver.lastResult, wxID_OK);
     ASSERT_EQ(gaugeSeen.size(), 1u);
     EXPECT_GT(gaugeSeen[0], 1);
-    EXPECT_EQ(wxFileName::GetSize(MoviePath(first)), wxULongLong(3 * MB));
+    EXPECT_EQ(wxFileName::GetSize(MoviePath(first)), wxULongLong(4 * MB));
     EXPECT_EQ(wxFileName::GetSize(MoviePath(second)), wxULongLong(MB + 1));
     // Where the image list looks for them.
     EXPECT_EQ(frame->m_images[0].MoviePathname(), MoviePath(first));
@@ -74,10 +75,11 @@ TEST_F(MoviesWindowTest, CancelDuringTheSecondOfThreeEndsWithCancel)
         EXPECT_TRUE(RunEventsUntil(
             [&] { return dialog.m_messageText->GetLabel() == "Downloading " + NameOf(second) + "..."; }));
         Click(dialog);
-        // A second click and the close box change nothing more.
+        // A second click and the close box change nothing more. No events
+        // run before the checks: the worker's end reaches the dialog only
+        // through its queue, and on a busy machine it could come in between.
         Click(dialog);
         dialog.Close();
-        wxTheApp->Yield(true);
         EXPECT_TRUE(dialog.IsModal());
         EXPECT_TRUE(dialog.m_cancelRequested);
         EXPECT_FALSE(dialog.m_finished);

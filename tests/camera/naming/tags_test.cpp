@@ -4,7 +4,11 @@
 #include "naming_fixture.h"
 
 #include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
 
+#include <map>
+#include <regex>
 #include <string>
 
 namespace {
@@ -163,3 +167,46 @@ TEST_F(TagsTest, SubstitutionOrder)
 }
 
 } // namespace
+
+// The help book's page on file names lists every tag that names a file, and
+// its examples of the camera's values are what the tags give.
+TEST_F(TagsTest, HelpBookListsEveryTagWithItsExample)
+{
+    wxFileName page(wxString(wxGetenv("CALVEXA_TEST_DATA")), "");
+    page.RemoveLastDir();
+    page.RemoveLastDir();
+    page.AppendDir("docs");
+    page.AppendDir("help");
+    page.SetFullName("downloading.html");
+    wxFFile file(page.GetFullPath(), "rb");
+    ASSERT_TRUE(file.IsOpened()) << page.GetFullPath();
+    wxString text;
+    ASSERT_TRUE(file.ReadAll(&text, wxConvUTF8));
+    const std::string html = text.utf8_string();
+
+    // Tag and example of each row of the page's table.
+    std::map<std::string, std::string> examples;
+    const std::regex row("<tr><td><tt>([^<]*)</tt></td><td>[^\\n]*?</td><td>([^<]*)</td></tr>");
+    for (std::sregex_iterator it(html.begin(), html.end(), row), end; it != end; ++it)
+        examples[(*it)[1]] = (*it)[2];
+
+    Exif record = Record("Canon EOS-1D Mark IV");
+    record.m_serialNumber = "0123456789";
+    record.m_ownerName = "Ann Smith";
+    record.m_iso = 400;
+    record.m_fileNumber = 1234;
+    MyStringMap tags;
+    BuildTags(record, tags, nullptr, kNow);
+    tags["{cameraFilename}"] = "IMG_1234";
+    EXPECT_EQ(examples.size(), tags.size());
+    for (const auto& tag : tags) {
+        const std::string key = tag.first.utf8_string();
+        EXPECT_EQ(examples.count(key), 1u) << key << " is not listed";
+    }
+    for (const char* key : {"%V", "%T2", "%T", "%v", "%T1", "%T3", "%T4", "%T5", "%T6", "%c", "%O",
+                            "%i", "{imageCounter}", "{imageCounter5}", "{imageCounter6}",
+                            "{cameraFilename}"})
+        EXPECT_EQ(examples[key], tags[key].utf8_string()) << key;
+}
+
+

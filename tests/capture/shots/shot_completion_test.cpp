@@ -48,6 +48,22 @@ TEST(ShotCaption, Precedence)
     }
 }
 
+TEST(ShotStatus, SummaryJoinsOnlyWhenThereIsOne)
+{
+    const struct {
+        const char* caption;
+        const char* summary;
+        const char* status;
+    } rows[] = {
+        {"/pics/IMG_0001.JPG", "1/125sec @ F5.6, ISO 100", "/pics/IMG_0001.JPG - 1/125sec @ F5.6, ISO 100"},
+        {"/pics/IMG_0002.JPG", "", "/pics/IMG_0002.JPG"},
+        {"Preview", "F8.0", "Preview - F8.0"},
+        {"Image saved on camera's memory card", "", "Image saved on camera's memory card"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(ShotStatusText(r.caption, r.summary), r.status) << r.caption;
+}
+
 TEST(CaptureError, Table)
 {
     struct Case {

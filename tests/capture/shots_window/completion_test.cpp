@@ -21,7 +21,7 @@ TEST_F(ShotsWindowTest, CaptionsDecideTheListAndTheStatusLine)
         const char* path;
         const char* errorText;
         bool bytes;
-        const char* caption;  // status line before " - " and the summary
+        const char* caption;  // status line before " - " and any summary
         int count;            // list entries afterwards
         int current;          // m_currentImage afterwards
     };
@@ -42,8 +42,10 @@ TEST_F(ShotsWindowTest, CaptionsDecideTheListAndTheStatusLine)
         frame->m_previewInProgress = a.preview;
         frame->m_storeImage = a.storeImage;
         Arrive(a.path, a.errorText, a.bytes);
-        EXPECT_TRUE(Status().StartsWith(wxString(a.caption) + " - ")) << Status();
-        EXPECT_EQ(Status(), wxString(a.caption) + " - " + frame->m_displayExif.GetExposureSummary());
+        // The summary and its " - " only when the picture carries exposure data.
+        const wxString summary = frame->m_displayExif.GetExposureSummary();
+        EXPECT_EQ(Status(), summary.empty() ? wxString(a.caption) : wxString(a.caption) + " - " + summary);
+        EXPECT_FALSE(Status().EndsWith(" - ")) << Status();
         EXPECT_EQ(static_cast<int>(frame->m_images.Count()), a.count);
         EXPECT_EQ(frame->m_currentImage, a.current);
         EXPECT_FALSE(frame->m_previewInProgress);

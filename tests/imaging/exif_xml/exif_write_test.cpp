@@ -264,8 +264,19 @@ TEST(ExifWrite, ExposureSummary)
     } rows[] = {
         { "1/125", "5.6", 100, "", "1/125sec @ F5.6, ISO 100" },
         { "2", "8.0", 0, "", "2sec @ F8.0" },
-        { "", "0.0", 0, "", "sec @ F0.0" },
         { "1/60", "4.0", 400, "line1\nline2\r", "1/60sec @ F4.0, ISO 400 'line1\\nline2\\r'" },
+        // Parts the file does not carry are left out with their separators.
+        { "", "", 0, "", "" },
+        { "", "0.0", 0, "", "" },
+        { "", "-2.0", 0, "", "" },
+        { "1/125", "", 0, "", "1/125sec" },
+        { "1/125", "0.0", 200, "", "1/125sec, ISO 200" },
+        { "", "5.6", 0, "", "F5.6" },
+        { "", "5.6", 100, "", "F5.6, ISO 100" },
+        { "", "", 100, "", "ISO 100" },
+        { "", "", 0, "hello", "'hello'" },
+        { "", "", 800, "hello", "ISO 800 'hello'" },
+        { "30", "22.0", 0, "hi", "30sec @ F22.0 'hi'" },
     };
     for (const auto& row : rows)
     {

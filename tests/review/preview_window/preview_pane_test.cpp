@@ -16,11 +16,6 @@
 
 #include <jpeglib.h>
 
-#ifdef CALVEXA_TEST_X11
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#endif
-
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/ffile.h>
@@ -542,6 +537,56 @@ TEST_F(PreviewPaneTest, DamagedPictureIsReportedOncePerImage)
     EXPECT_EQ(recorder.boxes.size(), 3u);
 }
 
+TEST_F(PreviewPaneTest, FileThatIsNoJpegIsNamedInThePicturesPlace)
+{
+    const Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto padded = [](Bytes head) {
+        head.resize(400, 0x20);
+        return head;
+    };
+    struct Row {
+        const char* name;
+        Bytes bytes;
+    };
+    const Row rows[] = {
+        {"PNG", padded(png)},
+        {"text", padded({'h', 'e', 'l', 'l', 'o'})},
+        {"three bytes", {0xFF, 0xD8, 0xFF}},
+        {"big-endian TIFF", padded({'M', 'M', 0, '*'})},
+        {"little-endian TIFF without a JPEG strip", padded({'I', 'I', '*', 0})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Display(Shot());
+        ASSERT_NE(frame->m_previewBitmap, nullptr);
+        EXPECT_TRUE(Pane()->GetMessage().empty());
+
+        Bytes bytes = row.bytes;
+        frame->m_displayJpeg = bytes.data();
+        frame->m_displayJpegSize = bytes.size();
+        frame->m_displayExif = Exif();
+        frame->m_displayExif.m_pathname = "/pics/2026_12_12/IMG_0001.JPG";
+        frame->SizePreview();
+        EXPECT_EQ(Pane()->GetMessage(), "Cannot display IMG_0001.JPG: not a JPEG image");
+        EXPECT_EQ(frame->m_previewBitmap, nullptr);
+        EXPECT_EQ(Pane()->m_bitmap, nullptr);
+        EXPECT_EQ(frame->m_histogram.m_pixelCount, 0);
+        EXPECT_TRUE(recorder.boxes.empty()) << recorder.boxes[0].message;
+
+        // Said again after a resize, and gone with the next picture.
+        frame->SizePreview();
+        EXPECT_EQ(Pane()->GetMessage(), "Cannot display IMG_0001.JPG: not a JPEG image");
+        Display(Shot());
+        EXPECT_TRUE(Pane()->GetMessage().empty());
+        EXPECT_NE(Pane()->m_bitmap, nullptr);
+    }
+    // A damaged JPEG keeps its box and is not called "not a JPEG".
+    Bytes damaged(Shot().begin(), Shot().begin() + Shot().size() / 2);
+    Display(damaged);
+    EXPECT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_TRUE(Pane()->GetMessage().empty());
+}
+
 TEST_F(PreviewPaneTest, NoPictureForAnEmptyBox)
 {
     frame->m_highlightBlink = true;
@@ -681,9 +726,9 @@ protected:
         wxSetAssertHandler(m_oldAssertHandler);
     }
 
-    // A 200 x 100 view on a blue panel, showing the bitmap from its first
-    // paint on.
-    void Open(wxBitmap* bitmap)
+    // A 200 x 100 view on a blue panel, showing the bitmap. Shown on screen
+    // only when a test needs the toolkit to paint it.
+    void Open(wxBitmap* bitmap, bool show = true)
     {
         Close();
         frame = new wxFrame(nullptr, wxID_ANY, "view", wxPoint(0, 0), wxSize(400, 300));
@@ -693,6 +738,8 @@ protected:
         view = new MyBitmapStatic(panel, 10025, wxPoint(0, 0), wxSize(200, 100), wxNO_BORDER);
         view->SetBackgroundColour(*wxBLUE);
         view->m_bitmap = bitmap;
+        if (!show)
+            return;
         frame->Show();
         ASSERT_TRUE(RunEventsUntil([this] { return frame->IsShownOnScreen(); }));
         Settle();
@@ -709,34 +756,20 @@ protected:
         Settle();
     }
 
-    // What the X server shows of the view, read from the screen itself, or
-    // an invalid image when it cannot be read back.
-    wxImage Screen()
+    // What a paint of the view draws, into a memory bitmap of its client size
+    // on the view's blue background: nothing read back from the screen, so a
+    // busy display cannot make it race the toolkit's own paint.
+    wxImage Drawn()
     {
-#ifdef CALVEXA_TEST_X11
         const wxSize size = view->GetClientSize();
-        const wxPoint origin = view->GetScreenPosition();
-        Display* display = XOpenDisplay(nullptr);
-        if (!display)
-            return wxImage();
-        XImage* shot = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y,
-                                 unsigned(size.x), unsigned(size.y), AllPlanes, ZPixmap);
-        wxImage image;
-        if (shot && shot->bits_per_pixel == 32) {
-            image.Create(size.x, size.y);
-            for (int y = 0; y < size.y; ++y)
-                for (int x = 0; x < size.x; ++x) {
-                    const unsigned long pixel = XGetPixel(shot, x, y);
-                    image.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-                }
+        wxBitmap canvas(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(canvas);
+            dc.SetBackground(wxBrush(view->GetBackgroundColour()));
+            dc.Clear();
+            view->Draw(dc, size);
         }
-        if (shot)
-            XDestroyImage(shot);
-        XCloseDisplay(display);
-        return image;
-#else
-        return wxImage();
-#endif
+        return canvas.ConvertToImage();
     }
 
     // w x h, red at the left and green at the right half.
@@ -773,10 +806,9 @@ TEST_F(BitmapViewTest, FitsOneToOneOrScaledDownTopLeft)
         wxBitmap bitmap;
         if (row.w > 0)
             bitmap = TwoHalves(row.w, row.h);
-        Open(row.w > 0 ? &bitmap : nullptr);
-        const wxImage shown = Screen();
-        if (!shown.IsOk())
-            GTEST_SKIP() << "the display cannot be read back";
+        Open(row.w > 0 ? &bitmap : nullptr, false);
+        const wxImage shown = Drawn();
+        ASSERT_EQ(shown.GetSize(), wxSize(200, 100)) << row.name;
         const struct {
             wxPoint at;
             Rgb colour;
@@ -790,6 +822,45 @@ TEST_F(BitmapViewTest, FitsOneToOneOrScaledDownTopLeft)
         }
         Close();
     }
+}
+
+TEST_F(BitmapViewTest, MessageInThePicturesPlace)
+{
+    Open(nullptr, false);
+    const wxImage empty = Drawn();
+    view->SetMessage("Cannot display IMG_0001.JPG: not a JPEG image");
+    view->SetForegroundColour(*wxWHITE);
+    const wxImage said = Drawn();
+    // Text in the middle band of the view, nothing in its corners.
+    int textPixels = 0;
+    for (int y = 0; y < said.GetHeight(); ++y)
+        for (int x = 0; x < said.GetWidth(); ++x)
+            if (!Near(At(said, x, y), {0, 0, 255}, 8)) {
+                ++textPixels;
+                EXPECT_GT(y, 20) << x << "," << y;
+                EXPECT_LT(y, 80) << x << "," << y;
+            }
+    EXPECT_GT(textPixels, 50);
+    for (int y = 0; y < empty.GetHeight(); ++y)
+        for (int x = 0; x < empty.GetWidth(); ++x)
+            ASSERT_TRUE(Near(At(empty, x, y), {0, 0, 255}, 8)) << "drawn without a message";
+
+    // With the message gone the bitmap is drawn again.
+    wxBitmap bitmap = TwoHalves(200, 100);
+    view->m_bitmap = &bitmap;
+    {
+        const wxImage both = Drawn();
+        int red = 0;
+        for (int y = 0; y < both.GetHeight(); ++y)
+            for (int x = 0; x < both.GetWidth(); ++x)
+                red += Near(At(both, x, y), {255, 0, 0}, 8);
+        EXPECT_EQ(red, 0) << "the message goes before the bitmap";
+    }
+    view->SetMessage(wxString());
+    const wxImage picture = Drawn();
+    EXPECT_TRUE(Near(At(picture, 50, 50), {255, 0, 0}, 8));
+    EXPECT_TRUE(Near(At(picture, 150, 50), {0, 255, 0}, 8));
+    view->m_bitmap = nullptr;
 }
 
 TEST_F(BitmapViewTest, NothingDrawnWithoutArea)
