@@ -266,3 +266,22 @@ TEST_F(ControlReader, NoCameraIsReportedAndTheReaderGoesOn)
 }
 
 }  // namespace
+
+namespace {
+
+// The program may exit without terminating the SDK: the reader must not hold
+// up the exit while nobody writes to the pipe.
+TEST_F(ControlReader, ExitWithTheReaderWaitingOnAnIdlePipe)
+{
+    ASSERT_EQ(0, mkfifo(path_.c_str(), 0600));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            EdsInitializeSDK();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::exit(3);
+        },
+        testing::ExitedWithCode(3), "");
+}
+
+}  // namespace
