@@ -49,7 +49,7 @@ const CameraModelFlag kCameraModelFlags[34] = {
 int ChosenCameraIndex(const std::vector<CameraChoiceEntry>& entries, int modalResult, int selection)
 {
     if (modalResult != wxID_OK)
-        return 0;
+        return -1;
     if (selection < 0 || selection >= static_cast<int>(entries.size()))
         return -1;
     return entries[selection].listIndex;
@@ -250,7 +250,7 @@ void CCamera::Connect()
                         result = RunCameraSelectionDlg(m_window ? m_window->DialogParent() : nullptr,
                                                        entries, selection);
                     }
-                    // OK on an empty choice picks no camera at all.
+                    // Cancel, the close box and OK on an empty choice open no camera.
                     const int index = ChosenCameraIndex(entries, result, selection);
                     if (index < 0)
                         throw 1;

@@ -34,8 +34,8 @@ typedef std::function<int(const std::vector<CameraChoiceEntry>& entries, int& se
     CameraChooser;
 
 // The list index of the camera to open after the selection: the chosen
-// entry's camera on OK, camera 0 on any other ending, -1 when OK chose no
-// entry (nothing was listed).
+// entry's camera on OK; -1 (open none) when the dialog was cancelled or
+// closed, or when OK chose no entry (nothing was listed).
 int ChosenCameraIndex(const std::vector<CameraChoiceEntry>& entries, int modalResult, int selection);
 
 // True when the camera SDK lists at least one attached camera. Asks the SDK

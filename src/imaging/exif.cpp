@@ -23,6 +23,7 @@ enum : int
     kTypeRational = 5,
     kTypeUndefined = 7,
     kTypeSRational = 10,
+    kTypeIfd = 13,
 };
 
 const int kOutOfRange = 1;
@@ -33,6 +34,26 @@ const unsigned long kMaxEntriesPerParse = 65536;
 
 // The rules never look past entry 38 of a SHORT array.
 const unsigned long kShortsUsed = 64;
+
+// True when an entry holds exactly one value of one of the given types, so
+// its value field can be read as that value.
+bool IsSingle(unsigned short type, uint32_t count, std::initializer_list<int> types)
+{
+    if (count != 1)
+        return false;
+    for (int t : types)
+    {
+        if (type == t)
+            return true;
+    }
+    return false;
+}
+
+// An unsigned number that stands in the value field (SHORT or LONG, one value).
+bool IsSingleNumber(unsigned short type, uint32_t count)
+{
+    return IsSingle(type, count, { kTypeShort, kTypeLong });
+}
 
 // Byte-for-byte text: each byte one character of code 0 to 255.
 wxString BytesToText(const unsigned char* bytes, unsigned long count)
@@ -242,6 +263,8 @@ void Exif::ParseTIFF(const unsigned char* data, unsigned long length)
                                     readLong(data, entry + 8, length));
             break;
         case 0x0112:
+            if (!IsSingle(type, valueCount, { kTypeShort }))
+                break;
             m_orientationOffset = static_cast<uint32_t>(entry);
             switch (readShort(data, entry + 8, length))
             {
@@ -257,16 +280,25 @@ void Exif::ParseTIFF(const unsigned char* data, unsigned long length)
                                        readLong(data, entry + 8, length));
             break;
         case 0x8769:
-            ParseSubIFD(data, length, readLong(data, entry + 8, length));
+            if (IsSingle(type, valueCount, { kTypeLong, kTypeIfd }))
+                ParseSubIFD(data, length, readLong(data, entry + 8, length));
             break;
         case 0x8827:
-            m_iso = static_cast<int32_t>(type == kTypeLong ? readLong(data, entry + 8, length)
-                                                           : readShort(data, entry + 8, length));
+            ReadIso(data, length, entry, type, valueCount);
             break;
         default:
             break;
         }
     }
+}
+
+void Exif::ReadIso(const unsigned char* data, unsigned long length, unsigned long entry,
+                   unsigned short type, uint32_t count)
+{
+    if (!IsSingleNumber(type, count))
+        return;
+    m_iso = static_cast<int32_t>(type == kTypeLong ? readLong(data, entry + 8, length)
+                                                   : readShort(data, entry + 8, length));
 }
 
 void Exif::ParseSubIFD(const unsigned char* data, unsigned long length, uint32_t ifdOffset)
@@ -282,8 +314,7 @@ void Exif::ParseSubIFD(const unsigned char* data, unsigned long length, uint32_t
         switch (tag)
         {
         case 0x8827:
-            m_iso = static_cast<int32_t>(type == kTypeLong ? readLong(data, entry + 8, length)
-                                                           : readShort(data, entry + 8, length));
+            ReadIso(data, length, entry, type, valueCount);
             break;
         case 0x829A:
         {
@@ -303,9 +334,18 @@ void Exif::ParseSubIFD(const unsigned char* data, unsigned long length, uint32_t
                 1);
             break;
         case 0x927C:
-            CanonMakerNote(data, readLong(data, entry + 8, length), length);
+        {
+            // The maker note is a block of its own that must hold its directory.
+            const uint32_t at = readLong(data, entry + 8, length);
+            if (type == kTypeUndefined && valueCount >= 2 && Fits(at, valueCount, length)
+                && 2ul + 12ul * readShort(data, at, length) <= valueCount)
+                CanonMakerNote(data, at, length);
             break;
+        }
         case 0x9286:
+            // The entry is recorded for SetComment, which checks it again.
+            if (type != kTypeUndefined)
+                break;
             m_commentOffset = static_cast<uint32_t>(entry);
             if (valueCount >= 8)
             {
@@ -558,7 +598,7 @@ void Exif::writeShort(unsigned char* data, unsigned long offset, unsigned long l
 wxString Exif::readIFDstring(const unsigned char* data, unsigned long length, int type,
                              unsigned long count, unsigned long offset) const
 {
-    if (type != kTypeAscii || !Fits(offset, count, length))
+    if (type != kTypeAscii || count == 0 || !Fits(offset, count, length))
         return wxString();
     return BytesToText(data + offset, count);
 }

@@ -3,16 +3,20 @@
 // image's orientation and user comment.
 //
 // What is read (offsets count from the start of the TIFF block; "II" and "MM"
-// byte orders are both accepted):
+// byte orders are both accepted). An entry is used only when its type and count
+// are the ones named here; any other entry with the same tag is ignored:
 // - A JPEG: the first APP1 segment must be "Exif\0\0" followed by the TIFF block,
 //   and at least 103 bytes must follow that segment. A bare TIFF file (CR2) is
 //   read as a whole.
-// - IFD0: 0x0110 Model (ASCII), 0x0112 Orientation (SHORT 1/3/6/8), 0x0132
-//   DateTime (ASCII "YYYY:MM:DD hh:mm:ss", points accepted in place of colons),
-//   0x8769 Exif IFD pointer, 0x8827 ISO. The next-IFD link is not followed.
-// - Exif IFD: 0x829A ExposureTime and 0x829D FNumber (RATIONAL), 0x8827 ISO,
-//   0x9286 UserComment (UNDEFINED, count 264 to be patchable: an 8-byte code
-//   header then 256 text bytes), 0x927C MakerNote.
+// - IFD0: 0x0110 Model (ASCII), 0x0112 Orientation (SHORT, count 1: 1/3/6/8),
+//   0x0132 DateTime (ASCII "YYYY:MM:DD hh:mm:ss", points accepted in place of
+//   colons), 0x8769 Exif IFD pointer (LONG or IFD, count 1), 0x8827 ISO (SHORT
+//   or LONG, count 1). The next-IFD link is not followed.
+// - Exif IFD: 0x829A ExposureTime and 0x829D FNumber (RATIONAL or SRATIONAL,
+//   count 1), 0x8827 ISO, 0x9286 UserComment (UNDEFINED, count 264 to be
+//   patchable: an 8-byte code header then 256 text bytes), 0x927C MakerNote
+//   (UNDEFINED, a block inside the TIFF block that holds its whole directory).
+// ASCII values must lie wholly inside the TIFF block.
 // - MakerNote: a plain IFD (no header) whose value offsets count from the TIFF
 //   block, as Canon writes it:
 //   - 0x0007 firmware (ASCII; trailing non-digits dropped), 0x0009 owner (ASCII)
@@ -107,6 +111,9 @@ private:
 
     void ParseTIFF(const unsigned char* data, unsigned long length);
     void ParseSubIFD(const unsigned char* data, unsigned long length, uint32_t ifdOffset);
+    // ISO from a SHORT or LONG entry holding one value; others are ignored.
+    void ReadIso(const unsigned char* data, unsigned long length, unsigned long entry,
+                 unsigned short type, uint32_t count);
     void CanonMakerNote(const unsigned char* data, uint32_t offset, unsigned long length);
     void CanonMakerNoteTag(int tag, int value);
     void CanonMakerNoteTag(int tag, const wxString& value);

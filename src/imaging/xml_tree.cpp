@@ -2,6 +2,10 @@
 
 #include <expat.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include <wx/ffile.h>
 #include <wx/log.h>
 #include <wx/strconv.h>
@@ -9,7 +13,24 @@
 namespace
 {
 
-const size_t kBlockSize = 1024;
+// Text reaches the element in pieces of at most this many bytes, well under
+// the longest piece the character handler takes.
+const size_t kTextPieceBytes = 1024;
+
+bool StartsWith(const char* data, size_t length, const char* prefix)
+{
+    const size_t n = strlen(prefix);
+    return length >= n && memcmp(data, prefix, n) == 0;
+}
+
+// Comments, processing instructions and declarations reach the default
+// handler whole; everything else there is text (with its references as
+// written), which may be of any length.
+bool IsMarkup(const char* data, size_t length)
+{
+    return StartsWith(data, length, "<!--") || StartsWith(data, length, "<?")
+        || StartsWith(data, length, "<!DOCTYPE");
+}
 
 void DeleteAttributes(XMLelement::AttributePair* pair)
 {
@@ -145,7 +166,9 @@ XMLelement* Search(const XMLelement* start, Match matches)
     return nullptr;
 }
 
-// Feeds expat in blocks and keeps the tree built so far.
+// Feeds expat and keeps the tree built so far. The document goes to expat in
+// one call: expat scans an unfinished token again with every further block,
+// so small blocks make long comments and attribute values quadratic.
 class Reader
 {
 public:
@@ -195,7 +218,19 @@ private:
 
     static void XMLCALL OnDefault(void* self, const XML_Char* data, int length)
     {
-        static_cast<Reader*>(self)->m_userData.CharacterData(data, length);
+        XMLuserData& userData = static_cast<Reader*>(self)->m_userData;
+        const size_t size = length > 0 ? static_cast<size_t>(length) : 0;
+        if (IsMarkup(data, size))
+        {
+            userData.CharacterData(data, length);
+            return;
+        }
+        // A character cut at a piece's end is completed by the next piece.
+        for (size_t offset = 0; offset < size; offset += kTextPieceBytes)
+        {
+            const size_t piece = std::min(kTextPieceBytes, size - offset);
+            userData.CharacterData(data + offset, static_cast<int>(piece));
+        }
     }
 
     XML_Parser m_parser;
@@ -568,50 +603,40 @@ XMLelement* ParseXMP(const wxString& path, bool* complete)
     wxFFile file;
     if (!file.Open(path, "rb"))
         return nullptr;
-    Reader reader;
-    char block[kBlockSize];
-    size_t total = 0;
-    bool whole = false;
+    // Read whole (up to the size limit) so that expat gets one buffer.
+    std::vector<char> bytes;
+    const size_t kReadBytes = 1024 * 1024;
+    bool capped = false;
     for (;;)
     {
-        const size_t read = file.Read(block, sizeof block);
-        total += read;
-        const bool capped = total >= kXmlMaxFileBytes;
-        const bool final = read < sizeof block || capped;
-        const bool fed = reader.Feed(block, read, final);
-        if (!fed || final)
+        const size_t have = bytes.size();
+        const size_t want = std::min(kReadBytes, kXmlMaxFileBytes - have);
+        if (want == 0)
         {
-            whole = fed && !capped && !file.Error();
+            capped = true;
             break;
         }
+        bytes.resize(have + want);
+        const size_t read = file.Read(bytes.data() + have, want);
+        bytes.resize(have + read);
+        if (read < want)
+            break;
     }
-    if (complete != nullptr)
-        *complete = whole;
-    return reader.Result();
+    const bool readError = file.Error();
+    XMLelement* root = ParseXMPBuffer(bytes.data(), bytes.size(), complete);
+    if (complete != nullptr && (capped || readError))
+        *complete = false;
+    return root;
 }
 
 XMLelement* ParseXMPBuffer(const void* data, size_t length, bool* complete)
 {
-    const char* bytes = static_cast<const char*>(data);
     const bool capped = length > kXmlMaxFileBytes;
     if (capped)
         length = kXmlMaxFileBytes;
     Reader reader;
-    size_t offset = 0;
-    bool whole = false;
-    for (;;)
-    {
-        const size_t size = length - offset < kBlockSize ? length - offset : kBlockSize;
-        const bool final = size < kBlockSize || offset + size >= length;
-        const bool fed = reader.Feed(bytes + offset, size, final);
-        if (!fed || final)
-        {
-            whole = fed && !capped;
-            break;
-        }
-        offset += size;
-    }
+    const bool fed = reader.Feed(length > 0 ? static_cast<const char*>(data) : "", length, true);
     if (complete != nullptr)
-        *complete = whole;
+        *complete = fed && !capped;
     return reader.Result();
 }

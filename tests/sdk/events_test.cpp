@@ -3,6 +3,7 @@
 #include "sdk_fixture.h"
 
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -419,6 +420,55 @@ TEST_F(Events, HeldShutterInContinuousDriveShootsABurst)
     EXPECT_EQ(shots, sim::ShotsTaken(id_));
     EXPECT_EQ(static_cast<size_t>(shots), files.items.size());
     EXPECT_EQ("IMG_0002.JPG", files.items[1].name);
+}
+
+TEST_F(Events, HalfPressAfterAFullPressLetsGoOfIt)
+{
+    struct Row {
+        const char* what;
+        uint32_t aeMode;  // 4: bulb
+        uint32_t drive;   // 5: continuous
+    };
+    const Row rows[] = {{"single shot", 1, 0}, {"bulb", 4, 0}, {"continuous drive", 1, 5}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        sim::Reset();
+        Open("Canon EOS 7D");
+        sim::SetDeterministic(true);
+        sim::Knobs knobs = sim::GetKnobs();
+        knobs.burstInterval = std::chrono::milliseconds(5);
+        knobs.bulbTick = std::chrono::milliseconds(5);
+        sim::SetKnobs(knobs);
+        sim::SetPropertyValue(id_, kEdsPropID_AEMode, row.aeMode, false);
+        ASSERT_EQ(EDS_ERR_OK, SetU32(kEdsPropID_DriveMode, row.drive));
+        // Two clicks of a press-and-hold button: full press, back to half.
+        for (int click = 1; click <= 2; ++click) {
+            ASSERT_EQ(EDS_ERR_OK, EdsSendCommand(camera_, kEdsCameraCommand_PressShutterButton, 1));
+            ASSERT_EQ(EDS_ERR_OK, EdsSendCommand(camera_, kEdsCameraCommand_PressShutterButton, 3));
+            if (row.aeMode == 4) {
+                EXPECT_TRUE(sim::BulbActive(id_));
+            }
+            ASSERT_EQ(EDS_ERR_OK, EdsSendCommand(camera_, kEdsCameraCommand_PressShutterButton, 1));
+            EXPECT_EQ(1u, sim::ShutterState(id_)) << "focus stays";
+            EXPECT_FALSE(sim::BulbActive(id_));
+            const int shots = sim::ShotsTaken(id_);
+            if (row.drive == 0) {
+                EXPECT_EQ(click, shots);
+            } else {
+                EXPECT_GE(shots, click);
+            }
+            // No burst goes on after the press ended.
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            EXPECT_EQ(shots, sim::ShotsTaken(id_));
+            sim::DrainEvents();
+        }
+        ASSERT_EQ(EDS_ERR_OK, EdsSendCommand(camera_, kEdsCameraCommand_PressShutterButton, 0));
+        sim::DrainEvents();
+        EdsCloseSession(camera_);
+        EdsRelease(camera_);
+        camera_ = nullptr;
+        EdsTerminateSDK();
+    }
 }
 
 TEST_F(Events, PressShutterOnlyOnBodiesThatHaveIt)

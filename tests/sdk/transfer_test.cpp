@@ -2,6 +2,7 @@
 #include "exif_probe.h"
 #include "sdk_fixture.h"
 
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -349,6 +350,89 @@ TEST_F(Transfer, ThumbnailOfAShotIsASmallJpeg)
     EXPECT_EQ(106, h);
     EdsRelease(stream);
     EdsRelease(item);
+}
+
+// The settings the body had at the shot, as the file records them.
+TEST_F(Transfer, ShotRecordsTheBodysSettings)
+{
+    struct Row {
+        const char* what;
+        uint32_t aeMode, metering, whiteBalance, drive, afMode, pictureStyle, compensation;
+        uint16_t program, exifMetering, exposureMode, exifWhiteBalance;  // Exif
+        uint16_t makerDrive, makerExposureMode, makerCompensation;       // maker note
+        double bias;
+    };
+    const Row rows[] = {
+        {"Av, evaluative, auto", 2, 3, 0, 0, 0, 0x81, 0, 3, 5, 0, 0, 0, 3, 0, 0},
+        {"Tv, spot, daylight, AI Servo", 1, 1, 1, 5, 1, 0x82, 0x08, 4, 3, 0, 1, 4, 2, 32, 1},
+        {"P, partial, shade, +1/3", 0, 4, 8, 4, 2, 0x85, 0x03, 2, 6, 0, 1, 5, 1, 12, 1 / 3.0},
+        {"M, centre-weighted, tungsten", 3, 5, 3, 0x11, 0, 0x21, 0, 1, 2, 1, 1, 0, 4, 0, 0},
+        {"Av, -2/3", 2, 3, 0, 0, 0, 0x81, 0xFB, 3, 5, 0, 0, 0, 3, static_cast<uint16_t>(-20), -2 / 3.0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        sim::Reset();
+        Open("Canon EOS 7D");
+        sim::SetPropertyValue(id_, kEdsPropID_AEMode, row.aeMode, false);
+        sim::SetPropertyValue(id_, kEdsPropID_MeteringMode, row.metering, false);
+        sim::SetPropertyValue(id_, kEdsPropID_WhiteBalance, row.whiteBalance, false);
+        sim::SetPropertyValue(id_, kEdsPropID_DriveMode, row.drive, false);
+        sim::SetPropertyValue(id_, kEdsPropID_AFMode, row.afMode, false);
+        sim::SetPropertyValue(id_, kEdsPropID_PictureStyle, row.pictureStyle, false);
+        sim::SetPropertyValue(id_, kEdsPropID_ExposureCompensation, row.compensation, false);
+        sim::Knobs knobs = sim::GetKnobs();
+        knobs.shotDelay = std::chrono::milliseconds(1);
+        sim::SetKnobs(knobs);
+        ObjectSink sink;
+        sink.keep = true;
+        // A self-timer drive mode holds the shot back.
+        ASSERT_EQ(EDS_ERR_OK, EdsSetObjectEventHandler(camera_, kEdsObjectEvent_All, ObjectSink::Handler, &sink));
+        ASSERT_EQ(EDS_ERR_OK, SetU32(kEdsPropID_SaveTo, kEdsSaveTo_Host));
+        EdsCapacity capacity{0x7FFFFFFF, 4096, 1};
+        ASSERT_EQ(EDS_ERR_OK, EdsSetCapacity(camera_, capacity));
+        ASSERT_EQ(EDS_ERR_OK, EdsSendCommand(camera_, kEdsCameraCommand_TakePicture, 0));
+        ASSERT_TRUE(sink.WaitFor(1));
+        ASSERT_TRUE(sim::WaitIdle());
+        std::vector<uint8_t> jpeg = Fetch(sink.kept.at(0));
+        sink.ReleaseKept();
+        EdsSetObjectEventHandler(camera_, kEdsObjectEvent_All, nullptr, nullptr);
+
+        ExifProbe exif(jpeg);
+        ASSERT_TRUE(exif.ok);
+        EXPECT_EQ(row.program, exif.exif[0x8822].value & 0xFFFF);
+        EXPECT_EQ(row.exifMetering, exif.exif[0x9207].value & 0xFFFF);
+        EXPECT_EQ(row.exposureMode, exif.exif[0xA402].value & 0xFFFF);
+        EXPECT_EQ(row.exifWhiteBalance, exif.exif[0xA403].value & 0xFFFF);
+        EXPECT_EQ(static_cast<uint32_t>(static_cast<int32_t>(std::lround(row.bias * 3))),
+                  exif.U32(exif.exif[0x9204].value));
+
+        const auto shorts = [&exif](uint16_t tag) {
+            std::vector<uint8_t> bytes = exif.Bytes(exif.maker, tag);
+            std::vector<uint16_t> values;
+            for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+                values.push_back(static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8));
+            return values;
+        };
+        const std::vector<uint16_t> settings = shorts(0x0001);
+        ASSERT_GT(settings.size(), 20u);
+        EXPECT_EQ(row.makerDrive, settings[5]);
+        EXPECT_EQ(row.afMode, settings[7]);
+        EXPECT_EQ(row.metering, settings[17]);
+        EXPECT_EQ(row.makerExposureMode, settings[20]);
+        EXPECT_EQ(row.drive == 0x11 ? 20 : 0, settings[2]) << "self-timer";
+        const std::vector<uint16_t> shot = shorts(0x0004);
+        ASSERT_GT(shot.size(), 14u);
+        EXPECT_EQ(row.makerCompensation, shot[6]);
+        EXPECT_EQ(row.whiteBalance, shot[7]);
+        const std::vector<uint16_t> processing = shorts(0x00A0);
+        ASSERT_GT(processing.size(), 10u);
+        EXPECT_EQ(row.whiteBalance, processing[8]);
+        EXPECT_EQ(row.pictureStyle, processing[10]);
+        EdsCloseSession(camera_);
+        EdsRelease(camera_);
+        camera_ = nullptr;
+        EdsTerminateSDK();
+    }
 }
 
 TEST_F(Transfer, AfPointsSitWhereEachBodyKeepsThem)

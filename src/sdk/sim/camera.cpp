@@ -255,6 +255,13 @@ ShotInfo MakeShotInfo(Body& b, double bulbSeconds)
     info.width = std::max(16, static_cast<int>(k.shotWidth * (info.raw && !info.jpeg ? 1 : scale)));
     info.height = std::max(16, static_cast<int>(k.shotHeight * (info.raw && !info.jpeg ? 1 : scale)));
     info.dateTime = DateText(b.clockOffset);
+    info.aeMode = mode;
+    info.metering = b.Value(kEdsPropID_MeteringMode, 3);
+    info.whiteBalance = static_cast<int32_t>(b.Value(kEdsPropID_WhiteBalance));
+    info.colorTemperature = static_cast<int32_t>(b.Value(kEdsPropID_ColorTemperature, 5200));
+    info.drive = b.Value(kEdsPropID_DriveMode);
+    info.afMode = b.Value(kEdsPropID_AFMode);
+    info.pictureStyle = b.Value(kEdsPropID_PictureStyle);
     return info;
 }
 
@@ -528,8 +535,11 @@ EdsError SendCommand(const BodyPtr& b, uint32_t cmd, int32_t param)
         }
         if (state == kEdsCameraCommand_ShutterButton_Halfway ||
             state == kEdsCameraCommand_ShutterButton_Halfway_NonAF) {
-            if (b->shutter != 3)
-                b->shutter = 1;
+            // From a full press this lets go of it, as on the body: a burst
+            // and a held bulb exposure end, focus stays.
+            if (b->shutter == 3)
+                ReleaseShutterHold(b);
+            b->shutter = 1;
             return EDS_ERR_OK;
         }
         if (state != kEdsCameraCommand_ShutterButton_Completely &&

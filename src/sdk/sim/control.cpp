@@ -1,6 +1,7 @@
 // The control interface of the simulated camera (sim.h).
 #include "sdk/sim/calls.h"
 #include "sdk/sim/models.h"
+#include "sdk/sim/sim_control.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,6 +47,7 @@ namespace sim {
 
 void Reset()
 {
+    StopControlReader();
     Sim& s = S();
     Lock lk(s.mu);
     WaitForCallback(lk, nullptr);

@@ -472,11 +472,115 @@ void AfData(Model m, int fileNumber, std::vector<Entry>& maker)
     maker.push_back(Shorts(0x0093, file));
 }
 
-std::vector<uint16_t> ShotInfoArray()
+// Exif ExposureProgram for the body's exposure mode: P, Tv, Av, M, bulb,
+// A-DEP and DEP; scene modes are not defined.
+uint16_t ExposureProgram(uint32_t aeMode)
 {
-    std::vector<uint16_t> shot(34, 0);
-    shot[0] = static_cast<uint16_t>(shot.size() * 2);
+    switch (aeMode) {
+    case 0: return 2;
+    case 1: return 4;
+    case 2: return 3;
+    case 3: case 4: return 1;
+    case 5: case 6: return 5;
+    default: return 0;
+    }
+}
+
+// Exif MeteringMode for the body's metering: spot, evaluative, partial,
+// centre-weighted.
+uint16_t ExifMetering(uint32_t metering)
+{
+    switch (metering) {
+    case 1: return 3;
+    case 3: return 5;
+    case 4: return 6;
+    case 5: return 2;
+    default: return 0;
+    }
+}
+
+// The maker note's own exposure-mode numbers.
+uint16_t MakerExposureMode(uint32_t aeMode)
+{
+    switch (aeMode) {
+    case 0: return 1;
+    case 1: return 2;
+    case 2: return 3;
+    case 3: return 4;
+    case 4: return 7;
+    case 5: return 5;
+    case 6: return 6;
+    default: return 0;
+    }
+}
+
+// The maker note's continuous-drive numbers: 0 single, 1 continuous, 3 super
+// high speed, 4 low speed, 5 high speed, 6, 9 and 10 the silent modes.
+uint16_t MakerDrive(uint32_t drive)
+{
+    switch (drive) {
+    case 1: case 7: return 1;
+    case 4: return 5;
+    case 5: return 4;
+    case 6: return 6;
+    case 0x12: return 3;
+    case 0x13: return 9;
+    case 0x14: return 10;
+    default: return 0;
+    }
+}
+
+// Exposure compensation as the maker note writes it: 32 per stop, a third as
+// 12 and two thirds as 20.
+uint16_t MakerCompensation(double stops)
+{
+    double magnitude = std::fabs(stops);
+    double whole = std::floor(magnitude + 1e-6);
+    double rest = magnitude - whole;
+    int part = std::fabs(rest - 1 / 3.0) < 0.01 ? 12 : std::fabs(rest - 2 / 3.0) < 0.01 ? 20
+                                                                                       : static_cast<int>(std::lround(rest * 32));
+    int value = static_cast<int>(whole) * 32 + part;
+    return static_cast<uint16_t>(stops < 0 ? -value : value);
+}
+
+// Canon's arrays start with their own length in bytes.
+std::vector<uint16_t> SizedArray(size_t count)
+{
+    std::vector<uint16_t> values(count, 0);
+    values[0] = static_cast<uint16_t>(count * 2);
+    return values;
+}
+
+// Camera settings: self-timer (tenths of a second), drive, focus mode,
+// metering and exposure mode.
+std::vector<uint16_t> CameraSettingsArray(const ShotInfo& info)
+{
+    std::vector<uint16_t> settings = SizedArray(46);
+    settings[2] = static_cast<uint16_t>(info.drive == 0x10 || info.drive == 7 ? 100 : info.drive == 0x11 ? 20 : 0);
+    settings[5] = MakerDrive(info.drive);
+    settings[7] = static_cast<uint16_t>(info.afMode);
+    settings[17] = static_cast<uint16_t>(info.metering);
+    settings[20] = MakerExposureMode(info.aeMode);
+    return settings;
+}
+
+// Shot information: exposure compensation and white balance.
+std::vector<uint16_t> ShotInfoArray(const ShotInfo& info)
+{
+    std::vector<uint16_t> shot = SizedArray(34);
+    shot[6] = MakerCompensation(info.bias);
+    shot[7] = static_cast<uint16_t>(info.whiteBalance);
     return shot;
+}
+
+// Processing: white balance, colour temperature and picture style.
+std::vector<uint16_t> ProcessingArray(const ShotInfo& info)
+{
+    std::vector<uint16_t> processing = SizedArray(14);
+    processing[8] = static_cast<uint16_t>(info.whiteBalance);
+    processing[9] = static_cast<uint16_t>(info.colorTemperature);
+    processing[10] = static_cast<uint16_t>(info.pictureStyle);
+    return processing;
 }
 
 void Rational32(double value, uint32_t& num, uint32_t& den)
@@ -522,7 +626,8 @@ Bytes BuildTiff(const ShotInfo& info, size_t strip)
     Set32(i0, where0[IndexOf(order0, 0x8769)] - 8, exifBase);
 
     std::vector<Entry> maker = {
-        Shorts(0x0004, ShotInfoArray()),
+        Shorts(0x0001, CameraSettingsArray(info)),
+        Shorts(0x0004, ShotInfoArray(info)),
         Ascii(0x0006, info.model),
         Ascii(0x0007, "Firmware Version " + info.firmware),
         Ascii(0x0009, info.owner, 32),
@@ -530,6 +635,7 @@ Bytes BuildTiff(const ShotInfo& info, size_t strip)
         Short(0x00B4, static_cast<uint16_t>(info.colorSpace == 2 ? 2 : 1)),
     };
     AfData(info.fam ? info.fam->model : Model::Unknown, info.fileNumber, maker);
+    maker.push_back(Shorts(0x00A0, ProcessingArray(info)));
     size_t makerSize = BuildIfd(maker, 0).size();
 
     uint32_t tvNum, tvDen, avNum = static_cast<uint32_t>(std::lround(info.fNumber * 10)), avDen = 10;
@@ -538,13 +644,13 @@ Bytes BuildTiff(const ShotInfo& info, size_t strip)
     std::vector<Entry> exif = {
         Rational(0x829A, tvNum, tvDen),
         Rational(0x829D, avNum, avDen),
-        Short(0x8822, 1),
+        Short(0x8822, ExposureProgram(info.aeMode)),
         Short(0x8827, static_cast<uint16_t>(std::min(info.iso, 65535))),
         Undefined(0x9000, Bytes{'0', '2', '3', '0'}),
         Ascii(0x9003, info.dateTime),
         Ascii(0x9004, info.dateTime),
         Rational(0x9204, static_cast<uint32_t>(biasNum), 3, kSRational),
-        Short(0x9207, 5),
+        Short(0x9207, ExifMetering(info.metering)),
         Short(0x9209, 16),
         Rational(0x920A, 50, 1),
         Undefined(0x927C, Bytes(makerSize, 0)),
@@ -552,6 +658,8 @@ Bytes BuildTiff(const ShotInfo& info, size_t strip)
         Short(0xA001, static_cast<uint16_t>(info.colorSpace == 2 ? 0xFFFF : 1)),
         Long(0xA002, static_cast<uint32_t>(info.width)),
         Long(0xA003, static_cast<uint32_t>(info.height)),
+        Short(0xA402, static_cast<uint16_t>(info.aeMode == 3 || info.aeMode == 4 ? 1 : 0)),
+        Short(0xA403, static_cast<uint16_t>(info.whiteBalance == 0 ? 0 : 1)),
     };
     std::vector<uint32_t> where1;
     std::vector<uint16_t> order1;

@@ -1,6 +1,7 @@
 // The SDK calls, answered by the simulated bodies.
 #include "sdk/sim/calls.h"
 #include "sdk/sim/models.h"
+#include "sdk/sim/sim_control.h"
 
 #include <algorithm>
 #include <cstring>
@@ -151,6 +152,7 @@ EdsError EdsInitializeSDK()
         S().initialised = true;
         S().StartThreads();
     }
+    sim::StartControlReader();
     return c.End(EDS_ERR_OK);
 }
 
@@ -159,6 +161,8 @@ EdsError EdsTerminateSDK()
     CallScope c("EdsTerminateSDK", {});
     if (EdsError e = c.Begin())
         return c.End(e);
+    // Its commands take the simulator's mutex, so it stops before that is held.
+    sim::StopControlReader();
     {
         Sim& s = S();
         Lock lk(s.mu);

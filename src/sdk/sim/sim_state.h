@@ -300,6 +300,15 @@ struct ShotInfo {
     bool raw = false;
     bool jpeg = true;
     std::string dateTime;     // "YYYY:MM:DD HH:MM:SS"
+    // The body's settings at the shot, as its properties hold them; the file
+    // records them in Exif and in the maker note.
+    uint32_t aeMode = 3;
+    uint32_t metering = 3;
+    int32_t whiteBalance = 0;
+    int32_t colorTemperature = 5200;
+    uint32_t drive = 0;
+    uint32_t afMode = 0;
+    uint32_t pictureStyle = 0;
     std::string shotsFile;    // CALVEXA_SIM_SHOTS file to deliver, if any
 };
 ShotInfo MakeShotInfo(Body& b, double bulbSeconds);

@@ -221,7 +221,7 @@ TEST_F(StartupTest, ShutdownDuringConnectWaitsForIt)
     };
     sim::AttachCamera("Canon EOS 7D");
     sim::AttachCamera("Canon EOS 40D");
-    recorder.onDialog = [](wxDialog*) { return wxID_CANCEL; };  // first camera
+    recorder.onDialog = [](wxDialog*) { return wxID_OK; };  // the first camera, selected at the start
     Start();
     ASSERT_NE(frame->m_camera, nullptr);
     for (const Case& c : cases) {
@@ -239,7 +239,7 @@ TEST_F(StartupTest, ShutdownDuringConnectWaitsForIt)
             frame->ProcessWindowEvent(event);
             // Still the camera that Connect is using.
             EXPECT_EQ(frame->m_camera, cameraDuringDialog);
-            return wxID_CANCEL;
+            return wxID_OK;
         };
         wxCommandEvent connect(wxEVT_MENU, ID_MENU_CONNECT);
         frame->ProcessWindowEvent(connect);
@@ -343,7 +343,7 @@ TEST_F(StartupTest, TickDuringATickIsSkipped)
         ++dialogs;
         for (int i = 0; i < 700; ++i)
             frame->ProcessWindowEvent(tick);
-        return wxID_CANCEL;
+        return wxID_OK;
     };
     frame->ProcessWindowEvent(tick);
     EXPECT_EQ(dialogs, 1);

@@ -104,18 +104,30 @@ TEST_F(SelectionConnect, EveryEndingOfTheDialog)
              ClickButton(d, wxID_OK);
          },
          1},
+        // Cancel, Escape and the close box connect no camera at all.
         {"Cancel",
          [](CCameraSelectionDlg* d) {
              d->m_cameraChoice->SetSelection(1);
              ClickButton(d, wxID_CANCEL);
          },
-         0},
+         -1},
+        {"Cancel, first entry untouched", [](CCameraSelectionDlg* d) { ClickButton(d, wxID_CANCEL); }, -1},
+        {"Escape",
+         [](CCameraSelectionDlg* d) {
+             d->CallAfter([d] {
+                 wxKeyEvent escape(wxEVT_CHAR_HOOK);
+                 escape.m_keyCode = WXK_ESCAPE;
+                 escape.SetEventObject(d);
+                 d->GetEventHandler()->ProcessEvent(escape);
+             });
+         },
+         -1},
         {"close box",
          [](CCameraSelectionDlg* d) {
              d->m_cameraChoice->SetSelection(1);
              d->CallAfter([d] { d->Close(); });
          },
-         0},
+         -1},
     };
     for (const EndingCase& c : cases) {
         sim::Reset();
@@ -131,7 +143,11 @@ TEST_F(SelectionConnect, EveryEndingOfTheDialog)
         FakeHost host(&recorder);
         {
             CCamera camera(&host);
-            camera.Connect();
+            if (c.openedCamera < 0) {
+                EXPECT_THROW(camera.Connect(), int) << c.what;
+            } else {
+                EXPECT_NO_THROW(camera.Connect()) << c.what;
+            }
             EXPECT_EQ(answer.shown, 1) << c.what;
             ASSERT_EQ(listed.size(), 2u) << c.what;
             EXPECT_EQ(listed[0], "Canon EOS 7D");

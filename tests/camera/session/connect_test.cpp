@@ -59,7 +59,9 @@ TEST_F(ConnectTest, TwoCamerasFollowTheChoice)
     const ChoiceCase cases[] = {
         {"OK on the first entry", wxID_OK, 0, 0},
         {"OK on the second entry", wxID_OK, 1, 1},
-        {"Cancel", wxID_CANCEL, 1, 0},
+        // Cancel (or closing the dialog) connects no camera at all.
+        {"Cancel", wxID_CANCEL, 1, -1},
+        {"Cancel on the first entry", wxID_CANCEL, 0, -1},
     };
     for (const ChoiceCase& c : cases) {
         sim::Reset();
@@ -74,7 +76,11 @@ TEST_F(ConnectTest, TwoCamerasFollowTheChoice)
             selection = c.selection;
             return c.result;
         });
-        camera->Connect();
+        if (c.openedCamera < 0) {
+            EXPECT_THROW(camera->Connect(), int) << c.what;
+        } else {
+            EXPECT_NO_THROW(camera->Connect()) << c.what;
+        }
         ASSERT_EQ(shown.size(), 2u) << c.what;
         EXPECT_EQ(shown[0].description, "Canon EOS 7D") << c.what;
         EXPECT_EQ(shown[1].description, "Canon EOS 40D") << c.what;

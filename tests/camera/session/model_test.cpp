@@ -156,8 +156,9 @@ TEST(CameraSelection, ChosenIndex)
     const std::vector<CameraChoiceEntry> entries = {{"Canon EOS 7D", 1}, {"Canon EOS 40D", 2}};
     EXPECT_EQ(ChosenCameraIndex(entries, wxID_OK, 0), 1);
     EXPECT_EQ(ChosenCameraIndex(entries, wxID_OK, 1), 2);
-    EXPECT_EQ(ChosenCameraIndex(entries, wxID_CANCEL, 1), 0);
-    EXPECT_EQ(ChosenCameraIndex({}, wxID_CANCEL, -1), 0);
+    EXPECT_EQ(ChosenCameraIndex(entries, wxID_CANCEL, 1), -1);
+    EXPECT_EQ(ChosenCameraIndex(entries, wxID_CANCEL, 0), -1);
+    EXPECT_EQ(ChosenCameraIndex({}, wxID_CANCEL, -1), -1);
     EXPECT_EQ(ChosenCameraIndex({}, wxID_OK, -1), -1);
     EXPECT_EQ(ChosenCameraIndex(entries, wxID_OK, -1), -1);
 }

@@ -293,3 +293,25 @@ TEST_F(MenusWindowTest, TimeLapseWithoutADialogInTheProgramOpensNothing)
 }
 
 }  // namespace
+
+// With two cameras attached, Connect to Camera asks which; cancelling the
+// question connects neither and leaves the window not connected.
+TEST_F(MenusWindowTest, CancelledCameraSelectionConnectsNothing)
+{
+    Open("");
+    const sim::CameraId first = sim::AttachCamera("Canon EOS 7D");
+    const sim::CameraId second = sim::AttachCamera("Canon EOS 40D");
+    int asked = 0;
+    answers.onDialog = [&asked](wxDialog*) {
+        ++asked;
+        return wxID_CANCEL;
+    };
+    Command(ID_MENU_CONNECT);
+    Settle();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(frame->m_camera, nullptr);
+    EXPECT_FALSE(sim::SessionOpen(first));
+    EXPECT_FALSE(sim::SessionOpen(second));
+    EXPECT_EQ(frame->GetTitle(), "Calvexa for Mac - Not connected");
+    EXPECT_TRUE(answers.boxes.empty());
+}

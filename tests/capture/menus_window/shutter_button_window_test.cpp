@@ -6,7 +6,9 @@
 
 #include <wx/button.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
+#include <chrono>
 #include <ctime>
 
 namespace {
@@ -105,6 +107,53 @@ TEST_F(ShutterButtonTest, HoverPressAndLetGo)
                 EXPECT_EQ(frame->m_shutterState, s.sent) << "step " << row;
             }
             ++row;
+        }
+    }
+}
+
+// Each mouse-down takes a picture and each mouse-up ends what it started, on
+// the body as it answers the button's commands.
+TEST_F(ShutterButtonTest, EachClickTakesOnePictureAndMouseUpEndsThePress)
+{
+    struct Case {
+        const char* what;
+        uint32_t aeMode;  // 4: bulb
+        uint32_t drive;   // 5: continuous
+    };
+    const Case cases[] = {{"single shot", 1, 0}, {"bulb", 4, 0}, {"continuous drive", 1, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("Canon EOS 7D", [&c](sim::CameraId camera) {
+            sim::SetPropertyValue(camera, kEdsPropID_AEMode, c.aeMode, false);
+            sim::SetPropertyValue(camera, kEdsPropID_DriveMode, c.drive, false);
+            sim::Knobs knobs = sim::GetKnobs();
+            knobs.burstInterval = std::chrono::milliseconds(5);
+            sim::SetKnobs(knobs);
+        });
+        frame->Show();
+        Settle();
+        Mouse(wxEVT_MOTION);
+        for (int click = 1; click <= 2; ++click) {
+            Mouse(wxEVT_LEFT_DOWN, true);
+            if (c.aeMode == 4) {
+                EXPECT_TRUE(sim::BulbActive(body)) << "click " << click;
+            }
+            Mouse(wxEVT_LEFT_UP);
+            EXPECT_FALSE(sim::BulbActive(body)) << "click " << click;
+            EXPECT_EQ(sim::ShutterState(body), 1u) << "click " << click;
+            const int shots = sim::ShotsTaken(body);
+            if (c.drive == 0) {
+                EXPECT_EQ(shots, click);
+            } else {
+                EXPECT_GE(shots, click);
+            }
+            wxMilliSleep(40);
+            if (sim::ShotsTaken(body) != shots) {
+                // Stop the burst, or it would feed the window shots for ever.
+                EdsSendCommand(frame->m_camera->m_cameraRef, kEdsCameraCommand_PressShutterButton, 0);
+                FAIL() << "a burst goes on after mouse-up, click " << click;
+            }
+            Settle();
         }
     }
 }

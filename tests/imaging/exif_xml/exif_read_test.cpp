@@ -502,3 +502,85 @@ TEST(ExifRead, UserCommentText)
         EXPECT_NE(0u, exif.m_commentOffset);
     }
 }
+
+TEST(ExifRead, EntriesWithAnotherTypeOrCountAreIgnored)
+{
+    const uint32_t kHuge = 0xFFFFFFFFu;
+    const auto exifIfd = [](std::initializer_list<Field> fields)
+    { return Ifd{ Field::Ascii(0x0110, "Canon EOS 40D"), Field::Pointer(0x8769, MakeIfd(fields)) }; };
+    const auto withMakerNote = [&](Field makerNote)
+    { return exifIfd({ makerNote }); };
+    const auto maker = MakeIfd({ Field::Ascii(0x0009, "Owner name") });
+    const auto retyped = [](Field f, uint16_t type)
+    {
+        f.type = type;
+        return f;
+    };
+
+    const struct
+    {
+        const char* name;
+        Ifd ifd0;
+    } rows[] = {
+        { "orientation, count 0xFFFFFFFF", Ifd{ Field::Raw(0x0112, 3, kHuge, 6) } },
+        { "orientation, count 0", Ifd{ Field::Raw(0x0112, 3, 0, 6) } },
+        { "orientation, count 2", Ifd{ Field::Raw(0x0112, 3, 2, 6) } },
+        { "orientation as LONG", Ifd{ Field::Raw(0x0112, 4, 1, 6) } },
+        { "orientation as ASCII", Ifd{ Field::Raw(0x0112, 2, 1, 6) } },
+        { "ISO, count 0xFFFFFFFF", Ifd{ Field::Raw(0x8827, 3, kHuge, 100) } },
+        { "ISO as RATIONAL", Ifd{ Field::Raw(0x8827, 5, 1, 100) } },
+        { "Exif ISO, count 0", exifIfd({ Field::Raw(0x8827, 4, 0, 100) }) },
+        { "Exif pointer as SHORT", Ifd{ retyped(Field::Pointer(0x8769, MakeIfd({ Field::Short(0x8827, 100) })), 3) } },
+        { "Exif pointer, count 0xFFFFFFFF",
+          Ifd{ Field::Pointer(0x8769, MakeIfd({ Field::Short(0x8827, 100) })).WithCount(kHuge) } },
+        { "model, count 0xFFFFFFFF", Ifd{ Field::Ascii(0x0110, "Canon EOS 7D").WithCount(kHuge) } },
+        { "exposure, count 0xFFFFFFFF", exifIfd({ Field::Rational(0x829A, 1, 125).WithCount(kHuge) }) },
+        { "comment as ASCII", exifIfd({ Field::Ascii(0x9286, std::string(8, 'A') + "text") }) },
+        { "maker note as LONG", withMakerNote(retyped(Field::Pointer(0x927C, maker), 4)) },
+        { "maker note, count 0xFFFFFFFF", withMakerNote(Field::Pointer(0x927C, maker).WithCount(kHuge)) },
+        { "maker note shorter than its directory", withMakerNote(Field::Pointer(0x927C, maker).WithCount(8)) },
+        { "serial, count 0xFFFFFFFF", withMakerNote(Field::Pointer(0x927C, MakeIfd({ Field::Long(0x000C, 1234).WithCount(kHuge) }))) },
+        { "colour space, count 0xFFFFFFFF", withMakerNote(Field::Pointer(0x927C, MakeIfd({ Field::Short(0x00B4, 1).WithCount(kHuge) }))) },
+        { "AF info, count 0xFFFFFFFF", withMakerNote(Field::Pointer(0x927C, MakeIfd({ Field::Shorts(0x0012, std::vector<uint16_t>(27, 5)).WithCount(kHuge) }))) },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        for (bool le : { true, false })
+        {
+            const Exif exif = Parse(BuildTiff(row.ifd0, le));
+            EXPECT_EQ(0, exif.m_orientation);
+            EXPECT_EQ(0u, exif.m_orientationOffset);
+            EXPECT_EQ(0, exif.m_iso);
+            EXPECT_NE("Canon EOS 7D", exif.m_model);
+            EXPECT_EQ("", exif.m_exposure);
+            EXPECT_EQ("", exif.m_comment);
+            EXPECT_EQ(0u, exif.m_commentOffset);
+            EXPECT_EQ("", exif.m_ownerName);
+            EXPECT_EQ("", exif.m_serialNumber);
+            EXPECT_EQ("", exif.m_colourSpace);
+            EXPECT_EQ(0, exif.m_afPointsInFocus);
+        }
+    }
+
+    // A comment entry of any length is kept for the writer, which refuses it
+    // unless it is the patchable 264-byte field; its text is not read.
+    {
+        const Ifd ifd0 = exifIfd({ Field::Undefined(0x9286, std::string(8, '\0') + "text").WithCount(kHuge) });
+        Bytes jpeg = WrapInJpeg(BuildTiff(ifd0, true));
+        const Bytes before = jpeg;
+        Exif exif = Parse(jpeg);
+        EXPECT_EQ("", exif.m_comment);
+        exif.SetComment("Smile!", jpeg.data(), jpeg.size());
+        EXPECT_EQ(before, jpeg);
+    }
+
+    // The same fields with their proper type and count are read.
+    const Exif good = Parse(BuildTiff(
+        Ifd{ Field::Raw(0x0112, 3, 1, 6), Field::Raw(0x8827, 4, 1, 200),
+             Field::Pointer(0x8769, MakeIfd({ Field::Pointer(0x927C, maker) })) },
+        true));
+    EXPECT_EQ(90, good.m_orientation);
+    EXPECT_EQ(200, good.m_iso);
+    EXPECT_EQ("Owner name", good.m_ownerName);
+}
