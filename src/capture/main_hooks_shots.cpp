@@ -17,7 +17,6 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -416,12 +415,8 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
 
     bool imageAdded = false;
     if (hasBytes) {
-        const std::vector<unsigned char>& bytes = *event.m_buffer;
-        unsigned char* jpeg = new unsigned char[bytes.size()];
-        std::memcpy(jpeg, bytes.data(), bytes.size());
-        delete[] m_displayJpeg;
-        m_displayJpeg = jpeg;
-        m_displayJpegSize = static_cast<unsigned long>(bytes.size());
+        // The event's bytes are kept as they are, not copied.
+        SetDisplayJpeg(event.m_buffer);
         m_displayExif = event.m_exif;
         if (caption.addToList) {
             m_images.Add(CEosImage(m_displayExif.m_pathname, m_displayExif));
@@ -457,11 +452,18 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     }
     RestoreFlashShutterSpeed(*this);
 
+    // The picture made while the file was written goes on screen before the
+    // settings refresh of the shot's end.
+    const bool shown = hasBytes && ShowPreparedPreview(event.m_prepared.get());
+    if (shown && m_imageView)
+        m_imageView->Update();
+
     FinishedTakingPhoto();
     m_sequenceHooks->TimeLapseFinishedTakingPhoto();
     m_sequenceHooks->TakeNextAutoBracketShot(caption.text);
     if (hasBytes) {
-        SizePreview();
+        if (!shown)
+            SizePreview();
         m_reviewHooks->UpdateImagePreview(m_displayJpeg, m_displayJpegSize, m_displayOrientation);
     } else {
         m_reviewHooks->UpdateImagePreview(nullptr, 0, 0);
