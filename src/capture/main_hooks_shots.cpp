@@ -257,9 +257,7 @@ void RefreshSettingsAfterShot(CalvexaWin& window)
 // No picture on display any more: the pane shows `text` in its place.
 void ClearDisplayedPicture(CalvexaWin& window, const wxString& text)
 {
-    delete[] window.m_displayJpeg;
-    window.m_displayJpeg = nullptr;
-    window.m_displayJpegSize = 0;
+    window.SetDisplayJpeg(nullptr);
     window.m_displayExif = Exif();
     window.m_displayOrientation = 0;
     window.m_currentImage = -1;
