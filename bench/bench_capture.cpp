@@ -17,7 +17,8 @@
 //                      measured by a 20 ms timer
 //
 // capture/memory: --memory_shots=N shots (default 1000); the resident set
-// after 20 shots and after N. Target: growth at most 5 %.
+// after 20 shots and after N, the simulator's own call log emptied after each
+// shot. Target: growth at most 5 %.
 //
 // --capture_shots=N sets the shots of the timed run (default 40).
 
@@ -334,6 +335,9 @@ void MemoryFlat(benchmark::State& state)
                 return;
             }
             session.RemoveDownloads();
+            // The simulator logs every SDK call for tests (up to 200,000 of
+            // them): that log is the camera's, not the program's.
+            sim::ClearCallLog();
             if (i == 20)
                 after20 = ResidentMB();
         }
