@@ -2,6 +2,10 @@
 // compared with libjpeg-turbo's own tjbench decoding the same file at the same
 // scale factor.
 //
+// Also the full-size decode of the image preview window (histogram counted as
+// the rows come, one buffer kept from decode to decode), timed alternately
+// with tjbench's full-size decode of the same file.
+//
 // Counters:
 //   vs_tjbench   our decode-and-fit time / tjbench's decode time at that scale
 //   extra        (with sharpening and grey) added time / plain decode-and-fit time
@@ -16,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -74,16 +80,13 @@ Picture& LiveView()
     return p;
 }
 
-// Seconds tjbench takes for one decode of the file at 1/denominator, or 0 when
-// tjbench cannot be run. Each (file, scale) is measured once per run.
-double TjbenchSeconds(const std::string& path, int denominator)
+// Seconds tjbench takes for one decode of the file at 1/denominator, measured
+// now for `benchtime` seconds; 0 when tjbench cannot be run.
+double RunTjbench(const std::string& path, int denominator, double benchtime)
 {
-    static std::map<std::pair<std::string, int>, double> cache;
-    const auto key = std::make_pair(path, denominator);
-    if (auto it = cache.find(key); it != cache.end())
-        return it->second;
     const std::string command = "tjbench '" + path + "' -scale 1/" + std::to_string(denominator)
-                                + " -rgb -nowrite -benchtime 2 -warmup 0.5 2>/dev/null";
+                                + " -rgb -nowrite -benchtime " + std::to_string(benchtime)
+                                + " -warmup 0.3 2>/dev/null";
     double seconds = 0;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char line[512];
@@ -98,8 +101,59 @@ double TjbenchSeconds(const std::string& path, int denominator)
         }
         ::pclose(pipe);
     }
+    return seconds;
+}
+
+// The same, measured once per (file, scale) and run.
+double TjbenchSeconds(const std::string& path, int denominator)
+{
+    static std::map<std::pair<std::string, int>, double> cache;
+    const auto key = std::make_pair(path, denominator);
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
+    const double seconds = RunTjbench(path, denominator, 2);
     cache[key] = seconds;
     return seconds;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The full-size decode of the image preview window: the camera picture at
+// 1:1 with its histogram counted as the rows come, into one buffer kept from
+// decode to decode. Timed alternately with tjbench's full-size decode of the
+// same file (our decodes, tjbench, our decodes, ...), so that the machine's
+// load falls on both sides; vs_tjbench is the median of the rounds' ratios.
+void FullSize(benchmark::State& state)
+{
+    Picture& p = Camera();
+    JpegPixels pixels;
+    Histogram histogram;
+    std::vector<double> ratios, ours;
+    for (auto _ : state) {
+        std::vector<double> round;
+        for (int i = 0; i < 5; ++i) {
+            histogram.Reset();
+            const auto start = std::chrono::steady_clock::now();
+            jpeg_decode_rgb_into(p.jpeg.data(), p.jpeg.size(), p.width, p.height, pixels, &histogram);
+            benchmark::DoNotOptimize(pixels.rgb.get());
+            round.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        const double seconds = Median(round);
+        state.SetIterationTime(seconds);
+        ours.push_back(seconds);
+        const double tj = RunTjbench(p.path, 1, 1);
+        if (tj > 0)
+            ratios.push_back(seconds / tj);
+    }
+    if (histogram.m_pixelCount != p.width * p.height)
+        state.SkipWithError("the histogram did not count every pixel");
+    state.counters["decode_ms"] = Median(ours) * 1000;
+    if (!ratios.empty())
+        state.counters["vs_tjbench"] = Median(ratios);
 }
 
 // Plain decode-and-fit times, for the "extra" counter of the treated runs.
@@ -149,6 +203,10 @@ void Register()
     const Box boxes[] = {{"pane_1000x667", 1000, 667}, {"hd_1920x1080", 1920, 1080}};
     const std::pair<const char*, Picture& (*)()> pictures[] = {{"camera_6000x4000", Camera},
                                                                {"liveview_1024x680", LiveView}};
+    benchmark::RegisterBenchmark("full_size/camera_6000x4000/histogram+kept_buffer", FullSize)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(5);
     for (const auto& [pictureName, picture] : pictures)
         for (const Box& box : boxes)
             for (bool treated : {false, true}) {

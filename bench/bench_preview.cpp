@@ -4,8 +4,11 @@
 //
 // Counters:
 //   vs_decode   render time / plain decode-and-fit time of the same picture
-//               into the same pane. Targets: 1.3 with grid and warnings,
-//               1.5 with sharpening as well.
+//               into the same pane, the two timed alternately in one run.
+//               Targets: 1.3 with grid and warnings, 1.5 with sharpening as
+//               well.
+// The pane is the main window's at its default size (bench_capture reports
+// it); --pane=WxH sets another.
 // The bitmaps made from the two images on the GUI thread are not included:
 // the benchmark runs without a display.
 
@@ -20,12 +23,14 @@
 #include <wx/init.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace {
 
-const int kPaneWidth = 1000;
-const int kPaneHeight = 667;
+// The main window's pane at the window's default size.
+int g_paneWidth = 517;
+int g_paneHeight = 814;
 
 // A 24 MP camera picture, 4:2:2 at quality 92, as the JPEG benchmark makes it.
 const jpegtest::Bytes& CameraShot()
@@ -56,31 +61,46 @@ void Decode(benchmark::State& state)
     const jpegtest::Bytes& jpeg = CameraShot();
     Histogram histogram;
     DecodeSeconds() = SecondsPerIteration(state, [&] {
-        wxImage image = jpeg_to_bitmap(jpeg.data(), jpeg.size(), &histogram, 0, kPaneWidth,
-                                       kPaneHeight, false, 0, false, 0, 0);
+        wxImage image = jpeg_to_bitmap(jpeg.data(), jpeg.size(), &histogram, 0, g_paneWidth,
+                                       g_paneHeight, false, 0, false, 0, 0);
         benchmark::DoNotOptimize(image.GetData());
     });
 }
 
+// The render and the plain decode of the same picture, one after the other
+// in every iteration, so that both meet the same load.
 void Render(benchmark::State& state, bool sharpen)
 {
     const jpegtest::Bytes& jpeg = CameraShot();
     PreviewOptions options;
-    options.maxWidth = kPaneWidth;
-    options.maxHeight = kPaneHeight;
+    options.maxWidth = g_paneWidth;
+    options.maxHeight = g_paneHeight;
     options.sharpenAmount = sharpen ? 75 : 0;
     options.makeWarning = true;
     options.warning.shadowBlink = true;
     options.drawGrid = true;
     options.grid.displayCrop = true;
     Histogram histogram;
-    const double seconds = SecondsPerIteration(state, [&] {
+    double renderSeconds = 0;
+    double decodeSeconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        wxImage image = jpeg_to_bitmap(jpeg.data(), jpeg.size(), &histogram, 0, g_paneWidth, g_paneHeight,
+                                       false, 0, false, 0, 0);
+        benchmark::DoNotOptimize(image.GetData());
+        auto end = std::chrono::steady_clock::now();
+        decodeSeconds += std::chrono::duration<double>(end - start).count();
+        start = end;
         PreviewPictures pictures = RenderPreview(jpeg.data(), jpeg.size(), histogram, options);
         benchmark::DoNotOptimize(pictures.picture.GetData());
         benchmark::DoNotOptimize(pictures.warning.GetData());
-    });
-    if (DecodeSeconds() > 0)
-        state.counters["vs_decode"] = seconds / DecodeSeconds();
+        end = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        renderSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    if (decodeSeconds > 0)
+        state.counters["vs_decode"] = renderSeconds / decodeSeconds;
 }
 
 // A histogram layer toggle: the record is drawn again from the copy the
@@ -89,7 +109,7 @@ void HistogramToggle(benchmark::State& state)
 {
     const jpegtest::Bytes& jpeg = CameraShot();
     Histogram filled;
-    jpeg_to_bitmap(jpeg.data(), jpeg.size(), &filled, 0, kPaneWidth, kPaneHeight, false, 0, false,
+    jpeg_to_bitmap(jpeg.data(), jpeg.size(), &filled, 0, g_paneWidth, g_paneHeight, false, 0, false,
                    0, 0);
     HistogramLayers layers;
     layers.red = true;
@@ -107,6 +127,17 @@ void HistogramToggle(benchmark::State& state)
 int main(int argc, char** argv)
 {
     wxInitializer init;
+    for (int i = 1; i < argc; ++i) {
+        int w = 0, h = 0;
+        if (std::sscanf(argv[i], "--pane=%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+            g_paneWidth = w;
+            g_paneHeight = h;
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     // The decode runs first: the other counters are relative to it.
     benchmark::RegisterBenchmark("preview/decode_fitted/plain", Decode)
@@ -114,9 +145,11 @@ int main(int argc, char** argv)
         ->MinTime(2.0);
     benchmark::RegisterBenchmark("preview/render/grid+warnings", Render, false)
         ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
         ->MinTime(2.0);
     benchmark::RegisterBenchmark("preview/render/grid+warnings+sharpen", Render, true)
         ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
         ->MinTime(2.0);
     benchmark::RegisterBenchmark("preview/histogram_toggle", HistogramToggle)
         ->Unit(benchmark::kMicrosecond)

@@ -1,6 +1,7 @@
 #include "app/calvexa_app.h"
 
 #include "app/calvexa_win.h"
+#include "imaging/memory_policy.h"
 
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
@@ -20,6 +21,7 @@ void CalvexaApp::RegisterHandlers()
 
 bool CalvexaApp::OnInit()
 {
+    ReturnLargeBuffersToTheSystem();
     // Before the main window exists: it loads images while it is built.
     RegisterHandlers();
 

@@ -120,8 +120,8 @@ CalvexaWin::~CalvexaWin()
             std::fprintf(stderr, "Calvexa: the camera is still busy; its session is left open\n");
     }
 
-    delete[] m_displayJpeg;
     m_displayJpeg = nullptr;
+    m_displayBytes.reset();
     // The image view only points at the pictures; it goes after this body.
     if (m_imageView)
         m_imageView->m_bitmap = nullptr;

@@ -18,9 +18,11 @@
 #include <wx/timer.h>
 
 #include <atomic>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CCamera;
 class CDisplayImageEvent;
@@ -82,6 +84,10 @@ public:
     void PostCameraEvent(wxEvent* event) override;
     HostSnapshot Snapshot() const override;
     wxWindow* DialogParent() const override;
+    // Renders the pane's picture of a new image with the pane's size and
+    // view options as last published (review/preview_pane.cpp).
+    std::shared_ptr<PreparedDisplay> PrepareDisplay(const unsigned char* data, size_t size,
+                                                    int orientation) override;
 
     // Designer hooks
     static bool ShowToolTips() { return true; }
@@ -243,8 +249,20 @@ public:
     // Draws m_histogram into the histogram view.
     void RedrawHistogram();
     // Renders the displayed picture at the image view's new size; OnSize
-    // calls it after laying the frame out.
+    // calls it after laying the frame out. Decodes nothing when neither the
+    // bytes, the pane's size nor a view option changed since the last render.
     void SizePreview();
+    // ----- the pane's picture made off the GUI thread (review/preview_pane.cpp)
+    // Makes `bytes` the displayed image (m_displayJpeg points into them); null
+    // for none. The one way to replace the displayed bytes.
+    void SetDisplayJpeg(std::shared_ptr<const std::vector<unsigned char>> bytes);
+    // Installs a picture that PrepareDisplay made for the displayed bytes, when
+    // it was made with the pane's current size and options and the pane shows
+    // the image now. False when it was not installed: SizePreview renders.
+    bool ShowPreparedPreview(const PreparedDisplay* prepared);
+    // Publishes the pane's size and view options for PrepareDisplay; SizePreview
+    // calls it.
+    void PublishPaneRequest();
     // Creates the hidden image preview window (m_imagePreviewDlg); Create,
     // once the frame has its native window.
     void CreateImagePreviewWindow();
@@ -344,8 +362,16 @@ public:
     wxWindow* m_messageParent;
     wxBitmap* m_previewBitmap;
     wxBitmap* m_blinkBitmap;
-    unsigned char* m_displayJpeg;
+    // The displayed image's bytes, owned by m_displayBytes (SetDisplayJpeg).
+    const unsigned char* m_displayJpeg;
     unsigned long m_displayJpegSize;
+    std::shared_ptr<const std::vector<unsigned char>> m_displayBytes;
+    // Numbers the displayed images, for PreviewKey.
+    std::uint64_t m_displayBytesId = 0;
+    // What the pane's picture was made from; invalid after DisplayBitMap
+    // installed a picture that SizePreview did not make.
+    PreviewKey m_previewKey;
+    bool m_previewKeyValid = false;
     int m_displayOrientation;
     Exif m_displayExif;
     // The plain picture as an image, for the colour readout: made at the
@@ -420,6 +446,16 @@ private:
 
     // OnSize is running its layout.
     bool m_layingOut = false;
+
+    // The view options (and pane size) in use for the pane, for renders made
+    // off the GUI thread; inactive while the pane shows no image of its own.
+    // The size is the pane's client size at SizePreview's minimum.
+    PreviewOptions PaneOptions(int width, int height, bool warning, bool greyscale);
+    wxSize PaneRenderSize() const;
+    PreviewKey CurrentPreviewKey(const wxSize& pane);
+    std::mutex m_paneRequestMutex;
+    PreviewOptions m_paneRequest;
+    bool m_paneRequestActive = false;
 
     // Guards m_hostAlive: a post that races with the window's destruction is
     // either queued before the flag drops or dropped.

@@ -5,6 +5,9 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include <cstddef>
+#include <memory>
+
 class wxWindow;
 
 // Main-window settings that the SDK's callback thread and the release worker
@@ -32,6 +35,12 @@ struct HostSnapshot {
     bool remoteManualFocus = false;          // m_remoteManualFocus
 };
 
+// What the owner makes ready, off its GUI thread, for showing a new image.
+// Opaque to the session, which only carries it to the owner with the image.
+struct PreparedDisplay {
+    virtual ~PreparedDisplay() = default;
+};
+
 class CameraHost {
 public:
     virtual ~CameraHost() = default;
@@ -43,6 +52,16 @@ public:
 
     // A consistent copy of the settings above; safe from any thread.
     virtual HostSnapshot Snapshot() const = 0;
+
+    // Makes ready what the owner shows for a new image (its bytes, turned
+    // by `orientation` degrees clockwise), on the calling thread, which is
+    // not the GUI thread. The bytes stay valid and unchanged during the
+    // call. Null when the owner makes nothing ready in advance. Never throws.
+    virtual std::shared_ptr<PreparedDisplay> PrepareDisplay(const unsigned char* /*data*/, size_t /*size*/,
+                                                            int /*orientation*/)
+    {
+        return nullptr;
+    }
 
     // Parent of the dialogs the session shows (the camera selection); null
     // for none. GUI thread.

@@ -12,6 +12,9 @@
 #include <wx/intl.h>
 
 #include <cstring>
+#include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,6 +43,57 @@ private:
 
 // Ends a transfer early; every other exception ends it the same way.
 struct Abandon {};
+
+// Has the window make its picture of the downloaded bytes on a thread of its
+// own while this thread writes the file, so that the file costs no time on
+// the way to the screen. The bytes must stay valid and unchanged until Take,
+// or the destructor, has waited for that thread.
+class DisplayPreparation {
+public:
+    DisplayPreparation(CameraHost* window, const unsigned char* data, size_t size, int orientation)
+    {
+        if (!window)
+            return;
+        try {
+            m_thread = std::thread([this, window, data, size, orientation] {
+                m_prepared = window->PrepareDisplay(data, size, orientation);
+            });
+        } catch (...) {
+            // No thread to be had: made here when it is taken.
+            m_window = window;
+            m_data = data;
+            m_size = size;
+            m_orientation = orientation;
+        }
+    }
+    ~DisplayPreparation() { Wait(); }
+    DisplayPreparation(const DisplayPreparation&) = delete;
+    DisplayPreparation& operator=(const DisplayPreparation&) = delete;
+
+    std::shared_ptr<PreparedDisplay> Take()
+    {
+        Wait();
+        if (m_window) {
+            m_prepared = m_window->PrepareDisplay(m_data, m_size, m_orientation);
+            m_window = nullptr;
+        }
+        return std::move(m_prepared);
+    }
+
+private:
+    void Wait()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    std::thread m_thread;
+    std::shared_ptr<PreparedDisplay> m_prepared;
+    CameraHost* m_window = nullptr;
+    const unsigned char* m_data = nullptr;
+    size_t m_size = 0;
+    int m_orientation = 0;
+};
 
 // The camera's 8-bit file name, each byte one character.
 wxString CameraFileName(const EdsDirectoryItemInfo& info)
@@ -194,14 +248,34 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
                 if (!host.comment.empty())
                     record.SetComment(host.comment, data, size);
 
+                // The bytes are final now: the window's picture of them is
+                // made while the file is written.
+                std::shared_ptr<PreparedDisplay> prepared;
                 wxString errorText;
-                // A preview shot is shown but never kept.
-                if (!m_previewShot) {
-                    const ShotSave save = SaveShot(GetFilename(kind, &record, cameraName.Left(8)), data, size);
-                    record.m_pathname = save.path;
-                    errorText = save.errorText;
+                {
+                    DisplayPreparation preparation(m_window, data, size, record.m_orientation);
+                    // A preview shot is shown but never kept.
+                    if (!m_previewShot) {
+                        const ShotSave save = SaveShot(GetFilename(kind, &record, cameraName.Left(8)), data, size);
+                        record.m_pathname = save.path;
+                        errorText = save.errorText;
+                    }
+                    prepared = preparation.Take();
                 }
-                PostDisplayImage(data, size, record, errorText);
+                // The stream points into the buffer: it goes before the
+                // buffer travels on, whole and uncopied, with the event.
+                if (stream.get()) {
+                    EdsRelease(stream.get());
+                    *stream.out() = nullptr;
+                }
+                if (m_window) {
+                    // Patched through the stream's pointer, which is the buffer's.
+                    if (data != buffer.data())
+                        std::memcpy(buffer.data(), data, size);
+                    CDisplayImageEvent* event = new CDisplayImageEvent(std::move(buffer), record, errorText);
+                    event->m_prepared = std::move(prepared);
+                    m_window->PostCameraEvent(event);
+                }
                 windowTold = true;
                 EdsDownloadComplete(item);
                 cameraTold = true;

@@ -1,5 +1,7 @@
 #include "camera/display_image_event.h"
 
+#include <utility>
+
 CDisplayImageEvent::CDisplayImageEvent(const unsigned char* data, uint32_t size, const Exif& exif,
                                        const wxString& errorText)
     : wxCommandEvent(WM_DISPLAY_IMAGE, 0), m_size(size), m_exif(exif), m_errorText(errorText)
@@ -11,4 +13,15 @@ CDisplayImageEvent::CDisplayImageEvent(const unsigned char* data, uint32_t size,
 wxEvent* CDisplayImageEvent::Clone() const
 {
     return new CDisplayImageEvent(*this);
+}
+
+CDisplayImageEvent::CDisplayImageEvent(std::vector<unsigned char>&& bytes, const Exif& exif,
+                                       const wxString& errorText)
+    : wxCommandEvent(WM_DISPLAY_IMAGE, 0),
+      m_size(static_cast<uint32_t>(bytes.size())),
+      m_exif(exif),
+      m_errorText(errorText)
+{
+    if (!bytes.empty())
+        m_buffer = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "camera/camera_events.h"
+#include "camera/camera_host.h"
 #include "imaging/exif.h"
 
 #include <wx/event.h>
@@ -23,6 +24,9 @@ public:
     // null while m_size keeps the size given.
     CDisplayImageEvent(const unsigned char* data, uint32_t size, const Exif& exif,
                        const wxString& errorText);
+    // Takes the downloaded bytes over without copying them; empty bytes give
+    // a null m_buffer.
+    CDisplayImageEvent(std::vector<unsigned char>&& bytes, const Exif& exif, const wxString& errorText);
 
     // Every field, the base's included; the bytes are shared, not copied.
     wxEvent* Clone() const override;
@@ -39,4 +43,7 @@ public:
     // instead (see SaveShot), or "Error downloading image: <camera file
     // name>"; empty when all went well.
     wxString m_errorText;
+    // What the owner made ready for showing these bytes (CameraHost::
+    // PrepareDisplay), shared by the clones; null when nothing was.
+    std::shared_ptr<PreparedDisplay> m_prepared;
 };

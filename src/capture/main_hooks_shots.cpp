@@ -13,11 +13,11 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -146,15 +146,31 @@ void RestoreFlashShutterSpeed(CalvexaWin& window)
     }
 }
 
-// Nothing may start another shot while one is in progress. During a bulb
-// exposure timed by the computer the window and the two buttons stay usable,
-// so that a second click ends the exposure.
+// The menus whose commands could start a shot or disturb the camera during
+// one: File and Camera. View and Help stay usable.
+void EnableShotMenus(CalvexaWin& window, bool enable)
+{
+    wxMenuBar* bar = window.GetMenuBar();
+    if (!bar)
+        return;
+    for (const wxString& title : {_("File"), _("Camera")}) {
+        const int index = bar->FindMenu(title);
+        if (index != wxNOT_FOUND && bar->IsEnabledTop(static_cast<size_t>(index)) != enable)
+            bar->EnableTop(static_cast<size_t>(index), enable);
+    }
+}
+
+// Nothing may start another shot while one is in progress: the controls and
+// menus that could are locked, the rest of the window (the picture, the
+// histogram, the View menu) stays usable while the shot downloads. During a
+// bulb exposure timed by the computer the two buttons and the menus stay
+// usable, so that a second click ends the exposure.
 void DisableShotControls(CalvexaWin& window)
 {
     const bool bulbOnLiveViewBody =
         window.m_camera && window.m_camera->EvfSupported() && window.m_camera->m_bulbMode;
     if (!bulbOnLiveViewBody) {
-        window.Enable(false);
+        EnableShotMenus(window, false);
         for (int id : {int(ID_RELEASE_BUTTON), int(ID_PREVIEW_BUTTON)}) {
             if (wxWindow* button = window.FindWindow(id))
                 button->Enable(false);
@@ -241,9 +257,7 @@ void RefreshSettingsAfterShot(CalvexaWin& window)
 // No picture on display any more: the pane shows `text` in its place.
 void ClearDisplayedPicture(CalvexaWin& window, const wxString& text)
 {
-    delete[] window.m_displayJpeg;
-    window.m_displayJpeg = nullptr;
-    window.m_displayJpegSize = 0;
+    window.SetDisplayJpeg(nullptr);
     window.m_displayExif = Exif();
     window.m_displayOrientation = 0;
     window.m_currentImage = -1;
@@ -307,15 +321,22 @@ void CalvexaWin::OnReleaseButtonClick(wxCommandEvent& /*event*/)
     m_busy = true;
     // From here the camera's callbacks hold their property events back.
     PublishSnapshot();
-    DisableShotControls(*this);
-    if (m_autoBracket)
+    if (m_autoBracket) {
+        // The run's settings reach the camera before the shutter fires.
+        DisableShotControls(*this);
         ApplyBracketShot(*this);
-    else
-        SetShotStatus(*this, _("Taking picture..."));
-    PublishSnapshot();
-
+        PublishSnapshot();
+        m_releaseTime = time(nullptr);
+        m_camera->Release();
+        return;
+    }
+    // The shutter fires first: the controls are locked and the status line
+    // drawn while the camera works, and nothing of the shot can reach the
+    // window before this handler has returned.
     m_releaseTime = time(nullptr);
     m_camera->Release();
+    DisableShotControls(*this);
+    SetShotStatus(*this, _("Taking picture..."));
 }
 
 void CalvexaWin::OnPreviewButtonClick(wxCommandEvent& /*event*/)
@@ -351,9 +372,10 @@ void CalvexaWin::OnPreviewButtonClick(wxCommandEvent& /*event*/)
     m_previewInProgress = true;
     m_busy = true;
     PublishSnapshot();
-    DisableShotControls(*this);
+    // As for a release: the shutter first, the controls while the camera works.
     m_releaseTime = time(nullptr);
     m_camera->Preview();
+    DisableShotControls(*this);
 }
 
 void CalvexaWin::OnCameraAutofocus()
@@ -372,6 +394,7 @@ void CalvexaWin::OnCameraAutofocus()
 void CalvexaWin::FinishedTakingPhoto()
 {
     Enable(true);
+    EnableShotMenus(*this, true);
     for (int id : {int(ID_RELEASE_BUTTON), int(ID_PREVIEW_BUTTON)}) {
         if (wxWindow* button = FindWindow(id))
             button->Enable(true);
@@ -416,12 +439,8 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
 
     bool imageAdded = false;
     if (hasBytes) {
-        const std::vector<unsigned char>& bytes = *event.m_buffer;
-        unsigned char* jpeg = new unsigned char[bytes.size()];
-        std::memcpy(jpeg, bytes.data(), bytes.size());
-        delete[] m_displayJpeg;
-        m_displayJpeg = jpeg;
-        m_displayJpegSize = static_cast<unsigned long>(bytes.size());
+        // The event's bytes are kept as they are, not copied.
+        SetDisplayJpeg(event.m_buffer);
         m_displayExif = event.m_exif;
         if (caption.addToList) {
             m_images.Add(CEosImage(m_displayExif.m_pathname, m_displayExif));
@@ -457,11 +476,18 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     }
     RestoreFlashShutterSpeed(*this);
 
+    // The picture made while the file was written goes on screen before the
+    // settings refresh of the shot's end.
+    const bool shown = hasBytes && ShowPreparedPreview(event.m_prepared.get());
+    if (shown && m_imageView)
+        m_imageView->Update();
+
     FinishedTakingPhoto();
     m_sequenceHooks->TimeLapseFinishedTakingPhoto();
     m_sequenceHooks->TakeNextAutoBracketShot(caption.text);
     if (hasBytes) {
-        SizePreview();
+        if (!shown)
+            SizePreview();
         m_reviewHooks->UpdateImagePreview(m_displayJpeg, m_displayJpegSize, m_displayOrientation);
     } else {
         m_reviewHooks->UpdateImagePreview(nullptr, 0, 0);

@@ -9,9 +9,11 @@
 
 #include <wx/choice.h>
 #include <wx/stattext.h>
+#include <wx/wupdlock.h>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -51,13 +53,50 @@ void Fill(wxChoice* choice, const TableRef& table, const EdsPropertyDesc& desc)
     PopulateComboBox(choice, table.rows, table.count, desc);
 }
 
-// Shows the mirror lock-up line while it has text.
-void SetMirrorLockupLine(wxStaticText* line, const wxString& text)
+// Changes a line's text only when it differs: a new label makes the toolkit
+// measure the line again.
+void SetLineText(wxStaticText* line, const wxString& text)
+{
+    if (line && line->GetLabel() != text)
+        line->SetLabel(text);
+}
+
+// Shows the mirror lock-up line while it has text; true when it was shown or
+// hidden by this.
+bool SetMirrorLockupLine(wxStaticText* line, const wxString& text)
 {
     if (!line)
+        return false;
+    SetLineText(line, text);
+    return line->Show(!text.empty());
+}
+
+// The selection a refill leaves: the entry of the value read, or none when
+// the value could not be read or has no entry. A list that was left as it
+// was thus ends like one filled anew.
+void SelectReadValue(wxChoice* choice, bool read, int32_t value)
+{
+    if (read && SetCurSelUsingItemData(choice, value))
         return;
-    line->SetLabel(text);
-    line->Show(!text.empty());
+    if (choice->GetSelection() != wxNOT_FOUND)
+        choice->SetSelection(wxNOT_FOUND);
+}
+
+// The best sizes of the controls a refresh may change, to tell whether the
+// window must be laid out again. Sizes the toolkit holds already cost nothing
+// to read; only a changed control is measured again.
+std::vector<wxSize> SettingControlSizes(CalvexaWin& w)
+{
+    std::vector<wxSize> sizes;
+    for (wxChoice* CalvexaWin::* member : kChoiceMembers) {
+        if (wxChoice* choice = w.*member)
+            sizes.push_back(choice->GetBestSize());
+    }
+    for (wxStaticText* line : {w.m_statusText, w.m_aeLockButtonText, w.m_mirrorLockupStatusText, w.m_exposureModeText}) {
+        if (line)
+            sizes.push_back(line->GetBestSize());
+    }
+    return sizes;
 }
 
 // Applies the settings refresh to the main window's controls.
@@ -87,7 +126,15 @@ public:
     void MovieSize();
     void MovieSizeByModel();
 
+    // A control was shown or hidden.
+    bool ShownOrHidden() const { return m_shownOrHidden; }
+
 private:
+    void Show(wxWindow* control, bool show)
+    {
+        if (control && control->Show(show))
+            m_shownOrHidden = true;
+    }
     wxChoice* Choice(SettingChoice which) const { return m_w.*kChoiceMembers[which]; }
     bool Read(EdsPropertyID id, int32_t& value) const { return ReadValue(m_camera, id, value); }
     bool Desc(EdsPropertyID id) { return m_camera->GetPropertyDesc(id, m_desc); }
@@ -112,6 +159,7 @@ private:
     CalvexaWin& m_w;
     CCamera* m_camera;
     int m_id;
+    bool m_shownOrHidden = false;
     // One description record, cleared once per refresh and reused by every group.
     EdsPropertyDesc m_desc;
 };
@@ -120,12 +168,11 @@ void SettingsRefresh::CustomFunctions()
 {
     m_camera->ReadCustomSettings();
     const ButtonLines lines = ButtonFunctionLines(*m_camera);
-    if (m_w.m_statusText)
-        m_w.m_statusText->SetLabel(lines.shutter);
-    if (m_w.m_aeLockButtonText)
-        m_w.m_aeLockButtonText->SetLabel(lines.aeLock);
+    SetLineText(m_w.m_statusText, lines.shutter);
+    SetLineText(m_w.m_aeLockButtonText, lines.aeLock);
     const EdsUInt32 vendor = MirrorLockupFromVendorProperty(*m_camera) ? VendorMirrorLockup() : 0;
-    SetMirrorLockupLine(m_w.m_mirrorLockupStatusText, MirrorLockupLine(*m_camera, m_camera->MLU(), vendor));
+    if (SetMirrorLockupLine(m_w.m_mirrorLockupStatusText, MirrorLockupLine(*m_camera, m_camera->MLU(), vendor)))
+        m_shownOrHidden = true;
     ApplyStepsPerStop(*m_camera, m_w.m_exposureStepsPerStop, m_w.m_expCompStepsPerStop);
 }
 
@@ -135,7 +182,8 @@ void SettingsRefresh::MirrorLockup()
     if (rule == MirrorLockupEvent::Leave)
         return;
     const EdsUInt32 vendor = rule == MirrorLockupEvent::FromVendorProperty ? VendorMirrorLockup() : 0;
-    SetMirrorLockupLine(m_w.m_mirrorLockupStatusText, MirrorLockupLine(*m_camera, m_camera->MLU(), vendor));
+    if (SetMirrorLockupLine(m_w.m_mirrorLockupStatusText, MirrorLockupLine(*m_camera, m_camera->MLU(), vendor)))
+        m_shownOrHidden = true;
 }
 
 void SettingsRefresh::ExposureMode()
@@ -146,7 +194,7 @@ void SettingsRefresh::ExposureMode()
     wxChoice* choice = m_w.m_exposureModeChoice;
     m_w.m_pseudoEntries.Clear(kExposureModeChoice);
     Fill(choice, ExposureModeTable(*m_camera));
-    SetCurSelUsingItemData(choice, static_cast<int>(mode));
+    SelectReadValue(choice, true, static_cast<int32_t>(mode));
     m_camera->m_bulbMode = false;
     m_w.m_liveViewHooks->ExpMode(mode);
 
@@ -161,11 +209,11 @@ void SettingsRefresh::ExposureMode()
     m_w.m_creativeMode = rule.creative;
 
     const bool fromComputer = m_camera->SupportsExpModeSetting();
-    choice->Show(fromComputer);
+    Show(choice, fromComputer);
     if (m_w.m_exposureModeText) {
-        m_w.m_exposureModeText->Show(!fromComputer);
+        Show(m_w.m_exposureModeText, !fromComputer);
         if (!fromComputer)
-            m_w.m_exposureModeText->SetLabel(rule.name);
+            SetLineText(m_w.m_exposureModeText, rule.name);
     }
 
     const ExposureModeEnables e =
@@ -261,10 +309,10 @@ void SettingsRefresh::WhiteBalance()
     m_w.m_pseudoEntries.Clear(kWhiteBalanceChoice);
     Fill(m_w.m_whiteBalanceChoice, WhiteBalanceTable(*m_camera));
     int32_t value = 0;
-    if (Read(kEdsPropID_WhiteBalance, value)) {
-        SetCurSelUsingItemData(m_w.m_whiteBalanceChoice, value);
+    const bool read = Read(kEdsPropID_WhiteBalance, value);
+    SelectReadValue(m_w.m_whiteBalanceChoice, read, value);
+    if (read)
         m_w.m_colorTempChoice->Enable(value == kKelvinWhiteBalance);
-    }
 }
 
 void SettingsRefresh::MovieSwitch()
@@ -318,8 +366,8 @@ void SettingsRefresh::Drive()
     if (!rule.offered) {
         m_w.m_pseudoEntries.Clear(kDriveModeChoice);
         Fill(choice, rule.table);
-        if (Read(kEdsPropID_DriveMode, value))
-            SetCurSelUsingItemData(choice, value);
+        const bool read = Read(kEdsPropID_DriveMode, value);
+        SelectReadValue(choice, read, value);
         return;
     }
     if (!Desc(kEdsPropID_DriveMode))
@@ -347,8 +395,9 @@ void SettingsRefresh::FocusInLiveView(bool& enable)
     m_camera->GetProperty(kEdsPropID_AFMode, value);
     m_w.m_pseudoEntries.Clear(kAfModeChoice);
     if (value == static_cast<EdsUInt32>(kManualFocus)) {
-        choice->Clear();
-        AppendPseudo(kAfModeChoice, _("Manual Focus"), kManualFocus);
+        const wxString label = _("Manual Focus");
+        FillChoice(choice, {ValuePairs{kManualFocus, label}});
+        m_w.m_pseudoEntries.Mark(kAfModeChoice, 0, label, choice->GetCount());
         choice->SetSelection(0);
         enable = false;
         return;
@@ -356,16 +405,16 @@ void SettingsRefresh::FocusInLiveView(bool& enable)
     if (!Desc(kLiveViewFocusModeProperty))
         m_desc.numElements = 0;
     const ListRule rule = LiveViewFocusTable(*m_camera);
-    if (rule.offered)
-        Fill(choice, rule.table, m_desc);
-    else
-        Fill(choice, rule.table);
-    AppendChoiceItem(choice, _("Remote Manual"), kRemoteManualFocus);
+    std::vector<ValuePairs> entries = rule.offered ? OfferedEntries(rule.table.rows, rule.table.count, m_desc)
+                                                   : TableEntries(rule.table.rows, rule.table.count);
+    entries.push_back(ValuePairs{kRemoteManualFocus, _("Remote Manual")});
+    FillChoice(choice, entries);
     if (m_w.m_remoteManualFocus) {
         SetCurSelUsingItemData(choice, kRemoteManualFocus);
     } else {
+        // A failed read leaves the focus mode read above.
         m_camera->GetProperty(kLiveViewFocusModeProperty, value);
-        SetCurSelUsingItemData(choice, static_cast<int>(value));
+        SelectReadValue(choice, true, static_cast<int32_t>(value));
     }
     enable = true;
 }
@@ -378,17 +427,16 @@ void SettingsRefresh::FocusNormal(bool& enable)
     m_w.m_pseudoEntries.Clear(kAfModeChoice);
     if (!Desc(kEdsPropID_AFMode)) {
         Fill(choice, TableRef::Of(Eos10D_AF_Mode));
-        if (Read(kEdsPropID_AFMode, value))
-            SetCurSelUsingItemData(choice, value);
+        const bool read = Read(kEdsPropID_AFMode, value);
+        SelectReadValue(choice, read, value);
         return;
     }
     const ListRule rule = NormalFocusTable(*m_camera);
-    if (rule.offered)
-        Fill(choice, rule.table, m_desc);
-    else
-        Fill(choice, rule.table);
+    std::vector<ValuePairs> entries = rule.offered ? OfferedEntries(rule.table.rows, rule.table.count, m_desc)
+                                                   : TableEntries(rule.table.rows, rule.table.count);
 
-    if (choice->IsEmpty()) {
+    if (entries.empty()) {
+        FillChoice(choice, entries);
         if (Read(kEdsPropID_AFMode, value)) {
             if (const ValuePairs* row = FindValue(value, Eos10D_AF_Mode, RowCount(Eos10D_AF_Mode)))
                 AppendPseudo(kAfModeChoice, row->label, value);
@@ -398,18 +446,29 @@ void SettingsRefresh::FocusNormal(bool& enable)
         choice->SetSelection(0);
         return;
     }
-    if (!Read(kEdsPropID_AFMode, value))
+    if (!Read(kEdsPropID_AFMode, value)) {
+        FillChoice(choice, entries);
+        if (choice->GetSelection() != wxNOT_FOUND)
+            choice->SetSelection(wxNOT_FOUND);
         return;
-    SetCurSelUsingItemData(choice, value);
-    int32_t selected = 0;
-    if (!SelectedItemValue(choice, selected))
-        selected = 0;
-    if (selected != value && value == kManualFocus) {
-        AppendPseudo(kAfModeChoice, _("Manual Focus"), kManualFocus);
-        choice->SetSelection(static_cast<int>(choice->GetCount()) - 1);
-    } else if (m_camera->PressShutterSupported()) {
-        AppendChoiceItem(choice, _("Remote Manual"), kRemoteManualFocus);
-        if (m_w.m_remoteManualFocus)
+    }
+    const bool offered = std::any_of(entries.begin(), entries.end(),
+                                     [value](const ValuePairs& entry) { return entry.value == value; });
+    // The list is made whole, with the entries added below, before it is
+    // compared with what the choice shows.
+    if (!offered && value == kManualFocus) {
+        const wxString label = _("Manual Focus");
+        entries.push_back(ValuePairs{kManualFocus, label});
+        FillChoice(choice, entries);
+        const int last = static_cast<int>(choice->GetCount()) - 1;
+        m_w.m_pseudoEntries.Mark(kAfModeChoice, last, label, choice->GetCount());
+        choice->SetSelection(last);
+    } else {
+        if (m_camera->PressShutterSupported())
+            entries.push_back(ValuePairs{kRemoteManualFocus, _("Remote Manual")});
+        FillChoice(choice, entries);
+        SelectReadValue(choice, offered, value);
+        if (m_camera->PressShutterSupported() && m_w.m_remoteManualFocus)
             SetCurSelUsingItemData(choice, kRemoteManualFocus);
     }
     enable = m_w.m_creativeMode && value != kManualFocus;
@@ -435,8 +494,8 @@ void SettingsRefresh::PictureStyle()
     m_w.m_pseudoEntries.Clear(kPictureStyleChoice);
     Fill(choice, TableRef::Of(Eos30D_Picture_Style));
     int32_t value = 0;
-    if (Read(kEdsPropID_PictureStyle, value))
-        SetCurSelUsingItemData(choice, value);
+    const bool read = Read(kEdsPropID_PictureStyle, value);
+    SelectReadValue(choice, read, value);
 }
 
 void SettingsRefresh::SizeQuality()
@@ -444,8 +503,8 @@ void SettingsRefresh::SizeQuality()
     m_w.m_pseudoEntries.Clear(kSizeQualityChoice);
     Fill(m_w.m_sizeQualityChoice, SizeQualityTable(*m_camera));
     EdsUInt32 quality = 0, size = 0;
-    if (m_camera->GetImageFormatAttribute(quality, size))
-        SetCurSelUsingItemData(m_w.m_sizeQualityChoice, SizeQualityCode(quality, size));
+    const bool read = m_camera->GetImageFormatAttribute(quality, size);
+    SelectReadValue(m_w.m_sizeQualityChoice, read, read ? static_cast<int32_t>(SizeQualityCode(quality, size)) : 0);
     // The download filters read the RAW+JPEG choice on the SDK's thread.
     m_w.PublishSnapshot();
 }
@@ -580,6 +639,9 @@ void CalvexaWin::UpdateSettings(int id)
         return;
     id = NormalisedRefreshId(id);
     SettingsRefresh refresh(*this, id);
+    // The changes are drawn once, when the refresh is done.
+    wxWindowUpdateLocker batch(this);
+    const std::vector<wxSize> sizesBefore = SettingControlSizes(*this);
 
     SetTitleAndStatus(ConnectedTitle(m_camera->m_productName, m_camera->GetBatteryLevel()), false);
 
@@ -620,7 +682,10 @@ void CalvexaWin::UpdateSettings(int id)
     if (refresh.Runs(kGroupMovieSizeByModel))
         refresh.MovieSizeByModel();
 
-    Layout();
+    // Laying the window out measures every control; only a control shown,
+    // hidden or grown or shrunk by the refresh needs it.
+    if (refresh.ShownOrHidden() || SettingControlSizes(*this) != sizesBefore)
+        Layout();
 }
 
 void CalvexaWin::OnTvChoiceSelected(wxCommandEvent& /*event*/) { WriteSettingChoice(*this, kTvChoice); }

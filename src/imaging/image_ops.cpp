@@ -33,48 +33,6 @@ inline std::size_t PixelCount(int w, int h)
     return static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
 }
 
-// Counts pixels for a Histogram with the same result as Histogram::Set, but
-// into separate tables that are added up once at the end: neighbouring pixels
-// of a smooth picture hit the same buckets, and one table per counted value
-// keeps those increments from waiting on each other.
-class HistogramCounter
-{
-public:
-    HistogramCounter() { std::memset(this, 0, sizeof *this); }
-
-    void Count(const unsigned char* rgb, std::size_t pixels)
-    {
-        const unsigned char* end = rgb + pixels * 3;
-        for (const unsigned char* p = rgb; p != end; p += 3) {
-            const unsigned r = p[0], g = p[1], b = p[2];
-            ++m_red[r];
-            ++m_green[g];
-            ++m_blue[b];
-            ++m_mean[(r + g + b) / 3];
-        }
-        m_pixels += pixels;
-    }
-
-    // Adds the counts to the histogram.
-    void AddTo(Histogram& histogram) const
-    {
-        histogram.m_pixelCount += static_cast<std::int32_t>(m_pixels);
-        for (int i = 0; i < 256; ++i) {
-            histogram.m_redBins[i] += m_red[i];
-            histogram.m_greenBins[i] += m_green[i];
-            histogram.m_blueBins[i] += m_blue[i];
-            histogram.m_allBins[i] += m_red[i] + m_green[i] + m_blue[i] + m_mean[i];
-        }
-    }
-
-private:
-    std::int32_t m_red[256];
-    std::int32_t m_green[256];
-    std::int32_t m_blue[256];
-    std::int32_t m_mean[256];
-    std::size_t m_pixels;
-};
-
 // Halves every channel of the pixels [first, first + count).
 void HalvePixels(unsigned char* rgb, std::size_t first, std::size_t count)
 {
@@ -323,6 +281,55 @@ void image_resample_bilinear(const unsigned char* src, int w, int h,
     }
     if (counter)
         counter->AddTo(*histogram);
+}
+
+HistogramCounter::HistogramCounter()
+{
+    std::memset(this, 0, sizeof *this);
+}
+
+void HistogramCounter::Count(const unsigned char* rgb, std::size_t pixels)
+{
+    const unsigned char* p = rgb;
+    const unsigned char* const pairsEnd = rgb + (pixels & ~std::size_t(1)) * 3;
+    // Two pixels at a time into two sets of tables: neighbours of a smooth
+    // picture share buckets, and each set's increments then wait only on
+    // every other pixel's.
+    for (; p != pairsEnd; p += 6) {
+        const unsigned r0 = p[0], g0 = p[1], b0 = p[2];
+        const unsigned r1 = p[3], g1 = p[4], b1 = p[5];
+        ++m_red[0][r0];
+        ++m_green[0][g0];
+        ++m_blue[0][b0];
+        ++m_mean[0][(r0 + g0 + b0) / 3];
+        ++m_red[1][r1];
+        ++m_green[1][g1];
+        ++m_blue[1][b1];
+        ++m_mean[1][(r1 + g1 + b1) / 3];
+    }
+    if (pixels & 1) {
+        const unsigned r = p[0], g = p[1], b = p[2];
+        ++m_red[0][r];
+        ++m_green[0][g];
+        ++m_blue[0][b];
+        ++m_mean[0][(r + g + b) / 3];
+    }
+    m_pixels += pixels;
+}
+
+void HistogramCounter::AddTo(Histogram& histogram) const
+{
+    histogram.m_pixelCount += static_cast<std::int32_t>(m_pixels);
+    for (int i = 0; i < 256; ++i) {
+        const std::int32_t red = m_red[0][i] + m_red[1][i];
+        const std::int32_t green = m_green[0][i] + m_green[1][i];
+        const std::int32_t blue = m_blue[0][i] + m_blue[1][i];
+        const std::int32_t mean = m_mean[0][i] + m_mean[1][i];
+        histogram.m_redBins[i] += red;
+        histogram.m_greenBins[i] += green;
+        histogram.m_blueBins[i] += blue;
+        histogram.m_allBins[i] += red + green + blue + mean;
+    }
 }
 
 void image_count_histogram(const unsigned char* rgb, int w, int h, Histogram& histogram)

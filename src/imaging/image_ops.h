@@ -6,7 +6,34 @@
 // touches a window, so they run on any thread.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 class Histogram;
+
+// Counts pixels for a Histogram with the same result as Histogram::Set, but
+// into separate tables that are added up once at the end: neighbouring pixels
+// of a smooth picture hit the same buckets, and one table per counted value
+// keeps those increments from waiting on each other. Pixels may come in any
+// number of pieces (a decoder's rows as they are made). About 8 KB: keep it
+// off small stacks.
+class HistogramCounter
+{
+public:
+    HistogramCounter();
+
+    void Count(const unsigned char* rgb, std::size_t pixels);
+    // Adds the counts to the histogram.
+    void AddTo(Histogram& histogram) const;
+
+private:
+    // Two sets, for even and odd pixels; added up by AddTo.
+    std::int32_t m_red[2][256];
+    std::int32_t m_green[2][256];
+    std::int32_t m_blue[2][256];
+    std::int32_t m_mean[2][256];
+    std::size_t m_pixels;
+};
 
 struct ImageSize
 {

@@ -5,6 +5,7 @@
 #include "imaging/jpeg_hooks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -14,6 +15,8 @@
 #include <wx/log.h>
 
 namespace {
+
+std::atomic<std::uint64_t> g_decodeCount{0};
 
 using PixelPtr = std::unique_ptr<unsigned char, JpegPixels::Free>;
 
@@ -60,7 +63,11 @@ public:
 
     bool ReadHeader() { return GuardedReadHeader(this); }
     bool Start(int scaleDenominator) { return GuardedStart(this, scaleDenominator); }
-    bool ReadAll(unsigned char* rgb) { return GuardedReadAll(this, rgb); }
+    // Counts each batch of rows right after it is decoded when `counter` is given.
+    bool ReadAll(unsigned char* rgb, HistogramCounter* counter)
+    {
+        return GuardedReadAll(this, rgb, counter);
+    }
 
     wxString Message() const { return wxString(m_err.message, wxConvISO8859_1); }
 
@@ -88,7 +95,7 @@ private:
         return true;
     }
 
-    static bool GuardedReadAll(Decompressor* d, unsigned char* rgb)
+    static bool GuardedReadAll(Decompressor* d, unsigned char* rgb, HistogramCounter* counter)
     {
         if (setjmp(d->m_err.jump))
             return false;
@@ -98,9 +105,12 @@ private:
             JSAMPROW rows[16];
             const JDIMENSION left = cinfo.output_height - cinfo.output_scanline;
             const JDIMENSION count = left < 16 ? left : 16;
+            const JDIMENSION first = cinfo.output_scanline;
             for (JDIMENSION i = 0; i < count; ++i)
-                rows[i] = rgb + (cinfo.output_scanline + i) * stride;
-            jpeg_read_scanlines(&cinfo, rows, count);
+                rows[i] = rgb + (first + i) * stride;
+            const JDIMENSION read = jpeg_read_scanlines(&cinfo, rows, count);
+            if (counter && read > 0)
+                counter->Count(rows[0], static_cast<std::size_t>(read) * cinfo.output_width);
         }
         jpeg_finish_decompress(&cinfo);
         return true;
@@ -122,9 +132,26 @@ int jpeg_scale_denominator(int width, int height, int maxWidth, int maxHeight)
     return d;
 }
 
+std::uint64_t jpeg_decode_count()
+{
+    return g_decodeCount.load(std::memory_order_relaxed);
+}
+
 JpegPixels jpeg_decode_rgb(const unsigned char* data, unsigned long length, int maxWidth,
                            int maxHeight, std::uint64_t maxPixels)
 {
+    JpegPixels out;
+    jpeg_decode_rgb_into(data, length, maxWidth, maxHeight, out, nullptr, nullptr, maxPixels);
+    return out;
+}
+
+void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int maxWidth,
+                          int maxHeight, JpegPixels& into, Histogram* histogram, bool* counted,
+                          std::uint64_t maxPixels)
+{
+    if (counted)
+        *counted = false;
+    g_decodeCount.fetch_add(1, std::memory_order_relaxed);
     Decompressor d(data, length);
     if (!d.ReadHeader())
         throw d.Message();
@@ -141,13 +168,30 @@ JpegPixels jpeg_decode_rgb(const unsigned char* data, unsigned long length, int 
     if (d.m_cinfo.output_components != 3)
         throw wxString("JPEG image cannot be decoded as RGB");
 
-    JpegPixels out;
-    out.width = static_cast<int>(d.m_cinfo.output_width);
-    out.height = static_cast<int>(d.m_cinfo.output_height);
-    out.rgb = AllocatePixels(out.width, out.height);
-    if (!d.ReadAll(out.rgb.get()))
+    const int w = static_cast<int>(d.m_cinfo.output_width);
+    const int h = static_cast<int>(d.m_cinfo.output_height);
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3;
+    if (!into.rgb || into.capacity < bytes) {
+        into.rgb.reset();
+        into.capacity = 0;
+        into.rgb = AllocatePixels(w, h);
+        into.capacity = bytes;
+    }
+    into.width = w;
+    into.height = h;
+
+    // Counted while decoding only when the picture is shown as decoded; a
+    // resample counts the pixels it writes instead.
+    std::unique_ptr<HistogramCounter> counter;
+    if (histogram && image_fit_size(w, h, maxWidth, maxHeight).width >= w)
+        counter.reset(new HistogramCounter());
+    if (!d.ReadAll(into.rgb.get(), counter.get()))
         throw d.Message();
-    return out;
+    if (counter) {
+        counter->AddTo(*histogram);
+        if (counted)
+            *counted = true;
+    }
 }
 
 wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
@@ -169,7 +213,13 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
     if (maxWidth <= 0 || maxHeight <= 0)
         return wxImage();
 
-    JpegPixels decoded = jpeg_decode_rgb(data, length, maxWidth, maxHeight, maxPixels);
+    // A movie guide changes pixels before they are counted, and an enlarging
+    // resample counts what it writes: the decoder counts only plain pictures.
+    bool counted = false;
+    JpegPixels decoded;
+    jpeg_decode_rgb_into(data, length, maxWidth, maxHeight, decoded,
+                         guideMask == 0 && upscale <= 0 ? histogram : nullptr, &counted,
+                         maxPixels);
     int w = decoded.width;
     int h = decoded.height;
     PixelPtr pixels = std::move(decoded.rgb);
@@ -187,7 +237,7 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
         pixels = std::move(resized);
         w = fit.width;
         h = fit.height;
-    } else if (histogram) {
+    } else if (histogram && !counted) {
         image_count_histogram(pixels.get(), w, h, *histogram);
     }
 

@@ -31,7 +31,13 @@ struct JpegPixels
     int width = 0;
     int height = 0;
     std::unique_ptr<unsigned char, Free> rgb;
+    // Bytes the buffer holds; at least width * height * 3.
+    std::size_t capacity = 0;
 };
+
+// JPEG decodes begun in this process (by jpeg_decode_rgb and everything built
+// on it), for tests and benchmarks that check how often a picture is decoded.
+std::uint64_t jpeg_decode_count();
 
 // The libjpeg scale denominator (1, 2, 4 or 8) for a width x height picture
 // that is to be shown in a maxWidth x maxHeight box: the picture is halved, at
@@ -47,6 +53,16 @@ int jpeg_scale_denominator(int width, int height, int maxWidth, int maxHeight);
 JpegPixels jpeg_decode_rgb(const unsigned char* data, unsigned long length,
                            int maxWidth, int maxHeight,
                            std::uint64_t maxPixels = kJpegMaxPixels);
+
+// The same decode into `into`, whose buffer is kept when it is large enough
+// (a window that shows picture after picture at full size allocates once).
+// When `histogram` is given and the decoded picture fits maxWidth x maxHeight
+// as it is, its pixels are counted row by row while they are fresh, and
+// `counted` says so; otherwise the histogram is left alone. On a throw `into`
+// keeps its buffer but its contents are undefined.
+void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int maxWidth,
+                          int maxHeight, JpegPixels& into, Histogram* histogram = nullptr,
+                          bool* counted = nullptr, std::uint64_t maxPixels = kJpegMaxPixels);
 
 // Decodes JPEG bytes, or the JPEG strip of a little-endian TIFF (CR2) file, into
 // an image that fits maxWidth x maxHeight after turning by rotation degrees

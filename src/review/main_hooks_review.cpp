@@ -64,24 +64,7 @@ wxBitmap* CalvexaWin::GetPreview(wxWindow* /*window*/, int width, int height, Hi
     }
 
     const bool overlays = !PhotoboothMode();
-    PreviewOptions options;
-    options.rotation = m_displayOrientation;
-    options.maxWidth = width;
-    options.maxHeight = height;
-    options.greyscale = greyscale || m_bwMode;
-    options.sharpenAmount = m_sharpen ? m_sharpenAmount : 0;
-    options.makeWarning = warning != nullptr;
-    options.warning.method = m_highlightBlinkMethod;
-    options.warning.highlightThreshold = m_highlightBlinkThreshold;
-    options.warning.shadowBlink = m_shadowBlink;
-    options.warning.shadowThreshold = m_shadowBlinkThreshold;
-    options.drawGrid = overlays && m_displayGrid;
-    options.grid.horizontalDivisions = m_numberOfHorizontalGridDivisions;
-    options.grid.verticalDivisions = m_numberOfVerticalGridDivisions;
-    options.grid.displayCrop = m_gridDisplayCrop;
-    options.grid.cropWidth = m_gridCropWidth;
-    options.grid.cropHeight = m_gridCropHeight;
-    options.gridColour = m_gridColour;
+    const PreviewOptions options = PaneOptions(width, height, warning != nullptr, greyscale);
 
     PreviewPictures pictures;
     wxString error;
@@ -123,23 +106,30 @@ wxBitmap* CalvexaWin::GetPreview(wxWindow* /*window*/, int width, int height, Hi
 
 void CalvexaWin::SizePreview()
 {
+    // The next image is rendered off the GUI thread for the pane as it is now.
+    PublishPaneRequest();
     // With no image, a lost camera that is being reconnected clears the pane.
     if (!((m_displayJpeg && !m_fullScreen) || (!m_camera && m_autoReconnect)))
         return;
     if (!m_imageView)
         return;
+    const wxSize pane = PaneRenderSize();
+    // A settings refresh, a layout that kept the pane's size or a choice that
+    // does not change the picture costs no decode.
+    const PreviewKey key = CurrentPreviewKey(pane);
+    if (m_displayJpeg && m_previewKeyValid && key == m_previewKey)
+        return;
     Histogram histogram;
-    const wxSize client = m_imageView->GetClientSize();
-    const int width = std::max(client.x, 10);
-    const int height = client.y < 0 ? 1 : client.y;
     wxBitmap* warning = nullptr;
     wxBitmap* preview =
-        GetPreview(this, width, height, histogram, m_highlightBlink ? &warning : nullptr, false);
+        GetPreview(this, pane.x, pane.y, histogram, m_highlightBlink ? &warning : nullptr, false);
     DisplayBitMap(preview, warning, histogram);
     // Bytes that gave no picture without a decoding error (that has had its
     // box) are no JPEG image: the pane names the file instead of staying blank.
     if (!preview && m_displayJpeg && !m_previewFailure.Matches(m_displayJpeg, m_displayJpegSize))
         m_imageView->SetMessage(NotJpegPaneText(m_displayExif.m_pathname));
+    m_previewKey = key;
+    m_previewKeyValid = true;
 }
 
 void CalvexaWin::DisplayBitMap(wxBitmap* preview, wxBitmap* warning, Histogram& histogram)
@@ -154,6 +144,7 @@ void CalvexaWin::DisplayBitMap(wxBitmap* preview, wxBitmap* warning, Histogram& 
     delete m_blinkBitmap;
     m_blinkBitmap = warning;
     m_previewImage = wxImage();
+    m_previewKeyValid = false;
     m_histogram = histogram;
     RedrawHistogram();
 }

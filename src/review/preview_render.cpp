@@ -120,13 +120,13 @@ GridGeometry ComputeGrid(int width, int height, const GridSpec& spec)
 }
 
 void DrawGridLines(unsigned char* rgb, int width, int height, const std::vector<GridLine>& lines,
-                   const wxColour& colour)
+                   const RgbColour& colour)
 {
     if (!rgb || width <= 0 || height <= 0)
         return;
-    const unsigned char r = colour.Red();
-    const unsigned char gr = colour.Green();
-    const unsigned char b = colour.Blue();
+    const unsigned char r = colour.red;
+    const unsigned char gr = colour.green;
+    const unsigned char b = colour.blue;
     const auto put = [&](int x, int y) {
         unsigned char* p = rgb + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
         p[0] = r;
@@ -217,6 +217,38 @@ wxString NotJpegPaneText(const wxString& path)
     if (name.empty())
         name = _("the image");
     return wxString::Format(_("Cannot display %s: not a JPEG image"), name);
+}
+
+bool operator==(const PreviewOptions& a, const PreviewOptions& b)
+{
+    return a.rotation == b.rotation && a.maxWidth == b.maxWidth && a.maxHeight == b.maxHeight &&
+           a.greyscale == b.greyscale && a.sharpenAmount == b.sharpenAmount && a.makeWarning == b.makeWarning &&
+           a.warning == b.warning && a.drawGrid == b.drawGrid && a.grid == b.grid && a.gridColour == b.gridColour;
+}
+
+bool operator==(const PreviewKey& a, const PreviewKey& b)
+{
+    return a.bytesId == b.bytesId && a.data == b.data && a.size == b.size && a.options == b.options &&
+           a.focusPoints == b.focusPoints;
+}
+
+PreparedPreview PreparePreview(const unsigned char* jpeg, unsigned long size, const PreviewOptions& options)
+{
+    PreparedPreview out;
+    out.options = options;
+    try {
+        out.pictures = RenderPreview(jpeg, size, out.histogram, options);
+    } catch (const wxString& message) {
+        out.failed = true;
+        out.message = message;
+    } catch (...) {
+        out.failed = true;
+    }
+    if (out.failed) {
+        out.pictures = PreviewPictures();
+        out.histogram.Reset();
+    }
+    return out;
 }
 
 wxString ColourReadout(const wxImage& picture, int x, int y)

@@ -7,13 +7,32 @@
 // points are made from the result on the GUI thread.
 #pragma once
 
+#include "imaging/histogram.h"
+
 #include <wx/colour.h>
 #include <wx/image.h>
+#include <wx/string.h>
 
 #include <cstdint>
 #include <vector>
 
-class Histogram;
+// A colour as three plain bytes. Copies of a wxColour share their data without
+// a lock; these share nothing, so options holding one may cross threads.
+struct RgbColour {
+    unsigned char red = 0;
+    unsigned char green = 0;
+    unsigned char blue = 0;
+
+    RgbColour() = default;
+    RgbColour(unsigned char r, unsigned char g, unsigned char b) : red(r), green(g), blue(b) {}
+    // Implicit, so that a wxColour (which must be valid) stands wherever one is taken.
+    RgbColour(const wxColour& colour) : red(colour.Red()), green(colour.Green()), blue(colour.Blue()) {}
+};
+
+inline bool operator==(const RgbColour& a, const RgbColour& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
 
 // ----- highlight and shadow warnings
 
@@ -25,6 +44,12 @@ struct WarningRule {
     bool shadowBlink = false;
     int shadowThreshold = 25;
 };
+
+inline bool operator==(const WarningRule& a, const WarningRule& b)
+{
+    return a.method == b.method && a.highlightThreshold == b.highlightThreshold &&
+           a.shadowBlink == b.shadowBlink && a.shadowThreshold == b.shadowThreshold;
+}
 
 enum class WarningMark { None, Highlight, Shadow };
 
@@ -54,6 +79,12 @@ struct GridSpec {
     int cropWidth = 10;
     int cropHeight = 8;
 };
+
+inline bool operator==(const GridSpec& a, const GridSpec& b)
+{
+    return a.horizontalDivisions == b.horizontalDivisions && a.verticalDivisions == b.verticalDivisions &&
+           a.displayCrop == b.displayCrop && a.cropWidth == b.cropWidth && a.cropHeight == b.cropHeight;
+}
 
 const int kGridMinDivisions = 1;
 const int kGridMaxDivisions = 50;
@@ -88,7 +119,7 @@ GridGeometry ComputeGrid(int width, int height, const GridSpec& spec);
 // Paints the lines into the buffer in one colour; pixels outside the picture
 // are left out.
 void DrawGridLines(unsigned char* rgb, int width, int height, const std::vector<GridLine>& lines,
-                   const wxColour& colour);
+                   const RgbColour& colour);
 
 // ----- render
 
@@ -102,8 +133,12 @@ struct PreviewOptions {
     WarningRule warning;
     bool drawGrid = false;  // the caller leaves it off in photobooth mode
     GridSpec grid;
-    wxColour gridColour{0, 255, 0};
+    RgbColour gridColour{0, 255, 0};
 };
+
+// Options that give the same picture from the same bytes.
+bool operator==(const PreviewOptions& a, const PreviewOptions& b);
+inline bool operator!=(const PreviewOptions& a, const PreviewOptions& b) { return !(a == b); }
 
 struct PreviewPictures {
     wxImage picture;  // invalid when there is nothing to show
@@ -126,6 +161,38 @@ bool PreviewableImageData(const unsigned char* data, unsigned long size);
 // What the preview pane says in the picture's place for a file it cannot show:
 // "Cannot display <file name>: not a JPEG image" (the name without its folder).
 wxString NotJpegPaneText(const wxString& path);
+
+// What the pane's picture was made from. Equal keys give the same picture, so
+// a pane whose key has not changed needs no new render.
+struct PreviewKey {
+    // The displayed bytes: their holder numbers every new image, and the
+    // address and count catch bytes replaced behind its back.
+    std::uint64_t bytesId = 0;
+    const unsigned char* data = nullptr;
+    unsigned long size = 0;
+    PreviewOptions options;
+    bool focusPoints = false;
+};
+
+bool operator==(const PreviewKey& a, const PreviewKey& b);
+inline bool operator!=(const PreviewKey& a, const PreviewKey& b) { return !(a == b); }
+
+// A render made away from the GUI thread (by the thread that received the
+// bytes), with the options it was made with; the GUI thread only turns its
+// images into bitmaps, and only while its own options are still these.
+struct PreparedPreview {
+    PreviewOptions options;
+    PreviewPictures pictures;
+    Histogram histogram;
+    // The decoder threw; message holds its text (empty when it was not a
+    // text). The GUI thread reports it in its own words.
+    bool failed = false;
+    wxString message;
+};
+
+// RenderPreview that catches the decoder's failure into the result. Any
+// thread.
+PreparedPreview PreparePreview(const unsigned char* jpeg, unsigned long size, const PreviewOptions& options);
 
 // The text of the colour readout: "RGB:" alone, or "RGB: %3d,%3d,%3d" for the
 // pixel at (x, y) of the picture when the point lies on it.

@@ -1,6 +1,7 @@
 #include "capture/values/choice_lists.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <wx/choice.h>
 
@@ -45,12 +46,70 @@ void AppendChoiceItem(wxChoice* choice, const wxString& label, int32_t value)
     choice->Append(label, ToClientData(value));
 }
 
+std::vector<ValuePairs> OfferedEntries(const ValuePairs* table, int count, const tagEdsPropertyDesc& desc)
+{
+    // The count comes from the camera: never read past the record.
+    const int n = std::clamp(static_cast<int>(desc.numElements), 0, kMaxDescElements);
+    std::vector<ValuePairs> entries;
+    for (int i = 0; i < n; ++i) {
+        if (const ValuePairs* row = FindValue(desc.propDesc[i], table, count))
+            entries.push_back(*row);
+    }
+    return entries;
+}
+
+std::vector<ValuePairs> TableEntries(const ValuePairs* table, int count)
+{
+    std::vector<ValuePairs> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back(table[i]);
+    return entries;
+}
+
+namespace {
+
+bool HoldsEntries(const wxChoice* choice, const std::vector<ValuePairs>& entries)
+{
+    if (choice->GetCount() != entries.size())
+        return false;
+    for (unsigned int i = 0; i < entries.size(); ++i) {
+        if (ChoiceItemValue(choice, i) != entries[i].value || choice->GetString(i) != entries[i].label)
+            return false;
+    }
+    return true;
+}
+
+// A list filled anew: a choice that holds the entries already is not rebuilt
+// (that makes the toolkit measure it again); only its selection goes, as a
+// rebuild would drop it.
+void Refill(wxChoice* choice, const std::vector<ValuePairs>& entries)
+{
+    if (HoldsEntries(choice, entries)) {
+        if (choice->GetSelection() != wxNOT_FOUND)
+            choice->SetSelection(wxNOT_FOUND);
+        return;
+    }
+    choice->Clear();
+    for (const ValuePairs& entry : entries)
+        choice->Append(entry.label, ToClientData(entry.value));
+}
+
+} // namespace
+
+void FillChoice(wxChoice* choice, const std::vector<ValuePairs>& entries)
+{
+    if (HoldsEntries(choice, entries))
+        return;
+    choice->Clear();
+    for (const ValuePairs& entry : entries)
+        choice->Append(entry.label, ToClientData(entry.value));
+}
+
 void PopulateComboBox(wxChoice* choice, const ValuePairs* table, int count,
                       const tagEdsPropertyDesc& desc)
 {
     // The count comes from the camera: never read past the record.
     const int n = std::clamp(static_cast<int>(desc.numElements), 0, kMaxDescElements);
-
     if (n > 0 && static_cast<int>(choice->GetCount()) == n) {
         bool same = true;
         for (int i = 0; i < n && same; ++i)
@@ -58,28 +117,22 @@ void PopulateComboBox(wxChoice* choice, const ValuePairs* table, int count,
         if (same)
             return;
     }
-
-    choice->Clear();
-    for (int i = 0; i < n; ++i) {
-        if (const ValuePairs* row = FindValue(desc.propDesc[i], table, count))
-            AppendChoiceItem(choice, row->label, row->value);
-    }
+    Refill(choice, OfferedEntries(table, count, desc));
 }
 
 void PopulateComboBox(wxChoice* choice, const ValuePairs* table, int count,
                       unsigned long value)
 {
-    choice->Clear();
+    std::vector<ValuePairs> entries;
     // Property values are 32 bits wide; the upper half of a long carries nothing.
     if (const ValuePairs* row = FindValue(static_cast<int32_t>(value), table, count))
-        AppendChoiceItem(choice, row->label, row->value);
+        entries.push_back(*row);
+    Refill(choice, entries);
 }
 
 void PopulateComboBox(wxChoice* choice, const ValuePairs* table, int count)
 {
-    choice->Clear();
-    for (int i = 0; i < count; ++i)
-        AppendChoiceItem(choice, table[i].label, table[i].value);
+    Refill(choice, TableEntries(table, count));
 }
 
 bool SetCurSelUsingItemData(wxChoice* choice, int value)
@@ -87,7 +140,8 @@ bool SetCurSelUsingItemData(wxChoice* choice, int value)
     const unsigned int n = choice->GetCount();
     for (unsigned int i = 0; i < n; ++i) {
         if (ChoiceItemValue(choice, i) == value) {
-            choice->SetSelection(static_cast<int>(i));
+            if (choice->GetSelection() != static_cast<int>(i))
+                choice->SetSelection(static_cast<int>(i));
             return true;
         }
     }

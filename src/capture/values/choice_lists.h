@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "capture/values/value_tables.h"
 #include "sdk/camera_sdk.h"
@@ -17,13 +18,26 @@ class wxChoice;
 // `count` is below 1.
 const ValuePairs* FindValue(int value, const ValuePairs* table, int count);
 
+// The three fills below end as if the list were cleared and filled anew, but a
+// list that holds the asked-for entries already (labels and values, in order)
+// is not rebuilt: only its selection is dropped.
+
 // Fills `choice` with the labels of the values the camera offers, in the
 // camera's order; values the table lacks get no entry. When the list already
-// holds exactly those values in that order (and at least one), it is left
-// untouched, selection included. The description's element count is taken
-// as 0 to 128 whatever the camera reported.
+// holds exactly the offered values in that order (and at least one), it is
+// left untouched, selection included. The description's element count is
+// taken as 0 to 128 whatever the camera reported.
 void PopulateComboBox(wxChoice* choice, const ValuePairs* table, int count,
                       const tagEdsPropertyDesc& desc);
+
+// The entries the fills above and below would make, for lists that add
+// entries of their own before they are filled.
+std::vector<ValuePairs> OfferedEntries(const ValuePairs* table, int count, const tagEdsPropertyDesc& desc);
+std::vector<ValuePairs> TableEntries(const ValuePairs* table, int count);
+
+// Puts exactly `entries` into the choice, in order; a choice that holds them
+// already is left untouched, selection included.
+void FillChoice(wxChoice* choice, const std::vector<ValuePairs>& entries);
 
 // Fills `choice` with the one entry for `value`, or leaves it empty when the
 // table has no row for it.

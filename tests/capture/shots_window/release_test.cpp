@@ -5,8 +5,10 @@
 
 #include "capture/values/choice_lists.h"
 #include "capture/values/value_tables.h"
+#include "review/bitmap_static.h"
 
 #include <wx/choice.h>
+#include <wx/menu.h>
 
 namespace {
 
@@ -104,8 +106,17 @@ TEST_F(ShotsWindowTest, ReleaseEndsWithANewFileAndAnIdleWindow)
         Click(ID_RELEASE_BUTTON);
         EXPECT_TRUE(frame->m_busy);
         EXPECT_TRUE(frame->Snapshot().busy) << "the camera's callbacks read the snapshot";
-        EXPECT_FALSE(frame->IsEnabled());
+        // Only what could start a shot or disturb the camera is locked: the
+        // window, its picture and the View menu answer during the download.
+        wxMenuBar* menus = frame->GetMenuBar();
+        EXPECT_TRUE(frame->IsEnabled());
+        EXPECT_FALSE(frame->FindWindow(ID_RELEASE_BUTTON)->IsEnabled());
+        EXPECT_FALSE(frame->FindWindow(ID_PREVIEW_BUTTON)->IsEnabled());
         EXPECT_FALSE(frame->m_tvChoice->IsThisEnabled());
+        EXPECT_FALSE(menus->IsEnabledTop(menus->FindMenu("File")));
+        EXPECT_FALSE(menus->IsEnabledTop(menus->FindMenu("Camera")));
+        EXPECT_TRUE(menus->IsEnabledTop(menus->FindMenu("View")));
+        EXPECT_TRUE(frame->m_imageView->IsEnabled());
         EXPECT_EQ(Status(), "Taking picture...");
 
         Settle();
@@ -121,6 +132,8 @@ TEST_F(ShotsWindowTest, ReleaseEndsWithANewFileAndAnIdleWindow)
         EXPECT_TRUE(frame->IsEnabled());
         EXPECT_TRUE(frame->FindWindow(ID_RELEASE_BUTTON)->IsEnabled());
         EXPECT_TRUE(frame->FindWindow(ID_PREVIEW_BUTTON)->IsEnabled());
+        EXPECT_TRUE(menus->IsEnabledTop(menus->FindMenu("File")));
+        EXPECT_TRUE(menus->IsEnabledTop(menus->FindMenu("Camera")));
         EXPECT_FALSE(sim::UiLocked(body));
         EXPECT_TRUE(recorder.messages.empty());
 

@@ -1,0 +1,403 @@
+// Capture to screen with the real main window (needs a display: run under
+// xvfb-run) and the simulated camera delivering 24 MP camera JPEGs with no
+// shot delay of its own.
+//
+// capture/release_to_painted: a click on Release until the pane has painted
+// the new picture and the shot has ended, timed alternately (A B A B) with one
+// fitted decode of the same file at the pane's real size, in the same run.
+// Counters:
+//   shot_ms            median click -> picture painted
+//   decode_ms          median fitted decode of the same file into the pane
+//   over_decode_ms     shot_ms - decode_ms. Target: at most 50.
+//   decodes_per_shot   JPEG decodes made per shot. Target: exactly 1.
+//   scale_1/           the libjpeg scale the pane's size gives
+//   pane_w, pane_h     the pane's size at the window's default size
+//   max_stall_ms       longest time the window's event loop did not turn while
+//                      a shot was on its way (how long a click would wait),
+//                      measured by a 20 ms timer
+//
+// capture/memory: --memory_shots=N shots (default 1000); the resident set
+// after 20 shots and after N, the simulator's own call log emptied after each
+// shot. Target: growth at most 5 %.
+//
+// --capture_shots=N sets the shots of the timed run (default 40).
+
+#include "app/calvexa_ids.h"
+#include "app/calvexa_win.h"
+#include "camera/camera.h"
+#include "imaging/histogram.h"
+#include "imaging/jpeg_decode.h"
+#include "imaging/memory_policy.h"
+#include "review/bitmap_static.h"
+#include "sdk/camera_sdk.h"
+#include "sdk/sim/sim.h"
+
+#include "jpeg_test_util.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dir.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int g_captureShots = 40;
+int g_memoryShots = 1000;
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+// A message box would wait for a click that never comes: say it and go on.
+class BoxAnswerer : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+            std::fprintf(stderr, "bench_capture: box: %s\n", box->GetMessage().utf8_str().data());
+        return wxID_OK;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+};
+
+std::filesystem::path WorkDir()
+{
+    static const std::filesystem::path dir = [] {
+        std::filesystem::path d =
+            std::filesystem::temp_directory_path() / ("calvexa-bench-capture-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d / "shots");
+        std::filesystem::create_directories(d / "downloads");
+        std::filesystem::create_directories(d / "config");
+        std::filesystem::create_directories(d / "data");
+        return d;
+    }();
+    return dir;
+}
+
+// Two different 24 MP camera pictures, 4:2:2 at quality 92, delivered in turn.
+std::vector<jpegtest::Bytes>& Shots()
+{
+    static std::vector<jpegtest::Bytes> shots = [] {
+        std::vector<jpegtest::Bytes> made;
+        for (std::uint32_t seed : {1u, 2u}) {
+            made.push_back(jpegtest::EncodeJpeg(jpegtest::PhotoLike(6000, 4000, seed), 6000, 4000,
+                                                jpegtest::EncodeOptions{92, 2, 1}));
+            const std::filesystem::path path = WorkDir() / "shots" / ("IMG_000" + std::to_string(seed) + ".JPG");
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(made.back().data()),
+                       static_cast<std::streamsize>(made.back().size()));
+        }
+        return made;
+    }();
+    return shots;
+}
+
+double ResidentMB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The main window at its default size with the simulated camera connected,
+// and the pane's paints observed.
+class Session {
+public:
+    Session()
+    {
+        Shots();
+        sim::Reset();
+        sim::Knobs knobs = sim::GetKnobs();
+        knobs.shotDelay = std::chrono::milliseconds(0);
+        knobs.shotsFolder = (WorkDir() / "shots").string();
+        sim::SetKnobs(knobs);
+        sim::AttachCamera("Canon EOS 5D Mark III");
+        EdsInitializeSDK();
+
+        m_frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                                 wxDEFAULT_FRAME_STYLE);
+        m_frame->m_directory = wxString::FromUTF8((WorkDir() / "downloads").string());
+        m_frame->m_storeImage = 1;
+        m_frame->PublishSnapshot();
+        m_frame->Show();
+        Pump(std::chrono::milliseconds(500));
+        if (!m_frame->m_camera) {
+            m_frame->m_camera = new CCamera(m_frame);
+            m_frame->m_camera->Connect();
+            m_frame->PublishSnapshot();
+            m_frame->UpdateSettings(0);
+            m_frame->EnableDisable();
+        }
+        m_frame->m_storeImage = 1;
+        m_frame->m_camera->StoreOnCF(1);
+        m_frame->PublishSnapshot();
+        Pump(std::chrono::milliseconds(300));
+        m_frame->m_imageView->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            if (m_frame && m_frame->m_imageView->m_bitmap && m_frame->m_imageView->m_bitmap != m_paintedBitmap) {
+                m_paintedBitmap = m_frame->m_imageView->m_bitmap;
+                m_paintedAt = Clock::now();
+                ++m_newPaints;
+            }
+            event.Skip();
+        });
+    }
+
+    ~Session()
+    {
+        CCamera* camera = m_frame->m_camera;
+        m_frame->m_camera = nullptr;
+        delete camera;
+        m_frame->Destroy();
+        m_frame = nullptr;
+        // The window goes at the next idle time.
+        for (int i = 0; i < 20; ++i)
+            wxTheApp->Yield(true);
+        EdsTerminateSDK();
+        sim::Reset();
+    }
+
+    wxSize Pane() const { return m_frame->m_imageView->GetClientSize(); }
+
+    // Runs the event loop as the program does for about `span`.
+    void Pump(Clock::duration span)
+    {
+        const Clock::time_point end = Clock::now() + span;
+        RunUntil([end] { return Clock::now() >= end; });
+    }
+
+    // One click on Release; returns seconds until the new picture was painted
+    // and the shot had ended, or a negative value when it never came.
+    // maxStallMs receives the longest time the loop did not turn meanwhile.
+    double Shot(double& maxStallMs)
+    {
+        wxWindow* button = m_frame->FindWindow(ID_RELEASE_BUTTON);
+        const int paintsBefore = m_newPaints;
+        const Clock::time_point start = Clock::now();
+        wxCommandEvent click(wxEVT_BUTTON, ID_RELEASE_BUTTON);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        const Clock::time_point deadline = start + std::chrono::seconds(20);
+        maxStallMs = RunUntil([&] {
+            return (m_newPaints != paintsBefore && !m_frame->m_busy && m_frame->m_camera &&
+                    !m_frame->m_camera->IsDownloading()) ||
+                   Clock::now() >= deadline;
+        });
+        if (m_newPaints == paintsBefore || m_frame->m_busy)
+            return -1;
+        return std::chrono::duration<double>(m_paintedAt - start).count();
+    }
+
+    void RemoveDownloads()
+    {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(WorkDir() / "downloads", ignored)) {
+            if (entry.is_regular_file(ignored))
+                std::filesystem::remove(entry.path(), ignored);
+        }
+    }
+
+private:
+    // Runs the event loop until `done` answers true (asked whenever the loop
+    // goes idle, as the program's own loop does); returns the longest gap
+    // between two beats of a heartbeat timer beyond its interval, in ms.
+    template <typename Done>
+    double RunUntil(Done done)
+    {
+        struct Heartbeat : wxTimer {
+            Done& done;
+            wxEventLoopBase& loop;
+            Clock::time_point last = Clock::now();
+            double maxGapMs = 0;
+            Heartbeat(Done& d, wxEventLoopBase& l) : done(d), loop(l) {}
+            void Notify() override
+            {
+                const Clock::time_point now = Clock::now();
+                maxGapMs = std::max(maxGapMs, std::chrono::duration<double, std::milli>(now - last).count());
+                last = now;
+                if (done())
+                    loop.Exit();
+            }
+        };
+        wxEventLoop loop;
+        Heartbeat heartbeat(done, loop);
+        auto onIdle = [&](wxIdleEvent& event) {
+            event.Skip();
+            if (loop.IsRunning() && done())
+                loop.Exit();
+        };
+        m_frame->Bind(wxEVT_IDLE, onIdle);
+        heartbeat.Start(kHeartbeatMs);
+        loop.Run();
+        heartbeat.Stop();
+        m_frame->Unbind(wxEVT_IDLE, onIdle);
+        return std::max(0.0, heartbeat.maxGapMs - kHeartbeatMs);
+    }
+
+    static const int kHeartbeatMs = 20;
+
+    CalvexaWin* m_frame = nullptr;
+    const void* m_paintedBitmap = nullptr;
+    Clock::time_point m_paintedAt;
+    int m_newPaints = 0;
+};
+
+void ReleaseToPainted(benchmark::State& state)
+{
+    Session session;
+    const wxSize pane = session.Pane();
+    std::vector<double> shots, decodes;
+    double maxStallMs = 0;
+    std::uint64_t decodesDuringShots = 0;
+    int shot = 0;
+    for (auto _ : state) {
+        // A: the shot.
+        const std::uint64_t before = jpeg_decode_count();
+        double stall = 0;
+        const double seconds = session.Shot(stall);
+        decodesDuringShots += jpeg_decode_count() - before;
+        if (seconds < 0) {
+            state.SkipWithError("the picture never came");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        // The first shots warm the caches; the stall of the first is the
+        // window's start.
+        if (shot >= 2) {
+            shots.push_back(seconds * 1000);
+            maxStallMs = std::max(maxStallMs, stall);
+        }
+        // B: one decode of the file just shown, at the pane's size.
+        const jpegtest::Bytes& jpeg = Shots()[static_cast<size_t>(shot) % Shots().size()];
+        Histogram histogram;
+        const Clock::time_point start = Clock::now();
+        wxImage image = jpeg_to_bitmap(jpeg.data(), jpeg.size(), &histogram, 0, pane.x, pane.y, false, 0, false, 0, 0);
+        benchmark::DoNotOptimize(image.GetData());
+        if (shot >= 2)
+            decodes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        session.RemoveDownloads();
+        ++shot;
+    }
+    const double shotMs = Median(shots);
+    const double decodeMs = Median(decodes);
+    state.counters["shot_ms"] = shotMs;
+    state.counters["decode_ms"] = decodeMs;
+    state.counters["over_decode_ms"] = shotMs - decodeMs;
+    state.counters["decodes_per_shot"] = shot > 0 ? static_cast<double>(decodesDuringShots) / shot : 0;
+    state.counters["max_stall_ms"] = maxStallMs;
+    state.counters["pane_w"] = pane.x;
+    state.counters["pane_h"] = pane.y;
+    state.counters["scale_1/"] = jpeg_scale_denominator(6000, 4000, pane.x, pane.y);
+}
+
+void MemoryFlat(benchmark::State& state)
+{
+    Session session;
+    double after20 = 0, afterAll = 0;
+    for (auto _ : state) {
+        for (int i = 1; i <= g_memoryShots; ++i) {
+            double stall = 0;
+            if (session.Shot(stall) < 0) {
+                state.SkipWithError("the picture never came");
+                return;
+            }
+            session.RemoveDownloads();
+            // The simulator logs every SDK call for tests (up to 200,000 of
+            // them): that log is the camera's, not the program's.
+            sim::ClearCallLog();
+            if (i == 20)
+                after20 = ResidentMB();
+        }
+        afterAll = ResidentMB();
+    }
+    state.counters["shots"] = g_memoryShots;
+    state.counters["rss_20_MB"] = after20;
+    state.counters["rss_all_MB"] = afterAll;
+    state.counters["growth"] = after20 > 0 ? afterAll / after20 - 1 : 0;
+}
+
+// Takes --name=N out of the arguments.
+void TakeIntFlag(int& argc, char** argv, const char* name, int& value)
+{
+    const std::string prefix = std::string("--") + name + "=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
+            value = std::max(1, std::atoi(argv[i] + prefix.size()));
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv)
+{
+    // As the program does at start-up.
+    ReturnLargeBuffersToTheSystem();
+    TakeIntFlag(argc, argv, "capture_shots", g_captureShots);
+    TakeIntFlag(argc, argv, "memory_shots", g_memoryShots);
+    // Neither the user's preferences nor their data folder are touched.
+    setenv("XDG_CONFIG_HOME", (WorkDir() / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (WorkDir() / "data").c_str(), 1);
+    benchmark::Initialize(&argc, argv);
+
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+        return 2;
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    BoxAnswerer boxes;
+    boxes.Register();
+
+    benchmark::RegisterBenchmark("capture/release_to_painted", ReleaseToPainted)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(g_captureShots);
+    benchmark::RegisterBenchmark("capture/memory", MemoryFlat)->Unit(benchmark::kSecond)->Iterations(1);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    boxes.Unregister();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    std::error_code ignored;
+    std::filesystem::remove_all(WorkDir(), ignored);
+    return 0;
+}

@@ -1,0 +1,134 @@
+// The preview pane's picture made away from the GUI thread: the thread that
+// receives a new image renders it with the pane's size and view options as
+// last published, and the GUI thread only turns the result into bitmaps.
+#include "app/calvexa_win.h"
+#include "review/bitmap_static.h"
+#include "review/focus_points.h"
+#include "review/preview_render.h"
+
+#include <wx/bitmap.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The render, as the display event carries it to the window.
+struct PreparedPanePicture : PreparedDisplay {
+    PreparedPreview preview;
+};
+
+}  // namespace
+
+PreviewOptions CalvexaWin::PaneOptions(int width, int height, bool warning, bool greyscale)
+{
+    PreviewOptions options;
+    options.rotation = m_displayOrientation;
+    options.maxWidth = width;
+    options.maxHeight = height;
+    options.greyscale = greyscale || m_bwMode;
+    options.sharpenAmount = m_sharpen ? m_sharpenAmount : 0;
+    options.makeWarning = warning;
+    options.warning.method = m_highlightBlinkMethod;
+    options.warning.highlightThreshold = m_highlightBlinkThreshold;
+    options.warning.shadowBlink = m_shadowBlink;
+    options.warning.shadowThreshold = m_shadowBlinkThreshold;
+    options.drawGrid = !PhotoboothMode() && m_displayGrid;
+    options.grid.horizontalDivisions = m_numberOfHorizontalGridDivisions;
+    options.grid.verticalDivisions = m_numberOfVerticalGridDivisions;
+    options.grid.displayCrop = m_gridDisplayCrop;
+    options.grid.cropWidth = m_gridCropWidth;
+    options.grid.cropHeight = m_gridCropHeight;
+    options.gridColour = m_gridColour;
+    return options;
+}
+
+wxSize CalvexaWin::PaneRenderSize() const
+{
+    if (!m_imageView)
+        return wxSize(10, 1);
+    const wxSize client = m_imageView->GetClientSize();
+    return wxSize(std::max(client.x, 10), client.y < 0 ? 1 : client.y);
+}
+
+PreviewKey CalvexaWin::CurrentPreviewKey(const wxSize& pane)
+{
+    PreviewKey key;
+    key.bytesId = m_displayBytesId;
+    key.data = m_displayJpeg;
+    key.size = m_displayJpegSize;
+    key.options = PaneOptions(pane.x, pane.y, m_highlightBlink, false);
+    key.focusPoints = !PhotoboothMode() && m_displayFocusPoints;
+    return key;
+}
+
+void CalvexaWin::PublishPaneRequest()
+{
+    if (!m_imageView)
+        return;
+    const wxSize pane = PaneRenderSize();
+    const PreviewOptions options = PaneOptions(pane.x, pane.y, m_highlightBlink, false);
+    std::lock_guard<std::mutex> lock(m_paneRequestMutex);
+    m_paneRequest = options;
+    m_paneRequestActive = !m_fullScreen;
+}
+
+std::shared_ptr<PreparedDisplay> CalvexaWin::PrepareDisplay(const unsigned char* data, size_t size,
+                                                            int orientation)
+{
+    try {
+        PreviewOptions options;
+        {
+            std::lock_guard<std::mutex> lock(m_paneRequestMutex);
+            if (!m_paneRequestActive)
+                return nullptr;
+            options = m_paneRequest;
+        }
+        options.rotation = orientation;
+        auto prepared = std::make_shared<PreparedPanePicture>();
+        prepared->preview = PreparePreview(data, static_cast<unsigned long>(size), options);
+        return prepared;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void CalvexaWin::SetDisplayJpeg(std::shared_ptr<const std::vector<unsigned char>> bytes)
+{
+    if (bytes && bytes->empty())
+        bytes.reset();
+    m_displayBytes = std::move(bytes);
+    m_displayJpeg = m_displayBytes ? m_displayBytes->data() : nullptr;
+    m_displayJpegSize = m_displayBytes ? static_cast<unsigned long>(m_displayBytes->size()) : 0;
+    ++m_displayBytesId;
+}
+
+bool CalvexaWin::ShowPreparedPreview(const PreparedDisplay* prepared)
+{
+    const auto* pane = dynamic_cast<const PreparedPanePicture*>(prepared);
+    // A failure is left to SizePreview, which reports it once the shot has ended.
+    if (!pane || pane->preview.failed || !pane->preview.pictures.picture.IsOk())
+        return false;
+    if (!m_imageView || !m_displayJpeg || m_fullScreen)
+        return false;
+    const wxSize size = PaneRenderSize();
+    const PreviewKey key = CurrentPreviewKey(size);
+    if (pane->preview.options != key.options)
+        return false;
+
+    wxBitmap* preview = new wxBitmap(pane->preview.pictures.picture);
+    wxBitmap* blink = nullptr;
+    if (m_highlightBlink && pane->preview.pictures.warning.IsOk())
+        blink = new wxBitmap(pane->preview.pictures.warning);
+    if (key.focusPoints) {
+        DrawFocusPoints(preview, m_displayExif, m_displayOrientation);
+        if (blink)
+            DrawFocusPoints(blink, m_displayExif, m_displayOrientation);
+    }
+    Histogram histogram = pane->preview.histogram;
+    m_previewFailure.Forget();
+    DisplayBitMap(preview, blink, histogram);
+    m_previewKey = key;
+    m_previewKeyValid = true;
+    return true;
+}
