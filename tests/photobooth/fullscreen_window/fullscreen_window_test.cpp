@@ -91,6 +91,9 @@ protected:
     {
         window = new CFullScreenDlg(frame, 10056, "CFullScreenDlg", wxDefaultPosition, wxSize(400, 300),
                                     wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
+        // It covers the whole shared display, where other window tests may be
+        // reading theirs back: out of sight until a test needs it shown.
+        window->Hide();
         frame->m_fullScreen = true;
         frame->m_fullScreenDlg = window;
         window->m_photobooth = true;
@@ -301,24 +304,28 @@ TEST_F(FullScreenWindowTest, StatusOnlyInThePhotoboothRole)
     EXPECT_GT(grey, 10);
 }
 
-TEST_F(FullScreenWindowTest, EscapeClosesTheWindow)
+TEST_F(FullScreenWindowTest, EscapeEndsTheModalRunWithTheDefaultCursor)
 {
+    SaveJpeg("ready.jpg", 64, 48, 10, 200, 10);
     OpenPhotobooth();
-    window->InitDialog();
-    // The display maps the window in its own time; a late map would show it
-    // again after the key hid it.
-    for (int i = 0; i < 400 && !window->IsShownOnScreen(); ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
-    ASSERT_TRUE(window->IsShownOnScreen());
-    simwindow::Settle(200);
-    wxKeyEvent key(wxEVT_KEY_DOWN);
-    key.m_keyCode = WXK_ESCAPE;
-    key.SetEventObject(window);
-    window->GetEventHandler()->ProcessEvent(key);
-    simwindow::Settle(200);
-    EXPECT_FALSE(window->IsShown());
+    window->CallAfter([this] {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_ESCAPE;
+        key.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(key);
+    });
+    // Should the key not end the run, the test fails instead of hanging.
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (window->IsModal())
+            window->EndModal(wxID_ABORT);
+    });
+    guard.StartOnce(5000);
+    EXPECT_EQ(window->ShowModal(), wxID_CANCEL);
+    guard.Stop();
+    EXPECT_FALSE(window->GetCursor().IsOk());
+    // The run began with the ready screen and its reset of the shot counter.
+    EXPECT_EQ(window->m_screenPath, booth + "/ready.jpg");
 }
 
 TEST_F(FullScreenWindowTest, GoingSwitchesTheCamerasLiveViewOffAndHandsTheHooksBack)
