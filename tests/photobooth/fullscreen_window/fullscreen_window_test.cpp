@@ -17,7 +17,7 @@
 #include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
-#include <wx/utils.h>
+#include <wx/timer.h>
 
 #include <cstdlib>
 #include <cstring>
