@@ -294,6 +294,9 @@ public:
     void TimerShotSequence();
     // True while the full-screen window runs in its photobooth role.
     bool PhotoboothMode();
+    // Applies photobooth profile slot n (1 to 8) to the running settings and
+    // the full-screen window; any other n changes nothing.
+    void PhotoboothProfile(int n);
     void OnPhotoboothSetupMenuClick(wxCommandEvent& event);
     void OnPhotoboothShotClick(wxCommandEvent& event);
     void OnFullscreenPhotoboothModeClick(wxCommandEvent& event);

@@ -1,0 +1,425 @@
+#include "photobooth/fullscreen_dlg.h"
+
+#include "app/calvexa_win.h"
+#include "camera/camera.h"
+#include "layouts/photo_header.h"
+#include "photobooth/fullscreen_screens.h"
+#include "photobooth/fullscreen_sound.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/display.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+
+namespace {
+
+constexpr int kFullScreenTimerId = 1001;
+
+// Copies and fills of a paint plan; `picture` is the screen image or photo
+// the copies come from, and nothing outside it is read.
+void PaintPlan(wxDC& dc, const ScreenPaintPlan& plan, wxBitmap& picture)
+{
+    if (!plan.copies.empty() && picture.IsOk()) {
+        wxMemoryDC source(picture);
+        const wxRect bounds(0, 0, picture.GetWidth(), picture.GetHeight());
+        for (const ScreenPaintPlan::Copy& copy : plan.copies) {
+            const wxRect part = copy.source.Intersect(bounds);
+            if (part.width <= 0 || part.height <= 0)
+                continue;
+            const wxPoint target = copy.target + (part.GetTopLeft() - copy.source.GetTopLeft());
+            dc.Blit(target, part.GetSize(), &source, part.GetTopLeft());
+        }
+    }
+    // Filled without an outline: an outline is drawn half a pixel off the
+    // edges and would leave them half covered.
+    dc.SetBrush(*wxBLACK_BRUSH);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    for (const wxRect& fill : plan.fills) {
+        if (fill.width > 0 && fill.height > 0)
+            dc.DrawRectangle(fill);
+    }
+}
+
+}  // namespace
+
+// ----- FullScreenHooks
+
+bool FullScreenHooks::Open() const
+{
+    return m_window.m_mainWindow && m_window.m_mainWindow->m_fullScreenDlg == &m_window;
+}
+
+bool FullScreenHooks::PhotoboothMode()
+{
+    return Open() && m_window.m_photobooth;
+}
+
+bool FullScreenHooks::FullScreenLiveViewOn()
+{
+    return Open() && m_window.m_evfOn;
+}
+
+void FullScreenHooks::ShowPhotoJustTaken()
+{
+    if (Open())
+        m_window.PhotoboothImage(wxString(), false);
+}
+
+void FullScreenHooks::PhotoboothImage(const wxString& path, bool sound)
+{
+    if (Open())
+        m_window.PhotoboothImage(path, sound);
+}
+
+// ----- CFullScreenDlg
+
+wxIMPLEMENT_DYNAMIC_CLASS(CFullScreenDlg, wxDialog);
+
+wxBEGIN_EVENT_TABLE(CFullScreenDlg, wxDialog)
+    EVT_INIT_DIALOG(CFullScreenDlg::OnInitDialog)
+    EVT_PAINT(CFullScreenDlg::OnPaint)
+    EVT_KEY_DOWN(CFullScreenDlg::OnKeyDown)
+wxEND_EVENT_TABLE()
+
+CFullScreenDlg::CFullScreenDlg()
+{
+    Init();
+}
+
+CFullScreenDlg::CFullScreenDlg(wxWindow* parent, wxWindowID id, const wxString& caption,
+                               const wxPoint& pos, const wxSize& size, long style)
+{
+    Init();
+    Create(parent, id, caption, pos, size, style);
+}
+
+void CFullScreenDlg::Init()
+{
+    m_caption.clear();
+    m_mainWindow = nullptr;
+    m_photoBitmap = nullptr;
+    m_photobooth = false;
+    m_screenPath.clear();
+    m_photoboothText.clear();
+    m_mirror = false;
+    m_evfWidth = 0;
+    m_evfHeight = 0;
+    m_frameWidth = 0;
+    m_frameHeight = 0;
+    // m_evfMaxHeight is the photobooth opener's to set.
+    m_evfMaxHeight = 0;
+    m_evfOn = false;
+    m_evfImage = nullptr;
+    m_evfStream = nullptr;
+    m_timer.SetOwner(this, kFullScreenTimerId);
+    m_contextMenu = nullptr;
+    m_statusExpiry = 0;
+    m_greenscreenBackground = nullptr;
+    m_loadedBackgroundPath.clear();
+    m_greenscreenBackgroundPath.clear();
+    m_overlayWidth = 0;
+    m_overlayHeight = 0;
+    m_overlayRed = nullptr;
+    m_overlayGreen = nullptr;
+    m_overlayBlue = nullptr;
+    m_overlayAlpha = nullptr;
+    m_loadedOverlayPath.clear();
+    m_overlayPath.clear();
+    m_evfRotation = 0;
+    m_lastEvfWidth = 0;
+}
+
+bool CFullScreenDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
+                            const wxPoint& pos, const wxSize& size, long style)
+{
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
+    // Before the controls: showing full screen may paint at once.
+    m_mainWindow = dynamic_cast<CalvexaWin*>(parent);
+    if (m_mainWindow) {
+        m_previousHooks = m_mainWindow->m_photoboothHooks;
+        m_mainWindow->m_photoboothHooks = &m_hooks;
+    }
+    CreateControls();
+    Centre(wxBOTH);
+    return true;
+}
+
+void CFullScreenDlg::CreateControls()
+{
+    SetBackgroundColour(wxColour(0, 0, 0));
+    SetSizer(new wxBoxSizer(wxVERTICAL));
+    ShowFullScreen(true, wxFULLSCREEN_ALL);
+    const int display = wxDisplay::GetFromWindow(this);
+    SetSize(wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry().GetSize());
+    Centre(wxBOTH);
+}
+
+CFullScreenDlg::~CFullScreenDlg()
+{
+    if (CCamera* camera = Camera())
+        camera->EvfOn(false);
+    if (m_evfStream)
+        EdsRelease(m_evfStream);
+    if (m_evfImage)
+        EdsRelease(m_evfImage);
+    m_evfStream = nullptr;
+    m_evfImage = nullptr;
+    delete m_photoBitmap;
+    m_photoBitmap = nullptr;
+    delete m_contextMenu;
+    m_contextMenu = nullptr;
+    delete[] m_greenscreenBackground;
+    delete[] m_overlayRed;
+    delete[] m_overlayGreen;
+    delete[] m_overlayBlue;
+    delete[] m_overlayAlpha;
+    SetCursor(wxNullCursor);
+    m_timer.Stop();
+    if (m_mainWindow && m_mainWindow->m_photoboothHooks == &m_hooks)
+        m_mainWindow->m_photoboothHooks = m_previousHooks ? m_previousHooks : &PhotoboothHooks::None();
+}
+
+CCamera* CFullScreenDlg::Camera()
+{
+    return m_mainWindow ? m_mainWindow->m_camera : nullptr;
+}
+
+bool CFullScreenDlg::IsEvfOn()
+{
+    return Camera() && m_evfImage && m_evfOn;
+}
+
+wxBitmap CFullScreenDlg::GetBitmapResource(const wxString& /*name*/)
+{
+    return wxNullBitmap;
+}
+
+wxIcon CFullScreenDlg::GetIconResource(const wxString& /*name*/)
+{
+    return wxNullIcon;
+}
+
+// ----- screens
+
+void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
+{
+    if (path == m_screenPath)
+        return;
+    if (!path.empty()) {
+        delete m_photoBitmap;
+        m_photoBitmap = nullptr;
+    }
+
+    if (playSound && path.length() > 4) {
+        const wxString sound = ScreenSoundFile(path);
+        if (!sound.empty())
+            PlayScreenSound(m_sound, sound);
+    }
+
+    m_screenPath.clear();
+
+    if (m_mainWindow) {
+        const wxString& folder = m_mainWindow->m_photoboothImageDir;
+        if (m_mainWindow->m_greenScreenEnable) {
+            const std::optional<int> shot = GreenscreenShotNumber(
+                path, m_mainWindow->m_numberOfPhotoboothImages, m_mainWindow->m_photoboothShotsRemaining);
+            if (shot) {
+                m_greenscreenBackgroundPath =
+                    GreenscreenImagePath(folder + _("/greenscreen_background.jpg"), *shot);
+                m_overlayPath = GreenscreenImagePath(folder + _("/greenscreen_overlay.png"), *shot);
+            }
+        } else if (path.Contains(_("/ready.jpg"))) {
+            const wxString overlay = folder + _("/live_view_overlay.png");
+            m_overlayPath = wxFileName::FileExists(overlay) ? overlay : wxString();
+        }
+    }
+
+    // A screen is loaded only when its header declares a size the decoder
+    // takes; a broken file shows no screen rather than an invalid bitmap.
+    wxImage image;
+    if (!path.empty() && wxFileName::FileExists(path) && JpegFileSize(path).x > 0) {
+        wxLogNull quiet;
+        image.LoadFile(path, wxBITMAP_TYPE_JPEG);
+    }
+    if (image.IsOk()) {
+        m_screenBitmap = wxBitmap(image);
+        m_screenPath = path;
+        DrawWindow();
+        return;
+    }
+    m_screenBitmap = wxNullBitmap;
+    // What was on screen is no longer shown: black, or the photo, next.
+    if (!path.empty())
+        Refresh(false);
+}
+
+void CFullScreenDlg::PhotoboothReady()
+{
+    if (!m_photobooth || !m_mainWindow)
+        return;
+    m_mainWindow->m_photoboothShotsRemaining = -1;
+    m_mainWindow->PhotoboothProfile(m_mainWindow->m_photoboothDefaultProfile);
+    PhotoboothImage(m_mainWindow->m_photoboothImageDir + _("/ready.jpg"), true);
+}
+
+bool CFullScreenDlg::ShowEvf()
+{
+    if (!m_mainWindow)
+        return true;
+    EvfScreenState state;
+    state.suppressAfterFirstShot = m_mainWindow->m_photoboothSuppressEvfAfterFirstShot;
+    state.suppressDuringPrinting = m_mainWindow->m_photoboothSuppressEvfDuringPrinting;
+    state.numberOfImages = m_mainWindow->m_numberOfPhotoboothImages;
+    state.shotsRemaining = m_mainWindow->m_photoboothShotsRemaining;
+    state.displayCountdown = m_mainWindow->m_photoboothDisplayCountdown;
+    state.screenPath = m_screenPath;
+    return EvfAllowedOnScreen(state);
+}
+
+// ----- text and status lines
+
+void CFullScreenDlg::PhotoboothText(const wxString& text)
+{
+    m_photoboothText = text;
+    RepaintBelowEvf();
+}
+
+void CFullScreenDlg::RepaintBelowEvf()
+{
+    const wxSize size = GetClientSize();
+    if (IsEvfOn() && 1 <= m_evfHeight && m_evfHeight < size.y)
+        RefreshRect(wxRect(0, m_evfHeight, size.x, size.y - m_evfHeight), false);
+    else
+        Refresh(false);
+    Update();
+}
+
+void CFullScreenDlg::ShowStatus(const wxString& text)
+{
+    if (!m_photobooth)
+        return;
+    m_statusText = StatusLineText(text, m_mainWindow ? m_mainWindow->m_photoboothPrintCopies : 0);
+    m_statusExpiry = time(nullptr) + 2;
+    int tw = 0, th = 0;
+    GetTextExtent(m_statusText, &tw, &th, nullptr, nullptr, wxNORMAL_FONT);
+    const wxSize size = GetClientSize();
+    RefreshRect(wxRect(size.x - tw, size.y - th, tw, th), false);
+    Update();
+}
+
+void CFullScreenDlg::DrawStatus(wxDC& dc, const wxSize& size)
+{
+    dc.SetFont(*wxNORMAL_FONT);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    dc.SetTextBackground(wxColour(0, 0, 0));
+    dc.SetTextForeground(wxColour(100, 100, 100));
+    wxCoord tw = 0, th = 0;
+    dc.GetTextExtent(m_statusText, &tw, &th);
+    dc.DrawText(m_statusText, size.x - tw, size.y - th);
+}
+
+void CFullScreenDlg::DrawPhotoboothText(wxDC& dc, const wxSize& size)
+{
+    const int w = size.x, h = size.y;
+    if (w <= 0 || h <= 0)
+        return;
+    if (!m_textBuffer.IsOk() || m_textBuffer.GetWidth() != w || m_textBuffer.GetHeight() != h)
+        m_textBuffer = wxBitmap(w, h);
+    const bool evf = IsEvfOn() && 0 < m_evfHeight && m_evfHeight < h;
+    const int top = evf ? m_evfHeight : 0;
+
+    wxMemoryDC buffer(m_textBuffer);
+    // What lies under the line is what the window shows there, black when no
+    // screen image is loaded: never an earlier screen's bitmap.
+    PaintBackground(buffer, size);
+    buffer.SetTextForeground(m_mainWindow ? m_mainWindow->m_photoboothMsgColour : *wxWHITE);
+    buffer.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    if (m_mainWindow && m_mainWindow->m_photoboothMsgFont.IsOk())
+        buffer.SetFont(m_mainWindow->m_photoboothMsgFont);
+    else
+        buffer.SetFont(*wxNORMAL_FONT);
+    const wxString line = wxS(" ") + m_photoboothText + wxS(" ");
+    wxCoord tw = 0, th = 0;
+    buffer.GetTextExtent(line, &tw, &th);
+    buffer.DrawText(line, PhotoboothTextPosition(w, h, tw, th, IsEvfOn(), m_evfHeight));
+    dc.Blit(0, top, w, h - top, &buffer, 0, top);
+}
+
+// ----- painting
+
+void CFullScreenDlg::DrawWindow()
+{
+    Refresh(false);
+    Update();
+}
+
+void CFullScreenDlg::PaintBackground(wxDC& dc, const wxSize& size)
+{
+    if (!m_screenPath.empty() && m_screenBitmap.IsOk() && m_screenBitmap.GetHeight() > 0) {
+        const wxSize image(m_screenBitmap.GetWidth(), m_screenBitmap.GetHeight());
+        const bool evf = ShowEvf() && IsEvfOn() && m_evfHeight > 0;
+        const ScreenPaintPlan plan =
+            PlanScreenImage(size, image, evf ? m_evfWidth : 0, evf ? m_evfHeight : 0);
+        PaintPlan(dc, plan, m_screenBitmap);
+        if (plan.warnSmallScreen) {
+            dc.SetFont(*wxNORMAL_FONT);
+            dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+            dc.SetTextBackground(wxColour(0, 0, 0));
+            dc.SetTextForeground(wxColour(100, 100, 100));
+            const wxString warning = SmallScreenWarning(image, size);
+            wxCoord tw = 0, th = 0;
+            dc.GetTextExtent(warning, &tw, &th);
+            dc.DrawText(warning, 0, size.y - th);
+        }
+        return;
+    }
+    if (m_photoBitmap && m_photoBitmap->IsOk()) {
+        const wxSize photo(m_photoBitmap->GetWidth(), m_photoBitmap->GetHeight());
+        PaintPlan(dc, PlanPhoto(size, photo), *m_photoBitmap);
+    } else {
+        wxBitmap none;
+        PaintPlan(dc, PlanPhoto(size, wxSize()), none);
+    }
+}
+
+void CFullScreenDlg::DrawWindow(wxDC& dc)
+{
+    const wxSize size = GetClientSize();
+    PaintBackground(dc, size);
+    if (!m_photoboothText.empty())
+        DrawPhotoboothText(dc, size);
+    if (m_statusExpiry != 0 && time(nullptr) < m_statusExpiry && !m_statusText.empty())
+        DrawStatus(dc, size);
+}
+
+void CFullScreenDlg::OnPaint(wxPaintEvent& /*event*/)
+{
+    wxPaintDC dc(this);
+    DrawWindow(dc);
+}
+
+// ----- set-up and input
+
+void CFullScreenDlg::OnInitDialog(wxInitDialogEvent& /*event*/)
+{
+    if (!m_photobooth)
+        return;
+    SetCursor(wxCursor(wxCURSOR_BLANK));
+    SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP);
+    PhotoboothReady();
+}
+
+void CFullScreenDlg::OnKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE) {
+        SetCursor(wxNullCursor);
+        Close(false);
+        return;
+    }
+    event.Skip();
+}

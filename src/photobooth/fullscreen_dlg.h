@@ -1,0 +1,141 @@
+// The one full-screen window: the photobooth kiosk (m_photobooth set) with
+// its screens, sounds, countdown and status lines, and the full-screen image
+// viewer (m_photobooth clear). Every setting it uses is the main window's,
+// read through m_mainWindow; it keeps only what it shows.
+#pragma once
+
+#include "capture/main_hooks.h"
+#include "sdk/camera_sdk.h"
+
+#include <wx/bitmap.h>
+#include <wx/dialog.h>
+#include <wx/sound.h>
+#include <wx/timer.h>
+
+#include <ctime>
+
+class CCamera;
+class CalvexaWin;
+class CFullScreenDlg;
+class wxDC;
+class wxMenu;
+
+// What the main window asks of the full-screen window. The window installs
+// it on its main window while it exists; every answer also needs the window
+// to be the main window's m_fullScreenDlg.
+class FullScreenHooks : public PhotoboothHooks {
+public:
+    explicit FullScreenHooks(CFullScreenDlg& window) : m_window(window) {}
+    bool PhotoboothMode() override;
+    bool FullScreenLiveViewOn() override;
+    void ShowPhotoJustTaken() override;
+    void PhotoboothImage(const wxString& path, bool sound) override;
+
+private:
+    bool Open() const;
+    CFullScreenDlg& m_window;
+};
+
+class CFullScreenDlg : public wxDialog {
+    wxDECLARE_DYNAMIC_CLASS(CFullScreenDlg);
+    wxDECLARE_EVENT_TABLE();
+
+public:
+    CFullScreenDlg();
+    CFullScreenDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                   const wxSize& size, long style);
+    // Switches the camera's live view off. The opener deletes the window
+    // while the main window still exists.
+    ~CFullScreenDlg() override;
+
+    // `parent` must be the main window.
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                const wxSize& size, long style);
+    void Init();
+    // Black, full screen without decorations, the display's size, centred.
+    void CreateControls();
+
+    // The main window's camera; null when none is connected.
+    CCamera* Camera();
+    bool IsEvfOn();
+
+    static bool ShowToolTips() { return true; }
+    wxBitmap GetBitmapResource(const wxString& name);
+    wxIcon GetIconResource(const wxString& name);
+
+    // Shows the screen image at `path` (a photobooth folder file) with its
+    // sound when playSound is set, and picks the green-screen files that go
+    // with it. The same path twice in a row does nothing. A missing or
+    // unloadable file shows no screen (the photo or black instead).
+    void PhotoboothImage(const wxString& path, bool playSound);
+    // Photobooth role only: idle again, the default profile applied, the
+    // ready screen shown.
+    void PhotoboothReady();
+    // Sets the countdown line ("" clears it) and draws it at once.
+    void PhotoboothText(const wxString& text);
+    // Photobooth role only: `text` at the bottom right for two seconds; ""
+    // shows the number of copies.
+    void ShowStatus(const wxString& text);
+    // Live view may show on the current screen.
+    bool ShowEvf();
+    // Paints the whole window at once.
+    void DrawWindow();
+    // Paints what the window shows into `dc`, a device of the client size.
+    void DrawWindow(wxDC& dc);
+
+    void OnInitDialog(wxInitDialogEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+
+    wxString m_caption;
+    CalvexaWin* m_mainWindow;
+    wxBitmap* m_photoBitmap;
+    bool m_photobooth;
+    wxString m_screenPath;
+    wxBitmap m_screenBitmap;
+    wxString m_photoboothText;
+    wxBitmap m_textBuffer;
+    bool m_mirror;
+    int m_evfWidth;
+    int m_evfHeight;
+    int m_frameWidth;
+    int m_frameHeight;
+    int m_evfMaxHeight;
+    bool m_evfOn;
+    EdsEvfImageRef m_evfImage;
+    EdsStreamRef m_evfStream;
+    wxTimer m_timer;
+    wxMenu* m_contextMenu;
+    time_t m_statusExpiry;
+    wxSound m_sound;
+    unsigned char* m_greenscreenBackground;
+    wxString m_loadedBackgroundPath;
+    wxString m_greenscreenBackgroundPath;
+    int m_overlayWidth;
+    int m_overlayHeight;
+    unsigned char* m_overlayRed;
+    unsigned char* m_overlayGreen;
+    unsigned char* m_overlayBlue;
+    unsigned char* m_overlayAlpha;
+    wxString m_loadedOverlayPath;
+    wxString m_overlayPath;
+    int m_evfRotation;
+    int m_lastEvfWidth;
+
+private:
+    // What the window shows, text lines aside, over the whole client area.
+    void PaintBackground(wxDC& dc, const wxSize& size);
+    // Composes the countdown line below the live-view picture in
+    // m_textBuffer and copies that band to `dc`.
+    void DrawPhotoboothText(wxDC& dc, const wxSize& size);
+    void DrawStatus(wxDC& dc, const wxSize& size);
+    // Repaints the band below the live-view picture (all of the window
+    // without live view) at once.
+    void RepaintBelowEvf();
+
+    // The status line on display while m_statusExpiry is set.
+    wxString m_statusText;
+    FullScreenHooks m_hooks{*this};
+    // The main window's hooks before this window installed its own.
+    PhotoboothHooks* m_previousHooks = nullptr;
+};

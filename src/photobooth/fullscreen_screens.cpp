@@ -1,0 +1,126 @@
+#include "photobooth/fullscreen_screens.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+wxString GreenscreenImagePath(const wxString& path, int n)
+{
+    wxString folder, name, ext;
+    wxFileName::SplitPath(path, &folder, &name, &ext);
+    const wxString numbered = folder + _("/") + name + wxString::Format(_("_%d."), n) + ext;
+    if (wxFileName::FileExists(numbered))
+        return numbered;
+    if (wxFileName::FileExists(path))
+        return path;
+    return wxString();
+}
+
+wxString ScreenSoundFile(const wxString& screenPath)
+{
+    if (screenPath.length() <= 4)
+        return wxString();
+    const wxString stem = screenPath.Left(screenPath.length() - 4);
+    for (const wxString& ext : {_(".mp3"), _(".MP3"), _(".wav"), _(".WAV")}) {
+        if (wxFileName::FileExists(stem + ext))
+            return stem + ext;
+    }
+    return wxString();
+}
+
+std::optional<int> GreenscreenShotNumber(const wxString& path, int numberOfImages,
+                                         int shotsRemaining)
+{
+    if (path.Contains(_("/ready.jpg")))
+        return 1;
+    const size_t length = path.length();
+    const bool countdown = length >= 6 && wxIsdigit(path[length - 5]);
+    if (countdown || path.empty())
+        return numberOfImages - shotsRemaining + 1;
+    return std::nullopt;
+}
+
+bool EvfAllowedOnScreen(const EvfScreenState& s)
+{
+    if (s.suppressAfterFirstShot && 0 < s.shotsRemaining && s.shotsRemaining != s.numberOfImages)
+        return false;
+    if (s.displayCountdown >= 1)
+        return false;
+    if (s.screenPath.Contains(_("/release.jpg")))
+        return false;
+    if (s.screenPath.Contains(_("/printing_confirmed.jpg")))
+        return false;
+    if (s.screenPath.Contains(_("/processing.jpg")) && s.suppressDuringPrinting)
+        return false;
+    return true;
+}
+
+wxPoint PhotoboothTextPosition(int w, int h, int tw, int th, bool evfOn, int evfHeight)
+{
+    int y = (h - th) / 2;
+    if (evfOn && 0 < evfHeight && evfHeight < h)
+        y = evfHeight + ((h - evfHeight - th) * 2) / 5;
+    return wxPoint((w - tw) / 2, y);
+}
+
+ScreenPaintPlan PlanScreenImage(const wxSize& window, const wxSize& image, int evfWidth,
+                                int evfHeight)
+{
+    ScreenPaintPlan plan;
+    const int w = window.x, h = window.y, bw = image.x, bh = image.y;
+    auto copy = [&plan](int x, int y, int cw, int ch) {
+        plan.copies.push_back({wxRect(x, y, cw, ch), wxPoint(x, y)});
+    };
+    if (evfHeight > 0) {
+        if (evfWidth < w) {
+            const int margin = (w - evfWidth) / 2;
+            copy(0, 0, margin, evfHeight);
+            if (evfWidth + margin < bw)
+                copy(evfWidth + margin, 0, margin, evfHeight);
+        }
+        if (evfHeight < bh)
+            copy(0, evfHeight, bw, bh - evfHeight);
+        if (bw < w)
+            plan.fills.push_back(wxRect(bw, 0, w - bw, h));
+        if (bh < h)
+            plan.fills.push_back(wxRect(0, bh, w, h - bh));
+    } else {
+        copy(0, 0, bw, bh);
+        if (bh < h)
+            plan.fills.push_back(wxRect(0, bh, bw, h - bh));
+        if (bw < w)
+            plan.fills.push_back(wxRect(bw, 0, w - bw, h));
+    }
+    plan.warnSmallScreen = bw < w || bh < h;
+    return plan;
+}
+
+ScreenPaintPlan PlanPhoto(const wxSize& window, const wxSize& photo)
+{
+    ScreenPaintPlan plan;
+    const int w = window.x, h = window.y, pw = photo.x, ph = photo.y;
+    if (pw <= 0 || ph <= 0) {
+        plan.fills.push_back(wxRect(0, 0, w, h));
+        return plan;
+    }
+    const int x = pw < w ? (w - pw) / 2 : 0;
+    const int y = ph < h ? (h - ph) / 2 : 0;
+    plan.copies.push_back({wxRect(0, 0, pw, ph), wxPoint(x, y)});
+    plan.fills.push_back(wxRect(x, 0, pw, y));
+    plan.fills.push_back(wxRect(x, y + ph, pw, h - y - ph));
+    plan.fills.push_back(wxRect(0, 0, x, h));
+    plan.fills.push_back(wxRect(x + pw, 0, w - x - pw, h));
+    return plan;
+}
+
+wxString SmallScreenWarning(const wxSize& image, const wxSize& window)
+{
+    return wxString::Format(_(" WARNING: image size (%dx%d) is smaller than screen size (%dx%d) "),
+                            image.x, image.y, window.x, window.y);
+}
+
+wxString StatusLineText(const wxString& text, int copies)
+{
+    if (text.empty())
+        return wxString::Format(_("Copies: %d"), copies);
+    return wxS("  ") + text + wxS("  ");
+}

@@ -1,0 +1,79 @@
+// The full-screen window's rules, window-free: which green-screen and sound
+// files belong to a screen, whether live view may show on the current
+// screen, where the countdown line goes, and how the window's area is
+// covered when it is painted.
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <optional>
+#include <vector>
+
+// The numbered variant folder/base_<n>.ext of a green-screen file when that
+// file exists, else `path` itself when it exists, else "". Also used by the
+// print composition.
+wxString GreenscreenImagePath(const wxString& path, int n);
+
+// The sound of a screen: its path with the last four characters (".jpg")
+// replaced by ".mp3", ".MP3", ".wav" or ".WAV", the first of those that
+// exists; "" when none exists or the path has four characters or fewer.
+wxString ScreenSoundFile(const wxString& screenPath);
+
+// The shot whose green-screen background and overlay go with a screen being
+// shown: 1 for the ready screen, the shot under way
+// (numberOfImages - shotsRemaining + 1) for a countdown screen (a digit
+// before a four-character extension) and for the empty path shown before a
+// photo; no value for every other screen, which keeps the files chosen.
+std::optional<int> GreenscreenShotNumber(const wxString& path, int numberOfImages,
+                                         int shotsRemaining);
+
+// What decides whether live view may show on the current screen.
+struct EvfScreenState {
+    bool suppressAfterFirstShot = false;
+    bool suppressDuringPrinting = false;
+    int numberOfImages = 0;
+    int shotsRemaining = -1;
+    // Ticks a just-taken photo stays on display; 0 = none on display.
+    int displayCountdown = 0;
+    // The screen image on display; "" = none.
+    wxString screenPath;
+};
+
+// False while a running sequence has taken its first shot (when suppressed
+// after it), while a photo is on display, on the release and confirmed
+// screens, and on the processing screen when suppressed during printing.
+bool EvfAllowedOnScreen(const EvfScreenState& state);
+
+// Top left of the countdown line of tw x th in a window of w x h: centred;
+// with live view on and 0 < evfHeight < h, two fifths of the way down the
+// space below the live-view picture.
+wxPoint PhotoboothTextPosition(int w, int h, int tw, int th, bool evfOn, int evfHeight);
+
+// How one paint covers the window: parts of the screen image or photo copied
+// to the same size, and the rest filled black.
+struct ScreenPaintPlan {
+    struct Copy {
+        wxRect source;  // in the picture
+        wxPoint target; // in the window
+    };
+    std::vector<Copy> copies;
+    std::vector<wxRect> fills;
+    // The screen image is smaller than the window: the warning line goes at
+    // the bottom left.
+    bool warnSmallScreen = false;
+};
+
+// A screen image of `image` in a window of `window`; live view covers
+// (margin, 0, evfWidth, evfHeight) when evfHeight > 0, margin being
+// (window width - evfWidth) / 2, and is left alone.
+ScreenPaintPlan PlanScreenImage(const wxSize& window, const wxSize& image, int evfWidth,
+                                int evfHeight);
+// A photo centred on black (none when `photo` is empty: all black).
+ScreenPaintPlan PlanPhoto(const wxSize& window, const wxSize& photo);
+
+// " WARNING: image size (bwxbh) is smaller than screen size (wxh) ".
+wxString SmallScreenWarning(const wxSize& image, const wxSize& window);
+// The status line: `text` with two spaces at each end, or for an empty
+// text "Copies: <copies>" as it stands.
+wxString StatusLineText(const wxString& text, int copies);

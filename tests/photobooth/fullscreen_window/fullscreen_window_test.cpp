@@ -1,0 +1,347 @@
+// The full-screen window over the real main window with the simulated camera:
+// its screens and sounds, the text line over no screen, Escape, and live view
+// switched off when it goes. Drawing is checked in a memory bitmap.
+#include "common/sim_window.h"
+
+#include "app/calvexa_win.h"
+#include "camera/camera.h"
+#include "photobooth/fullscreen_dlg.h"
+#include "photobooth/fullscreen_sound.h"
+#include "sdk/sim/sim.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Answers every message box at once.
+class AnswerBoxes : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        return dynamic_cast<wxMessageDialogBase*>(dialog) ? wxID_OK : wxID_NONE;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+};
+
+bool Near(const wxImage& image, int x, int y, int r, int g, int b, int tolerance = 10)
+{
+    return std::abs(image.GetRed(x, y) - r) <= tolerance && std::abs(image.GetGreen(x, y) - g) <= tolerance &&
+           std::abs(image.GetBlue(x, y) - b) <= tolerance;
+}
+
+bool Black(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) == 0 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 0;
+}
+
+class FullScreenWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
+        wxRemoveFile(configHome);
+        wxFileName::Mkdir(configHome);
+        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
+    }
+
+    void SetUp() override
+    {
+        boxes.Register();
+        SetScreenSoundRecorder([this](const wxString& path) { plays.push_back(path); });
+        booth = wxFileName::CreateTempFileName("calvexa-booth");
+        wxRemoveFile(booth);
+        wxFileName::Mkdir(booth);
+
+        sim::Reset();
+        sim::SetDeterministic(true);
+        body = sim::AttachCamera("Canon EOS 5D Mark III");
+        EdsInitializeSDK();
+        frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                               wxDEFAULT_FRAME_STYLE);
+        frame->m_photoboothImageDir = booth;
+        simwindow::Settle(200);
+        simwindow::ConnectCamera(frame);
+        simwindow::Settle(200);
+    }
+
+    void TearDown() override
+    {
+        CloseWindow();
+        simwindow::Close(frame);
+        SetScreenSoundRecorder(ScreenSoundRecorder());
+        wxFileName::Rmdir(booth, wxPATH_RMDIR_RECURSIVE);
+        boxes.Unregister();
+    }
+
+    // The window as the photobooth opener makes it, before it shows the
+    // ready screen.
+    void OpenPhotobooth()
+    {
+        window = new CFullScreenDlg(frame, 10056, "CFullScreenDlg", wxDefaultPosition, wxSize(400, 300),
+                                    wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
+        // It covers the whole shared display, where other window tests may be
+        // reading theirs back: out of sight until a test needs it shown.
+        window->Hide();
+        frame->m_fullScreen = true;
+        frame->m_fullScreenDlg = window;
+        window->m_photobooth = true;
+    }
+
+    void CloseWindow()
+    {
+        if (!window)
+            return;
+        delete window;
+        window = nullptr;
+        frame->m_fullScreenDlg = nullptr;
+        frame->m_fullScreen = false;
+        simwindow::Settle(200);
+    }
+
+    void SaveJpeg(const wxString& name, int width, int height, unsigned char r, unsigned char g,
+                  unsigned char b) const
+    {
+        wxImage image(width, height);
+        image.SetRGB(wxRect(0, 0, width, height), r, g, b);
+        ASSERT_TRUE(image.SaveFile(booth + "/" + name, wxBITMAP_TYPE_JPEG));
+    }
+
+    void Touch(const wxString& name, const char* bytes = "x") const
+    {
+        wxFFile file(booth + "/" + name, "wb");
+        file.Write(bytes, std::strlen(bytes));
+    }
+
+    // What the window paints, in a bitmap of its client size that starts
+    // magenta, so that whatever the paint leaves out shows.
+    wxImage Painted()
+    {
+        const wxSize size = window->GetClientSize();
+        wxBitmap bitmap(size);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
+            dc.Clear();
+            window->DrawWindow(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    AnswerBoxes boxes;
+    std::vector<wxString> plays;
+    wxString booth;
+    sim::CameraId body{};
+    CalvexaWin* frame = nullptr;
+    CFullScreenDlg* window = nullptr;
+};
+
+TEST_F(FullScreenWindowTest, SmallReadyScreenAtTopLeftOnBlackWithTheWarningAndOneSound)
+{
+    SaveJpeg("ready.jpg", 1024, 768, 200, 40, 40);
+    Touch("ready.wav");
+    frame->m_photoboothShotsRemaining = 3;
+
+    OpenPhotobooth();
+    ASSERT_EQ(window->GetClientSize(), wxSize(1280, 1024)) << "the test runs on a 1280x1024 screen";
+    window->PhotoboothImage(booth + "/ready.jpg", true);
+    // The modal run starts with the dialog's initialisation: the ready screen
+    // again, which repeats neither image nor sound.
+    window->InitDialog();
+    EXPECT_EQ(frame->m_photoboothShotsRemaining, -1);
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0], booth + "/ready.wav");
+    EXPECT_EQ(window->m_screenPath, booth + "/ready.jpg");
+
+    const wxImage shown = Painted();
+    EXPECT_TRUE(Near(shown, 0, 0, 200, 40, 40));
+    EXPECT_TRUE(Near(shown, 1023, 0, 200, 40, 40));
+    EXPECT_TRUE(Near(shown, 1023, 767, 200, 40, 40));
+    EXPECT_TRUE(Black(shown, 1024, 0));
+    EXPECT_TRUE(Black(shown, 1279, 500));
+    EXPECT_TRUE(Black(shown, 500, 768));
+    EXPECT_TRUE(Black(shown, 1279, 1023));
+
+    // The warning line: grey text on black along the bottom left, nothing
+    // grey anywhere above it.
+    int firstGreyRow = -1, grey = 0;
+    for (int y = 768; y < 1024; ++y) {
+        for (int x = 0; x < 1280; ++x) {
+            EXPECT_FALSE(shown.GetRed(x, y) == 255 && shown.GetBlue(x, y) == 255 && shown.GetGreen(x, y) == 0)
+                << "left unpainted at " << x << "," << y;
+            if (Near(shown, x, y, 100, 100, 100, 3)) {
+                ++grey;
+                if (firstGreyRow < 0)
+                    firstGreyRow = y;
+            } else if (!Black(shown, x, y) && y < 1000) {
+                ADD_FAILURE() << "neither black nor the warning at " << x << "," << y << ": "
+                              << int(shown.GetRed(x, y)) << " " << int(shown.GetGreen(x, y)) << " "
+                              << int(shown.GetBlue(x, y));
+                return;
+            }
+        }
+    }
+    EXPECT_GT(grey, 50);
+    EXPECT_GT(firstGreyRow, 1000);
+}
+
+TEST_F(FullScreenWindowTest, SameScreenTwiceIsNothingAndEachNewScreenPlaysItsSound)
+{
+    SaveJpeg("ready.jpg", 64, 48, 10, 200, 10);
+    SaveJpeg("1.jpg", 64, 48, 10, 10, 200);
+    Touch("ready.mp3");
+    Touch("ready.wav");
+    Touch("1.WAV");
+    OpenPhotobooth();
+
+    window->PhotoboothImage(booth + "/ready.jpg", true);
+    window->PhotoboothImage(booth + "/ready.jpg", true);
+    window->PhotoboothImage(booth + "/1.jpg", true);
+    window->PhotoboothImage(booth + "/1.jpg", false);
+    window->PhotoboothImage(booth + "/ready.jpg", false);
+    const std::vector<wxString> expected = {booth + "/ready.mp3", booth + "/1.WAV"};
+    EXPECT_EQ(plays, expected);
+    EXPECT_EQ(window->m_screenPath, booth + "/ready.jpg");
+}
+
+TEST_F(FullScreenWindowTest, NoScreenOrAFailedOneLeavesBlackBehindTheText)
+{
+    OpenPhotobooth();
+    frame->m_photoboothMsgColour = wxColour(255, 255, 255);
+
+    auto checkBlackBehindText = [this](const char* when) {
+        const wxImage shown = Painted();
+        int white = 0;
+        for (int y = 0; y < shown.GetHeight(); ++y) {
+            for (int x = 0; x < shown.GetWidth(); ++x) {
+                if (Black(shown, x, y))
+                    continue;
+                if (shown.GetRed(x, y) == shown.GetGreen(x, y) && shown.GetGreen(x, y) == shown.GetBlue(x, y)) {
+                    ++white;  // the text, smoothed at its edges
+                    continue;
+                }
+                ADD_FAILURE() << when << ": colour at " << x << "," << y;
+                return;
+            }
+        }
+        EXPECT_GT(white, 20) << when;
+    };
+
+    // Nothing loaded yet.
+    window->PhotoboothText("Get ready");
+    checkBlackBehindText("no screen yet");
+
+    // A screen shown, then one that does not load: the first is not kept
+    // under the text.
+    SaveJpeg("ready.jpg", 1280, 1024, 200, 40, 40);
+    window->PhotoboothImage(booth + "/ready.jpg", false);
+    ASSERT_FALSE(window->m_screenPath.empty());
+    Touch("2.jpg", "not a picture");
+    window->PhotoboothImage(booth + "/2.jpg", false);
+    EXPECT_TRUE(window->m_screenPath.empty());
+    checkBlackBehindText("after a failed load");
+
+    window->PhotoboothImage(booth + "/missing.jpg", false);
+    checkBlackBehindText("after a missing screen");
+}
+
+TEST_F(FullScreenWindowTest, EmptyPathPicksTheShotsGreenscreenFilesAndKeepsThePhoto)
+{
+    frame->m_greenScreenEnable = true;
+    frame->m_numberOfPhotoboothImages = 4;
+    frame->m_photoboothShotsRemaining = 3;
+    Touch("greenscreen_background.jpg");
+    Touch("greenscreen_overlay_2.png");
+    OpenPhotobooth();
+    // The photo arrives while the taking screen is shown.
+    SaveJpeg("taking.jpg", 64, 48, 90, 90, 90);
+    window->PhotoboothImage(booth + "/taking.jpg", false);
+    window->m_photoBitmap = new wxBitmap(8, 8);
+
+    window->PhotoboothImage(wxString(), false);
+    EXPECT_NE(window->m_photoBitmap, nullptr);
+    EXPECT_EQ(window->m_greenscreenBackgroundPath, booth + "/greenscreen_background.jpg");
+    EXPECT_EQ(window->m_overlayPath, booth + "/greenscreen_overlay_2.png");
+
+    // A screen that is no countdown keeps the files; any screen drops the photo.
+    window->PhotoboothImage(booth + "/processing.jpg", true);
+    EXPECT_EQ(window->m_photoBitmap, nullptr);
+    EXPECT_EQ(window->m_overlayPath, booth + "/greenscreen_overlay_2.png");
+    EXPECT_TRUE(plays.empty());
+}
+
+TEST_F(FullScreenWindowTest, StatusOnlyInThePhotoboothRole)
+{
+    frame->m_photoboothPrintCopies = 2;
+    OpenPhotobooth();
+    window->m_photobooth = false;
+    window->ShowStatus(wxString());
+    EXPECT_EQ(window->m_statusExpiry, 0);
+    window->PhotoboothReady();
+    EXPECT_TRUE(plays.empty());
+
+    window->m_photobooth = true;
+    const time_t before = time(nullptr);
+    window->ShowStatus(wxString());
+    EXPECT_GE(window->m_statusExpiry, before + 2);
+    // Grey text on black at the bottom right.
+    const wxImage shown = Painted();
+    int grey = 0;
+    for (int y = shown.GetHeight() - 30; y < shown.GetHeight(); ++y)
+        for (int x = shown.GetWidth() - 150; x < shown.GetWidth(); ++x)
+            grey += Near(shown, x, y, 100, 100, 100, 3) ? 1 : 0;
+    EXPECT_GT(grey, 10);
+}
+
+TEST_F(FullScreenWindowTest, EscapeEndsTheModalRunWithTheDefaultCursor)
+{
+    SaveJpeg("ready.jpg", 64, 48, 10, 200, 10);
+    OpenPhotobooth();
+    window->CallAfter([this] {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_ESCAPE;
+        key.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(key);
+    });
+    // Should the key not end the run, the test fails instead of hanging.
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (window->IsModal())
+            window->EndModal(wxID_ABORT);
+    });
+    guard.StartOnce(5000);
+    EXPECT_EQ(window->ShowModal(), wxID_CANCEL);
+    guard.Stop();
+    EXPECT_FALSE(window->GetCursor().IsOk());
+    // The run began with the ready screen and its reset of the shot counter.
+    EXPECT_EQ(window->m_screenPath, booth + "/ready.jpg");
+}
+
+TEST_F(FullScreenWindowTest, GoingSwitchesTheCamerasLiveViewOffAndHandsTheHooksBack)
+{
+    ASSERT_NE(frame->m_camera, nullptr);
+    OpenPhotobooth();
+    EXPECT_TRUE(frame->PhotoboothMode());
+    ASSERT_TRUE(frame->m_camera->EvfOn(true));
+    simwindow::Settle(200);
+    ASSERT_TRUE(frame->m_camera->EvfOn());
+
+    CloseWindow();
+    EXPECT_FALSE(frame->m_camera->EvfOn());
+    EXPECT_EQ(sim::PropertyValue(body, kEdsPropID_Evf_OutputDevice) & 2u, 0u);
+    EXPECT_EQ(frame->m_photoboothHooks, &PhotoboothHooks::None());
+    EXPECT_FALSE(frame->PhotoboothMode());
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// The full-screen window's rules, without a display.
+#include "photobooth/fullscreen_screens.h"
+#include "photobooth/fullscreen_sound.h"
+
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A photobooth folder of its own for each test.
+class BoothFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = wxFileName::CreateTempFileName("calvexa-booth");
+        wxRemoveFile(folder);
+        wxFileName::Mkdir(folder);
+    }
+    void TearDown() override { wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE); }
+
+    wxString File(const wxString& name) const { return folder + "/" + name; }
+    void Touch(const wxString& name) const
+    {
+        wxFFile file(File(name), "wb");
+        file.Write("x", 1);
+    }
+    void Remove(const wxString& name) const
+    {
+        if (wxFileName::FileExists(File(name)))
+            wxRemoveFile(File(name));
+    }
+
+    wxString folder;
+};
+
+using GreenscreenPathTest = BoothFolder;
+
+TEST_F(GreenscreenPathTest, NumberedThenPlainThenNone)
+{
+    struct Row {
+        const char* what;
+        bool numbered;
+        bool plain;
+        const char* expected;  // file name in the folder, "" = none
+    };
+    const Row rows[] = {
+        {"numbered and plain", true, true, "greenscreen_background_3.jpg"},
+        {"numbered only", true, false, "greenscreen_background_3.jpg"},
+        {"plain only", false, true, "greenscreen_background.jpg"},
+        {"neither", false, false, ""},
+    };
+    for (const Row& row : rows) {
+        Remove("greenscreen_background_3.jpg");
+        Remove("greenscreen_background.jpg");
+        if (row.numbered)
+            Touch("greenscreen_background_3.jpg");
+        if (row.plain)
+            Touch("greenscreen_background.jpg");
+        const wxString expected = *row.expected ? File(row.expected) : wxString();
+        EXPECT_EQ(GreenscreenImagePath(File("greenscreen_background.jpg"), 3), expected) << row.what;
+    }
+    // Another shot's number is not taken for this one's.
+    Touch("greenscreen_overlay_2.png");
+    EXPECT_EQ(GreenscreenImagePath(File("greenscreen_overlay.png"), 1), wxString());
+    EXPECT_EQ(GreenscreenImagePath(File("greenscreen_overlay.png"), 2), File("greenscreen_overlay_2.png"));
+}
+
+TEST(ShotNumberTest, ReadyCountdownEmptyAndOtherScreens)
+{
+    struct Row {
+        const char* path;
+        int numberOfImages;
+        int shotsRemaining;
+        int expected;  // 0 = no change
+    };
+    const Row rows[] = {
+        {"/booth/ready.jpg", 4, 3, 1},
+        {"/booth/ready.jpg", 4, -1, 1},
+        // The shot under way, not the file's own number.
+        {"/booth/10.jpg", 4, 3, 2},
+        {"/booth/3.jpg", 4, 1, 4},
+        {"", 4, 2, 3},
+        {"/booth/taking.jpg", 4, 3, 0},
+        {"/booth/processing.jpg", 4, 3, 0},
+        // Too short to carry a digit before an extension.
+        {"1.jpg", 4, 3, 0},
+    };
+    for (const Row& row : rows) {
+        const std::optional<int> n =
+            GreenscreenShotNumber(wxString::FromUTF8(row.path), row.numberOfImages, row.shotsRemaining);
+        EXPECT_EQ(n.value_or(0), row.expected) << "'" << row.path << "'";
+    }
+}
+
+TEST(ShowEvfTest, TheFiveRules)
+{
+    struct Row {
+        const char* what;
+        bool afterFirst;
+        bool duringPrinting;
+        int remaining;
+        int countdown;
+        const char* screen;
+        bool allowed;
+    };
+    const Row rows[] = {
+        {"ready screen", true, true, -1, 0, "/b/ready.jpg", true},
+        {"before the first of 4 shots", true, false, 4, 0, "/b/1.jpg", true},
+        {"3 of 4 left, suppressed after the first", true, false, 3, 0, "/b/2.jpg", false},
+        {"2 of 4 left", true, false, 2, 0, "/b/3.jpg", false},
+        {"1 of 4 left", true, false, 1, 0, "/b/4.jpg", false},
+        {"3 of 4 left, not suppressed", false, false, 3, 0, "/b/2.jpg", true},
+        {"a photo on display", false, false, -1, 1, "", false},
+        {"release screen", false, false, -1, 0, "/b/release.jpg", false},
+        {"printing confirmed screen", false, false, -1, 0, "/b/printing_confirmed.jpg", false},
+        {"processing, suppressed during printing", false, true, -1, 0, "/b/processing.jpg", false},
+        {"processing, not suppressed", false, false, -1, 0, "/b/processing.jpg", true},
+    };
+    for (const Row& row : rows) {
+        EvfScreenState state;
+        state.suppressAfterFirstShot = row.afterFirst;
+        state.suppressDuringPrinting = row.duringPrinting;
+        state.numberOfImages = 4;
+        state.shotsRemaining = row.remaining;
+        state.displayCountdown = row.countdown;
+        state.screenPath = row.screen;
+        EXPECT_EQ(EvfAllowedOnScreen(state), row.allowed) << row.what;
+    }
+}
+
+TEST(TextPositionTest, CentredOrBelowTheLiveView)
+{
+    struct Row {
+        const char* what;
+        bool evfOn;
+        int evfHeight;
+        wxPoint expected;
+    };
+    // A 900-pixel window, a text of 200 x 40.
+    const Row rows[] = {
+        {"live view 500 high", true, 500, wxPoint(600, 500 + (360 * 2) / 5)},
+        {"live view off", false, 500, wxPoint(600, 430)},
+        {"live view on, no picture yet", true, 0, wxPoint(600, 430)},
+        {"picture as high as the window", true, 900, wxPoint(600, 430)},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(PhotoboothTextPosition(1400, 900, 200, 40, row.evfOn, row.evfHeight), row.expected) << row.what;
+    EXPECT_EQ(PhotoboothTextPosition(1400, 900, 200, 40, true, 500).y, 644);
+}
+
+std::string Describe(const ScreenPaintPlan& plan)
+{
+    std::string text;
+    for (const ScreenPaintPlan::Copy& c : plan.copies)
+        text += "copy " + std::to_string(c.source.x) + "," + std::to_string(c.source.y) + "," +
+                std::to_string(c.source.width) + "," + std::to_string(c.source.height) + " to " +
+                std::to_string(c.target.x) + "," + std::to_string(c.target.y) + "; ";
+    for (const wxRect& r : plan.fills)
+        text += "fill " + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) +
+                "," + std::to_string(r.height) + "; ";
+    if (plan.warnSmallScreen)
+        text += "warn";
+    return text;
+}
+
+TEST(PaintPlanTest, ScreenImagesAndPhotos)
+{
+    struct Row {
+        const char* what;
+        ScreenPaintPlan plan;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"small screen image", PlanScreenImage(wxSize(1280, 800), wxSize(1024, 768), 0, 0),
+         "copy 0,0,1024,768 to 0,0; fill 0,768,1024,32; fill 1024,0,256,800; warn"},
+        {"screen image of the window's size", PlanScreenImage(wxSize(1280, 1024), wxSize(1280, 1024), 0, 0),
+         "copy 0,0,1280,1024 to 0,0; "},
+        {"around the live-view picture", PlanScreenImage(wxSize(1280, 1024), wxSize(1280, 1024), 750, 500),
+         "copy 0,0,265,500 to 0,0; copy 1015,0,265,500 to 1015,0; copy 0,500,1280,524 to 0,500; "},
+        {"live view beside a narrow image", PlanScreenImage(wxSize(1280, 1024), wxSize(1000, 1024), 750, 500),
+         "copy 0,0,265,500 to 0,0; copy 0,500,1000,524 to 0,500; fill 1000,0,280,1024; warn"},
+        {"photo centred", PlanPhoto(wxSize(1280, 1024), wxSize(800, 600)),
+         "copy 0,0,800,600 to 240,212; fill 240,0,800,212; fill 240,812,800,212; fill 0,0,240,1024; "
+         "fill 1040,0,240,1024; "},
+        {"no photo", PlanPhoto(wxSize(1280, 1024), wxSize()), "fill 0,0,1280,1024; "},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Describe(row.plan), row.expected) << row.what;
+}
+
+TEST(LineTextTest, WarningAndStatus)
+{
+    EXPECT_EQ(SmallScreenWarning(wxSize(1024, 768), wxSize(1280, 800)),
+              " WARNING: image size (1024x768) is smaller than screen size (1280x800) ");
+    EXPECT_EQ(StatusLineText("", 2), "Copies: 2");
+    EXPECT_EQ(StatusLineText("ISO 400", 2), "  ISO 400  ");
+}
+
+using SoundFileTest = BoothFolder;
+
+TEST_F(SoundFileTest, FirstOfMp3Mp3Upper_WavWavUpper)
+{
+    struct Row {
+        std::vector<const char*> present;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {{"ready.mp3", "ready.MP3", "ready.wav", "ready.WAV"}, "ready.mp3"},
+        {{"ready.MP3", "ready.wav"}, "ready.MP3"},
+        {{"ready.wav", "ready.WAV"}, "ready.wav"},
+        {{"ready.WAV"}, "ready.WAV"},
+        {{}, ""},
+    };
+    for (const Row& row : rows) {
+        for (const char* name : {"ready.mp3", "ready.MP3", "ready.wav", "ready.WAV"})
+            Remove(name);
+        for (const char* name : row.present)
+            Touch(name);
+        const wxString expected = *row.expected ? File(row.expected) : wxString();
+        EXPECT_EQ(ScreenSoundFile(File("ready.jpg")), expected) << row.expected;
+    }
+    Touch("x.wav");
+    EXPECT_EQ(ScreenSoundFile(".jpg"), wxString());
+}
+
+std::vector<unsigned char> Wav(uint32_t dataBytes, uint32_t declaredData)
+{
+    std::vector<unsigned char> w;
+    auto text = [&w](const char* s) { w.insert(w.end(), s, s + 4); };
+    auto u32 = [&w](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            w.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    auto u16 = [&w](uint16_t v) {
+        w.push_back(static_cast<unsigned char>(v));
+        w.push_back(static_cast<unsigned char>(v >> 8));
+    };
+    text("RIFF");
+    u32(36 + dataBytes);
+    text("WAVE");
+    text("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(8000);
+    u32(16000);
+    u16(2);
+    u16(16);
+    text("data");
+    u32(declaredData);
+    w.resize(w.size() + dataBytes, 0);
+    return w;
+}
+
+TEST(PlayableWavTest, ChunksMustLieInsideTheFile)
+{
+    std::vector<unsigned char> good = Wav(100, 100);
+    EXPECT_TRUE(PlayableWav(good.data(), good.size()));
+
+    std::vector<unsigned char> longData = Wav(100, 1000);
+    EXPECT_FALSE(PlayableWav(longData.data(), longData.size()));
+
+    std::vector<unsigned char> mp3 = good;
+    mp3[20] = 85;  // not PCM
+    EXPECT_FALSE(PlayableWav(mp3.data(), mp3.size()));
+
+    // A LIST chunk that runs to the very end leaves no room for the data chunk.
+    std::vector<unsigned char> list = good;
+    const uint32_t listLength = static_cast<uint32_t>(list.size() - 44);
+    std::memcpy(&list[36], "LIST", 4);
+    for (int i = 0; i < 4; ++i)
+        list[40 + i] = static_cast<unsigned char>(listLength >> (8 * i));
+    EXPECT_FALSE(PlayableWav(list.data(), list.size()));
+
+    EXPECT_FALSE(PlayableWav(good.data(), 43));
+    EXPECT_FALSE(PlayableWav(nullptr, 0));
+}
+
+}  // namespace
