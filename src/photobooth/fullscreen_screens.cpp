@@ -3,18 +3,6 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
-wxString GreenscreenImagePath(const wxString& path, int n)
-{
-    wxString folder, name, ext;
-    wxFileName::SplitPath(path, &folder, &name, &ext);
-    const wxString numbered = folder + _("/") + name + wxString::Format(_("_%d."), n) + ext;
-    if (wxFileName::FileExists(numbered))
-        return numbered;
-    if (wxFileName::FileExists(path))
-        return path;
-    return wxString();
-}
-
 wxString ScreenSoundFile(const wxString& screenPath)
 {
     if (screenPath.length() <= 4)

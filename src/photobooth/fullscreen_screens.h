@@ -4,16 +4,13 @@
 // covered when it is painted.
 #pragma once
 
+#include "photobooth/greenscreen.h"
+
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <optional>
 #include <vector>
-
-// The numbered variant folder/base_<n>.ext of a green-screen file when that
-// file exists, else `path` itself when it exists, else "". Also used by the
-// print composition.
-wxString GreenscreenImagePath(const wxString& path, int n);
 
 // The sound of a screen: its path with the last four characters (".jpg")
 // replaced by ".mp3", ".MP3", ".wav" or ".WAV", the first of those that
