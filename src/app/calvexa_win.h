@@ -94,7 +94,7 @@ public:
     wxBitmap GetBitmapResource(const wxString& name);
     wxIcon GetIconResource(const wxString& name);
 
-    // ----- handlers of src/app (bodies still to come in app/main_hooks_app.cpp)
+    // ----- handlers of src/app (app/calvexa_win*.cpp, app/main_help_prefs.cpp)
     void OnExitClick(wxCommandEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -109,14 +109,15 @@ public:
     void OnDownloadMoviesMenuUpdate(wxUpdateUIEvent& event);
     void OnDownloadMovieMenuClick(wxCommandEvent& event);
     void OnPlayMovieMenuClick(wxCommandEvent& event);
-    // Lets go of m_camera (null afterwards; camera/main_hooks_movies.cpp).
+    // Lets go of m_camera (null afterwards; camera/movie_menu_handlers.cpp).
     // While the camera's movie download dialog is up its worker still uses
     // it: the download is asked to stop, and the movie command that opened
     // the dialog deletes the camera once the dialog has ended. Whatever
     // drops the session (camera shutdown, disconnect) goes through here.
     void DisposeCamera();
 
-    // ----- capture (capture/main_hooks_capture.cpp)
+    // ----- capture (capture/connection.cpp, capture/settings_refresh.cpp,
+    // capture/settings_dialog_commands.cpp, capture/camera_menu_commands.cpp)
     void OnStartupEvent(wxCommandEvent& event);
     // Opens a session with the attached camera into m_camera (null when that
     // fails) and shows the outcome in the title and status line.
@@ -160,7 +161,7 @@ public:
     // Sends one shutter-button state (0 off, 1 half, 3 full, 0x10001 and
     // 0x10003 the same without autofocus) and labels the press-and-hold
     // button; a full press during a computer-timed bulb ends the exposure
-    // instead. False when refused or failed (capture/main_hooks_menus.cpp).
+    // instead. False when refused or failed (capture/shutter_button_and_bulb_timer.cpp).
     bool Shutter(unsigned long state);
     void OnImageSettingsMenuClick(wxCommandEvent& event);
     void OnImageSettingsMenuUpdate(wxUpdateUIEvent& event);
@@ -184,7 +185,7 @@ public:
     // True when the size/quality choice shows a RAW+JPEG entry. Off the GUI
     // thread it answers from the snapshot.
     bool RawPlusJpeg();
-    // ----- shots (capture/main_hooks_shots.cpp)
+    // ----- shots (capture/release_preview_and_shot_completion.cpp)
     // From the live-view window: a preview with live view off, so that the
     // camera focuses by itself; live view comes back when the shot ends.
     void OnCameraAutofocus();
@@ -196,7 +197,7 @@ public:
     bool SaveToCameraOnly();
     bool IgnoreImage(const wxString& name);
     // Enables the capture controls as a whole from the connection, the body
-    // and the image list (capture/main_hooks_controls.cpp); the settings
+    // and the image list (capture/controls_enabling.cpp); the settings
     // refresh decides the exposure choices.
     void EnableDisable();
     // Makes the control column's scrolled area follow the controls shown in
@@ -207,7 +208,8 @@ public:
     // The column is fitted before the frame is laid out (see FitControlColumn).
     bool Layout() override;
 
-    // ----- image review (review/main_hooks_review.cpp)
+    // ----- image review (review/preview_pane_render.cpp, review/preview_pane.cpp,
+    // review/view_menu_and_browsing.cpp)
     void OnRightDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnRenameMenuClick(wxCommandEvent& event);
@@ -303,13 +305,13 @@ public:
     void OnPrintSetupMenuClick(wxCommandEvent& event);
     void OnPageSetupMenuClick(wxCommandEvent& event);
     // Keys the image against the background picture with the green-screen
-    // settings as they are at the call (photobooth/main_hooks_greenscreen.cpp).
+    // settings as they are at the call (photobooth/greenscreen_window_steps.cpp).
     // The print worker keys with its own copy of the settings instead.
     void GreenscreenImage(wxImage& image, const wxString& backgroundPath);
     // Draws the overlay, stretched to the image's size, over the image.
     void AddOverlay(wxImage& image, const wxImage& overlay);
 
-    // ----- live view (liveview/main_hooks_liveview.cpp)
+    // ----- live view (liveview/live_view_command.cpp)
     void OnMenuLiveViewClick(wxCommandEvent& event);
     void OnMenuLiveViewUpdate(wxUpdateUIEvent& event);
     // Creates the hidden live-view window (m_evfDialog) and makes it the live

@@ -1,6 +1,5 @@
-// The main window's capture handlers: connection, release and preview, the
-// camera setting choices, the camera menu and the camera's events. Empty
-// bodies are filled by the capture code.
+// The main window's Image Settings and Camera Settings commands, and the
+// download-progress event, which shows nothing.
 #include "app/calvexa_win.h"
 #include "capture/camera_settings_dlg.h"
 #include "capture/image_settings_dlg.h"
@@ -14,8 +13,8 @@
 void CalvexaWin::OnDownloadProgressEvent(wxCommandEvent& /*event*/) {}
 
 // ----- release, preview and the press-and-hold shutter button
-// The shutter button, the bulb timer and the camera LCD toggle are in
-// main_hooks_menus.cpp.
+// Release and preview are in release_preview_and_shot_completion.cpp; the
+// shutter button and the bulb timer in shutter_button_and_bulb_timer.cpp.
 
 // ----- camera setting choices
 // The thirteen handlers are in settings_refresh.cpp.
@@ -47,4 +46,5 @@ void CalvexaWin::OnOwnerStringMenuUpdate(wxUpdateUIEvent& event)
 {
     event.Enable(m_camera != nullptr);
 }
-// Save-to, format, time lapse and mirror lock-up are in main_hooks_menus.cpp.
+// Save-to, format, time lapse, mirror lock-up and the camera LCD are in
+// camera_menu_commands.cpp.
