@@ -2,6 +2,7 @@
 #include "camera/camera.h"
 
 #include "camera/camera_selection_dlg.h"
+#include "sdk/scoped_ref.h"
 
 #include <wx/defs.h>
 #include <wx/intl.h>
@@ -186,22 +187,6 @@ bool CCamera::MLUSettable() const
 }
 
 namespace {
-// Releases an SDK reference when the scope ends.
-class RefGuard {
-public:
-    explicit RefGuard(EdsBaseRef ref) : m_ref(ref) {}
-    ~RefGuard()
-    {
-        if (m_ref)
-            EdsRelease(m_ref);
-    }
-    RefGuard(const RefGuard&) = delete;
-    RefGuard& operator=(const RefGuard&) = delete;
-
-private:
-    EdsBaseRef m_ref;
-};
-
 // 8-bit text from the camera, each byte one character.
 wxString FromCameraText(const char* text, size_t capacity)
 {
@@ -217,7 +202,7 @@ void CCamera::Connect()
         if (EdsGetCameraList(&list) != EDS_ERR_OK)
             throw 1;
         {
-            RefGuard listGuard(list);
+            ScopedRef listGuard(list);
             EdsUInt32 count = 0;
             if (EdsGetChildCount(list, &count) == EDS_ERR_OK) {
                 if (count <= 1) {
@@ -316,7 +301,7 @@ bool AnyCameraAttached()
     EdsCameraListRef list = nullptr;
     if (EdsGetCameraList(&list) != EDS_ERR_OK || !list)
         return false;
-    RefGuard listGuard(list);
+    ScopedRef listGuard(list);
     EdsUInt32 count = 0;
     return EdsGetChildCount(list, &count) == EDS_ERR_OK && count > 0;
 }

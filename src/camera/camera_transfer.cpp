@@ -8,6 +8,7 @@
 #include "camera/file_naming.h"
 #include "camera/shot_rescue.h"
 #include "imaging/exif.h"
+#include "sdk/scoped_ref.h"
 
 #include <wx/intl.h>
 
@@ -21,25 +22,6 @@ namespace {
 
 // A movie thumbnail never needs more; a larger one cannot be fetched.
 const size_t kThumbnailBufferSize = 65536;
-
-// Holds one SDK reference and releases it when the scope ends.
-class ScopedRef {
-public:
-    explicit ScopedRef(EdsBaseRef ref = nullptr) : m_ref(ref) {}
-    ~ScopedRef()
-    {
-        if (m_ref)
-            EdsRelease(m_ref);
-    }
-    ScopedRef(const ScopedRef&) = delete;
-    ScopedRef& operator=(const ScopedRef&) = delete;
-
-    EdsBaseRef get() const { return m_ref; }
-    EdsBaseRef* out() { return &m_ref; }
-
-private:
-    EdsBaseRef m_ref;
-};
 
 // Ends a transfer early; every other exception ends it the same way.
 struct Abandon {};

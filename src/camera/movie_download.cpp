@@ -1,6 +1,7 @@
 #include "camera/movie_download.h"
 
 #include "camera/camera.h"
+#include "sdk/scoped_ref.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -10,25 +11,6 @@
 #include <cstring>
 
 namespace {
-
-// Holds one SDK reference and releases it when the scope ends.
-class ScopedRef {
-public:
-    explicit ScopedRef(EdsBaseRef ref = nullptr) : m_ref(ref) {}
-    ~ScopedRef()
-    {
-        if (m_ref)
-            EdsRelease(m_ref);
-    }
-    ScopedRef(const ScopedRef&) = delete;
-    ScopedRef& operator=(const ScopedRef&) = delete;
-
-    EdsBaseRef get() const { return m_ref; }
-    EdsBaseRef* out() { return &m_ref; }
-
-private:
-    EdsBaseRef m_ref;
-};
 
 // A child that cannot be counted has none.
 EdsUInt32 ChildCount(EdsBaseRef parent)
