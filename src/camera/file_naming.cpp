@@ -27,11 +27,6 @@ const int64_t kMaxCountedNumber = 999999999;
 // file system's limit.
 const size_t kMaxPrefixBytes = kMaxFileNameBytes - 10 - 1 - 4;
 
-bool IsDigit(wxUniChar c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // Anything at the path, a dangling link included, takes the name.
 bool Exists(const wxString& path)
 {

@@ -31,11 +31,6 @@ const ClockTag kCurrentTags[] = {
     {"%6", L"%b"}, {"%7", L"%B"}, {"%8", L"%y"}, {"%9", L"%W"}, {"%n", L"%H%M%S"},
 };
 
-bool IsDigit(wxUniChar c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // Index of the first digit in `s`, or -1.
 int FirstDigit(const wxString& s)
 {
@@ -98,6 +93,11 @@ struct tm LocalTime(time_t t)
 }
 
 } // namespace
+
+bool IsDigit(wxUniChar c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool IsClockTag(const wxString& tag)
 {

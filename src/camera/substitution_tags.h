@@ -33,6 +33,10 @@ ModelNames MakeModelNames(const wxString& model);
 // that builds paths from them makes them safe itself. Any thread.
 void BuildTags(const Exif& record, MyStringMap& tags, const HostSnapshot* host, time_t now);
 
+// One of the ASCII digits "0" to "9"; the digits of other scripts are not
+// numbers in a tag or a file number.
+bool IsDigit(wxUniChar c);
+
 // Whether the tag's value is a date or time of the clock (capture or current)
 // rather than text that came from the camera or the user.
 bool IsClockTag(const wxString& tag);
