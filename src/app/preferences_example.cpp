@@ -5,18 +5,6 @@
 
 #include <wx/intl.h>
 
-wxString PhotoboothSubdirName(const wxString& photoboothImageDir)
-{
-    wxString name = photoboothImageDir;
-    name.Trim(true);
-    if (name.EndsWith("/"))
-        name.RemoveLast();
-    const int slash = name.Find('/', true);
-    if (slash != wxNOT_FOUND)
-        name = name.Mid(slash + 1);
-    return name;
-}
-
 wxString PreferencesExampleName(const wxString& directory, bool year, bool month, bool day,
                                 bool flattenDate, const wxString& prefix,
                                 const wxString& photoboothImageDir, time_t now)

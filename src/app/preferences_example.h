@@ -6,11 +6,6 @@
 
 #include <ctime>
 
-// The last folder of the photobooth folder, as "{photoboothSubdir}" shows it
-// in the example: white space at the end and one trailing "/" are dropped,
-// then what follows the last "/" is kept (the whole text when there is none).
-wxString PhotoboothSubdirName(const wxString& photoboothImageDir);
-
 // The path a download on the day of `now` (local time) would get with these
 // settings: the download folder (expanded and taken from the home folder
 // like a download's) with its date levels, the prefix cleaned as a download

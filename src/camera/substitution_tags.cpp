@@ -94,6 +94,18 @@ struct tm LocalTime(time_t t)
 
 } // namespace
 
+wxString PhotoboothSubdirName(const wxString& photoboothImageDir)
+{
+    wxString name = photoboothImageDir;
+    name.Trim(true);
+    if (name.EndsWith("/"))
+        name.RemoveLast();
+    const int slash = name.Find('/', true);
+    if (slash != wxNOT_FOUND)
+        name = name.Mid(slash + 1);
+    return name;
+}
+
 bool IsDigit(wxUniChar c)
 {
     return c >= '0' && c <= '9';
@@ -150,15 +162,9 @@ void BuildTags(const Exif& record, MyStringMap& tags, const HostSnapshot* host, 
     tags["%e"] = dot == wxNOT_FOUND ? wxString() : fileName.Mid(static_cast<size_t>(dot) + 1);
     tags["{comment}"] = host ? host->comment : wxString();
 
-    wxString boothDir = host ? ExpandFolder(host->photoboothImageDir) : wxString();
+    const wxString boothDir = host ? ExpandFolder(host->photoboothImageDir) : wxString();
     tags["{photoboothDir}"] = boothDir;
-    if (host) {
-        boothDir.Trim(true);
-        if (boothDir.EndsWith("/"))
-            boothDir.RemoveLast();
-        boothDir = boothDir.AfterLast('/');
-    }
-    tags["{photoboothSubdir}"] = boothDir;
+    tags["{photoboothSubdir}"] = PhotoboothSubdirName(boothDir);
 
     tags["%i"] = wxString::Format("%d", static_cast<int>(record.m_iso));
     tags["%c"] = record.m_serialNumber;

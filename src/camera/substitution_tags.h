@@ -33,6 +33,12 @@ ModelNames MakeModelNames(const wxString& model);
 // that builds paths from them makes them safe itself. Any thread.
 void BuildTags(const Exif& record, MyStringMap& tags, const HostSnapshot* host, time_t now);
 
+// The last folder of the photobooth folder, the value of "{photoboothSubdir}"
+// in downloads and in the preferences example alike: white space at the end
+// and one trailing "/" are dropped, then what follows the last "/" is kept
+// (the whole text when there is none).
+wxString PhotoboothSubdirName(const wxString& photoboothImageDir);
+
 // One of the ASCII digits "0" to "9"; the digits of other scripts are not
 // numbers in a tag or a file number.
 bool IsDigit(wxUniChar c);

@@ -2,6 +2,7 @@
 // page and which links reach the browser.
 #include "app/about_page.h"
 #include "app/preferences_example.h"
+#include "camera/substitution_tags.h"
 #include "dialog_support.h"
 
 #include <gtest/gtest.h>
