@@ -114,8 +114,10 @@ public:
     int GetProgress();
 
     // ----- shutter release and bulb
-    void Release();
-    void Preview();
+    // One shot, on a release worker unless the body takes the shutter-button
+    // commands; a preview shot is saved on the computer whatever the save target.
+    void Release(bool preview = false);
+    void Preview() { Release(true); }
     // Waits until the shots handed to release workers have been sent. GUI
     // thread.
     void WaitForReleaseWorkers() { JoinReleaseThreads(true); }

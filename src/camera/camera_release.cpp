@@ -45,32 +45,16 @@ bool CCamera::ReleaseWorkersRunning()
     return !m_releaseThreads.empty();
 }
 
-void CCamera::Release()
+void CCamera::Release(bool preview)
 {
     if (!m_cameraRef)
         return;
     if (PressShutterSupported()) {
-        TriggerReleaseThread(false);
+        TriggerReleaseThread(preview);
         return;
     }
     JoinReleaseThreads(false);
-    ReleaseThread* thread = new ReleaseThread(this, false);
-    if (thread->Create() == wxTHREAD_NO_ERROR && thread->Run() == wxTHREAD_NO_ERROR)
-        m_releaseThreads.push_back(thread);
-    else
-        delete thread;
-}
-
-void CCamera::Preview()
-{
-    if (!m_cameraRef)
-        return;
-    if (PressShutterSupported()) {
-        TriggerReleaseThread(true);
-        return;
-    }
-    JoinReleaseThreads(false);
-    ReleaseThread* thread = new ReleaseThread(this, true);
+    ReleaseThread* thread = new ReleaseThread(this, preview);
     if (thread->Create() == wxTHREAD_NO_ERROR && thread->Run() == wxTHREAD_NO_ERROR)
         m_releaseThreads.push_back(thread);
     else
