@@ -90,6 +90,9 @@ wxString CCamera::MatchingName(const wxString& productName)
     return name;
 }
 
+// The maker note (imaging/exif.cpp) and the focus points (review/focus_points.cpp)
+// recognise models again on purpose: they read an image's Model tag ("Canon EOS
+// 450D"), not the SDK's product name, and settle borderline names their own way.
 void CCamera::SetModelFlags(const wxString& productName)
 {
     const wxString m = MatchingName(productName);

@@ -489,6 +489,8 @@ void Exif::CanonMakerNoteTag(int tag, const std::vector<unsigned short>& values,
     }
 }
 
+// Not CCamera::SetModelFlags's list, on purpose: this reads the image's Model
+// tag, and the byte offsets follow the bodies as images name them.
 void Exif::CanonMakerNoteTag(int tag, const unsigned char* bytes, unsigned long count)
 {
     if (tag != 0x000D)

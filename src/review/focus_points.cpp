@@ -13,6 +13,8 @@ struct FamilyRow {
     Family family;
 };
 
+// Not CCamera::SetModelFlags's list, on purpose: the families read the image's
+// Model tag and follow the layouts drawn for it.
 // Tried in order, each row's texts in order; the order settles the names
 // that contain each other ("x7i" and "x7", "t3i" and "t3", "kiss digital x"
 // and "kiss digital").
