@@ -125,6 +125,67 @@ uint32_t PropSize(const Prop& p)
     return static_cast<uint32_t>(p.data.size());
 }
 
+// The checks an SDK call opens with (see SdkCall::Open), each answering the
+// error the call fails with and keeping what it looked up in the call.
+auto InitCheck()
+{
+    return [](SdkCall&) { return NeedInit(); };
+}
+
+auto CameraCheck(EdsBaseRef ref, bool session = true)
+{
+    return [ref, session](SdkCall& c) { return BodyOf(ref, c.body, session); };
+}
+
+// Which card nodes a call takes; another one is an invalid handle.
+enum class Takes { AnyNode, Volume, DirItem };
+
+auto NodeCheck(EdsBaseRef ref, Takes takes = Takes::AnyNode)
+{
+    return [ref, takes](SdkCall& c) -> EdsError {
+        c.node = NodeOf(ref);
+        if (EdsError e = NodeBody(c.node, c.body))
+            return e;
+        bool volume = c.node->node->isVolume;
+        if ((takes == Takes::Volume && !volume) || (takes == Takes::DirItem && volume))
+            return EDS_ERR_INVALID_HANDLE;
+        return EDS_ERR_OK;
+    };
+}
+
+template <typename T>
+auto ObjectCheck(EdsBaseRef ref, Kind kind, T* SdkCall::*slot)
+{
+    return [ref, kind, slot](SdkCall& c) {
+        c.*slot = As<T>(ref, kind);
+        return c.*slot ? EDS_ERR_OK : EDS_ERR_INVALID_HANDLE;
+    };
+}
+
+auto StreamCheck(EdsBaseRef ref)
+{
+    return ObjectCheck(ref, Kind::Stream, &SdkCall::stream);
+}
+
+auto EvfCheck(EdsBaseRef ref)
+{
+    return ObjectCheck(ref, Kind::EvfImage, &SdkCall::evf);
+}
+
+auto PropCheck(EdsBaseRef ref, uint32_t id, int32_t param)
+{
+    return [ref, id, param](SdkCall& c) { return FindProp(ref, id, param, c.prop); };
+}
+
+// The caller's pointers, all of which must be given.
+template <typename... P>
+auto PointerCheck(const P*... p)
+{
+    return [=](SdkCall&) {
+        return ((p != nullptr) && ...) ? EDS_ERR_OK : EDS_ERR_INVALID_POINTER;
+    };
+}
+
 // Copies the item's bytes [from, from + n) into the stream at its position.
 void CopyOut(const Node& node, uint64_t from, uint64_t n, StreamObj& st)
 {
@@ -144,14 +205,12 @@ extern "C" {
 
 EdsError EdsInitializeSDK()
 {
-    CallScope c("EdsInitializeSDK", {});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsInitializeSDK", {});
+    if (EdsError e = c.Open())
         return c.End(e);
-    {
-        Lock lk(S().mu);
-        S().initialised = true;
-        S().StartThreads();
-    }
+    S().initialised = true;
+    S().StartThreads();
+    c.Lock().unlock();
     sim::StartControlReader();
     return c.End(EDS_ERR_OK);
 }
@@ -212,341 +271,259 @@ EdsUInt32 EdsRelease(EdsBaseRef inRef)
 
 EdsError EdsGetChildCount(EdsBaseRef inRef, EdsUInt32* outCount)
 {
-    CallScope c("EdsGetChildCount", {R(inRef)});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsGetChildCount", {R(inRef)});
+    if (EdsError e = c.Open(InitCheck(), PointerCheck(outCount)))
         return c.End(e);
-    Lock lk(S().mu);
-    if (EdsError e = NeedInit())
-        return lk.unlock(), c.End(e);
-    if (!outCount)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
     if (auto* list = As<ListObj>(inRef, Kind::CameraList)) {
         *outCount = static_cast<EdsUInt32>(list->cameras.size());
-        return lk.unlock(), c.End(EDS_ERR_OK);
+        return c.End(EDS_ERR_OK);
     }
     if (inRef && Valid(inRef) && inRef->kind == Kind::Camera) {
-        BodyPtr b;
-        if (EdsError e = BodyOf(inRef, b))
-            return lk.unlock(), c.End(e);
-        *outCount = b->cardPresent ? (b->volume2 ? 2 : 1) : 0;
-        return lk.unlock(), c.End(EDS_ERR_OK);
+        if (EdsError e = c.Check(CameraCheck(inRef)))
+            return c.End(e);
+        *outCount = c.body->cardPresent ? (c.body->volume2 ? 2 : 1) : 0;
+        return c.End(EDS_ERR_OK);
     }
-    NodeObj* n = NodeOf(inRef);
-    BodyPtr b;
-    if (EdsError e = NodeBody(n, b))
-        return lk.unlock(), c.End(e);
-    if (!n->node->isFolder)
-        return lk.unlock(), c.End(EDS_ERR_NOT_SUPPORTED);
-    *outCount = static_cast<EdsUInt32>(n->node->children.size());
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    if (EdsError e = c.Check(NodeCheck(inRef)))
+        return c.End(e);
+    if (!c.node->node->isFolder)
+        return c.End(EDS_ERR_NOT_SUPPORTED);
+    *outCount = static_cast<EdsUInt32>(c.node->node->children.size());
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsGetChildAtIndex(EdsBaseRef inRef, EdsInt32 inIndex, EdsBaseRef* outRef)
 {
-    CallScope c("EdsGetChildAtIndex", {R(inRef), inIndex});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsGetChildAtIndex", {R(inRef), inIndex});
+    if (EdsError e = c.Open(InitCheck(), PointerCheck(outRef)))
         return c.End(e);
-    Lock lk(S().mu);
-    if (EdsError e = NeedInit())
-        return lk.unlock(), c.End(e);
-    if (!outRef)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
     if (auto* list = As<ListObj>(inRef, Kind::CameraList)) {
         if (inIndex < 0 || static_cast<size_t>(inIndex) >= list->cameras.size())
-            return lk.unlock(), c.End(EDS_ERR_INVALID_INDEX);
+            return c.End(EDS_ERR_INVALID_INDEX);
         CameraObj* cam = NewObject<CameraObj>();
         cam->body = list->cameras[static_cast<size_t>(inIndex)];
         *outRef = cam;
-        return lk.unlock(), c.End(EDS_ERR_OK);
+        return c.End(EDS_ERR_OK);
     }
     if (inRef && Valid(inRef) && inRef->kind == Kind::Camera) {
-        BodyPtr b;
-        if (EdsError e = BodyOf(inRef, b))
-            return lk.unlock(), c.End(e);
-        if (!b->cardPresent || inIndex < 0 || inIndex > (b->volume2 ? 1 : 0))
-            return lk.unlock(), c.End(EDS_ERR_INVALID_INDEX);
-        EnsureCard(*b);
-        *outRef = NewNodeObj(inIndex == 1 ? b->volume2 : b->volume, b);
-        return lk.unlock(), c.End(EDS_ERR_OK);
+        if (EdsError e = c.Check(CameraCheck(inRef)))
+            return c.End(e);
+        if (!c.body->cardPresent || inIndex < 0 || inIndex > (c.body->volume2 ? 1 : 0))
+            return c.End(EDS_ERR_INVALID_INDEX);
+        EnsureCard(*c.body);
+        *outRef = NewNodeObj(inIndex == 1 ? c.body->volume2 : c.body->volume, c.body);
+        return c.End(EDS_ERR_OK);
     }
-    NodeObj* n = NodeOf(inRef);
-    BodyPtr b;
-    if (EdsError e = NodeBody(n, b))
-        return lk.unlock(), c.End(e);
-    if (!n->node->isFolder)
-        return lk.unlock(), c.End(EDS_ERR_NOT_SUPPORTED);
-    if (inIndex < 0 || static_cast<size_t>(inIndex) >= n->node->children.size())
-        return lk.unlock(), c.End(EDS_ERR_INVALID_INDEX);
-    *outRef = NewNodeObj(n->node->children[static_cast<size_t>(inIndex)], b);
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    if (EdsError e = c.Check(NodeCheck(inRef)))
+        return c.End(e);
+    if (!c.node->node->isFolder)
+        return c.End(EDS_ERR_NOT_SUPPORTED);
+    if (inIndex < 0 || static_cast<size_t>(inIndex) >= c.node->node->children.size())
+        return c.End(EDS_ERR_INVALID_INDEX);
+    *outRef = NewNodeObj(c.node->node->children[static_cast<size_t>(inIndex)], c.body);
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsGetParent(EdsBaseRef inRef, EdsBaseRef* outParentRef)
 {
-    CallScope c("EdsGetParent", {R(inRef)});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsGetParent", {R(inRef)});
+    if (EdsError e = c.Open(PointerCheck(outParentRef), NodeCheck(inRef)))
         return c.End(e);
-    Lock lk(S().mu);
-    if (!outParentRef)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
-    NodeObj* n = NodeOf(inRef);
-    BodyPtr b;
-    if (EdsError e = NodeBody(n, b))
-        return lk.unlock(), c.End(e);
-    if (n->node->isVolume) {
+    if (c.node->node->isVolume) {
         CameraObj* cam = NewObject<CameraObj>();
-        cam->body = b;
+        cam->body = c.body;
         *outParentRef = cam;
-        return lk.unlock(), c.End(EDS_ERR_OK);
+        return c.End(EDS_ERR_OK);
     }
-    NodePtr parent = n->node->parent.lock();
-    if (!parent || n->node->removed)
-        return lk.unlock(), c.End(EDS_ERR_NOT_SUPPORTED);
-    *outParentRef = NewNodeObj(parent, b);
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    NodePtr parent = c.node->node->parent.lock();
+    if (!parent || c.node->node->removed)
+        return c.End(EDS_ERR_NOT_SUPPORTED);
+    *outParentRef = NewNodeObj(parent, c.body);
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsGetCameraList(EdsCameraListRef* outCameraListRef)
 {
-    CallScope c("EdsGetCameraList", {});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsGetCameraList", {});
+    if (EdsError e = c.Open(InitCheck(), PointerCheck(outCameraListRef)))
         return c.End(e);
-    Lock lk(S().mu);
-    if (EdsError e = NeedInit())
-        return lk.unlock(), c.End(e);
-    if (!outCameraListRef)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
     ListObj* list = NewObject<ListObj>();
     for (auto& b : S().bodies)
         if (b->attached)
             list->cameras.push_back(b);
     *outCameraListRef = list;
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsGetDeviceInfo(EdsCameraRef inCameraRef, EdsDeviceInfo* outDeviceInfo)
 {
-    CallScope c("EdsGetDeviceInfo", {R(inCameraRef)});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsGetDeviceInfo", {R(inCameraRef)});
+    if (EdsError e = c.Open(CameraCheck(inCameraRef, false), PointerCheck(outDeviceInfo)))
         return c.End(e);
-    Lock lk(S().mu);
-    BodyPtr b;
-    if (EdsError e = BodyOf(inCameraRef, b, false))
-        return lk.unlock(), c.End(e);
-    if (!outDeviceInfo)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
     std::memset(outDeviceInfo, 0, sizeof *outDeviceInfo);
-    std::snprintf(outDeviceInfo->szPortName, EDS_MAX_NAME, "usb:%d", b->id);
-    std::snprintf(outDeviceInfo->szDeviceDescription, EDS_MAX_NAME, "%s", b->name.c_str());
+    std::snprintf(outDeviceInfo->szPortName, EDS_MAX_NAME, "usb:%d", c.body->id);
+    std::snprintf(outDeviceInfo->szDeviceDescription, EDS_MAX_NAME, "%s", c.body->name.c_str());
     outDeviceInfo->deviceSubType = 1;
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsOpenSession(EdsCameraRef inCameraRef)
 {
-    CallScope c("EdsOpenSession", {R(inCameraRef)});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsOpenSession", {R(inCameraRef)});
+    if (EdsError e = c.Open(CameraCheck(inCameraRef, false)))
         return c.End(e);
-    Lock lk(S().mu);
-    BodyPtr b;
-    if (EdsError e = BodyOf(inCameraRef, b, false))
-        return lk.unlock(), c.End(e);
-    b->session = true;
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    c.body->session = true;
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsCloseSession(EdsCameraRef inCameraRef)
 {
-    CallScope c("EdsCloseSession", {R(inCameraRef)});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsCloseSession", {R(inCameraRef)});
+    if (EdsError e = c.Open(CameraCheck(inCameraRef, false)))
         return c.End(e);
-    Lock lk(S().mu);
-    BodyPtr b;
-    if (EdsError e = BodyOf(inCameraRef, b, false))
-        return lk.unlock(), c.End(e);
-    if (b->session) {
-        if (b->recording)
-            StopRecording(b, S().knobs.movieBytes);
-        if (b->bulbActive)
-            EndBulb(b);
-        b->burstToken = 0;
-        b->shutter = 0;
-        if (Prop* p = b->Find(kEdsPropID_Evf_OutputDevice))
+    if (c.body->session) {
+        if (c.body->recording)
+            StopRecording(c.body, S().knobs.movieBytes);
+        if (c.body->bulbActive)
+            EndBulb(c.body);
+        c.body->burstToken = 0;
+        c.body->shutter = 0;
+        if (Prop* p = c.body->Find(kEdsPropID_Evf_OutputDevice))
             p->SetU32(p->U32() & ~2u);
-        b->uiLocked = false;
-        b->session = false;
+        c.body->uiLocked = false;
+        c.body->session = false;
     }
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsGetPropertySize(EdsBaseRef inRef, EdsPropertyID inPropertyID, EdsInt32 inParam,
                             EdsDataType* outDataType, EdsUInt32* outSize)
 {
-    CallScope c("EdsGetPropertySize", {R(inRef), inPropertyID, inParam});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsGetPropertySize", {R(inRef), inPropertyID, inParam});
+    if (EdsError e = c.Open(PropCheck(inRef, inPropertyID, inParam),
+                            PointerCheck(outDataType, outSize)))
         return c.End(e);
-    Lock lk(S().mu);
-    Prop* p = nullptr;
-    if (EdsError e = FindProp(inRef, inPropertyID, inParam, p))
-        return lk.unlock(), c.End(e);
-    if (!outDataType || !outSize)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
-    *outDataType = p->type;
-    *outSize = PropSize(*p);
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    *outDataType = c.prop->type;
+    *outSize = PropSize(*c.prop);
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsGetPropertyData(EdsBaseRef inRef, EdsPropertyID inPropertyID, EdsInt32 inParam,
                             EdsUInt32 inPropertySize, EdsVoid* outPropertyData)
 {
-    CallScope c("EdsGetPropertyData", {R(inRef), inPropertyID, inParam, inPropertySize});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsGetPropertyData", {R(inRef), inPropertyID, inParam, inPropertySize});
+    if (EdsError e = c.Open(PropCheck(inRef, inPropertyID, inParam),
+                            PointerCheck(outPropertyData)))
         return c.End(e);
-    Lock lk(S().mu);
-    Prop* p = nullptr;
-    if (EdsError e = FindProp(inRef, inPropertyID, inParam, p))
-        return lk.unlock(), c.End(e);
-    if (!outPropertyData)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
-    uint32_t size = PropSize(*p);
+    uint32_t size = PropSize(*c.prop);
     // A string may be read into a larger buffer; everything else must be
     // read with exactly its own size.
-    bool ok = p->type == kEdsDataType_String ? inPropertySize >= size : inPropertySize == size;
+    bool ok = c.prop->type == kEdsDataType_String ? inPropertySize >= size : inPropertySize == size;
     if (!ok)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_LENGTH);
-    if (p->type == kEdsDataType_String) {
-        std::string s = p->Str();
+        return c.End(EDS_ERR_INVALID_LENGTH);
+    if (c.prop->type == kEdsDataType_String) {
+        std::string s = c.prop->Str();
         std::memcpy(outPropertyData, s.c_str(), s.size() + 1);
     } else if (size) {
-        std::memcpy(outPropertyData, p->data.data(), size);
+        std::memcpy(outPropertyData, c.prop->data.data(), size);
     }
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsSetPropertyData(EdsBaseRef inRef, EdsPropertyID inPropertyID, EdsInt32 inParam,
                             EdsUInt32 inPropertySize, const EdsVoid* inPropertyData)
 {
-    CallScope c("EdsSetPropertyData", {R(inRef), inPropertyID, inParam, inPropertySize});
+    SdkCall c("EdsSetPropertyData", {R(inRef), inPropertyID, inParam, inPropertySize});
     if (inPropertyData && inPropertySize == 4) {
         uint32_t v;
         std::memcpy(&v, inPropertyData, 4);
         c.AddArg(v);
     }
-    if (EdsError e = c.Begin())
+    // A live-view image's properties are read-only.
+    auto notEvf = [inRef](SdkCall&) -> EdsError {
+        bool evf = inRef && Valid(inRef) && inRef->kind == Kind::EvfImage;
+        return evf ? EDS_ERR_NOT_SUPPORTED : EDS_ERR_OK;
+    };
+    if (EdsError e = c.Open(notEvf, CameraCheck(inRef), PointerCheck(inPropertyData)))
         return c.End(e);
-    Lock lk(S().mu);
-    if (inRef && Valid(inRef) && inRef->kind == Kind::EvfImage)
-        return lk.unlock(), c.End(EDS_ERR_NOT_SUPPORTED);
-    BodyPtr b;
-    if (EdsError e = BodyOf(inRef, b))
-        return lk.unlock(), c.End(e);
-    if (!inPropertyData)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
-    EdsError e = SetProperty(b, inPropertyID, inParam, inPropertySize, inPropertyData);
-    return lk.unlock(), c.End(e);
+    EdsError e = SetProperty(c.body, inPropertyID, inParam, inPropertySize, inPropertyData);
+    return c.End(e);
 }
 
 EdsError EdsGetPropertyDesc(EdsBaseRef inRef, EdsPropertyID inPropertyID,
                             EdsPropertyDesc* outPropertyDesc)
 {
-    CallScope c("EdsGetPropertyDesc", {R(inRef), inPropertyID});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsGetPropertyDesc", {R(inRef), inPropertyID});
+    if (EdsError e = c.Open(PropCheck(inRef, inPropertyID, 0), PointerCheck(outPropertyDesc)))
         return c.End(e);
-    Lock lk(S().mu);
-    Prop* p = nullptr;
-    if (EdsError e = FindProp(inRef, inPropertyID, 0, p))
-        return lk.unlock(), c.End(e);
-    if (!outPropertyDesc)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
     std::memset(outPropertyDesc, 0, sizeof *outPropertyDesc);
-    outPropertyDesc->access = p->writable ? 1 : 0;
-    if (p->hasDesc) {
-        size_t n = std::min<size_t>(p->allowed.size(), 128);
+    outPropertyDesc->access = c.prop->writable ? 1 : 0;
+    if (c.prop->hasDesc) {
+        size_t n = std::min<size_t>(c.prop->allowed.size(), 128);
         outPropertyDesc->numElements = static_cast<EdsInt32>(n);
-        std::copy(p->allowed.begin(), p->allowed.begin() + static_cast<long>(n),
+        std::copy(c.prop->allowed.begin(), c.prop->allowed.begin() + static_cast<long>(n),
                   outPropertyDesc->propDesc);
     }
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsSendCommand(EdsCameraRef inCameraRef, EdsCameraCommand inCommand, EdsInt32 inParam)
 {
-    CallScope c("EdsSendCommand", {R(inCameraRef), inCommand, inParam});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsSendCommand", {R(inCameraRef), inCommand, inParam});
+    if (EdsError e = c.Open(CameraCheck(inCameraRef)))
         return c.End(e);
-    Lock lk(S().mu);
-    BodyPtr b;
-    if (EdsError e = BodyOf(inCameraRef, b))
-        return lk.unlock(), c.End(e);
-    EdsError e = SendCommand(b, inCommand, inParam);
-    return lk.unlock(), c.End(e);
+    EdsError e = SendCommand(c.body, inCommand, inParam);
+    return c.End(e);
 }
 
 EdsError EdsSendStatusCommand(EdsCameraRef inCameraRef, EdsCameraStatusCommand inStatusCommand,
                               EdsInt32 inParam)
 {
-    CallScope c("EdsSendStatusCommand", {R(inCameraRef), inStatusCommand, inParam});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsSendStatusCommand", {R(inCameraRef), inStatusCommand, inParam});
+    if (EdsError e = c.Open(CameraCheck(inCameraRef)))
         return c.End(e);
-    Lock lk(S().mu);
-    BodyPtr b;
-    if (EdsError e = BodyOf(inCameraRef, b))
-        return lk.unlock(), c.End(e);
     EdsError e = EDS_ERR_OK;
     if (inStatusCommand == kEdsCameraStatusCommand_UILock)
-        b->uiLocked = true;
+        c.body->uiLocked = true;
     else if (inStatusCommand == kEdsCameraStatusCommand_UIUnLock)
-        b->uiLocked = false;
+        c.body->uiLocked = false;
     else
         e = EDS_ERR_NOT_SUPPORTED;
-    return lk.unlock(), c.End(e);
+    return c.End(e);
 }
 
 EdsError EdsSetCapacity(EdsCameraRef inCameraRef, EdsCapacity inCapacity)
 {
-    CallScope c("EdsSetCapacity", {R(inCameraRef), inCapacity.numberOfFreeClusters,
+    SdkCall c("EdsSetCapacity", {R(inCameraRef), inCapacity.numberOfFreeClusters,
                                    inCapacity.bytesPerSector, inCapacity.reset});
-    if (EdsError e = c.Begin())
+    if (EdsError e = c.Open(CameraCheck(inCameraRef)))
         return c.End(e);
-    Lock lk(S().mu);
-    BodyPtr b;
-    if (EdsError e = BodyOf(inCameraRef, b))
-        return lk.unlock(), c.End(e);
     if (inCapacity.numberOfFreeClusters < 0 || inCapacity.bytesPerSector <= 0)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_PARAMETER);
-    b->capacity = inCapacity;
-    b->capacitySet = true;
-    return lk.unlock(), c.End(EDS_ERR_OK);
+        return c.End(EDS_ERR_INVALID_PARAMETER);
+    c.body->capacity = inCapacity;
+    c.body->capacitySet = true;
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsGetVolumeInfo(EdsVolumeRef inVolumeRef, EdsVolumeInfo* outVolumeInfo)
 {
-    CallScope c("EdsGetVolumeInfo", {R(inVolumeRef)});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsGetVolumeInfo", {R(inVolumeRef)});
+    if (EdsError e = c.Open(NodeCheck(inVolumeRef, Takes::Volume), PointerCheck(outVolumeInfo)))
         return c.End(e);
-    Lock lk(S().mu);
-    NodeObj* n = NodeOf(inVolumeRef);
-    BodyPtr b;
-    if (EdsError e = NodeBody(n, b))
-        return lk.unlock(), c.End(e);
-    if (!n->node->isVolume)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_HANDLE);
-    if (!outVolumeInfo)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
     uint64_t used = 0;
     std::function<void(const NodePtr&)> walk = [&](const NodePtr& x) {
         used += x->size;
         for (auto& ch : x->children)
             walk(ch);
     };
-    walk(n->node);
+    walk(c.node->node);
     std::memset(outVolumeInfo, 0, sizeof *outVolumeInfo);
     outVolumeInfo->storageType = 1;
     outVolumeInfo->access = 2;
     outVolumeInfo->maxCapacity = 32ull << 30;
     outVolumeInfo->freeSpaceInBytes = outVolumeInfo->maxCapacity - std::min(used, outVolumeInfo->maxCapacity);
-    std::snprintf(outVolumeInfo->szVolumeLabel, EDS_MAX_NAME, "%s", n->node->name.c_str());
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    std::snprintf(outVolumeInfo->szVolumeLabel, EDS_MAX_NAME, "%s", c.node->node->name.c_str());
+    return c.End(EDS_ERR_OK);
 }
 
 namespace {
@@ -565,48 +542,32 @@ int64_t VolumeSlot(EdsBaseRef ref)
 
 EdsError EdsFormatVolume(EdsVolumeRef inVolumeRef)
 {
-    CallScope c("EdsFormatVolume", {R(inVolumeRef), VolumeSlot(inVolumeRef)});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsFormatVolume", {R(inVolumeRef), VolumeSlot(inVolumeRef)});
+    if (EdsError e = c.Open(NodeCheck(inVolumeRef, Takes::Volume)))
         return c.End(e);
-    Lock lk(S().mu);
-    NodeObj* n = NodeOf(inVolumeRef);
-    BodyPtr b;
-    if (EdsError e = NodeBody(n, b))
-        return lk.unlock(), c.End(e);
-    if (!n->node->isVolume)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_HANDLE);
-    if (b->recording)
-        return lk.unlock(), c.End(EDS_ERR_DEVICE_BUSY);
+    if (c.body->recording)
+        return c.End(EDS_ERR_DEVICE_BUSY);
     std::function<void(const NodePtr&)> mark = [&](const NodePtr& x) {
         x->removed = true;
         for (auto& ch : x->children)
             mark(ch);
     };
-    for (auto& ch : n->node->children)
+    for (auto& ch : c.node->node->children)
         mark(ch);
-    n->node->children.clear();
-    ++b->formatCount;
-    EnsureCard(*b);
-    PostObject(b, kEdsObjectEvent_VolumeInfoChanged, n->node);
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    c.node->node->children.clear();
+    ++c.body->formatCount;
+    EnsureCard(*c.body);
+    PostObject(c.body, kEdsObjectEvent_VolumeInfoChanged, c.node->node);
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsGetDirectoryItemInfo(EdsDirectoryItemRef inDirItemRef,
                                  EdsDirectoryItemInfo* outDirItemInfo)
 {
-    CallScope c("EdsGetDirectoryItemInfo", {R(inDirItemRef)});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsGetDirectoryItemInfo", {R(inDirItemRef)});
+    if (EdsError e = c.Open(NodeCheck(inDirItemRef, Takes::DirItem), PointerCheck(outDirItemInfo)))
         return c.End(e);
-    Lock lk(S().mu);
-    NodeObj* n = NodeOf(inDirItemRef);
-    BodyPtr b;
-    if (EdsError e = NodeBody(n, b))
-        return lk.unlock(), c.End(e);
-    if (n->node->isVolume)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_HANDLE);
-    if (!outDirItemInfo)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
-    const Node& node = *n->node;
+    const Node& node = *c.node->node;
     std::memset(outDirItemInfo, 0, sizeof *outDirItemInfo);
     outDirItemInfo->size = static_cast<EdsUInt32>(std::min<uint64_t>(node.size, 0xFFFFFFFFu));
     outDirItemInfo->isFolder = node.isFolder ? 1 : 0;
@@ -614,74 +575,61 @@ EdsError EdsGetDirectoryItemInfo(EdsDirectoryItemRef inDirItemRef,
     outDirItemInfo->format = node.format;
     outDirItemInfo->dateTime = node.dateTime;
     std::snprintf(outDirItemInfo->szFileName, EDS_MAX_NAME, "%s", node.name.c_str());
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsDeleteDirectoryItem(EdsDirectoryItemRef inDirItemRef)
 {
-    CallScope c("EdsDeleteDirectoryItem", {R(inDirItemRef)});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsDeleteDirectoryItem", {R(inDirItemRef)});
+    if (EdsError e = c.Open(NodeCheck(inDirItemRef)))
         return c.End(e);
-    Lock lk(S().mu);
-    NodeObj* n = NodeOf(inDirItemRef);
-    BodyPtr b;
-    if (EdsError e = NodeBody(n, b))
-        return lk.unlock(), c.End(e);
-    NodePtr node = n->node;
+    NodePtr node = c.node->node;
     if (node->isFolder || node->removed)
-        return lk.unlock(), c.End(EDS_ERR_NOT_SUPPORTED);
+        return c.End(EDS_ERR_NOT_SUPPORTED);
     if (NodePtr parent = node->parent.lock()) {
         auto& kids = parent->children;
         kids.erase(std::remove(kids.begin(), kids.end(), node), kids.end());
     }
     node->removed = true;
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsDownload(EdsDirectoryItemRef inDirItemRef, EdsUInt64 inReadSize, EdsStreamRef outStream)
 {
-    CallScope c("EdsDownload", {R(inDirItemRef), static_cast<int64_t>(inReadSize), R(outStream)});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsDownload", {R(inDirItemRef), static_cast<int64_t>(inReadSize), R(outStream)});
+    if (EdsError e = c.Open(NodeCheck(inDirItemRef), StreamCheck(outStream)))
         return c.End(e);
-    Lock lk(S().mu);
-    NodeObj* n = NodeOf(inDirItemRef);
-    BodyPtr b;
-    if (EdsError e = NodeBody(n, b))
-        return lk.unlock(), c.End(e);
-    StreamObj* st = As<StreamObj>(outStream, Kind::Stream);
-    if (!st)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_HANDLE);
-    NodePtr node = n->node;
+    NodePtr node = c.node->node;
     if (node->isFolder)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_HANDLE);
+        return c.End(EDS_ERR_INVALID_HANDLE);
     if (node->removed)
-        return lk.unlock(), c.End(EDS_ERR_FILE_IO_ERROR);
+        return c.End(EDS_ERR_FILE_IO_ERROR);
     uint64_t left = node->size - std::min(node->cursor, node->size);
     uint64_t count = std::min<uint64_t>(inReadSize, left);
     if (inReadSize > 0 && count == 0)
-        return lk.unlock(), c.End(EDS_ERR_STREAM_END_OF_STREAM);
-    if (st->fixed && st->position + count > st->capacity)
-        return lk.unlock(), c.End(EDS_ERR_STREAM_WRITE_ERROR);
+        return c.End(EDS_ERR_STREAM_END_OF_STREAM);
+    if (c.stream->fixed && c.stream->position + count > c.stream->capacity)
+        return c.End(EDS_ERR_STREAM_WRITE_ERROR);
     // Both stay alive while the progress callback runs without the mutex.
-    ++st->holds;
-    ++n->holds;
-    EdsProgressCallback progress = st->progress;
-    EdsUInt32 option = st->progressOption;
-    void* context = st->progressContext;
+    ++c.stream->holds;
+    ++c.node->holds;
+    EdsProgressCallback progress = c.stream->progress;
+    EdsUInt32 option = c.stream->progressOption;
+    void* context = c.stream->progressContext;
     uint64_t from = node->cursor;
     EdsError result = EDS_ERR_OK;
     const int pieces = 4;
     uint64_t done = 0;
     for (int i = 1; i <= pieces && count > 0; ++i) {
         uint64_t upto = count * static_cast<uint64_t>(i) / pieces;
-        if (Valid(st))
-            CopyOut(*node, from + done, upto - done, *st);
+        if (Valid(c.stream))
+            CopyOut(*node, from + done, upto - done, *c.stream);
         done = upto;
         if (progress && option == kEdsProgressOption_Periodically) {
             EdsBool cancel = 0;
-            lk.unlock();
+            c.Lock().unlock();
             progress(static_cast<EdsUInt32>(100 * i / pieces), context, &cancel);
-            lk.lock();
+            c.Lock().lock();
             if (cancel) {
                 result = EDS_ERR_OPERATION_CANCELLED;
                 break;
@@ -692,16 +640,16 @@ EdsError EdsDownload(EdsDirectoryItemRef inDirItemRef, EdsUInt64 inReadSize, Eds
         node->cursor = from + count;
         if (progress && option == kEdsProgressOption_Done) {
             EdsBool cancel = 0;
-            lk.unlock();
+            c.Lock().unlock();
             progress(100, context, &cancel);
-            lk.lock();
+            c.Lock().lock();
         }
     } else {
         node->cursor = 0;
     }
-    DropHold(st);
-    DropHold(n);
-    return lk.unlock(), c.End(result);
+    DropHold(c.stream);
+    DropHold(c.node);
+    return c.End(result);
 }
 
 extern "C++" {
@@ -710,16 +658,11 @@ namespace {
 // the item starts from its first byte.
 EdsError EndTransfer(const char* call, EdsDirectoryItemRef item)
 {
-    CallScope c(call, {R(item)});
-    if (EdsError e = c.Begin())
+    SdkCall c(call, {R(item)});
+    if (EdsError e = c.Open(NodeCheck(item)))
         return c.End(e);
-    Lock lk(S().mu);
-    NodeObj* n = NodeOf(item);
-    BodyPtr b;
-    if (EdsError e = NodeBody(n, b))
-        return lk.unlock(), c.End(e);
-    n->node->cursor = 0;
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    c.node->node->cursor = 0;
+    return c.End(EDS_ERR_OK);
 }
 }  // namespace
 }  // extern "C++"
@@ -736,25 +679,17 @@ EdsError EdsDownloadComplete(EdsDirectoryItemRef inDirItemRef)
 
 EdsError EdsDownloadThumbnail(EdsDirectoryItemRef inDirItemRef, EdsStreamRef outStream)
 {
-    CallScope c("EdsDownloadThumbnail", {R(inDirItemRef), R(outStream)});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsDownloadThumbnail", {R(inDirItemRef), R(outStream)});
+    if (EdsError e = c.Open(NodeCheck(inDirItemRef), StreamCheck(outStream)))
         return c.End(e);
-    Lock lk(S().mu);
-    NodeObj* n = NodeOf(inDirItemRef);
-    BodyPtr b;
-    if (EdsError e = NodeBody(n, b))
-        return lk.unlock(), c.End(e);
-    StreamObj* st = As<StreamObj>(outStream, Kind::Stream);
-    if (!st)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_HANDLE);
-    NodePtr node = n->node;
+    NodePtr node = c.node->node;
     if (node->isFolder)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_HANDLE);
+        return c.End(EDS_ERR_INVALID_HANDLE);
     int pad = S().knobs.thumbnailBytes;
     SharedBytes content = node->bytes;
     SharedBytes thumb = node->thumbnail;
-    ++st->holds;
-    lk.unlock();
+    ++c.stream->holds;
+    c.Lock().unlock();
     Bytes made;
     if (thumb)
         made = *thumb;
@@ -762,17 +697,17 @@ EdsError EdsDownloadThumbnail(EdsDirectoryItemRef inDirItemRef, EdsStreamRef out
         made = MakeThumbnail(*content, 0);
     if (pad > 0 && made.size() < static_cast<size_t>(pad))
         made.resize(static_cast<size_t>(pad), 0);
-    lk.lock();
+    c.Lock().lock();
     EdsError result = EDS_ERR_OK;
     if (made.empty())
         result = EDS_ERR_NOT_SUPPORTED;
-    else if (!Valid(st) || !st->Write(made.data(), made.size()))
+    else if (!Valid(c.stream) || !c.stream->Write(made.data(), made.size()))
         result = EDS_ERR_STREAM_WRITE_ERROR;
-    EdsProgressCallback progress = st->progress;
-    void* context = st->progressContext;
-    bool report = result == EDS_ERR_OK && progress && st->progressOption != kEdsProgressOption_NoReport;
-    DropHold(st);
-    lk.unlock();
+    EdsProgressCallback progress = c.stream->progress;
+    void* context = c.stream->progressContext;
+    bool report = result == EDS_ERR_OK && progress && c.stream->progressOption != kEdsProgressOption_NoReport;
+    DropHold(c.stream);
+    c.Lock().unlock();
     if (report) {
         EdsBool cancel = 0;
         progress(100, context, &cancel);
@@ -782,39 +717,29 @@ EdsError EdsDownloadThumbnail(EdsDirectoryItemRef inDirItemRef, EdsStreamRef out
 
 EdsError EdsCreateMemoryStream(EdsUInt64 inBufferSize, EdsStreamRef* outStream)
 {
-    CallScope c("EdsCreateMemoryStream", {static_cast<int64_t>(inBufferSize)});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsCreateMemoryStream", {static_cast<int64_t>(inBufferSize)});
+    if (EdsError e = c.Open(InitCheck(), PointerCheck(outStream)))
         return c.End(e);
-    Lock lk(S().mu);
-    if (EdsError e = NeedInit())
-        return lk.unlock(), c.End(e);
-    if (!outStream)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
     if (inBufferSize > (1ull << 30))
-        return lk.unlock(), c.End(EDS_ERR_MEM_ALLOC_FAILED);
+        return c.End(EDS_ERR_MEM_ALLOC_FAILED);
     StreamObj* st = NewObject<StreamObj>();
     st->own.resize(std::max<size_t>(static_cast<size_t>(inBufferSize), 1));
     *outStream = st;
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsCreateMemoryStreamFromPointer(EdsVoid* inUserBuffer, EdsUInt64 inBufferSize,
                                           EdsStreamRef* outStream)
 {
-    CallScope c("EdsCreateMemoryStreamFromPointer", {R(inUserBuffer), static_cast<int64_t>(inBufferSize)});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsCreateMemoryStreamFromPointer", {R(inUserBuffer), static_cast<int64_t>(inBufferSize)});
+    if (EdsError e = c.Open(InitCheck(), PointerCheck(inUserBuffer, outStream)))
         return c.End(e);
-    Lock lk(S().mu);
-    if (EdsError e = NeedInit())
-        return lk.unlock(), c.End(e);
-    if (!inUserBuffer || !outStream)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
     StreamObj* st = NewObject<StreamObj>();
     st->fixed = true;
     st->ext = static_cast<uint8_t*>(inUserBuffer);
     st->capacity = inBufferSize;
     *outStream = st;
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    return c.End(EDS_ERR_OK);
 }
 
 extern "C++" {
@@ -823,17 +748,11 @@ namespace {
 template <typename T, typename Get>
 EdsError ReadStreamValue(const char* call, EdsStreamRef stream, T* out, Get get)
 {
-    CallScope c(call, {R(stream)});
-    if (EdsError e = c.Begin())
+    SdkCall c(call, {R(stream)});
+    if (EdsError e = c.Open(StreamCheck(stream), PointerCheck(out)))
         return c.End(e);
-    Lock lk(S().mu);
-    StreamObj* st = As<StreamObj>(stream, Kind::Stream);
-    if (!st)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_HANDLE);
-    if (!out)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
-    *out = get(*st);
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    *out = get(*c.stream);
+    return c.End(EDS_ERR_OK);
 }
 }  // namespace
 }  // extern "C++"
@@ -858,151 +777,120 @@ EdsError EdsGetPosition(EdsStreamRef inStream, EdsUInt64* outPosition)
 
 EdsError EdsSeek(EdsStreamRef inStream, EdsInt64 inSeekOffset, EdsUInt32 inSeekOrigin)
 {
-    CallScope c("EdsSeek", {R(inStream), inSeekOffset, inSeekOrigin});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsSeek", {R(inStream), inSeekOffset, inSeekOrigin});
+    if (EdsError e = c.Open(StreamCheck(inStream)))
         return c.End(e);
-    Lock lk(S().mu);
-    StreamObj* st = As<StreamObj>(inStream, Kind::Stream);
-    if (!st)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_HANDLE);
     int64_t base;
     if (inSeekOrigin == kEdsSeek_Cur)
-        base = static_cast<int64_t>(st->position);
+        base = static_cast<int64_t>(c.stream->position);
     else if (inSeekOrigin == kEdsSeek_Begin)
         base = 0;
     else if (inSeekOrigin == kEdsSeek_End)
-        base = static_cast<int64_t>(st->length);
+        base = static_cast<int64_t>(c.stream->length);
     else
-        return lk.unlock(), c.End(EDS_ERR_INVALID_PARAMETER);
+        return c.End(EDS_ERR_INVALID_PARAMETER);
     int64_t to = base + inSeekOffset;
-    int64_t limit = static_cast<int64_t>(st->fixed ? st->capacity : st->length);
+    int64_t limit = static_cast<int64_t>(c.stream->fixed ? c.stream->capacity : c.stream->length);
     if (to < 0 || to > limit)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_PARAMETER);
-    st->position = static_cast<uint64_t>(to);
-    return lk.unlock(), c.End(EDS_ERR_OK);
+        return c.End(EDS_ERR_INVALID_PARAMETER);
+    c.stream->position = static_cast<uint64_t>(to);
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsRead(EdsStreamRef inStream, EdsUInt64 inReadSize, EdsVoid* outBuffer, EdsUInt64* outReadSize)
 {
-    CallScope c("EdsRead", {R(inStream), static_cast<int64_t>(inReadSize)});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsRead", {R(inStream), static_cast<int64_t>(inReadSize)});
+    if (EdsError e = c.Open(StreamCheck(inStream), PointerCheck(outBuffer, outReadSize)))
         return c.End(e);
-    Lock lk(S().mu);
-    StreamObj* st = As<StreamObj>(inStream, Kind::Stream);
-    if (!st)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_HANDLE);
-    if (!outBuffer || !outReadSize)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
-    uint64_t n = std::min<uint64_t>(inReadSize, st->length - std::min(st->position, st->length));
+    uint64_t n = std::min<uint64_t>(inReadSize, c.stream->length - std::min(c.stream->position, c.stream->length));
     if (n)
-        std::memcpy(outBuffer, st->Data() + st->position, static_cast<size_t>(n));
-    st->position += n;
+        std::memcpy(outBuffer, c.stream->Data() + c.stream->position, static_cast<size_t>(n));
+    c.stream->position += n;
     *outReadSize = n;
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsWrite(EdsStreamRef inStream, EdsUInt64 inWriteSize, const EdsVoid* inBuffer,
                   EdsUInt64* outWrittenSize)
 {
-    CallScope c("EdsWrite", {R(inStream), static_cast<int64_t>(inWriteSize)});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsWrite", {R(inStream), static_cast<int64_t>(inWriteSize)});
+    // No bytes to write may come without a buffer.
+    auto given = [inBuffer, inWriteSize, outWrittenSize](SdkCall&) -> EdsError {
+        return (!inBuffer && inWriteSize) || !outWrittenSize ? EDS_ERR_INVALID_POINTER : EDS_ERR_OK;
+    };
+    if (EdsError e = c.Open(StreamCheck(inStream), given))
         return c.End(e);
-    Lock lk(S().mu);
-    StreamObj* st = As<StreamObj>(inStream, Kind::Stream);
-    if (!st)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_HANDLE);
-    if ((!inBuffer && inWriteSize) || !outWrittenSize)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
-    if (!st->Write(static_cast<const uint8_t*>(inBuffer), inWriteSize)) {
+    if (!c.stream->Write(static_cast<const uint8_t*>(inBuffer), inWriteSize)) {
         *outWrittenSize = 0;
-        return lk.unlock(), c.End(EDS_ERR_STREAM_WRITE_ERROR);
+        return c.End(EDS_ERR_STREAM_WRITE_ERROR);
     }
     *outWrittenSize = inWriteSize;
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsSetProgressCallback(EdsBaseRef inRef, EdsProgressCallback inProgressFunc,
                                 EdsUInt32 inProgressOption, EdsVoid* inContext)
 {
-    CallScope c("EdsSetProgressCallback", {R(inRef), inProgressOption, R(reinterpret_cast<void*>(inProgressFunc)), R(inContext)});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsSetProgressCallback", {R(inRef), inProgressOption, R(reinterpret_cast<void*>(inProgressFunc)), R(inContext)});
+    if (EdsError e = c.Open(StreamCheck(inRef)))
         return c.End(e);
-    Lock lk(S().mu);
-    StreamObj* st = As<StreamObj>(inRef, Kind::Stream);
-    if (!st)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_HANDLE);
     if (inProgressOption > kEdsProgressOption_Periodically)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_PARAMETER);
-    st->progress = inProgressFunc;
-    st->progressOption = inProgressOption;
-    st->progressContext = inContext;
-    return lk.unlock(), c.End(EDS_ERR_OK);
+        return c.End(EDS_ERR_INVALID_PARAMETER);
+    c.stream->progress = inProgressFunc;
+    c.stream->progressOption = inProgressOption;
+    c.stream->progressContext = inContext;
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsCreateEvfImageRef(EdsStreamRef inStreamRef, EdsEvfImageRef* outEvfImageRef)
 {
-    CallScope c("EdsCreateEvfImageRef", {R(inStreamRef)});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsCreateEvfImageRef", {R(inStreamRef)});
+    if (EdsError e = c.Open(InitCheck(), StreamCheck(inStreamRef), PointerCheck(outEvfImageRef)))
         return c.End(e);
-    Lock lk(S().mu);
-    if (EdsError e = NeedInit())
-        return lk.unlock(), c.End(e);
-    StreamObj* st = As<StreamObj>(inStreamRef, Kind::Stream);
-    if (!st)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_HANDLE);
-    if (!outEvfImageRef)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_POINTER);
     EvfObj* evf = NewObject<EvfObj>();
-    evf->stream = st;
-    ++st->holds;
+    evf->stream = c.stream;
+    ++c.stream->holds;
     *outEvfImageRef = evf;
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    return c.End(EDS_ERR_OK);
 }
 
 EdsError EdsDownloadEvfImage(EdsCameraRef inCameraRef, EdsEvfImageRef inEvfImageRef)
 {
-    CallScope c("EdsDownloadEvfImage", {R(inCameraRef), R(inEvfImageRef)});
-    if (EdsError e = c.Begin())
+    SdkCall c("EdsDownloadEvfImage", {R(inCameraRef), R(inEvfImageRef)});
+    if (EdsError e = c.Open(CameraCheck(inCameraRef), EvfCheck(inEvfImageRef)))
         return c.End(e);
-    Lock lk(S().mu);
-    BodyPtr b;
-    if (EdsError e = BodyOf(inCameraRef, b))
-        return lk.unlock(), c.End(e);
-    EvfObj* evf = As<EvfObj>(inEvfImageRef, Kind::EvfImage);
-    if (!evf)
-        return lk.unlock(), c.End(EDS_ERR_INVALID_HANDLE);
-    if (!b->fam->evf)
-        return lk.unlock(), c.End(EDS_ERR_NOT_SUPPORTED);
-    if (!(b->Value(kEdsPropID_Evf_OutputDevice) & 2u) || b->Value(kEdsPropID_Evf_Mode) == 0)
-        return lk.unlock(), c.End(EDS_ERR_OBJECT_NOTREADY);
-    uint32_t movieFormat = b->Value(kEdsPropID_Vendor_MovieSize);
-    if (b->movieMode && (movieFormat >> 16) == 0x0C20)
-        return lk.unlock(), c.End(EDS_ERR_DEVICE_INVALID_PARAMETER);
+    if (!c.body->fam->evf)
+        return c.End(EDS_ERR_NOT_SUPPORTED);
+    if (!(c.body->Value(kEdsPropID_Evf_OutputDevice) & 2u) || c.body->Value(kEdsPropID_Evf_Mode) == 0)
+        return c.End(EDS_ERR_OBJECT_NOTREADY);
+    uint32_t movieFormat = c.body->Value(kEdsPropID_Vendor_MovieSize);
+    if (c.body->movieMode && (movieFormat >> 16) == 0x0C20)
+        return c.End(EDS_ERR_DEVICE_INVALID_PARAMETER);
 
     EvfParams p;
     p.width = S().knobs.evfWidth;
     p.height = S().knobs.evfHeight;
-    p.frame = b->evfFrame++;
-    p.zoom = static_cast<int>(b->Value(kEdsPropID_Evf_Zoom, 1));
-    FamilySensor(b->fam, p.sensorW, p.sensorH);
+    p.frame = c.body->evfFrame++;
+    p.zoom = static_cast<int>(c.body->Value(kEdsPropID_Evf_Zoom, 1));
+    FamilySensor(c.body->fam, p.sensorW, p.sensorH);
     int32_t pos[2] = {0, 0};
-    if (Prop* zp = b->Find(kEdsPropID_Evf_ZoomPosition); zp && zp->data.size() == 8)
+    if (Prop* zp = c.body->Find(kEdsPropID_Evf_ZoomPosition); zp && zp->data.size() == 8)
         std::memcpy(pos, zp->data.data(), 8);
     p.zoomX = pos[0];
     p.zoomY = pos[1];
-    p.lens = b->lensPosition;
-    p.histScale = FamilyHistogramScale(b->fam);
-    p.recording = b->recording;
-    bool level = FamilyLevel(b->fam);
-    ++evf->holds;
-    lk.unlock();
+    p.lens = c.body->lensPosition;
+    p.histScale = FamilyHistogramScale(c.body->fam);
+    p.recording = c.body->recording;
+    bool level = FamilyLevel(c.body->fam);
+    ++c.evf->holds;
+    c.Lock().unlock();
 
     auto frame = std::make_unique<EvfFrame>();
     MakeEvfFrame(p, *frame);
 
-    lk.lock();
+    c.Lock().lock();
     EdsError result = EDS_ERR_OK;
-    StreamObj* st = Valid(evf) ? evf->stream : nullptr;
+    StreamObj* st = Valid(c.evf) ? c.evf->stream : nullptr;
     if (!st || !Valid(st)) {
         result = EDS_ERR_INVALID_HANDLE;
     } else {
@@ -1023,26 +911,26 @@ EdsError EdsDownloadEvfImage(EdsCameraRef inCameraRef, EdsEvfImageRef inEvfImage
             q.writable = false;
             return q;
         };
-        evf->props[PropKey(kEdsPropID_Evf_Zoom, 0)] = u32(static_cast<uint32_t>(p.zoom));
-        evf->props[PropKey(kEdsPropID_Evf_ZoomPosition, 0)] = arr(pos, 8, kEdsDataType_Int32_Array);
+        c.evf->props[PropKey(kEdsPropID_Evf_Zoom, 0)] = u32(static_cast<uint32_t>(p.zoom));
+        c.evf->props[PropKey(kEdsPropID_Evf_ZoomPosition, 0)] = arr(pos, 8, kEdsDataType_Int32_Array);
         int32_t imagePos[2] = {p.zoom > 1 ? pos[0] : 0, p.zoom > 1 ? pos[1] : 0};
-        evf->props[PropKey(kEdsPropID_Evf_ImagePosition, 0)] = arr(imagePos, 8, kEdsDataType_Int32_Array);
-        evf->props[PropKey(kEdsPropID_Evf_HistogramStatus, 0)] = u32(p.zoom > 1 ? 2 : 1);
+        c.evf->props[PropKey(kEdsPropID_Evf_ImagePosition, 0)] = arr(imagePos, 8, kEdsDataType_Int32_Array);
+        c.evf->props[PropKey(kEdsPropID_Evf_HistogramStatus, 0)] = u32(p.zoom > 1 ? 2 : 1);
         const uint32_t ids[4] = {kEdsPropID_Evf_HistogramY, kEdsPropID_Evf_HistogramR,
                                  kEdsPropID_Evf_HistogramG, kEdsPropID_Evf_HistogramB};
         for (int i = 0; i < 4; ++i)
-            evf->props[PropKey(ids[i], 0)] =
+            c.evf->props[PropKey(ids[i], 0)] =
                 arr(frame->histogram[i], sizeof frame->histogram[i], kEdsDataType_UInt32_Array);
         if (level) {
             // A slow sway of the horizon, in hundredths of a degree.
             int32_t words[4] = {0, 0, static_cast<int32_t>((p.frame % 40) * 10) - 200,
                                 static_cast<int32_t>((p.frame % 60) * 5) - 150};
-            evf->props[PropKey(kEdsPropID_Vendor_ElectronicLevel, 0)] =
+            c.evf->props[PropKey(kEdsPropID_Vendor_ElectronicLevel, 0)] =
                 arr(words, sizeof words, kEdsDataType_Int32_Array);
         }
     }
-    DropHold(evf);
-    return lk.unlock(), c.End(result);
+    DropHold(c.evf);
+    return c.End(result);
 }
 
 extern "C++" {
@@ -1054,14 +942,10 @@ EdsError SetEventHandler(const char* call, EdsCameraRef camera, uint32_t event, 
                          Fn handler, EdsVoid* context,
                          std::map<uint32_t, HandlerSlot<Fn>> Body::*handlers)
 {
-    CallScope c(call, {R(camera), event, R(reinterpret_cast<void*>(handler)), R(context)});
-    if (EdsError e = c.Begin())
+    SdkCall c(call, {R(camera), event, R(reinterpret_cast<void*>(handler)), R(context)});
+    if (EdsError e = c.Open(CameraCheck(camera, false)))
         return c.End(e);
-    Lock lk(S().mu);
-    BodyPtr b;
-    if (EdsError e = BodyOf(camera, b, false))
-        return lk.unlock(), c.End(e);
-    auto& slots = (*b).*handlers;
+    auto& slots = (*c.body).*handlers;
     if (handler) {
         slots[event] = {handler, context};
     } else {
@@ -1069,9 +953,9 @@ EdsError SetEventHandler(const char* call, EdsCameraRef camera, uint32_t event, 
             slots.clear();
         else
             slots.erase(event);
-        WaitForCallback(lk, b.get());
+        WaitForCallback(c.Lock(), c.body.get());
     }
-    return lk.unlock(), c.End(EDS_ERR_OK);
+    return c.End(EDS_ERR_OK);
 }
 }  // namespace
 }  // extern "C++"
