@@ -1,0 +1,224 @@
+#include "photobooth/shot_sequence.h"
+
+#include "camera/substitution_tags.h"
+
+#include <wx/intl.h>
+
+#include <climits>
+#include <utility>
+
+namespace {
+
+// The wait for a second boundary gives up after this many 10 ms naps, so a
+// clock that stands still cannot hold the GUI thread.
+const int kMaxBoundaryNaps = 110;
+const unsigned kBoundaryNapMs = 10;
+// Ticks of 100 ms in a second of display time.
+const int kTicksPerSecond = 10;
+
+wxString Number(long value)
+{
+    return wxString::Format(wxS("%ld"), value);
+}
+
+}  // namespace
+
+wxString SequenceStartMessage(SequenceStart answer)
+{
+    if (answer == SequenceStart::RawQuality)
+        return _("Shooting in raw mode is not supported for photobooth shooting.\nPlease select a JPEG image size/quality.");
+    return wxString();
+}
+
+bool IsRawQualityLabel(const wxString& label)
+{
+    return label.Lower().Contains(_("raw"));
+}
+
+wxString ShotSequencer::CanceledText()
+{
+    return _("Photobooth shooting sequence canceled");
+}
+
+ShotSequencer::ShotSequencer(ShotSequenceEnv env) : m_env(std::move(env)) {}
+
+SequenceStart ShotSequencer::Start(ShotSequenceState& state, const ShotSequenceSettings& settings,
+                                   const ShotSequenceWindow& window, bool rawSelected)
+{
+    if (!window.cameraConnected || window.busy || state.shotsRemaining >= 0 || window.printing)
+        return SequenceStart::NotIdle;
+    if (rawSelected)
+        return SequenceStart::RawQuality;
+    // A sequence of no shots would leave the count at 0, which no later
+    // start could replace.
+    if (settings.numberOfImages < 1)
+        return SequenceStart::NoShots;
+    state.shotsRemaining = settings.numberOfImages;
+    state.nextShotTime = m_env.now() + settings.firstInterval;
+    state.displayCountdown = 0;
+    m_lockFailures = 0;
+    return SequenceStart::Started;
+}
+
+void ShotSequencer::Tick(ShotSequenceState& state, const ShotSequenceSettings& settings,
+                         const ShotSequenceWindow& window)
+{
+    if (state.shotsRemaining < 1) {
+        if (state.displayCountdown == 0)
+            return;
+        if (--state.displayCountdown > 0)
+            return;
+        state.displayCountdown = 0;
+        if (window.fullScreenOpen) {
+            if (window.printing)
+                m_env.sink->Screen(settings.imageDir + _("/processing.jpg"));
+            else
+                m_env.sink->Ready();
+        }
+        return;
+    }
+    // The camera went away: the sequence ends without a word; the screen stays.
+    if (!window.cameraConnected) {
+        state.shotsRemaining = -1;
+        return;
+    }
+
+    const wxString taking = settings.imageDir + _("/taking.jpg");
+    if (state.displayCountdown > 0) {
+        DisplayTick(state, settings);
+        return;
+    }
+    if (m_env.now() >= state.nextShotTime && m_env.fileExists(taking)) {
+        ShotDue(state, settings, window, taking);
+        return;
+    }
+    // Without a taking screen the countdown runs up to the due time and
+    // fires from there.
+    CountingDown(state, settings, window, taking);
+}
+
+void ShotSequencer::DisplayTick(ShotSequenceState& state, const ShotSequenceSettings& settings)
+{
+    // The countdown to the next shot starts from the full interval when the
+    // photo leaves the screen, on a second boundary.
+    if (--state.displayCountdown <= 0) {
+        state.displayCountdown = 0;
+        WaitForNextSecond();
+    }
+    state.nextShotTime = m_env.now() + settings.interval;
+}
+
+void ShotSequencer::ShotDue(ShotSequenceState& state, const ShotSequenceSettings& settings,
+                            const ShotSequenceWindow& window, const wxString& taking)
+{
+    if (window.busy)
+        return;
+    const bool due = m_env.now() >= state.nextShotTime;
+    const wxString releaseScreen = settings.imageDir + _("/release.jpg");
+    const wxString screen = due && m_env.fileExists(releaseScreen) ? releaseScreen : taking;
+    if (window.fullScreenOpen) {
+        m_env.sink->Text(wxString());
+        m_env.sink->Screen(screen);
+    }
+    if (due)
+        Release(state, window);
+}
+
+void ShotSequencer::CountingDown(ShotSequenceState& state, const ShotSequenceSettings& settings,
+                                 const ShotSequenceWindow& window, const wxString& taking)
+{
+    state.displayCountdown = 0;
+    const int n = settings.numberOfImages + 1 - state.shotsRemaining;
+    const time_t now = m_env.now();
+    const long secs = static_cast<long>(state.nextShotTime - now);
+    m_env.sink->StatusText(wxString::Format(_("Taking photobooth photo %d of %d in %d secs"), n,
+                                            settings.numberOfImages, static_cast<int>(secs)));
+    wxString text;
+    if (window.fullScreenOpen) {
+        // The taking screen fills the last second.
+        if (now < state.nextShotTime - 1)
+            m_env.sink->Screen(settings.imageDir + wxString::Format(_("/%d.jpg"), n));
+        else
+            m_env.sink->Screen(taking);
+        MyStringMap tags;
+        tags[_("@imageNumber@")] = Number(n);
+        tags[_("@numberOfImages@")] = Number(settings.numberOfImages);
+        tags[_("@secsToNextPhoto@")] = Number(secs);
+        text = settings.msg;
+        DoSubstitutions(tags, text);
+    }
+    if (!window.busy && now >= state.nextShotTime) {
+        text.clear();
+        if (!Release(state, window))
+            return;
+    }
+    if (window.fullScreenOpen)
+        m_env.sink->Text(text);
+}
+
+bool ShotSequencer::Release(ShotSequenceState& state, const ShotSequenceWindow& window)
+{
+    switch (m_env.release()) {
+    case ReleaseOutcome::Started:
+        m_lockFailures = 0;
+        return true;
+    case ReleaseOutcome::Downloading:
+        return true;
+    case ReleaseOutcome::LockFailed:
+        // A camera busy for a moment gives its lock soon; one whose menu or
+        // display stays on would be asked ten times a second for ever.
+        if (++m_lockFailures < kLockRetryTicks)
+            return true;
+        break;
+    case ReleaseOutcome::Refused:
+        // The refusal has said why; asking again every tick would repeat it.
+        break;
+    }
+    Cancel(state, window);
+    return false;
+}
+
+void ShotSequencer::Cancel(ShotSequenceState& state, const ShotSequenceWindow& window)
+{
+    state.shotsRemaining = -1;
+    state.displayCountdown = 0;
+    m_lockFailures = 0;
+    m_env.sink->StatusText(CanceledText());
+    if (window.fullScreenOpen) {
+        m_env.sink->Text(wxString());
+        m_env.sink->Ready();
+    }
+}
+
+void ShotSequencer::WaitForNextSecond()
+{
+    const time_t start = m_env.now();
+    for (int nap = 0; nap < kMaxBoundaryNaps && m_env.now() == start; ++nap)
+        m_env.sleep(kBoundaryNapMs);
+}
+
+PhotoArrival ShotSequencer::PhotoArrived(ShotSequenceState& state, const ShotSequenceSettings& settings,
+                                         bool fullScreenOpen)
+{
+    PhotoArrival arrival;
+    if (state.shotsRemaining <= 0)
+        return arrival;
+    // A display time from a profile is bounded so that its tick count fits.
+    const int preview = settings.previewTime < 0 ? 0
+                        : settings.previewTime > INT_MAX / kTicksPerSecond ? INT_MAX / kTicksPerSecond
+                                                                           : settings.previewTime;
+    state.displayCountdown = 0;
+    if (fullScreenOpen && preview >= 1) {
+        state.displayCountdown = preview * kTicksPerSecond;
+        arrival.showPhoto = true;
+    }
+    if (state.shotsRemaining-- <= 1) {
+        state.shotsRemaining = -1;
+        arrival.startPrint = true;
+        return arrival;
+    }
+    state.nextShotTime = m_env.now() + settings.interval;
+    if (fullScreenOpen && preview > 0)
+        state.nextShotTime += preview;
+    return arrival;
+}

@@ -1,0 +1,133 @@
+// The photobooth shot sequence, window-free: its start, the step the main
+// window's timer runs on every 100 ms tick (countdown screens, status line,
+// countdown text, the release of each shot, the display time of the photo
+// just taken) and what the arrival of a photo changes.
+#pragma once
+
+#include <wx/string.h>
+
+#include <ctime>
+#include <functional>
+
+// The state of a sequence; the main window keeps it in its members of the
+// same meaning and hands it in on every call.
+struct ShotSequenceState {
+    // Shots still to take; -1 = no sequence. Every value below 1 counts as none.
+    int shotsRemaining = -1;
+    // When the next shot is due, in whole seconds of the clock.
+    time_t nextShotTime = 0;
+    // Ticks the photo just taken stays on display; 0 = none on display.
+    int displayCountdown = 0;
+};
+
+// The photobooth settings a sequence reads.
+struct ShotSequenceSettings {
+    int numberOfImages = 4;  // N
+    int firstInterval = 5;   // seconds before the first shot
+    int interval = 5;        // seconds before every further shot
+    int previewTime = 0;     // seconds each photo stays on display
+    wxString imageDir;       // the photobooth folder; every screen lies directly in it
+    wxString msg;            // template of the countdown line
+};
+
+// What the main window is doing, read afresh for every call.
+struct ShotSequenceWindow {
+    bool busy = false;             // a shot is in progress
+    bool cameraConnected = false;
+    bool fullScreenOpen = false;   // the full-screen window, in either role
+    bool printing = false;         // a print page is being composed or printed
+};
+
+// How a release asked for by the sequence went.
+enum class ReleaseOutcome {
+    Started,      // the shutter fires; the window stays busy until the shot ends
+    Downloading,  // the camera still downloads the last shot: tried again on the next tick
+    LockFailed,   // the camera refused its user-interface lock: tried again for a short while
+    Refused,      // refused with a message (silent drive, bulb, mirror lock-up, no camera)
+};
+
+// Where the sequence shows itself. Screen, Text and Ready are called only
+// while the full-screen window is open.
+class ShotSequenceSink {
+public:
+    virtual ~ShotSequenceSink() = default;
+    // Field 0 of the main window's status line.
+    virtual void StatusText(const wxString& text) = 0;
+    // A screen of the photobooth folder with its sound. The sequence asks for
+    // the current screen on every tick: asking for the screen already shown
+    // must cost nothing and replay nothing.
+    virtual void Screen(const wxString& path) = 0;
+    // The countdown line; "" clears it.
+    virtual void Text(const wxString& text) = 0;
+    // Back to the ready screen (the window ends any sequence and applies the
+    // default profile).
+    virtual void Ready() = 0;
+};
+
+// What the sequencer uses of the world. Every member must be set.
+struct ShotSequenceEnv {
+    // The current time in whole seconds.
+    std::function<time_t()> now;
+    // Blocks the calling thread for the given milliseconds.
+    std::function<void(unsigned ms)> sleep;
+    std::function<bool(const wxString& path)> fileExists;
+    // Fires the shutter as the Release button does.
+    std::function<ReleaseOutcome()> release;
+    ShotSequenceSink* sink = nullptr;
+};
+
+// The answer to a start command.
+enum class SequenceStart {
+    Started,
+    NotIdle,     // no camera, a shot in progress, a sequence running or printing: silently ignored
+    RawQuality,  // the size/quality selection records RAW: SequenceStartMessage says why
+    NoShots,     // fewer than one shot asked for: silently ignored
+};
+
+// The message box text of a refused start; "" for the silent answers.
+wxString SequenceStartMessage(SequenceStart answer);
+// A size/quality label that records RAW ("raw" in any case).
+bool IsRawQualityLabel(const wxString& label);
+
+// What the caller does for a photo that arrived during a sequence.
+struct PhotoArrival {
+    bool showPhoto = false;   // clear the screen and show the photo for the display time
+    bool startPrint = false;  // the sequence is over: compose the print page
+};
+
+// Runs one photobooth sequence at a time. GUI thread.
+class ShotSequencer {
+public:
+    // A refused user-interface lock is retried on this many ticks in a row
+    // (three seconds) before the sequence gives up.
+    static constexpr int kLockRetryTicks = 30;
+    // The status line text of a sequence that ends because a shot was refused.
+    static wxString CanceledText();
+
+    explicit ShotSequencer(ShotSequenceEnv env);
+
+    // The start command: the first shot falls due after the first interval.
+    SequenceStart Start(ShotSequenceState& state, const ShotSequenceSettings& settings,
+                        const ShotSequenceWindow& window, bool rawSelected);
+    // One timer tick.
+    void Tick(ShotSequenceState& state, const ShotSequenceSettings& settings,
+              const ShotSequenceWindow& window);
+    // A photo arrived while a sequence runs (shotsRemaining > 0); outside a
+    // sequence it changes nothing and asks for nothing.
+    PhotoArrival PhotoArrived(ShotSequenceState& state, const ShotSequenceSettings& settings,
+                              bool fullScreenOpen);
+
+private:
+    void DisplayTick(ShotSequenceState& state, const ShotSequenceSettings& settings);
+    void ShotDue(ShotSequenceState& state, const ShotSequenceSettings& settings,
+                 const ShotSequenceWindow& window, const wxString& taking);
+    void CountingDown(ShotSequenceState& state, const ShotSequenceSettings& settings,
+                      const ShotSequenceWindow& window, const wxString& taking);
+    // Fires the shot; false when the sequence has been canceled.
+    bool Release(ShotSequenceState& state, const ShotSequenceWindow& window);
+    void Cancel(ShotSequenceState& state, const ShotSequenceWindow& window);
+    void WaitForNextSecond();
+
+    ShotSequenceEnv m_env;
+    int m_lockFailures = 0;
+};

@@ -1,0 +1,536 @@
+// The photobooth shot sequence driven tick by tick on a fake clock.
+#include "photobooth/shot_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kDir = "/booth";
+
+// The main window and its full-screen window as the sequence sees them: a
+// clock in milliseconds, a photobooth folder, a camera whose shots arrive
+// half a second after the release, and a log of everything shown, each line
+// stamped with the time in tenths of a second. Screens, status and text are
+// logged only when they change, as the window shows only changes.
+class Booth : public ShotSequenceSink {
+public:
+    Booth()
+        : sequencer(ShotSequenceEnv{[this] { return static_cast<time_t>(ms / 1000); },
+                                    [this](unsigned nap) { ms += nap; },
+                                    [this](const wxString& path) { return files.count(path) > 0; },
+                                    [this] { return Release(); }, this})
+    {
+        settings.numberOfImages = 2;
+        settings.firstInterval = 3;
+        settings.interval = 2;
+        settings.previewTime = 0;
+        settings.imageDir = kDir;
+        settings.msg = "Photo @imageNumber@ of @numberOfImages@ in @secsToNextPhoto@";
+        window.cameraConnected = true;
+        window.fullScreenOpen = true;
+        for (const char* name : {"taking.jpg", "release.jpg", "1.jpg", "2.jpg", "processing.jpg"})
+            AddFile(name);
+    }
+
+    void AddFile(const char* name) { files.insert(wxString(kDir) + "/" + name); }
+    void RemoveFile(const char* name) { files.erase(wxString(kDir) + "/" + name); }
+
+    SequenceStart Start(bool raw = false) { return sequencer.Start(state, settings, window, raw); }
+
+    // Runs `ticks` ticks of 100 ms; a shot that has started arrives before
+    // the fifth tick after its release.
+    void Run(int ticks)
+    {
+        for (int i = 0; i < ticks; ++i) {
+            ms += 100;
+            if (window.busy && ++ticksSinceRelease == 5)
+                Arrive();
+            if (printTicksLeft > 0 && --printTicksLeft == 0) {
+                window.printing = false;
+                Log("print done");
+            }
+            sequencer.Tick(state, settings, window);
+        }
+    }
+
+    void StatusText(const wxString& text) override
+    {
+        if (text != status)
+            Log("status " + text);
+        status = text;
+    }
+    void Screen(const wxString& path) override
+    {
+        if (path != screen)
+            Log("screen " + path.AfterLast('/'));
+        screen = path;
+    }
+    void Text(const wxString& line) override
+    {
+        if (line != text)
+            Log("text '" + line + "'");
+        text = line;
+    }
+    void Ready() override
+    {
+        state.shotsRemaining = -1;
+        screen = wxString(kDir) + "/ready.jpg";
+        Log("ready");
+    }
+
+    ShotSequencer sequencer;
+    ShotSequenceState state;
+    ShotSequenceSettings settings;
+    ShotSequenceWindow window;
+    std::set<wxString> files;
+    // Answers of the coming releases; Started once they run out.
+    std::deque<ReleaseOutcome> outcomes;
+    // Ticks a started print takes; 0 = it runs past the end of the script.
+    int printTime = 0;
+    long long ms = 1000000;
+    int releases = 0;
+    int shots = 0;
+    wxString status, screen, text;
+    std::vector<std::string> log;
+
+private:
+    void Log(const wxString& what)
+    {
+        log.push_back(std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + " " +
+                      what.ToStdString());
+    }
+
+    ReleaseOutcome Release()
+    {
+        ++releases;
+        ReleaseOutcome outcome = ReleaseOutcome::Started;
+        if (!outcomes.empty()) {
+            outcome = outcomes.front();
+            outcomes.pop_front();
+        }
+        const char* names[] = {"release", "release: downloading", "release: lock failed", "release: refused"};
+        Log(names[static_cast<int>(outcome)]);
+        if (outcome == ReleaseOutcome::Started) {
+            window.busy = true;
+            ticksSinceRelease = 0;
+        }
+        return outcome;
+    }
+
+    // The image event of a finished shot, then the end of the shot.
+    void Arrive()
+    {
+        ++shots;
+        const PhotoArrival arrival = sequencer.PhotoArrived(state, settings, window.fullScreenOpen);
+        if (arrival.showPhoto) {
+            screen.clear();
+            Log("photo");
+        }
+        if (arrival.startPrint) {
+            window.printing = true;
+            printTicksLeft = printTime;
+            Log("print");
+        }
+        window.busy = false;
+    }
+
+    int ticksSinceRelease = 0;
+    int printTicksLeft = 0;
+};
+
+using Lines = std::vector<std::string>;
+
+void ExpectLog(const Lines& expected, const Lines& actual, const char* what)
+{
+    std::string all;
+    for (const std::string& line : actual)
+        all += "  " + line + "\n";
+    EXPECT_EQ(expected, actual) << what << ", whole log:\n" << all;
+}
+
+// ----- scripts on the fake clock
+
+TEST(ShotSequenceScript, FullScreenNoPreview)
+{
+    Booth booth;
+    ASSERT_EQ(SequenceStart::Started, booth.Start());
+    booth.Run(80);
+    ExpectLog({"1000.1 status Taking photobooth photo 1 of 2 in 3 secs",
+               "1000.1 screen 1.jpg",
+               "1000.1 text 'Photo 1 of 2 in 3'",
+               "1001.0 status Taking photobooth photo 1 of 2 in 2 secs",
+               "1001.0 text 'Photo 1 of 2 in 2'",
+               "1002.0 status Taking photobooth photo 1 of 2 in 1 secs",
+               "1002.0 screen taking.jpg",
+               "1002.0 text 'Photo 1 of 2 in 1'",
+               "1003.0 text ''",
+               "1003.0 screen release.jpg",
+               "1003.0 release",
+               // The arrival: the next shot is due an interval later.
+               "1003.5 status Taking photobooth photo 2 of 2 in 2 secs",
+               "1003.5 screen 2.jpg",
+               "1003.5 text 'Photo 2 of 2 in 2'",
+               "1004.0 status Taking photobooth photo 2 of 2 in 1 secs",
+               "1004.0 screen taking.jpg",
+               "1004.0 text 'Photo 2 of 2 in 1'",
+               "1005.0 text ''",
+               "1005.0 screen release.jpg",
+               "1005.0 release",
+               "1005.5 print"},
+              booth.log, "N 2, first 3, interval 2, preview 0");
+    EXPECT_EQ(2, booth.shots);
+    EXPECT_EQ(-1, booth.state.shotsRemaining);
+}
+
+TEST(ShotSequenceScript, FullScreenPreviewThree)
+{
+    Booth booth;
+    booth.settings.previewTime = 3;
+    booth.printTime = 20;
+    ASSERT_EQ(SequenceStart::Started, booth.Start());
+    booth.Run(120);
+    ExpectLog({"1000.1 status Taking photobooth photo 1 of 2 in 3 secs",
+               "1000.1 screen 1.jpg",
+               "1000.1 text 'Photo 1 of 2 in 3'",
+               "1001.0 status Taking photobooth photo 1 of 2 in 2 secs",
+               "1001.0 text 'Photo 1 of 2 in 2'",
+               "1002.0 status Taking photobooth photo 1 of 2 in 1 secs",
+               "1002.0 screen taking.jpg",
+               "1002.0 text 'Photo 1 of 2 in 1'",
+               "1003.0 text ''",
+               "1003.0 screen release.jpg",
+               "1003.0 release",
+               "1003.5 photo",
+               // 30 ticks of display from 1003.5 end at 1006.4; the wait for
+               // the second boundary brings the clock to 1007.0, and the
+               // countdown starts there from the full interval.
+               "1007.1 status Taking photobooth photo 2 of 2 in 2 secs",
+               "1007.1 screen 2.jpg",
+               "1007.1 text 'Photo 2 of 2 in 2'",
+               "1008.0 status Taking photobooth photo 2 of 2 in 1 secs",
+               "1008.0 screen taking.jpg",
+               "1008.0 text 'Photo 2 of 2 in 1'",
+               "1009.0 text ''",
+               "1009.0 screen release.jpg",
+               "1009.0 release",
+               "1009.5 photo",
+               "1009.5 print",
+               "1011.4 print done",
+               // The last photo's display ends 30 ticks after its arrival.
+               "1012.4 ready"},
+              booth.log, "N 2, first 3, interval 2, preview 3");
+    EXPECT_EQ(2, booth.shots);
+}
+
+TEST(ShotSequenceScript, LastPhotoDisplayEndsOnProcessingWhilePrinting)
+{
+    Booth booth;
+    booth.settings.previewTime = 3;
+    ASSERT_EQ(SequenceStart::Started, booth.Start());
+    booth.Run(140);
+    ASSERT_GE(booth.log.size(), 2u);
+    EXPECT_EQ("1009.5 print", booth.log[booth.log.size() - 2]);
+    EXPECT_EQ("1012.4 screen processing.jpg", booth.log.back());
+    EXPECT_EQ(0, booth.state.displayCountdown);
+}
+
+// Started from the main window's menu: the status line only, no display
+// time, the next shot an interval after each arrival.
+TEST(ShotSequenceScript, WithoutFullScreenWindow)
+{
+    Booth booth;
+    booth.settings.previewTime = 3;
+    booth.window.fullScreenOpen = false;
+    ASSERT_EQ(SequenceStart::Started, booth.Start());
+    booth.Run(80);
+    ExpectLog({"1000.1 status Taking photobooth photo 1 of 2 in 3 secs",
+               "1001.0 status Taking photobooth photo 1 of 2 in 2 secs",
+               "1002.0 status Taking photobooth photo 1 of 2 in 1 secs",
+               "1003.0 release",
+               "1003.5 status Taking photobooth photo 2 of 2 in 2 secs",
+               "1004.0 status Taking photobooth photo 2 of 2 in 1 secs",
+               "1005.0 release",
+               "1005.5 print"},
+              booth.log, "no full-screen window");
+}
+
+// Without a taking screen the countdown screen stays up to the due time, the
+// shot fires from the countdown step, and the status line goes on counting
+// (below zero) while the shot is under way.
+TEST(ShotSequenceScript, WithoutTakingScreen)
+{
+    Booth booth;
+    booth.RemoveFile("taking.jpg");
+    booth.settings.numberOfImages = 1;
+    booth.settings.firstInterval = 1;
+    ASSERT_EQ(SequenceStart::Started, booth.Start());
+    booth.Run(16);
+    ExpectLog({"1000.1 status Taking photobooth photo 1 of 1 in 1 secs",
+               "1000.1 screen taking.jpg",
+               "1000.1 text 'Photo 1 of 1 in 1'",
+               "1001.0 status Taking photobooth photo 1 of 1 in 0 secs",
+               "1001.0 release",
+               "1001.0 text ''",
+               // The line counts on while the shot is under way.
+               "1001.1 text 'Photo 1 of 1 in 0'",
+               "1001.5 print"},
+              booth.log, "one shot, first interval 1, no taking screen");
+
+    Booth late;
+    late.RemoveFile("taking.jpg");
+    late.settings.firstInterval = 5;
+    ASSERT_EQ(SequenceStart::Started, late.Start());
+    late.Run(45);
+    ExpectLog({"1000.1 status Taking photobooth photo 1 of 2 in 5 secs",
+               "1000.1 screen 1.jpg",
+               "1000.1 text 'Photo 1 of 2 in 5'"},
+              Lines(late.log.begin(), late.log.begin() + 3), "countdown screen kept to the due time");
+    EXPECT_EQ("1004.0 text 'Photo 1 of 2 in 1'", late.log.back());
+    late.Run(5);
+    EXPECT_EQ(Lines({"1005.0 status Taking photobooth photo 1 of 2 in 0 secs", "1005.0 release",
+                     "1005.0 text ''"}),
+              Lines(late.log.end() - 3, late.log.end()));
+}
+
+TEST(ShotSequenceScript, FirstIntervalZeroFiresOnFirstTick)
+{
+    Booth booth;
+    booth.settings.firstInterval = 0;
+    ASSERT_EQ(SequenceStart::Started, booth.Start());
+    booth.Run(1);
+    EXPECT_EQ(Lines({"1000.1 screen release.jpg", "1000.1 release"}), booth.log);
+
+    Booth noReleaseScreen;
+    noReleaseScreen.settings.firstInterval = 0;
+    noReleaseScreen.RemoveFile("release.jpg");
+    ASSERT_EQ(SequenceStart::Started, noReleaseScreen.Start());
+    noReleaseScreen.Run(1);
+    EXPECT_EQ(Lines({"1000.1 screen taking.jpg", "1000.1 release"}), noReleaseScreen.log);
+}
+
+TEST(ShotSequenceScript, CameraLostEndsSilently)
+{
+    Booth booth;
+    ASSERT_EQ(SequenceStart::Started, booth.Start());
+    booth.Run(15);
+    const size_t shown = booth.log.size();
+    booth.window.cameraConnected = false;
+    booth.Run(40);
+    EXPECT_EQ(shown, booth.log.size());
+    EXPECT_EQ(0, booth.releases);
+    EXPECT_EQ(-1, booth.state.shotsRemaining);
+    EXPECT_EQ(wxString(kDir) + "/1.jpg", booth.screen);
+}
+
+// ----- refused releases
+
+TEST(ShotSequenceRefusals, WhatEachAnswerDoes)
+{
+    using R = ReleaseOutcome;
+    struct Row {
+        const char* what;
+        std::deque<R> outcomes;
+        bool fullScreen;
+        int releases;   // asked for in 100 ticks
+        int shots;
+        bool canceled;
+    };
+    const std::deque<R> lockedFor29(ShotSequencer::kLockRetryTicks - 1, R::LockFailed);
+    const std::deque<R> lockedFor30(ShotSequencer::kLockRetryTicks, R::LockFailed);
+    const Row rows[] = {
+        {"all started", {}, true, 2, 2, false},
+        {"refused with a message", {R::Refused}, true, 1, 0, true},
+        {"refused without the full-screen window", {R::Refused}, false, 1, 0, true},
+        {"second shot refused", {R::Started, R::Refused}, true, 2, 1, true},
+        {"still downloading twice", {R::Downloading, R::Downloading}, true, 4, 2, false},
+        {"lock refused for a moment", {R::LockFailed, R::LockFailed, R::LockFailed}, true, 5, 2, false},
+        {"lock refused one tick short of the limit", lockedFor29, true, 31, 2, false},
+        {"lock refused to the limit", lockedFor30, true, 30, 0, true},
+    };
+    for (const Row& row : rows) {
+        Booth booth;
+        booth.outcomes = row.outcomes;
+        booth.window.fullScreenOpen = row.fullScreen;
+        ASSERT_EQ(SequenceStart::Started, booth.Start()) << row.what;
+        booth.Run(100);
+        EXPECT_EQ(row.releases, booth.releases) << row.what;
+        EXPECT_EQ(row.shots, booth.shots) << row.what;
+        EXPECT_EQ(-1, booth.state.shotsRemaining) << row.what;
+        const bool canceled = booth.status == ShotSequencer::CanceledText();
+        EXPECT_EQ(row.canceled, canceled) << row.what;
+        if (canceled && row.fullScreen) {
+            EXPECT_EQ(wxString(kDir) + "/ready.jpg", booth.screen) << row.what;
+            EXPECT_EQ("", booth.text) << row.what;
+        }
+    }
+}
+
+TEST(ShotSequenceRefusals, RefusalCancelsOnceAndShowsReady)
+{
+    Booth booth;
+    booth.outcomes = {ReleaseOutcome::Refused};
+    ASSERT_EQ(SequenceStart::Started, booth.Start());
+    booth.Run(40);
+    ExpectLog({"1003.0 text ''",
+               "1003.0 screen release.jpg",
+               "1003.0 release: refused",
+               "1003.0 status Photobooth shooting sequence canceled",
+               "1003.0 ready"},
+              Lines(booth.log.begin() + 8, booth.log.end()), "refused first shot");
+}
+
+// Refused from the countdown step (no taking screen): canceled there, and
+// the countdown line is not put back over the ready screen.
+TEST(ShotSequenceRefusals, RefusalWithoutTakingScreen)
+{
+    Booth booth;
+    booth.RemoveFile("taking.jpg");
+    booth.settings.firstInterval = 1;
+    booth.outcomes = {ReleaseOutcome::Refused};
+    ASSERT_EQ(SequenceStart::Started, booth.Start());
+    booth.Run(20);
+    ExpectLog({"1001.0 status Taking photobooth photo 1 of 2 in 0 secs",
+               "1001.0 release: refused",
+               "1001.0 status Photobooth shooting sequence canceled",
+               "1001.0 text ''",
+               "1001.0 ready"},
+              Lines(booth.log.begin() + 3, booth.log.end()), "refused from the countdown");
+}
+
+// A lock that was refused for a while before a shot went off starts the
+// next shot with the full allowance again.
+TEST(ShotSequenceRefusals, LockAllowanceRenewedByEachShot)
+{
+    Booth booth;
+    std::deque<ReleaseOutcome> outcomes(ShotSequencer::kLockRetryTicks - 1, ReleaseOutcome::LockFailed);
+    outcomes.push_back(ReleaseOutcome::Started);
+    outcomes.insert(outcomes.end(), ShotSequencer::kLockRetryTicks - 1, ReleaseOutcome::LockFailed);
+    booth.outcomes = outcomes;
+    ASSERT_EQ(SequenceStart::Started, booth.Start());
+    booth.Run(150);
+    EXPECT_EQ(2, booth.shots);
+    EXPECT_NE(ShotSequencer::CanceledText(), booth.status);
+}
+
+// ----- starting
+
+TEST(ShotSequenceStart, Refusals)
+{
+    using S = SequenceStart;
+    struct Row {
+        const char* what;
+        bool connected, busy;
+        int remaining;
+        bool printing, raw;
+        int shots;
+        S expected;
+    };
+    const Row rows[] = {
+        {"idle", true, false, -1, false, false, 2, S::Started},
+        {"no camera", false, false, -1, false, true, 0, S::NotIdle},
+        {"shot in progress", true, true, -1, false, true, 2, S::NotIdle},
+        {"sequence running", true, false, 1, false, true, 2, S::NotIdle},
+        {"left at zero", true, false, 0, false, false, 2, S::NotIdle},
+        {"printing", true, false, -1, true, true, 2, S::NotIdle},
+        {"raw quality", true, false, -1, false, true, 0, S::RawQuality},
+        {"no shots", true, false, -1, false, false, 0, S::NoShots},
+        {"fewer than none", true, false, -1, false, false, -3, S::NoShots},
+    };
+    for (const Row& row : rows) {
+        Booth booth;
+        booth.window.cameraConnected = row.connected;
+        booth.window.busy = row.busy;
+        booth.window.printing = row.printing;
+        booth.state.shotsRemaining = row.remaining;
+        booth.state.displayCountdown = 7;
+        booth.settings.numberOfImages = row.shots;
+        EXPECT_EQ(row.expected, booth.Start(row.raw)) << row.what;
+        if (row.expected == S::Started) {
+            EXPECT_EQ(row.shots, booth.state.shotsRemaining) << row.what;
+            EXPECT_EQ(1003, booth.state.nextShotTime) << row.what;
+            EXPECT_EQ(0, booth.state.displayCountdown) << row.what;
+        } else {
+            EXPECT_EQ(row.remaining, booth.state.shotsRemaining) << row.what;
+            EXPECT_EQ(7, booth.state.displayCountdown) << row.what;
+        }
+        EXPECT_EQ(row.expected == S::RawQuality, !SequenceStartMessage(row.expected).empty()) << row.what;
+    }
+    EXPECT_EQ("Shooting in raw mode is not supported for photobooth shooting.\nPlease select a JPEG image size/quality.",
+              SequenceStartMessage(S::RawQuality));
+}
+
+TEST(ShotSequenceStart, RawLabels)
+{
+    EXPECT_TRUE(IsRawQualityLabel("RAW + Large Fine"));
+    EXPECT_TRUE(IsRawQualityLabel("sRaw"));
+    EXPECT_FALSE(IsRawQualityLabel("Large Fine"));
+    EXPECT_FALSE(IsRawQualityLabel(""));
+}
+
+// A refused start leaves nothing behind: the next start with shots works.
+TEST(ShotSequenceStart, NoShotsThenShots)
+{
+    Booth booth;
+    booth.settings.numberOfImages = 0;
+    EXPECT_EQ(SequenceStart::NoShots, booth.Start());
+    booth.Run(50);
+    EXPECT_EQ(0, booth.releases);
+    EXPECT_TRUE(booth.log.empty());
+    booth.settings.numberOfImages = 1;
+    EXPECT_EQ(SequenceStart::Started, booth.Start());
+    booth.Run(50);
+    EXPECT_EQ(1, booth.shots);
+}
+
+// ----- arrival
+
+TEST(ShotSequenceArrival, OutsideASequenceNothingChanges)
+{
+    Booth booth;
+    booth.settings.previewTime = 3;
+    for (int remaining : {-1, 0}) {
+        booth.state.shotsRemaining = remaining;
+        booth.state.displayCountdown = 4;
+        const PhotoArrival arrival = booth.sequencer.PhotoArrived(booth.state, booth.settings, true);
+        EXPECT_FALSE(arrival.showPhoto);
+        EXPECT_FALSE(arrival.startPrint);
+        EXPECT_EQ(remaining, booth.state.shotsRemaining);
+        EXPECT_EQ(4, booth.state.displayCountdown);
+    }
+}
+
+TEST(ShotSequenceArrival, DisplayTimeBoundedAndNextShot)
+{
+    struct Row {
+        const char* what;
+        int preview;
+        bool fullScreen;
+        int display;
+        time_t next;
+    };
+    const Row rows[] = {
+        {"no display time", 0, true, 0, 1002},
+        {"three seconds", 3, true, 30, 1005},
+        {"no full-screen window", 3, false, 0, 1002},
+        {"negative", -4, true, 0, 1002},
+        {"beyond the tick count", 2147483647, true, 2147483640, 1002 + 214748364},
+    };
+    for (const Row& row : rows) {
+        Booth booth;
+        booth.settings.previewTime = row.preview;
+        booth.state.shotsRemaining = 2;
+        const PhotoArrival arrival = booth.sequencer.PhotoArrived(booth.state, booth.settings, row.fullScreen);
+        EXPECT_EQ(row.display, booth.state.displayCountdown) << row.what;
+        EXPECT_EQ(row.display > 0, arrival.showPhoto) << row.what;
+        EXPECT_FALSE(arrival.startPrint) << row.what;
+        EXPECT_EQ(1, booth.state.shotsRemaining) << row.what;
+        EXPECT_EQ(row.next, booth.state.nextShotTime) << row.what;
+    }
+}
+
+}  // namespace
