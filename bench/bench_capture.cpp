@@ -12,6 +12,11 @@
 //   decodes_per_shot   JPEG decodes made per shot. Target: exactly 1.
 //   scale_1/           the libjpeg scale the pane's size gives
 //   pane_w, pane_h     the pane's size at the window's default size
+//   camera_ms          median click -> the transfer's start: the shutter press
+//                      (5 ms of it the program's) and the simulated camera
+//                      making the shot, reading the 24 MB file from disk as a
+//                      real camera would make it, before it hands it over.
+//                      Part of shot_ms; not taken off the target.
 //   max_stall_ms       longest time the window's event loop did not turn while
 //                      a shot was on its way (how long a click would wait),
 //                      measured by a 20 ms timer
@@ -46,6 +51,7 @@
 #include <wx/msgdlg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +59,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -202,11 +209,28 @@ public:
     // One click on Release; returns seconds until the new picture was painted
     // and the shot had ended, or a negative value when it never came.
     // maxStallMs receives the longest time the loop did not turn meanwhile.
-    double Shot(double& maxStallMs)
+    // cameraSeconds receives the time until the camera handed the file over
+    // (the transfer began), or a negative value when that was not seen.
+    double Shot(double& maxStallMs, double& cameraSeconds)
     {
         wxWindow* button = m_frame->FindWindow(ID_RELEASE_BUTTON);
         const int paintsBefore = m_newPaints;
+        CCamera* camera = m_frame->m_camera;
+        std::atomic<bool> stop{false};
+        std::atomic<bool> seen{false};
+        Clock::time_point handedOver;
         const Clock::time_point start = Clock::now();
+        // Watches for the transfer's start from outside the program, at 0.2 ms.
+        std::thread watcher([&] {
+            while (!stop.load() && camera) {
+                if (camera->IsDownloading()) {
+                    handedOver = Clock::now();
+                    seen.store(true);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
         wxCommandEvent click(wxEVT_BUTTON, ID_RELEASE_BUTTON);
         click.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(click);
@@ -216,6 +240,9 @@ public:
                     !m_frame->m_camera->IsDownloading()) ||
                    Clock::now() >= deadline;
         });
+        stop.store(true);
+        watcher.join();
+        cameraSeconds = seen.load() ? std::chrono::duration<double>(handedOver - start).count() : -1;
         if (m_newPaints == paintsBefore || m_frame->m_busy)
             return -1;
         return std::chrono::duration<double>(m_paintedAt - start).count();
@@ -279,15 +306,15 @@ void ReleaseToPainted(benchmark::State& state)
 {
     Session session;
     const wxSize pane = session.Pane();
-    std::vector<double> shots, decodes;
+    std::vector<double> shots, decodes, cameras;
     double maxStallMs = 0;
     std::uint64_t decodesDuringShots = 0;
     int shot = 0;
     for (auto _ : state) {
         // A: the shot.
         const std::uint64_t before = jpeg_decode_count();
-        double stall = 0;
-        const double seconds = session.Shot(stall);
+        double stall = 0, cameraSeconds = 0;
+        const double seconds = session.Shot(stall, cameraSeconds);
         decodesDuringShots += jpeg_decode_count() - before;
         if (seconds < 0) {
             state.SkipWithError("the picture never came");
@@ -298,6 +325,8 @@ void ReleaseToPainted(benchmark::State& state)
         // window's start.
         if (shot >= 2) {
             shots.push_back(seconds * 1000);
+            if (cameraSeconds >= 0)
+                cameras.push_back(cameraSeconds * 1000);
             maxStallMs = std::max(maxStallMs, stall);
         }
         // B: one decode of the file just shown, at the pane's size.
@@ -317,6 +346,7 @@ void ReleaseToPainted(benchmark::State& state)
     state.counters["decode_ms"] = decodeMs;
     state.counters["over_decode_ms"] = shotMs - decodeMs;
     state.counters["decodes_per_shot"] = shot > 0 ? static_cast<double>(decodesDuringShots) / shot : 0;
+    state.counters["camera_ms"] = Median(cameras);
     state.counters["max_stall_ms"] = maxStallMs;
     state.counters["pane_w"] = pane.x;
     state.counters["pane_h"] = pane.y;
@@ -329,8 +359,8 @@ void MemoryFlat(benchmark::State& state)
     double after20 = 0, afterAll = 0;
     for (auto _ : state) {
         for (int i = 1; i <= g_memoryShots; ++i) {
-            double stall = 0;
-            if (session.Shot(stall) < 0) {
+            double stall = 0, cameraSeconds = 0;
+            if (session.Shot(stall, cameraSeconds) < 0) {
                 state.SkipWithError("the picture never came");
                 return;
             }
