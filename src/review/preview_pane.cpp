@@ -76,6 +76,10 @@ void CalvexaWin::PublishPaneRequest()
 std::shared_ptr<PreparedDisplay> CalvexaWin::PrepareDisplay(const unsigned char* data, size_t size,
                                                             int orientation)
 {
+    // Bytes that are no picture at all are named in the pane by SizePreview;
+    // decoding them here would only fail.
+    if (!PreviewableImageData(data, static_cast<unsigned long>(size)))
+        return nullptr;
     try {
         PreviewOptions options;
         {
