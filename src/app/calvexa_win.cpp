@@ -9,6 +9,7 @@
 #include "camera/camera_events.h"
 #include "liveview/evf_dialog.h"
 #include "photobooth/photobooth_globals.h"
+#include "photobooth/print_slot.h"
 #include "review/bitmap_static.h"
 #include "review/image_preview_dlg.h"
 
@@ -134,8 +135,7 @@ CalvexaWin::~CalvexaWin()
     g_printData = nullptr;
     delete g_pageSetupData;
     g_pageSetupData = nullptr;
-    delete g_photoboothPrinterBitmap;
-    g_photoboothPrinterBitmap = nullptr;
+    g_photoboothPrintSlot.Take();
 
     if (workersDone)
         EdsTerminateSDK();

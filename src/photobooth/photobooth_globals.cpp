@@ -1,6 +1,7 @@
 #include "photobooth/photobooth_globals.h"
 
 #include "photobooth/confirm_printing_statics.h"
+#include "photobooth/print_slot.h"
 
 int gs_photoboothPrintPreviewX;
 int gs_photoboothPrintPreviewY;
@@ -8,7 +9,7 @@ int gs_photoboothPrintPreviewW;
 int gs_photoboothPrintPreviewH;
 int gs_photoboothPrintPreviewRotate;
 
-wxBitmap* g_photoboothPrinterBitmap = nullptr;
+PrintPageSlot g_photoboothPrintSlot;
 
 int ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeout;
 bool ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeoutPrint;

@@ -1,0 +1,65 @@
+// The one place where a composed print page waits for the GUI thread.
+//
+// The composition worker publishes a page (an image, never a bitmap: bitmaps
+// live on the GUI thread only) together with the path of its JPEG copy, then
+// waits until the slot is empty again. The main window's timer takes the page,
+// confirms, saves and prints it on the GUI thread. Thread-safe.
+#pragma once
+
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+struct PrintedPage {
+    wxImage page;       // W x H at the printer's resolution (300 ppi)
+    wxString copyPath;  // where the JPEG copy goes; empty when no copy is made
+};
+
+class PrintPageSlot {
+public:
+    // Worker side: hands a page over. A page already waiting is replaced
+    // (it cannot happen while every worker waits for its own page to go).
+    void Publish(std::unique_ptr<PrintedPage> page)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_page = std::move(page);
+    }
+
+    // GUI side: takes the waiting page, or null. Wakes the waiting worker.
+    std::unique_ptr<PrintedPage> Take()
+    {
+        std::unique_ptr<PrintedPage> page;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            page = std::move(m_page);
+        }
+        m_emptied.notify_all();
+        return page;
+    }
+
+    bool IsEmpty() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return !m_page;
+    }
+
+    // Worker side: waits at most `timeout` for the slot to be emptied.
+    // Returns true when it is empty.
+    bool WaitUntilEmpty(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_emptied.wait_for(lock, timeout, [this] { return !m_page; });
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_emptied;
+    std::unique_ptr<PrintedPage> m_page;
+};
+
+// The program's one slot.
+extern PrintPageSlot g_photoboothPrintSlot;
