@@ -1,0 +1,92 @@
+#include "photobooth_settings/settings_dialog_rules.h"
+
+#include "app/settings.h"
+
+#include <wx/intl.h>
+
+#include <algorithm>
+
+int ChoiceIndexFor(int value, int count, int fallback)
+{
+    return value >= 0 && value < count ? value : fallback;
+}
+
+wxFont PickerFontFor(const wxFont& font)
+{
+    return font.IsOk() ? font : DefaultSettingsFont();
+}
+
+int PrintPreviewRotationIndex(int degrees)
+{
+    switch (degrees) {
+    case 180:
+        return 3;
+    case 270:
+        return 2;
+    case 90:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int PrintPreviewRotationDegrees(int index)
+{
+    switch (index) {
+    case 1:
+        return 90;
+    case 2:
+        return 270;
+    case 3:
+        return 180;
+    default:
+        return 0;
+    }
+}
+
+OutputEnableState OutputEnableRules(int outputIndex, bool confirmTicked)
+{
+    OutputEnableState state;
+    // Every output but "None" composes a page; a choice showing nothing counts as "None".
+    state.confirm = outputIndex >= 0 && outputIndex <= 2;
+    state.preview = state.confirm && confirmTicked;
+    return state;
+}
+
+SettingsEnableState SettingsEnableRules(bool customLayout, bool captions, int startOption)
+{
+    SettingsEnableState state;
+    state.customLayoutButton = customLayout;
+    state.gridControls = !customLayout;
+    state.captionsButton = captions;
+    state.touchscreenButton = startOption == 5;
+    return state;
+}
+
+int GreenscreenLevel(int sliderPosition)
+{
+    return std::clamp(sliderPosition, 0, 255);
+}
+
+int PackGreenscreenSettings(int threshold, int redLevel, int thirdLevel, bool enable,
+                            bool blueScreen)
+{
+    return GreenscreenLevel(thirdLevel) | GreenscreenLevel(threshold) << 8
+           | GreenscreenLevel(redLevel) << 16 | (enable ? 1 : 0) << 24 | (blueScreen ? 1 : 0) << 25;
+}
+
+GreenscreenLabels GreenscreenModeLabels(bool blueScreen)
+{
+    if (blueScreen)
+        return {_("Greenscreen Settings (blue screen mode)"), _("Blue threshold:"), _("Red level:"),
+                _("Green level:")};
+    return {_("Greenscreen Settings (green screen mode)"), _("Green threshold:"), _("Red level:"),
+            _("Blue level:")};
+}
+
+wxString ProfilePathWithExtension(const wxString& path)
+{
+    if (path.length() >= 4 && path.Right(4).Lower() == wxS(".xml"))
+        return path;
+    return path + wxS(".xml");
+}
