@@ -1,0 +1,15 @@
+#include "layouts/layout_page.h"
+
+#include "app/print_globals.h"
+
+LayoutPageSource g_layoutPageSource = SharedPrintDataPage;
+
+PageGeometry SharedPrintDataPage()
+{
+    return PageGeometryForPrintData(g_printData);
+}
+
+PageGeometry LayoutPage()
+{
+    return g_layoutPageSource ? g_layoutPageSource() : SharedPrintDataPage();
+}
