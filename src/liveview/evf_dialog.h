@@ -1,15 +1,53 @@
 // The live-view window: created hidden by the main window at start-up and
-// kept until exit. So far it shows itself, switches the camera's live view to
-// the computer and back, and keeps its place on screen; the frames, zoom,
-// focus drive and overlays are not drawn yet.
+// kept until exit. While live view runs, its frame timer fetches one frame
+// from the camera per tick and draws it with its overlays; its controls drive
+// focus, zoom, autofocus and movie recording.
 #pragma once
 
 #include "capture/main_hooks.h"
 #include "liveview/evf_statics.h"
+#include "sdk/camera_sdk.h"
 
 #include <wx/dialog.h>
+#include <wx/timer.h>
 
 class CalvexaWin;
+class CCamera;
+class MyBitmapStatic;
+class wxButton;
+class wxCheckBox;
+class wxMenu;
+class FocusStackingDialog;
+
+// Window, timer and command ids of the live-view window.
+enum {
+    ID_EVF_BITMAP = 10025,
+    ID_EVF_NAVIGATOR = 10136,
+    ID_EVF_HISTOGRAM = 10137,
+    ID_EVF_RELEASE = 10049,
+    ID_EVF_PREVIEW = 10033,
+    ID_EVF_VIDEO = 10219,
+    ID_EVF_REC = 10220,
+    ID_EVF_HISTOGRAM_CHECKBOX = 10138,
+    ID_EVF_DOF_CHECKBOX = 10139,
+    ID_EVF_ZOOM_CHECKBOX = 10140,
+    ID_EVF_NEAR3 = 10050,
+    ID_EVF_NEAR2 = 10051,
+    ID_EVF_NEAR1 = 10052,
+    ID_EVF_FAR1 = 10053,
+    ID_EVF_FAR2 = 10054,
+    ID_EVF_FAR3 = 10055,
+    ID_EVF_TIMER = 1000,
+    ID_EVF_MIRROR = 1000,
+    ID_EVF_CAMERA_AF = 1001,
+    ID_EVF_LIVE_VIEW_AF = 1002,
+    ID_EVF_FOCUS_STACKING = 1003,
+    ID_EVF_LCD = 1004,
+    ID_EVF_CONTINUOUS_AF = 1005,
+    ID_EVF_LEVEL = 1006,
+    ID_EVF_VIDEO_MODE_FIRST = 1007,
+    ID_EVF_VIDEO_MODE_LAST = 1026,
+};
 
 class CEvfDialog : public wxDialog, public EvfDialogStatics, public LiveViewHooks {
     wxDECLARE_DYNAMIC_CLASS(CEvfDialog);
@@ -18,6 +56,10 @@ class CEvfDialog : public wxDialog, public EvfDialogStatics, public LiveViewHook
 public:
     // Builds the object only; no native window until Create.
     CEvfDialog();
+    CEvfDialog(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+               const wxSize& size, long style);
+    // Deletes the bitmaps of the three views and the context menu; leaves the
+    // camera and the SDK references alone (the close request released them).
     ~CEvfDialog() override;
 
     // Always true. Creates the hidden window with the given rectangle and
@@ -25,18 +67,37 @@ public:
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                 const wxSize& size, long style);
     void Init();
-    void CreateControls() {}
+    void CreateControls();
 
-    // Shows and raises the window (not modal) and marks live view as shown;
-    // with a connected camera, switches the camera's live view to the
-    // computer and has the main window re-read the focus mode.
+    // Shows and raises the window and starts live view afresh: a new memory
+    // stream, the frame timer at EvfTimerInterval, the camera's live view to
+    // the computer on. Without a camera it only shows the window.
     void ShowEvf();
-    // Reached by a non-forced Close: live view off on the camera (and movie
-    // mode left), flags cleared, the main window's focus mode re-read, the
-    // window's rectangle kept in ms_windowPos unless it is maximised or
-    // iconised; then the window is hidden, not destroyed. Needs the main
-    // window's camera to exist while one is connected.
+    // The Video and Rec buttons and the shooting buttons for the camera's
+    // current state.
+    void UpdateGuiState();
+    // The main window's camera; null without a main window or a connection.
+    CCamera* Camera() const;
+
+    // One frame tick (timer 1000).
+    void OnTimer(wxTimerEvent& event);
+    // Every close goes through here: timer stopped, live view (and movie
+    // mode) off on the camera, SDK references released, the rectangle kept
+    // in ms_windowPos unless maximised or iconised; then the window is
+    // hidden, never destroyed.
     void OnCloseWindow(wxCloseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    // Esc from the keyboard shortcut table: closes as the close box does.
+    void OnEscape(wxCommandEvent& event);
+
+    // Draws the frame now in the stream and its overlays; `unavailable`
+    // draws the message screen of a digital-zoom movie format instead.
+    void DrawEvf(bool unavailable);
+
+    // ----- pointer, keys and buttons
+    void OnEvfReleaseButtonClick(wxCommandEvent& event);
+    void OnEvfPreviewButtonClick(wxCommandEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
 
     static bool ShowToolTips() { return true; }
     wxBitmap GetBitmapResource(const wxString& name);
@@ -46,10 +107,41 @@ public:
     bool LiveViewRunning() override { return m_evfRunning; }
     void CloseLiveViewWindow() override { Close(false); }
 
+    MyBitmapStatic* m_evfBitmap;
+    MyBitmapStatic* m_navigatorBitmap;
+    wxButton* m_releaseButton;
+    wxButton* m_previewButton;
+    wxButton* m_videoButton;
+    wxButton* m_recButton;
+    wxCheckBox* m_histogramCheckBox;
+    wxCheckBox* m_dofPreviewCheckBox;
+    wxCheckBox* m_zoomCheckBox;
+    MyBitmapStatic* m_evfHistogramBitmap;
     // The main window; set by it right after Create.
     CalvexaWin* m_mainWindow;
-    // Live view is shown in this window. The two names are one state: the
-    // frame's code reads m_evfShown, the capture code m_evfRunning.
-    bool m_evfShown;
+    long m_evfAfStartTime;
+    long m_recordingStartTime;
+    unsigned long m_lastExposureMode;
+    unsigned long m_movieSwitch;
+    EdsEvfImageRef m_evfImageRef;
+    EdsStreamRef m_evfStream;
+    // Live view runs in this window. m_evfShown is the same state under the
+    // name the main window's frame code reads.
     bool m_evfRunning;
+    bool m_evfShown;
+    wxTimer m_timer;
+    wxPoint m_zoomPosition;
+    wxPoint m_dragStartZoomPosition;
+    wxPoint m_dragStartMousePosition;
+    bool m_histogramAllowed;
+    bool m_zoomed;
+    bool m_showHistogram;
+    int m_sensorWidth;
+    int m_sensorHeight;
+    wxMenu* m_contextMenu;
+    FocusStackingDialog* m_focusStackingDialog;
+    bool m_showLevel;
+
+private:
+    void ReleaseEvfReferences();
 };

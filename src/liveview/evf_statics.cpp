@@ -15,9 +15,9 @@ void EvfDialogStatics::SetDefaults()
 {
     ms_windowPos = wxRect(200, 100, 617, 535);
     ms_evfIntensity = true;
-    ms_evfRed = true;
-    ms_evfGreen = true;
-    ms_evfBlue = true;
+    ms_evfRed = false;
+    ms_evfGreen = false;
+    ms_evfBlue = false;
     ms_evfIntervalInMS = 100;
     ms_showControls = true;
     ms_evfMirror = false;

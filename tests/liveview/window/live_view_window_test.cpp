@@ -1,0 +1,194 @@
+// The live-view window as the main window uses it: starting, the frame tick
+// and its gates, the close request, keys.
+#include "liveview_fixture.h"
+
+#include <wx/button.h>
+
+namespace {
+
+TEST_F(LiveViewWindowTest, ShortIntervalsRunAtFiftyAndAreKept)
+{
+    for (int stored : {20, 0, -5}) {
+        Open("Canon EOS 5D Mark III");
+        CEvfDialog::ms_evfIntervalInMS = stored;
+        evf->ShowEvf();
+        EXPECT_TRUE(evf->m_timer.IsRunning()) << stored;
+        EXPECT_EQ(evf->m_timer.GetInterval(), 50) << stored;
+        EXPECT_EQ(CEvfDialog::ms_evfIntervalInMS, 50) << stored;
+        evf->Close(false);
+    }
+}
+
+TEST_F(LiveViewWindowTest, MenuOpensFramesChangeAndCloseEndsLiveView)
+{
+    Open("Canon EOS 5D Mark III");
+    StartLiveView();
+    ASSERT_TRUE(evf->IsShown());
+    ASSERT_TRUE(evf->m_evfRunning);
+    EXPECT_TRUE(sim::PropertyValue(body, kEdsPropID_Evf_OutputDevice) & 2u);
+
+    // Frames come from the real timer.
+    for (int i = 0; i < 200 && Downloads() < 3; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    ASSERT_GE(Downloads(), 3);
+    ASSERT_NE(evf->m_evfBitmap->m_bitmap, nullptr);
+    const wxImage first = evf->m_evfBitmap->m_bitmap->ConvertToImage();
+    Tick();
+    Tick();
+    const wxImage later = evf->m_evfBitmap->m_bitmap->ConvertToImage();
+    ASSERT_EQ(first.GetSize(), later.GetSize());
+    EXPECT_NE(0, memcmp(first.GetData(), later.GetData(), first.GetWidth() * first.GetHeight() * 3))
+        << "the picture does not move";
+
+    evf->Close(false);
+    Settle();
+    EXPECT_FALSE(evf->IsShown());
+    EXPECT_FALSE(evf->m_evfRunning);
+    EXPECT_FALSE(evf->m_timer.IsRunning());
+    EXPECT_FALSE(sim::PropertyValue(body, kEdsPropID_Evf_OutputDevice) & 2u);
+    EXPECT_EQ(evf->m_evfStream, nullptr);
+    EXPECT_EQ(evf->m_evfImageRef, nullptr);
+}
+
+TEST_F(LiveViewWindowTest, NothingFetchedWhileBusyOrDownloading)
+{
+    Open("Canon EOS 5D Mark III");
+    StartLiveView();
+    evf->m_timer.Stop();
+    frame->m_busy = true;
+    Tick();
+    EXPECT_EQ(Downloads(), 0);
+    frame->m_busy = false;
+    frame->m_camera->Downloading(true);
+    Tick();
+    EXPECT_EQ(Downloads(), 0);
+    frame->m_camera->Downloading(false);
+    Tick();
+    EXPECT_EQ(Downloads(), 1);
+}
+
+TEST_F(LiveViewWindowTest, NotReadyRestartsLiveViewOnlyWhenOff)
+{
+    Open("Canon EOS 5D Mark III");
+    StartLiveView();
+    evf->m_timer.Stop();
+    sim::InjectFailure("EdsDownloadEvfImage", EDS_ERR_OBJECT_NOTREADY, 1);
+    Tick();
+    EXPECT_EQ(sim::CountCalls("EdsSendCommand", kEdsCameraCommand_EvfStart), 0);
+
+    // The camera dropped its output to the computer.
+    sim::SetPropertyValue(body, kEdsPropID_Evf_OutputDevice, 0, false);
+    sim::InjectFailure("EdsDownloadEvfImage", EDS_ERR_OBJECT_NOTREADY, 1);
+    Tick();
+    EXPECT_EQ(sim::CountCalls("EdsSendCommand", kEdsCameraCommand_EvfStart), 1);
+    EXPECT_TRUE(sim::PropertyValue(body, kEdsPropID_Evf_OutputDevice) & 2u);
+}
+
+TEST_F(LiveViewWindowTest, LiveViewAfStoppedByATickAfterThreeSeconds)
+{
+    Open("Canon EOS 5D Mark III");
+    StartLiveView();
+    evf->m_timer.Stop();
+    evf->m_evfAfStartTime = static_cast<long>(time(nullptr)) - 2;
+    Tick();
+    EXPECT_EQ(sim::CountCalls("EdsSendCommand", kEdsCameraCommand_DoEvfAf), 0);
+    EXPECT_NE(evf->m_evfAfStartTime, 0);
+    evf->m_evfAfStartTime = static_cast<long>(time(nullptr)) - 4;
+    frame->m_busy = true;
+    Tick();
+    EXPECT_EQ(sim::CountCalls("EdsSendCommand", kEdsCameraCommand_DoEvfAf), 0);
+    frame->m_busy = false;
+    Tick();
+    EXPECT_EQ(sim::CountCalls("EdsSendCommand", kEdsCameraCommand_DoEvfAf), 1);
+    EXPECT_EQ(evf->m_evfAfStartTime, 0);
+}
+
+TEST_F(LiveViewWindowTest, SpaceReleasesOnceAndEscOnlyCloses)
+{
+    Open("Canon EOS 5D Mark III");
+    StartLiveView();
+    evf->m_timer.Stop();
+
+    wxKeyEvent space(wxEVT_KEY_DOWN);
+    space.m_keyCode = WXK_SPACE;
+    space.SetEventObject(evf);
+    evf->GetEventHandler()->ProcessEvent(space);
+    Settle();
+    EXPECT_EQ(sim::ShotsTaken(body), 1);
+
+    // From a focused control, the shortcut table's command.
+    Command(wxEVT_MENU, ID_EVF_RELEASE);
+    Settle();
+    EXPECT_EQ(sim::ShotsTaken(body), 2);
+
+    wxKeyEvent esc(wxEVT_KEY_DOWN);
+    esc.m_keyCode = WXK_ESCAPE;
+    esc.SetEventObject(evf);
+    evf->GetEventHandler()->ProcessEvent(esc);
+    Settle();
+    EXPECT_EQ(sim::ShotsTaken(body), 2);
+    EXPECT_FALSE(evf->IsShown());
+    EXPECT_FALSE(evf->m_evfRunning);
+
+    // Esc through the shortcut table (a control has the focus) closes too.
+    StartLiveView();
+    Command(wxEVT_MENU, wxID_CANCEL);
+    Settle();
+    EXPECT_EQ(sim::ShotsTaken(body), 2);
+    EXPECT_FALSE(evf->m_evfRunning);
+}
+
+TEST_F(LiveViewWindowTest, CloseKeepsTheRectangleUnlessIconised)
+{
+    Open("Canon EOS 5D Mark III");
+    StartLiveView();
+    evf->SetSize(wxRect(120, 80, 640, 500));
+    Settle();
+    evf->Close(false);
+    Settle();
+    EXPECT_EQ(CEvfDialog::ms_windowPos.GetSize(), wxSize(640, 500));
+
+    StartLiveView();
+    const wxRect kept = CEvfDialog::ms_windowPos;
+    evf->Iconize(true);
+    for (int i = 0; i < 100 && !evf->IsIconized(); ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    if (!evf->IsIconized())
+        GTEST_SKIP() << "this display does not iconise windows";
+    evf->SetSize(300, 300);
+    evf->Close(false);
+    Settle();
+    EXPECT_EQ(CEvfDialog::ms_windowPos, kept);
+}
+
+TEST_F(LiveViewWindowTest, WithoutCameraOnlyShows)
+{
+    Open("");
+    evf->ShowEvf();
+    EXPECT_TRUE(evf->IsShown());
+    EXPECT_TRUE(evf->m_evfRunning);
+    EXPECT_FALSE(evf->m_timer.IsRunning());
+    evf->Close(false);
+    EXPECT_FALSE(evf->m_evfRunning);
+}
+
+TEST_F(LiveViewWindowTest, MovieButtonsFollowTheModel)
+{
+    Open("Canon EOS 5D Mark II");
+    StartLiveView();
+    EXPECT_FALSE(evf->m_videoButton->IsShown());
+    EXPECT_TRUE(evf->m_recButton->IsShown());
+    EXPECT_FALSE(evf->m_recButton->IsEnabled());
+
+    CEvfDialog::ms_showControls = false;
+    Open("Canon EOS 7D");
+    StartLiveView();
+    EXPECT_FALSE(evf->m_videoButton->IsShown());
+    EXPECT_FALSE(evf->m_recButton->IsShown());
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The real main window and its live-view window with a simulated camera in
+// deterministic event mode; frame ticks are driven by the test.
+#pragma once
+
+#include "common/sim_window.h"
+
+#include "app/calvexa_ids.h"
+#include "app/calvexa_win.h"
+#include "camera/camera.h"
+#include "liveview/evf_dialog.h"
+#include "review/bitmap_static.h"
+#include "sdk/sim/sim.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+#include <string>
+#include <vector>
+
+// Records every message box and answers it at once.
+class EvfBoxRecorder : public wxModalDialogHook {
+public:
+    std::vector<wxString> messages;
+    int answer = wxID_NO;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            messages.push_back(box->GetMessage());
+            return answer;
+        }
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+};
+
+class LiveViewWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
+        wxRemoveFile(configHome);
+        wxFileName::Mkdir(configHome);
+        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
+        static wxString dataHome = wxFileName::CreateTempFileName("calvexa-data");
+        wxRemoveFile(dataHome);
+        wxFileName::Mkdir(dataHome);
+        setenv("XDG_DATA_HOME", dataHome.utf8_str(), 1);
+    }
+
+    void SetUp() override
+    {
+        recorder.Register();
+        CEvfDialog::SetDefaults();
+        downloads = wxFileName::CreateTempFileName("calvexa-downloads");
+        wxRemoveFile(downloads);
+        wxFileName::Mkdir(downloads);
+    }
+
+    void TearDown() override
+    {
+        Close();
+        recorder.Unregister();
+        CEvfDialog::SetDefaults();
+        wxFileName::Rmdir(downloads, wxPATH_RMDIR_RECURSIVE);
+    }
+
+    // The main window with `productName` attached and connected; none for
+    // an empty name.
+    void Open(const std::string& productName)
+    {
+        Close();
+        sim::Reset();
+        sim::SetDeterministic(true);
+        sim::Knobs knobs = sim::GetKnobs();
+        knobs.shotDelay = std::chrono::milliseconds(0);
+        knobs.shotWidth = 300;
+        knobs.shotHeight = 200;
+        knobs.evfWidth = 300;
+        knobs.evfHeight = 200;
+        sim::SetKnobs(knobs);
+        if (!productName.empty())
+            body = sim::AttachCamera(productName);
+        EdsInitializeSDK();
+        frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                               wxDEFAULT_FRAME_STYLE);
+        frame->m_directory = downloads;
+        frame->PublishSnapshot();
+        Settle();
+        if (!productName.empty())
+            simwindow::ConnectCamera(frame);
+        Settle();
+        evf = frame->m_evfDialog;
+        ASSERT_NE(evf, nullptr);
+        evf->SetSize(600, 520);
+        sim::ClearCallLog();
+        recorder.messages.clear();
+    }
+
+    void Close()
+    {
+        evf = nullptr;
+        simwindow::Close(frame);
+    }
+
+    void Settle()
+    {
+        for (int round = 0; round < 200; ++round) {
+            if (frame && frame->m_camera)
+                frame->m_camera->WaitForReleaseWorkers();
+            const int delivered = sim::DrainEvents();
+            const bool pending = wxTheApp->HasPendingEvents();
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+            const bool waiting =
+                frame && frame->m_pendingRefreshTimer && frame->m_pendingRefreshTimer->IsRunning();
+            if (!delivered && !pending && !waiting)
+                return;
+            if (waiting)
+                wxMilliSleep(20);
+        }
+        ADD_FAILURE() << "events kept coming";
+    }
+
+    // One frame tick, as the timer gives it.
+    void Tick()
+    {
+        wxTimerEvent event(evf->m_timer);
+        evf->OnTimer(event);
+    }
+
+    // Live view started from the main window's menu command.
+    void StartLiveView()
+    {
+        wxCommandEvent event(wxEVT_MENU, ID_MENU_LIVE_VIEW);
+        frame->GetEventHandler()->ProcessEvent(event);
+        Settle();
+        sim::ClearCallLog();
+    }
+
+    int Downloads() { return sim::CountCalls("EdsDownloadEvfImage"); }
+
+    // A command on the live-view window, as its control sends it.
+    void Command(wxEventType type, int id, int value = 0)
+    {
+        wxCommandEvent event(type, id);
+        event.SetInt(value);
+        event.SetEventObject(evf->FindWindow(id));
+        evf->GetEventHandler()->ProcessEvent(event);
+    }
+
+    CalvexaWin* frame = nullptr;
+    CEvfDialog* evf = nullptr;
+    sim::CameraId body = 0;
+    wxString downloads;
+    EvfBoxRecorder recorder;
+};
