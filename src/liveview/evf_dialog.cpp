@@ -32,6 +32,23 @@ wxBEGIN_EVENT_TABLE(CEvfDialog, wxDialog)
     EVT_BUTTON(wxID_CANCEL, CEvfDialog::OnEscape)
     EVT_MENU(wxID_CANCEL, CEvfDialog::OnEscape)
     EVT_TIMER(ID_EVF_TIMER, CEvfDialog::OnTimer)
+    EVT_MOUSEWHEEL(CEvfDialog::OnMouseWheel)
+    EVT_CHECKBOX(ID_EVF_HISTOGRAM_CHECKBOX, CEvfDialog::OnEvfHistogramCheckboxClick)
+    EVT_CHECKBOX(ID_EVF_DOF_CHECKBOX, CEvfDialog::OnEvfDofPreviewCheckboxClick)
+    EVT_CHECKBOX(ID_EVF_ZOOM_CHECKBOX, CEvfDialog::OnEvfZoomCheckboxClick)
+    EVT_BUTTON(ID_EVF_NEAR3, CEvfDialog::OnEvfNear3ButtonClick)
+    EVT_BUTTON(ID_EVF_NEAR2, CEvfDialog::OnEvfNear2ButtonClick)
+    EVT_BUTTON(ID_EVF_NEAR1, CEvfDialog::OnEvfNear1ButtonClick)
+    EVT_BUTTON(ID_EVF_FAR1, CEvfDialog::OnEvfFar1ButtonClick)
+    EVT_BUTTON(ID_EVF_FAR2, CEvfDialog::OnEvfFar2ButtonClick)
+    EVT_BUTTON(ID_EVF_FAR3, CEvfDialog::OnEvfFar3ButtonClick)
+    EVT_MENU(ID_EVF_MIRROR, CEvfDialog::OnMirror)
+    EVT_MENU(ID_EVF_CAMERA_AF, CEvfDialog::OnCameraAF)
+    EVT_MENU(ID_EVF_LIVE_VIEW_AF, CEvfDialog::OnLiveViewAF)
+    EVT_MENU(ID_EVF_FOCUS_STACKING, CEvfDialog::OnFocusStacking)
+    EVT_MENU(ID_EVF_LCD, CEvfDialog::OnToggleLcdDisplay)
+    EVT_MENU(ID_EVF_CONTINUOUS_AF, CEvfDialog::OnEvfContinuousAf)
+    EVT_MENU(ID_EVF_LEVEL, CEvfDialog::OnEvfElectronicLevel)
 wxEND_EVENT_TABLE()
 
 CEvfDialog::CEvfDialog()
@@ -164,6 +181,15 @@ void CEvfDialog::CreateControls()
     row->Add(m_evfHistogramBitmap, 0, wxALIGN_CENTER_VERTICAL, 0);
 
     m_evfBitmap->Bind(wxEVT_SIZE, &CEvfDialog::OnSize, this);
+    for (MyBitmapStatic* view : {m_evfBitmap, m_navigatorBitmap}) {
+        view->Bind(wxEVT_LEFT_DOWN, &CEvfDialog::OnLeftDown, this);
+        view->Bind(wxEVT_LEFT_UP, &CEvfDialog::OnLeftUp, this);
+        view->Bind(wxEVT_LEFT_DCLICK, &CEvfDialog::OnLeftDClick, this);
+        view->Bind(wxEVT_MOTION, &CEvfDialog::OnMotion, this);
+        view->Bind(wxEVT_MOUSE_CAPTURE_LOST, &CEvfDialog::OnCaptureLost, this);
+    }
+    for (MyBitmapStatic* view : {m_evfBitmap, m_navigatorBitmap, m_evfHistogramBitmap})
+        view->Bind(wxEVT_MOUSEWHEEL, &CEvfDialog::OnMouseWheel, this);
 
     // Space fires the shutter, Esc closes the window (never releases).
     wxAcceleratorEntry keys[] = {

@@ -5,11 +5,14 @@
 #pragma once
 
 #include "capture/main_hooks.h"
+#include "liveview/evf_pointer.h"
 #include "liveview/evf_statics.h"
 #include "sdk/camera_sdk.h"
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
+
+#include <functional>
 
 class CalvexaWin;
 class CCamera;
@@ -98,6 +101,37 @@ public:
     void OnEvfReleaseButtonClick(wxCommandEvent& event);
     void OnEvfPreviewButtonClick(wxCommandEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    // Sends the lens-drive command once with `step` (nothing without a camera).
+    void DriveLens(EvfLensStep step);
+    void OnEvfNear3ButtonClick(wxCommandEvent& event);
+    void OnEvfNear2ButtonClick(wxCommandEvent& event);
+    void OnEvfNear1ButtonClick(wxCommandEvent& event);
+    void OnEvfFar1ButtonClick(wxCommandEvent& event);
+    void OnEvfFar2ButtonClick(wxCommandEvent& event);
+    void OnEvfFar3ButtonClick(wxCommandEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnLiveViewAF(wxCommandEvent& event);
+    void OnCameraAF(wxCommandEvent& event);
+    void OnEvfContinuousAf(wxCommandEvent& event);
+    void OnToggleLcdDisplay(wxCommandEvent& event);
+    void OnMirror(wxCommandEvent& event);
+    void OnEvfElectronicLevel(wxCommandEvent& event);
+    void OnEvfHistogramCheckboxClick(wxCommandEvent& event);
+    void OnEvfDofPreviewCheckboxClick(wxCommandEvent& event);
+    void OnEvfZoomCheckboxClick(wxCommandEvent& event);
+    // Mouse on the live picture and the navigator (the event's object says
+    // which): a press sets the zoom position, a drag while zoomed moves it.
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    // Runs the focus-stacking dialog modally; the statics take its values
+    // back only when it ends with Close.
+    void OnFocusStacking(wxCommandEvent& event);
+    // Replaces how the focus-stacking dialog fires a shot (see
+    // FocusStackingDialog::SetRelease); empty keeps its own.
+    std::function<bool()> m_focusStackingRelease;
 
     static bool ShowToolTips() { return true; }
     wxBitmap GetBitmapResource(const wxString& name);
@@ -144,4 +178,9 @@ public:
 
 private:
     void ReleaseEvfReferences();
+    // Stop, focus mode, start; true when the start command was taken.
+    bool StartEvfAf(EdsUInt32 afMode);
+    void WriteZoomPosition(wxPoint position);
+    void Capture(wxWindow* view);
+    void EndDrag(wxWindow* view);
 };

@@ -7,6 +7,7 @@
 #include "imaging/jpeg_decode.h"
 #include "liveview/evf_geometry.h"
 #include "liveview/evf_render.h"
+#include "liveview/focus_stacking_dlg.h"
 #include "review/bitmap_static.h"
 
 #include <wx/button.h>
@@ -158,4 +159,7 @@ void CEvfDialog::DrawEvf(bool unavailable)
         m_navigatorBitmap->Refresh();
         delete old;
     }
+
+    if (m_focusStackingDialog)
+        m_focusStackingDialog->DrawEvf();
 }

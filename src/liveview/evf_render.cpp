@@ -35,6 +35,8 @@ void EvfDrawOnImage(wxImage& image, const std::function<void(wxDC&)>& draw)
     if (!gc)
         return;
     gc->SetAntialiasMode(wxANTIALIAS_NONE);
+    // Thin lines on whole pixels, where a device context puts them.
+    gc->EnableOffset(true);
     wxGCDC dc(gc);
     draw(dc);
     // The image receives the drawing when the context goes.

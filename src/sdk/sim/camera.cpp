@@ -356,6 +356,7 @@ static EdsError TakeShot(const BodyPtr& b, double bulbSeconds)
     if (toCard && !b->cardPresent)
         return EDS_ERR_TAKE_PICTURE_NO_CARD_NG;
     ++b->shots;
+    b->lensAtShots.push_back(b->lensPosition);
     ShotInfo info = MakeShotInfo(*b, bulbSeconds);
     int number = NextFileNumber(*b);
     info.fileNumber = b->folderNumber * 10000 + number;

@@ -166,6 +166,8 @@ struct Body {
     Clock::time_point recordStart;
     uint32_t evfFrame = 0;
     int lensPosition = 500;
+    // The lens position at each exposure fired, in order (sim::LensAtShots).
+    std::vector<int> lensAtShots;
     int64_t clockOffset = 0;   // camera clock minus system clock, seconds
     // Property id -> lowest and highest value a write is taken as (sim::ClampWrites).
     std::map<uint32_t, std::pair<int32_t, int32_t>> writeClamps;

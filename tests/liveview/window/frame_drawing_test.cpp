@@ -117,9 +117,9 @@ TEST_F(FrameDrawingTest, GridCropLinesOnThePicture)
     ASSERT_EQ(picture.GetSize(), wxSize(300, 200));
     for (int y : {10, 100, 190}) {
         for (int x : {25, 275}) {
-            EXPECT_EQ(wxColour(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)),
-                      wxColour(255, 0, 255))
-                << x << "," << y;
+            const int rgb[3] = {picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)};
+            EXPECT_TRUE(rgb[0] == 255 && rgb[1] == 0 && rgb[2] == 255)
+                << x << "," << y << ": " << rgb[0] << " " << rgb[1] << " " << rgb[2];
         }
     }
 }

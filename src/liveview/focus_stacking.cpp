@@ -1,0 +1,70 @@
+#include "liveview/focus_stacking.h"
+
+#include <wx/intl.h>
+
+bool FocusStackingStep(int index, EvfLensStep& step)
+{
+    static const EvfLensStep kSteps[6] = {Far3, Far2, Far1, Near1, Near2, Near3};
+    if (index < 0 || index >= 6)
+        return false;
+    step = kSteps[index];
+    return true;
+}
+
+FocusStackingSequence::FocusStackingSequence(FocusStackingEnv env) : m_env(std::move(env)), m_button(_("Start"))
+{
+}
+
+void FocusStackingSequence::Fire(int shot, int total)
+{
+    m_status = wxString::Format(_("Taking shot %d of %d"), shot, total);
+    if (m_env.release())
+        return;
+    // Stepping on after a shot that was never taken would leave a gap in
+    // the stack that nobody notices.
+    m_status = wxString::Format(_("Release failed at shot %d of %d"), shot, total);
+    m_button = _("Start");
+    m_shotsRemaining = -1;
+}
+
+void FocusStackingSequence::StartOrStop(int numShots)
+{
+    if (!m_env.cameraConnected())
+        return;
+    if (m_shotsRemaining < 0) {
+        m_shotsRemaining = numShots - 1;
+        m_frameCount = 0;
+        m_button = _("Stop");
+        Fire(numShots - m_shotsRemaining, numShots);
+        return;
+    }
+    m_status = _("Sequence aborted by user");
+    m_button = _("Start");
+    m_shotsRemaining = -1;
+}
+
+void FocusStackingSequence::Frame(int numShots, int stepIndex)
+{
+    if (!m_env.cameraConnected()) {
+        m_shotsRemaining = 0;
+        m_status = _("Camera not connected");
+        m_button = _("Start");
+        return;
+    }
+    if (m_shotsRemaining > 0) {
+        if (++m_frameCount <= 4)
+            return;
+        --m_shotsRemaining;
+        EvfLensStep step;
+        if (FocusStackingStep(stepIndex, step))
+            m_env.lensStep(step);
+        m_frameCount = 0;
+        Fire(numShots - m_shotsRemaining, numShots);
+        return;
+    }
+    if (m_shotsRemaining == 0) {
+        m_shotsRemaining = -1;
+        m_status = _("Finished");
+        m_button = _("Start");
+    }
+}

@@ -1,0 +1,77 @@
+// The focus-stacking dialog: runs modally over the live-view window, whose
+// drawn frames pace its series (DrawEvf once per frame).
+#pragma once
+
+#include "liveview/focus_stacking.h"
+
+#include <wx/dialog.h>
+
+#include <functional>
+#include <memory>
+
+class CEvfDialog;
+class wxButton;
+class wxChoice;
+class wxSpinCtrl;
+class wxStaticText;
+
+enum {
+    ID_FOCUS_STACKING_DIALOG = 10208,
+    ID_FOCUS_STACKING_START = 10209,
+    ID_FOCUS_STACKING_SHOTS = 10210,
+    ID_FOCUS_STACKING_CLOSE = 10211,
+    ID_FOCUS_STACKING_STATUS = 10212,
+    ID_FOCUS_STACKING_STEP = 10213,
+};
+
+class FocusStackingDialog : public wxDialog {
+    wxDECLARE_DYNAMIC_CLASS(FocusStackingDialog);
+    wxDECLARE_EVENT_TABLE();
+
+public:
+    FocusStackingDialog();
+    FocusStackingDialog(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                        const wxSize& size, long style);
+    ~FocusStackingDialog() override;
+
+    // Always true. Needs m_numShots, m_steps and m_liveViewWindow set first.
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                const wxSize& size, long style);
+    void Init();
+    void CreateControls();
+
+    // The per-frame step of a running series.
+    void DrawEvf();
+
+    void OnEvfNear3ButtonClick(wxCommandEvent& event);
+    void OnEvfNear2ButtonClick(wxCommandEvent& event);
+    void OnEvfNear1ButtonClick(wxCommandEvent& event);
+    void OnEvfFar1ButtonClick(wxCommandEvent& event);
+    void OnEvfFar2ButtonClick(wxCommandEvent& event);
+    void OnEvfFar3ButtonClick(wxCommandEvent& event);
+    void OnStartButtonClick(wxCommandEvent& event);
+    void OnCloseButtonClick(wxCommandEvent& event);
+
+    // Replaces how a shot is fired (tests; the capture path's own release
+    // with its outcome). By default the live-view window's Release handler,
+    // and a shot counts as started when the main window went busy.
+    void SetRelease(std::function<bool()> release) { m_release = std::move(release); }
+
+    static bool ShowToolTips() { return true; }
+    wxBitmap GetBitmapResource(const wxString& name);
+    wxIcon GetIconResource(const wxString& name);
+
+    wxSpinCtrl* m_shotsSpinCtrl;
+    wxChoice* m_stepChoice;
+    wxStaticText* m_statusText;
+    wxButton* m_startButton;
+    int m_numShots;
+    int m_steps;
+    CEvfDialog* m_liveViewWindow;
+    std::unique_ptr<FocusStackingSequence> m_sequence;
+
+private:
+    bool Release();
+    void ShowSequence();
+    std::function<bool()> m_release;
+};
