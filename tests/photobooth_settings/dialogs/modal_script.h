@@ -52,6 +52,8 @@ public:
     int colourDialogs = 0;
     std::vector<wxString> messages;
     std::vector<wxString> captions;
+    // How message boxes are answered.
+    int messageAnswer = wxID_OK;
     int dialogsRun = 0;
 
 protected:
@@ -60,7 +62,7 @@ protected:
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
             messages.push_back(box->GetMessage());
             captions.push_back(box->GetTitle());
-            return wxID_OK;
+            return messageAnswer;
         }
         if (dynamic_cast<wxColourDialog*>(dialog))
             return wxID_CANCEL;
