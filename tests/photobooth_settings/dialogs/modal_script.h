@@ -12,6 +12,7 @@
 #include <wx/choice.h>
 #include <wx/colordlg.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/spinctrl.h>
@@ -50,6 +51,8 @@ public:
     // The colour chooser's answer: a colour picks it with OK; none cancels.
     wxColour colourAnswer;
     int colourDialogs = 0;
+    // File dialogs are cancelled.
+    int fileDialogs = 0;
     std::vector<wxString> messages;
     std::vector<wxString> captions;
     // How message boxes are answered.
@@ -66,6 +69,10 @@ protected:
         }
         if (dynamic_cast<wxColourDialog*>(dialog))
             return wxID_CANCEL;
+        if (dynamic_cast<wxFileDialogBase*>(dialog)) {
+            ++fileDialogs;
+            return wxID_CANCEL;
+        }
         ++dialogsRun;
         std::function<void(wxDialog*)> step;
         if (!steps.empty()) {
