@@ -6,7 +6,6 @@
 // The main timer (app/main_timer.cpp) calls these two on every tick.
 void CalvexaWin::TimerPrintHandOff() {}
 void CalvexaWin::TimerShotSequence() {}
-void CalvexaWin::OnPhotoboothSetupMenuClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnPhotoboothShotClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/) {}

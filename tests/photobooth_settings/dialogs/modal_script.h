@@ -12,6 +12,7 @@
 #include <wx/choice.h>
 #include <wx/colordlg.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/spinctrl.h>
@@ -50,8 +51,12 @@ public:
     // The colour chooser's answer: a colour picks it with OK; none cancels.
     wxColour colourAnswer;
     int colourDialogs = 0;
+    // File dialogs are cancelled.
+    int fileDialogs = 0;
     std::vector<wxString> messages;
     std::vector<wxString> captions;
+    // How message boxes are answered.
+    int messageAnswer = wxID_OK;
     int dialogsRun = 0;
 
 protected:
@@ -60,10 +65,14 @@ protected:
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
             messages.push_back(box->GetMessage());
             captions.push_back(box->GetTitle());
-            return wxID_OK;
+            return messageAnswer;
         }
         if (dynamic_cast<wxColourDialog*>(dialog))
             return wxID_CANCEL;
+        if (dynamic_cast<wxFileDialogBase*>(dialog)) {
+            ++fileDialogs;
+            return wxID_CANCEL;
+        }
         ++dialogsRun;
         std::function<void(wxDialog*)> step;
         if (!steps.empty()) {

@@ -127,4 +127,19 @@ TEST_F(ProfilesDialog, CancelKeepsTheMembers)
     EXPECT_EQ(dialog.m_photoboothDefaultProfile, 1);
 }
 
+TEST(ProfileFileDialog, TheToolkitDialogTakesTheProfileWildcard)
+{
+    ModalScript script;
+    wxString path = "unchanged";
+    for (long style : {wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxFD_SAVE | wxFD_OVERWRITE_PROMPT}) {
+        FileChoice choice;
+        choice.title = "Load Photobooth Settings";
+        choice.wildcard = kProfileFileWildcard;
+        choice.style = style;
+        EXPECT_FALSE(ShowFileDialog(choice, path));
+    }
+    EXPECT_EQ(script.fileDialogs, 2);
+    EXPECT_EQ(path, "unchanged");
+}
+
 }  // namespace

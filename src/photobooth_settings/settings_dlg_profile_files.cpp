@@ -1,0 +1,56 @@
+// The settings dialog's Load and Save commands: its own copy of the settings
+// from and to a profile file.
+#include "photobooth_settings/colour_swatch.h"
+#include "photobooth_settings/photobooth_settings_dlg.h"
+#include "photobooth_settings/profile_file.h"
+#include "photobooth_settings/profile_file_chooser.h"
+#include "photobooth_settings/settings_dialog_rules.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+namespace {
+
+void ShowProfileError(const wxString& text)
+{
+    wxMessageBox(text, wxS("Calvexa for Mac"), wxOK | wxICON_ERROR);
+}
+
+}  // namespace
+
+void CPhotoboothSettingsDlg::OnSaveProfileButtonClick(wxCommandEvent& /*event*/)
+{
+    wxString chosen;
+    if (!ChooseProfileFile(this, wxS("Save Photobooth Settings"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                           chosen))
+        return;
+    const wxString path = ProfilePathWithExtension(chosen);
+    // The file dialog asked about the name as chosen; a completed name is a
+    // different file, which may exist too.
+    if (path != chosen && wxFileName::Exists(path)
+        && wxMessageBox(wxString::Format(_("The file %s already exists. Do you want to replace it?"), path),
+                        wxS("Calvexa for Mac"), wxYES_NO | wxICON_QUESTION)
+               != wxYES)
+        return;
+    CopySettingsFromWindow();
+    wxString error;
+    if (!WritePhotoboothProfile(*this, path, &error))
+        ShowProfileError(error);
+}
+
+void CPhotoboothSettingsDlg::OnLoadProfileButtonClick(wxCommandEvent& /*event*/)
+{
+    wxString path;
+    if (!ChooseProfileFile(this, wxS("Load Photobooth Settings"), wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+                           path))
+        return;
+    const ProfileReadResult result = ReadPhotoboothProfile(path, *this);
+    if (result != PROFILE_READ_OK) {
+        ShowProfileError(PhotoboothProfileErrorText(result, path));
+        return;
+    }
+    CopySettingsToWindow();
+    PaintSwatch(m_msgColourSwatch, m_photoboothMsgColour);
+    EnableDisable();
+}

@@ -1,0 +1,336 @@
+// The photobooth settings dialog: its enable rules, the values it carries
+// without a control, its sub-dialogs, and loading and saving profile files.
+#include "modal_script.h"
+#include "photobooth_settings/output_settings_dlg.h"
+#include "photobooth_settings/photobooth_settings_dlg.h"
+#include "photobooth_settings/profile_file.h"
+#include "photobooth_settings/profile_file_chooser.h"
+
+#include <wx/dir.h>
+#include <wx/filedlg.h>
+#include <wx/stattext.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/spinctrl.h>
+
+#include <functional>
+#include <set>
+
+namespace {
+
+std::string FileBytes(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    std::string bytes;
+    if (!file.IsOpened())
+        return bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = file.Read(buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, n);
+    return bytes;
+}
+
+void WriteBytes(const wxString& path, const std::string& bytes)
+{
+    wxFFile file(path, "wb");
+    file.Write(bytes.data(), bytes.size());
+}
+
+class SettingsDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = wxFileName::CreateTempFileName("calvexa-settings-dlg");
+        wxRemoveFile(folder);
+        wxFileName::Mkdir(folder);
+        saved = g_profileFileChooser;
+        g_profileFileChooser = [this](const FileChoice& choice, wxString& path) {
+            choices.push_back(choice);
+            if (answer.empty())
+                return false;
+            path = answer;
+            return true;
+        };
+        dialog.m_numberOfPhotoboothImages = 3;
+        dialog.m_photoboothImageDir = folder;
+        dialog.m_photoboothMsgFont = wxFont(wxFontInfo(20));
+        dialog.m_photoboothCaption1Font = wxFont(wxFontInfo(20));
+        dialog.m_photoboothCaption2Font = wxFont(wxFontInfo(20));
+        dialog.m_photoboothEvfMaxHeight = 400;
+    }
+    void TearDown() override
+    {
+        g_profileFileChooser = saved;
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    }
+
+    int Run(const std::function<void(wxDialog*)>& step)
+    {
+        dialog.Create(nullptr, ID_CPHOTOBOOTHSETTINGSDLG, "Photobooth Settings", wxDefaultPosition,
+                      wxSize(400, 300),
+                      wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+        script.steps.push_front(step);
+        return dialog.ShowModal();
+    }
+
+    wxString folder;
+    FileChooser saved;
+    std::vector<FileChoice> choices;
+    wxString answer;
+    ModalScript script;
+    CPhotoboothSettingsDlg dialog;
+};
+
+// Every control of the dialog that is greyed out.
+std::set<int> Disabled(wxWindow* dialog)
+{
+    std::set<int> ids;
+    for (wxWindow* child : dialog->GetChildren()) {
+        if (!child->IsTopLevel() && !child->IsEnabled())
+            ids.insert(child->GetId());
+    }
+    return ids;
+}
+
+TEST_F(SettingsDialog, EnableRules)
+{
+    const std::set<int> grid = {ID_ROWS_SPIN,       ID_COLUMNS_SPIN, ID_BORDER_SPIN,
+                                ID_REPEAT_CHECKBOX, ID_ROTATE_CHECKBOX, ID_CROP_CHECKBOX};
+    struct Row {
+        bool custom, captions;
+        int start;
+        std::set<int> disabled;
+    };
+    std::vector<Row> rows = {
+        {false, false, 0, {ID_CUSTOM_SETTINGS_BUTTON, ID_CAPTION_SETTINGS_BUTTON, ID_TOUCHSCREEN_SETTINGS_BUTTON}},
+        {false, true, 5, {ID_CUSTOM_SETTINGS_BUTTON}},
+        {true, false, 4, {ID_CAPTION_SETTINGS_BUTTON, ID_TOUCHSCREEN_SETTINGS_BUTTON}},
+    };
+    for (int id : grid)
+        rows[2].disabled.insert(id);
+    Run([&rows](wxDialog* d) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(::testing::Message() << row.custom << row.captions << row.start);
+            Tick(d, ID_CUSTOM_SETTINGS_CHECKBOX, row.custom);
+            Tick(d, ID_CAPTIONS_CHECKBOX, row.captions);
+            Choose(d, ID_START_CHOICE, row.start);
+            EXPECT_EQ(Disabled(d), row.disabled);
+            auto* settings = static_cast<CPhotoboothSettingsDlg*>(d);
+            // The two boxes' members follow every click.
+            EXPECT_EQ(settings->m_photoboothCustomLayout, row.custom);
+            EXPECT_EQ(settings->m_photoboothAddCaptions, row.captions);
+        }
+        Click(d, wxID_CANCEL);
+    });
+}
+
+TEST_F(SettingsDialog, ValuesWithoutAControlPassThrough)
+{
+    dialog.m_greenScreenEnable = true;
+    dialog.m_photoboothSaveGreenscreenedImage = true;
+    dialog.m_photoboothEvfCrop = 123;
+    dialog.m_photoboothShowProgress = false;
+    dialog.m_photoboothTouchscreenButtons[3].m_action = 13;
+    dialog.m_photoboothProfile[7] = "{photoboothDir}/p8.xml";
+    dialog.m_photoboothDefaultProfile = 8;
+    EXPECT_EQ(Run([](wxDialog* d) {
+                  Spin(d, ID_NUMBER_OF_IMAGES_SPIN, 6);
+                  Choose(d, ID_PHOTOBOOTH_OUTPUT_CHOICE, 2);
+                  Click(d, wxID_OK);
+              }),
+              wxID_OK);
+    EXPECT_TRUE(dialog.m_greenScreenEnable);
+    EXPECT_TRUE(dialog.m_photoboothSaveGreenscreenedImage);
+    EXPECT_EQ(dialog.m_photoboothEvfCrop, 123);
+    EXPECT_FALSE(dialog.m_photoboothShowProgress);
+    EXPECT_EQ(dialog.m_photoboothTouchscreenButtons[3].m_action, 13);
+    EXPECT_EQ(dialog.m_photoboothProfile[7], "{photoboothDir}/p8.xml");
+    EXPECT_EQ(dialog.m_photoboothDefaultProfile, 8);
+    EXPECT_EQ(dialog.m_numberOfPhotoboothImages, 6);
+    EXPECT_EQ(dialog.m_photoboothOutput, 2);
+    EXPECT_EQ(dialog.m_photoboothEvfMaxHeight, 400);
+    EXPECT_EQ(dialog.m_photoboothImageDir, folder);
+}
+
+TEST_F(SettingsDialog, ChoicesOutsideTheirEntriesShowTheDefault)
+{
+    dialog.m_photoboothUseMouseToTrigger = 9;
+    dialog.m_photoboothOutput = -1;
+    Run([](wxDialog* d) {
+        EXPECT_EQ(Control<wxChoice>(d, ID_START_CHOICE)->GetSelection(), 0);
+        EXPECT_EQ(Control<wxChoice>(d, ID_PHOTOBOOTH_OUTPUT_CHOICE)->GetSelection(), 0);
+        Click(d, wxID_OK);
+    });
+    EXPECT_EQ(dialog.m_photoboothUseMouseToTrigger, 0);
+    EXPECT_EQ(dialog.m_photoboothOutput, 0);
+}
+
+TEST_F(SettingsDialog, OutputSettingsKeepEditsMadeBeforeOpening)
+{
+    Run([this](wxDialog* d) {
+        Spin(d, ID_NUMBER_OF_IMAGES_SPIN, 7);
+        script.steps.push_front([](wxDialog* output) {
+            Choose(output, ID_OUTPUT_CHOICE, 3);
+            Click(output, wxID_OK);
+        });
+        Click(d, ID_OUTPUT_SETTINGS_BUTTON);
+        EXPECT_EQ(Control<wxSpinCtrl>(d, ID_NUMBER_OF_IMAGES_SPIN)->GetValue(), 7);
+        EXPECT_EQ(Control<wxChoice>(d, ID_PHOTOBOOTH_OUTPUT_CHOICE)->GetSelection(), 3);
+        // A cancelled output dialog leaves the controls as they were.
+        script.steps.push_front([](wxDialog* output) {
+            Choose(output, ID_OUTPUT_CHOICE, 1);
+            Click(output, wxID_CANCEL);
+        });
+        Click(d, ID_OUTPUT_SETTINGS_BUTTON);
+        EXPECT_EQ(Control<wxChoice>(d, ID_PHOTOBOOTH_OUTPUT_CHOICE)->GetSelection(), 3);
+        Click(d, wxID_OK);
+    });
+    EXPECT_EQ(dialog.m_photoboothOutput, 3);
+    EXPECT_EQ(dialog.m_numberOfPhotoboothImages, 7);
+}
+
+TEST_F(SettingsDialog, TheCustomLayoutEditorGetsTheNumberOfImagesShown)
+{
+    dialog.m_photoboothCustomLayout = true;
+    int photos = -1;
+    Run([&](wxDialog* d) {
+        Spin(d, ID_NUMBER_OF_IMAGES_SPIN, 2);
+        script.steps.push_front([&photos](wxDialog* editor) {
+            photos = static_cast<int>(Control<wxChoice>(editor, 10237)->GetCount()) - 1;
+            Click(editor, wxID_CANCEL);
+        });
+        Click(d, ID_CUSTOM_SETTINGS_BUTTON);
+        Click(d, wxID_CANCEL);
+    });
+    EXPECT_EQ(photos, 2);
+}
+
+TEST_F(SettingsDialog, SaveWritesExactlyTheProfileWritersBytes)
+{
+    answer = folder + "/party";
+    Run([](wxDialog* d) {
+        Spin(d, ID_NUMBER_OF_IMAGES_SPIN, 9);
+        Click(d, ID_SAVE_PROFILE_BUTTON);
+        Click(d, wxID_CANCEL);
+    });
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices[0].title, "Save Photobooth Settings");
+    EXPECT_EQ(choices[0].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    EXPECT_EQ(dialog.m_numberOfPhotoboothImages, 9);
+    EXPECT_EQ(FileBytes(folder + "/party.xml"),
+              PhotoboothProfileBytes(dialog, PhotoboothProfileBuildDate()));
+    EXPECT_TRUE(script.messages.empty());
+}
+
+TEST_F(SettingsDialog, ACompletedNameThatExistsIsReplacedOnlyWhenTheUserAgrees)
+{
+    for (int reply : {wxID_NO, wxID_YES}) {
+        SCOPED_TRACE(reply);
+        WriteBytes(folder + "/party.xml", "old");
+        answer = folder + "/party";
+        script.messageAnswer = reply;
+        script.messages.clear();
+        CPhotoboothSettingsDlg second;
+        second.m_photoboothImageDir = folder;
+        second.Create(nullptr);
+        script.steps.push_front([](wxDialog* d) {
+            Click(d, ID_SAVE_PROFILE_BUTTON);
+            Click(d, wxID_CANCEL);
+        });
+        second.ShowModal();
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_TRUE(script.messages[0].Contains(folder + "/party.xml"));
+        EXPECT_EQ(FileBytes(folder + "/party.xml") == "old", reply == wxID_NO);
+    }
+}
+
+TEST_F(SettingsDialog, AFailedSaveIsReported)
+{
+    answer = folder + "/missing/party.xml";
+    Run([](wxDialog* d) {
+        Click(d, ID_SAVE_PROFILE_BUTTON);
+        Click(d, wxID_CANCEL);
+    });
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_TRUE(script.messages[0].StartsWith("Error writing file: " + folder + "/missing/party.xml"));
+    EXPECT_EQ(script.captions[0], "Calvexa for Mac");
+}
+
+TEST_F(SettingsDialog, LoadRefreshesTheControlsAndTheEnabling)
+{
+    PhotoboothSettings profile;
+    profile.m_numberOfPhotoboothImages = 11;
+    profile.m_photoboothCustomLayout = true;
+    profile.m_photoboothUseMouseToTrigger = 5;
+    profile.m_photoboothMsgColour = wxColour(1, 2, 3);
+    profile.m_photoboothImageDir = folder;
+    ASSERT_TRUE(WritePhotoboothProfile(profile, folder + "/p.xml", nullptr));
+    answer = folder + "/p.xml";
+    Run([](wxDialog* d) {
+        Click(d, ID_LOAD_PROFILE_BUTTON);
+        EXPECT_EQ(Control<wxSpinCtrl>(d, ID_NUMBER_OF_IMAGES_SPIN)->GetValue(), 11);
+        EXPECT_FALSE(Enabled(d, ID_ROWS_SPIN));
+        EXPECT_TRUE(Enabled(d, ID_CUSTOM_SETTINGS_BUTTON));
+        EXPECT_TRUE(Enabled(d, ID_TOUCHSCREEN_SETTINGS_BUTTON));
+        EXPECT_EQ(static_cast<CPhotoboothSettingsDlg*>(d)->m_msgColourSwatch->GetBackgroundColour(),
+                  wxColour(1, 2, 3));
+        Click(d, wxID_OK);
+    });
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices[0].title, "Load Photobooth Settings");
+    EXPECT_EQ(choices[0].style, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    EXPECT_EQ(dialog.m_numberOfPhotoboothImages, 11);
+    EXPECT_EQ(dialog.m_photoboothMsgColour, wxColour(1, 2, 3));
+}
+
+TEST_F(SettingsDialog, AFailedLoadChangesNothing)
+{
+    WriteBytes(folder + "/other.xml", "<?xml version=\"1.0\" ?>\n<other><x>1</x></other>\n");
+    const struct {
+        wxString file;
+        wxString message;
+    } rows[] = {
+        {folder + "/other.xml",
+         "Can't find <calvexa_mac> tag, file may not be a Calvexa for Mac photobooth settings file"},
+        {folder + "/none.xml", "Error reading file: " + folder + "/none.xml"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        answer = row.file;
+        script.messages.clear();
+        CPhotoboothSettingsDlg second;
+        second.m_numberOfPhotoboothImages = 3;
+        second.m_photoboothImageDir = folder;
+        second.Create(nullptr);
+        script.steps.push_front([](wxDialog* d) {
+            // Typed but not yet taken into the members: the failed load must
+            // not undo it either.
+            Spin(d, ID_NUMBER_OF_IMAGES_SPIN, 8);
+            Click(d, ID_LOAD_PROFILE_BUTTON);
+            EXPECT_EQ(Control<wxSpinCtrl>(d, ID_NUMBER_OF_IMAGES_SPIN)->GetValue(), 8);
+            EXPECT_EQ(static_cast<CPhotoboothSettingsDlg*>(d)->m_numberOfPhotoboothImages, 3);
+            Click(d, wxID_CANCEL);
+        });
+        second.ShowModal();
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(script.messages[0], row.message);
+        EXPECT_EQ(script.captions[0], "Calvexa for Mac");
+    }
+}
+
+TEST_F(SettingsDialog, CancelledFileDialogsChangeNothing)
+{
+    Run([](wxDialog* d) {
+        Spin(d, ID_NUMBER_OF_IMAGES_SPIN, 8);
+        Click(d, ID_LOAD_PROFILE_BUTTON);
+        Click(d, ID_SAVE_PROFILE_BUTTON);
+        EXPECT_EQ(static_cast<CPhotoboothSettingsDlg*>(d)->m_numberOfPhotoboothImages, 3);
+        Click(d, wxID_CANCEL);
+    });
+    EXPECT_EQ(choices.size(), 2u);
+    wxArrayString files;
+    EXPECT_EQ(wxDir::GetAllFiles(folder, &files), 0u);
+}
+
+}  // namespace
