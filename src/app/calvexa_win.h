@@ -20,10 +20,12 @@
 #include <atomic>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+class BoothSequence;
 class CCamera;
 class CDisplayImageEvent;
 class CEvfDialog;
@@ -41,6 +43,9 @@ class wxStaticText;
 class wxScrolledWindow;
 class wxStatusBar;
 class wxTextCtrl;
+
+// How a release went (photobooth/shot_sequence.h).
+enum class ReleaseOutcome;
 
 // Frame services, the control layout and the routing live in src/app. The
 // bodies of the handlers that other areas own live in that area's
@@ -142,6 +147,10 @@ public:
     void OnJobStatusEvent(wxCommandEvent& event);
     void OnHWErrorEvent(wxCommandEvent& event);
     void OnReleaseButtonClick(wxCommandEvent& event);
+    // Fires the shutter as the Release button does, refusals and their
+    // messages included, and says whether the shot started
+    // (capture/release_preview_and_shot_completion.cpp).
+    ReleaseOutcome ReleaseShutter();
     void OnPreviewButtonClick(wxCommandEvent& event);
     void OnTvChoiceSelected(wxCommandEvent& event);
     void OnAvChoiceSelected(wxCommandEvent& event);
@@ -294,6 +303,11 @@ public:
     void TimerPrintHandOff();
     // The timer's photobooth sequence step: countdown, release, photo display.
     void TimerShotSequence();
+    // A photo of a running sequence arrived (m_photoboothShotsRemaining > 0):
+    // it is shown for the display time, live view resumes through
+    // `resumeLiveView` (given the shots remaining with this one), the shot is
+    // counted and the next one timed; after the last, the page is printed.
+    void PhotoboothPhotoArrived(const std::function<void(int shotsRemaining)>& resumeLiveView);
     // True while the full-screen window runs in its photobooth role.
     bool PhotoboothMode();
     // Applies photobooth profile slot n (1 to 8) to the running settings and
@@ -417,6 +431,8 @@ public:
     PhotoboothHooks* m_photoboothHooks = &PhotoboothHooks::None();
     LiveViewHooks* m_liveViewHooks = &LiveViewHooks::None();
     SequenceHooks* m_sequenceHooks = &SequenceHooks::None();
+    // The photobooth shot sequence; made at its first use (photobooth/booth_sequence.cpp).
+    std::shared_ptr<BoothSequence> m_boothSequence;
     // Runs the settings refresh that a running download held back.
     std::unique_ptr<wxTimer> m_pendingRefreshTimer;
     // The exposure mode is one of P, Tv, Av, M, bulb, A-DEP, DEP; written only

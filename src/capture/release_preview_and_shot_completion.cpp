@@ -9,6 +9,7 @@
 #include "capture/release_gate.h"
 #include "capture/shot_completion.h"
 #include "capture/values/choice_lists.h"
+#include "photobooth/shot_sequence.h"
 #include "review/bitmap_static.h"
 
 #include <wx/button.h>
@@ -55,9 +56,9 @@ void SelectAndApply(CalvexaWin& window, wxChoice* choice, int position,
     (window.*handler)(empty);
 }
 
-// Busy, no camera, downloading, silent drive mode. A refusal has shown its
-// message (or asked to reconnect) when this returns false.
-bool ShotMayStart(CalvexaWin& window)
+// Busy, no camera, downloading, silent drive mode: Started when the shot may
+// go on. A refusal has shown its message (or asked to reconnect).
+ReleaseOutcome ShotMayStart(CalvexaWin& window)
 {
     CCamera* camera = window.m_camera;
     ShotStartInput in;
@@ -73,12 +74,13 @@ bool ShotMayStart(CalvexaWin& window)
 
     switch (CheckShotStart(in)) {
     case ShotRefusal::None:
-        return true;
+        return ReleaseOutcome::Started;
     case ShotRefusal::Busy:
         // A second click during a computer-timed bulb exposure ends it.
         if (camera && camera->m_bulbActive)
             camera->EndBulbExposure();
-        return false;
+        // The shot under way ends by itself; a later try may go.
+        return ReleaseOutcome::Downloading;
     case ShotRefusal::NotConnected:
         // No shot follows a reconnection: the user clicks again.
         if (ShowShotMessage(window, ShotMessage::Reconnect) == wxYES) {
@@ -86,18 +88,20 @@ bool ShotMayStart(CalvexaWin& window)
             if (!window.m_camera)
                 ShowShotMessage(window, ShotMessage::ConnectFailed);
         }
-        return false;
+        return ReleaseOutcome::Refused;
+    case ShotRefusal::Downloading:
+        return ReleaseOutcome::Downloading;
     case ShotRefusal::SilentDrive:
         ShowShotMessage(window, ShotMessage::SilentDrive);
-        return false;
+        return ReleaseOutcome::Refused;
     default:
-        return false;
+        return ReleaseOutcome::Refused;
     }
 }
 
 // Bulb without computer-timed bulb, mirror lock-up, then the camera's
-// user-interface lock.
-bool ShotSettingsAllowAndLock(CalvexaWin& window)
+// user-interface lock: Started when the camera is locked for the shot.
+ReleaseOutcome ShotSettingsAllowAndLock(CalvexaWin& window)
 {
     CCamera* camera = window.m_camera;
     int32_t tv = 0;
@@ -110,13 +114,13 @@ bool ShotSettingsAllowAndLock(CalvexaWin& window)
     ShotMessage message;
     if (RefusalMessage(CheckShotSettings(in), message)) {
         ShowShotMessage(window, message);
-        return false;
+        return ReleaseOutcome::Refused;
     }
     if (!camera->Lock()) {
         ShowShotMessage(window, ShotMessage::LockFailed);
-        return false;
+        return ReleaseOutcome::LockFailed;
     }
-    return true;
+    return ReleaseOutcome::Started;
 }
 
 // The shutter speed an external flash needs, with live view off for the
@@ -267,37 +271,21 @@ void ClearDisplayedPicture(CalvexaWin& window, const wxString& text)
         window.m_imageView->SetMessage(text);
 }
 
-// One step of a running photobooth sequence, after its image arrived.
-void PhotoboothSequenceStep(CalvexaWin& window, bool imageAdded)
+// After a photo of a photobooth sequence, while the full-screen window's
+// live view runs: the camera's live view comes back on, with the user's
+// shutter speed after an external-flash shot, and the camera gets the time it
+// needs to deliver frames again unless none are wanted until the next print.
+void ResumeBoothLiveView(CalvexaWin& window, int shotsRemaining)
 {
-    window.m_photoboothDisplayCountdown = 0;
-    const bool fullScreenExists = window.m_fullScreen && window.m_fullScreenDlg;
-    if (!window.m_fullScreen || window.m_fullScreenDlg) {
-        if (fullScreenExists && window.m_photoboothPreviewTime > 0) {
-            window.m_photoboothDisplayCountdown = window.m_photoboothPreviewTime * 10;
-            window.m_photoboothHooks->ShowPhotoJustTaken();
-        }
-        CCamera* camera = window.m_camera;
-        if (window.m_fullScreenDlg && window.m_photoboothHooks->FullScreenLiveViewOn() && camera &&
-            camera->EvfSupported() && !window.m_photoboothSuppressEvfAfterFirstShot) {
-            RestoreFlashShutterSpeed(window);
-            camera->EvfOn(true);
-            if (window.m_photoboothShotsRemaining > 1 || !window.m_photoboothSuppressEvfDuringPrinting)
-                wxMilliSleep(kLiveViewRestartMs);
-        }
-    }
-
-    --window.m_photoboothShotsRemaining;
-    if (window.m_photoboothShotsRemaining > 0) {
-        window.m_photoboothNextShotTime = time(nullptr) + window.m_photoboothInterval;
-        if (fullScreenExists && window.m_photoboothPreviewTime > 0)
-            window.m_photoboothNextShotTime += window.m_photoboothPreviewTime;
-    } else {
-        window.m_photoboothShotsRemaining = -1;
-        // A page is printed only from the photos this sequence added.
-        if (imageAdded)
-            window.m_photoboothHooks->PrintPhotoBoothImages();
-    }
+    CCamera* camera = window.m_camera;
+    if (!window.m_fullScreenDlg || !window.m_photoboothHooks->FullScreenLiveViewOn() || !camera ||
+        !camera->EvfSupported() || window.m_photoboothSuppressEvfAfterFirstShot)
+        return;
+    if (window.m_photoboothExternalFlashMode && window.m_photoboothEnableLiveView)
+        RestoreFlashShutterSpeed(window);
+    camera->EvfOn(true);
+    if (shotsRemaining > 1 || !window.m_photoboothSuppressEvfDuringPrinting)
+        wxMilliSleep(kLiveViewRestartMs);
 }
 
 }  // namespace
@@ -306,15 +294,22 @@ void PhotoboothSequenceStep(CalvexaWin& window, bool imageAdded)
 
 void CalvexaWin::OnReleaseButtonClick(wxCommandEvent& /*event*/)
 {
-    if (!ShotMayStart(*this))
-        return;
+    ReleaseShutter();
+}
+
+ReleaseOutcome CalvexaWin::ReleaseShutter()
+{
+    const ReleaseOutcome may = ShotMayStart(*this);
+    if (may != ReleaseOutcome::Started)
+        return may;
     const bool flashSwitched = PhotoboothMode() && m_photoboothEnableLiveView && m_photoboothExternalFlashMode;
     if (flashSwitched)
         SwitchToFlashShutterSpeed(*this);
-    if (!ShotSettingsAllowAndLock(*this)) {
+    const ReleaseOutcome locked = ShotSettingsAllowAndLock(*this);
+    if (locked != ReleaseOutcome::Started) {
         if (flashSwitched)
             RestoreFlashShutterSpeed(*this);
-        return;
+        return locked;
     }
 
     m_previewInProgress = false;
@@ -328,7 +323,7 @@ void CalvexaWin::OnReleaseButtonClick(wxCommandEvent& /*event*/)
         PublishSnapshot();
         m_releaseTime = time(nullptr);
         m_camera->Release();
-        return;
+        return ReleaseOutcome::Started;
     }
     // The shutter fires first: the controls are locked and the status line
     // drawn while the camera works, and nothing of the shot can reach the
@@ -337,11 +332,12 @@ void CalvexaWin::OnReleaseButtonClick(wxCommandEvent& /*event*/)
     m_camera->Release();
     DisableShotControls(*this);
     SetShotStatus(*this, _("Taking picture..."));
+    return ReleaseOutcome::Started;
 }
 
 void CalvexaWin::OnPreviewButtonClick(wxCommandEvent& /*event*/)
 {
-    if (!ShotMayStart(*this) || !ShotSettingsAllowAndLock(*this))
+    if (ShotMayStart(*this) != ReleaseOutcome::Started || ShotSettingsAllowAndLock(*this) != ReleaseOutcome::Started)
         return;
 
     m_previewSavedSizeQuality = m_sizeQualityChoice ? m_sizeQualityChoice->GetSelection() : wxNOT_FOUND;
@@ -465,7 +461,7 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     }
 
     if (m_photoboothShotsRemaining > 0) {
-        PhotoboothSequenceStep(*this, imageAdded);
+        PhotoboothPhotoArrived([this](int remaining) { ResumeBoothLiveView(*this, remaining); });
     } else if (m_fullScreen && m_fullScreenDlg) {
         if (PhotoboothMode() && m_numberOfPhotoboothImages == 1) {
             if (imageAdded)

@@ -211,7 +211,12 @@ PhotoArrival ShotSequencer::PhotoArrived(ShotSequenceState& state, const ShotSeq
     if (fullScreenOpen && preview >= 1) {
         state.displayCountdown = preview * kTicksPerSecond;
         arrival.showPhoto = true;
+        m_env.sink->ShowPhoto();
     }
+    // The next shot's time is taken after live view has come back, so that
+    // the wait for its frames never shortens the countdown.
+    if (fullScreenOpen)
+        m_env.sink->ResumeLiveView(state.shotsRemaining);
     if (state.shotsRemaining-- <= 1) {
         state.shotsRemaining = -1;
         arrival.startPrint = true;

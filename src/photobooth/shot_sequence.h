@@ -41,7 +41,7 @@ struct ShotSequenceWindow {
 // How a release asked for by the sequence went.
 enum class ReleaseOutcome {
     Started,      // the shutter fires; the window stays busy until the shot ends
-    Downloading,  // the camera still downloads the last shot: tried again on the next tick
+    Downloading,  // the last shot is still under way or downloading: tried again on the next tick
     LockFailed,   // the camera refused its user-interface lock: tried again for a short while
     Refused,      // refused with a message (silent drive, bulb, mirror lock-up, no camera)
 };
@@ -62,6 +62,14 @@ public:
     // Back to the ready screen (the window ends any sequence and applies the
     // default profile).
     virtual void Ready() = 0;
+    // A photo of the sequence arrived with a display time: the screen image
+    // is cleared (no sound) and the photo shown.
+    virtual void ShowPhoto() = 0;
+    // After each photo of the sequence, before the next shot's time is set:
+    // the full-screen window's live view comes back where that applies. May
+    // block while the camera starts delivering frames again. `shotsRemaining`
+    // counts the photo that just arrived.
+    virtual void ResumeLiveView(int shotsRemaining) = 0;
 };
 
 // What the sequencer uses of the world. Every member must be set.
@@ -89,10 +97,10 @@ wxString SequenceStartMessage(SequenceStart answer);
 // A size/quality label that records RAW ("raw" in any case).
 bool IsRawQualityLabel(const wxString& label);
 
-// What the caller does for a photo that arrived during a sequence.
+// What a photo that arrived during a sequence did.
 struct PhotoArrival {
-    bool showPhoto = false;   // clear the screen and show the photo for the display time
-    bool startPrint = false;  // the sequence is over: compose the print page
+    bool showPhoto = false;   // the photo is on display for the display time
+    bool startPrint = false;  // the sequence is over: the caller composes the print page
 };
 
 // Runs one photobooth sequence at a time. GUI thread.
@@ -112,8 +120,11 @@ public:
     // One timer tick.
     void Tick(ShotSequenceState& state, const ShotSequenceSettings& settings,
               const ShotSequenceWindow& window);
-    // A photo arrived while a sequence runs (shotsRemaining > 0); outside a
-    // sequence it changes nothing and asks for nothing.
+    // A photo arrived while a sequence runs (shotsRemaining > 0): shows it
+    // (Sink::ShowPhoto) when the full-screen window is open and a display time
+    // is set, lets live view resume there (Sink::ResumeLiveView), then counts
+    // the shot and sets when the next is due. Outside a sequence it changes
+    // nothing and asks for nothing.
     PhotoArrival PhotoArrived(ShotSequenceState& state, const ShotSequenceSettings& settings,
                               bool fullScreenOpen);
 

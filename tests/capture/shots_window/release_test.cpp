@@ -1,10 +1,12 @@
 // Release and preview in the main window with a simulated camera: every
 // refusal, a shot that ends with a file, a refused shutter, the small-JPEG
-// preview, bracketing and the external-flash shutter speed.
+// preview, bracketing, the external-flash shutter speed and what a release
+// reports to the sequences that fire it.
 #include "shots_fixture.h"
 
 #include "capture/values/choice_lists.h"
 #include "capture/values/value_tables.h"
+#include "photobooth/shot_sequence.h"
 #include "review/bitmap_static.h"
 
 #include <wx/choice.h>
@@ -326,5 +328,59 @@ TEST_F(ShotsWindowTest, ExternalFlashSpeedComesBackAfterTheShotAndAfterARefusal)
         EXPECT_EQ(frame->m_tvChoice->GetStringSelection(), "1/60");
         EXPECT_FALSE(frame->m_photoboothSavedTvApplied);
         EXPECT_EQ(frame->m_photoboothSavedTv, -1);
+    }
+}
+
+// What a release reports to the sequences that fire it: a started shot, a
+// shot still under way, a refused lock, and refusals with their messages.
+TEST_F(ShotsWindowTest, ReleaseReportsItsOutcome)
+{
+    enum class Setup { None, NoCamera, Busy, Downloading, SilentDrive, LockRefused };
+    struct Case {
+        const char* name;
+        const char* productName;
+        Setup setup;
+        ReleaseOutcome outcome;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {"started", "Canon EOS 5D Mark III", Setup::None, ReleaseOutcome::Started, 0},
+        {"no camera", "", Setup::NoCamera, ReleaseOutcome::Refused, 1},
+        {"shot in progress", "Canon EOS 5D Mark III", Setup::Busy, ReleaseOutcome::Downloading, 0},
+        {"still downloading", "Canon EOS 5D Mark III", Setup::Downloading, ReleaseOutcome::Downloading, 0},
+        {"silent drive", "Canon EOS 70D", Setup::SilentDrive, ReleaseOutcome::Refused, 1},
+        {"lock refused", "Canon EOS 20D", Setup::LockRefused, ReleaseOutcome::LockFailed, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.productName);
+        recorder.answer = wxID_NO;
+        switch (c.setup) {
+        case Setup::None:
+        case Setup::NoCamera:
+            break;
+        case Setup::Busy:
+            frame->m_busy = true;
+            break;
+        case Setup::Downloading:
+            frame->m_camera->Downloading(true);
+            break;
+        case Setup::SilentDrive:
+            PopulateComboBox(frame->m_driveModeChoice, Eos5D3_Drive_Mode, RowCount(Eos5D3_Drive_Mode));
+            frame->m_driveModeChoice->SetSelection(EntryLabelled(frame->m_driveModeChoice, "Silent single shot"));
+            break;
+        case Setup::LockRefused:
+            sim::InjectFailure("EdsSendStatusCommand", EDS_ERR_DEVICE_BUSY, 1, kEdsCameraStatusCommand_UILock);
+            break;
+        }
+        const bool busyBefore = frame->m_busy;
+        EXPECT_EQ(frame->ReleaseShutter(), c.outcome);
+        EXPECT_EQ(recorder.messages.size(), c.messages);
+        EXPECT_EQ(frame->m_busy, c.outcome == ReleaseOutcome::Started || busyBefore);
+        if (c.setup == Setup::Downloading)
+            frame->m_camera->Downloading(false);
+        frame->m_busy = frame->m_busy && !busyBefore;
+        Settle();
+        EXPECT_EQ(sim::ShotsTaken(body), c.outcome == ReleaseOutcome::Started ? 1 : 0);
     }
 }

@@ -82,6 +82,16 @@ public:
         screen = wxString(kDir) + "/ready.jpg";
         Log("ready");
     }
+    void ShowPhoto() override
+    {
+        screen.clear();
+        Log("photo");
+    }
+    void ResumeLiveView(int shotsRemaining) override
+    {
+        resumes.push_back(shotsRemaining);
+        ms += liveViewRestartMs;
+    }
 
     ShotSequencer sequencer;
     ShotSequenceState state;
@@ -95,6 +105,9 @@ public:
     long long ms = 1000000;
     int releases = 0;
     int shots = 0;
+    // The shots remaining at each live-view resume, and how long each takes.
+    std::vector<int> resumes;
+    int liveViewRestartMs = 0;
     wxString status, screen, text;
     std::vector<std::string> log;
 
@@ -127,10 +140,6 @@ private:
     {
         ++shots;
         const PhotoArrival arrival = sequencer.PhotoArrived(state, settings, window.fullScreenOpen);
-        if (arrival.showPhoto) {
-            screen.clear();
-            Log("photo");
-        }
         if (arrival.startPrint) {
             window.printing = true;
             printTicksLeft = printTime;
@@ -502,6 +511,43 @@ TEST(ShotSequenceArrival, OutsideASequenceNothingChanges)
         EXPECT_EQ(remaining, booth.state.shotsRemaining);
         EXPECT_EQ(4, booth.state.displayCountdown);
     }
+}
+
+// Live view comes back after the photo is shown and before the next shot's
+// time is set, so its wait never shortens the countdown; only while the
+// full-screen window is open.
+TEST(ShotSequenceArrival, LiveViewResumesBeforeTheNextShotTime)
+{
+    Booth booth;
+    booth.liveViewRestartMs = 900;
+    ASSERT_EQ(SequenceStart::Started, booth.Start());
+    booth.Run(80);
+    EXPECT_EQ(std::vector<int>({2, 1}), booth.resumes);
+    // The first photo arrives at 1003.5; after the resume the clock reads
+    // 1004.4 and the second shot is due a full interval from there (timed
+    // before the resume, it would be due at 1005, one second from now).
+    const Lines expected = {"1004.4 status Taking photobooth photo 2 of 2 in 2 secs", "1004.4 screen 2.jpg"};
+    EXPECT_EQ(expected, Lines(booth.log.begin() + 11, booth.log.begin() + 13));
+    EXPECT_EQ(2, booth.shots);
+
+    Booth preview;
+    preview.settings.previewTime = 3;
+    preview.liveViewRestartMs = 900;
+    ASSERT_EQ(SequenceStart::Started, preview.Start());
+    preview.Run(20);
+    preview.Run(15);
+    // Shown before live view resumed: the photo line is logged at the arrival
+    // time, before the resume moved the clock.
+    ASSERT_GE(preview.log.size(), 12u);
+    EXPECT_EQ("1003.5 photo", preview.log[11]);
+    EXPECT_EQ(std::vector<int>({2}), preview.resumes);
+
+    Booth menu;
+    menu.window.fullScreenOpen = false;
+    ASSERT_EQ(SequenceStart::Started, menu.Start());
+    menu.Run(80);
+    EXPECT_EQ(2, menu.shots);
+    EXPECT_TRUE(menu.resumes.empty());
 }
 
 TEST(ShotSequenceArrival, DisplayTimeBoundedAndNextShot)

@@ -1,0 +1,141 @@
+#include "photobooth/booth_sequence.h"
+
+#include "app/calvexa_win.h"
+#include "camera/file_naming.h"
+#include "photobooth/fullscreen_dlg.h"
+
+#include <wx/choice.h>
+#include <wx/filename.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include <ctime>
+
+BoothSequence::BoothSequence(CalvexaWin& window)
+    : m_window(window),
+      m_sequencer(ShotSequenceEnv{[] { return std::time(nullptr); },
+                                  [](unsigned ms) { wxMilliSleep(ms); },
+                                  [](const wxString& path) { return wxFileName::FileExists(path); },
+                                  [&window] { return window.ReleaseShutter(); }, this})
+{
+}
+
+ShotSequenceState BoothSequence::State() const
+{
+    ShotSequenceState state;
+    state.shotsRemaining = m_window.m_photoboothShotsRemaining;
+    state.nextShotTime = m_window.m_photoboothNextShotTime;
+    state.displayCountdown = m_window.m_photoboothDisplayCountdown;
+    return state;
+}
+
+ShotSequenceSettings BoothSequence::Settings() const
+{
+    ShotSequenceSettings settings;
+    settings.numberOfImages = m_window.m_numberOfPhotoboothImages;
+    settings.firstInterval = m_window.m_photoboothFirstInterval;
+    settings.interval = m_window.m_photoboothInterval;
+    settings.previewTime = m_window.m_photoboothPreviewTime;
+    settings.imageDir = ExpandFolder(m_window.m_photoboothImageDir);
+    settings.msg = m_window.m_photoboothMsg;
+    return settings;
+}
+
+ShotSequenceWindow BoothSequence::Window() const
+{
+    ShotSequenceWindow window;
+    window.busy = m_window.m_busy;
+    window.cameraConnected = m_window.m_camera != nullptr;
+    window.fullScreenOpen = m_window.m_fullScreenDlg != nullptr;
+    window.printing = m_window.m_photoboothPrinting;
+    return window;
+}
+
+void BoothSequence::WriteBack(const ShotSequenceState& before, const ShotSequenceState& after)
+{
+    if (m_window.m_photoboothShotsRemaining == before.shotsRemaining)
+        m_window.m_photoboothShotsRemaining = after.shotsRemaining;
+    if (m_window.m_photoboothNextShotTime == before.nextShotTime)
+        m_window.m_photoboothNextShotTime = after.nextShotTime;
+    if (m_window.m_photoboothDisplayCountdown == before.displayCountdown)
+        m_window.m_photoboothDisplayCountdown = after.displayCountdown;
+}
+
+void BoothSequence::Tick()
+{
+    const ShotSequenceState before = State();
+    // Outside a sequence with no photo on display a tick only compares.
+    if (before.shotsRemaining < 1 && before.displayCountdown == 0)
+        return;
+    ShotSequenceState state = before;
+    m_sequencer.Tick(state, Settings(), Window());
+    WriteBack(before, state);
+}
+
+SequenceStart BoothSequence::Start()
+{
+    bool raw = false;
+    if (wxChoice* choice = m_window.m_sizeQualityChoice) {
+        const int selection = choice->GetSelection();
+        raw = selection != wxNOT_FOUND && IsRawQualityLabel(choice->GetString(selection));
+    }
+    const ShotSequenceState before = State();
+    ShotSequenceState state = before;
+    const SequenceStart answer = m_sequencer.Start(state, Settings(), Window(), raw);
+    WriteBack(before, state);
+    return answer;
+}
+
+PhotoArrival BoothSequence::PhotoArrived(const std::function<void(int)>& resumeLiveView)
+{
+    const ShotSequenceState before = State();
+    ShotSequenceState state = before;
+    m_resumeLiveView = &resumeLiveView;
+    const PhotoArrival arrival =
+        m_sequencer.PhotoArrived(state, Settings(), m_window.m_fullScreen && m_window.m_fullScreenDlg);
+    m_resumeLiveView = nullptr;
+    WriteBack(before, state);
+    return arrival;
+}
+
+void BoothSequence::StatusText(const wxString& text)
+{
+    if (m_window.m_statusBar)
+        m_window.m_statusBar->SetStatusText(text, 0);
+}
+
+void BoothSequence::Screen(const wxString& path)
+{
+    if (m_window.m_fullScreenDlg)
+        m_window.m_fullScreenDlg->PhotoboothImage(path, true);
+}
+
+void BoothSequence::Text(const wxString& text)
+{
+    if (m_window.m_fullScreenDlg)
+        m_window.m_fullScreenDlg->PhotoboothText(text);
+}
+
+void BoothSequence::Ready()
+{
+    if (m_window.m_fullScreenDlg)
+        m_window.m_fullScreenDlg->PhotoboothReady();
+}
+
+void BoothSequence::ShowPhoto()
+{
+    m_window.m_photoboothHooks->ShowPhotoJustTaken();
+}
+
+void BoothSequence::ResumeLiveView(int shotsRemaining)
+{
+    if (m_resumeLiveView && *m_resumeLiveView)
+        (*m_resumeLiveView)(shotsRemaining);
+}
+
+BoothSequence& BoothSequenceOf(CalvexaWin& window)
+{
+    if (!window.m_boothSequence)
+        window.m_boothSequence = std::make_shared<BoothSequence>(window);
+    return *window.m_boothSequence;
+}

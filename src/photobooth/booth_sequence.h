@@ -1,0 +1,50 @@
+// The main window's photobooth shot sequence: the window-free sequencer
+// driven with the main window's members, clock, files, status line,
+// full-screen window and release.
+#pragma once
+
+#include "photobooth/shot_sequence.h"
+
+#include <functional>
+
+class CalvexaWin;
+
+// One per main window, used on the GUI thread only. The sequence's state
+// stays in the window's members; each call reads them and writes back what
+// the sequencer changed.
+class BoothSequence : public ShotSequenceSink {
+public:
+    explicit BoothSequence(CalvexaWin& window);
+
+    // The main timer's step.
+    void Tick();
+    // The start command; the caller shows SequenceStartMessage of a refusal.
+    SequenceStart Start();
+    // A photo of the running sequence arrived.
+    PhotoArrival PhotoArrived(const std::function<void(int)>& resumeLiveView);
+
+    // The sequence made of the window's members, for tests and the calls above.
+    ShotSequenceState State() const;
+    ShotSequenceSettings Settings() const;
+    ShotSequenceWindow Window() const;
+
+    void StatusText(const wxString& text) override;
+    void Screen(const wxString& path) override;
+    void Text(const wxString& text) override;
+    void Ready() override;
+    void ShowPhoto() override;
+    void ResumeLiveView(int shotsRemaining) override;
+
+private:
+    // Writes the sequencer's state back into the window, except for a member
+    // that the window itself changed meanwhile (a box or a screen inside the
+    // step may run code that ends the sequence): the window's word wins.
+    void WriteBack(const ShotSequenceState& before, const ShotSequenceState& after);
+
+    CalvexaWin& m_window;
+    ShotSequencer m_sequencer;
+    const std::function<void(int)>* m_resumeLiveView = nullptr;
+};
+
+// The window's sequence, made at its first use.
+BoothSequence& BoothSequenceOf(CalvexaWin& window);

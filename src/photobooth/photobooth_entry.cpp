@@ -1,0 +1,146 @@
+#include "photobooth/photobooth_entry.h"
+
+#include <wx/intl.h>
+
+namespace {
+
+// The camera's exposure modes that live view in the photobooth works with.
+constexpr unsigned kModeManual = 3;
+
+}  // namespace
+
+wxString PhotoboothRefusalMessage(PhotoboothRefusal refusal)
+{
+    switch (refusal) {
+    case PhotoboothRefusal::NotConnected:
+        return _("Please connect to the camera before\nselecting photobooth shooting");
+    case PhotoboothRefusal::RawQuality:
+        return _("Shooting in raw mode is not supported for photobooth shooting.\nPlease select a JPEG image size/quality.");
+    case PhotoboothRefusal::AutoBracket:
+        return _("Auto-bracketing is not supported for photobooth shooting.");
+    case PhotoboothRefusal::CameraCardOnly:
+        return _("Saving images to the camera's memory card only is not supported for photobooth shooting.");
+    case PhotoboothRefusal::MirrorLockup:
+        return _("Mirror lockup is not supported for photobooth shooting.");
+    case PhotoboothRefusal::Bulb:
+        return _("BULB exposure mode is not supported for photobooth shooting.");
+    case PhotoboothRefusal::FlashNeedsManual:
+        return _("Exposure mode must be set to M when using external flash mode");
+    case PhotoboothRefusal::LiveViewNeedsCreative:
+        return _("Exposure mode must be set to P, Tv, Av or M to use live view in photobooth mode");
+    case PhotoboothRefusal::None:
+    case PhotoboothRefusal::AlreadyOpen:
+        break;
+    }
+    return wxString();
+}
+
+PhotoboothEntryCheck CheckPhotoboothEntry(const PhotoboothEntryInput& in)
+{
+    PhotoboothEntryCheck check;
+    auto refuse = [&check](PhotoboothRefusal refusal) {
+        check.refusal = refusal;
+        return check;
+    };
+    if (!in.connected)
+        return refuse(PhotoboothRefusal::NotConnected);
+    if (in.fullScreenOpen)
+        return refuse(PhotoboothRefusal::AlreadyOpen);
+    if (in.sizeQualitySelected && in.sizeQualityLabel.Lower().Contains(_("raw")))
+        return refuse(PhotoboothRefusal::RawQuality);
+    if (in.autoBracket)
+        return refuse(PhotoboothRefusal::AutoBracket);
+    if (in.storeImage == 2)
+        return refuse(PhotoboothRefusal::CameraCardOnly);
+    if (in.mirrorLockupOn && in.mirrorLockupOn())
+        return refuse(PhotoboothRefusal::MirrorLockup);
+
+    const bool liveViewFlash = in.liveView && in.externalFlash && in.sessionOpen;
+    const bool bulb = (in.tvFirstSelected && in.tvFirstLabel.Lower().StartsWith(_("bulb"))) || in.cameraBulbMode;
+    if (bulb && !liveViewFlash)
+        return refuse(PhotoboothRefusal::Bulb);
+
+    check.exposureModeChecked = true;
+    unsigned mode = 0;
+    if (in.readExposureMode && in.readExposureMode(mode)) {
+        check.manualMode = mode == kModeManual;
+        if (in.liveView && in.sessionOpen) {
+            if (in.externalFlash && mode != kModeManual)
+                return refuse(PhotoboothRefusal::FlashNeedsManual);
+            if (!in.externalFlash && mode > kModeManual)
+                return refuse(PhotoboothRefusal::LiveViewNeedsCreative);
+        }
+    }
+    return check;
+}
+
+std::vector<BoothScreen> MissingBoothScreens(const wxString& folder, int shots,
+                                             const std::function<bool(const wxString&)>& fileExists)
+{
+    std::vector<BoothScreen> missing;
+    const wxString separator = _("/");
+    auto offer = [&](const wxString& name, const wxString& description) {
+        const wxString path = folder + separator + name;
+        if (!fileExists(path))
+            missing.push_back(BoothScreen{path, wxS("\n") + name + _(" - ") + description, description});
+    };
+    offer(_("ready.jpg"), _("displayed when the photobooth is ready"));
+    offer(_("taking.jpg"), _("displayed just before taking each shot"));
+    offer(_("processing.jpg"), _("displayed while preparing images for printing"));
+    offer(_("camera_not_connected.jpg"), _("displayed when camera is not connected"));
+    for (int n = 1; n <= shots; ++n)
+        offer(wxString::Format(_("%d.jpg"), n),
+              wxString::Format(_("displayed during countdown before taking photo %d"), n));
+    return missing;
+}
+
+wxString CreateFolderQuestion(const wxString& folder)
+{
+    return _("ERROR: Photobooth images directory not found:\n") + folder + _("\n\nDo you wish to create it now?");
+}
+
+wxString CreateFolderFailedMessage(const wxString& folder)
+{
+    return _("ERROR: unable to create photobooth images directory:\n") + folder;
+}
+
+wxString GenerateScreensQuestion(const wxString& folder, const std::vector<BoothScreen>& missing)
+{
+    wxString list;
+    for (const BoothScreen& screen : missing)
+        list += screen.line;
+    return _("WARNING: The following screen images are missing from the\nphotobooth images folder\n(") + folder +
+           _("):") + list + _("\n\nDo you wish to create the screen images automatically?");
+}
+
+wxString ScreenWriteFailedMessage(const std::vector<wxString>& paths)
+{
+    wxString message;
+    for (const wxString& path : paths) {
+        if (!message.empty())
+            message += wxS("\n");
+        message += _("Error writing file: ") + path;
+    }
+    return message;
+}
+
+int PlaceholderFirstLineY(int height, int lineHeight)
+{
+    return height - (3 * lineHeight) / 2;
+}
+
+int PlaceholderSecondLineY(int height, int lineHeight)
+{
+    return PlaceholderFirstLineY(height, lineHeight) - lineHeight;
+}
+
+wxString PlaceholderFirstLine(const wxString& path, const wxString& description)
+{
+    return path + _(" - ") + description;
+}
+
+wxString PlaceholderSecondLine(int width, int height)
+{
+    return wxString::Format(
+        _("Please replace this image with your own screen design (screen size: %d x %d pixels)"), width, height);
+}

@@ -1,0 +1,91 @@
+// The decisions of entering photobooth mode that need no window: the camera
+// states refused, in the order they are checked, with their messages; the
+// screens of the photobooth folder that are missing, with the question that
+// offers to generate them.
+#pragma once
+
+#include <wx/string.h>
+
+#include <functional>
+#include <vector>
+
+// Why photobooth mode is not entered, in the order the checks run.
+enum class PhotoboothRefusal {
+    None,
+    NotConnected,
+    AlreadyOpen,            // silently: the command does nothing at all
+    RawQuality,
+    AutoBracket,
+    CameraCardOnly,
+    MirrorLockup,
+    Bulb,
+    FlashNeedsManual,       // external flash with live view outside M
+    LiveViewNeedsCreative,  // live view outside P, Tv, Av and M
+};
+
+// The translated message of a refusal; "" for None and AlreadyOpen.
+wxString PhotoboothRefusalMessage(PhotoboothRefusal refusal);
+
+struct PhotoboothEntryInput {
+    bool connected = false;
+    bool fullScreenOpen = false;
+    // The size/quality choice has a selection, and its label.
+    bool sizeQualitySelected = false;
+    wxString sizeQualityLabel;
+    bool autoBracket = false;
+    int storeImage = 1;  // 1 computer, 2 camera only, 3 both
+    // Read from the camera only when every earlier check has passed.
+    std::function<bool()> mirrorLockupOn;
+    // The shutter-speed choice's first label, and whether that entry is selected.
+    wxString tvFirstLabel;
+    bool tvFirstSelected = false;
+    bool cameraBulbMode = false;  // the camera session's bulb flag
+    bool liveView = false;        // photobooth live view
+    bool externalFlash = false;   // external flash mode
+    bool sessionOpen = false;     // the camera's SDK session is open
+    // Reads the camera's exposure mode (0 P, 1 Tv, 2 Av, 3 M, higher the
+    // other modes); false when the read fails. Asked only when reached.
+    std::function<bool(unsigned& mode)> readExposureMode;
+};
+
+struct PhotoboothEntryCheck {
+    PhotoboothRefusal refusal = PhotoboothRefusal::None;
+    // The exposure mode check was reached: the shutter speed kept for the
+    // profiles starts again from none ...
+    bool exposureModeChecked = false;
+    // ... and the camera read M: the current selection is kept.
+    bool manualMode = false;
+};
+
+// Runs the checks in order; the first that fails is the answer.
+PhotoboothEntryCheck CheckPhotoboothEntry(const PhotoboothEntryInput& in);
+
+// ----- the photobooth folder
+
+// A screen of the photobooth folder that is offered for generation.
+struct BoothScreen {
+    wxString path;         // folder + "/" + name
+    wxString line;         // its line in the question: "\nname - what it is for"
+    wxString description;  // what the generated placeholder says it is for
+};
+
+// The screens that entering the mode needs and that are missing, in the
+// order they are listed: ready, taking, processing, camera not connected,
+// then the countdown screens 1 to `shots`.
+std::vector<BoothScreen> MissingBoothScreens(const wxString& folder, int shots,
+                                             const std::function<bool(const wxString&)>& fileExists);
+
+// The questions and messages of the folder checks.
+wxString CreateFolderQuestion(const wxString& folder);
+wxString CreateFolderFailedMessage(const wxString& folder);
+wxString GenerateScreensQuestion(const wxString& folder, const std::vector<BoothScreen>& missing);
+// One message for every generated screen that could not be written.
+wxString ScreenWriteFailedMessage(const std::vector<wxString>& paths);
+
+// Where the two lines of a placeholder screen go on a bitmap of height
+// `height`, for text lines `lineHeight` high: the first line (path and
+// description) and, directly above it, the second (the screen size).
+int PlaceholderFirstLineY(int height, int lineHeight);
+int PlaceholderSecondLineY(int height, int lineHeight);
+wxString PlaceholderFirstLine(const wxString& path, const wxString& description);
+wxString PlaceholderSecondLine(int width, int height);

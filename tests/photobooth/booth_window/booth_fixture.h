@@ -1,0 +1,242 @@
+// The real main window with a simulated camera whose events arrive on their
+// own thread, as in the running program, a photobooth folder and a download
+// folder of the test's own, and a script that runs inside the modal run of
+// the full-screen window.
+#pragma once
+
+#include "common/sim_window.h"
+
+#include "app/calvexa_win.h"
+#include "camera/camera.h"
+#include "photobooth/fullscreen_dlg.h"
+#include "photobooth/fullscreen_sound.h"
+#include "sdk/sim/sim.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dir.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Runs a nested event loop for `ms`, as a box the user looks at would.
+inline void RunNestedLoop(int ms)
+{
+    wxGUIEventLoop loop;
+    struct Quit : wxTimer {
+        explicit Quit(wxGUIEventLoop& l) : loop(l) {}
+        void Notify() override { loop.Exit(0); }
+        wxGUIEventLoop& loop;
+    } quit(loop);
+    quit.StartOnce(ms);
+    loop.Run();
+}
+
+// Answers message boxes, lets the full-screen window run modally and runs
+// the test's script inside that run, one step per 20 ms.
+class BoothHook : public wxModalDialogHook {
+public:
+    std::vector<wxString> messages;
+    // The answer to a question box (Yes/No).
+    int questionAnswer = wxID_YES;
+    // The first box stays open this long, running the event loop.
+    int firstBoxOpenMs = 0;
+    int boxDepth = 0;
+    int maxBoxDepth = 0;
+    int fullScreenRuns = 0;
+    // Called on every step of the modal run with the window; returns true
+    // once the script is done (the script ends the run itself).
+    std::function<bool(CFullScreenDlg&)> script;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* window = dynamic_cast<CFullScreenDlg*>(dialog)) {
+            ++fullScreenRuns;
+            m_window = window;
+            m_stepper.hook = this;
+            m_stepper.Start(20);
+            return wxID_NONE;
+        }
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            messages.push_back(box->GetMessage());
+            ++boxDepth;
+            if (boxDepth > maxBoxDepth)
+                maxBoxDepth = boxDepth;
+            if (messages.size() == 1 && firstBoxOpenMs > 0)
+                RunNestedLoop(firstBoxOpenMs);
+            --boxDepth;
+            return (box->GetMessageDialogStyle() & wxYES_NO) ? questionAnswer : wxID_OK;
+        }
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == m_window) {
+            m_stepper.Stop();
+            m_window = nullptr;
+        }
+    }
+
+private:
+    struct Stepper : wxTimer {
+        BoothHook* hook = nullptr;
+        void Notify() override
+        {
+            if (hook && hook->m_window && hook->script && hook->script(*hook->m_window))
+                Stop();
+        }
+    };
+    CFullScreenDlg* m_window = nullptr;
+    Stepper m_stepper;
+};
+
+class BoothWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+            wxString folder = wxFileName::CreateTempFileName("calvexa-home");
+            wxRemoveFile(folder);
+            wxFileName::Mkdir(folder);
+            setenv(variable, folder.utf8_str(), 1);
+        }
+    }
+
+    void SetUp() override
+    {
+        hook.Register();
+        SetScreenSoundRecorder([](const wxString&) {});
+        booth = TempFolder("calvexa-booth");
+        downloads = TempFolder("calvexa-downloads");
+    }
+
+    void TearDown() override
+    {
+        CloseFrame();
+        SetScreenSoundRecorder(ScreenSoundRecorder());
+        wxFileName::Rmdir(booth, wxPATH_RMDIR_RECURSIVE);
+        wxFileName::Rmdir(downloads, wxPATH_RMDIR_RECURSIVE);
+        hook.Unregister();
+    }
+
+    static wxString TempFolder(const char* prefix)
+    {
+        wxString folder = wxFileName::CreateTempFileName(prefix);
+        wxRemoveFile(folder);
+        wxFileName::Mkdir(folder);
+        return folder;
+    }
+
+    // The main window with `productName` connected (none for ""), shots of
+    // 300 x 200 pixels that arrive 20 ms after the release.
+    void Open(const std::string& productName)
+    {
+        sim::Reset();
+        sim::Knobs knobs = sim::GetKnobs();
+        knobs.shotWidth = 300;
+        knobs.shotHeight = 200;
+        knobs.shotDelay = std::chrono::milliseconds(20);
+        sim::SetKnobs(knobs);
+        if (!productName.empty())
+            body = sim::AttachCamera(productName);
+        EdsInitializeSDK();
+        frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                               wxDEFAULT_FRAME_STYLE);
+        frame->m_directory = downloads;
+        frame->m_photoboothImageDir = booth;
+        frame->m_photoboothEnableLiveView = false;
+        frame->m_photoboothPreviewTime = 0;
+        frame->m_photoboothMsg = "Taking photo @imageNumber@ of @numberOfImages@ in @secsToNextPhoto@ secs";
+        frame->PublishSnapshot();
+        Pump(300);
+        if (!productName.empty())
+            simwindow::ConnectCamera(frame);
+        Pump(300);
+        hook.messages.clear();
+    }
+
+    void CloseFrame()
+    {
+        if (!frame)
+            return;
+        if (frame->m_camera)
+            frame->m_camera->WaitForReleaseWorkers();
+        sim::WaitIdle();
+        Pump(100);
+        simwindow::Close(frame);
+    }
+
+    // Runs the event loop's pending work for `ms`.
+    static void Pump(int ms)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+    }
+
+    // Pumps until `done` or `ms` have passed; whether it came.
+    static bool PumpUntil(const std::function<bool()>& done, int ms)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= until)
+                return false;
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        return true;
+    }
+
+    void SaveScreen(const wxString& name) const
+    {
+        wxImage image(64, 48);
+        image.SetRGB(wxRect(0, 0, 64, 48), 10, 200, 30);
+        ASSERT_TRUE(image.SaveFile(booth + "/" + name, wxBITMAP_TYPE_JPEG));
+    }
+
+    // Every screen entering the mode asks for, for N shots.
+    void SaveAllScreens(int shots) const
+    {
+        for (const char* name : {"ready.jpg", "taking.jpg", "processing.jpg", "camera_not_connected.jpg"})
+            SaveScreen(name);
+        for (int n = 1; n <= shots; ++n)
+            SaveScreen(wxString::Format("%d.jpg", n));
+    }
+
+    void Menu(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
+
+    wxArrayString Downloaded() const
+    {
+        wxArrayString files;
+        wxDir::GetAllFiles(downloads, &files);
+        files.Sort();
+        return files;
+    }
+
+    wxString Status() const { return frame->m_statusBar->GetStatusText(0); }
+
+    BoothHook hook;
+    wxString booth;
+    wxString downloads;
+    CalvexaWin* frame = nullptr;
+    sim::CameraId body = 0;
+};

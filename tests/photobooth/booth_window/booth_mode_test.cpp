@@ -1,0 +1,239 @@
+// Photobooth mode as the operator and the guests use it: entry refused or
+// prepared (folder and generated screens), whole sequences in the modal run,
+// Escape during one, and the main timer while a box is open inside a tick.
+#include "booth_fixture.h"
+
+#include "photobooth/photobooth_entry.h"
+#include "photobooth/photobooth_mode.h"
+#include "photobooth/shot_sequence.h"
+
+#include <wx/dcmemory.h>
+#include <wx/ffile.h>
+
+#include <set>
+
+namespace {
+
+void PressEscape(CFullScreenDlg& window)
+{
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_ESCAPE;
+    window.GetEventHandler()->ProcessEvent(key);
+}
+
+// A script that presses Escape at once.
+bool LeaveAtOnce(CFullScreenDlg& window)
+{
+    PressEscape(window);
+    return true;
+}
+
+}  // namespace
+
+TEST_F(BoothWindowTest, RefusedWithoutACameraWithItsMessageOnly)
+{
+    Open("");
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    EXPECT_EQ(std::vector<wxString>({"Please connect to the camera before\nselecting photobooth shooting"}),
+              hook.messages);
+    EXPECT_EQ(0, hook.fullScreenRuns);
+    EXPECT_EQ(nullptr, frame->m_fullScreenDlg);
+    EXPECT_FALSE(frame->m_fullScreen);
+}
+
+TEST_F(BoothWindowTest, MissingFolderAndScreensAreMadeOnRequest)
+{
+    Open("Canon EOS 5D Mark III");
+    const wxString folder = booth + "/new/inner";
+    frame->m_photoboothImageDir = folder;
+    frame->m_numberOfPhotoboothImages = 2;
+
+    // Declined: nothing is made and the mode is not entered.
+    hook.questionAnswer = wxID_NO;
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    EXPECT_EQ(std::vector<wxString>({CreateFolderQuestion(folder)}), hook.messages);
+    EXPECT_FALSE(wxFileName::DirExists(folder));
+    EXPECT_EQ(0, hook.fullScreenRuns);
+
+    hook.messages.clear();
+    hook.questionAnswer = wxID_YES;
+    wxString shownFirst;
+    hook.script = [&shownFirst](CFullScreenDlg& window) {
+        shownFirst = window.m_screenPath;
+        return LeaveAtOnce(window);
+    };
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    ASSERT_EQ(2u, hook.messages.size());
+    EXPECT_TRUE(hook.messages[1].StartsWith("WARNING: The following screen images are missing"));
+    EXPECT_EQ(1, hook.fullScreenRuns);
+    EXPECT_EQ(folder + "/ready.jpg", shownFirst);
+    for (const char* name : {"ready.jpg", "taking.jpg", "processing.jpg", "camera_not_connected.jpg", "1.jpg", "2.jpg"}) {
+        wxImage image;
+        EXPECT_TRUE(image.LoadFile(folder + "/" + name, wxBITMAP_TYPE_JPEG)) << name;
+        EXPECT_EQ(wxSize(1280, 1024), image.GetSize()) << name << ": the display's size";
+    }
+    // Left the mode: everything as before.
+    EXPECT_EQ(nullptr, frame->m_fullScreenDlg);
+    EXPECT_FALSE(frame->m_fullScreen);
+    EXPECT_EQ(frame, frame->m_messageParent);
+
+    // All there: no question, the mode starts at once.
+    hook.messages.clear();
+    hook.script = LeaveAtOnce;
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    EXPECT_TRUE(hook.messages.empty());
+    EXPECT_EQ(2, hook.fullScreenRuns);
+}
+
+TEST_F(BoothWindowTest, AScreenThatCannotBeWrittenIsNamedAndTheModeRuns)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 1;
+    SaveAllScreens(1);
+    wxRemoveFile(booth + "/taking.jpg");
+    wxRemoveFile(booth + "/1.jpg");
+    // A folder where the screen should be: it cannot be written.
+    ASSERT_TRUE(wxFileName::Mkdir(booth + "/taking.jpg"));
+    hook.script = LeaveAtOnce;
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    ASSERT_EQ(2u, hook.messages.size());
+    EXPECT_EQ("Error writing file: " + booth + "/taking.jpg", hook.messages[1]);
+    EXPECT_TRUE(wxFileName::FileExists(booth + "/1.jpg"));
+    EXPECT_EQ(1, hook.fullScreenRuns);
+}
+
+TEST_F(BoothWindowTest, PlaceholderScreenDarkBlueWithTwoWhiteLinesAtTheBottom)
+{
+    Open("");
+    wxBitmap bitmap(640, 480);
+    const wxString path = booth + "/ready.jpg";
+    const wxString description = "displayed when the photobooth is ready";
+    ASSERT_TRUE(CreatePhotoboothScreenJPEG(bitmap, path, description));
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_JPEG));
+    ASSERT_EQ(wxSize(640, 480), image.GetSize());
+
+    wxCoord w = 0, h = 0;
+    {
+        wxMemoryDC dc(bitmap);
+        dc.GetTextExtent(PlaceholderFirstLine(path, description), &w, &h);
+    }
+    const int top = PlaceholderSecondLineY(480, h);
+    int white = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const bool light = image.GetRed(x, y) > 200 && image.GetGreen(x, y) > 200 && image.GetBlue(x, y) > 200;
+            if (!light)
+                continue;
+            ++white;
+            ASSERT_GE(y, top - 2) << "text above the two lines at " << x << "," << y;
+            ASSERT_LT(y, PlaceholderFirstLineY(480, h) + h + 2) << "text below the first line";
+        }
+    }
+    EXPECT_GT(white, 100);
+    EXPECT_NEAR(image.GetBlue(5, 5), 100, 8);
+    EXPECT_LE(image.GetRed(5, 5), 8);
+
+    // The bitmap is reused: the next screen shows nothing of the first.
+    ASSERT_TRUE(CreatePhotoboothScreenJPEG(bitmap, booth + "/taking.jpg", "x"));
+    // Nowhere to write: false, and no file.
+    EXPECT_FALSE(CreatePhotoboothScreenJPEG(bitmap, booth + "/missing/1.jpg", "x"));
+    EXPECT_FALSE(wxFileName::FileExists(booth + "/missing/1.jpg"));
+}
+
+// A guest's session: the ready screen, a start, the countdown screens with
+// their text, two shots in the download folder, then the operator leaves.
+TEST_F(BoothWindowTest, ASequenceInTheModalRunTakesItsShots)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 2;
+    frame->m_photoboothFirstInterval = 3;
+    frame->m_photoboothInterval = 3;
+    SaveAllScreens(2);
+
+    std::vector<wxString> screens;
+    std::set<wxString> texts;
+    int step = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    hook.script = [&](CFullScreenDlg& window) {
+        if (screens.empty() || screens.back() != window.m_screenPath)
+            screens.push_back(window.m_screenPath);
+        if (!window.m_photoboothText.empty())
+            texts.insert(window.m_photoboothText.BeforeLast(' ').BeforeLast(' '));
+        if (step == 0) {
+            step = 1;
+            Menu(ID_MENU_PHOTOBOOTH_SHOT);
+            return false;
+        }
+        const bool done = sim::ShotsTaken(body) == 2 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
+        if (!done && std::chrono::steady_clock::now() < deadline)
+            return false;
+        return LeaveAtOnce(window);
+    };
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    EXPECT_EQ(1, hook.fullScreenRuns);
+    EXPECT_EQ(2, sim::ShotsTaken(body));
+    EXPECT_EQ(std::vector<wxString>({booth + "/ready.jpg", booth + "/1.jpg", booth + "/taking.jpg", booth + "/2.jpg",
+                                     booth + "/taking.jpg"}),
+              screens);
+    EXPECT_EQ(1u, texts.count("Taking photo 1 of 2 in")) << "the countdown line of the first shot";
+    EXPECT_EQ(1u, texts.count("Taking photo 2 of 2 in")) << "the countdown line of the second shot";
+    EXPECT_TRUE(hook.messages.empty());
+    EXPECT_NE(Status(), "Photobooth shooting sequence canceled");
+    EXPECT_TRUE(PumpUntil([this] { return Downloaded().size() == 2; }, 5000)) << Downloaded().size();
+    for (const wxString& file : Downloaded())
+        EXPECT_TRUE(file.Lower().EndsWith(".jpg")) << file;
+}
+
+TEST_F(BoothWindowTest, EscapeDuringASequenceCancelsItAndTakesNoMoreShots)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 3;
+    frame->m_photoboothFirstInterval = 1;
+    frame->m_photoboothInterval = 3;
+    SaveAllScreens(3);
+
+    int step = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    hook.script = [&](CFullScreenDlg& window) {
+        if (step == 0) {
+            step = 1;
+            Menu(ID_MENU_PHOTOBOOTH_SHOT);
+            return false;
+        }
+        const bool firstDone = sim::ShotsTaken(body) == 1 && frame->m_photoboothShotsRemaining == 2 && !frame->m_busy;
+        if (!firstDone && std::chrono::steady_clock::now() < deadline)
+            return false;
+        return LeaveAtOnce(window);
+    };
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    EXPECT_EQ("Photobooth shooting sequence canceled", Status());
+    EXPECT_EQ(-1, frame->m_photoboothShotsRemaining);
+    // Longer than the interval: no further shot comes.
+    Pump(4500);
+    EXPECT_EQ(1, sim::ShotsTaken(body));
+    EXPECT_EQ(1u, Downloaded().size());
+}
+
+// A box opened inside a tick runs an event loop for as long as it is open;
+// no second tick may run inside the first, so no second box opens over it. A
+// camera whose lock stays refused is asked a limited number of times, one box
+// each, and the sequence ends with its cancel text.
+TEST_F(BoothWindowTest, NoTickInsideATickWhileABoxIsOpen)
+{
+    Open("Canon EOS 20D");
+    frame->m_numberOfPhotoboothImages = 2;
+    frame->m_photoboothFirstInterval = 0;
+    sim::InjectFailure("EdsSendStatusCommand", EDS_ERR_DEVICE_BUSY, -1, kEdsCameraStatusCommand_UILock);
+    hook.firstBoxOpenMs = 600;
+    Menu(ID_MENU_PHOTOBOOTH_SHOT);
+    EXPECT_EQ(2, frame->m_photoboothShotsRemaining);
+    ASSERT_TRUE(PumpUntil([this] { return frame->m_photoboothShotsRemaining == -1; }, 30000));
+    EXPECT_EQ(1, hook.maxBoxDepth);
+    EXPECT_EQ(static_cast<size_t>(ShotSequencer::kLockRetryTicks), hook.messages.size());
+    EXPECT_EQ("Unable to release the shutter.\nPlease check that the camera's LCD display is off and try again",
+              hook.messages.front());
+    EXPECT_EQ("Photobooth shooting sequence canceled", Status());
+    EXPECT_EQ(0, sim::ShotsTaken(body));
+    sim::ClearFailures();
+}

@@ -1,0 +1,251 @@
+// Entering photobooth mode: the refusals in their order, the screens offered
+// for generation and the texts that go with them.
+#include "photobooth/photobooth_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+// A camera and window state that every check accepts.
+PhotoboothEntryInput Accepted(int* mirrorReads = nullptr, int* modeReads = nullptr, unsigned mode = 3,
+                              bool modeReadable = true)
+{
+    PhotoboothEntryInput in;
+    in.connected = true;
+    in.sizeQualitySelected = true;
+    in.sizeQualityLabel = "Large Fine";
+    in.storeImage = 1;
+    in.mirrorLockupOn = [mirrorReads] {
+        if (mirrorReads)
+            ++*mirrorReads;
+        return false;
+    };
+    in.tvFirstLabel = "Bulb";
+    in.tvFirstSelected = false;
+    in.liveView = true;
+    in.externalFlash = false;
+    in.sessionOpen = true;
+    in.readExposureMode = [modeReads, mode, modeReadable](unsigned& value) {
+        if (modeReads)
+            ++*modeReads;
+        value = mode;
+        return modeReadable;
+    };
+    return in;
+}
+
+TEST(PhotoboothEntry, RefusalsInOrderWithTheirTexts)
+{
+    using R = PhotoboothRefusal;
+    struct Row {
+        const char* what;
+        std::function<void(PhotoboothEntryInput&, bool& mlu, unsigned& mode)> change;
+        R expected;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"accepted", [](PhotoboothEntryInput&, bool&, unsigned&) {}, R::None, ""},
+        // Every later state is wrong as well: only the first check speaks.
+        {"no camera",
+         [](PhotoboothEntryInput& in, bool& mlu, unsigned& mode) {
+             in.connected = false;
+             in.fullScreenOpen = true;
+             in.sizeQualityLabel = "RAW";
+             in.autoBracket = true;
+             mlu = true;
+             mode = 6;
+         },
+         R::NotConnected, "Please connect to the camera before\nselecting photobooth shooting"},
+        {"already open",
+         [](PhotoboothEntryInput& in, bool& mlu, unsigned&) {
+             in.fullScreenOpen = true;
+             in.sizeQualityLabel = "RAW";
+             mlu = true;
+         },
+         R::AlreadyOpen, ""},
+        {"raw",
+         [](PhotoboothEntryInput& in, bool& mlu, unsigned&) {
+             in.sizeQualityLabel = "RAW + Large Fine";
+             in.autoBracket = true;
+             mlu = true;
+         },
+         R::RawQuality,
+         "Shooting in raw mode is not supported for photobooth shooting.\nPlease select a JPEG image size/quality."},
+        {"raw label without a selection is no test",
+         [](PhotoboothEntryInput& in, bool&, unsigned&) {
+             in.sizeQualitySelected = false;
+             in.sizeQualityLabel = "RAW";
+         },
+         R::None, ""},
+        {"auto-bracketing",
+         [](PhotoboothEntryInput& in, bool& mlu, unsigned&) {
+             in.autoBracket = true;
+             in.storeImage = 2;
+             mlu = true;
+         },
+         R::AutoBracket, "Auto-bracketing is not supported for photobooth shooting."},
+        {"camera card only",
+         [](PhotoboothEntryInput& in, bool& mlu, unsigned&) {
+             in.storeImage = 2;
+             mlu = true;
+         },
+         R::CameraCardOnly,
+         "Saving images to the camera's memory card only is not supported for photobooth shooting."},
+        {"camera and computer", [](PhotoboothEntryInput& in, bool&, unsigned&) { in.storeImage = 3; }, R::None, ""},
+        {"mirror lock-up",
+         [](PhotoboothEntryInput& in, bool& mlu, unsigned& mode) {
+             mlu = true;
+             in.tvFirstSelected = true;
+             mode = 6;
+         },
+         R::MirrorLockup, "Mirror lockup is not supported for photobooth shooting."},
+        {"bulb entry selected",
+         [](PhotoboothEntryInput& in, bool&, unsigned& mode) {
+             in.tvFirstSelected = true;
+             mode = 6;
+         },
+         R::Bulb, "BULB exposure mode is not supported for photobooth shooting."},
+        {"camera in bulb", [](PhotoboothEntryInput& in, bool&, unsigned&) { in.cameraBulbMode = true; }, R::Bulb,
+         "BULB exposure mode is not supported for photobooth shooting."},
+        {"first entry not bulb",
+         [](PhotoboothEntryInput& in, bool&, unsigned&) {
+             in.tvFirstLabel = "30\"";
+             in.tvFirstSelected = true;
+         },
+         R::None, ""},
+        {"bulb accepted with live view and external flash",
+         [](PhotoboothEntryInput& in, bool&, unsigned&) {
+             in.tvFirstSelected = true;
+             in.externalFlash = true;
+         },
+         R::None, ""},
+        {"bulb with flash but no session",
+         [](PhotoboothEntryInput& in, bool&, unsigned&) {
+             in.tvFirstSelected = true;
+             in.externalFlash = true;
+             in.sessionOpen = false;
+         },
+         R::Bulb, "BULB exposure mode is not supported for photobooth shooting."},
+        {"external flash in Av",
+         [](PhotoboothEntryInput& in, bool&, unsigned& mode) {
+             in.externalFlash = true;
+             mode = 2;
+         },
+         R::FlashNeedsManual, "Exposure mode must be set to M when using external flash mode"},
+        {"live view in a scene mode", [](PhotoboothEntryInput&, bool&, unsigned& mode) { mode = 4; },
+         R::LiveViewNeedsCreative, "Exposure mode must be set to P, Tv, Av or M to use live view in photobooth mode"},
+        {"live view in P", [](PhotoboothEntryInput&, bool&, unsigned& mode) { mode = 0; }, R::None, ""},
+        {"scene mode without live view",
+         [](PhotoboothEntryInput& in, bool&, unsigned& mode) {
+             in.liveView = false;
+             mode = 5;
+         },
+         R::None, ""},
+        {"flash in Tv without live view",
+         [](PhotoboothEntryInput& in, bool&, unsigned& mode) {
+             in.liveView = false;
+             in.externalFlash = true;
+             mode = 1;
+         },
+         R::None, ""},
+    };
+    for (const Row& row : rows) {
+        bool mlu = false;
+        unsigned mode = 3;
+        PhotoboothEntryInput in = Accepted();
+        row.change(in, mlu, mode);
+        in.mirrorLockupOn = [&mlu] { return mlu; };
+        in.readExposureMode = [&mode](unsigned& value) {
+            value = mode;
+            return true;
+        };
+        const PhotoboothEntryCheck check = CheckPhotoboothEntry(in);
+        EXPECT_EQ(row.expected, check.refusal) << row.what;
+        EXPECT_EQ(row.text, PhotoboothRefusalMessage(check.refusal)) << row.what;
+    }
+}
+
+// The camera is asked only once the checks before have passed; a failed
+// read of the exposure mode skips the mode checks.
+TEST(PhotoboothEntry, CameraReadsAndTheKeptShutterSpeed)
+{
+    struct Row {
+        const char* what;
+        bool connected;
+        bool bulb;
+        bool readable;
+        unsigned mode;
+        int mirrorReads, modeReads;
+        bool checked, manual;
+        PhotoboothRefusal refusal;
+    };
+    const Row rows[] = {
+        {"not connected", false, false, true, 3, 0, 0, false, false, PhotoboothRefusal::NotConnected},
+        {"refused in bulb", true, true, true, 3, 1, 0, false, false, PhotoboothRefusal::Bulb},
+        {"in M", true, false, true, 3, 1, 1, true, true, PhotoboothRefusal::None},
+        {"in Av", true, false, true, 2, 1, 1, true, false, PhotoboothRefusal::None},
+        // Still checked: the kept speed goes back to none even when refused later.
+        {"in a scene mode", true, false, true, 8, 1, 1, true, false, PhotoboothRefusal::LiveViewNeedsCreative},
+        {"mode unreadable", true, false, false, 8, 1, 1, true, false, PhotoboothRefusal::None},
+    };
+    for (const Row& row : rows) {
+        int mirrorReads = 0, modeReads = 0;
+        PhotoboothEntryInput in = Accepted(&mirrorReads, &modeReads, row.mode, row.readable);
+        in.connected = row.connected;
+        in.cameraBulbMode = row.bulb;
+        const PhotoboothEntryCheck check = CheckPhotoboothEntry(in);
+        EXPECT_EQ(row.refusal, check.refusal) << row.what;
+        EXPECT_EQ(row.mirrorReads, mirrorReads) << row.what;
+        EXPECT_EQ(row.modeReads, modeReads) << row.what;
+        EXPECT_EQ(row.checked, check.exposureModeChecked) << row.what;
+        EXPECT_EQ(row.manual, check.manualMode) << row.what;
+    }
+}
+
+TEST(PhotoboothEntry, MissingScreensInTheirOrderWithTheQuestion)
+{
+    std::set<wxString> present = {"/booth/taking.jpg", "/booth/2.jpg"};
+    auto exists = [&present](const wxString& path) { return present.count(path) > 0; };
+    const std::vector<BoothScreen> missing = MissingBoothScreens("/booth", 3, exists);
+    std::vector<wxString> paths;
+    for (const BoothScreen& screen : missing)
+        paths.push_back(screen.path);
+    EXPECT_EQ(std::vector<wxString>({"/booth/ready.jpg", "/booth/processing.jpg", "/booth/camera_not_connected.jpg",
+                                     "/booth/1.jpg", "/booth/3.jpg"}),
+              paths);
+    ASSERT_EQ(5u, missing.size());
+    EXPECT_EQ("displayed when the photobooth is ready", missing[0].description);
+    EXPECT_EQ("displayed during countdown before taking photo 3", missing[4].description);
+    EXPECT_EQ("WARNING: The following screen images are missing from the\nphotobooth images folder\n(/booth):"
+              "\nready.jpg - displayed when the photobooth is ready"
+              "\nprocessing.jpg - displayed while preparing images for printing"
+              "\ncamera_not_connected.jpg - displayed when camera is not connected"
+              "\n1.jpg - displayed during countdown before taking photo 1"
+              "\n3.jpg - displayed during countdown before taking photo 3"
+              "\n\nDo you wish to create the screen images automatically?",
+              GenerateScreensQuestion("/booth", missing));
+
+    // With no shots no countdown screen is asked for; with all present, nothing.
+    EXPECT_EQ(4u, MissingBoothScreens("/booth", 0, [](const wxString&) { return false; }).size());
+    EXPECT_TRUE(MissingBoothScreens("/booth", 20, [](const wxString&) { return true; }).empty());
+}
+
+TEST(PhotoboothEntry, FolderTextsAndPlaceholderLines)
+{
+    EXPECT_EQ("ERROR: Photobooth images directory not found:\n/b\n\nDo you wish to create it now?",
+              CreateFolderQuestion("/b"));
+    EXPECT_EQ("ERROR: unable to create photobooth images directory:\n/b", CreateFolderFailedMessage("/b"));
+    EXPECT_EQ("Error writing file: /b/ready.jpg\nError writing file: /b/1.jpg",
+              ScreenWriteFailedMessage({"/b/ready.jpg", "/b/1.jpg"}));
+    EXPECT_EQ("/b/ready.jpg - displayed when the photobooth is ready",
+              PlaceholderFirstLine("/b/ready.jpg", "displayed when the photobooth is ready"));
+    EXPECT_EQ("Please replace this image with your own screen design (screen size: 1280 x 1024 pixels)",
+              PlaceholderSecondLine(1280, 1024));
+    // (3 x 17) / 2 truncates to 25.
+    EXPECT_EQ(1024 - 25, PlaceholderFirstLineY(1024, 17));
+    EXPECT_EQ(1024 - 25 - 17, PlaceholderSecondLineY(1024, 17));
+}
+
+}  // namespace
