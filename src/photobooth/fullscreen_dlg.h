@@ -30,6 +30,8 @@ public:
     bool FullScreenLiveViewOn() override;
     void ShowPhotoJustTaken() override;
     void PhotoboothImage(const wxString& path, bool sound) override;
+    // Defined with the print composition (print_compose_main.cpp).
+    void PrintPhotoBoothImages() override;
 
 private:
     bool Open() const;
