@@ -299,6 +299,10 @@ public:
     // Applies photobooth profile slot n (1 to 8) to the running settings and
     // the full-screen window; any other n changes nothing.
     void PhotoboothProfile(int n);
+    // Loads the profile file at path into the running settings and brings
+    // the full-screen window in line (photobooth_settings/profile_apply_main.cpp);
+    // nothing while a shot or sequence runs or outside photobooth mode.
+    void PhotoboothLoadSettings(const wxString& path);
     void OnPhotoboothSetupMenuClick(wxCommandEvent& event);
     void OnPhotoboothShotClick(wxCommandEvent& event);
     void OnFullscreenPhotoboothModeClick(wxCommandEvent& event);

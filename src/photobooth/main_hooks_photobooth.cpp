@@ -11,8 +11,6 @@ void CalvexaWin::OnPhotoboothShotClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/) {}
-// Filled by the photobooth profiles.
-void CalvexaWin::PhotoboothProfile(int /*n*/) {}
 // The photobooth code answers through its hooks.
 bool CalvexaWin::PhotoboothMode()
 {

@@ -6,6 +6,7 @@
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/print_compose.h"
 #include "photobooth/print_slot.h"
+#include "photobooth_settings/profile_file.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,58 @@ TEST_F(PrintFromWindow, JobEndShowsTheReadyScreenAfterTheMinimumTime)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(window->m_screenPath, dir + "/ready.jpg");
     EXPECT_TRUE(g_photoboothPrintSlot.IsEmpty());
+}
+
+TEST_F(PrintFromWindow, ProfileAppliedWhileComposingLeavesThePageToItsOwnSettings)
+{
+    // The old folder's background is red, the profile's new folder's blue.
+    wxImage red(16, 16, false), blue(16, 16, false);
+    red.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
+    blue.SetRGB(wxRect(0, 0, 16, 16), 0, 0, 255);
+    ASSERT_TRUE(red.SaveFile(dir + "/background.jpg", wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(wxFileName::Mkdir(dir + "/new"));
+    ASSERT_TRUE(blue.SaveFile(dir + "/new/background.jpg", wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(wxImage(64, 48, false).SaveFile(dir + "/new/ready.jpg", wxBITMAP_TYPE_JPEG));
+    PhotoboothSettings profile;
+    profile.m_photoboothImageDir = dir + "/new";
+    ASSERT_TRUE(WritePhotoboothProfile(profile, dir + "/party.xml", nullptr));
+    frame->m_photoboothProfile[2] = "{photoboothDir}/party.xml";
+    frame->m_photoboothSavedTv = 40;  // beyond the (empty) shutter-speed list
+
+    window = new CFullScreenDlg(frame, 10056, "CFullScreenDlg", wxDefaultPosition, wxSize(400, 300),
+                                wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
+    window->Hide();
+    frame->m_fullScreenDlg = window;
+    window->m_photobooth = true;
+    frame->m_photoboothOutput = PHOTOBOOTH_OUTPUT_PRINT;
+    frame->PrintPhotoBoothImages();
+    frame->PhotoboothProfile(3);  // no camera: live view off without one, no crash
+    EXPECT_EQ(frame->m_photoboothImageDir, dir + "/new");
+    EXPECT_EQ(window->m_screenPath, dir + "/new/ready.jpg");
+    EXPECT_FALSE(window->m_evfOn);
+
+    std::unique_ptr<PrintedPage> page;
+    ASSERT_TRUE(RunEventsUntil([&] {
+        if (!page)
+            page = g_photoboothPrintSlot.Take();
+        return page != nullptr;
+    }));
+    EXPECT_EQ(page->page.GetRed(0, 0), 255);
+    EXPECT_EQ(page->page.GetBlue(0, 0), 0);
+}
+
+TEST_F(PrintFromWindow, ProfileSlotsOutsideOneToEightOrWithoutFileDoNothing)
+{
+    window = new CFullScreenDlg(frame, 10056, "CFullScreenDlg", wxDefaultPosition, wxSize(400, 300),
+                                wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
+    window->Hide();
+    frame->m_fullScreenDlg = window;
+    window->m_photobooth = true;
+    const wxString before = frame->m_photoboothImageDir;
+    frame->m_photoboothProfile[0] = dir + "/missing.xml";
+    for (int n : {-1, 0, 1, 9})
+        frame->PhotoboothProfile(n);
+    EXPECT_EQ(frame->m_photoboothImageDir, before);
 }
 
 TEST_F(PrintFromWindow, ExitWhileAPageWaitsEndsPromptly)
