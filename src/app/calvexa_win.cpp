@@ -9,6 +9,7 @@
 #include "camera/camera_events.h"
 #include "liveview/evf_dialog.h"
 #include "photobooth/photobooth_globals.h"
+#include "photobooth/print_compose.h"
 #include "photobooth/print_slot.h"
 #include "review/bitmap_static.h"
 #include "review/image_preview_dlg.h"
@@ -42,6 +43,8 @@ const int kHelpControllerStyle = wxHF_TOOLBAR | wxHF_CONTENTS | wxHF_INDEX | wxH
 // How long exit waits for the camera's release workers: 300 steps of 10 ms.
 const int kWorkerWaitSteps = 300;
 const unsigned kWorkerWaitStepMs = 10;
+// A print job is cancelled at exit; one decoding a photo ends after it.
+const unsigned kPrintJobExitWaitMs = 1500;
 
 // The screen rectangles of the connected displays.
 std::vector<wxRect> DisplayRects()
@@ -80,6 +83,9 @@ CalvexaWin::~CalvexaWin()
         std::lock_guard<std::mutex> lock(m_postMutex);
         m_hostAlive = false;
     }
+    // A print job still composing stops at its next step; what it would post
+    // is dropped from here on.
+    g_photoboothPrintJobs.CancelAndJoin(kPrintJobExitWaitMs);
 
     // The preferences first, while every window and the camera exist; the
     // rectangles are the windows' own at this moment.
@@ -195,7 +201,7 @@ void CalvexaWin::Init()
     m_imagePreviewDlg = nullptr;
     m_fullScreen = false;
     m_photoboothShotsRemaining = -1;
-    m_photoboothPrinting = false;
+    m_photoboothPrinting = 0;
     m_photoboothSavedTv = -1;
     m_photoboothNextShotTime = 0;
     m_photoboothDisplayCountdown = 0;

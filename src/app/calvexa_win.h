@@ -313,11 +313,21 @@ public:
     // Applies photobooth profile slot n (1 to 8) to the running settings and
     // the full-screen window; any other n changes nothing.
     void PhotoboothProfile(int n);
+    // Loads the profile file at path into the running settings and brings
+    // the full-screen window in line (photobooth_settings/profile_apply_main.cpp);
+    // nothing while a shot or sequence runs or outside photobooth mode.
+    void PhotoboothLoadSettings(const wxString& path);
     void OnPhotoboothSetupMenuClick(wxCommandEvent& event);
     void OnPhotoboothShotClick(wxCommandEvent& event);
     void OnFullscreenPhotoboothModeClick(wxCommandEvent& event);
     void OnPrintSetupMenuClick(wxCommandEvent& event);
     void OnPageSetupMenuClick(wxCommandEvent& event);
+    // Starts composing the print page of the last N photos on a worker
+    // (photobooth/print_compose_main.cpp); the page reaches the timer's
+    // hand-off through g_photoboothPrintSlot.
+    void PrintPhotoBoothImages();
+    // Prints the last N photos again, when no shot and no sequence runs.
+    void ReprintPhotoboothPhotos();
     // Keys the image against the background picture with the green-screen
     // settings as they are at the call (photobooth/greenscreen_window_steps.cpp).
     // The print worker keys with its own copy of the settings instead.
@@ -404,10 +414,13 @@ public:
     CImagePreviewDlg* m_imagePreviewDlg;
     bool m_fullScreen;
     int m_photoboothShotsRemaining;
-    bool m_photoboothPrinting;
+    // Print jobs started and not yet ended (a reprint can start a second
+    // one); the shot sequence does not start while it is above 0.
+    int m_photoboothPrinting;
     int m_photoboothSavedTv;
     time_t m_photoboothNextShotTime;
-    int m_photoboothDisplayCountdown;
+    // Read by the print worker while it waits for the last photo's display.
+    std::atomic<int> m_photoboothDisplayCountdown;
     int m_autoBracketIndex;
     int m_movieSize;
     int m_shutterState;

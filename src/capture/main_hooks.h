@@ -56,6 +56,9 @@ public:
     virtual void PhotoboothImage(const wxString& /*path*/, bool /*sound*/) {}
     // Starts the full-screen window's live view (after a reconnection).
     virtual void FullScreenEvfOn() {}
+    // Stops the full-screen window's live view and releases its buffers; with
+    // no camera connected it touches none.
+    virtual void FullScreenEvfOff() {}
 
     static PhotoboothHooks& None();
 };

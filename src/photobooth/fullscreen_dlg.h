@@ -30,6 +30,10 @@ public:
     bool FullScreenLiveViewOn() override;
     void ShowPhotoJustTaken() override;
     void PhotoboothImage(const wxString& path, bool sound) override;
+    // Defined with the print composition (print_compose_main.cpp).
+    void PrintPhotoBoothImages() override;
+    // Defined with the live profile load (photobooth_settings/profile_apply_main.cpp).
+    void FullScreenEvfOff() override;
 
 private:
     bool Open() const;

@@ -31,8 +31,6 @@ void CalvexaWin::PhotoboothPhotoArrived(const std::function<void(int shotsRemain
 
 void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/) {}
 void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/) {}
-// Filled by the photobooth profiles.
-void CalvexaWin::PhotoboothProfile(int /*n*/) {}
 // The photobooth code answers through its hooks.
 bool CalvexaWin::PhotoboothMode()
 {

@@ -9,14 +9,35 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
+
+// A caption the page still needs. Text drawing needs a drawing context and a
+// font, which belong to the GUI thread, so the worker leaves the captions to
+// DrawPageCaptions (print_compose.h) there. Plain values only: no wxFont or
+// wxColour crosses threads.
+struct PageCaption {
+    wxString text;      // tags already replaced
+    wxString font;      // the font's native description (wxFont::GetNativeFontInfoDesc)
+    unsigned char red = 0, green = 0, blue = 0;
+    int x = 0;          // top-left corner of the first line, page pixels
+    int y = 0;
+    bool centre = false;
+    int angle = 0;      // degrees clockwise
+};
 
 struct PrintedPage {
     wxImage page;       // W x H at the printer's resolution (300 ppi)
     wxString copyPath;  // where the JPEG copy goes; empty when no copy is made
+    // Drawn over the page, in order, by DrawPageCaptions before the page is
+    // shown, saved or printed; empty once drawn.
+    std::vector<PageCaption> captions;
 };
 
 class PrintPageSlot {
@@ -41,6 +62,22 @@ public:
         return page;
     }
 
+    // Worker side: hands the page over once the slot is empty, so that a
+    // second worker (a reprint) never replaces a page still waiting. Gives up,
+    // keeping the page, when `cancelled` answers true (asked every 100 ms).
+    // True when published.
+    bool PublishWhenEmpty(std::unique_ptr<PrintedPage>& page, const std::function<bool()>& cancelled)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (m_page) {
+            if (cancelled && cancelled())
+                return false;
+            m_emptied.wait_for(lock, std::chrono::milliseconds(100));
+        }
+        m_page = std::move(page);
+        return true;
+    }
+
     bool IsEmpty() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -63,3 +100,8 @@ private:
 
 // The program's one slot.
 extern PrintPageSlot g_photoboothPrintSlot;
+
+// Start of the minimum processing time of the print under way, in whole
+// seconds of the clock: set by the composition worker when it starts, moved
+// forward by the GUI side when the guest confirms the print.
+extern std::atomic<std::time_t> g_startPrintingTime;

@@ -1,0 +1,215 @@
+// Print page composition: four camera photos in a 2 x 2 grid on a 4 x 6 inch
+// page at 300 pixels per inch (1200 x 1800), with a tiled background, a page
+// overlay with transparency and two captions, as the print worker and the
+// hand-off compose it (ComposePrintPage, then DrawPageCaptions).
+//
+// Without arguments it makes four 6000 x 4000 photo-like JPEGs (in a child
+// process, so that their making does not count towards the peak memory);
+// --photos=a.jpg,b.jpg,c.jpg,d.jpg takes any camera JPEGs instead (and
+// --keep-files keeps the folder for the ImageMagick run). Either way
+// it writes the decorations beside them, prints the ImageMagick command that
+// composes the same page from the same files to stderr, and ends with the line
+//   page_ms=<median milliseconds per page> peak_rss_mb=<MB>
+// Needs a display for the captions (xvfb-run).
+
+#include "photobooth/print_compose.h"
+
+#include "jpeg_test_util.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/font.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/tokenzr.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPageW = 1200;
+constexpr int kPageH = 1800;
+
+wxString g_dir;
+std::vector<wxString> g_photos;
+std::vector<double> g_pageMs;
+
+bool WriteBytes(const wxString& path, const jpegtest::Bytes& bytes)
+{
+    wxFFile file(path, "wb");
+    return file.IsOpened() && file.Write(bytes.data(), bytes.size()) == bytes.size();
+}
+
+// The four camera photos, made in a child process.
+bool MakePhotos()
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        jpegtest::EncodeOptions options;
+        options.quality = 92;
+        for (int i = 0; i < 4; ++i) {
+            const jpegtest::Bytes pixels = jpegtest::PhotoLike(6000, 4000, 11 + i);
+            if (!WriteBytes(wxString::Format("%s/photo%d.jpg", g_dir, i),
+                            jpegtest::EncodeJpeg(pixels, 6000, 4000, options)))
+                _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A 400 x 300 background tile and a page-sized overlay: an opaque frame
+// 40 pixels wide round a transparent middle.
+bool MakeDecorations()
+{
+    const jpegtest::Bytes tile = jpegtest::PhotoLike(400, 300, 99);
+    if (!WriteBytes(g_dir + "/background.jpg", jpegtest::EncodeJpeg(tile, 400, 300)))
+        return false;
+    wxImage overlay(kPageW, kPageH, false);
+    overlay.SetRGB(wxRect(0, 0, kPageW, kPageH), 180, 20, 60);
+    overlay.InitAlpha();
+    for (int y = 0; y < kPageH; ++y)
+        for (int x = 0; x < kPageW; ++x) {
+            const bool frame = x < 40 || y < 40 || x >= kPageW - 40 || y >= kPageH - 40;
+            overlay.SetAlpha(x, y, frame ? 255 : 0);
+        }
+    return overlay.SaveFile(g_dir + "/overlay.png", wxBITMAP_TYPE_PNG);
+}
+
+PrintJobInput Input()
+{
+    PrintJobInput in;
+    in.output = PHOTOBOOTH_OUTPUT_PRINT;
+    in.page.widthPx = kPageW;
+    in.page.heightPx = kPageH;
+    in.page.widthMM = 102;
+    in.page.heightMM = 152;
+    in.imageDir = g_dir;
+    in.grid.m_numberOfPhotoboothImages = 4;
+    in.grid.m_photoboothNumberOfColumns = 2;
+    in.grid.m_photoboothNumberOfRows = 2;
+    in.grid.m_photoboothBorderInMM = 1;
+    in.sharpening = 0;
+    in.photos = g_photos;
+    in.addCaptions = true;
+    const wxString font = wxFont(wxFontInfo(24).Family(wxFONTFAMILY_SWISS)).GetNativeFontInfoDesc();
+    in.captions[0].enable = true;
+    in.captions[0].text = "Anna & Ben\n12 December 2026";
+    in.captions[0].font = font;
+    in.captions[0].leftMM = 10;
+    in.captions[0].topMM = 140;
+    in.captions[1].enable = true;
+    in.captions[1].text = "{filename}";
+    in.captions[1].font = font;
+    in.captions[1].leftMM = 60;
+    in.captions[1].topMM = 145;
+    return in;
+}
+
+// The same page with ImageMagick: the grid positions are the ones our layout
+// computes, so both place the same pixels.
+void PrintMagickCommand(const PrintJobInput& in)
+{
+    wxString cmd = wxString::Format("convert -size %dx%d tile:%s/background.jpg", kPageW, kPageH, g_dir);
+    const GridCells cells = GridCellGeometry(in.grid, PhotoArea{0, 0, kPageW, kPageH, 0}, kPageW,
+                                             in.page.widthMM);
+    for (std::size_t i = 0; i < in.photos.size(); ++i) {
+        const int col = static_cast<int>(i) % 2;
+        const int row = static_cast<int>(i) / 2;
+        cmd += wxString::Format(
+            " \\( %s -resize %dx%d \\) -gravity center -geometry %+d%+d -composite -gravity northwest",
+            in.photos[i], cells.cellWidth, cells.cellHeight,
+            col * cells.columnWidth + cells.columnWidth / 2 - kPageW / 2,
+            row * cells.rowHeight + cells.rowHeight / 2 - kPageH / 2);
+    }
+    cmd += wxString::Format(" %s/overlay.png -composite -fill black -font DejaVu-Sans -pointsize 24"
+                            " -annotate +110+1540 'Anna & Ben\\n12 December 2026'"
+                            " -annotate +660+1595 '20261212_120000.jpg' ppm:/dev/null",
+                            g_dir);
+    std::fprintf(stderr, "ImageMagick, the same page:\n  %s\n", static_cast<const char*>(cmd.utf8_str()));
+}
+
+void BM_PrintPage(benchmark::State& state)
+{
+    const PrintJobInput in = Input();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::unique_ptr<PrintedPage> page = ComposePrintPage(in, "20261212_120000.jpg", 0);
+        DrawPageCaptions(*page);
+        benchmark::DoNotOptimize(page->page.GetData());
+        g_pageMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+}
+BENCHMARK(BM_PrintPage)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<char*> rest;
+    bool keep = false;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--keep-files") == 0) {
+            keep = true;
+        } else if (std::strncmp(argv[i], "--photos=", 9) == 0) {
+            wxStringTokenizer t(wxString::FromUTF8(argv[i] + 9), ",");
+            while (t.HasMoreTokens())
+                g_photos.push_back(t.GetNextToken());
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    g_dir = wxFileName::CreateTempFileName("calvexa-bench-print");
+    wxRemoveFile(g_dir);
+    if (!wxFileName::Mkdir(g_dir, 0700))
+        return 1;
+    if (g_photos.empty()) {
+        if (!MakePhotos())
+            return 1;
+        for (int i = 0; i < 4; ++i)
+            g_photos.push_back(wxString::Format("%s/photo%d.jpg", g_dir, i));
+    }
+
+    int wxArgc = 1;
+    char* wxArgv[] = {argv[0], nullptr};
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(wxArgc, wxArgv))
+        return 2;
+    wxInitAllImageHandlers();
+    if (!MakeDecorations())
+        return 1;
+    PrintMagickCommand(Input());
+
+    int benchArgc = static_cast<int>(rest.size());
+    benchmark::Initialize(&benchArgc, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::sort(g_pageMs.begin(), g_pageMs.end());
+    const double median = g_pageMs.empty() ? 0 : g_pageMs[g_pageMs.size() / 2];
+    std::printf("page_ms=%.1f peak_rss_mb=%.1f\n", median, usage.ru_maxrss / 1024.0);
+    wxEntryCleanup();
+    if (keep)
+        std::fprintf(stderr, "files kept in %s\n", static_cast<const char*>(g_dir.utf8_str()));
+    else
+        wxFileName::Rmdir(g_dir, wxPATH_RMDIR_RECURSIVE);
+    return 0;
+}

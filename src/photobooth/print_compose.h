@@ -1,0 +1,173 @@
+// Composition of the photobooth's print page, and the print job that runs it
+// on a worker thread: decorations, photos (grid or custom boxes) with their
+// effects, the page overlay and the captions that the GUI thread still draws,
+// then the hand-off through g_photoboothPrintSlot and the minimum processing
+// time.
+//
+// Everything here but DrawPageCaptions is window-free: the job works from a
+// PrintJobInput copied when the print starts and reads no window, no camera
+// and no live list.
+#pragma once
+
+#include "camera/camera_host.h"
+#include "imaging/exif.h"
+#include "layouts/custom_layout_slot.h"
+#include "layouts/page_geometry.h"
+#include "layouts/photo_placement.h"
+#include "photobooth/greenscreen_params.h"
+#include "photobooth/print_slot.h"
+
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <ctime>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Values of m_photoboothOutput.
+enum PhotoboothOutput {
+    PHOTOBOOTH_OUTPUT_PRINT = 0,
+    PHOTOBOOTH_OUTPUT_PRINT_AND_COPY = 1,
+    PHOTOBOOTH_OUTPUT_COPY = 2,
+    PHOTOBOOTH_OUTPUT_NONE = 3,
+};
+
+// One caption's settings, as plain values.
+struct CaptionSettings {
+    bool enable = false;
+    wxString text;
+    wxString font;  // native font description
+    unsigned char red = 0, green = 0, blue = 0;
+    int leftMM = 0;
+    int topMM = 0;
+    bool centre = false;
+    int angle = 0;
+};
+
+// Everything a print job reads, copied on the GUI thread when the print starts.
+struct PrintJobInput {
+    int output = PHOTOBOOTH_OUTPUT_PRINT;
+    PageGeometry page;
+    // The photobooth images folder, source of every decoration file.
+    wxString imageDir;
+    bool customLayout = false;
+    // N and the grid's settings.
+    GridLayoutSettings grid;
+    CustomLayoutSlots slots;
+    bool bw = false;
+    // Sharpening amount, 0 for none.
+    int sharpening = 0;
+    GreenscreenParams greenscreen;
+    // The page's photos, oldest first: the last N of the image list, fewer
+    // when the list holds fewer.
+    std::vector<wxString> photos;
+    // The camera tags come from the first photo's record while a camera is
+    // connected; otherwise only "{filename}" is replaced.
+    bool cameraConnected = false;
+    Exif firstPhoto;
+    HostSnapshot host;
+    bool addCaptions = false;
+    std::array<CaptionSettings, 2> captions;
+    int minProcessingSeconds = 0;
+    // The guest confirms the print in the full-screen window: the page is
+    // handed over only once the last photo is no longer on display.
+    bool waitForPhotoDisplay = false;
+};
+
+// ---- the page ----
+
+// The decorations of the photobooth folder drawn onto the page (background
+// tiles, footer, header and, for the grid, the side and middle strips), each
+// at its own size and cut at the page's edges, and the photo area they leave.
+// Missing or unloadable files are skipped.
+PhotoArea DrawDecorations(wxImage& page, const wxString& imageDir, bool customLayout,
+                          int columns);
+
+// Copies the overlay onto the page at (0, 0) at its own size, composited by its
+// transparency (a mask counts as transparency); cut at the page's edges.
+void DrawPageOverlay(wxImage& page, const wxImage& overlay);
+
+// The page's photo overlay: imageDir + "/image_overlay.png", else
+// "/live_view_overlay.png"; invalid when neither loads.
+wxImage LoadPhotoOverlay(const wxString& imageDir);
+
+// Composes the page: white, decorations, photos, page overlay; the captions
+// (with tags replaced, "{filename}" by fileName) are listed for
+// DrawPageCaptions. Photos are decoded in parallel, each scaled while
+// decoding. Never throws; an unreadable photo leaves its place empty.
+std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const wxString& fileName,
+                                              std::time_t now);
+
+// Draws the page's remaining captions in their fonts and colours and empties
+// the list. GUI thread (fonts and drawing contexts live there).
+void DrawPageCaptions(PrintedPage& page);
+
+// The local time as the JPEG copy's name: "%Y%m%d_%H%M%S.jpg".
+wxString PrintCopyStamp(std::time_t now);
+
+// The JPEG copy's path in `folder` (ending in "/"): folder + stamp, or, when
+// that file exists or was handed out before in this run, the first free of
+// "<stem>_1.jpg", "<stem>_2.jpg", ... Two prints in the same second thus
+// never share a file. Any thread.
+wxString ReservePrintCopyPath(const wxString& folder, const wxString& stamp);
+
+// ---- the job ----
+
+// What a job uses of the world.
+struct PrintJobEnv {
+    // The current time in whole seconds.
+    std::function<std::time_t()> now;
+    // Waits up to the given milliseconds; false when the job was cancelled.
+    std::function<bool(unsigned ms)> sleep;
+    // The last photo of the sequence is still on display.
+    std::function<bool()> photoOnDisplay;
+    // The job has ended (composed, handed over or not, minimum time waited):
+    // the GUI thread takes the printing mark back and shows the ready screen.
+    // Called on the job's thread, at its very end, also when cancelled.
+    std::function<void()> ended;
+    PrintPageSlot* slot = nullptr;
+};
+
+// The job's steps, on the calling thread: compose (not for output "none"),
+// wait for the photo display when asked, publish into the empty slot, wait
+// until the GUI side has taken the page, wait out the minimum processing time,
+// report the end. A cancelled job stops at its next wait.
+void RunPrintJob(const PrintJobInput& input, const PrintJobEnv& env,
+                 const std::atomic<bool>& cancelled);
+
+// The print jobs under way, each on its own thread. GUI thread.
+class PrintJobs {
+public:
+    ~PrintJobs();
+
+    // Starts a job. env.sleep is filled in with a wait that a cancel cuts
+    // short when it is empty.
+    void Start(PrintJobInput input, PrintJobEnv env);
+    // Jobs started and not yet ended.
+    int Running() const;
+    // Cancels every job and waits for them, at most timeoutMs; true when all
+    // have ended (a job still decoding a photo ends after that photo).
+    bool CancelAndJoin(unsigned timeoutMs);
+
+private:
+    struct Job {
+        std::thread thread;
+        std::atomic<bool> done{false};
+    };
+    void Reap();
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::atomic<bool> m_cancelled{false};
+    std::list<std::unique_ptr<Job>> m_jobs;
+};
+
+// The program's print jobs.
+extern PrintJobs g_photoboothPrintJobs;

@@ -1,0 +1,114 @@
+// The main window's side of the print page composition: the copy of the
+// settings a print job works from, starting a job, and the job's end on the
+// GUI thread.
+#include "app/calvexa_win.h"
+#include "app/print_globals.h"
+#include "photobooth/fullscreen_dlg.h"
+#include "photobooth/print_compose.h"
+
+#include <wx/event.h>
+#include <wx/intl.h>
+
+namespace {
+
+CaptionSettings CaptionFrom(bool enable, const wxString& text, const wxFont& font,
+                            const wxColour& colour, int left, int top, bool centre, int angle)
+{
+    CaptionSettings c;
+    c.enable = enable;
+    c.text = text;
+    c.font = font.IsOk() ? font.GetNativeFontInfoDesc() : wxString();
+    if (colour.IsOk()) {
+        c.red = colour.Red();
+        c.green = colour.Green();
+        c.blue = colour.Blue();
+    }
+    c.leftMM = left;
+    c.topMM = top;
+    c.centre = centre;
+    c.angle = angle;
+    return c;
+}
+
+// The print's copy of everything the job reads. GUI thread.
+PrintJobInput PrintInputFromWindow(CalvexaWin& w)
+{
+    PrintJobInput in;
+    in.output = w.m_photoboothOutput;
+    in.page = PageGeometryForPrintData(g_printData);
+    in.imageDir = w.m_photoboothImageDir;
+    in.customLayout = w.m_photoboothCustomLayout;
+    in.grid.m_numberOfPhotoboothImages = w.m_numberOfPhotoboothImages;
+    in.grid.m_photoboothNumberOfColumns = w.m_photoboothNumberOfColumns;
+    in.grid.m_photoboothNumberOfRows = w.m_photoboothNumberOfRows;
+    in.grid.m_photoboothBorderInMM = w.m_photoboothBorderInMM;
+    in.grid.m_photoboothRotateToFitPaper = w.m_photoboothRotateToFitPaper;
+    in.grid.m_photoboothRepeatToFillEmptyCols = w.m_photoboothRepeatToFillEmptyCols;
+    in.grid.m_photoboothCropToFit = w.m_photoboothCropToFit;
+    in.slots = w.m_photoboothCustomLayoutSlots;
+    in.bw = w.m_photoboothBW;
+    in.sharpening = w.m_photoboothEnableSharpening ? w.m_photoboothSharpeningAmount : 0;
+    in.greenscreen = static_cast<const GreenscreenParams&>(w);
+    const int n = w.m_numberOfPhotoboothImages;
+    if (n > 0) {
+        in.photos = w.m_images.LastPathnames(static_cast<size_t>(n));
+        const size_t count = w.m_images.Count();
+        if (count > 0)
+            in.firstPhoto = w.m_images[count - in.photos.size()];
+    }
+    in.cameraConnected = w.m_camera != nullptr;
+    in.host = w.Snapshot();
+    in.addCaptions = w.m_photoboothAddCaptions;
+    in.captions[0] = CaptionFrom(w.m_photoboothCaption1Enable, w.m_photoboothCaption1Text,
+                                 w.m_photoboothCaption1Font, w.m_photoboothCaption1Colour,
+                                 w.m_photoboothCaption1LeftOffset, w.m_photoboothCaption1TopOffset,
+                                 w.m_photoboothCaption1Center, w.m_photoboothCaption1Angle);
+    in.captions[1] = CaptionFrom(w.m_photoboothCaption2Enable, w.m_photoboothCaption2Text,
+                                 w.m_photoboothCaption2Font, w.m_photoboothCaption2Colour,
+                                 w.m_photoboothCaption2LeftOffset, w.m_photoboothCaption2TopOffset,
+                                 w.m_photoboothCaption2Center, w.m_photoboothCaption2Angle);
+    in.minProcessingSeconds = w.m_photoboothMinProcessingDuration;
+    in.waitForPhotoDisplay = w.m_fullScreenDlg != nullptr && w.m_photoboothConfirmPrinting;
+    return in;
+}
+
+} // namespace
+
+void CalvexaWin::PrintPhotoBoothImages()
+{
+    ++m_photoboothPrinting;
+    if (m_fullScreenDlg && m_photoboothDisplayCountdown <= 1)
+        m_fullScreenDlg->PhotoboothImage(m_photoboothImageDir + _("/processing.jpg"), true);
+
+    PrintJobEnv env;
+    env.now = [] { return std::time(nullptr); };
+    env.photoOnDisplay = [this] { return m_photoboothDisplayCountdown.load() > 0; };
+    env.slot = &g_photoboothPrintSlot;
+    // The window outlives every job: its destructor joins them before its
+    // members go, and PostCameraEvent drops what arrives after it closed.
+    env.ended = [this] {
+        PostCameraEvent(new wxAsyncMethodCallEventFunctor<std::function<void()>>(
+            this, std::function<void()>([this] {
+                if (m_photoboothPrinting > 0)
+                    --m_photoboothPrinting;
+                // Another job still under way shows the ready screen when it
+                // ends; a sequence that has started meanwhile keeps its screens.
+                if (m_photoboothPrinting == 0 && m_fullScreenDlg
+                    && m_photoboothDisplayCountdown <= 0 && m_photoboothShotsRemaining <= 0)
+                    m_fullScreenDlg->PhotoboothReady();
+            })));
+    };
+    g_photoboothPrintJobs.Start(PrintInputFromWindow(*this), std::move(env));
+}
+
+void CalvexaWin::ReprintPhotoboothPhotos()
+{
+    if (!m_busy && m_photoboothShotsRemaining < 0)
+        PrintPhotoBoothImages();
+}
+
+void FullScreenHooks::PrintPhotoBoothImages()
+{
+    if (m_window.m_mainWindow && m_window.m_mainWindow->m_fullScreenDlg == &m_window)
+        m_window.m_mainWindow->PrintPhotoBoothImages();
+}

@@ -1,0 +1,63 @@
+// Applying a photobooth profile slot while the photobooth runs: the slot's
+// path with its folder tags expanded, the guard, and the live follow-ups
+// (shutter speed, live view, ready screen) decided without a window and
+// carried out through ProfileLiveSteps. The main window's PhotoboothProfile
+// and PhotoboothLoadSettings drive it on the GUI thread.
+#pragma once
+
+#include "photobooth_settings/photobooth_settings.h"
+#include "photobooth_settings/profile_file.h"
+
+#include <wx/string.h>
+
+struct CalvexaSettings;
+
+// The slot's path: every "{photoboothSubDir}" replaced by the photobooth
+// folder's last level (trailing blanks and one trailing "/" dropped; a
+// folder whose only "/" is its first character is used whole), then every
+// "{photoboothDir}" by the folder exactly as stored. Case-sensitive:
+// "{photoboothSubdir}" stays as typed.
+wxString ExpandProfileSlot(const wxString& slot, const wxString& photoboothImageDir);
+
+// A profile is loaded only while no shot and no sequence runs and the
+// full-screen window runs the photobooth; otherwise nothing changes, silently.
+bool ProfileLoadAllowed(bool busy, int shotsRemaining, bool photoboothMode);
+
+// The shutter-speed entry to select and send after a load, or -1 to leave
+// the speed alone: with external flash entry 0 when it reads "bulb" (any
+// case); without, the entry saved when photobooth mode started, when it still
+// names an entry of the list.
+int ProfileShutterEntry(bool externalFlashMode, int savedTv, int entryCount,
+                        const wxString& firstEntryLabel);
+
+// What the full-screen window does after a load. Every call on the GUI thread.
+class ProfileLiveSteps {
+public:
+    virtual ~ProfileLiveSteps() = default;
+    // The shutter-speed list: its entries and the first one's text.
+    virtual int TvEntryCount() = 0;
+    virtual wxString TvEntryLabel(int index) = 0;
+    // Selects the entry and sends it to the camera as the list's own
+    // selection does.
+    virtual void SelectTv(int index) = 0;
+    // Forgets the screen shown, takes the live-view mirror and height.
+    virtual void ResetScreen(bool mirror, int evfMaxHeight) = 0;
+    // A camera is connected and its body has live view.
+    virtual bool CameraHasLiveView() = 0;
+    virtual void EvfOn() = 0;
+    // Stops live view; without a camera it touches none.
+    virtual void EvfOff() = 0;
+    // Shows the screen at path with its sound.
+    virtual void ShowScreen(const wxString& path) = 0;
+    // A failed load's message, in a box over the full-screen window.
+    virtual void Report(const wxString& message) = 0;
+};
+
+// Reads the profile at path into the main window's live settings (the
+// members, globals and statics a profile holds; all unchanged when the read
+// fails, which is reported) and, after a good read, takes the live steps:
+// shutter speed (savedTv: the entry selected when photobooth mode started,
+// -1 none), screen reset, live view on or off, the ready screen of the
+// (possibly new) photobooth folder. True when loaded.
+bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
+                     ProfileLiveSteps& steps);

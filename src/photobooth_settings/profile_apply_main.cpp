@@ -1,0 +1,91 @@
+// The main window's live profile load: slot expansion, the guard, and the
+// follow-ups on the shutter-speed list and the full-screen window. GUI thread.
+#include "app/calvexa_win.h"
+#include "camera/camera.h"
+#include "photobooth/fullscreen_dlg.h"
+#include "photobooth_settings/profile_apply.h"
+
+#include <wx/choice.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+namespace {
+
+// The profile's follow-ups on the main window and its full-screen window.
+class WindowProfileSteps : public ProfileLiveSteps {
+public:
+    explicit WindowProfileSteps(CalvexaWin& window) : m_window(window) {}
+
+    int TvEntryCount() override
+    {
+        return m_window.m_tvChoice ? static_cast<int>(m_window.m_tvChoice->GetCount()) : 0;
+    }
+    wxString TvEntryLabel(int index) override { return m_window.m_tvChoice->GetString(index); }
+    void SelectTv(int index) override
+    {
+        m_window.m_tvChoice->SetSelection(index);
+        wxCommandEvent event(wxEVT_NULL, 0);
+        m_window.OnTvChoiceSelected(event);
+    }
+    void ResetScreen(bool mirror, int evfMaxHeight) override
+    {
+        if (CFullScreenDlg* dlg = m_window.m_fullScreenDlg) {
+            dlg->m_screenPath.clear();
+            dlg->m_mirror = mirror;
+            dlg->m_evfMaxHeight = evfMaxHeight;
+        }
+    }
+    bool CameraHasLiveView() override
+    {
+        return m_window.m_camera && m_window.m_camera->EvfSupported();
+    }
+    void EvfOn() override { m_window.m_photoboothHooks->FullScreenEvfOn(); }
+    void EvfOff() override { m_window.m_photoboothHooks->FullScreenEvfOff(); }
+    void ShowScreen(const wxString& path) override
+    {
+        if (m_window.m_fullScreenDlg)
+            m_window.m_fullScreenDlg->PhotoboothImage(path, true);
+    }
+    void Report(const wxString& message) override
+    {
+        wxMessageBox(message, "Calvexa for Mac", wxOK | wxICON_ERROR, nullptr);
+    }
+
+private:
+    CalvexaWin& m_window;
+};
+
+} // namespace
+
+void CalvexaWin::PhotoboothProfile(int n)
+{
+    if (n < 1 || n > static_cast<int>(m_photoboothProfile.size()))
+        return;
+    const wxString path = ExpandProfileSlot(m_photoboothProfile[n - 1], m_photoboothImageDir);
+    if (!path.empty() && wxFileName::FileExists(path))
+        PhotoboothLoadSettings(path);
+}
+
+void CalvexaWin::PhotoboothLoadSettings(const wxString& path)
+{
+    if (!ProfileLoadAllowed(m_busy, m_photoboothShotsRemaining, PhotoboothMode()))
+        return;
+    WindowProfileSteps steps(*this);
+    LoadProfileLive(path, *this, m_photoboothSavedTv, steps);
+}
+
+void FullScreenHooks::FullScreenEvfOff()
+{
+    CFullScreenDlg& w = m_window;
+    if (!w.m_mainWindow || w.m_mainWindow->m_fullScreenDlg != &w)
+        return;
+    if (CCamera* camera = w.Camera())
+        camera->EvfOn(false);
+    w.m_evfOn = false;
+    if (w.m_evfImage)
+        EdsRelease(w.m_evfImage);
+    if (w.m_evfStream)
+        EdsRelease(w.m_evfStream);
+    w.m_evfImage = nullptr;
+    w.m_evfStream = nullptr;
+}

@@ -1,0 +1,452 @@
+// The print page without a display: where the decorations of the photobooth
+// folder go and the photo area they leave, the page overlay, photos of a short
+// list, the captions handed to the GUI thread, the copy's name, and the job's
+// steps with a fake clock and a fake hand-off.
+#include "photobooth/print_compose.h"
+
+#include "jpeg_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using jpegtest::Bytes;
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c)
+{
+    return out << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+const Rgb kWhite{255, 255, 255};
+const Rgb kGrey{128, 128, 128};
+const Rgb kBlue{0, 0, 255};
+const Rgb kRed{255, 0, 0};
+const Rgb kGreen{0, 255, 0};
+const Rgb kYellow{255, 255, 0};
+const Rgb kCyan{0, 255, 255};
+
+Rgb At(const wxImage& image, int x, int y)
+{
+    return Rgb{image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+}
+
+wxImage Solid(int w, int h, const Rgb& c)
+{
+    wxImage image(w, h, false);
+    image.SetRGB(wxRect(0, 0, w, h), c.r, c.g, c.b);
+    return image;
+}
+
+wxImage WhitePage(int w, int h)
+{
+    return Solid(w, h, kWhite);
+}
+
+class PrintCompose : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+            wxImage::AddHandler(new wxJPEGHandler);
+    }
+
+    void SetUp() override
+    {
+        m_dir = wxFileName::CreateTempFileName("calvexa-print");
+        wxRemoveFile(m_dir);
+        ASSERT_TRUE(wxFileName::Mkdir(m_dir, 0700));
+    }
+
+    void TearDown() override { wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE); }
+
+    // Decorations are written as PNG data under their ".jpg" names: the loader
+    // goes by the content, and PNG keeps the colours exact.
+    void Decoration(const wxString& name, int w, int h, const Rgb& c) const
+    {
+        ASSERT_TRUE(Solid(w, h, c).SaveFile(m_dir + "/" + name, wxBITMAP_TYPE_PNG));
+    }
+
+    wxString Photo(const wxString& name, int w, int h, unsigned char r, unsigned char g,
+                   unsigned char b) const
+    {
+        const wxString path = m_dir + "/" + name;
+        const Bytes jpeg = jpegtest::EncodeJpeg(jpegtest::Solid(w, h, r, g, b), w, h);
+        wxFFile file(path, "wb");
+        EXPECT_TRUE(file.IsOpened());
+        file.Write(jpeg.data(), jpeg.size());
+        return path;
+    }
+
+    PrintJobInput Input(int w, int h) const
+    {
+        PrintJobInput in;
+        in.page.widthPx = w;
+        in.page.heightPx = h;
+        in.page.widthMM = w / 10;
+        in.page.heightMM = h / 10;
+        in.imageDir = m_dir;
+        in.grid.m_photoboothBorderInMM = 0;
+        in.sharpening = 0;
+        in.host.directory = m_dir + "/downloads/";
+        return in;
+    }
+
+    wxString m_dir;
+};
+
+// ---- decorations ----
+
+struct DecorationCase {
+    const char* name;
+    bool custom;
+    int columns;
+    PhotoArea area;
+    // Pixels that must show a given colour.
+    std::vector<std::pair<wxPoint, Rgb>> probes;
+};
+
+TEST_F(PrintCompose, DecorationsFollowTheirTableAndLeaveThePhotoArea)
+{
+    // Page 100 x 60; background 30 x 20 grey; footer 40 x 10 blue; header
+    // wider than the page (120 x 8) red; right strip taller than the area
+    // (10 x 100) green; left strip 6 x 20 yellow; middle strip 3 x 10 cyan.
+    Decoration("background.jpg", 30, 20, kGrey);
+    Decoration("footer.jpg", 40, 10, kBlue);
+    Decoration("header.jpg", 120, 8, kRed);
+    Decoration("right.jpg", 10, 100, kGreen);
+    Decoration("left.jpg", 6, 20, kYellow);
+    Decoration("middle.jpg", 3, 10, kCyan);
+
+    const std::vector<DecorationCase> cases = {
+        {"grid, 3 columns", false, 3, {6, 8, 78, 42, 3},
+         {{{29, 55}, kGrey},   // beside the footer
+          {{30, 50}, kBlue},   // footer centred: (100 - 40) / 2, 60 - 10
+          {{69, 59}, kBlue},
+          {{70, 55}, kGrey},
+          {{0, 0}, kRed},      // header cut to the page from x = 0
+          {{99, 7}, kRed},
+          {{90, 8}, kGreen},   // right strip: its top 42 rows from the area's top
+          {{99, 49}, kGreen},
+          {{89, 30}, kGrey},
+          {{0, 19}, kYellow},  // left strip centred in the area: (42 - 20) / 2 + 8
+          {{5, 38}, kYellow},
+          {{0, 18}, kGrey},
+          {{0, 39}, kGrey},
+          {{32, 24}, kCyan},   // middle strips at 6 + k * 26 + (k - 1) * 3
+          {{34, 33}, kCyan},
+          {{31, 24}, kGrey},
+          {{35, 24}, kGrey},
+          {{61, 24}, kCyan},
+          {{63, 33}, kCyan},
+          {{64, 24}, kGrey}}},
+        {"grid, 1 column: no middle strip", false, 1, {6, 8, 84, 42, 0},
+         {{{32, 24}, kGrey}, {{0, 19}, kYellow}, {{90, 8}, kGreen}}},
+        {"custom layout: no side or middle strips", true, 3, {0, 8, 100, 42, 0},
+         {{{0, 19}, kGrey}, {{95, 20}, kGrey}, {{32, 24}, kGrey}, {{0, 0}, kRed},
+          {{30, 50}, kBlue}}},
+    };
+    for (const DecorationCase& c : cases) {
+        wxImage page = WhitePage(100, 60);
+        const PhotoArea area = DrawDecorations(page, m_dir, c.custom, c.columns);
+        EXPECT_EQ(area.left, c.area.left) << c.name;
+        EXPECT_EQ(area.top, c.area.top) << c.name;
+        EXPECT_EQ(area.width, c.area.width) << c.name;
+        EXPECT_EQ(area.height, c.area.height) << c.name;
+        EXPECT_EQ(area.middle, c.area.middle) << c.name;
+        for (const auto& probe : c.probes)
+            EXPECT_EQ(At(page, probe.first.x, probe.first.y), probe.second)
+                << c.name << " at " << probe.first.x << "," << probe.first.y;
+    }
+}
+
+TEST_F(PrintCompose, BackgroundTilesFromTheCornerAndNarrowHeaderIsCentred)
+{
+    // A 30 x 20 tile with a red first column: tiles start at x = 0, 30, 60, 90.
+    wxImage tile = Solid(30, 20, kGrey);
+    tile.SetRGB(wxRect(0, 0, 1, 20), 255, 0, 0);
+    ASSERT_TRUE(tile.SaveFile(m_dir + "/background.jpg", wxBITMAP_TYPE_PNG));
+    Decoration("header.jpg", 20, 4, kBlue);
+    wxImage page = WhitePage(100, 50);
+    DrawDecorations(page, m_dir, false, 2);
+    for (int x : {0, 30, 60, 90})
+        EXPECT_EQ(At(page, x, 45), kRed) << x;
+    EXPECT_EQ(At(page, 99, 45), kGrey);
+    EXPECT_EQ(At(page, 40, 3), kBlue);  // (100 - 20) / 2
+    EXPECT_EQ(At(page, 39, 3), kGrey);
+    EXPECT_EQ(At(page, 61, 3), kGrey);
+}
+
+TEST_F(PrintCompose, NoDecorationFilesLeaveTheWholePageToThePhotos)
+{
+    // A file that is no picture counts as missing.
+    wxFFile junk(m_dir + "/header.jpg", "wb");
+    junk.Write("not a picture", 13);
+    junk.Close();
+    wxImage page = WhitePage(40, 30);
+    const PhotoArea area = DrawDecorations(page, m_dir, false, 2);
+    EXPECT_EQ(area.left, 0);
+    EXPECT_EQ(area.top, 0);
+    EXPECT_EQ(area.width, 40);
+    EXPECT_EQ(area.height, 30);
+    EXPECT_EQ(At(page, 20, 0), kWhite);
+}
+
+TEST_F(PrintCompose, PageOverlayBlendsByItsAlphaAtItsOwnSize)
+{
+    wxImage overlay = Solid(10, 10, kRed);
+    overlay.InitAlpha();
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            overlay.SetAlpha(x, y, x < 5 ? 0 : 255);
+    wxImage page = Solid(20, 20, kBlue);
+    DrawPageOverlay(page, overlay);
+    EXPECT_EQ(At(page, 2, 2), kBlue);   // transparent
+    EXPECT_EQ(At(page, 7, 2), kRed);    // opaque
+    EXPECT_EQ(At(page, 15, 2), kBlue);  // beyond the overlay: not stretched
+    EXPECT_EQ(At(page, 7, 15), kBlue);
+}
+
+// ---- the composed page ----
+
+TEST_F(PrintCompose, FewerPhotosThanAskedForFillOnlyTheirOwnCells)
+{
+    PrintJobInput in = Input(200, 200);
+    in.photos = {Photo("a.jpg", 100, 100, 255, 0, 0), Photo("b.jpg", 100, 100, 0, 0, 255)};
+    const auto page = ComposePrintPage(in, "x.jpg", 0);
+    ASSERT_TRUE(page->page.IsOk());
+    EXPECT_EQ(page->page.GetWidth(), 200);
+    const Rgb topLeft = At(page->page, 50, 50);
+    const Rgb topRight = At(page->page, 150, 50);
+    EXPECT_GT(topLeft.r, 200);
+    EXPECT_LT(topLeft.b, 60);
+    EXPECT_GT(topRight.b, 200);
+    EXPECT_LT(topRight.r, 60);
+    EXPECT_EQ(At(page->page, 50, 150), kWhite);
+    EXPECT_EQ(At(page->page, 150, 150), kWhite);
+}
+
+TEST_F(PrintCompose, CustomBoxesBeyondTheListAndUnreadablePhotosStayEmpty)
+{
+    PrintJobInput in = Input(200, 100);
+    in.customLayout = true;
+    in.photos = {Photo("a.jpg", 150, 100, 0, 255, 0), m_dir + "/missing.jpg"};
+    in.slots[0] = {1, wxRect(0, 0, 60, 40), 0};
+    in.slots[1] = {2, wxRect(70, 0, 60, 40), 0};   // unreadable
+    in.slots[2] = {3, wxRect(140, 0, 60, 40), 0};  // beyond the list
+    const auto page = ComposePrintPage(in, "x.jpg", 0);
+    EXPECT_GT(At(page->page, 30, 20).g, 200);
+    EXPECT_LT(At(page->page, 30, 20).r, 60);
+    EXPECT_EQ(At(page->page, 100, 20), kWhite);
+    EXPECT_EQ(At(page->page, 170, 20), kWhite);
+}
+
+TEST_F(PrintCompose, CaptionsAreListedWithTagsReplacedAndOffsetsInPagePixels)
+{
+    PrintJobInput in = Input(2480, 3508);
+    in.page.widthMM = 209;  // 11 whole pixels a millimetre
+    in.page.heightMM = 297;
+    in.addCaptions = true;
+    in.captions[0].enable = true;
+    in.captions[0].text = "Party {filename} %Y";
+    in.captions[0].leftMM = 10;
+    in.captions[0].topMM = 10;
+    in.captions[0].angle = 90;
+    in.captions[0].centre = true;
+    in.captions[1].enable = false;
+    in.captions[1].text = "off";
+    const auto page = ComposePrintPage(in, "20261212_101500.jpg", 0);
+    ASSERT_EQ(page->captions.size(), 1u);
+    // Without a camera only "{filename}" is known; camera tags stay as typed.
+    EXPECT_EQ(page->captions[0].text, "Party 20261212_101500.jpg %Y");
+    EXPECT_EQ(page->captions[0].x, 110);
+    EXPECT_EQ(page->captions[0].y, 110);
+    EXPECT_EQ(page->captions[0].angle, 90);
+    EXPECT_TRUE(page->captions[0].centre);
+
+    in.addCaptions = false;
+    EXPECT_TRUE(ComposePrintPage(in, "x.jpg", 0)->captions.empty());
+}
+
+TEST_F(PrintCompose, CopiesOfTheSameSecondGetNumberedNames)
+{
+    const wxString folder = m_dir + "/";
+    EXPECT_EQ(ReservePrintCopyPath(folder, "20260101_120000.jpg"), folder + "20260101_120000.jpg");
+    EXPECT_EQ(ReservePrintCopyPath(folder, "20260101_120000.jpg"), folder + "20260101_120000_1.jpg");
+    EXPECT_EQ(ReservePrintCopyPath(folder, "20260101_120000.jpg"), folder + "20260101_120000_2.jpg");
+    // A file on disk from an earlier run counts as taken.
+    wxFFile(folder + "20260101_130000.jpg", "wb").Close();
+    EXPECT_EQ(ReservePrintCopyPath(folder, "20260101_130000.jpg"), folder + "20260101_130000_1.jpg");
+}
+
+TEST(PrintCopyStampTest, IsTheLocalTimeAsAFileName)
+{
+    const wxDateTime t(12, wxDateTime::Dec, 2026, 9, 5, 7);
+    EXPECT_EQ(PrintCopyStamp(t.GetTicks()), "20261212_090507.jpg");
+}
+
+// ---- the job's steps ----
+
+// A clock that moves only when the job sleeps.
+struct FakeWorld {
+    std::time_t clock = 1000;
+    std::vector<unsigned> sleeps;
+    int displayAnswers = 0;  // photoOnDisplay answers true this many times
+    int ended = 0;
+    PrintPageSlot slot;
+
+    PrintJobEnv Env()
+    {
+        PrintJobEnv env;
+        env.now = [this] { return clock; };
+        env.sleep = [this](unsigned ms) {
+            sleeps.push_back(ms);
+            clock += ms >= 500 ? 1 : 0;
+            return true;
+        };
+        env.photoOnDisplay = [this] { return displayAnswers-- > 0; };
+        env.ended = [this] { ++ended; };
+        env.slot = &slot;
+        return env;
+    }
+};
+
+// The GUI side: takes the page when it arrives.
+std::thread HandOff(PrintPageSlot& slot, std::unique_ptr<PrintedPage>& taken)
+{
+    return std::thread([&slot, &taken] {
+        for (int i = 0; i < 500 && !taken; ++i) {
+            taken = slot.Take();
+            if (!taken)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+}
+
+TEST_F(PrintCompose, OutputNoneComposesNothingButWaitsTheMinimumTime)
+{
+    FakeWorld world;
+    PrintJobInput in = Input(100, 100);
+    in.output = PHOTOBOOTH_OUTPUT_NONE;
+    in.minProcessingSeconds = 3;
+    std::atomic<bool> cancelled{false};
+    RunPrintJob(in, world.Env(), cancelled);
+    EXPECT_TRUE(world.slot.IsEmpty());
+    EXPECT_EQ(world.ended, 1);
+    // Started at 1000: the clock must pass 1003.
+    EXPECT_EQ(world.clock, 1004);
+    EXPECT_FALSE(wxDirExists(m_dir + "/downloads/prints"));
+}
+
+TEST_F(PrintCompose, MinimumTimeOfZeroStillWaitsForTheNextSecond)
+{
+    FakeWorld world;
+    PrintJobInput in = Input(100, 100);
+    in.output = PHOTOBOOTH_OUTPUT_NONE;
+    std::atomic<bool> cancelled{false};
+    RunPrintJob(in, world.Env(), cancelled);
+    EXPECT_EQ(world.clock, 1001);
+}
+
+TEST_F(PrintCompose, CopyOnlyHandsOverThePageWithItsCopyPathAfterThePhotoDisplay)
+{
+    FakeWorld world;
+    world.displayAnswers = 3;
+    PrintJobInput in = Input(100, 100);
+    in.output = PHOTOBOOTH_OUTPUT_COPY;
+    in.waitForPhotoDisplay = true;
+    std::unique_ptr<PrintedPage> taken;
+    std::thread gui = HandOff(world.slot, taken);
+    std::atomic<bool> cancelled{false};
+    RunPrintJob(in, world.Env(), cancelled);
+    gui.join();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->copyPath, m_dir + "/downloads/prints/" + PrintCopyStamp(1000));
+    EXPECT_TRUE(wxDirExists(m_dir + "/downloads/prints"));
+    EXPECT_EQ(std::count(world.sleeps.begin(), world.sleeps.end(), 250u), 3);
+    EXPECT_EQ(world.ended, 1);
+
+    // Print only: no copy, no folder asked for.
+    in.output = PHOTOBOOTH_OUTPUT_PRINT;
+    in.waitForPhotoDisplay = false;
+    taken.reset();
+    gui = HandOff(world.slot, taken);
+    RunPrintJob(in, world.Env(), cancelled);
+    gui.join();
+    ASSERT_TRUE(taken);
+    EXPECT_TRUE(taken->copyPath.empty());
+}
+
+TEST_F(PrintCompose, SecondJobWaitsForTheSlotAndBothFilesDiffer)
+{
+    PrintJobInput in = Input(100, 100);
+    in.output = PHOTOBOOTH_OUTPUT_PRINT_AND_COPY;
+    in.photos = {Photo("a.jpg", 60, 40, 200, 10, 10)};
+    PrintJobs jobs;
+    std::atomic<int> ended{0};
+    auto env = [&] {
+        PrintJobEnv e;
+        e.now = [] { return std::time(nullptr); };
+        e.photoOnDisplay = [] { return false; };
+        e.ended = [&ended] { ++ended; };
+        e.slot = &g_photoboothPrintSlot;
+        return e;
+    };
+    jobs.Start(in, env());
+    jobs.Start(in, env());
+    std::vector<wxString> copies;
+    for (int i = 0; i < 1000 && copies.size() < 2; ++i) {
+        if (auto page = g_photoboothPrintSlot.Take()) {
+            EXPECT_TRUE(page->page.IsOk());
+            copies.push_back(page->copyPath);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_NE(copies[0], copies[1]);
+    // Each job waits out its minimum second, then ends.
+    for (int i = 0; i < 400 && ended < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ended.load(), 2);
+    EXPECT_TRUE(jobs.CancelAndJoin(1000));
+}
+
+TEST_F(PrintCompose, CancelEndsAJobWhosePageIsNeverTaken)
+{
+    PrintJobInput in = Input(100, 100);
+    PrintJobs jobs;
+    std::atomic<int> ended{0};
+    PrintPageSlot slot;
+    PrintJobEnv env;
+    env.now = [] { return std::time(nullptr); };
+    env.photoOnDisplay = [] { return false; };
+    env.ended = [&ended] { ++ended; };
+    env.slot = &slot;
+    jobs.Start(in, env);
+    for (int i = 0; i < 500 && slot.IsEmpty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(slot.IsEmpty());
+    EXPECT_EQ(jobs.Running(), 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(jobs.CancelAndJoin(2000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(ended.load(), 1);
+    EXPECT_EQ(jobs.Running(), 0);
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+// Print jobs started from the main window: the captions drawn on the GUI
+// thread at hand-off, a print and an immediate reprint handed over as two
+// pages with two copies, the ready screen at a job's end, and exit while a
+// job still holds its page.
+#include "common/sim_window.h"
+#include "photobooth/fullscreen_dlg.h"
+#include "photobooth/print_compose.h"
+#include "photobooth/print_slot.h"
+#include "photobooth_settings/profile_file.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+// Answers every message box at once.
+class AnswerBoxes : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        return dynamic_cast<wxMessageDialogBase*>(dialog) ? wxID_OK : wxID_NONE;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+};
+
+bool RunEventsUntil(const std::function<bool()>& done, int rounds = 1000)
+{
+    for (int i = 0; i < rounds && !done(); ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    return done();
+}
+
+// The bounding box of the pixels darker than mid grey; left -1 when none.
+wxRect Ink(const wxImage& image)
+{
+    int left = -1, top = -1, right = -1, bottom = -1;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) < 128) {
+                left = left < 0 ? x : std::min(left, x);
+                right = std::max(right, x);
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+    return left < 0 ? wxRect(-1, -1, 0, 0) : wxRect(left, top, right - left + 1, bottom - top + 1);
+}
+
+TEST(PageCaptions, AreDrawnWhereTheWorkerPlacedThemAndThenForgotten)
+{
+    PrintedPage printed;
+    printed.page = wxImage(300, 200, false);
+    printed.page.SetRGB(wxRect(0, 0, 300, 200), 255, 255, 255);
+    const wxImage blank = printed.page.Copy();
+    DrawPageCaptions(printed);  // nothing to draw: the page stays as it was
+    EXPECT_EQ(memcmp(printed.page.GetData(), blank.GetData(), 300 * 200 * 3), 0);
+
+    PageCaption caption;
+    caption.text = "Hello";
+    caption.font = wxFont(wxFontInfo(20).Family(wxFONTFAMILY_SWISS)).GetNativeFontInfoDesc();
+    caption.x = 110;
+    caption.y = 50;
+    caption.angle = 0;
+    printed.captions.push_back(caption);
+    DrawPageCaptions(printed);
+    EXPECT_TRUE(printed.captions.empty());
+    ASSERT_TRUE(printed.page.IsOk());
+    const wxRect ink = Ink(printed.page);
+    EXPECT_GE(ink.x, 110);
+    EXPECT_LE(ink.x, 115);
+    EXPECT_GE(ink.y, 50);
+    EXPECT_LE(ink.y, 65);
+}
+
+class PrintFromWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
+        wxRemoveFile(configHome);
+        wxFileName::Mkdir(configHome);
+        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
+    }
+
+    void SetUp() override
+    {
+        boxes.Register();
+        dir = wxFileName::CreateTempFileName("calvexa-printwin");
+        wxRemoveFile(dir);
+        wxFileName::Mkdir(dir);
+        sim::Reset();
+        sim::SetDeterministic(true);
+        EdsInitializeSDK();
+        frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition,
+                               wxSize(800, 650), wxDEFAULT_FRAME_STYLE);
+        simwindow::Settle(200);
+        frame->m_photoboothImageDir = dir;
+        frame->m_directory = dir + "/downloads";
+        frame->PublishSnapshot();
+        frame->m_numberOfPhotoboothImages = 2;
+        for (int i = 0; i < 2; ++i) {
+            const wxString path = wxString::Format("%s/shot%d.jpg", dir, i);
+            wxImage photo(120, 80, false);
+            photo.SetRGB(wxRect(0, 0, 120, 80), 200, 40 * i, 40);
+            ASSERT_TRUE(photo.SaveFile(path, wxBITMAP_TYPE_JPEG));
+            frame->m_images.Add(CEosImage(path, Exif()));
+        }
+    }
+
+    void TearDown() override
+    {
+        if (window) {
+            frame->m_fullScreenDlg = nullptr;
+            window->Destroy();
+            window = nullptr;
+        }
+        simwindow::Close(frame);
+        g_photoboothPrintSlot.Take();
+        wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+        boxes.Unregister();
+    }
+
+    AnswerBoxes boxes;
+    wxString dir;
+    CalvexaWin* frame = nullptr;
+    CFullScreenDlg* window = nullptr;
+};
+
+TEST_F(PrintFromWindow, PrintThenReprintHandsOverTwoPagesWithTwoCopies)
+{
+    frame->m_photoboothOutput = PHOTOBOOTH_OUTPUT_COPY;
+    frame->PrintPhotoBoothImages();
+    frame->ReprintPhotoboothPhotos();
+    EXPECT_EQ(frame->m_photoboothPrinting, 2);
+
+    std::vector<wxString> copies;
+    ASSERT_TRUE(RunEventsUntil([&] {
+        if (auto page = g_photoboothPrintSlot.Take()) {
+            EXPECT_TRUE(page->page.IsOk());
+            copies.push_back(page->copyPath);
+        }
+        return copies.size() == 2;
+    }));
+    EXPECT_NE(copies[0], copies[1]);
+    // Under the download folder (with its date level), in "prints".
+    for (const wxString& copy : copies) {
+        EXPECT_TRUE(copy.StartsWith(dir + "/downloads/")) << copy;
+        EXPECT_TRUE(wxFileName(copy).GetPath().EndsWith("/prints")) << copy;
+    }
+    EXPECT_TRUE(RunEventsUntil([&] { return frame->m_photoboothPrinting == 0; }));
+}
+
+TEST_F(PrintFromWindow, ReprintIsRefusedDuringAShotOrASequence)
+{
+    frame->m_busy = true;
+    frame->ReprintPhotoboothPhotos();
+    frame->m_busy = false;
+    frame->m_photoboothShotsRemaining = 2;
+    frame->ReprintPhotoboothPhotos();
+    frame->m_photoboothShotsRemaining = -1;
+    EXPECT_EQ(frame->m_photoboothPrinting, 0);
+}
+
+TEST_F(PrintFromWindow, JobEndShowsTheReadyScreenAfterTheMinimumTime)
+{
+    for (const char* name : {"processing.jpg", "ready.jpg"}) {
+        wxImage screen(64, 48, false);
+        ASSERT_TRUE(screen.SaveFile(dir + "/" + name, wxBITMAP_TYPE_JPEG));
+    }
+    window = new CFullScreenDlg(frame, 10056, "CFullScreenDlg", wxDefaultPosition, wxSize(400, 300),
+                                wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
+    window->Hide();
+    frame->m_fullScreenDlg = window;
+    window->m_photobooth = true;
+    frame->m_photoboothOutput = PHOTOBOOTH_OUTPUT_NONE;
+    frame->m_photoboothMinProcessingDuration = 1;
+
+    const auto start = std::chrono::steady_clock::now();
+    frame->PrintPhotoBoothImages();
+    EXPECT_EQ(window->m_screenPath, dir + "/processing.jpg");
+    ASSERT_TRUE(RunEventsUntil([&] { return frame->m_photoboothPrinting == 0; }, 2000));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(window->m_screenPath, dir + "/ready.jpg");
+    EXPECT_TRUE(g_photoboothPrintSlot.IsEmpty());
+}
+
+TEST_F(PrintFromWindow, ProfileAppliedWhileComposingLeavesThePageToItsOwnSettings)
+{
+    // The old folder's background is red, the profile's new folder's blue.
+    wxImage red(16, 16, false), blue(16, 16, false);
+    red.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
+    blue.SetRGB(wxRect(0, 0, 16, 16), 0, 0, 255);
+    ASSERT_TRUE(red.SaveFile(dir + "/background.jpg", wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(wxFileName::Mkdir(dir + "/new"));
+    ASSERT_TRUE(blue.SaveFile(dir + "/new/background.jpg", wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(wxImage(64, 48, false).SaveFile(dir + "/new/ready.jpg", wxBITMAP_TYPE_JPEG));
+    PhotoboothSettings profile;
+    profile.m_photoboothImageDir = dir + "/new";
+    ASSERT_TRUE(WritePhotoboothProfile(profile, dir + "/party.xml", nullptr));
+    frame->m_photoboothProfile[2] = "{photoboothDir}/party.xml";
+    frame->m_photoboothSavedTv = 40;  // beyond the (empty) shutter-speed list
+
+    window = new CFullScreenDlg(frame, 10056, "CFullScreenDlg", wxDefaultPosition, wxSize(400, 300),
+                                wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
+    window->Hide();
+    frame->m_fullScreenDlg = window;
+    window->m_photobooth = true;
+    frame->m_photoboothOutput = PHOTOBOOTH_OUTPUT_PRINT;
+    frame->PrintPhotoBoothImages();
+    frame->PhotoboothProfile(3);  // no camera: live view off without one, no crash
+    EXPECT_EQ(frame->m_photoboothImageDir, dir + "/new");
+    EXPECT_EQ(window->m_screenPath, dir + "/new/ready.jpg");
+    EXPECT_FALSE(window->m_evfOn);
+
+    std::unique_ptr<PrintedPage> page;
+    ASSERT_TRUE(RunEventsUntil([&] {
+        if (!page)
+            page = g_photoboothPrintSlot.Take();
+        return page != nullptr;
+    }));
+    EXPECT_EQ(page->page.GetRed(0, 0), 255);
+    EXPECT_EQ(page->page.GetBlue(0, 0), 0);
+}
+
+TEST_F(PrintFromWindow, ProfileSlotsOutsideOneToEightOrWithoutFileDoNothing)
+{
+    window = new CFullScreenDlg(frame, 10056, "CFullScreenDlg", wxDefaultPosition, wxSize(400, 300),
+                                wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
+    window->Hide();
+    frame->m_fullScreenDlg = window;
+    window->m_photobooth = true;
+    const wxString before = frame->m_photoboothImageDir;
+    frame->m_photoboothProfile[0] = dir + "/missing.xml";
+    for (int n : {-1, 0, 1, 9})
+        frame->PhotoboothProfile(n);
+    EXPECT_EQ(frame->m_photoboothImageDir, before);
+}
+
+TEST_F(PrintFromWindow, ExitWhileAPageWaitsEndsPromptly)
+{
+    frame->m_photoboothOutput = PHOTOBOOTH_OUTPUT_PRINT;
+    frame->PrintPhotoBoothImages();
+    ASSERT_TRUE(RunEventsUntil([] { return !g_photoboothPrintSlot.IsEmpty(); }));
+    const auto start = std::chrono::steady_clock::now();
+    simwindow::Close(frame);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(g_photoboothPrintJobs.Running(), 0);
+    EXPECT_TRUE(g_photoboothPrintSlot.IsEmpty());
+}
+
+} // namespace
