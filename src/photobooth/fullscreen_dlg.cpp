@@ -83,6 +83,7 @@ wxBEGIN_EVENT_TABLE(CFullScreenDlg, wxDialog)
     EVT_INIT_DIALOG(CFullScreenDlg::OnInitDialog)
     EVT_PAINT(CFullScreenDlg::OnPaint)
     EVT_KEY_DOWN(CFullScreenDlg::OnKeyDown)
+    EVT_TIMER(kFullScreenTimerId, CFullScreenDlg::OnTimer)
 wxEND_EVENT_TABLE()
 
 CFullScreenDlg::CFullScreenDlg()
@@ -391,6 +392,7 @@ void CFullScreenDlg::DrawWindow(wxDC& dc)
 {
     const wxSize size = GetClientSize();
     PaintBackground(dc, size);
+    PaintEvfPicture(dc, size);
     if (!m_photoboothText.empty())
         DrawPhotoboothText(dc, size);
     if (m_statusExpiry != 0 && time(nullptr) < m_statusExpiry && !m_statusText.empty())

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "capture/main_hooks.h"
+#include "photobooth/fullscreen_evf.h"
 #include "sdk/camera_sdk.h"
 
 #include <wx/bitmap.h>
@@ -30,6 +31,7 @@ public:
     bool FullScreenLiveViewOn() override;
     void ShowPhotoJustTaken() override;
     void PhotoboothImage(const wxString& path, bool sound) override;
+    void FullScreenEvfOn() override;
 
 private:
     bool Open() const;
@@ -87,6 +89,25 @@ public:
     void OnPaint(wxPaintEvent& event);
     void OnKeyDown(wxKeyEvent& event);
 
+    // ----- live view (fullscreen_evf.cpp)
+    // Starts live view to the computer and, once the camera confirms it, the
+    // window's timer (frames, status expiry, reconnection).
+    void EvfOn();
+    // Stops live view; the timer keeps running.
+    void EvfOff();
+    void OnTimer(wxTimerEvent& event);
+    // Fetches, processes and draws one frame; skips it silently when there is
+    // none to draw.
+    void DrawEvf();
+    // Loads the overlay at `path` at the frame's size into the four channel
+    // buffers; false when the frame size is not known yet or the file does
+    // not load (a later frame tries again).
+    bool LoadOverlay(const wxString& path);
+    // Photobooth role, 0 <= crop <= 250: the pixels cut from each long side.
+    void SetPhotoboothCrop(int crop);
+    // Live-view frames drawn since the window was made.
+    unsigned long EvfFramesDrawn() const { return m_evf.framesDrawn; }
+
     wxString m_caption;
     CalvexaWin* m_mainWindow;
     wxBitmap* m_photoBitmap;
@@ -132,6 +153,13 @@ private:
     // Repaints the band below the live-view picture (all of the window
     // without live view) at once.
     void RepaintBelowEvf();
+    // The live-view picture last drawn, where it shows on the current screen.
+    void PaintEvfPicture(wxDC& dc, const wxSize& size);
+    // Holds the background at the frame's size, loading it again when its
+    // path or the frame size changed; nothing is held when it does not load.
+    void HoldBackground();
+
+    FullScreenEvfState m_evf;
 
     // The status line on display while m_statusExpiry is set.
     wxString m_statusText;
