@@ -32,6 +32,7 @@ public:
     void ShowPhotoJustTaken() override;
     void PhotoboothImage(const wxString& path, bool sound) override;
     void FullScreenEvfOn() override;
+    void DisplayJpeg() override;
 
 private:
     bool Open() const;
@@ -108,6 +109,36 @@ public:
     // Live-view frames drawn since the window was made.
     unsigned long EvfFramesDrawn() const { return m_evf.framesDrawn; }
 
+    // ----- the photo (fullscreen_photo.cpp)
+    // Makes and shows the photo of the main window's displayed JPEG: the
+    // viewer's preview, or in the booth the green-screen preview (or the
+    // plain one), mirrored when live view is. Nothing is shown when neither
+    // can be made.
+    void DisplayJpeg();
+    // The photo keyed, overlaid, turned and greyed as the booth shows it, fitted
+    // to the window; a new bitmap for the caller, or null for fewer than 100
+    // bytes or bytes that do not decode.
+    wxBitmap* GetGreenscreenPreview(const unsigned char* data, unsigned long length);
+    void OnMenuFocusPointsClick(wxCommandEvent& event);
+    // Viewer: the grid on or off. Booth, while idle: the green-screen settings.
+    void OnMenuDisplayGridClick(wxCommandEvent& event);
+    void OnMenuBwClick(wxCommandEvent& event);
+
+    // ----- camera adjustments and green-screen settings (fullscreen_adjust.cpp)
+    // Each acts only in the booth while it is idle with a camera connected.
+    void OnPhotoboothLighter(wxCommandEvent& event);
+    void OnPhotoboothDarker(wxCommandEvent& event);
+    void OnPhotoboothEvfLighter(wxCommandEvent& event);
+    void OnPhotoboothEvfDarker(wxCommandEvent& event);
+    void OnPhotoboothPictStyle1(wxCommandEvent& event);
+    void OnPhotoboothPictStyle2(wxCommandEvent& event);
+    void OnPhotoboothPictStyle3(wxCommandEvent& event);
+    void OnPhotoboothNextPictStyle(wxCommandEvent& event);
+    // Writes the keying values of a WM_GS_SETTINGS event into the main window.
+    void OnGreenscreenSettingsEvent(wxCommandEvent& event);
+    // The status line on display ("" when none).
+    const wxString& StatusText() const { return m_statusText; }
+
     wxString m_caption;
     CalvexaWin* m_mainWindow;
     wxBitmap* m_photoBitmap;
@@ -160,6 +191,14 @@ private:
     void HoldBackground();
 
     FullScreenEvfState m_evf;
+
+    void StepExposure(bool lighter);
+    void StepEvfShutter(bool lighter);
+    void PictureStyleByLabel(const wxString& label);
+    void SelectPictureStyle(int index);
+    // The background and overlay for the keying state: shot 1's files when
+    // keying is on, the live-view overlay when it is off.
+    void ChooseGreenscreenFiles();
 
     // The status line on display while m_statusExpiry is set.
     wxString m_statusText;
