@@ -1,10 +1,12 @@
 #include "photobooth/fullscreen_dlg.h"
 
+#include "app/calvexa_ids.h"
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
 #include "layouts/photo_header.h"
 #include "photobooth/fullscreen_screens.h"
 #include "photobooth/fullscreen_sound.h"
+#include "photobooth/greenscreen_settings_event.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -83,6 +85,20 @@ wxBEGIN_EVENT_TABLE(CFullScreenDlg, wxDialog)
     EVT_INIT_DIALOG(CFullScreenDlg::OnInitDialog)
     EVT_PAINT(CFullScreenDlg::OnPaint)
     EVT_KEY_DOWN(CFullScreenDlg::OnKeyDown)
+    EVT_MENU(ID_MENU_BW, CFullScreenDlg::OnMenuBwClick)
+    EVT_MENU(ID_MENU_DISPLAY_GRID, CFullScreenDlg::OnMenuDisplayGridClick)
+    EVT_MENU(ID_MENU_FOCUS_POINTS, CFullScreenDlg::OnMenuFocusPointsClick)
+    EVT_TIMER(kFullScreenTimerId, CFullScreenDlg::OnTimer)
+    EVT_MENU(10210, CFullScreenDlg::OnMenuBwClick)
+    EVT_MENU(10215, CFullScreenDlg::OnPhotoboothNextPictStyle)
+    EVT_MENU(10216, CFullScreenDlg::OnPhotoboothPictStyle1)
+    EVT_MENU(10217, CFullScreenDlg::OnPhotoboothPictStyle2)
+    EVT_MENU(10218, CFullScreenDlg::OnPhotoboothPictStyle3)
+    EVT_MENU(10221, CFullScreenDlg::OnPhotoboothLighter)
+    EVT_MENU(10222, CFullScreenDlg::OnPhotoboothDarker)
+    EVT_MENU(10234, CFullScreenDlg::OnPhotoboothEvfLighter)
+    EVT_MENU(10235, CFullScreenDlg::OnPhotoboothEvfDarker)
+    EVT_COMMAND(wxID_ANY, WM_GS_SETTINGS, CFullScreenDlg::OnGreenscreenSettingsEvent)
 wxEND_EVENT_TABLE()
 
 CFullScreenDlg::CFullScreenDlg()
@@ -391,6 +407,7 @@ void CFullScreenDlg::DrawWindow(wxDC& dc)
 {
     const wxSize size = GetClientSize();
     PaintBackground(dc, size);
+    PaintEvfPicture(dc, size);
     if (!m_photoboothText.empty())
         DrawPhotoboothText(dc, size);
     if (m_statusExpiry != 0 && time(nullptr) < m_statusExpiry && !m_statusText.empty())

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "capture/main_hooks.h"
+#include "photobooth/fullscreen_evf.h"
 #include "sdk/camera_sdk.h"
 
 #include <wx/bitmap.h>
@@ -32,8 +33,9 @@ public:
     void PhotoboothImage(const wxString& path, bool sound) override;
     // Defined with the print composition (print_compose_main.cpp).
     void PrintPhotoBoothImages() override;
-    // Defined with the live profile load (photobooth_settings/profile_apply_main.cpp).
     void FullScreenEvfOff() override;
+    void FullScreenEvfOn() override;
+    void DisplayJpeg() override;
 
 private:
     bool Open() const;
@@ -91,6 +93,55 @@ public:
     void OnPaint(wxPaintEvent& event);
     void OnKeyDown(wxKeyEvent& event);
 
+    // ----- live view (fullscreen_evf.cpp)
+    // Starts live view to the computer and, once the camera confirms it, the
+    // window's timer (frames, status expiry, reconnection).
+    void EvfOn();
+    // Stops live view; the timer keeps running.
+    void EvfOff();
+    void OnTimer(wxTimerEvent& event);
+    // Fetches, processes and draws one frame; skips it silently when there is
+    // none to draw.
+    void DrawEvf();
+    // Loads the overlay at `path` at the frame's size into the four channel
+    // buffers; false when the frame size is not known yet or the file does
+    // not load (a later frame tries again).
+    bool LoadOverlay(const wxString& path);
+    // Photobooth role, 0 <= crop <= 250: the pixels cut from each long side.
+    void SetPhotoboothCrop(int crop);
+    // Live-view frames drawn since the window was made.
+    unsigned long EvfFramesDrawn() const { return m_evf.framesDrawn; }
+
+    // ----- the photo (fullscreen_photo.cpp)
+    // Makes and shows the photo of the main window's displayed JPEG: the
+    // viewer's preview, or in the booth the green-screen preview (or the
+    // plain one), mirrored when live view is. Nothing is shown when neither
+    // can be made.
+    void DisplayJpeg();
+    // The photo keyed, overlaid, turned and greyed as the booth shows it, fitted
+    // to the window; a new bitmap for the caller, or null for fewer than 100
+    // bytes or bytes that do not decode.
+    wxBitmap* GetGreenscreenPreview(const unsigned char* data, unsigned long length);
+    void OnMenuFocusPointsClick(wxCommandEvent& event);
+    // Viewer: the grid on or off. Booth, while idle: the green-screen settings.
+    void OnMenuDisplayGridClick(wxCommandEvent& event);
+    void OnMenuBwClick(wxCommandEvent& event);
+
+    // ----- camera adjustments and green-screen settings (fullscreen_adjust.cpp)
+    // Each acts only in the booth while it is idle with a camera connected.
+    void OnPhotoboothLighter(wxCommandEvent& event);
+    void OnPhotoboothDarker(wxCommandEvent& event);
+    void OnPhotoboothEvfLighter(wxCommandEvent& event);
+    void OnPhotoboothEvfDarker(wxCommandEvent& event);
+    void OnPhotoboothPictStyle1(wxCommandEvent& event);
+    void OnPhotoboothPictStyle2(wxCommandEvent& event);
+    void OnPhotoboothPictStyle3(wxCommandEvent& event);
+    void OnPhotoboothNextPictStyle(wxCommandEvent& event);
+    // Writes the keying values of a WM_GS_SETTINGS event into the main window.
+    void OnGreenscreenSettingsEvent(wxCommandEvent& event);
+    // The status line on display ("" when none).
+    const wxString& StatusText() const { return m_statusText; }
+
     wxString m_caption;
     CalvexaWin* m_mainWindow;
     wxBitmap* m_photoBitmap;
@@ -136,6 +187,21 @@ private:
     // Repaints the band below the live-view picture (all of the window
     // without live view) at once.
     void RepaintBelowEvf();
+    // The live-view picture last drawn, where it shows on the current screen.
+    void PaintEvfPicture(wxDC& dc, const wxSize& size);
+    // Holds the background at the frame's size, loading it again when its
+    // path or the frame size changed; nothing is held when it does not load.
+    void HoldBackground();
+
+    FullScreenEvfState m_evf;
+
+    void StepExposure(bool lighter);
+    void StepEvfShutter(bool lighter);
+    void PictureStyleByLabel(const wxString& label);
+    void SelectPictureStyle(int index);
+    // The background and overlay for the keying state: shot 1's files when
+    // keying is on, the live-view overlay when it is off.
+    void ChooseGreenscreenFiles();
 
     // The status line on display while m_statusExpiry is set.
     wxString m_statusText;

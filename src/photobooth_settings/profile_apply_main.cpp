@@ -73,19 +73,3 @@ void CalvexaWin::PhotoboothLoadSettings(const wxString& path)
     WindowProfileSteps steps(*this);
     LoadProfileLive(path, *this, m_photoboothSavedTv, steps);
 }
-
-void FullScreenHooks::FullScreenEvfOff()
-{
-    CFullScreenDlg& w = m_window;
-    if (!w.m_mainWindow || w.m_mainWindow->m_fullScreenDlg != &w)
-        return;
-    if (CCamera* camera = w.Camera())
-        camera->EvfOn(false);
-    w.m_evfOn = false;
-    if (w.m_evfImage)
-        EdsRelease(w.m_evfImage);
-    if (w.m_evfStream)
-        EdsRelease(w.m_evfStream);
-    w.m_evfImage = nullptr;
-    w.m_evfStream = nullptr;
-}

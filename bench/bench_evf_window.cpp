@@ -1,0 +1,162 @@
+// The full-screen window's live view as the booth runs it: the simulated
+// camera's 1024 x 680 frames keyed, covered by an overlay, cropped, mirrored
+// and shown 500 pixels high, with the window's timer at the shortest interval
+// (50 ms). Run under Xvfb:
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_evf_window
+//
+// Counters:
+//   frames_per_s  frames drawn per second of the window's own timer
+//   ticks_per_s   frames fetched per second (a drawn frame is fetched first)
+
+#include "app/calvexa_ids.h"
+#include "app/calvexa_win.h"
+#include "camera/camera.h"
+#include "liveview/evf_dialog.h"
+#include "photobooth/fullscreen_dlg.h"
+#include "sdk/sim/sim.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+
+#include <cstdlib>
+
+namespace {
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override
+    {
+        wxInitAllImageHandlers();
+        return true;
+    }
+};
+
+// Answers the main window's message boxes (no help book beside this program)
+// at once.
+class AnswerBoxes : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        return dynamic_cast<wxMessageDialogBase*>(dialog) ? wxID_OK : wxID_NONE;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+};
+
+// Runs the window's event loop for `ms` milliseconds.
+void RunFor(int ms)
+{
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    wxTimer stop;
+    stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    stop.StartOnce(ms);
+    loop.Run();
+}
+
+void BM_EvfWindowFramesPerSecond(benchmark::State& state)
+{
+    const wxString booth = wxFileName::CreateTempFileName("calvexa-bench-booth");
+    wxRemoveFile(booth);
+    wxFileName::Mkdir(booth);
+
+    sim::Reset();
+    sim::AttachCamera("Canon EOS 5D Mark III");
+    EdsInitializeSDK();
+    CalvexaWin* frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                                       wxDEFAULT_FRAME_STYLE);
+    frame->m_photoboothImageDir = booth;
+    frame->m_camera = new CCamera(frame);
+    frame->m_camera->Connect();
+    frame->PublishSnapshot();
+    frame->UpdateSettings(0);
+
+    CFullScreenDlg* window = new CFullScreenDlg(frame, 10056, "CFullScreenDlg", wxDefaultPosition,
+                                                wxSize(400, 300), wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
+    frame->m_fullScreen = true;
+    frame->m_fullScreenDlg = window;
+    window->m_photobooth = true;
+    window->m_mirror = true;
+    window->m_evfMaxHeight = 500;
+    frame->m_photoboothEvfCrop = 60;
+
+    const wxSize client = window->GetClientSize();
+    wxImage screen(client.x, client.y);
+    screen.SetRGB(wxRect(0, 0, client.x, client.y), 40, 60, 90);
+    screen.SaveFile(booth + "/ready.jpg", wxBITMAP_TYPE_JPEG);
+    wxImage background(1024, 680);
+    background.SetRGB(wxRect(0, 0, 1024, 680), 200, 120, 40);
+    background.SaveFile(booth + "/greenscreen_background.jpg", wxBITMAP_TYPE_JPEG);
+    wxImage overlay(1024, 680);
+    overlay.SetRGB(wxRect(0, 0, 1024, 680), 250, 200, 40);
+    overlay.SetAlpha();
+    for (int y = 0; y < 680; ++y)
+        for (int x = 0; x < 1024; ++x)
+            overlay.SetAlpha(x, y, x < 40 || x >= 984 || y < 40 || y >= 640 ? 254 : 0);
+    overlay.SaveFile(booth + "/greenscreen_overlay.png", wxBITMAP_TYPE_PNG);
+    frame->m_greenScreenEnable = true;
+
+    window->Show();
+    window->PhotoboothImage(booth + "/ready.jpg", false);
+    CEvfDialog::ms_evfIntervalInMS = 50;
+    window->EvfOn();
+    RunFor(500);  // the background and overlay are in place from here on
+
+    const int seconds = 3;
+    for (auto _ : state) {
+        const unsigned long drawn = window->EvfFramesDrawn();
+        const int fetched = sim::CountCalls("EdsDownloadEvfImage");
+        RunFor(seconds * 1000);
+        state.counters["frames_per_s"] = double(window->EvfFramesDrawn() - drawn) / seconds;
+        state.counters["ticks_per_s"] = double(sim::CountCalls("EdsDownloadEvfImage") - fetched) / seconds;
+    }
+
+    window->Hide();
+    delete window;
+    frame->m_fullScreenDlg = nullptr;
+    frame->m_fullScreen = false;
+    CCamera* camera = frame->m_camera;
+    frame->m_camera = nullptr;
+    delete camera;
+    delete frame;
+    EdsTerminateSDK();
+    sim::Reset();
+    wxFileName::Rmdir(booth, wxPATH_RMDIR_RECURSIVE);
+}
+
+}  // namespace
+
+BENCHMARK(BM_EvfWindowFramesPerSecond)->Iterations(1)->Unit(benchmark::kSecond);
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv)
+{
+    // The main window writes its preferences when it goes: into a folder of
+    // the benchmark's own, never the user's.
+    const wxString config = wxFileName::CreateTempFileName("calvexa-bench-config");
+    wxRemoveFile(config);
+    wxFileName::Mkdir(config);
+    setenv("XDG_CONFIG_HOME", config.utf8_str(), 1);
+
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+        return 1;
+    AnswerBoxes boxes;
+    boxes.Register();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    boxes.Unregister();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    wxFileName::Rmdir(config, wxPATH_RMDIR_RECURSIVE);
+    return 0;
+}

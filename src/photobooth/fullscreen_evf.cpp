@@ -1,0 +1,327 @@
+// The full-screen window's live view: starting and stopping it, the window's
+// timer, and each frame's way from the camera through the pixel stages onto
+// the window.
+#include "photobooth/fullscreen_dlg.h"
+#include "photobooth/fullscreen_evf.h"
+
+#include "app/calvexa_win.h"
+#include "camera/camera.h"
+#include "imaging/evf_stages.h"
+#include "liveview/evf_dialog.h"
+#include "photobooth/picture_files.h"
+
+#include <wx/dc.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The box the frame decoder is given: larger than any frame, so frames are
+// always decoded at full scale.
+constexpr int kWholeFrame = 1 << 15;
+
+void FreeChannel(unsigned char*& channel)
+{
+    delete[] channel;
+    channel = nullptr;
+}
+
+unsigned char* CopyChannel(const unsigned char* rgb, std::size_t pixels, int channel)
+{
+    unsigned char* plane = new unsigned char[pixels];
+    for (std::size_t i = 0; i < pixels; ++i)
+        plane[i] = rgb[3 * i + channel];
+    return plane;
+}
+
+}  // namespace
+
+int EvfRotationForOrientation(int orientationSetting, int current)
+{
+    switch (orientationSetting) {
+    case 1:
+        return 270;
+    case 2:
+        return 90;
+    case 3:
+        return 180;
+    default:
+        return current;
+    }
+}
+
+bool EvfReconnectDue(std::time_t now, std::time_t& lastAttempt)
+{
+    if (now <= lastAttempt + 5)
+        return false;
+    lastAttempt = now;
+    return true;
+}
+
+void FullScreenHooks::FullScreenEvfOn()
+{
+    if (Open())
+        m_window.EvfOn();
+}
+
+void FullScreenHooks::FullScreenEvfOff()
+{
+    if (Open())
+        m_window.EvfOff();
+}
+
+// ----- starting and stopping
+
+void CFullScreenDlg::EvfOn()
+{
+    CCamera* camera = Camera();
+    if (!camera || !camera->EvfSupported())
+        return;
+    camera->EvfOn(true);
+    if (!camera->EvfOn())
+        return;
+    m_evfOn = true;
+    if (!m_evfStream && EdsCreateMemoryStream(kFullScreenEvfStreamBytes, &m_evfStream) != EDS_ERR_OK) {
+        m_evfStream = nullptr;
+        return;
+    }
+    if (!m_evfImage && EdsCreateEvfImageRef(m_evfStream, &m_evfImage) != EDS_ERR_OK)
+        m_evfImage = nullptr;
+    // The shared interval itself is raised, so every live-view timer uses it.
+    if (CEvfDialog::ms_evfIntervalInMS < 50)
+        CEvfDialog::ms_evfIntervalInMS = 50;
+    m_timer.Start(CEvfDialog::ms_evfIntervalInMS, wxTIMER_CONTINUOUS);
+}
+
+void CFullScreenDlg::EvfOff()
+{
+    if (CCamera* camera = Camera())
+        camera->EvfOn(false);
+    m_evfOn = false;
+    if (m_evfImage)
+        EdsRelease(m_evfImage);
+    if (m_evfStream)
+        EdsRelease(m_evfStream);
+    m_evfImage = nullptr;
+    m_evfStream = nullptr;
+    // The last frame would otherwise stay on screen until something repaints.
+    Refresh(false);
+}
+
+// ----- the timer
+
+void CFullScreenDlg::OnTimer(wxTimerEvent& /*event*/)
+{
+    if (m_evf.tickRunning)
+        return;
+    m_evf.tickRunning = true;
+
+    if (Camera() && m_evfImage && !m_screenPath.empty())
+        DrawEvf();
+
+    if (m_photobooth && m_statusExpiry > 0 && time(nullptr) >= m_statusExpiry) {
+        const wxSize size = GetClientSize();
+        RefreshRect(wxRect(0, size.y - 100, size.x, 100), false);
+        Update();
+        m_statusExpiry = 0;
+    }
+
+    // Separate from the main window's own reconnection timer.
+    static std::time_t lastAttempt = 0;
+    if (!Camera() && m_mainWindow && m_mainWindow->m_autoReconnect && !m_mainWindow->m_connecting &&
+        EvfReconnectDue(time(nullptr), lastAttempt))
+        m_mainWindow->Connect();
+
+    m_evf.tickRunning = false;
+}
+
+// ----- background and overlay at the frame's size
+
+void CFullScreenDlg::HoldBackground()
+{
+    const bool held = m_greenscreenBackground && m_evf.backgroundWidth == m_frameWidth &&
+                      m_evf.backgroundHeight == m_frameHeight;
+    if (held && m_loadedBackgroundPath == m_greenscreenBackgroundPath)
+        return;
+    delete[] m_greenscreenBackground;
+    m_greenscreenBackground = nullptr;
+    m_evf.backgroundWidth = m_evf.backgroundHeight = 0;
+    if (m_greenscreenBackgroundPath.empty() || m_frameWidth < 1 || m_frameHeight < 1)
+        return;
+    wxImage image = LoadPictureFile(m_greenscreenBackgroundPath);
+    if (!image.IsOk())
+        return;
+    m_loadedBackgroundPath = m_greenscreenBackgroundPath;
+    if (image.GetWidth() != m_frameWidth || image.GetHeight() != m_frameHeight)
+        image.Rescale(m_frameWidth, m_frameHeight, wxIMAGE_QUALITY_HIGH);
+    if (!image.IsOk())
+        return;
+    const std::size_t bytes = static_cast<std::size_t>(m_frameWidth) * m_frameHeight * 3;
+    m_greenscreenBackground = new unsigned char[bytes];
+    std::memcpy(m_greenscreenBackground, image.GetData(), bytes);
+    m_evf.backgroundWidth = m_frameWidth;
+    m_evf.backgroundHeight = m_frameHeight;
+}
+
+bool CFullScreenDlg::LoadOverlay(const wxString& path)
+{
+    FreeChannel(m_overlayRed);
+    FreeChannel(m_overlayGreen);
+    FreeChannel(m_overlayBlue);
+    FreeChannel(m_overlayAlpha);
+    m_overlayWidth = m_overlayHeight = 0;
+    if (m_frameWidth <= 9 || m_frameHeight <= 9)
+        return false;
+    if (path.empty()) {
+        m_loadedOverlayPath.clear();
+        return false;
+    }
+    wxImage image = LoadPictureFile(path);
+    if (!image.IsOk())
+        return false;
+    m_loadedOverlayPath = path;
+    if (image.GetWidth() != m_frameWidth || image.GetHeight() != m_frameHeight)
+        image.Rescale(m_frameWidth, m_frameHeight, wxIMAGE_QUALITY_HIGH);
+    if (!image.IsOk())
+        return false;
+    m_overlayWidth = image.GetWidth();
+    m_overlayHeight = image.GetHeight();
+    const std::size_t pixels = static_cast<std::size_t>(m_overlayWidth) * m_overlayHeight;
+    m_overlayRed = CopyChannel(image.GetData(), pixels, 0);
+    m_overlayGreen = CopyChannel(image.GetData(), pixels, 1);
+    m_overlayBlue = CopyChannel(image.GetData(), pixels, 2);
+    if (image.HasAlpha()) {
+        m_overlayAlpha = new unsigned char[pixels];
+        std::memcpy(m_overlayAlpha, image.GetAlpha(), pixels);
+    }
+    return true;
+}
+
+// ----- one frame
+
+void CFullScreenDlg::DrawEvf()
+{
+    CCamera* camera = Camera();
+    if (!camera || !m_evfImage || !m_mainWindow)
+        return;
+    CalvexaWin& main = *m_mainWindow;
+
+    // Background and overlay are made at the previous frame's size; until a
+    // frame has been seen there is none, so the first frame shows unkeyed.
+    if (main.m_greenScreenEnable && m_frameWidth > 100 && m_frameHeight > 100)
+        HoldBackground();
+    if (!m_overlayPath.empty() && m_overlayPath != m_loadedOverlayPath)
+        LoadOverlay(m_overlayPath);
+
+    if (camera->IsDownloading() || main.m_busy)
+        return;
+    const EdsError downloaded = EdsDownloadEvfImage(camera->m_cameraRef, m_evfImage);
+    if (downloaded != EDS_ERR_OK) {
+        // The camera dropped live view by itself (after a shot): start it again.
+        if (downloaded == EDS_ERR_OBJECT_NOTREADY && !camera->EvfOn())
+            EvfOn();
+        return;
+    }
+    EdsUInt32 zoom = 1;
+    if (EdsGetPropertyData(m_evfImage, kEdsPropID_Evf_Zoom, 0, sizeof zoom, &zoom) != EDS_ERR_OK)
+        zoom = 1;
+    if (zoom > 1) {
+        EdsUInt32 whole = 1;
+        EdsSetPropertyData(camera->m_cameraRef, kEdsPropID_Evf_Zoom, 0, sizeof whole, &whole);
+        return;
+    }
+    if (!ShowEvf())
+        return;
+
+    EdsVoid* pointer = nullptr;
+    EdsUInt64 length = 0;
+    if (EdsGetPointer(m_evfStream, &pointer) != EDS_ERR_OK ||
+        EdsGetLength(m_evfStream, &length) != EDS_ERR_OK || !pointer || length == 0)
+        return;
+    JpegPixels& frame = m_evf.frame;
+    try {
+        jpeg_decode_rgb_into(static_cast<const unsigned char*>(pointer),
+                             static_cast<unsigned long>(std::min<EdsUInt64>(length, kFullScreenEvfStreamBytes)),
+                             kWholeFrame, kWholeFrame, frame, nullptr, nullptr, kEvfMaxFramePixels);
+    } catch (const wxString&) {
+        return;  // a damaged frame: the next tick tries again
+    }
+    if (!EvfFrameShapeAcceptable(frame.width, frame.height))
+        return;
+    m_frameWidth = frame.width;
+    m_frameHeight = frame.height;
+
+    EvfStagesInput input;
+    if (m_greenscreenBackground && main.m_greenScreenEnable) {
+        HoldBackground();
+        if (m_greenscreenBackground) {
+            input.background = m_greenscreenBackground;
+            input.rule = MakeKeyRule(main.m_blueScreen, main.m_greenScreenGreenThreshold,
+                                     main.m_greenScreenRedPercentage, main.m_greenScreenBluePercentage);
+        }
+    }
+    if (!m_overlayPath.empty() && m_overlayRed && m_overlayGreen && m_overlayBlue && m_overlayAlpha &&
+        zoom == 1) {
+        if (m_overlayWidth != m_frameWidth || m_overlayHeight != m_frameHeight)
+            LoadOverlay(m_overlayPath);
+        if (m_overlayAlpha && m_overlayWidth == m_frameWidth && m_overlayHeight == m_frameHeight) {
+            input.overlay.red = m_overlayRed;
+            input.overlay.green = m_overlayGreen;
+            input.overlay.blue = m_overlayBlue;
+            input.overlay.alpha = m_overlayAlpha;
+        }
+    }
+    m_evfRotation = EvfRotationForOrientation(main.m_orientationSetting, m_evfRotation);
+    input.rotation = m_evfRotation;
+    input.grey = main.m_photoboothBW;
+    if (main.m_photoboothEvfCrop < 0)
+        main.m_photoboothEvfCrop = 0;
+    input.crop = main.m_photoboothEvfCrop;
+    input.mirror = m_mirror;
+    const wxSize client = GetClientSize();
+    input.height = EvfShownHeight(m_evfMaxHeight, client.y);
+
+    const EvfPicture picture =
+        EvfRunStages(frame.rgb.get(), frame.width, frame.height, input, m_evf.scratch);
+    if (!picture.rgb)
+        return;
+    // The image only borrows the pixels; the bitmap is made from them at once.
+    const wxImage image(picture.width, picture.height, const_cast<unsigned char*>(picture.rgb), true);
+    m_evf.picture = wxBitmap(image);
+    m_evfWidth = picture.width;
+    m_evfHeight = picture.height;
+    ++m_evf.framesDrawn;
+
+    if (m_evfWidth != m_lastEvfWidth) {
+        // The screen image around the picture changes with its width.
+        m_lastEvfWidth = m_evfWidth;
+        Refresh(false);
+    } else {
+        RefreshRect(wxRect((client.x - m_evfWidth) / 2, 0, m_evfWidth, m_evfHeight), false);
+    }
+    Update();
+}
+
+void CFullScreenDlg::PaintEvfPicture(wxDC& dc, const wxSize& size)
+{
+    if (m_screenPath.empty() || !m_screenBitmap.IsOk() || m_screenBitmap.GetHeight() <= 0)
+        return;
+    if (!m_evf.picture.IsOk() || m_evfHeight <= 0 || !IsEvfOn() || !ShowEvf())
+        return;
+    dc.DrawBitmap(m_evf.picture, (size.x - m_evf.picture.GetWidth()) / 2, 0);
+}
+
+// ----- crop
+
+void CFullScreenDlg::SetPhotoboothCrop(int crop)
+{
+    if (!m_photobooth || !m_mainWindow || crop < 0 || crop > 250)
+        return;
+    if (crop == m_mainWindow->m_photoboothEvfCrop)
+        return;
+    m_mainWindow->m_photoboothEvfCrop = crop;
+    ShowStatus(wxString::Format(_("  Crop size: %d  "), crop));
+}

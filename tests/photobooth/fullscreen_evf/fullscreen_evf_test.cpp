@@ -1,0 +1,436 @@
+// The full-screen window's live view with the simulated camera: starting it,
+// the frames the timer skips, the picture's size, place and mirroring, keying
+// from the second frame on, the overlay's loading and the crop setting.
+// Frames are drawn by calling the frame step directly (the timer is stopped),
+// and drawing is checked in a memory bitmap.
+#include "common/sim_window.h"
+
+#include "app/calvexa_win.h"
+#include "camera/camera.h"
+#include "imaging/evf_stages.h"
+#include "imaging/jpeg_decode.h"
+#include "liveview/evf_dialog.h"
+#include "photobooth/fullscreen_dlg.h"
+#include "sdk/sim/sim.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+class AnswerBoxes : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        return dynamic_cast<wxMessageDialogBase*>(dialog) ? wxID_OK : wxID_NONE;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+};
+
+class FullScreenEvfTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
+        wxRemoveFile(configHome);
+        wxFileName::Mkdir(configHome);
+        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
+    }
+
+    void SetUp() override
+    {
+        boxes.Register();
+        booth = wxFileName::CreateTempFileName("calvexa-booth");
+        wxRemoveFile(booth);
+        wxFileName::Mkdir(booth);
+        CEvfDialog::ms_evfIntervalInMS = 100;
+    }
+
+    void TearDown() override
+    {
+        if (window) {
+            delete window;
+            window = nullptr;
+            frame->m_fullScreenDlg = nullptr;
+            frame->m_fullScreen = false;
+            simwindow::Settle(200);
+        }
+        simwindow::Close(frame);
+        wxFileName::Rmdir(booth, wxPATH_RMDIR_RECURSIVE);
+        boxes.Unregister();
+        CEvfDialog::ms_evfIntervalInMS = 100;
+    }
+
+    // The main window with `model` connected, and the kiosk over it showing
+    // a ready screen of the window's size, live view not yet started.
+    void Open(const char* model = "Canon EOS 5D Mark III")
+    {
+        sim::Reset();
+        sim::SetDeterministic(true);
+        body = sim::AttachCamera(model);
+        EdsInitializeSDK();
+        frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                               wxDEFAULT_FRAME_STYLE);
+        frame->m_photoboothImageDir = booth;
+        simwindow::Settle(200);
+        simwindow::ConnectCamera(frame);
+        simwindow::Settle(200);
+
+        window = new CFullScreenDlg(frame, 10056, "CFullScreenDlg", wxDefaultPosition, wxSize(400, 300),
+                                    wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
+        // Out of sight: other window tests may be reading the display back.
+        window->Hide();
+        frame->m_fullScreen = true;
+        frame->m_fullScreenDlg = window;
+        window->m_photobooth = true;
+        window->m_evfMaxHeight = 500;
+        client = window->GetClientSize();
+        SaveScreen("ready.jpg");
+        window->PhotoboothImage(booth + "/ready.jpg", false);
+    }
+
+    void SaveScreen(const wxString& name) const
+    {
+        wxImage image(client.x, client.y);
+        image.SetRGB(wxRect(0, 0, client.x, client.y), 90, 90, 90);
+        ASSERT_TRUE(image.SaveFile(booth + "/" + name, wxBITMAP_TYPE_JPEG));
+    }
+
+    // Starts live view with the frames left to the test.
+    void StartEvf()
+    {
+        window->EvfOn();
+        ASSERT_TRUE(window->IsEvfOn());
+        window->m_timer.Stop();
+    }
+
+    // One frame; true when a picture was drawn.
+    bool Frame()
+    {
+        window->m_evfWidth = 0;
+        window->DrawEvf();
+        return window->m_evfWidth > 0;
+    }
+
+    wxImage Painted()
+    {
+        wxBitmap bitmap(client);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
+            dc.Clear();
+            window->DrawWindow(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    // The frame the stream holds now, through the stages (no keying, overlay,
+    // rotation or crop).
+    JpegPixels FramePicture(int height, bool mirror)
+    {
+        EdsVoid* pointer = nullptr;
+        EdsUInt64 length = 0;
+        EXPECT_EQ(EdsGetPointer(window->m_evfStream, &pointer), EDS_ERR_OK);
+        EXPECT_EQ(EdsGetLength(window->m_evfStream, &length), EDS_ERR_OK);
+        JpegPixels pixels = jpeg_decode_rgb(static_cast<const unsigned char*>(pointer),
+                                            static_cast<unsigned long>(length), 1 << 15, 1 << 15);
+        std::vector<unsigned char> scratch;
+        EvfStagesInput input;
+        input.height = height;
+        input.mirror = mirror;
+        const EvfPicture picture = EvfRunStages(pixels.rgb.get(), pixels.width, pixels.height, input, scratch);
+        const std::size_t bytes = std::size_t(picture.width) * picture.height * 3;
+        JpegPixels out;
+        out.width = picture.width;
+        out.height = picture.height;
+        out.rgb.reset(static_cast<unsigned char*>(std::malloc(bytes)));
+        std::copy(picture.rgb, picture.rgb + bytes, out.rgb.get());
+        return out;
+    }
+
+    AnswerBoxes boxes;
+    wxString booth;
+    sim::CameraId body{};
+    CalvexaWin* frame = nullptr;
+    CFullScreenDlg* window = nullptr;
+    wxSize client;
+};
+
+TEST_F(FullScreenEvfTest, LiveViewStartsWithTheTimerAtLeastFiftyMsApart)
+{
+    Open();
+    CEvfDialog::ms_evfIntervalInMS = 30;
+    window->EvfOn();
+    EXPECT_TRUE(window->m_evfOn);
+    EXPECT_NE(window->m_evfStream, nullptr);
+    EXPECT_NE(window->m_evfImage, nullptr);
+    EXPECT_TRUE(frame->m_camera->EvfOn());
+    EXPECT_EQ(CEvfDialog::ms_evfIntervalInMS, 50) << "the shared setting itself is raised";
+    EXPECT_TRUE(window->m_timer.IsRunning());
+    EXPECT_EQ(window->m_timer.GetInterval(), 50);
+
+    // Off: the camera's live view and the SDK objects go, the timer stays.
+    window->EvfOff();
+    EXPECT_FALSE(window->m_evfOn);
+    EXPECT_EQ(window->m_evfStream, nullptr);
+    EXPECT_EQ(window->m_evfImage, nullptr);
+    EXPECT_FALSE(frame->m_camera->EvfOn());
+    EXPECT_TRUE(window->m_timer.IsRunning());
+}
+
+TEST_F(FullScreenEvfTest, ABodyWithoutLiveViewStartsNothing)
+{
+    Open("Canon EOS 30D");
+    ASSERT_NE(frame->m_camera, nullptr);
+    window->EvfOn();
+    EXPECT_FALSE(window->m_evfOn);
+    EXPECT_EQ(window->m_evfStream, nullptr);
+    EXPECT_FALSE(window->m_timer.IsRunning());
+}
+
+TEST_F(FullScreenEvfTest, FrameShowsCentredAtTheTopMirroredAtTheLiveViewHeight)
+{
+    Open();
+    ASSERT_GE(client.y, 500);
+    window->m_mirror = true;
+    StartEvf();
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(window->m_frameWidth, 1024);
+    EXPECT_EQ(window->m_frameHeight, 680);
+    EXPECT_EQ(window->m_evfWidth, 752);
+    EXPECT_EQ(window->m_evfHeight, 500);
+
+    // The picture is the frame's stages with mirroring, exactly; mirroring
+    // before scaling shifts the samples a little, so against the unmirrored
+    // picture read backwards it is close, and far from it read forwards.
+    const JpegPixels mirroredFrame = FramePicture(500, true);
+    const JpegPixels plain = FramePicture(500, false);
+    ASSERT_EQ(plain.width, 752);
+    const wxImage painted = Painted();
+    const int margin = (client.x - 752) / 2;
+    double backwards = 0, forwards = 0;
+    int samples = 0;
+    for (int y = 0; y < 500; y += 9) {
+        for (int x = 0; x < 752; x += 5) {
+            const unsigned char* expected = mirroredFrame.rgb.get() + (std::size_t(y) * 752 + x) * 3;
+            ASSERT_EQ(painted.GetRed(margin + x, y), expected[0]) << x << "," << y;
+            ASSERT_EQ(painted.GetGreen(margin + x, y), expected[1]) << x << "," << y;
+            ASSERT_EQ(painted.GetBlue(margin + x, y), expected[2]) << x << "," << y;
+            backwards += std::abs(expected[1] - plain.rgb.get()[(std::size_t(y) * 752 + 751 - x) * 3 + 1]);
+            forwards += std::abs(expected[1] - plain.rgb.get()[(std::size_t(y) * 752 + x) * 3 + 1]);
+            ++samples;
+        }
+    }
+    EXPECT_LT(backwards / samples, 4.0);
+    EXPECT_GT(forwards / samples, 2 * backwards / samples + 1);
+    // The screen image around it, nothing of the frame below it.
+    EXPECT_NEAR(painted.GetRed(margin - 1, 250), 90, 6);
+    EXPECT_NEAR(painted.GetRed(margin + 752, 250), 90, 6);
+    EXPECT_NEAR(painted.GetRed(client.x / 2, 500), 90, 6);
+}
+
+TEST_F(FullScreenEvfTest, LiveViewHeightIsKeptInsideTheWindow)
+{
+    Open();
+    StartEvf();
+    struct Row {
+        int wanted;
+        int shown;
+    };
+    const Row rows[] = {{0, 100}, {-20, 100}, {680, 680}, {1000000, client.y}};
+    for (const Row& row : rows) {
+        window->m_evfMaxHeight = row.wanted;
+        ASSERT_TRUE(Frame()) << row.wanted;
+        EXPECT_EQ(window->m_evfHeight, row.shown) << row.wanted;
+        EXPECT_EQ(window->m_evfWidth, 1024 * row.shown / 680) << row.wanted;
+    }
+}
+
+TEST_F(FullScreenEvfTest, FirstKeyedFrameIsUnkeyedTheNextKeyed)
+{
+    Open();
+    // A rule that keys every pixel with any green in it.
+    frame->m_greenScreenEnable = true;
+    frame->m_blueScreen = false;
+    frame->m_greenScreenGreenThreshold = -1;
+    frame->m_greenScreenRedPercentage = 65536;
+    frame->m_greenScreenBluePercentage = 65536;
+    wxImage background(64, 40);
+    background.SetRGB(wxRect(0, 0, 64, 40), 10, 20, 200);
+    ASSERT_TRUE(background.SaveFile(booth + "/backdrop.png", wxBITMAP_TYPE_PNG));
+    window->m_greenscreenBackgroundPath = booth + "/backdrop.png";
+    StartEvf();
+
+    auto keyedShare = [&]() {
+        const wxImage painted = Painted();
+        const int left = (client.x - window->m_evfWidth) / 2;
+        int keyed = 0, all = 0;
+        for (int y = 0; y < window->m_evfHeight; y += 7)
+            for (int x = left; x < left + window->m_evfWidth; x += 7) {
+                ++all;
+                keyed += std::abs(painted.GetRed(x, y) - 10) <= 2 && std::abs(painted.GetGreen(x, y) - 20) <= 2 &&
+                         std::abs(painted.GetBlue(x, y) - 200) <= 2;
+            }
+        return double(keyed) / all;
+    };
+    ASSERT_TRUE(Frame());
+    EXPECT_LT(keyedShare(), 0.05) << "the background waits for a known frame size";
+    ASSERT_TRUE(Frame());
+    EXPECT_GT(keyedShare(), 0.9);
+}
+
+TEST_F(FullScreenEvfTest, FramesAreSkippedWhileBusyZoomedHiddenOrUnderAPhoto)
+{
+    Open();
+    StartEvf();
+    const int downloads = sim::CountCalls("EdsDownloadEvfImage");
+
+    frame->m_busy = true;
+    EXPECT_FALSE(Frame());
+    EXPECT_EQ(sim::CountCalls("EdsDownloadEvfImage"), downloads) << "nothing is fetched during a shot";
+    frame->m_busy = false;
+
+    // Magnified on the camera: the whole frame is asked for again first.
+    sim::SetPropertyValue(body, kEdsPropID_Evf_Zoom, 5, false);
+    EXPECT_FALSE(Frame());
+    EXPECT_EQ(sim::PropertyValue(body, kEdsPropID_Evf_Zoom), 1u);
+    EXPECT_TRUE(Frame());
+
+    // A screen that hides live view.
+    SaveScreen("release.jpg");
+    window->PhotoboothImage(booth + "/release.jpg", false);
+    EXPECT_FALSE(Frame());
+
+    // A photo on display: the timer fetches nothing at all.
+    window->PhotoboothImage(wxString(), false);
+    const int before = sim::CountCalls("EdsDownloadEvfImage");
+    wxTimerEvent tick(window->m_timer);
+    window->OnTimer(tick);
+    EXPECT_EQ(sim::CountCalls("EdsDownloadEvfImage"), before);
+}
+
+TEST_F(FullScreenEvfTest, CameraThatDroppedLiveViewIsAskedAgain)
+{
+    Open();
+    StartEvf();
+    // The camera ends live view by itself, as after a shot.
+    sim::SetPropertyValue(body, kEdsPropID_Evf_OutputDevice, 0, false);
+    ASSERT_FALSE(frame->m_camera->EvfOn());
+    EXPECT_FALSE(Frame());
+    EXPECT_TRUE(frame->m_camera->EvfOn());
+    EXPECT_TRUE(Frame());
+}
+
+TEST_F(FullScreenEvfTest, OverlayWaitsForTheFrameSizeAndNeedsAlpha)
+{
+    Open();
+    wxImage overlay(32, 20);
+    overlay.SetRGB(wxRect(0, 0, 32, 20), 255, 255, 255);
+    overlay.SetAlpha();
+    // Not quite opaque: a fully opaque alpha channel is not written to the file.
+    std::fill(overlay.GetAlpha(), overlay.GetAlpha() + 32 * 20, 254);
+    ASSERT_TRUE(overlay.SaveFile(booth + "/over.png", wxBITMAP_TYPE_PNG));
+    wxImage flat(32, 20);
+    ASSERT_TRUE(flat.SaveFile(booth + "/flat.png", wxBITMAP_TYPE_PNG));
+
+    EXPECT_FALSE(window->LoadOverlay(booth + "/over.png")) << "no frame size yet";
+    EXPECT_TRUE(window->m_loadedOverlayPath.empty());
+    StartEvf();
+    ASSERT_TRUE(Frame());
+    ASSERT_TRUE(window->LoadOverlay(booth + "/over.png"));
+    EXPECT_EQ(window->m_overlayWidth, 1024);
+    EXPECT_EQ(window->m_overlayHeight, 680);
+    EXPECT_NE(window->m_overlayAlpha, nullptr);
+    EXPECT_FALSE(window->LoadOverlay(booth + "/missing.png"));
+    EXPECT_EQ(window->m_overlayRed, nullptr);
+    ASSERT_TRUE(window->LoadOverlay(booth + "/flat.png"));
+    EXPECT_EQ(window->m_overlayAlpha, nullptr);
+
+    // A white overlay at alpha 254: (frame * 2 + 255 * 254) >> 8 is 253 to 255
+    // (252 where scaling truncates a mix of 253s).
+    window->m_overlayPath = booth + "/over.png";
+    ASSERT_TRUE(Frame());  // loads it (the path differs from the loaded one)
+    ASSERT_TRUE(Frame());
+    const wxImage painted = Painted();
+    const int left = (client.x - window->m_evfWidth) / 2;
+    EXPECT_GE(painted.GetRed(left + 100, 100), 252);
+    EXPECT_GE(painted.GetBlue(left + 300, 400), 252);
+}
+
+TEST_F(FullScreenEvfTest, CropStepsOnlyWithinItsRangeAndShowTheNewSize)
+{
+    Open();
+    frame->m_photoboothEvfCrop = 0;
+    struct Row {
+        int crop;
+        int stored;
+        bool status;
+    };
+    const Row rows[] = {{-1, 0, false}, {251, 0, false}, {250, 250, true}, {250, 250, false}, {1, 1, true}};
+    for (const Row& row : rows) {
+        window->m_statusExpiry = 0;
+        window->SetPhotoboothCrop(row.crop);
+        EXPECT_EQ(frame->m_photoboothEvfCrop, row.stored) << row.crop;
+        EXPECT_EQ(window->m_statusExpiry != 0, row.status) << row.crop;
+    }
+    // Crop 250 on the 1024-pixel frame leaves 524 columns.
+    frame->m_photoboothEvfCrop = 250;
+    StartEvf();
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(window->m_evfWidth, 524 * 500 / 680);
+    // A negative setting is put right where it is kept.
+    frame->m_photoboothEvfCrop = -4;
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(frame->m_photoboothEvfCrop, 0);
+    EXPECT_EQ(window->m_evfWidth, 752);
+}
+
+TEST_F(FullScreenEvfTest, TimerClearsTheStatusAndReconnects)
+{
+    Open();
+    StartEvf();
+    window->ShowStatus("x");
+    ASSERT_NE(window->m_statusExpiry, 0);
+    window->m_statusExpiry = time(nullptr) - 1;
+    wxTimerEvent tick(window->m_timer);
+    window->OnTimer(tick);
+    EXPECT_EQ(window->m_statusExpiry, 0);
+
+    // The camera went away; the window's own retry connects it again.
+    window->EvfOff();
+    CCamera* camera = frame->m_camera;
+    frame->m_camera = nullptr;
+    delete camera;
+    frame->m_autoReconnect = true;
+    window->OnTimer(tick);
+    simwindow::Settle(200);
+    EXPECT_NE(frame->m_camera, nullptr);
+}
+
+TEST(EvfRules, RotationForEachOrientationSetting)
+{
+    const int rows[][3] = {{0, 0, 0}, {0, 90, 90}, {1, 0, 270}, {2, 0, 90}, {3, 0, 180}, {4, 270, 270}};
+    for (const auto& row : rows)
+        EXPECT_EQ(EvfRotationForOrientation(row[0], row[1]), row[2]) << row[0];
+}
+
+TEST(EvfRules, ReconnectionAtMostEveryFiveSeconds)
+{
+    std::time_t last = 0;
+    EXPECT_TRUE(EvfReconnectDue(100, last));
+    EXPECT_EQ(last, 100);
+    EXPECT_FALSE(EvfReconnectDue(105, last));
+    EXPECT_TRUE(EvfReconnectDue(106, last));
+    EXPECT_EQ(last, 106);
+}
+
+}  // namespace

@@ -1,0 +1,494 @@
+// The full-screen window's photo display, its view toggles, the camera
+// adjustments and the green-screen settings, over the real main window with
+// the simulated camera; and the rules behind them as tables.
+#include "common/sim_window.h"
+
+#include "app/calvexa_win.h"
+#include "camera/camera.h"
+#include "photobooth/fullscreen_dlg.h"
+#include "photobooth/fullscreen_photo.h"
+#include "photobooth/fullscreen_screens.h"
+#include "photobooth/greenscreen_settings_event.h"
+#include "photobooth_settings/greenscreen_settings_dlg.h"
+#include "sdk/sim/sim.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/mstream.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+TEST(FullScreenPhotoRules, PreviewSizeTable)
+{
+    struct Row {
+        int w, h, iw, ih, rotation;
+        wxSize size;
+    };
+    const Row rows[] = {
+        {1280, 800, 3000, 2000, 0, wxSize(1200, 800)},   // too tall at full width
+        {1280, 800, 3000, 2000, 180, wxSize(1200, 800)},
+        {1280, 800, 3000, 2000, 90, wxSize(800, 533)},   // 533 x 800 once turned
+        {1280, 800, 3000, 2000, 270, wxSize(800, 533)},
+        {1280, 1024, 3000, 2000, 0, wxSize(1280, 853)},
+        {1280, 800, 2000, 3000, 0, wxSize(533, 800)},
+        {1280, 800, 0, 2000, 0, wxSize(0, 0)},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(GreenscreenPreviewSize(row.w, row.h, row.iw, row.ih, row.rotation), row.size)
+            << row.w << "x" << row.h << " photo " << row.iw << "x" << row.ih << " turned " << row.rotation;
+
+    // The fitted photo is centred: 40 pixels of black at each side.
+    const ScreenPaintPlan plan = PlanPhoto(wxSize(1280, 800), wxSize(1200, 800));
+    ASSERT_EQ(plan.copies.size(), 1u);
+    EXPECT_EQ(plan.copies[0].target, wxPoint(40, 0));
+}
+
+TEST(FullScreenPhotoRules, GreenscreenSettingsUnpackTable)
+{
+    struct Row {
+        int packed;
+        int third, threshold, red;
+        bool enable, blue;
+    };
+    const Row rows[] = {
+        {180 | 90 << 8 | 70 << 16 | 1 << 24, 180, 90, 70, true, false},
+        {0x03ffffff, 255, 255, 255, true, true},
+        {0x02000000, 0, 0, 0, false, true},
+        {static_cast<int>(0xfc000000u) | 5, 5, 0, 0, false, false},  // bits 26-31 carry nothing
+    };
+    for (const Row& row : rows) {
+        const GreenscreenSettingsValues v = UnpackGreenscreenSettings(row.packed);
+        EXPECT_EQ(v.thirdLevel, row.third) << std::hex << row.packed;
+        EXPECT_EQ(v.threshold, row.threshold) << std::hex << row.packed;
+        EXPECT_EQ(v.redLevel, row.red) << std::hex << row.packed;
+        EXPECT_EQ(v.enable, row.enable) << std::hex << row.packed;
+        EXPECT_EQ(v.blueScreen, row.blue) << std::hex << row.packed;
+    }
+}
+
+TEST(FullScreenPhotoRules, ListStepsTable)
+{
+    struct Row {
+        const char* name;
+        std::function<int(int, int)> step;
+        int selected, count, target;
+    };
+    const Row rows[] = {
+        {"lighter", LighterSelection, 2, 5, 3},
+        {"lighter at the end", LighterSelection, 4, 5, 4},
+        {"lighter, nothing selected", LighterSelection, -1, 5, -1},
+        {"darker", DarkerSelection, 2, 5, 1},
+        {"darker at the start", DarkerSelection, 0, 5, 0},
+        {"darker, nothing selected", DarkerSelection, -1, 5, -1},
+        {"evf lighter", EvfLighterSelection, 2, 5, 1},
+        {"evf lighter at the start", EvfLighterSelection, 0, 5, -1},
+        {"evf darker", EvfDarkerSelection, 2, 5, 3},
+        {"evf darker at the end", EvfDarkerSelection, 4, 5, -1},
+        {"evf darker, nothing selected", EvfDarkerSelection, -1, 5, -1},
+        {"next style", NextStyleSelection, 3, 10, 4},
+        {"next style wraps", NextStyleSelection, 9, 10, 0},
+        {"next style, nothing selected", NextStyleSelection, -1, 10, 0},
+        {"next style, one entry", NextStyleSelection, 0, 1, -1},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.step(row.selected, row.count), row.target) << row.name;
+}
+
+// Plays the green-screen settings dialog when it opens: sends `moves` as the
+// dialog would, sets its save-copy box, and ends it with `result`. Answers
+// message boxes with OK.
+class GreenscreenScript : public wxModalDialogHook {
+public:
+    int result = wxID_CANCEL;
+    int moves = -1;  // a WM_GS_SETTINGS integer; -1 = none
+    bool saveCopy = false;
+    int opened = 0;
+    wxString background;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* settings = dynamic_cast<CGreenscreenSettingsDlg*>(dialog)) {
+            ++opened;
+            background = settings->m_backgroundImage;
+            settings->m_saveCopy = saveCopy;
+            if (moves >= 0) {
+                wxCommandEvent event(WM_GS_SETTINGS, 0);
+                event.SetInt(moves);
+                dialog->GetParent()->GetEventHandler()->AddPendingEvent(event);
+                wxTheApp->ProcessPendingEvents();
+            }
+            if (result == wxID_OK)
+                settings->m_saveCopy = saveCopy;
+            return result;
+        }
+        return dynamic_cast<wxMessageDialogBase*>(dialog) ? wxID_OK : wxID_NONE;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+};
+
+class FullScreenPhotoTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
+        wxRemoveFile(configHome);
+        wxFileName::Mkdir(configHome);
+        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
+    }
+
+    void SetUp() override
+    {
+        script.Register();
+        booth = wxFileName::CreateTempFileName("calvexa-booth");
+        wxRemoveFile(booth);
+        wxFileName::Mkdir(booth);
+        sim::Reset();
+        sim::SetDeterministic(true);
+        body = sim::AttachCamera("Canon EOS 5D Mark III");
+        EdsInitializeSDK();
+        frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                               wxDEFAULT_FRAME_STYLE);
+        frame->m_photoboothImageDir = booth;
+        simwindow::Settle(200);
+        simwindow::ConnectCamera(frame);
+        simwindow::Settle(200);
+    }
+
+    void TearDown() override
+    {
+        if (window) {
+            delete window;
+            window = nullptr;
+            frame->m_fullScreenDlg = nullptr;
+            frame->m_fullScreen = false;
+            simwindow::Settle(200);
+        }
+        simwindow::Close(frame);
+        wxFileName::Rmdir(booth, wxPATH_RMDIR_RECURSIVE);
+        script.Unregister();
+    }
+
+    void Open(bool photobooth)
+    {
+        window = new CFullScreenDlg(frame, 10056, "CFullScreenDlg", wxDefaultPosition, wxSize(400, 300),
+                                    wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
+        // Out of sight: other window tests may be reading the display back.
+        window->Hide();
+        frame->m_fullScreen = true;
+        frame->m_fullScreenDlg = window;
+        window->m_photobooth = photobooth;
+        client = window->GetClientSize();
+    }
+
+    // A 3:2 photo, red on its left half and blue on its right, as the
+    // displayed image.
+    void DisplayPhoto()
+    {
+        wxImage photo(1200, 800);
+        photo.SetRGB(wxRect(0, 0, 600, 800), 220, 20, 20);
+        photo.SetRGB(wxRect(600, 0, 600, 800), 20, 20, 220);
+        wxMemoryOutputStream out;
+        ASSERT_TRUE(photo.SaveFile(out, wxBITMAP_TYPE_JPEG));
+        auto bytes = std::make_shared<std::vector<unsigned char>>(out.GetSize());
+        out.CopyTo(bytes->data(), bytes->size());
+        frame->SetDisplayJpeg(bytes);
+    }
+
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        window->GetEventHandler()->ProcessEvent(event);
+    }
+
+    GreenscreenScript script;
+    wxString booth;
+    sim::CameraId body{};
+    CalvexaWin* frame = nullptr;
+    CFullScreenDlg* window = nullptr;
+    wxSize client;
+};
+
+bool Reddish(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) > 150 && image.GetBlue(x, y) < 100;
+}
+
+bool Bluish(const wxImage& image, int x, int y)
+{
+    return image.GetBlue(x, y) > 150 && image.GetRed(x, y) < 100;
+}
+
+TEST_F(FullScreenPhotoTest, BoothPhotoIsFittedMirroredAndTurned)
+{
+    Open(true);
+    ASSERT_EQ(client, wxSize(1280, 1024)) << "the test runs on a 1280x1024 screen";
+    DisplayPhoto();
+
+    // Plain preview (no green screen, no overlay), not mirrored; the
+    // preview renderer never enlarges.
+    window->DisplayJpeg();
+    ASSERT_NE(window->m_photoBitmap, nullptr);
+    EXPECT_EQ(window->m_photoBitmap->GetSize(), wxSize(1200, 800));
+    wxImage shown = window->m_photoBitmap->ConvertToImage();
+    EXPECT_TRUE(Reddish(shown, 20, 400));
+
+    // Green screen on: the green-screen preview, mirrored last.
+    frame->m_greenScreenEnable = true;
+    window->m_mirror = true;
+    window->DisplayJpeg();
+    ASSERT_NE(window->m_photoBitmap, nullptr);
+    EXPECT_EQ(window->m_photoBitmap->GetSize(), wxSize(1280, 853));
+    shown = window->m_photoBitmap->ConvertToImage();
+    EXPECT_TRUE(Bluish(shown, 20, 400));
+    EXPECT_TRUE(Reddish(shown, 1260, 400));
+
+    // Turned a quarter clockwise, then mirrored: the red half, turned to the
+    // top, stays at the top.
+    window->m_evfRotation = 90;
+    window->DisplayJpeg();
+    ASSERT_NE(window->m_photoBitmap, nullptr);
+    EXPECT_EQ(window->m_photoBitmap->GetSize(), wxSize(682, 1024));
+    shown = window->m_photoBitmap->ConvertToImage();
+    EXPECT_TRUE(Reddish(shown, 340, 20));
+    EXPECT_TRUE(Bluish(shown, 340, 1000));
+
+    // Black and white.
+    frame->m_photoboothBW = true;
+    window->DisplayJpeg();
+    shown = window->m_photoBitmap->ConvertToImage();
+    EXPECT_EQ(shown.GetRed(340, 20), shown.GetBlue(340, 20));
+}
+
+TEST_F(FullScreenPhotoTest, NoPictureLeavesNoPhoto)
+{
+    Open(true);
+    frame->m_greenScreenEnable = true;
+    window->m_photoBitmap = new wxBitmap(8, 8);
+    window->DisplayJpeg();
+    EXPECT_EQ(window->m_photoBitmap, nullptr);
+    const unsigned char junk[200] = {0xff, 0xd8, 0xff};
+    EXPECT_EQ(window->GetGreenscreenPreview(junk, sizeof junk), nullptr);
+    EXPECT_EQ(window->GetGreenscreenPreview(junk, 99), nullptr);
+    EXPECT_EQ(window->GetGreenscreenPreview(nullptr, 1000), nullptr);
+}
+
+TEST_F(FullScreenPhotoTest, ViewerTogglesRedrawAndTheBoothOnlyTakesBlackAndWhite)
+{
+    Open(false);
+    DisplayPhoto();
+    const bool bw = frame->m_bwMode, grid = frame->m_displayGrid, points = frame->m_displayFocusPoints;
+    Command(ID_MENU_BW);
+    Command(ID_MENU_DISPLAY_GRID);
+    Command(ID_MENU_FOCUS_POINTS);
+    EXPECT_NE(frame->m_bwMode, bw);
+    EXPECT_NE(frame->m_displayGrid, grid);
+    EXPECT_NE(frame->m_displayFocusPoints, points);
+    EXPECT_NE(window->m_photoBitmap, nullptr);
+    EXPECT_EQ(script.opened, 0);
+
+    delete window;
+    window = nullptr;
+    Open(true);
+    frame->m_photoboothBW = false;
+    frame->m_photoboothShotsRemaining = 2;  // a sequence runs
+    Command(10210);
+    EXPECT_FALSE(frame->m_photoboothBW);
+    frame->m_photoboothShotsRemaining = -1;
+    Command(10210);
+    EXPECT_TRUE(frame->m_photoboothBW);
+    Command(ID_MENU_BW);
+    EXPECT_TRUE(frame->m_photoboothBW) << "set, not inverted";
+    Command(ID_MENU_FOCUS_POINTS);
+    EXPECT_EQ(frame->m_displayFocusPoints, !points) << "nothing in the booth";
+}
+
+TEST_F(FullScreenPhotoTest, SettingsEventsWriteTheKeyingValues)
+{
+    Open(true);
+    wxImage(4, 4).SaveFile(booth + "/greenscreen_background_1.jpg", wxBITMAP_TYPE_JPEG);
+    wxImage(4, 4).SaveFile(booth + "/greenscreen_overlay.png", wxBITMAP_TYPE_PNG);
+    wxImage(4, 4).SaveFile(booth + "/live_view_overlay.png", wxBITMAP_TYPE_PNG);
+    frame->m_greenScreenEnable = false;
+
+    auto send = [&](int packed) {
+        wxCommandEvent event(WM_GS_SETTINGS, 0);
+        event.SetInt(packed);
+        window->GetEventHandler()->AddPendingEvent(event);
+        wxTheApp->ProcessPendingEvents();
+    };
+    send(180 | 90 << 8 | 70 << 16 | 1 << 24);
+    EXPECT_EQ(frame->m_greenScreenBluePercentage, 180);
+    EXPECT_EQ(frame->m_greenScreenGreenThreshold, 90);
+    EXPECT_EQ(frame->m_greenScreenRedPercentage, 70);
+    EXPECT_TRUE(frame->m_greenScreenEnable);
+    EXPECT_FALSE(frame->m_blueScreen);
+    EXPECT_EQ(window->m_greenscreenBackgroundPath, booth + "/greenscreen_background_1.jpg");
+    EXPECT_EQ(window->m_overlayPath, booth + "/greenscreen_overlay.png");
+
+    // The same keying state again: only the levels change, the files stay.
+    window->m_overlayPath = "kept";
+    send(1 | 2 << 8 | 3 << 16 | 1 << 24 | 1 << 25);
+    EXPECT_EQ(frame->m_greenScreenBluePercentage, 1);
+    EXPECT_TRUE(frame->m_blueScreen);
+    EXPECT_EQ(window->m_overlayPath, "kept");
+
+    // Keying off: the live-view overlay, the background left as it was.
+    send(0);
+    EXPECT_FALSE(frame->m_greenScreenEnable);
+    EXPECT_EQ(window->m_overlayPath, booth + "/live_view_overlay.png");
+    EXPECT_EQ(window->m_greenscreenBackgroundPath, booth + "/greenscreen_background_1.jpg");
+}
+
+TEST_F(FullScreenPhotoTest, SettingsDialogOpensOnlyWhenIdleAndCancelPutsTheValuesBack)
+{
+    Open(true);
+    wxImage(4, 4).SaveFile(booth + "/greenscreen_background.jpg", wxBITMAP_TYPE_JPEG);
+    frame->m_greenScreenEnable = false;
+    frame->m_blueScreen = false;
+    frame->m_greenScreenRedPercentage = 230;
+    frame->m_greenScreenBluePercentage = 179;
+    frame->m_greenScreenGreenThreshold = 70;
+    frame->m_photoboothSaveGreenscreenedImage = false;
+    script.moves = 10 | 20 << 8 | 30 << 16 | 1 << 24 | 1 << 25;
+    script.saveCopy = true;
+
+    frame->m_photoboothShotsRemaining = 1;
+    Command(ID_MENU_DISPLAY_GRID);
+    EXPECT_EQ(script.opened, 0) << "a shot is still to come";
+    frame->m_photoboothShotsRemaining = 0;
+    frame->m_busy = true;
+    Command(ID_MENU_DISPLAY_GRID);
+    EXPECT_EQ(script.opened, 0) << "a shot is in progress";
+    frame->m_busy = false;
+
+    // Right after the last shot: opens; Cancel puts the five values back.
+    script.result = wxID_CANCEL;
+    Command(ID_MENU_DISPLAY_GRID);
+    EXPECT_EQ(script.opened, 1);
+    EXPECT_EQ(script.background, booth + "/greenscreen_background.jpg");
+    EXPECT_FALSE(frame->m_greenScreenEnable);
+    EXPECT_FALSE(frame->m_blueScreen);
+    EXPECT_EQ(frame->m_greenScreenRedPercentage, 230);
+    EXPECT_EQ(frame->m_greenScreenBluePercentage, 179);
+    EXPECT_EQ(frame->m_greenScreenGreenThreshold, 70);
+    EXPECT_FALSE(frame->m_photoboothSaveGreenscreenedImage);
+    EXPECT_TRUE(window->m_overlayPath.empty()) << "files follow the restored keying state";
+
+    // OK keeps what the dialog sent and takes the save-copy box.
+    frame->m_photoboothShotsRemaining = -1;
+    script.result = wxID_OK;
+    Command(ID_MENU_DISPLAY_GRID);
+    EXPECT_EQ(script.opened, 2);
+    EXPECT_TRUE(frame->m_greenScreenEnable);
+    EXPECT_TRUE(frame->m_blueScreen);
+    EXPECT_EQ(frame->m_greenScreenRedPercentage, 30);
+    EXPECT_EQ(frame->m_greenScreenBluePercentage, 10);
+    EXPECT_EQ(frame->m_greenScreenGreenThreshold, 20);
+    EXPECT_TRUE(frame->m_photoboothSaveGreenscreenedImage);
+    EXPECT_EQ(window->m_greenscreenBackgroundPath, booth + "/greenscreen_background.jpg");
+}
+
+TEST_F(FullScreenPhotoTest, LighterAndDarkerStepIsoInManualAndCompensationOtherwise)
+{
+    Open(true);
+    sim::SetPropertyValue(body, kEdsPropID_AEMode, kManualExposureMode);
+    frame->UpdateSettings(0);
+    simwindow::Settle(200);
+    wxChoice* iso = frame->m_isoChoice;
+    wxChoice* comp = frame->m_exposureCompChoice;
+    ASSERT_GT(iso->GetCount(), 2u);
+
+    iso->SetSelection(0);
+    comp->SetSelection(0);
+    Command(10221);
+    EXPECT_EQ(iso->GetSelection(), 1);
+    EXPECT_EQ(comp->GetSelection(), 0);
+    EXPECT_EQ(window->StatusText(), "  ISO=" + iso->GetString(1) + "  ");
+    EXPECT_EQ(sim::PropertyValue(body, kEdsPropID_ISOSpeed),
+              static_cast<uint32_t>(reinterpret_cast<uintptr_t>(iso->GetClientData(1))));
+
+    // At the last entry Lighter stays there and still shows it.
+    const int last = static_cast<int>(iso->GetCount()) - 1;
+    iso->SetSelection(last);
+    window->m_statusExpiry = 0;
+    Command(10221);
+    EXPECT_EQ(iso->GetSelection(), last);
+    EXPECT_NE(window->m_statusExpiry, 0);
+
+    // No selection: nothing at all.
+    iso->SetSelection(wxNOT_FOUND);
+    window->m_statusExpiry = 0;
+    Command(10222);
+    EXPECT_EQ(iso->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(window->m_statusExpiry, 0);
+
+    // Aperture priority: the compensation moves, not the ISO.
+    sim::SetPropertyValue(body, kEdsPropID_AEMode, 2);
+    frame->UpdateSettings(0);
+    simwindow::Settle(200);
+    ASSERT_GT(comp->GetCount(), 2u);
+    comp->SetSelection(1);
+    iso->SetSelection(1);
+    Command(10222);
+    EXPECT_EQ(comp->GetSelection(), 0);
+    EXPECT_EQ(iso->GetSelection(), 1);
+    EXPECT_EQ(window->StatusText(), "  Exp comp=" + comp->GetString(0) + "  ");
+
+    // During a sequence: nothing.
+    frame->m_photoboothShotsRemaining = 2;
+    Command(10221);
+    EXPECT_EQ(comp->GetSelection(), 0);
+}
+
+TEST_F(FullScreenPhotoTest, ShutterStepsOnlyWithLiveViewAndExternalFlash)
+{
+    Open(true);
+    wxChoice* tv = frame->m_tvChoice;
+    ASSERT_GT(tv->GetCount(), 3u);
+    tv->SetSelection(2);
+    frame->m_photoboothEnableLiveView = true;
+    frame->m_photoboothExternalFlashMode = false;
+    Command(10234);
+    EXPECT_EQ(tv->GetSelection(), 2);
+    frame->m_photoboothExternalFlashMode = true;
+    Command(10234);
+    EXPECT_EQ(tv->GetSelection(), 1);
+    Command(10235);
+    Command(10235);
+    EXPECT_EQ(tv->GetSelection(), 3);
+    tv->SetSelection(0);
+    Command(10234);
+    EXPECT_EQ(tv->GetSelection(), 0);
+}
+
+TEST_F(FullScreenPhotoTest, PictureStylesByLabelAndTheNextOneWraps)
+{
+    Open(true);
+    wxChoice* styles = frame->m_pictureStyleChoice;
+    const int user3 = styles->FindString("User 3");
+    ASSERT_NE(user3, wxNOT_FOUND) << "the body offers the user styles";
+    Command(10217);
+    EXPECT_EQ(styles->GetStringSelection(), "User 2");
+    EXPECT_EQ(window->StatusText(), "  Picture Style=User 2  ");
+    EXPECT_EQ(sim::PropertyValue(body, kEdsPropID_PictureStyle), 0x22u);
+
+    styles->SetSelection(static_cast<int>(styles->GetCount()) - 1);
+    Command(10215);
+    EXPECT_EQ(styles->GetSelection(), 0);
+    styles->SetSelection(wxNOT_FOUND);
+    Command(10215);
+    EXPECT_EQ(styles->GetSelection(), 0) << "no selection starts at the first entry";
+}
+
+}  // namespace
