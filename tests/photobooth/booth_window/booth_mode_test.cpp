@@ -173,6 +173,10 @@ TEST_F(BoothWindowTest, ASequenceInTheModalRunTakesItsShots)
     Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
     EXPECT_EQ(1, hook.fullScreenRuns);
     EXPECT_EQ(2, sim::ShotsTaken(body));
+    // After the last shot the page is composed: the processing and ready
+    // screens follow, as fast as the composition goes.
+    ASSERT_GE(screens.size(), 5u);
+    screens.resize(5);
     EXPECT_EQ(std::vector<wxString>({booth + "/ready.jpg", booth + "/1.jpg", booth + "/taking.jpg", booth + "/2.jpg",
                                      booth + "/taking.jpg"}),
               screens);
