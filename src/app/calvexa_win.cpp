@@ -252,6 +252,7 @@ bool CalvexaWin::Create(wxWindow* parent, wxWindowID id, const wxString& caption
 {
     wxFrame::Create(parent, id, caption, pos, size, style, wxFrameNameStr);
     CreateLiveViewWindow();
+    InstallSequenceHooks();
     CreateImagePreviewWindow();
     CreateControls();
     Layout();
