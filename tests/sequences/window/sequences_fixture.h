@@ -4,6 +4,8 @@
 
 #include "capture/shots_window/shots_fixture.h"
 
+#include "capture/values/choice_lists.h"
+#include "sequences/auto_bracket_dlg.h"
 #include "sequences/time_lapse_dlg.h"
 
 #include <wx/choice.h>
@@ -62,6 +64,39 @@ protected:
         event.SetEventObject(target->FindWindow(id));
         target->GetEventHandler()->ProcessEvent(event);
     }
+
+    // Manual exposure on the camera: runs step the shutter speed.
+    void OpenManual(const std::string& body)
+    {
+        Open(body);
+        sim::SetPropertyValue(this->body, kEdsPropID_AEMode, 3);
+        Settle();
+        frame->m_autoBracket = true;
+        frame->m_autoBracketNumShots = 3;
+        frame->m_autoBracketInterval = 1;
+        ASSERT_GT(frame->m_tvChoice->GetCount(), 10u);
+        frame->m_tvChoice->SetSelection(8);
+        wxCommandEvent empty;
+        frame->OnTvChoiceSelected(empty);
+        Settle();
+        ASSERT_EQ(frame->m_tvChoice->GetSelection(), 8);
+    }
+
+    void Quality(const wxString& label)
+    {
+        wxChoice* quality = frame->m_sizeQualityChoice;
+        const int item = quality->FindString(label);
+        ASSERT_NE(item, wxNOT_FOUND) << label;
+        quality->SetSelection(item);
+        wxCommandEvent empty;
+        frame->OnSizeQualityChoiceSelected(empty);
+        Settle();
+        ASSERT_EQ(quality->GetStringSelection(), label);
+    }
+
+    std::vector<int64_t> TvWrites() { return Writes(kEdsPropID_Tv); }
+
+    int64_t TvCode(int item) { return ChoiceItemValue(frame->m_tvChoice, static_cast<unsigned>(item)); }
 
     time_t now = 1700000000;
     CTimeLapseDlg* dialog = nullptr;
