@@ -14,9 +14,10 @@
 //   pane_w, pane_h     the pane's size at the window's default size
 //   camera_ms          median click -> the transfer's start: the shutter press
 //                      (5 ms of it the program's) and the simulated camera
-//                      making the shot, reading the 24 MB file from disk as a
-//                      real camera would make it, before it hands it over.
-//                      Part of shot_ms; not taken off the target.
+//                      making the shot (it has the file's bytes ready from
+//                      the first time it read them, as a real camera has its
+//                      picture ready when it announces it). Part of shot_ms;
+//                      not taken off the target.
 //   max_stall_ms       longest time the window's event loop did not turn while
 //                      a shot was on its way (how long a click would wait),
 //                      measured by a 20 ms timer

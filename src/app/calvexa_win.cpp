@@ -208,8 +208,9 @@ void CalvexaWin::Init()
     m_autoBracketIndex = -1;
     m_movieSize = 0;
     m_shutterState = 0;
-    m_exposureStepsPerStop = 0;
-    m_expCompStepsPerStop = 0;
+    // Third stops until the camera's settings say otherwise.
+    m_exposureStepsPerStop = 3;
+    m_expCompStepsPerStop = 3;
     m_bulbExposureSecs = 0;
     m_releaseTime = 0;
     m_popupMenu = nullptr;
@@ -252,6 +253,7 @@ bool CalvexaWin::Create(wxWindow* parent, wxWindowID id, const wxString& caption
 {
     wxFrame::Create(parent, id, caption, pos, size, style, wxFrameNameStr);
     CreateLiveViewWindow();
+    InstallSequenceHooks();
     CreateImagePreviewWindow();
     CreateControls();
     Layout();

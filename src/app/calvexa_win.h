@@ -345,6 +345,9 @@ public:
     // ----- time lapse and bracketing (sequences/main_hooks_sequences.cpp)
     void OnAutoBracketCheckboxClick(wxCommandEvent& event);
     void OnAutoBracketSettingsButtonClick(wxCommandEvent& event);
+    // Makes the window's own time-lapse and bracketing answers its sequence
+    // hooks; Create.
+    void InstallSequenceHooks();
 
     // ----- photobooth setup wizard (wizard/main_hooks_wizard.cpp)
     void OnPhotoboothSetupWizardMenuitemClick(wxCommandEvent& event);
@@ -446,6 +449,7 @@ public:
     SequenceHooks* m_sequenceHooks = &SequenceHooks::None();
     // The photobooth shot sequence; made at its first use (photobooth/booth_sequence.cpp).
     std::shared_ptr<BoothSequence> m_boothSequence;
+    std::unique_ptr<SequenceHooks> m_ownSequenceHooks;
     // Runs the settings refresh that a running download held back.
     std::unique_ptr<wxTimer> m_pendingRefreshTimer;
     // The exposure mode is one of P, Tv, Av, M, bulb, A-DEP, DEP; written only

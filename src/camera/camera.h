@@ -4,6 +4,7 @@
 #pragma once
 
 #include "camera/camera_host.h"
+#include "camera/download_buffers.h"
 #include "camera/substitution_tags.h"
 #include "camera/video_file_info.h"
 #include "sdk/camera_sdk.h"
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CDownloadMovieDlg;
@@ -273,6 +275,9 @@ private:
     std::function<void(unsigned ms)> m_sleep;
     // Release workers started on the GUI thread; joined before the camera goes.
     std::vector<ReleaseThread*> m_releaseThreads;
+    // Shared with the bytes of the shots it lent, which come back to it when
+    // the window lets go of them.
+    std::shared_ptr<DownloadBuffers> m_downloadBuffers = std::make_shared<DownloadBuffers>();
 };
 
 // One entry per model flag of CCamera, in declaration order.

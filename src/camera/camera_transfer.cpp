@@ -5,6 +5,7 @@
 #include "camera/camera.h"
 #include "camera/camera_events.h"
 #include "camera/display_image_event.h"
+#include "camera/download_buffers.h"
 #include "camera/file_naming.h"
 #include "camera/shot_rescue.h"
 #include "imaging/exif.h"
@@ -202,7 +203,7 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
                 cameraTold = true;
             } else {
                 const uint32_t size = info.size;
-                buffer.resize(size);
+                buffer = m_downloadBuffers->Take(size);
                 if (EdsCreateMemoryStreamFromPointer(buffer.data(), size, stream.out()) != EDS_ERR_OK)
                     throw Abandon();
                 if (EdsSetProgressCallback(stream.get(), &CCamera::ProgressFunc,
@@ -254,7 +255,8 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
                     // Patched through the stream's pointer, which is the buffer's.
                     if (data != buffer.data())
                         std::memcpy(buffer.data(), data, size);
-                    CDisplayImageEvent* event = new CDisplayImageEvent(std::move(buffer), record, errorText);
+                    CDisplayImageEvent* event =
+                        new CDisplayImageEvent(m_downloadBuffers->Share(std::move(buffer)), record, errorText);
                     event->m_prepared = std::move(prepared);
                     m_window->PostCameraEvent(event);
                 }

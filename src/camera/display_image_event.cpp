@@ -25,3 +25,14 @@ CDisplayImageEvent::CDisplayImageEvent(std::vector<unsigned char>&& bytes, const
     if (!bytes.empty())
         m_buffer = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
 }
+
+CDisplayImageEvent::CDisplayImageEvent(std::shared_ptr<const std::vector<unsigned char>> bytes,
+                                       const Exif& exif, const wxString& errorText)
+    : wxCommandEvent(WM_DISPLAY_IMAGE, 0),
+      m_size(bytes ? static_cast<uint32_t>(bytes->size()) : 0),
+      m_exif(exif),
+      m_errorText(errorText)
+{
+    if (bytes && !bytes->empty())
+        m_buffer = std::move(bytes);
+}

@@ -27,6 +27,10 @@ public:
     // Takes the downloaded bytes over without copying them; empty bytes give
     // a null m_buffer.
     CDisplayImageEvent(std::vector<unsigned char>&& bytes, const Exif& exif, const wxString& errorText);
+    // Shares bytes that are already held (a kept download buffer); null or
+    // empty bytes give a null m_buffer.
+    CDisplayImageEvent(std::shared_ptr<const std::vector<unsigned char>> bytes, const Exif& exif,
+                       const wxString& errorText);
 
     // Every field, the base's included; the bytes are shared, not copied.
     wxEvent* Clone() const override;

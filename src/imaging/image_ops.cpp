@@ -301,18 +301,18 @@ void HistogramCounter::Count(const unsigned char* rgb, std::size_t pixels)
         ++m_red[0][r0];
         ++m_green[0][g0];
         ++m_blue[0][b0];
-        ++m_mean[0][(r0 + g0 + b0) / 3];
+        ++m_sum[0][r0 + g0 + b0];
         ++m_red[1][r1];
         ++m_green[1][g1];
         ++m_blue[1][b1];
-        ++m_mean[1][(r1 + g1 + b1) / 3];
+        ++m_sum[1][r1 + g1 + b1];
     }
     if (pixels & 1) {
         const unsigned r = p[0], g = p[1], b = p[2];
         ++m_red[0][r];
         ++m_green[0][g];
         ++m_blue[0][b];
-        ++m_mean[0][(r + g + b) / 3];
+        ++m_sum[0][r + g + b];
     }
     m_pixels += pixels;
 }
@@ -324,7 +324,10 @@ void HistogramCounter::AddTo(Histogram& histogram) const
         const std::int32_t red = m_red[0][i] + m_red[1][i];
         const std::int32_t green = m_green[0][i] + m_green[1][i];
         const std::int32_t blue = m_blue[0][i] + m_blue[1][i];
-        const std::int32_t mean = m_mean[0][i] + m_mean[1][i];
+        // Sums 3i, 3i + 1 and 3i + 2 have the mean i (only 765 for 255).
+        std::int32_t mean = 0;
+        for (int sum = 3 * i; sum < 3 * i + 3 && sum < 766; ++sum)
+            mean += m_sum[0][sum] + m_sum[1][sum];
         histogram.m_redBins[i] += red;
         histogram.m_greenBins[i] += green;
         histogram.m_blueBins[i] += blue;

@@ -15,7 +15,7 @@ class Histogram;
 // into separate tables that are added up once at the end: neighbouring pixels
 // of a smooth picture hit the same buckets, and one table per counted value
 // keeps those increments from waiting on each other. Pixels may come in any
-// number of pieces (a decoder's rows as they are made). About 8 KB: keep it
+// number of pieces (a decoder's rows as they are made). About 12 KB: keep it
 // off small stacks.
 class HistogramCounter
 {
@@ -27,11 +27,13 @@ public:
     void AddTo(Histogram& histogram) const;
 
 private:
-    // Two sets, for even and odd pixels; added up by AddTo.
+    // Two sets, for even and odd pixels; added up by AddTo. The mean's bucket
+    // is found from the sum r + g + b when the counts are added up, not per
+    // pixel.
     std::int32_t m_red[2][256];
     std::int32_t m_green[2][256];
     std::int32_t m_blue[2][256];
-    std::int32_t m_mean[2][256];
+    std::int32_t m_sum[2][766];
     std::size_t m_pixels;
 };
 

@@ -1,6 +1,171 @@
-// The main window's bracketing handlers. Empty bodies are filled by the time
-// lapse and bracketing code.
+// The main window's bracketing handlers and what shots ask of time lapse and
+// bracketing (SequenceHooks), answered with the window's own lists and state.
 #include "app/calvexa_win.h"
+#include "camera/camera.h"
+#include "sequences/auto_bracket.h"
+#include "sequences/auto_bracket_dlg.h"
+#include "sequences/time_lapse_dlg.h"
 
-void CalvexaWin::OnAutoBracketCheckboxClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnAutoBracketSettingsButtonClick(wxCommandEvent& /*event*/) {}
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+namespace {
+
+BracketList ListOf(const wxChoice* choice)
+{
+    BracketList list;
+    if (!choice)
+        return list;
+    list.count = static_cast<int>(choice->GetCount());
+    const int selected = choice->GetSelection();
+    list.selection = selected == wxNOT_FOUND ? -1 : selected;
+    const wxString autoLabel = wxGetTranslation("Auto");
+    for (int i = 0; i < list.count; ++i) {
+        if (choice->GetString(static_cast<unsigned>(i)).IsSameAs(autoLabel, false))
+            list.hasAuto = true;
+    }
+    list.firstIsBulb =
+        list.count > 0 && choice->GetString(0).Lower().Contains(wxGetTranslation("bulb"));
+    return list;
+}
+
+bool ManualExposure(CalvexaWin& window)
+{
+    EdsUInt32 mode = 0;
+    if (window.m_camera && window.m_camera->GetProperty(kEdsPropID_AEMode, mode) && mode == 3)
+        return true;
+    const wxChoice* modes = window.m_exposureModeChoice;
+    if (!modes || modes->GetSelection() == wxNOT_FOUND)
+        return false;
+    const int selected = modes->GetSelection();
+    return reinterpret_cast<intptr_t>(modes->GetClientData(static_cast<unsigned>(selected))) == 3;
+}
+
+void SelectAndRun(CalvexaWin& window, wxChoice* choice, int position, void (CalvexaWin::*handler)(wxCommandEvent&))
+{
+    if (!choice || position < 0 || position >= static_cast<int>(choice->GetCount()))
+        return;
+    choice->SetSelection(position);
+    wxCommandEvent empty;
+    (window.*handler)(empty);
+}
+
+class MainWindowSequences : public SequenceHooks {
+public:
+    explicit MainWindowSequences(CalvexaWin& window) : m_window(window) {}
+
+    void CalculateAutoBracketValues() override
+    {
+        CalvexaWin& w = m_window;
+        AutoBracketSettings settings;
+        settings.manualExposure = ManualExposure(w);
+        settings.usingTv = w.m_autoBracketUsingTv;
+        settings.numShots = w.m_autoBracketNumShots;
+        settings.interval = w.m_autoBracketInterval;
+        settings.exposureStepsPerStop = w.m_exposureStepsPerStop;
+        settings.expCompStepsPerStop = w.m_expCompStepsPerStop;
+        settings.tv = ListOf(w.m_tvChoice);
+        settings.av = ListOf(w.m_avChoice);
+        settings.expComp = ListOf(w.m_exposureCompChoice);
+        CalculateAutoBracketTable(settings, w.m_autoBracketTable);
+    }
+
+    void TakeNextAutoBracketShot(const wxString& caption) override
+    {
+        CalvexaWin& w = m_window;
+        AutoBracketWorld world;
+        world.cameraConnected = [&w] { return w.m_camera != nullptr; };
+        world.newGenerationBody = [&w] { return w.m_camera && w.m_camera->m_isNewGeneration; };
+        world.rawPlusJpeg = [&w] {
+            const wxChoice* quality = w.m_sizeQualityChoice;
+            return quality && quality->GetSelection() != wxNOT_FOUND &&
+                   quality->GetStringSelection().Lower().Contains(wxGetTranslation("raw+"));
+        };
+        // The download filter keeps the RAW of a pair on the card: the JPEG
+        // is the shot's only file here.
+        world.onlyJpegDownloaded = [&w] { return w.m_storeImage == 3 && w.m_enableOnlyDownloadJpegToPC; };
+        world.sleep = [](unsigned ms) { wxMilliSleep(ms); };
+        world.progress = [&w] { return w.m_camera ? w.m_camera->GetProgress() : 100; };
+        world.release = [&w] {
+            if (w.m_busy)
+                return false;
+            wxCommandEvent empty;
+            w.OnReleaseButtonClick(empty);
+            return w.m_busy;
+        };
+        world.status = [&w](const wxString& text) {
+            if (w.m_statusBar)
+                w.m_statusBar->SetStatusText(text, 0);
+        };
+        world.restore = [&w](const AutoBracketEntry& entry) {
+            SelectAndRun(w, w.m_tvChoice, entry.tv, &CalvexaWin::OnTvChoiceSelected);
+            SelectAndRun(w, w.m_avChoice, entry.av, &CalvexaWin::OnAvChoiceSelected);
+            SelectAndRun(w, w.m_exposureCompChoice, entry.expComp, &CalvexaWin::OnExposureCompChoiceSelected);
+        };
+        AutoBracketRun run{w.m_autoBracketIndex, w.m_autoBracket, w.m_autoBracketNumShots, w.m_autoBracketTable};
+        ::TakeNextAutoBracketShot(run, caption, world);
+    }
+
+    void TimeLapseFinishedTakingPhoto() override
+    {
+        if (m_window.m_timeLapseDlg)
+            m_window.m_timeLapseDlg->FinishedTakingPhoto();
+    }
+
+    bool TimeLapseHWError(wxCommandEvent& event) override
+    {
+        if (!m_window.m_timeLapseDlg)
+            return false;
+        m_window.m_timeLapseDlg->OnHWErrorEvent(event);
+        return true;
+    }
+
+    CTimeLapseDlg* CreateTimeLapseDlg(wxWindow* parent) override
+    {
+        return new CTimeLapseDlg(parent, ID_CTIMELAPSEDLG, _("Time Lapse"), wxDefaultPosition, wxSize(400, 300),
+                                 wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    }
+
+    wxDialog* TimeLapseDlgWindow(CTimeLapseDlg* dialog) override { return dialog; }
+
+    void SetTimeLapseValues(CTimeLapseDlg* dialog, const TimeLapseValues& values) override
+    {
+        dialog->m_numFrames = values.numFrames;
+        dialog->m_interval = values.interval;
+        dialog->m_bulbExpTime = values.bulbExpTime;
+    }
+
+    TimeLapseValues GetTimeLapseValues(CTimeLapseDlg* dialog) override
+    {
+        TimeLapseValues values;
+        values.numFrames = dialog->m_numFrames;
+        values.interval = dialog->m_interval;
+        values.bulbExpTime = dialog->m_bulbExpTime;
+        return values;
+    }
+
+private:
+    CalvexaWin& m_window;
+};
+
+}  // namespace
+
+void CalvexaWin::InstallSequenceHooks()
+{
+    m_ownSequenceHooks = std::make_unique<MainWindowSequences>(*this);
+    m_sequenceHooks = m_ownSequenceHooks.get();
+}
+
+void CalvexaWin::OnAutoBracketCheckboxClick(wxCommandEvent& event)
+{
+    m_autoBracket = event.GetInt() != 0;
+    if (m_autoBracketSettingsButton)
+        m_autoBracketSettingsButton->Enable(m_autoBracket);
+}
+
+void CalvexaWin::OnAutoBracketSettingsButtonClick(wxCommandEvent& /*event*/)
+{
+    RunAutoBracketDlg(this, *this);
+}

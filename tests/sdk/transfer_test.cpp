@@ -590,3 +590,40 @@ TEST_F(Transfer, ShotsFolderDeliversItsFilesInNameOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// The shots folder's file is read once, and again when it changes on disk.
+TEST_F(Transfer, ShotsFolderFileIsReadAgainWhenItChanges)
+{
+    char pattern[] = "/tmp/calvexa_shots_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    const std::string folder = pattern;
+    const std::string path = folder + "/shot.jpg";
+    const auto write = [&](const std::vector<uint8_t>& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    sim::Knobs knobs = sim::GetKnobs();
+    knobs.shotsFolder = folder;
+    sim::SetKnobs(knobs);
+    Open();
+
+    const std::vector<std::vector<uint8_t>> versions = {
+        std::vector<uint8_t>(5000, 0x11), std::vector<uint8_t>(5000, 0x11), std::vector<uint8_t>(7000, 0x22)};
+    for (size_t i = 0; i < versions.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i != 1)
+            write(versions[i]);
+        ObjectSink sink;
+        sink.keep = true;
+        Shoot(sink, kEdsSaveTo_Host, 1);
+        ASSERT_EQ(1u, sink.kept.size());
+        EXPECT_EQ(versions[i], Fetch(sink.kept[0]));
+        sink.ReleaseKept();
+    }
+    std::remove(path.c_str());
+    rmdir(folder.c_str());
+}
+
+}  // namespace

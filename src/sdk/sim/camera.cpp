@@ -10,6 +10,8 @@
 #include <ctime>
 #include <dirent.h>
 #include <fstream>
+#include <mutex>
+#include <sys/stat.h>
 
 namespace simimpl {
 
@@ -272,27 +274,85 @@ struct ShotFiles {
     SharedBytes cr2;
 };
 
+// The shot files' bytes, read once per file: a camera has its picture ready
+// when it announces it, and reading 24 MB from disk on every shot would put
+// the simulator's own work on the path the program's speed is measured on. A
+// file that changed on disk (size or modification time) is read again; the
+// bytes are shared and never written, so a shot may hold them after they
+// leave the cache.
+class ShotFileCache {
+public:
+    SharedBytes Read(const std::string& path)
+    {
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return nullptr;
+        // A camera file is never this large; anything bigger is not a shot.
+        if (st.st_size <= 0 || st.st_size >= (256 << 20))
+            return nullptr;
+        {
+            std::lock_guard<std::mutex> lk(m_mu);
+            for (const Entry& e : m_entries) {
+                if (e.path == path && e.size == st.st_size && e.mtime == st.st_mtim.tv_sec &&
+                    e.mtimeNs == st.st_mtim.tv_nsec)
+                    return e.bytes;
+            }
+        }
+        auto bytes = std::make_shared<Bytes>();
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return nullptr;
+        bytes->resize(static_cast<size_t>(st.st_size));
+        in.read(reinterpret_cast<char*>(bytes->data()), st.st_size);
+        if (!in)
+            return nullptr;
+        Entry entry{path, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, bytes};
+        std::lock_guard<std::mutex> lk(m_mu);
+        m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                       [&](const Entry& e) { return e.path == path; }),
+                        m_entries.end());
+        m_entries.push_back(std::move(entry));
+        // The oldest go first once the kept files pass the limit.
+        size_t total = 0;
+        for (const Entry& e : m_entries)
+            total += e.bytes->size();
+        while (m_entries.size() > 1 && (m_entries.size() > kMaxFiles || total > kMaxBytes)) {
+            total -= m_entries.front().bytes->size();
+            m_entries.erase(m_entries.begin());
+        }
+        return bytes;
+    }
+
+private:
+    static const size_t kMaxFiles = 8;
+    static const size_t kMaxBytes = size_t(256) << 20;
+
+    struct Entry {
+        std::string path;
+        off_t size;
+        time_t mtime;
+        long mtimeNs;
+        SharedBytes bytes;
+    };
+    std::mutex m_mu;
+    std::vector<Entry> m_entries;
+};
+
+ShotFileCache& SharedShotFiles()
+{
+    // Never destroyed: scheduled shots may still read it while the process ends.
+    static ShotFileCache* cache = new ShotFileCache();
+    return *cache;
+}
+
 ShotFiles MakeFiles(const ShotInfo& info)
 {
     ShotFiles files;
-    auto jpeg = std::make_shared<Bytes>();
-    if (!info.shotsFile.empty()) {
-        std::ifstream in(info.shotsFile, std::ios::binary);
-        if (in) {
-            in.seekg(0, std::ios::end);
-            std::streamoff len = in.tellg();
-            // A camera file is never this large; anything bigger is not a shot.
-            if (len > 0 && len < (256 << 20)) {
-                jpeg->resize(static_cast<size_t>(len));
-                in.seekg(0);
-                in.read(reinterpret_cast<char*>(jpeg->data()), len);
-                if (!in)
-                    jpeg->clear();
-            }
-        }
-    }
-    if (jpeg->empty())
-        *jpeg = MakeShotJpeg(info);
+    SharedBytes jpeg;
+    if (!info.shotsFile.empty())
+        jpeg = SharedShotFiles().Read(info.shotsFile);
+    if (!jpeg || jpeg->empty())
+        jpeg = std::make_shared<Bytes>(MakeShotJpeg(info));
     if (info.raw)
         files.cr2 = std::make_shared<Bytes>(MakeCr2(info, *jpeg));
     if (info.jpeg)

@@ -189,6 +189,15 @@ TEST(ImageResampleBilinear, HistogramCountsEveryWrittenPixelLikeSet)
     for (std::size_t i = 0; i < src.size(); i += 3)
         bySet.Set(src[i], src[i + 1], src[i + 2]);
     EXPECT_TRUE(SameCounts(whole, bySet));
+
+    // The ends of the mean's range: white, black and the sums next to them.
+    const Bytes ends = {255, 255, 255, 0, 0, 0, 254, 255, 255, 1, 0, 0, 253, 254, 255};
+    Histogram endsCounted;
+    image_count_histogram(ends.data(), 5, 1, endsCounted);
+    Histogram endsBySet;
+    for (std::size_t i = 0; i < ends.size(); i += 3)
+        endsBySet.Set(ends[i], ends[i + 1], ends[i + 2]);
+    EXPECT_TRUE(SameCounts(endsCounted, endsBySet));
 }
 
 TEST(ImageResampleBilinear, ChannelsStaySeparate)

@@ -1,0 +1,141 @@
+#include "sequences/auto_bracket.h"
+
+#include <wx/intl.h>
+
+#include <algorithm>
+
+int ClampAutoBracketShots(int numShots)
+{
+    return std::min(numShots, kAutoBracketMaxShots);
+}
+
+int AutoBracketStride(int interval, int stepsPerStop)
+{
+    if (interval < 1 || interval > 12)
+        return 1;
+    const int wholeStops = interval / 3;
+    const int thirds = interval % 3;
+    int stride = wholeStops * stepsPerStop;
+    if (thirds >= 1)
+        ++stride;
+    if (thirds == 2 && stepsPerStop == 3)
+        ++stride;
+    return std::max(stride, 1);
+}
+
+void CalculateAutoBracketTable(const AutoBracketSettings& settings, AutoBracketEntry* table)
+{
+    for (int i = 1; i < kAutoBracketTableSize; ++i)
+        table[i] = AutoBracketEntry();
+    table[0].tv = settings.tv.selection;
+    table[0].av = settings.av.selection;
+    table[0].expComp = settings.expComp.selection;
+
+    int stride = 1;
+    int bound = 0;
+    int centre = -1;
+    bool bulbRule = false;
+    int AutoBracketEntry::*field = &AutoBracketEntry::expComp;
+    if (settings.manualExposure && settings.usingTv) {
+        stride = AutoBracketStride(settings.interval, settings.exposureStepsPerStop);
+        bound = settings.tv.count - (settings.tv.hasAuto ? 1 : 0);
+        centre = settings.tv.selection;
+        bulbRule = settings.tv.firstIsBulb;
+        field = &AutoBracketEntry::tv;
+    } else if (settings.manualExposure) {
+        stride = AutoBracketStride(settings.interval, settings.exposureStepsPerStop);
+        // The last aperture is never used.
+        bound = settings.av.count - 1;
+        centre = settings.av.selection;
+        field = &AutoBracketEntry::av;
+    } else {
+        stride = AutoBracketStride(settings.interval, settings.expCompStepsPerStop);
+        bound = settings.expComp.count;
+        // Around the middle of the list, whatever the compensation now.
+        centre = settings.expComp.count / 2;
+        field = &AutoBracketEntry::expComp;
+    }
+
+    const int shots = ClampAutoBracketShots(settings.numShots);
+    int start = centre;
+    for (int k = shots / 2; k > 0 && start >= stride; --k)
+        start -= stride;
+    if (bulbRule && start == 0)
+        start = stride;
+    if (shots <= 0 || start >= bound)
+        return;
+    for (int i = 1; i <= shots; ++i) {
+        const int position = start + (i - 1) * stride;
+        if (position >= bound)
+            break;
+        table[i].*field = position;
+    }
+}
+
+namespace {
+
+bool EndsWithJpg(const wxString& name)
+{
+    return name.Right(4).IsSameAs(wxGetTranslation(".jpg"), false);
+}
+
+bool OnMemoryCard(const wxString& name)
+{
+    return name.Contains(wxGetTranslation("memory card"));
+}
+
+// Whether this file leaves the shot waiting for the other file of its pair.
+bool PairStillComing(const wxString& name, const AutoBracketWorld& world)
+{
+    if (world.cameraConnected() && world.newGenerationBody()) {
+        // The JPEG of a RAW+JPEG pair comes first; the RAW completes the
+        // shot, unless only the JPEG is downloaded.
+        return EndsWithJpg(name) && !OnMemoryCard(name) && world.rawPlusJpeg() &&
+               !world.onlyJpegDownloaded();
+    }
+    if (!EndsWithJpg(name) && !OnMemoryCard(name)) {
+        // An older body sends the RAW first; a download begun meanwhile is
+        // the JPEG, which completes the shot.
+        world.sleep(1000);
+        if (world.cameraConnected() && world.progress() != 100)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void TakeNextAutoBracketShot(AutoBracketRun run, const wxString& name, const AutoBracketWorld& world)
+{
+    if (run.index < 1)
+        return;
+    if (PairStillComing(name, world))
+        return;
+    if (!run.autoBracket) {
+        run.index = -1;
+        world.status(_("Auto-bracket sequence cancelled"));
+        world.restore(run.table[0]);
+        return;
+    }
+    if (run.index < ClampAutoBracketShots(run.numShots)) {
+        ++run.index;
+        const AutoBracketEntry& next = run.table[run.index];
+        if (next.tv < 0 && next.av < 0 && next.expComp < 0) {
+            run.index = -1;
+            world.restore(run.table[0]);
+            return;
+        }
+        if (world.release())
+            return;
+        // A release that did not start would leave the run waiting for an
+        // image that never comes: it ends here, settings put back.
+        run.index = -1;
+        world.status(_("Auto-bracket sequence cancelled"));
+        world.restore(run.table[0]);
+        return;
+    }
+    run.index = -1;
+    if (OnMemoryCard(name))
+        world.status(_("Auto-bracket sequence completed, images saved to memory card"));
+    world.restore(run.table[0]);
+}

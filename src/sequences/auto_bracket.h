@@ -1,0 +1,76 @@
+// Auto-exposure bracketing without its window: the stride between shots, the
+// table of a run's list positions, and the step from one shot to the next.
+// The main window's hooks feed them its lists and settings.
+#pragma once
+
+#include "capture/main_hooks.h"
+
+#include <wx/string.h>
+
+#include <functional>
+
+// Shots a run can hold: the table's entries after entry 0.
+constexpr int kAutoBracketMaxShots = kAutoBracketTableSize - 1;
+
+// A stored shot count as a run uses it: never more than the table holds.
+int ClampAutoBracketShots(int numShots);
+
+// List items between two shots for a step of `interval` thirds of a stop on
+// a list of `stepsPerStop` items a stop (3, 2 or 1). Never 0; a step outside
+// 1 to 12 gives 1.
+int AutoBracketStride(int interval, int stepsPerStop);
+
+// One of the three setting lists as the run sees it.
+struct BracketList {
+    int count = 0;
+    int selection = -1;      // -1: nothing selected
+    bool hasAuto = false;    // some item is labelled "Auto"
+    bool firstIsBulb = false;  // item 0's label contains "bulb"
+};
+
+struct AutoBracketSettings {
+    bool manualExposure = false;
+    bool usingTv = true;
+    int numShots = 3;
+    int interval = 3;
+    int exposureStepsPerStop = 3;
+    int expCompStepsPerStop = 3;
+    BracketList tv;
+    BracketList av;
+    BracketList expComp;
+};
+
+// Fills the table of a new run: entry 0 the lists' selections now, entries 1
+// on the shots' positions, all -1 after the last shot.
+void CalculateAutoBracketTable(const AutoBracketSettings& settings, AutoBracketEntry* table);
+
+// The run's state, held by the main window.
+struct AutoBracketRun {
+    int& index;                // shot of the run in progress; -1 none
+    bool autoBracket;          // the check box
+    int numShots;
+    const AutoBracketEntry* table;
+};
+
+// What the step between shots uses of the world. Every member must be set.
+struct AutoBracketWorld {
+    std::function<bool()> cameraConnected;
+    std::function<bool()> newGenerationBody;
+    // The size and quality choice records RAW and JPEG.
+    std::function<bool()> rawPlusJpeg;
+    // Of a RAW+JPEG pair only the JPEG comes to the computer.
+    std::function<bool()> onlyJpegDownloaded;
+    std::function<void(unsigned ms)> sleep;
+    // Percent of the current or last download.
+    std::function<int()> progress;
+    // The main window's release; true when the shot started.
+    std::function<bool()> release;
+    std::function<void(const wxString& text)> status;
+    // Selects the positions of entry 0 again (negative fields left alone) and
+    // writes them to the camera.
+    std::function<void(const AutoBracketEntry& entry)> restore;
+};
+
+// After a shot's file (`name`: its path, "Preview", or a memory-card text):
+// fires the run's next shot, or ends the run.
+void TakeNextAutoBracketShot(AutoBracketRun run, const wxString& name, const AutoBracketWorld& world);

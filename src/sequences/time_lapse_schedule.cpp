@@ -1,0 +1,164 @@
+#include "sequences/time_lapse_schedule.h"
+
+#include <wx/intl.h>
+
+#include <algorithm>
+
+namespace {
+
+// Camera error codes that end a series: no card, card full.
+const int kErrorNoCard = 135;
+const int kErrorCardFull = 42;
+
+wxString TimeOfDayPrefix(time_t when)
+{
+    std::tm local{};
+    localtime_r(&when, &local);
+    char text[64];
+    if (std::strftime(text, sizeof text, "%H:%M:%S: ", &local) == 0)
+        return wxString();
+    return wxString(text);
+}
+
+}  // namespace
+
+time_t LocalTimeFromFields(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
+    // The C library decides whether summer time applies at that moment.
+    fields.tm_isdst = -1;
+    return std::mktime(&fields);
+}
+
+int ClampBulbSeconds(int seconds)
+{
+    return std::min(std::max(seconds, 0), 24 * 3600 - 1);
+}
+
+void TimeLapseSchedule::Reset()
+{
+    m_running = false;
+    m_takingPhoto = false;
+    m_shotCounted = false;
+    m_shotsTaken = 0;
+    m_failure.clear();
+}
+
+bool TimeLapseSchedule::Start(const TimeLapseStart& start)
+{
+    m_framesRemaining = 0;
+    m_numFrames = start.numFrames;
+    m_interval = std::max(1, start.interval);
+    const time_t now = m_world.now();
+    const time_t first = start.startNow ? now : std::max(start.startTime, now);
+    m_startTime = m_nextShotTime = first;
+    m_endAtTime = start.endAtTime;
+    if (m_endAtTime) {
+        m_endTime = start.endTime;
+        if (now > m_endTime) {
+            m_world.showError(_("ERROR: end time has already passed"));
+            return false;
+        }
+    } else {
+        m_framesRemaining = m_numFrames;
+    }
+    m_running = true;
+    m_shotsTaken = 0;
+    // A shot of an earlier series may still be under way; it is not one of
+    // this series' shots.
+    m_shotCounted = false;
+    m_failure.clear();
+    return true;
+}
+
+wxString TimeLapseSchedule::Tick()
+{
+    const time_t now = m_world.now();
+    wxString text;
+    if (m_running) {
+        const bool ended = m_endAtTime ? now >= m_endTime : m_framesRemaining <= 0;
+        if (!m_takingPhoto && ended) {
+            text = wxString::Format(_("Sequence completed, %d shots taken"), m_shotsTaken);
+            m_running = false;
+        } else {
+            const time_t now2 = m_world.now();
+            if (m_takingPhoto || m_world.bracketingRunning()) {
+                text = wxString::Format(_("Taking photo %d"), m_shotsTaken);
+            } else if (m_nextShotTime - now2 > 0) {
+                text = wxString::Format(_("%d secs until next shot"), static_cast<int>(m_nextShotTime - now2));
+            } else {
+                if (m_framesRemaining > 0)
+                    --m_framesRemaining;
+                ++m_shotsTaken;
+                // Fixed rate: the next shot keeps to the grid of the start
+                // time, however late this one fires.
+                m_nextShotTime += m_interval;
+                TakePhoto();
+                text = wxString::Format(_("Taking photo %d"), m_shotsTaken);
+            }
+            if (m_endAtTime)
+                text += wxString::Format(_(", %d secs to end of sequence"), static_cast<int>(m_endTime - now));
+            else
+                text += wxString::Format(_(", %d shots remaining"), m_framesRemaining);
+            if (m_nextShotTime < now)
+                text += wxString::Format(_(", running %d secs late"), static_cast<int>(now - m_nextShotTime));
+        }
+    } else {
+        text = wxString::Format(_("Sequence stopped, %d shots taken"), m_shotsTaken);
+    }
+    if (!m_failure.empty())
+        text += m_failure;
+    wxString line = TimeOfDayPrefix(now) + text;
+    if (m_running)
+        line += _(" - running");
+    return line;
+}
+
+void TimeLapseSchedule::TakePhoto()
+{
+    if (m_takingPhoto)
+        return;
+    m_takingPhoto = true;
+    m_shotCounted = true;
+    m_failure.clear();
+    if (m_world.bulbShots()) {
+        m_bulbExpTime = m_world.bulbFieldSeconds();
+        m_world.setBulbExposure(m_bulbExpTime);
+    }
+    if (!m_world.release())
+        GiveUpShot(wxString::Format(_(", shot %d failed: the camera did not take it"), m_shotsTaken));
+}
+
+void TimeLapseSchedule::GiveUpShot(const wxString& why)
+{
+    // The series goes on: the next tick fires the next shot on the grid
+    // instead of waiting for an image that never comes.
+    m_takingPhoto = false;
+    if (m_shotCounted) {
+        m_shotCounted = false;
+        --m_shotsTaken;
+        if (!m_endAtTime)
+            ++m_framesRemaining;
+    }
+    m_failure = why;
+}
+
+bool TimeLapseSchedule::CameraError(int code)
+{
+    if (m_takingPhoto)
+        GiveUpShot(wxString::Format(_(", shot %d failed: camera error %d"), m_shotsTaken, code));
+    if (code != kErrorNoCard && code != kErrorCardFull)
+        return false;
+    m_world.showError(code == kErrorNoCard ? _("Error: no CF card") : _("Error: CF card full"));
+    // Only a running series is stopped; the error never starts one.
+    if (!m_running)
+        return false;
+    Stop();
+    return true;
+}

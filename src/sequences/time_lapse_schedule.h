@@ -1,0 +1,118 @@
+// The time-lapse series without its window: start and end by time or frame
+// count, one shot per interval on a fixed-rate grid, bulb lengths, the status
+// text, and what camera errors do to a running series. The dialog reads its
+// fields into a TimeLapseStart, calls Tick once a second and shows the text;
+// tests drive the same object with a fake clock.
+#pragma once
+
+#include <wx/string.h>
+
+#include <ctime>
+#include <functional>
+
+// What the series uses of the world. Every member must be set.
+struct TimeLapseWorld {
+    // The computer's clock in whole seconds.
+    std::function<time_t()> now;
+    // A camera is connected, its shutter speed is bulb and it is a body with
+    // live view: every shot is then a bulb exposure timed by the computer.
+    std::function<bool()> bulbShots;
+    // The bulb length the form shows, in seconds.
+    std::function<int()> bulbFieldSeconds;
+    // Hands the bulb length of the next shot to the main window.
+    std::function<void(int seconds)> setBulbExposure;
+    // A bracketing run is in progress; the series holds its next shot.
+    std::function<bool()> bracketingRunning;
+    // Fires the shutter through the main window's release; true when a shot
+    // started (its image or error comes back later), false when the release
+    // was refused.
+    std::function<bool()> release;
+    // An error message box.
+    std::function<void(const wxString& message)> showError;
+};
+
+// The form's values at the moment Start is pressed.
+struct TimeLapseStart {
+    bool startNow = true;
+    time_t startTime = 0;  // when not startNow
+    bool endAtTime = false;
+    time_t endTime = 0;    // when endAtTime
+    int numFrames = 1;
+    int interval = 1;      // seconds
+};
+
+// The local time of a date and time of day as the user typed them: right also
+// on days when the clocks change, unlike the day's midnight plus seconds. A
+// time that the change skips is taken as the same wall-clock time after the
+// change. -1 when the C library cannot represent it.
+time_t LocalTimeFromFields(int year, int month, int day, int hour, int minute, int second);
+
+// Bulb length choices: a time given from outside (preferences) beyond what
+// the three choices offer, 00:00:00 to 23:59:59, is brought into that range.
+int ClampBulbSeconds(int seconds);
+
+class TimeLapseSchedule {
+public:
+    explicit TimeLapseSchedule(TimeLapseWorld world) : m_world(std::move(world)) {}
+
+    // Starts a series; false (with the message shown) when the end time has
+    // already passed. An end time equal to now is accepted. When the first
+    // shot is due at once, the caller runs a tick right away.
+    bool Start(const TimeLapseStart& start);
+    // True after a Start whose first shot is due at the press.
+    bool DueNow() const { return m_running && m_nextShotTime <= m_world.now(); }
+    // Ends the series; a shot under way is not cancelled and still comes back.
+    void Stop() { m_running = false; }
+
+    // One tick: fires a due shot, ends a finished series, and returns the
+    // status line (time of day in front, " - running" at the end while a
+    // series runs).
+    wxString Tick();
+
+    // The shot's image (or card save) is back.
+    void FinishedTakingPhoto()
+    {
+        m_takingPhoto = false;
+        m_shotCounted = false;
+    }
+    // A camera error with its code. A shot under way is given up and not
+    // counted; no card (135) and card full (42) also show their message and
+    // stop a running series. Returns true when the series was stopped.
+    bool CameraError(int code);
+
+    // The dialog opens: nothing runs, nothing is under way.
+    void Reset();
+
+    bool Running() const { return m_running; }
+    bool TakingPhoto() const { return m_takingPhoto; }
+    int ShotsTaken() const { return m_shotsTaken; }
+    int FramesRemaining() const { return m_framesRemaining; }
+    time_t NextShotTime() const { return m_nextShotTime; }
+    int Interval() const { return m_interval; }
+    int NumFrames() const { return m_numFrames; }
+    // The last bulb length used by a shot (seconds).
+    int BulbExpTime() const { return m_bulbExpTime; }
+    void SetBulbExpTime(int seconds) { m_bulbExpTime = seconds; }
+
+private:
+    void TakePhoto();
+    // The shot under way came to nothing: it is not counted.
+    void GiveUpShot(const wxString& why);
+
+    TimeLapseWorld m_world;
+    time_t m_startTime = 0;
+    time_t m_endTime = 0;
+    time_t m_nextShotTime = 0;
+    int m_framesRemaining = 0;
+    int m_shotsTaken = 0;
+    bool m_takingPhoto = false;
+    bool m_running = false;
+    bool m_endAtTime = false;
+    int m_numFrames = 0;
+    int m_interval = 0;
+    int m_bulbExpTime = 0;
+    // The shot under way was counted by the current series.
+    bool m_shotCounted = false;
+    // Why the last shot was not taken; shown until a shot starts.
+    wxString m_failure;
+};

@@ -1,0 +1,284 @@
+// The time-lapse series driven by a fake clock and a scripted release.
+#include "sequences/time_lapse_schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TimeLapseScheduleTest : public ::testing::Test {
+protected:
+    TimeLapseScheduleTest() : schedule(World()) {}
+
+    TimeLapseWorld World()
+    {
+        TimeLapseWorld world;
+        world.now = [this] { return now; };
+        world.bulbShots = [this] { return bulb; };
+        world.bulbFieldSeconds = [this] { return bulbField; };
+        world.setBulbExposure = [this](int seconds) { bulbGiven.push_back(seconds); };
+        world.bracketingRunning = [this] { return bracketing; };
+        world.release = [this] {
+            releases.push_back(now);
+            return releaseStarts;
+        };
+        world.showError = [this](const wxString& text) { errors.push_back(text.ToStdString()); };
+        return world;
+    }
+
+    // Ticks once a second up to `until`, returning the last status line
+    // without its time of day.
+    std::string RunUntil(time_t until)
+    {
+        std::string line;
+        while (now < until) {
+            ++now;
+            line = Text(schedule.Tick());
+        }
+        return line;
+    }
+
+    static std::string Text(const wxString& line)
+    {
+        // "HH:MM:SS: " in front.
+        return line.Mid(10).ToStdString();
+    }
+
+    bool StartFrames(int frames, int interval)
+    {
+        TimeLapseStart start;
+        start.numFrames = frames;
+        start.interval = interval;
+        return schedule.Start(start);
+    }
+
+    // The Start button: a start due at once ticks at the press.
+    std::string Press(const TimeLapseStart& start)
+    {
+        if (schedule.Start(start) && schedule.DueNow())
+            return Text(schedule.Tick());
+        return std::string();
+    }
+
+    time_t now = 1000000;
+    bool bulb = false;
+    int bulbField = 0;
+    bool bracketing = false;
+    bool releaseStarts = true;
+    std::vector<time_t> releases;
+    std::vector<int> bulbGiven;
+    std::vector<std::string> errors;
+    TimeLapseSchedule schedule;
+};
+
+TEST_F(TimeLapseScheduleTest, ThreeFramesAtThirtySeconds)
+{
+    const time_t t0 = now;
+    TimeLapseStart start;
+    start.numFrames = 3;
+    start.interval = 30;
+    EXPECT_EQ(Press(start), "Taking photo 1, 2 shots remaining - running");
+    schedule.FinishedTakingPhoto();
+    EXPECT_EQ(RunUntil(t0 + 10), "20 secs until next shot, 2 shots remaining - running");
+    RunUntil(t0 + 30);
+    schedule.FinishedTakingPhoto();
+    RunUntil(t0 + 60);
+    EXPECT_EQ(releases, (std::vector<time_t>{t0, t0 + 30, t0 + 60}));
+    // The next tick after the third image completes the series.
+    schedule.FinishedTakingPhoto();
+    EXPECT_EQ(RunUntil(t0 + 61), "Sequence completed, 3 shots taken");
+    EXPECT_FALSE(schedule.Running());
+    EXPECT_EQ(RunUntil(t0 + 62), "Sequence stopped, 3 shots taken");
+    EXPECT_EQ(releases.size(), 3u);
+}
+
+TEST_F(TimeLapseScheduleTest, SlowDownloadRunsLateAndCatchesUpOneShotPerTick)
+{
+    const time_t t0 = now;
+    ASSERT_TRUE(StartFrames(10, 30));
+    schedule.Tick();
+    ASSERT_EQ(releases.size(), 1u);
+    // The first image takes 70 seconds.
+    EXPECT_EQ(RunUntil(t0 + 30), "Taking photo 1, 9 shots remaining - running");
+    EXPECT_EQ(RunUntil(t0 + 31), "Taking photo 1, 9 shots remaining, running 1 secs late - running");
+    EXPECT_EQ(RunUntil(t0 + 70), "Taking photo 1, 9 shots remaining, running 40 secs late - running");
+    schedule.FinishedTakingPhoto();
+    // Shot 2 was due at 30: fires now, and shot 3 (due at 60) is due too.
+    EXPECT_EQ(RunUntil(t0 + 71), "Taking photo 2, 8 shots remaining, running 11 secs late - running");
+    schedule.FinishedTakingPhoto();
+    EXPECT_EQ(RunUntil(t0 + 72), "Taking photo 3, 7 shots remaining - running");
+    schedule.FinishedTakingPhoto();
+    EXPECT_EQ(RunUntil(t0 + 73), "17 secs until next shot, 7 shots remaining - running");
+    // One shot per tick, each on the grid of the start time.
+    EXPECT_EQ(releases, (std::vector<time_t>{t0, t0 + 71, t0 + 72}));
+    EXPECT_EQ(schedule.NextShotTime(), t0 + 90);
+}
+
+TEST_F(TimeLapseScheduleTest, EndAtTime)
+{
+    struct Case {
+        const char* what;
+        int endOffset;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"end equal to now", 0, true},
+        {"end one second ago", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        releases.clear();
+        TimeLapseStart start;
+        start.endAtTime = true;
+        start.endTime = now + c.endOffset;
+        start.interval = 30;
+        const std::string line = Press(start);
+        if (c.starts) {
+            // Starts, and completes at the press with no shot.
+            EXPECT_EQ(line, "Sequence completed, 0 shots taken");
+            EXPECT_TRUE(errors.empty());
+        } else {
+            EXPECT_EQ(errors, (std::vector<std::string>{"ERROR: end time has already passed"}));
+            EXPECT_FALSE(schedule.Running());
+        }
+        EXPECT_TRUE(releases.empty());
+    }
+}
+
+TEST_F(TimeLapseScheduleTest, StartTimeAheadCountsDown)
+{
+    const time_t t0 = now;
+    TimeLapseStart start;
+    start.startNow = false;
+    start.startTime = t0 + 10;
+    start.numFrames = 5;
+    start.interval = 30;
+    EXPECT_EQ(Press(start), "");
+    EXPECT_EQ(RunUntil(t0 + 1), "9 secs until next shot, 5 shots remaining - running");
+    RunUntil(t0 + 10);
+    EXPECT_EQ(releases, (std::vector<time_t>{t0 + 10}));
+}
+
+TEST_F(TimeLapseScheduleTest, CardErrorAfterFourthShotStopsWithThreeTaken)
+{
+    const time_t t0 = now;
+    ASSERT_TRUE(StartFrames(10, 2));
+    schedule.Tick();
+    for (int shot = 2; shot <= 4; ++shot) {
+        schedule.FinishedTakingPhoto();
+        RunUntil(t0 + 2 * (shot - 1));
+    }
+    ASSERT_EQ(schedule.ShotsTaken(), 4);
+    EXPECT_TRUE(schedule.CameraError(135));
+    EXPECT_EQ(errors, (std::vector<std::string>{"Error: no CF card"}));
+    EXPECT_FALSE(schedule.Running());
+    const std::string line = Text(schedule.Tick());
+    EXPECT_EQ(line.rfind("Sequence stopped, 3 shots taken", 0), 0u) << line;
+}
+
+TEST_F(TimeLapseScheduleTest, OtherCameraErrorsGiveUpTheShotAndGoOn)
+{
+    const time_t t0 = now;
+    ASSERT_TRUE(StartFrames(3, 5));
+    schedule.Tick();
+    EXPECT_FALSE(schedule.CameraError(0x8D01));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(schedule.Running());
+    EXPECT_FALSE(schedule.TakingPhoto()) << "no image will come for it";
+    EXPECT_EQ(schedule.ShotsTaken(), 0);
+    EXPECT_EQ(schedule.FramesRemaining(), 3);
+    // The series fires its next shot on the grid.
+    RunUntil(t0 + 5);
+    EXPECT_EQ(releases, (std::vector<time_t>{t0, t0 + 5}));
+    EXPECT_EQ(schedule.ShotsTaken(), 1);
+}
+
+TEST_F(TimeLapseScheduleTest, RefusedReleaseDoesNotStall)
+{
+    const time_t t0 = now;
+    ASSERT_TRUE(StartFrames(2, 3));
+    releaseStarts = false;
+    const std::string refused = Text(schedule.Tick());
+    EXPECT_NE(refused.find("shot 1 failed"), std::string::npos) << refused;
+    EXPECT_FALSE(schedule.TakingPhoto());
+    EXPECT_EQ(schedule.ShotsTaken(), 0);
+    EXPECT_EQ(schedule.FramesRemaining(), 2);
+    releaseStarts = true;
+    RunUntil(t0 + 3);
+    schedule.FinishedTakingPhoto();
+    RunUntil(t0 + 6);
+    schedule.FinishedTakingPhoto();
+    EXPECT_EQ(RunUntil(t0 + 7), "Sequence completed, 2 shots taken");
+    EXPECT_EQ(releases, (std::vector<time_t>{t0, t0 + 3, t0 + 6}));
+}
+
+TEST_F(TimeLapseScheduleTest, CardErrorWhileIdleStartsNothing)
+{
+    EXPECT_FALSE(schedule.CameraError(42));
+    EXPECT_EQ(errors, (std::vector<std::string>{"Error: CF card full"}));
+    EXPECT_FALSE(schedule.Running());
+    EXPECT_TRUE(releases.empty());
+}
+
+TEST_F(TimeLapseScheduleTest, HoldsWhileBracketingAndTakesBulbLength)
+{
+    const time_t t0 = now;
+    bulb = true;
+    bulbField = 3725;
+    ASSERT_TRUE(StartFrames(3, 2));
+    schedule.Tick();
+    EXPECT_EQ(bulbGiven, (std::vector<int>{3725}));
+    EXPECT_EQ(schedule.BulbExpTime(), 3725);
+    schedule.FinishedTakingPhoto();
+    bracketing = true;
+    EXPECT_EQ(RunUntil(t0 + 4), "Taking photo 1, 2 shots remaining, running 2 secs late - running");
+    EXPECT_EQ(releases.size(), 1u);
+    bracketing = false;
+    RunUntil(t0 + 5);
+    EXPECT_EQ(releases.size(), 2u);
+}
+
+TEST_F(TimeLapseScheduleTest, StopLeavesTheShotUnderWay)
+{
+    ASSERT_TRUE(StartFrames(5, 10));
+    schedule.Tick();
+    schedule.Stop();
+    EXPECT_EQ(Text(schedule.Tick()), "Sequence stopped, 1 shots taken");
+    EXPECT_TRUE(schedule.TakingPhoto());
+    // A new series waits for that image with "Taking photo 0".
+    ASSERT_TRUE(StartFrames(5, 10));
+    EXPECT_EQ(Text(schedule.Tick()), "Taking photo 0, 5 shots remaining - running");
+    schedule.FinishedTakingPhoto();
+    EXPECT_EQ(Text(schedule.Tick()), "Taking photo 1, 4 shots remaining - running");
+}
+
+TEST(TimeLapseFields, LocalTimeIsRightOnDaysTheClocksChange)
+{
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    // 29 March 2026: the clocks go from 02:00 to 03:00; noon is 10:00 UTC.
+    EXPECT_EQ(LocalTimeFromFields(2026, 3, 29, 12, 0, 0), 1774778400);
+    // 25 October 2026: back from 03:00 to 02:00; 23:00 is 22:00 UTC.
+    EXPECT_EQ(LocalTimeFromFields(2026, 10, 25, 23, 0, 0), 1792965600);
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+TEST(TimeLapseFields, BulbLengthIsClampedToTheChoices)
+{
+    EXPECT_EQ(ClampBulbSeconds(3725), 3725);
+    EXPECT_EQ(ClampBulbSeconds(-5), 0);
+    EXPECT_EQ(ClampBulbSeconds(86400), 86399);
+    EXPECT_EQ(ClampBulbSeconds(1 << 30), 86399);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The time-lapse dialog over the main window and the simulated camera.
+#include "sequences_fixture.h"
+
+#include <wx/button.h>
+#include <wx/datectrl.h>
+#include <wx/radiobox.h>
+#include <wx/radiobut.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+
+namespace {
+
+TEST_F(SequencesWindowTest, FormFollowsItsModes)
+{
+    Open("Canon EOS 5D Mark III");
+    OpenTimeLapse(12, 45);
+    EXPECT_EQ(dialog->m_numFramesSpin->GetValue(), 12);
+    EXPECT_EQ(dialog->m_intervalSpin->GetValue(), 45);
+    EXPECT_EQ(dialog->m_startRadioBox->GetSelection(), 0);
+    EXPECT_TRUE(dialog->m_numFramesRadio->GetValue());
+    EXPECT_EQ(dialog->m_startButton->GetLabel(), "Start");
+    std::tm local{};
+    localtime_r(&now, &local);
+    EXPECT_EQ(dialog->m_startHourChoice->GetSelection(), local.tm_hour);
+    EXPECT_EQ(dialog->m_endMinuteChoice->GetSelection(), local.tm_min);
+
+    struct State {
+        bool startFields;
+        bool endFields;
+        bool frames;
+        bool modes;
+    };
+    const auto expect = [this](const State& s) {
+        EXPECT_EQ(dialog->m_startDatePicker->IsEnabled(), s.startFields);
+        EXPECT_EQ(dialog->m_startSecondChoice->IsEnabled(), s.startFields);
+        EXPECT_EQ(dialog->m_endDatePicker->IsEnabled(), s.endFields);
+        EXPECT_EQ(dialog->m_endHourChoice->IsEnabled(), s.endFields);
+        EXPECT_EQ(dialog->m_numFramesSpin->IsEnabled(), s.frames);
+        EXPECT_EQ(dialog->m_startRadioBox->IsEnabled(), s.modes);
+        EXPECT_EQ(dialog->m_endTimeRadio->IsEnabled(), s.modes);
+        EXPECT_EQ(dialog->m_intervalSpin->IsEnabled(), s.modes);
+    };
+    {
+        SCOPED_TRACE("opened");
+        expect({false, false, true, true});
+    }
+    Tick();
+    EXPECT_EQ(TimeLapseStatus(), "Sequence stopped, 0 shots taken");
+
+    dialog->m_startRadioBox->SetSelection(1);
+    Command(dialog, wxEVT_RADIOBOX, ID_START_RADIOBOX);
+    dialog->m_endTimeRadio->SetValue(true);
+    Command(dialog, wxEVT_RADIOBUTTON, ID_SET_END_TIME_RADIOBUTTON);
+    {
+        SCOPED_TRACE("start and end at a time");
+        expect({true, true, false, true});
+    }
+
+    // Running: every field is locked; Stop and Close stay.
+    dialog->m_startRadioBox->SetSelection(0);
+    Command(dialog, wxEVT_RADIOBOX, ID_START_RADIOBOX);
+    dialog->m_numFramesRadio->SetValue(true);
+    Command(dialog, wxEVT_RADIOBUTTON, ID_NUM_FRAMES_RADIOBUTTON);
+    Command(dialog, wxEVT_BUTTON, ID_TIME_LAPSE_START_BUTTON);
+    {
+        SCOPED_TRACE("running");
+        expect({false, false, false, false});
+        EXPECT_EQ(dialog->m_startButton->GetLabel(), "Stop");
+        EXPECT_TRUE(dialog->FindWindow(ID_TIME_LAPSE_CLOSE_BUTTON)->IsEnabled());
+    }
+    Command(dialog, wxEVT_BUTTON, ID_TIME_LAPSE_START_BUTTON);
+    EXPECT_EQ(dialog->m_startButton->GetLabel(), "Start");
+    EXPECT_EQ(TimeLapseStatus(), "Sequence stopped, 1 shots taken");
+    Settle();
+}
+
+TEST_F(SequencesWindowTest, BulbTimeOpensInItsChoices)
+{
+    struct Case {
+        const char* body;
+        int seconds;
+        int hours, minutes, secs;
+        const char* title;
+        bool bulbEnabled;
+    };
+    const Case cases[] = {
+        {"Canon EOS 5D Mark III", 3725, 1, 2, 5, "Time lapse/bulb shooting", true},
+        {"Canon EOS 5D Mark III", 100000, 23, 59, 59, "Time lapse/bulb shooting", true},
+        {"Canon EOS 5D Mark III", -20, 0, 0, 0, "Time lapse/bulb shooting", true},
+        {"Canon EOS 20D", 3725, 1, 2, 5, "Time Lapse", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.body) + " " + std::to_string(c.seconds));
+        Open(c.body);
+        OpenTimeLapse(10, 30, c.seconds);
+        EXPECT_EQ(dialog->m_bulbHourChoice->GetSelection(), c.hours);
+        EXPECT_EQ(dialog->m_bulbMinuteChoice->GetSelection(), c.minutes);
+        EXPECT_EQ(dialog->m_bulbSecondChoice->GetSelection(), c.secs);
+        EXPECT_EQ(dialog->GetTitle(), c.title);
+        EXPECT_EQ(dialog->m_bulbHourChoice->IsEnabled(), c.bulbEnabled);
+        CloseTimeLapse();
+    }
+}
+
+TEST_F(SequencesWindowTest, ExposureKeysStopAtTheListEnds)
+{
+    Open("Canon EOS 5D Mark III");
+    sim::SetPropertyValue(body, kEdsPropID_AEMode, 3);
+    Settle();
+    OpenTimeLapse(10, 30);
+    wxChoice* tv = frame->m_tvChoice;
+    ASSERT_GT(tv->GetCount(), 2u);
+    const int last = static_cast<int>(tv->GetCount()) - 1;
+
+    struct Case {
+        const char* what;
+        int from;
+        int key;
+        int expected;
+    };
+    const Case cases[] = {
+        {"F2 from the first", 0, ID_TV_HIGHER, 1},
+        {"F1 at the first", 0, ID_TV_LOWER, 0},
+        {"F2 at the last", last, ID_TV_HIGHER, last},
+        {"F1 from the last", last, ID_TV_LOWER, last - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tv->SetSelection(c.from);
+        sim::ClearCallLog();
+        Command(dialog, wxEVT_MENU, c.key);
+        Settle();
+        EXPECT_EQ(tv->GetSelection(), c.expected);
+        EXPECT_EQ(Writes(kEdsPropID_Tv).size(), c.from == c.expected ? 0u : 1u);
+    }
+    EXPECT_EQ(ExposureKeyStep(-1, 5, 1), -1);
+    EXPECT_EQ(ExposureKeyStep(-1, 5, -1), -1);
+}
+
+TEST_F(SequencesWindowTest, FiveFramesAtTwoSecondsLeaveFiveFiles)
+{
+    Open("Canon EOS 5D Mark III");
+    OpenTimeLapse(5, 2);
+    Command(dialog, wxEVT_BUTTON, ID_TIME_LAPSE_START_BUTTON);
+    Settle();
+    for (int second = 0; second < 12 && dialog->m_schedule.Running(); ++second) {
+        ++now;
+        Tick();
+        Settle();
+    }
+    EXPECT_EQ(TimeLapseStatus(), "Sequence completed, 5 shots taken");
+    EXPECT_EQ(Downloaded().size(), 5u);
+    EXPECT_EQ(sim::ShotsTaken(body), 5);
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(SequencesWindowTest, CardErrorStopsTheSeriesAndTheWindowSaysNothing)
+{
+    Open("Canon EOS 5D Mark III");
+    OpenTimeLapse(10, 1);
+    Command(dialog, wxEVT_BUTTON, ID_TIME_LAPSE_START_BUTTON);
+    // The first shot is under way when the camera reports no card.
+    wxCommandEvent error(WM_HW_ERROR, 0);
+    error.SetInt(135);
+    frame->GetEventHandler()->ProcessEvent(error);
+    EXPECT_EQ(recorder.messages, (std::vector<wxString>{"Error: no CF card"}));
+    EXPECT_FALSE(dialog->m_schedule.Running());
+    EXPECT_EQ(TimeLapseStatus().rfind("Sequence stopped, 0 shots taken", 0), 0u) << TimeLapseStatus();
+    Settle();
+}
+
+TEST_F(SequencesWindowTest, RefusedReleaseDoesNotStallTheSeries)
+{
+    Open("Canon EOS 5D Mark III");
+    OpenTimeLapse(2, 1);
+    // The window is still busy: every release is refused.
+    frame->m_busy = true;
+    Command(dialog, wxEVT_BUTTON, ID_TIME_LAPSE_START_BUTTON);
+    EXPECT_FALSE(dialog->m_schedule.TakingPhoto());
+    EXPECT_NE(TimeLapseStatus().find("shot 1 failed"), std::string::npos) << TimeLapseStatus();
+    frame->m_busy = false;
+    for (int second = 0; second < 6 && dialog->m_schedule.Running(); ++second) {
+        ++now;
+        Tick();
+        Settle();
+    }
+    EXPECT_EQ(TimeLapseStatus(), "Sequence completed, 2 shots taken");
+    EXPECT_EQ(Downloaded().size(), 2u);
+}
+
+}  // namespace
