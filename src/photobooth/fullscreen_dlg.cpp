@@ -84,7 +84,40 @@ wxIMPLEMENT_DYNAMIC_CLASS(CFullScreenDlg, wxDialog);
 wxBEGIN_EVENT_TABLE(CFullScreenDlg, wxDialog)
     EVT_INIT_DIALOG(CFullScreenDlg::OnInitDialog)
     EVT_PAINT(CFullScreenDlg::OnPaint)
-    EVT_KEY_DOWN(CFullScreenDlg::OnKeyDown)
+    EVT_LEFT_DOWN(CFullScreenDlg::OnLeftDown)
+    EVT_RIGHT_DOWN(CFullScreenDlg::OnRightDown)
+    // The toolkit offers a key to the window's key hook before its
+    // accelerator table, and to key-down only after it.
+    EVT_CHAR_HOOK(CFullScreenDlg::OnKeyDown)
+    EVT_MENU(10195, CFullScreenDlg::OnPhotoboothShotClick)
+    EVT_MENU(10001, CFullScreenDlg::OnReleaseButtonClick)
+    EVT_MENU(10002, CFullScreenDlg::OnPreviewButtonClick)
+    EVT_MENU(10023, CFullScreenDlg::OnPrevImageButtonClick)
+    EVT_MENU(10024, CFullScreenDlg::OnNextImageButtonClick)
+    EVT_MENU(10145, CFullScreenDlg::OnDeleteMenuClick)
+    EVT_MENU(10201, CFullScreenDlg::OnPhotoboothCopies1)
+    EVT_MENU(10202, CFullScreenDlg::OnPhotoboothCopies2)
+    EVT_MENU(10203, CFullScreenDlg::OnPhotoboothCopies3)
+    EVT_MENU(10204, CFullScreenDlg::OnPhotoboothCopies4)
+    EVT_MENU(10205, CFullScreenDlg::OnPhotoboothCopies5)
+    EVT_MENU(10206, CFullScreenDlg::OnPhotoboothCopies6)
+    EVT_MENU(10207, CFullScreenDlg::OnPhotoboothCopies7)
+    EVT_MENU(10208, CFullScreenDlg::OnPhotoboothCopies8)
+    EVT_MENU(10209, CFullScreenDlg::OnPhotoboothCopies9)
+    EVT_MENU(10224, CFullScreenDlg::OnPhotoboothProfile1)
+    EVT_MENU(10225, CFullScreenDlg::OnPhotoboothProfile2)
+    EVT_MENU(10226, CFullScreenDlg::OnPhotoboothProfile3)
+    EVT_MENU(10227, CFullScreenDlg::OnPhotoboothProfile4)
+    EVT_MENU(10228, CFullScreenDlg::OnPhotoboothProfile5)
+    EVT_MENU(10229, CFullScreenDlg::OnPhotoboothProfile6)
+    EVT_MENU(10230, CFullScreenDlg::OnPhotoboothProfile7)
+    EVT_MENU(10231, CFullScreenDlg::OnPhotoboothProfile8)
+    EVT_MENU(10219, CFullScreenDlg::OnPhotoboothBWStart)
+    EVT_MENU(10220, CFullScreenDlg::OnPhotoboothColourStart)
+    EVT_MENU(10211, CFullScreenDlg::OnPhotoboothColour)
+    EVT_MENU(10223, CFullScreenDlg::OnPhotoboothCycleCopies)
+    EVT_MENU(10213, CFullScreenDlg::OnPhotoboothMoreCopies)
+    EVT_MENU(10214, CFullScreenDlg::OnPhotoboothFewerCopies)
     EVT_MENU(ID_MENU_BW, CFullScreenDlg::OnMenuBwClick)
     EVT_MENU(ID_MENU_DISPLAY_GRID, CFullScreenDlg::OnMenuDisplayGridClick)
     EVT_MENU(ID_MENU_FOCUS_POINTS, CFullScreenDlg::OnMenuFocusPointsClick)
@@ -173,6 +206,7 @@ void CFullScreenDlg::CreateControls()
     const int display = wxDisplay::GetFromWindow(this);
     SetSize(wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry().GetSize());
     Centre(wxBOTH);
+    InstallAccelerators();
 }
 
 CFullScreenDlg::~CFullScreenDlg()
@@ -431,12 +465,3 @@ void CFullScreenDlg::OnInitDialog(wxInitDialogEvent& /*event*/)
     PhotoboothReady();
 }
 
-void CFullScreenDlg::OnKeyDown(wxKeyEvent& event)
-{
-    if (event.GetKeyCode() == WXK_ESCAPE) {
-        SetCursor(wxNullCursor);
-        Close(false);
-        return;
-    }
-    event.Skip();
-}

@@ -91,7 +91,44 @@ public:
 
     void OnInitDialog(wxInitDialogEvent& event);
     void OnPaint(wxPaintEvent& event);
+
+    // ----- input (photobooth/fullscreen_input.cpp)
+    // Installs the accelerator table; CreateControls.
+    void InstallAccelerators();
+    // Every key, before the accelerator table: what it passes on (Skip)
+    // goes on to the table.
     void OnKeyDown(wxKeyEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnPhotoboothShotClick(wxCommandEvent& event);
+    void OnPhotoboothBWStart(wxCommandEvent& event);
+    void OnPhotoboothColourStart(wxCommandEvent& event);
+    void OnPhotoboothColour(wxCommandEvent& event);
+    void OnPhotoboothCopies1(wxCommandEvent& event);
+    void OnPhotoboothCopies2(wxCommandEvent& event);
+    void OnPhotoboothCopies3(wxCommandEvent& event);
+    void OnPhotoboothCopies4(wxCommandEvent& event);
+    void OnPhotoboothCopies5(wxCommandEvent& event);
+    void OnPhotoboothCopies6(wxCommandEvent& event);
+    void OnPhotoboothCopies7(wxCommandEvent& event);
+    void OnPhotoboothCopies8(wxCommandEvent& event);
+    void OnPhotoboothCopies9(wxCommandEvent& event);
+    void OnPhotoboothMoreCopies(wxCommandEvent& event);
+    void OnPhotoboothFewerCopies(wxCommandEvent& event);
+    void OnPhotoboothCycleCopies(wxCommandEvent& event);
+    void OnPhotoboothProfile1(wxCommandEvent& event);
+    void OnPhotoboothProfile2(wxCommandEvent& event);
+    void OnPhotoboothProfile3(wxCommandEvent& event);
+    void OnPhotoboothProfile4(wxCommandEvent& event);
+    void OnPhotoboothProfile5(wxCommandEvent& event);
+    void OnPhotoboothProfile6(wxCommandEvent& event);
+    void OnPhotoboothProfile7(wxCommandEvent& event);
+    void OnPhotoboothProfile8(wxCommandEvent& event);
+    void OnReleaseButtonClick(wxCommandEvent& event);
+    void OnPreviewButtonClick(wxCommandEvent& event);
+    void OnPrevImageButtonClick(wxCommandEvent& event);
+    void OnNextImageButtonClick(wxCommandEvent& event);
+    void OnDeleteMenuClick(wxCommandEvent& event);
 
     // ----- live view (fullscreen_evf.cpp)
     // Starts live view to the computer and, once the camera confirms it, the
@@ -202,6 +239,19 @@ private:
     // The background and overlay for the keying state: shot 1's files when
     // keying is on, the live-view overlay when it is off.
     void ChooseGreenscreenFiles();
+
+    // The photobooth role with no shot in progress and no sequence running;
+    // most photobooth commands act only then.
+    bool Idle() const;
+    bool ViewerRole() const;
+    // Raises a menu command on this window, as its accelerators do.
+    void RaiseCommand(int id);
+    // The main window's start command, in the photobooth role.
+    void StartSequence();
+    // When idle: the copies setting (brought into 1 to 9) and its status line.
+    void ChangeCopies(int copies);
+    // When idle: the main window applies profile slot n.
+    void ApplyProfile(int n);
 
     // The status line on display while m_statusExpiry is set.
     wxString m_statusText;

@@ -16,7 +16,7 @@ namespace {
 
 void PressEscape(CFullScreenDlg& window)
 {
-    wxKeyEvent key(wxEVT_KEY_DOWN);
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
     key.m_keyCode = WXK_ESCAPE;
     window.GetEventHandler()->ProcessEvent(key);
 }

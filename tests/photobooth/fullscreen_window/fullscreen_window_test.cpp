@@ -309,7 +309,8 @@ TEST_F(FullScreenWindowTest, EscapeEndsTheModalRunWithTheDefaultCursor)
     SaveJpeg("ready.jpg", 64, 48, 10, 200, 10);
     OpenPhotobooth();
     window->CallAfter([this] {
-        wxKeyEvent key(wxEVT_KEY_DOWN);
+        // The toolkit offers every key to the window's key hook first.
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
         key.m_keyCode = WXK_ESCAPE;
         key.SetEventObject(window);
         window->GetEventHandler()->ProcessEvent(key);
