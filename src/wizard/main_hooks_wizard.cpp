@@ -5,7 +5,12 @@
 #include "app/print_globals.h"
 #include "camera/file_naming.h"
 #include "wizard/setup_wizard.h"
+#include "wizard/wizard_screens.h"
 #include "wizard/wizard_setup.h"
+
+#include <wx/cmndata.h>
+#include <wx/display.h>
+#include <wx/stdpaths.h>
 
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -26,6 +31,14 @@ void CalvexaWin::OnPhotoboothSetupWizardMenuitemClick(wxCommandEvent& /*event*/)
     if (m_photoboothPrinting > 0 || m_photoboothShotsRemaining > 0) {
         wxMessageBox(_("The photobooth setup wizard cannot run while a photobooth sequence or a "
                        "print is in progress."),
+                     kCaption, wxOK | wxICON_ERROR, nullptr);
+        return;
+    }
+    const int displayIndex = wxDisplay::GetFromWindow(this);
+    const wxSize display =
+        wxDisplay(displayIndex == wxNOT_FOUND ? 0u : unsigned(displayIndex)).GetGeometry().GetSize();
+    if (display.x <= 0 || display.y <= 0) {
+        wxMessageBox(_("The photobooth setup wizard needs a display with a size to make its screens."),
                      kCaption, wxOK | wxICON_ERROR, nullptr);
         return;
     }
@@ -51,9 +64,20 @@ void CalvexaWin::OnPhotoboothSetupWizardMenuitemClick(wxCommandEvent& /*event*/)
         answers.previewPhoto = optionsPage->m_previewPhotoCheck->GetValue();
         answers.confirmPrinting = optionsPage->m_confirmPrintingCheck->GetValue();
         answers.backgroundImage = optionsPage->m_backgroundImageCheck->GetValue();
+        ScreenOptions screens;
+        screens.display = display;
+        screens.buttonFolder = ButtonFolder(wxStandardPaths::Get().GetExecutablePath());
+        screens.touchscreen = answers.useTouchscreen;
+        screens.bwOrColor = answers.bwOrColor;
+        screens.backgroundImage = answers.backgroundImage;
+        if (g_printData && g_printData->IsOk())
+            screens.paper = wxSize(page.widthPx, page.heightPx);
         wxString message;
         FinishPhotoboothSetup(answers, folderPage->m_parentFolder, page,
-                              DownloadDirectory(Snapshot(), std::time(nullptr)), *this, &message);
+                              DownloadDirectory(Snapshot(), std::time(nullptr)), *this, &message,
+                              [&screens](const wxString& folder, CalvexaSettings& settings) {
+                                  return GenerateWizardScreens(folder, screens, settings);
+                              });
         m_photoboothShotsRemaining = -1;
         PublishSnapshot();
         wxMessageBox(message, kCaption, wxOK | wxICON_ERROR, nullptr);

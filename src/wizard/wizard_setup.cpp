@@ -142,7 +142,8 @@ wxString WizardDoneText(const wxString& folder, const wxString& downloadFolder)
 
 bool FinishPhotoboothSetup(const WizardAnswers& answers, const wxString& parent,
                            const PageGeometry& page, const wxString& downloadFolder,
-                           CalvexaSettings& settings, wxString* message)
+                           CalvexaSettings& settings, wxString* message,
+                           const WizardScreenStep& screens)
 {
     const wxString folder = parent + "/" + answers.folderName;
     wxLogNull quiet;  // the message below says what failed
@@ -154,10 +155,13 @@ bool FinishPhotoboothSetup(const WizardAnswers& answers, const wxString& parent,
         text = _("ERROR: unable to create photobooth images directory:\n") + folder;
     } else {
         ApplyWizardSettings(answers, folder, settings);
+        const wxString notes = screens ? screens(folder, settings) : wxString();
         ApplyWizardLayout(answers.presetLayout, page, settings);
         done = WriteWizardSettingsFile(settings, folder, &text);
         if (done)
             text = WizardDoneText(folder, downloadFolder);
+        if (!notes.empty())
+            text += "\n\n" + notes;
     }
     if (message)
         *message = text;

@@ -8,6 +8,8 @@
 
 #include <wx/string.h>
 
+#include <functional>
+
 struct CalvexaSettings;
 
 // The answers read back from the wizard's pages after Finish.
@@ -64,12 +66,18 @@ bool WriteWizardSettingsFile(const CalvexaSettings& settings, const wxString& fo
 // The report after a good run.
 wxString WizardDoneText(const wxString& folder, const wxString& downloadFolder);
 
+// Draws the screens into the folder and sets the touch areas; answers what
+// the report should add (empty when nothing went wrong).
+using WizardScreenStep = std::function<wxString(const wxString& folder, CalvexaSettings& settings)>;
+
 // Everything after Finish, in order: creates folder F = parent + "/" + name
 // (refused, changing nothing, when it cannot be made), makes it the running
-// folder, sets the settings, computes the layout on the page and writes the
-// settings file. `message` receives what the user is told: the creation or
-// write error, or the done report (downloadFolder names today's folder).
-// True when everything was done.
+// folder, sets the settings, runs the screen step (when given), computes the
+// layout on the page and writes the settings file. `message` receives what
+// the user is told: the creation or write error, or the done report
+// (downloadFolder names today's folder), followed by the screen step's notes.
+// True when the folder and its settings file were made.
 bool FinishPhotoboothSetup(const WizardAnswers& answers, const wxString& parent,
                            const PageGeometry& page, const wxString& downloadFolder,
-                           CalvexaSettings& settings, wxString* message);
+                           CalvexaSettings& settings, wxString* message,
+                           const WizardScreenStep& screens = WizardScreenStep());

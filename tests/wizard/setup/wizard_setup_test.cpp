@@ -10,11 +10,13 @@
 #include "photobooth_settings/profile_bindings.h"
 #include "photobooth_settings/profile_file.h"
 #include "profile_test_util.h"
+#include "wizard/wizard_screens.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 
 #include <cstdlib>
 
@@ -92,10 +94,12 @@ protected:
         PresetLayoutsStatics::SetDefaults();
     }
 
-    bool Finish(const WizardAnswers& answers, wxString* message = nullptr)
+    bool Finish(const WizardAnswers& answers, wxString* message = nullptr,
+                const WizardScreenStep& screens = WizardScreenStep())
     {
         wxString text;
-        const bool done = FinishPhotoboothSetup(answers, parent, page, "/srv/photos/2026/", settings, &text);
+        const bool done =
+            FinishPhotoboothSetup(answers, parent, page, "/srv/photos/2026/", settings, &text, screens);
         if (message)
             *message = text;
         return done;
@@ -116,8 +120,20 @@ protected:
 
 TEST_F(WizardFinish, DefaultsGiveTheGoldenSettingsFile)
 {
+    // The program's own buttons on a full HD display.
+    const char* data = std::getenv("CALVEXA_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+        wxImage::AddHandler(new wxJPEGHandler);
+    ScreenOptions screens;
+    screens.display = wxSize(1920, 1080);
+    screens.buttonFolder = wxString(data) + "/../../data/buttons/";
     wxString message;
-    ASSERT_TRUE(Finish(Defaults(), &message)) << message;
+    ASSERT_TRUE(Finish(Defaults(), &message, [&](const wxString& folder, CalvexaSettings& s) {
+        return GenerateWizardScreens(folder, screens, s);
+    })) << message;
     const wxString folder = parent + "/Party";
     EXPECT_EQ(message, "All done. The photo booth images folder where screen and layout images are stored is:\n"
                            + folder
@@ -131,8 +147,6 @@ TEST_F(WizardFinish, DefaultsGiveTheGoldenSettingsFile)
     const std::string date = PhotoboothProfileBuildDate().utf8_string();
     for (size_t at; (at = bytes.find(date)) != std::string::npos;)
         bytes.replace(at, date.size(), "@DATE@");
-    const char* data = std::getenv("CALVEXA_TEST_DATA");
-    ASSERT_NE(data, nullptr);
     EXPECT_EQ(bytes, ReadBytes(wxString(data) + "/wizard/golden_settings.xml"));
 }
 
