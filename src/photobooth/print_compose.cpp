@@ -211,7 +211,7 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
     PhotoEffectsInput effects;
     effects.greenscreen = input.greenscreen;
     effects.imageDir = input.imageDir;
-    effects.downloadDirectory = DownloadDirectory(input.host, now);
+    effects.downloadDirectory = ExpandFolder(DownloadDirectory(input.host, now));
     effects.photoOverlay = LoadPhotoOverlay(input.imageDir);
 
     // Photos beyond the list (fewer images than N) are simply not there.
@@ -299,7 +299,8 @@ void RunPrintJob(const PrintJobInput& input, const PrintJobEnv& env,
             wxString copyPath;
             if (input.output == PHOTOBOOTH_OUTPUT_PRINT_AND_COPY
                 || input.output == PHOTOBOOTH_OUTPUT_COPY) {
-                const wxString folder = DownloadDirectory(input.host, started) + _("prints/");
+                const wxString folder =
+                    ExpandFolder(DownloadDirectory(input.host, started)) + _("prints/");
                 CreateDir(folder);
                 copyPath = ReservePrintCopyPath(folder, fileName);
                 fileName = wxFileName(copyPath).GetFullName();

@@ -1,0 +1,169 @@
+#include "wizard/wizard_setup.h"
+
+#include "app/settings.h"
+#include "layouts/preset_layouts_geometry.h"
+#include "photobooth/confirm_printing_statics.h"
+#include "photobooth/photobooth_globals.h"
+#include "photobooth_settings/profile_bindings.h"
+#include "photobooth_settings/profile_file.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+bool FolderNameUsable(const wxString& name)
+{
+    if (name.empty() || name == "." || name == ".." || name.Contains("/"))
+        return false;
+    for (wxUniChar c : name)
+        if (c < 32 || c == 127)
+            return false;
+    return true;
+}
+
+bool PathTaken(const wxString& path)
+{
+    return wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
+}
+
+wxString FreeFolderName(const wxString& parent, const wxString& name)
+{
+    for (unsigned long n = 1;; ++n) {
+        const wxString candidate = name + wxString::Format("%lu", n);
+        if (!PathTaken(parent + "/" + candidate))
+            return candidate;
+    }
+}
+
+wxString PageInfoText(const PageGeometry& page)
+{
+    wxString text = wxString::Format(
+        _("Page width: %d pixels (%dmm)\nPage height: %d pixels (%dmm)\nResolution: %ddpi x %ddpi"),
+        page.widthPx, page.widthMM, page.heightPx, page.heightMM, page.ppi.x, page.ppi.y);
+    if (page.ppi.x != page.ppi.y)
+        text += _(". Warning: horizontal and vertical resolutions are different");
+    return text;
+}
+
+wxString PhotoboothFoldersParent(const wxString& home)
+{
+    return home + _("/PhotoboothImages");
+}
+
+namespace {
+
+wxFont At24Points(const wxFont& font)
+{
+    wxFont sized = font.IsOk() ? font : *wxNORMAL_FONT;
+    sized.SetPointSize(24);
+    return sized;
+}
+
+} // namespace
+
+void ApplyWizardSettings(const WizardAnswers& answers, const wxString& folder,
+                         CalvexaSettings& s)
+{
+    s.m_photoboothImageDir = folder;
+    s.m_numberOfPhotoboothImages = 4;
+    s.m_photoboothFirstInterval = 8;
+    s.m_photoboothInterval = 5;
+    s.m_photoboothMsgColour = wxColour(255, 255, 255, wxALPHA_OPAQUE);
+    s.m_photoboothMsgFont = At24Points(s.m_photoboothMsgFont);
+    s.m_photoboothMsg = _("Taking photo @imageNumber@ of @numberOfImages@ in @secsToNextPhoto@ secs");
+    s.m_photoboothOutput = 1;
+    s.m_photoboothEnableLiveView = true;
+    s.m_photoboothSuppressEvfDuringPrinting = true;
+    s.m_photoboothExternalFlashMode = false;
+    s.m_photoboothMirrorLiveView = true;
+    s.m_photoboothEvfMaxHeight = 500;
+    s.m_photoboothEvfCrop = 0;
+    s.m_startPhotoboothOnConnect = false;
+    s.m_photoboothEnableSharpening = true;
+    s.m_photoboothSharpeningAmount = 75;
+    s.m_photoboothBW = false;
+    s.m_photoboothConfirmPrinting = answers.confirmPrinting;
+    SetPrintPreviewDefaults();
+    ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeout = 300;
+    ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeoutPrint = true;
+    s.m_photoboothAddCaptions = false;
+    s.m_photoboothCaption1Colour = wxColour(0, 0, 0, wxALPHA_OPAQUE);
+    s.m_photoboothCaption2Colour = wxColour(0, 0, 0, wxALPHA_OPAQUE);
+    s.m_photoboothCaption1Font = At24Points(s.m_photoboothCaption1Font);
+    s.m_photoboothCaption2Font = At24Points(s.m_photoboothCaption2Font);
+    s.m_photoboothPreviewTime = answers.previewPhoto ? 3 : 0;
+    s.m_photoboothMinProcessingDuration = 10;
+    s.m_photoboothShowProgress = false;
+    s.m_photoboothUseMouseToTrigger = answers.useTouchscreen ? 5 : 0;
+    s.m_photoboothPrintCopies = 1;
+    s.m_greenScreenEnable = false;
+    s.m_photoboothCustomLayout = true;
+    s.m_photoboothSuppressEvfAfterFirstShot = false;
+    s.m_photoboothCustomLayoutSlots = CustomLayoutSlots();
+    s.m_photoboothTouchscreenButtons = TouchAreas();
+}
+
+void ApplyWizardLayout(int presetLayout, const PageGeometry& page, CalvexaSettings& s)
+{
+    PresetLayoutsStatics::ms_presetLayoutTopMargin = 50;
+    PresetLayoutsStatics::ms_presetLayoutBottomMargin = 50;
+    PresetLayoutsStatics::ms_presetLayoutLeftMargin = 50;
+    PresetLayoutsStatics::ms_presetLayoutRightMargin = 50;
+    PresetLayoutsStatics::ms_presetLayoutSpacing = 50;
+    const int id = presetLayout >= PRESET_DOUBLE_STRIP_OF_4 && presetLayout <= PRESET_2_ROWS_OF_2
+                       ? presetLayout
+                       : PRESET_DOUBLE_STRIP_OF_4;
+    PresetLayoutsStatics::ms_presetLayout = id;
+    PresetLayoutsGeometry geometry;
+    geometry.InitializeVariables(page);
+    geometry.LayoutPreset(id);
+    s.m_photoboothCustomLayoutSlots = CustomLayoutSlots();
+    for (int i = 0; i < 8; ++i)
+        s.m_photoboothCustomLayoutSlots[i] = geometry.m_layoutSlots[i];
+}
+
+bool WriteWizardSettingsFile(const CalvexaSettings& settings, const wxString& folder,
+                             wxString* error)
+{
+    const wxString path = folder + _("/settings.xml");
+    if (WritePhotoboothProfile(PhotoboothSettingsOf(settings), path, nullptr))
+        return true;
+    if (error)
+        *error = _("Error writing XML settings file: ") + path;
+    return false;
+}
+
+wxString WizardDoneText(const wxString& folder, const wxString& downloadFolder)
+{
+    return _("All done. The photo booth images folder where screen and layout images are stored is:\n")
+           + folder + _("\n\nPhotos taken today will be saved in:\n") + downloadFolder
+           + _("\n\nPlease select \"Photobooth Settings...\" from the File menu if you wish to edit the settings.");
+}
+
+bool FinishPhotoboothSetup(const WizardAnswers& answers, const wxString& parent,
+                           const PageGeometry& page, const wxString& downloadFolder,
+                           CalvexaSettings& settings, wxString* message,
+                           const WizardScreenStep& screens)
+{
+    const wxString folder = parent + "/" + answers.folderName;
+    wxLogNull quiet;  // the message below says what failed
+    wxString text;
+    bool done = false;
+    if (!FolderNameUsable(answers.folderName)
+        || (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
+        || !wxFileName::DirExists(folder)) {
+        text = _("ERROR: unable to create photobooth images directory:\n") + folder;
+    } else {
+        ApplyWizardSettings(answers, folder, settings);
+        const wxString notes = screens ? screens(folder, settings) : wxString();
+        ApplyWizardLayout(answers.presetLayout, page, settings);
+        done = WriteWizardSettingsFile(settings, folder, &text);
+        if (done)
+            text = WizardDoneText(folder, downloadFolder);
+        if (!notes.empty())
+            text += "\n\n" + notes;
+    }
+    if (message)
+        *message = text;
+    return done;
+}

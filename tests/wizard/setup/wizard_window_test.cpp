@@ -1,0 +1,146 @@
+// The wizard's windows: the folder page's check when the user moves on, and
+// the menu command's refusals and Cancel, with every box and the wizard
+// itself answered by the test.
+#include "app/calvexa_win.h"
+#include "common/sim_window.h"
+#include "wizard/setup_wizard.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Answers message boxes with `answer` and cancels any other dialog (the wizard).
+class Answers : public wxModalDialogHook {
+public:
+    std::vector<wxString> messages;
+    int answer = wxID_OK;
+    int wizards = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            messages.push_back(box->GetMessage());
+            return answer;
+        }
+        if (wxDynamicCast(dialog, wxWizard)) {
+            ++wizards;
+            return wxID_CANCEL;
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+class WizardWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        answers.Register();
+        parent = wxFileName::CreateTempFileName("calvexa-wizard");
+        wxRemoveFile(parent);
+        wxFileName::Mkdir(parent);
+        wizard = new PhotoboothSetupWizard(nullptr, 10292);
+        page = new PhotoboothImagesFolderPage(wizard);
+        page->m_parentFolder = parent;
+        page->TransferDataToWindow();  // as when the wizard shows the page
+    }
+    void TearDown() override
+    {
+        wizard->Destroy();
+        wxFileName::Rmdir(parent, wxPATH_RMDIR_RECURSIVE);
+        answers.Unregister();
+    }
+
+    // Types the name and presses Next (forward) or Back; true when the page
+    // change went on.
+    bool Leave(const wxString& name, bool forward = true)
+    {
+        static_cast<wxTextCtrl*>(page->FindWindow(10299))->ChangeValue(name);
+        wxWizardEvent event(wxEVT_WIZARD_PAGE_CHANGING, wizard->GetId(), forward, page);
+        event.SetEventObject(page);
+        page->GetEventHandler()->ProcessEvent(event);
+        return event.IsAllowed();
+    }
+
+    Answers answers;
+    wxString parent;
+    PhotoboothSetupWizard* wizard = nullptr;
+    PhotoboothImagesFolderPage* page = nullptr;
+};
+
+TEST_F(WizardWindow, EmptyOrUnusableNamesStayOnThePage)
+{
+    for (const char* name : {"", "..", "a/b", "x\ty"}) {
+        answers.messages.clear();
+        EXPECT_FALSE(Leave(name)) << name;
+        ASSERT_EQ(answers.messages.size(), 1u) << name;
+        EXPECT_EQ(answers.messages[0], "Please enter the name of folder");
+    }
+    answers.messages.clear();
+    EXPECT_TRUE(Leave("", false));  // Back makes no test
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_TRUE(Leave("Party"));
+    EXPECT_TRUE(answers.messages.empty());
+}
+
+TEST_F(WizardWindow, TakenNameOffersTheFreeOne)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(parent + "/Party"));
+    answers.answer = wxID_YES;
+    EXPECT_TRUE(Leave("Party"));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0], "Folder: " + parent + "/Party\nalready exists.\n\nDo you want to use this "
+                                   "folder instead?\n" + parent + "/Party1");
+    EXPECT_EQ(page->m_folderName, "Party1");
+    EXPECT_EQ(static_cast<wxTextCtrl*>(page->FindWindow(10299))->GetValue(), "Party1");
+
+    answers.answer = wxID_NO;
+    EXPECT_FALSE(Leave("Party"));
+    EXPECT_EQ(page->m_folderName, "Party");
+}
+
+TEST(WizardCommand, CancelAndBusyChangeNothing)
+{
+    static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
+    wxRemoveFile(configHome);
+    wxFileName::Mkdir(configHome);
+    setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
+    Answers answers;
+    answers.Register();
+    sim::Reset();
+    sim::SetDeterministic(true);
+    EdsInitializeSDK();
+    CalvexaWin* frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition,
+                                       wxSize(800, 650), wxDEFAULT_FRAME_STYLE);
+    simwindow::Settle(200);
+    answers.messages.clear();
+    const wxString folder = frame->m_photoboothImageDir;
+
+    wxCommandEvent event(wxEVT_MENU, 10017);
+    frame->OnPhotoboothSetupWizardMenuitemClick(event);
+    EXPECT_EQ(answers.wizards, 1);
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_EQ(frame->m_photoboothImageDir, folder);
+
+    frame->m_photoboothPrinting = 1;
+    frame->OnPhotoboothSetupWizardMenuitemClick(event);
+    frame->m_photoboothPrinting = 0;
+    frame->m_photoboothShotsRemaining = 2;
+    frame->OnPhotoboothSetupWizardMenuitemClick(event);
+    frame->m_photoboothShotsRemaining = -1;
+    EXPECT_EQ(answers.wizards, 1);
+    EXPECT_EQ(answers.messages.size(), 2u);
+
+    simwindow::Close(frame);
+    answers.Unregister();
+}
+
+} // namespace
