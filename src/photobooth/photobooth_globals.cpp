@@ -10,6 +10,7 @@ int gs_photoboothPrintPreviewH;
 int gs_photoboothPrintPreviewRotate;
 
 PrintPageSlot g_photoboothPrintSlot;
+std::atomic<std::time_t> g_startPrintingTime{0};
 
 int ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeout;
 bool ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeoutPrint;

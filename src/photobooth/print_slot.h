@@ -9,8 +9,10 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <memory>
 #include <mutex>
 
@@ -41,6 +43,16 @@ public:
         return page;
     }
 
+    // GUI side: the waiting page, left in the slot so that its worker keeps
+    // waiting until Take; null when the slot is empty. Only the GUI thread
+    // empties the slot and a worker publishes only into an empty one, so the
+    // page stays valid and untouched by other threads until the caller's Take.
+    PrintedPage* Peek() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_page.get();
+    }
+
     bool IsEmpty() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -63,3 +75,8 @@ private:
 
 // The program's one slot.
 extern PrintPageSlot g_photoboothPrintSlot;
+
+// Start of the minimum processing time of the print under way, in whole
+// seconds of the clock: set by the composition worker when it starts, moved
+// forward by the GUI side when the guest confirms the print.
+extern std::atomic<std::time_t> g_startPrintingTime;
