@@ -6,6 +6,7 @@
 
 #include "app/calvexa_win.h"
 #include "app/print_globals.h"
+#include "layouts/test_page.h"
 #include "photobooth/confirm_printing_dlg.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/print_slot.h"
@@ -218,6 +219,35 @@ TEST_F(CupsPrintingTest, APrinterThatIsGoneIsReportedAndNothingPrints)
     EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs);
     EXPECT_NE(err.find("CalvexaNoSuchPrinter"), std::string::npos) << err;
     EXPECT_NE(frame->m_statusBar->GetStatusText(0).Find("CalvexaNoSuchPrinter"), wxNOT_FOUND);
+}
+
+TEST_F(CupsPrintingTest, TheLayoutTestPagePrintsOnePageOfThePapersSize)
+{
+    g_printData->SetPaperId(wxPAPER_LETTER);
+    CustomLayoutSlots slots;
+    slots[0].m_image = 1;
+    slots[0].m_rect = wxRect(300, 300, 1200, 800);
+    const auto before = cupspdf::PdfFiles(out);
+    const int completed = cupspdf::JobCount(CUPS_WHICHJOBS_COMPLETED);
+
+    dialogs.watching = true;
+    TestImage(frame, slots, true);
+    dialogs.watching = false;
+
+    const wxString pdf = cupspdf::WaitForPdf(out, before, completed + 1);
+    ASSERT_FALSE(pdf.empty()) << "no PDF in " << out;
+    const cupspdf::PdfInfo info = cupspdf::Info(pdf);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.widthPt, 612, 1.5);
+    EXPECT_NEAR(info.heightPt, 792, 1.5);
+    EXPECT_EQ(dialogs.printDialogsShown, 0);
+    // The box at its place in printer pixels from the paper's corner.
+    const wxImage printed = cupspdf::RenderFirstPage(pdf, scratch);
+    ASSERT_TRUE(printed.IsOk());
+    EXPECT_NEAR(printed.GetRed(400, 400), 255, 12);
+    EXPECT_NEAR(printed.GetGreen(400, 400), 150, 12);
+    EXPECT_NEAR(printed.GetRed(1400, 1050), 255, 12);
+    EXPECT_GT(printed.GetGreen(1600, 1150), 240);
 }
 
 }  // namespace
