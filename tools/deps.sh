@@ -5,7 +5,8 @@ set -euo pipefail
 PKGS=(build-essential cmake pkg-config libwxgtk3.2-dev libjpeg62-turbo-dev libpng-dev
       libexpat1-dev zlib1g-dev libgtest-dev googletest libbenchmark-dev
       xvfb xauth xdotool imagemagick libjpeg-turbo-progs libimage-exiftool-perl
-      clang libclang-rt-14-dev)
+      clang libclang-rt-14-dev libcups2-dev
+      cups printer-driver-cups-pdf poppler-utils)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

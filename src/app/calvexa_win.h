@@ -299,7 +299,8 @@ public:
     void OnTimer(wxTimerEvent& event);
 
     // ----- photobooth (photobooth/main_hooks_photobooth.cpp)
-    // The timer's print hand-off: takes over a page the print thread finished.
+    // The timer's print hand-off (photobooth/print_handoff.cpp): confirms,
+    // saves and prints a page the print thread finished, then frees it.
     void TimerPrintHandOff();
     // The timer's photobooth sequence step: countdown, release, photo display.
     void TimerShotSequence();
@@ -320,6 +321,7 @@ public:
     void OnPhotoboothSetupMenuClick(wxCommandEvent& event);
     void OnPhotoboothShotClick(wxCommandEvent& event);
     void OnFullscreenPhotoboothModeClick(wxCommandEvent& event);
+    // The printer and the paper of g_printData (app/print_setup_commands.cpp).
     void OnPrintSetupMenuClick(wxCommandEvent& event);
     void OnPageSetupMenuClick(wxCommandEvent& event);
     // Starts composing the print page of the last N photos on a worker

@@ -1,15 +1,13 @@
 // The main window's photobooth handlers: the timer that drives the shot
-// sequence and the print hand-off, the start of a sequence and the print
-// setup. Empty bodies are filled by the photobooth code.
+// sequence and the start of a sequence.
 #include "app/calvexa_win.h"
 
 #include "photobooth/booth_sequence.h"
 
 #include <wx/msgdlg.h>
 
-// The main timer (app/main_timer.cpp) calls these two on every tick.
-void CalvexaWin::TimerPrintHandOff() {}
-
+// The main timer (app/main_timer.cpp) calls this and TimerPrintHandOff
+// (print_handoff.cpp) on every tick.
 void CalvexaWin::TimerShotSequence()
 {
     BoothSequenceOf(*this).Tick();
@@ -29,8 +27,6 @@ void CalvexaWin::PhotoboothPhotoArrived(const std::function<void(int shotsRemain
         m_photoboothHooks->PrintPhotoBoothImages();
 }
 
-void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/) {}
-void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/) {}
 // The photobooth code answers through its hooks.
 bool CalvexaWin::PhotoboothMode()
 {

@@ -78,6 +78,16 @@ public:
         return true;
     }
 
+    // GUI side: the waiting page, left in the slot so that its worker keeps
+    // waiting until Take; null when the slot is empty. Only the GUI thread
+    // empties the slot and a worker publishes only into an empty one, so the
+    // page stays valid and untouched by other threads until the caller's Take.
+    PrintedPage* Peek() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_page.get();
+    }
+
     bool IsEmpty() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);

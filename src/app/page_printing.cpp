@@ -1,0 +1,155 @@
+#include "app/page_printing.h"
+
+#include "app/print_globals.h"
+#include "app/printer_destinations.h"
+#include "layouts/page_geometry.h"
+
+#include <wx/cmndata.h>
+#include <wx/dcmemory.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/print.h>
+
+#include <algorithm>
+
+namespace {
+
+// One sheet per copy, each the whole page copied 1:1 onto the paper.
+class PagePrintout : public wxPrintout {
+public:
+    PagePrintout(const wxBitmap& page, int copies, const wxString& title)
+        : wxPrintout(title), m_page(page), m_copies(copies)
+    {
+    }
+
+    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override
+    {
+        *minPage = 1;
+        *maxPage = m_copies;
+        *pageFrom = 1;
+        *pageTo = m_copies;
+    }
+
+    bool HasPage(int page) override { return page >= 1 && page <= m_copies; }
+
+    bool OnPrintPage(int /*page*/) override
+    {
+        wxDC* dc = GetDC();
+        if (!dc || !dc->IsOk()) {
+            m_failed = true;
+            return false;
+        }
+        // The page is made at 300 pixels per inch; a printer context that
+        // reports another resolution still gets the page at its paper size.
+        int ppiX = 0;
+        int ppiY = 0;
+        GetPPIPrinter(&ppiX, &ppiY);
+        if (ppiX > 0 && ppiY > 0 && (ppiX != kPrintPixelsPerInch || ppiY != kPrintPixelsPerInch))
+            dc->SetUserScale(double(ppiX) / kPrintPixelsPerInch, double(ppiY) / kPrintPixelsPerInch);
+        const wxRect paper = GetPaperRectPixels();
+        const int width = std::min(paper.width > 0 ? paper.width : m_page.GetWidth(), m_page.GetWidth());
+        const int height =
+            std::min(paper.height > 0 ? paper.height : m_page.GetHeight(), m_page.GetHeight());
+        wxMemoryDC source;
+        source.SelectObjectAsSource(m_page);
+        dc->Blit(paper.x, paper.y, width, height, &source, 0, 0, wxCOPY, false);
+        return true;
+    }
+
+    bool Failed() const { return m_failed; }
+
+private:
+    const wxBitmap& m_page;
+    int m_copies;
+    bool m_failed = false;
+};
+
+class ToolkitBackend : public PagePrintBackend {
+public:
+    bool PrintPages(const wxBitmap& page, int copies, const wxString& title,
+                    const wxPrintData& printData, wxString& error) override
+    {
+        const std::vector<PrinterDestination> printers = ListPrinterDestinations();
+        const wxString printer = ResolvePrinter(printers, printData.GetPrinterName());
+        if (printer.empty()) {
+            if (printers.empty())
+                error = _("No printer is set up.");
+            else if (printData.GetPrinterName().empty())
+                error = _("No printer is chosen: choose one with Printer Setup.");
+            else
+                error = wxString::Format(_("The printer \"%s\" is not available."),
+                                         printData.GetPrinterName());
+            return false;
+        }
+        wxPrintData data(printData);
+        data.SetPrinterName(printer);
+        data.SetQuality(kPrintPixelsPerInch);
+        // The copies are pages of the job, so the printer makes each once.
+        data.SetNoCopies(1);
+        wxPrintDialogData dialogData(data);
+        wxPrinter toolkitPrinter(&dialogData);
+        PagePrintout printout(page, copies, title);
+        bool printed = false;
+        {
+            // The toolkit's own error boxes would pop up over the kiosk; the
+            // caller reports the failure instead.
+            wxLogNull quiet;
+            printed = toolkitPrinter.Print(nullptr, &printout, false);
+        }
+        if (!printed || printout.Failed()) {
+            error = wxPrinter::GetLastError() == wxPRINTER_CANCELLED
+                        ? wxString::Format(_("Printing to \"%s\" was cancelled."), printer)
+                        : wxString::Format(_("Printing to \"%s\" failed."), printer);
+            return false;
+        }
+        return true;
+    }
+};
+
+PagePrintBackend* g_backend = nullptr;
+
+}  // namespace
+
+wxString PrintJobTitle()
+{
+    return _("Calvexa print");
+}
+
+PagePrintBackend& ToolkitPrintBackend()
+{
+    static ToolkitBackend backend;
+    return backend;
+}
+
+void SetPagePrintBackend(PagePrintBackend* backend)
+{
+    g_backend = backend;
+}
+
+PagePrintResult PrintPage(const wxBitmap& page, int copies, wxString* error)
+{
+    wxString message;
+    PagePrintResult result = PagePrintResult::Printed;
+    if (copies < 1) {
+        result = PagePrintResult::NoCopies;
+    } else if (!page.IsOk() || page.GetWidth() < 1 || page.GetHeight() < 1) {
+        message = _("There is no page to print.");
+        result = PagePrintResult::Failed;
+    } else {
+        const wxPrintData fallback;
+        const wxPrintData& data = g_printData ? *g_printData : fallback;
+        PagePrintBackend& backend = g_backend ? *g_backend : ToolkitPrintBackend();
+        if (!backend.PrintPages(page, copies, PrintJobTitle(), data, message))
+            result = PagePrintResult::Failed;
+    }
+    if (error)
+        *error = message;
+    return result;
+}
+
+PagePrintResult PrintPage(const wxImage& page, int copies, wxString* error)
+{
+    if (copies < 1)
+        return PrintPage(wxBitmap(), copies, error);
+    return PrintPage(page.IsOk() ? wxBitmap(page) : wxBitmap(), copies, error);
+}

@@ -1,0 +1,44 @@
+// The File menu's "Printer Setup..." and "Page Setup...": the printer, paper
+// and orientation that every later print job and page layout uses.
+#include "app/calvexa_win.h"
+#include "app/print_globals.h"
+#include "app/printer_destinations.h"
+
+#include <wx/choicdlg.h>
+#include <wx/cmndata.h>
+#include <wx/msgdlg.h>
+#include <wx/printdlg.h>
+
+void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/)
+{
+    if (!g_printData)
+        return;
+    // The toolkit's print dialog on this platform prints instead of choosing,
+    // so the printer is picked from the print system's list.
+    const std::vector<PrinterDestination> printers = ListPrinterDestinations();
+    if (printers.empty()) {
+        wxMessageBox(_("No printer is set up. Add a printer in the system's printer settings."),
+                     wxS("Calvexa for Mac"), wxOK | wxICON_INFORMATION, this);
+        return;
+    }
+    wxArrayString names;
+    for (const PrinterDestination& printer : printers)
+        names.Add(printer.name);
+    wxSingleChoiceDialog dialog(this, _("Photobooth pages and test pages are printed on:"),
+                                _("Printer Setup"), names);
+    dialog.SetSelection(InitialPrinterChoice(printers, g_printData->GetPrinterName()));
+    if (dialog.ShowModal() == wxID_OK && dialog.GetSelection() >= 0)
+        g_printData->SetPrinterName(names[dialog.GetSelection()]);
+}
+
+void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
+{
+    if (!g_printData || !g_pageSetupData)
+        return;
+    g_pageSetupData->SetPrintData(*g_printData);
+    wxPageSetupDialog dialog(this, g_pageSetupData);
+    dialog.ShowModal();
+    // A cancelled dialog hands back the data it was given.
+    *g_printData = dialog.GetPageSetupDialogData().GetPrintData();
+    *g_pageSetupData = dialog.GetPageSetupDialogData();
+}

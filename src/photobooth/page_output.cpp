@@ -1,0 +1,48 @@
+#include "photobooth/page_output.h"
+
+#include "imaging/safe_save.h"
+#include "layouts/page_geometry.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+PageOutputPlan PlanPageOutput(int output)
+{
+    PageOutputPlan plan;
+    plan.print = output == 0 || output == 1;
+    plan.saveCopy = output == 1 || output == 2;
+    return plan;
+}
+
+bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error)
+{
+    wxString message;
+    if (path.empty()) {
+        message = _("The JPEG copy of the print has no file name.");
+    } else if (!page.IsOk()) {
+        message = wxString::Format(_("Error writing file: %s (there is no page)"), path);
+    } else {
+        page.SetOption(wxIMAGE_OPTION_QUALITY, 97);
+        page.SetOption(wxIMAGE_OPTION_RESOLUTIONUNIT, wxIMAGE_RESOLUTION_INCHES);
+        page.SetOption(wxIMAGE_OPTION_RESOLUTION, kPrintPixelsPerInch);
+        wxMemoryOutputStream jpeg;
+        bool encoded = false;
+        {
+            wxLogNull quiet;
+            encoded = page.SaveFile(jpeg, wxBITMAP_TYPE_JPEG);
+        }
+        if (!encoded) {
+            message = wxString::Format(_("Error writing file: %s (the page could not be encoded)"), path);
+        } else {
+            const wxStreamBuffer* buffer = jpeg.GetOutputStreamBuffer();
+            if (SaveFileAtomically(path, buffer->GetBufferStart(), buffer->GetIntPosition(), &message))
+                message.clear();
+            else if (message.empty())
+                message = wxString::Format(_("Error writing file: %s"), path);
+        }
+    }
+    if (error)
+        *error = message;
+    return message.empty();
+}

@@ -1,0 +1,253 @@
+// Real printing: photobooth pages go through the toolkit's printing to the
+// CUPS PDF printer "CalvexaPDF", and the PDF it writes is read back. Skipped
+// where that printer does not exist (tools/cups_pdf.sh sets it up in CI).
+#include "common/cups_pdf.h"
+#include "common/sim_window.h"
+
+#include "app/calvexa_win.h"
+#include "app/print_globals.h"
+#include "layouts/test_page.h"
+#include "photobooth/confirm_printing_dlg.h"
+#include "photobooth/fullscreen_dlg.h"
+#include "photobooth/print_slot.h"
+
+#include <gtest/gtest.h>
+#include <wx/cmndata.h>
+#include <wx/filename.h>
+#include <wx/gtk/print.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Records every dialog the toolkit runs; the confirmation screen answers
+// Command+3 or X as `cancel` says.
+class Dialogs : public wxModalDialogHook {
+public:
+    bool cancel = false;
+    // Set while a page is handed over; boxes of the window's start-up are
+    // not counted.
+    bool watching = false;
+    int printDialogsShown = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* screen = dynamic_cast<CConfirmPrintingDlg*>(dialog)) {
+            wxCommandEvent key(wxEVT_MENU, cancel ? 10251 : 10203);
+            screen->ProcessWindowEvent(key);
+            return screen->GetReturnCode();
+        }
+        if (auto* print = dynamic_cast<wxGtkPrintDialog*>(dialog)) {
+            // The toolkit passes its print dialog through here even when it
+            // prints without showing it.
+            if (print->GetShowDialog())
+                ++printDialogsShown;
+            return wxID_NONE;
+        }
+        if (watching)
+            ADD_FAILURE() << "dialog shown: " << dialog->GetClassInfo()->GetClassName() << " "
+                          << dialog->GetTitle();
+        return dynamic_cast<wxMessageDialogBase*>(dialog) ? wxID_OK : wxID_NONE;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+};
+
+class CupsPrintingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Once per program: derived fixtures run this again.
+        static const wxString configHome = [] {
+            wxString folder = wxFileName::CreateTempFileName("calvexa-config");
+            wxRemoveFile(folder);
+            wxFileName::Mkdir(folder);
+            return folder;
+        }();
+        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
+    }
+
+    void SetUp() override
+    {
+        const wxString missing = cupspdf::Missing(&out);
+        if (!missing.empty())
+            GTEST_SKIP() << missing.ToStdString();
+        dialogs.Register();
+        scratch = wxFileName::CreateTempFileName("calvexa-cups");
+        wxRemoveFile(scratch);
+        wxFileName::Mkdir(scratch);
+        booth = scratch + "/booth";
+        wxFileName::Mkdir(booth);
+
+        sim::Reset();
+        sim::SetDeterministic(true);
+        EdsInitializeSDK();
+        frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                               wxDEFAULT_FRAME_STYLE);
+        frame->m_photoboothImageDir = booth;
+        simwindow::Settle(200);
+        // 4 x 6 inches, portrait, on the PDF printer.
+        g_printData->SetPrinterName(cupspdf::PrinterName());
+        g_printData->SetPaperId(wxPAPER_NONE);
+        g_printData->SetPaperSize(wxSize(102, 152));
+        g_printData->SetOrientation(wxPORTRAIT);
+    }
+
+    void TearDown() override
+    {
+        if (frame) {
+            g_photoboothPrintSlot.Take();
+            if (window) {
+                delete window;
+                frame->m_fullScreenDlg = nullptr;
+                frame->m_fullScreen = false;
+                simwindow::Settle(200);
+            }
+            simwindow::Close(frame);
+            dialogs.Unregister();
+        }
+        if (!scratch.empty())
+            wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
+    }
+
+    void OpenBooth()
+    {
+        window = new CFullScreenDlg(frame, 10056, "CFullScreenDlg", wxDefaultPosition, wxSize(400, 300),
+                                    wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
+        window->Hide();
+        frame->m_fullScreen = true;
+        frame->m_fullScreenDlg = window;
+        window->m_photobooth = true;
+        frame->m_photoboothConfirmPrinting = true;
+    }
+
+    // A 4 x 6 inch page at 300 pixels per inch in four colours.
+    static wxImage Page()
+    {
+        wxImage page(1200, 1800);
+        page.SetRGB(wxRect(0, 0, 1200, 1800), 255, 255, 255);
+        page.SetRGB(wxRect(0, 0, 600, 900), 200, 30, 30);
+        page.SetRGB(wxRect(600, 900, 600, 900), 30, 60, 200);
+        page.SetRGB(wxRect(100, 1300, 300, 300), 40, 160, 60);
+        return page;
+    }
+
+    void HandOver(const wxString& copyPath)
+    {
+        auto page = std::make_unique<PrintedPage>();
+        page->page = Page();
+        page->copyPath = copyPath;
+        g_photoboothPrintSlot.Publish(std::move(page));
+        dialogs.watching = true;
+        frame->TimerPrintHandOff();
+        dialogs.watching = false;
+    }
+
+    Dialogs dialogs;
+    CalvexaWin* frame = nullptr;
+    CFullScreenDlg* window = nullptr;
+    wxString out;
+    wxString scratch;
+    wxString booth;
+};
+
+TEST_F(CupsPrintingTest, AConfirmedPagePrintsOneJobWithASheetPerCopy)
+{
+    OpenBooth();
+    frame->m_photoboothOutput = 1;  // "Print and save JPEG copy"
+    frame->m_photoboothPrintCopies = 1;
+    const auto before = cupspdf::PdfFiles(out);
+    const int completed = cupspdf::JobCount(CUPS_WHICHJOBS_COMPLETED);
+    const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+    const wxString copyPath = scratch + "/copy.jpg";
+
+    HandOver(copyPath);  // confirmed with Command+3
+
+    EXPECT_EQ(frame->m_photoboothPrintCopies, 3);
+    EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs + 1);
+    const wxString pdf = cupspdf::WaitForPdf(out, before, completed + 1);
+    ASSERT_FALSE(pdf.empty()) << "no PDF in " << out;
+    const cupspdf::PdfInfo info = cupspdf::Info(pdf);
+    EXPECT_EQ(info.pages, 3);
+    EXPECT_NEAR(info.widthPt, 288, 1.5);
+    EXPECT_NEAR(info.heightPt, 432, 1.5);
+    EXPECT_EQ(dialogs.printDialogsShown, 0);
+
+    wxImage copy;
+    ASSERT_TRUE(copy.LoadFile(copyPath, wxBITMAP_TYPE_JPEG));
+    const wxImage printed = cupspdf::RenderFirstPage(pdf, scratch);
+    ASSERT_TRUE(printed.IsOk());
+    ASSERT_NEAR(printed.GetWidth(), 1200, 2);
+    ASSERT_NEAR(printed.GetHeight(), 1800, 2);
+    const wxPoint probes[] = {{300, 450}, {900, 1350}, {250, 1450}, {900, 300}, {20, 20}, {1180, 1780}};
+    for (const wxPoint& p : probes) {
+        EXPECT_NEAR(printed.GetRed(p.x, p.y), copy.GetRed(p.x, p.y), 16) << p.x << "," << p.y;
+        EXPECT_NEAR(printed.GetGreen(p.x, p.y), copy.GetGreen(p.x, p.y), 16) << p.x << "," << p.y;
+        EXPECT_NEAR(printed.GetBlue(p.x, p.y), copy.GetBlue(p.x, p.y), 16) << p.x << "," << p.y;
+    }
+}
+
+TEST_F(CupsPrintingTest, ACancelledPageStartsNoJobAndWritesNoFile)
+{
+    OpenBooth();
+    dialogs.cancel = true;
+    frame->m_photoboothOutput = 1;
+    frame->m_photoboothPrintCopies = 3;
+    const auto before = cupspdf::PdfFiles(out);
+    const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+    const wxString copyPath = scratch + "/copy.jpg";
+
+    HandOver(copyPath);
+
+    EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs);
+    EXPECT_FALSE(wxFileName::FileExists(copyPath));
+    EXPECT_EQ(cupspdf::PdfFiles(out), before);
+}
+
+TEST_F(CupsPrintingTest, APrinterThatIsGoneIsReportedAndNothingPrints)
+{
+    frame->m_photoboothOutput = 0;
+    frame->m_photoboothPrintCopies = 1;
+    g_printData->SetPrinterName("CalvexaNoSuchPrinter");
+    const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+    testing::internal::CaptureStderr();
+    HandOver(wxString());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs);
+    EXPECT_NE(err.find("CalvexaNoSuchPrinter"), std::string::npos) << err;
+    EXPECT_NE(frame->m_statusBar->GetStatusText(0).Find("CalvexaNoSuchPrinter"), wxNOT_FOUND);
+}
+
+TEST_F(CupsPrintingTest, TheLayoutTestPagePrintsOnePageOfThePapersSize)
+{
+    g_printData->SetPaperId(wxPAPER_LETTER);
+    CustomLayoutSlots slots;
+    slots[0].m_image = 1;
+    slots[0].m_rect = wxRect(300, 300, 1200, 800);
+    const auto before = cupspdf::PdfFiles(out);
+    const int completed = cupspdf::JobCount(CUPS_WHICHJOBS_COMPLETED);
+
+    dialogs.watching = true;
+    TestImage(frame, slots, true);
+    dialogs.watching = false;
+
+    const wxString pdf = cupspdf::WaitForPdf(out, before, completed + 1);
+    ASSERT_FALSE(pdf.empty()) << "no PDF in " << out;
+    const cupspdf::PdfInfo info = cupspdf::Info(pdf);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.widthPt, 612, 1.5);
+    EXPECT_NEAR(info.heightPt, 792, 1.5);
+    EXPECT_EQ(dialogs.printDialogsShown, 0);
+    // The box at its place in printer pixels from the paper's corner.
+    const wxImage printed = cupspdf::RenderFirstPage(pdf, scratch);
+    ASSERT_TRUE(printed.IsOk());
+    EXPECT_NEAR(printed.GetRed(400, 400), 255, 12);
+    EXPECT_NEAR(printed.GetGreen(400, 400), 150, 12);
+    EXPECT_NEAR(printed.GetRed(1400, 1050), 255, 12);
+    EXPECT_GT(printed.GetGreen(1600, 1150), 240);
+}
+
+}  // namespace

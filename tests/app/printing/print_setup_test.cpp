@@ -1,0 +1,185 @@
+// "Printer Setup..." and "Page Setup..." on the shared print data, with the
+// print system's printers and the toolkit's dialogs answered by tests.
+#include "common/sim_window.h"
+
+#include "app/calvexa_win.h"
+#include "app/print_globals.h"
+#include "app/printer_destinations.h"
+#include "layouts/page_geometry.h"
+
+#include <gtest/gtest.h>
+#include <wx/choicdlg.h>
+#include <wx/cmndata.h>
+#include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/printdlg.h>
+
+#include <functional>
+
+namespace {
+
+class DialogHook : public wxModalDialogHook {
+public:
+    std::function<int(wxDialog*)> answer;
+    std::vector<wxString> seen;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        seen.push_back(dialog->GetClassInfo()->GetClassName());
+        return answer ? answer(dialog) : wxID_CANCEL;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+};
+
+class PrintSetupTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Once per program: derived fixtures run this again.
+        static const wxString configHome = [] {
+            wxString folder = wxFileName::CreateTempFileName("calvexa-config");
+            wxRemoveFile(folder);
+            wxFileName::Mkdir(folder);
+            return folder;
+        }();
+        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
+    }
+
+    void SetUp() override
+    {
+        hook.Register();
+        sim::Reset();
+        sim::SetDeterministic(true);
+        EdsInitializeSDK();
+        frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                               wxDEFAULT_FRAME_STYLE);
+        simwindow::Settle(200);
+        ASSERT_NE(g_printData, nullptr);
+        SetPrinterDestinationLister([this] { return printers; });
+    }
+
+    void TearDown() override
+    {
+        SetPrinterDestinationLister(PrinterDestinationLister());
+        simwindow::Close(frame);
+        hook.Unregister();
+    }
+
+    void PrinterSetup()
+    {
+        wxCommandEvent event(wxEVT_MENU, ID_MENU_PRINT_SETUP);
+        frame->OnPrintSetupMenuClick(event);
+    }
+
+    void PageSetup()
+    {
+        wxCommandEvent event(wxEVT_MENU, ID_MENU_PAGE_SETUP);
+        frame->OnPageSetupMenuClick(event);
+    }
+
+    DialogHook hook;
+    CalvexaWin* frame = nullptr;
+    std::vector<PrinterDestination> printers;
+};
+
+TEST_F(PrintSetupTest, ThePrinterChoiceStartsAtTheChosenOrDefaultPrinter)
+{
+    const std::vector<PrinterDestination> list = {{"Desk", false}, {"Photo", true}, {"Office", false}};
+    struct Row {
+        const char* current;
+        int expected;
+    };
+    const Row rows[] = {{"", 1}, {"Office", 2}, {"Gone", 1}, {"Desk", 0}};
+    for (const Row& row : rows)
+        EXPECT_EQ(InitialPrinterChoice(list, row.current), row.expected) << row.current;
+    EXPECT_EQ(InitialPrinterChoice({}, "Desk"), -1);
+    EXPECT_EQ(InitialPrinterChoice({{"A", false}, {"B", false}}, ""), 0);
+}
+
+TEST_F(PrintSetupTest, JobsGoOnlyToTheChosenPrinter)
+{
+    const std::vector<PrinterDestination> list = {{"Desk", false}, {"Photo", true}};
+    EXPECT_EQ(ResolvePrinter(list, "Desk"), "Desk");
+    EXPECT_EQ(ResolvePrinter(list, ""), "Photo");
+    EXPECT_EQ(ResolvePrinter(list, "Gone"), "");
+    EXPECT_EQ(ResolvePrinter({{"Only", false}}, ""), "Only");
+    EXPECT_EQ(ResolvePrinter({{"A", false}, {"B", false}}, ""), "");
+    EXPECT_EQ(ResolvePrinter({}, ""), "");
+}
+
+TEST_F(PrintSetupTest, TheChosenPrinterIsStoredAndCancelKeepsTheOldOne)
+{
+    printers = {{"Desk", false}, {"Photo", true}};
+    g_printData->SetPrinterName("Desk");
+    int offered = -1;
+    hook.answer = [&](wxDialog* dialog) {
+        auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+        EXPECT_NE(choice, nullptr);
+        if (!choice)
+            return int(wxID_CANCEL);
+        offered = choice->GetSelection();
+        choice->SetSelection(1);
+        return int(wxID_OK);
+    };
+    PrinterSetup();
+    EXPECT_EQ(offered, 0);
+    EXPECT_EQ(g_printData->GetPrinterName(), "Photo");
+
+    hook.answer = [](wxDialog* dialog) {
+        if (auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog))
+            choice->SetSelection(0);
+        return int(wxID_CANCEL);
+    };
+    PrinterSetup();
+    EXPECT_EQ(g_printData->GetPrinterName(), "Photo");
+}
+
+TEST_F(PrintSetupTest, WithoutPrintersTheOperatorIsToldAndNothingChanges)
+{
+    printers.clear();
+    g_printData->SetPrinterName("Desk");
+    bool told = false;
+    hook.answer = [&](wxDialog* dialog) {
+        told = dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr;
+        return int(wxID_OK);
+    };
+    PrinterSetup();
+    EXPECT_TRUE(told);
+    EXPECT_EQ(g_printData->GetPrinterName(), "Desk");
+}
+
+TEST_F(PrintSetupTest, LandscapePaperMakesTheNextPageWiderThanTall)
+{
+    g_printData->SetPaperId(wxPAPER_A4);
+    g_printData->SetOrientation(wxPORTRAIT);
+    hook.answer = [](wxDialog* dialog) {
+        auto* setup = dynamic_cast<wxPageSetupDialogBase*>(dialog);
+        EXPECT_NE(setup, nullptr);
+        if (!setup)
+            return int(wxID_CANCEL);
+        setup->GetPageSetupDialogData().GetPrintData().SetOrientation(wxLANDSCAPE);
+        return int(wxID_OK);
+    };
+    PageSetup();
+    EXPECT_EQ(g_printData->GetOrientation(), wxLANDSCAPE);
+    EXPECT_EQ(g_pageSetupData->GetPrintData().GetOrientation(), wxLANDSCAPE);
+    const PageGeometry page = PageGeometryForPrintData(g_printData);
+    EXPECT_GT(page.widthPx, page.heightPx);
+    EXPECT_EQ(page.widthPx, 3508);
+}
+
+TEST_F(PrintSetupTest, ACancelledPageSetupLeavesThePrintDataAsItWas)
+{
+    g_printData->SetPaperId(wxPAPER_LETTER);
+    g_printData->SetOrientation(wxPORTRAIT);
+    g_printData->SetPrinterName("Desk");
+    hook.answer = [](wxDialog*) { return int(wxID_CANCEL); };
+    PageSetup();
+    EXPECT_EQ(g_printData->GetPaperId(), wxPAPER_LETTER);
+    EXPECT_EQ(g_printData->GetOrientation(), wxPORTRAIT);
+    EXPECT_EQ(g_printData->GetPrinterName(), "Desk");
+}
+
+}  // namespace

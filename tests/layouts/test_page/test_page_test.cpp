@@ -1,0 +1,314 @@
+// The layout test page: which boxes it draws and at what size, their colours,
+// the rulers, the drawn page itself (in a memory bitmap), the preview's fit,
+// and printing or previewing it from the editor.
+#include "common/recording_print_backend.h"
+
+#include "app/print_globals.h"
+#include "layouts/print_layout_preview.h"
+#include "layouts/test_page.h"
+
+#include <gtest/gtest.h>
+#include <wx/cmndata.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+#include <functional>
+
+namespace {
+
+CustomLayoutSlot Slot(int image, int x, int y, int w, int h, int rotation = 0)
+{
+    CustomLayoutSlot slot;
+    slot.m_image = image;
+    slot.m_rect = wxRect(x, y, w, h);
+    slot.m_rotation = rotation;
+    return slot;
+}
+
+PageGeometry Page(int w, int h)
+{
+    PageGeometry page;
+    page.widthPx = w;
+    page.heightPx = h;
+    page.ppi = wxSize(300, 300);
+    return page;
+}
+
+TEST(TestPageBoxesTest, SizesDeriveAsThePrintedPageDoesAndStayOnThePage)
+{
+    struct Row {
+        const char* name;
+        CustomLayoutSlot slot;
+        bool drawn;
+        wxSize size;
+    };
+    const Row rows[] = {
+        {"no photo", Slot(0, 0, 0, 300, 200), false, {}},
+        {"no size", Slot(1, 0, 0, 0, 0), false, {}},
+        {"negative sizes", Slot(1, 0, 0, -4, -7), false, {}},
+        {"width 300, height 200", Slot(1, 10, 20, 300, 200), true, {300, 200}},
+        {"width 0, height 200", Slot(1, 0, 0, 0, 200), true, {300, 200}},
+        {"width 300, height 0", Slot(1, 0, 0, 300, 0), true, {300, 200}},
+        {"width 301, height 0 rounds up", Slot(1, 0, 0, 301, 0), true, {301, 201}},
+        {"width 0, height 201 rounds up", Slot(1, 0, 0, 0, 201), true, {302, 201}},
+        {"negative width counts as none", Slot(2, 0, 0, -50, 200), true, {300, 200}},
+        {"width 1, height 0", Slot(3, 0, 0, 1, 0), true, {1, 1}},
+        {"larger than the page", Slot(4, 0, 0, 100000, 90000), true, {2400, 3600}},
+        {"photo 20", Slot(20, 5, 6, 30, 20), true, {30, 20}},
+    };
+    for (const Row& row : rows) {
+        CustomLayoutSlots slots;
+        slots[3] = row.slot;
+        const std::vector<TestPageBox> boxes = TestPageBoxes(slots, wxSize(2400, 3600));
+        ASSERT_EQ(boxes.size(), row.drawn ? 1u : 0u) << row.name;
+        if (row.drawn) {
+            EXPECT_EQ(boxes[0].rect.GetSize(), row.size) << row.name;
+            EXPECT_EQ(boxes[0].rect.GetPosition(), row.slot.m_rect.GetPosition()) << row.name;
+            EXPECT_EQ(boxes[0].image, row.slot.m_image) << row.name;
+        }
+    }
+}
+
+TEST(TestPageBoxesTest, TwelveColoursServeTwentyPhotos)
+{
+    const struct {
+        int image;
+        wxColour colour;
+    } rows[] = {
+        {1, {255, 150, 150}}, {2, {150, 255, 150}}, {3, {150, 150, 255}}, {4, {255, 255, 150}},
+        {5, {255, 150, 255}}, {6, {150, 255, 255}}, {7, {255, 150, 150}}, {12, {150, 255, 255}},
+        {13, {255, 150, 150}}, {20, {150, 255, 150}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(TestPageColour(row.image), row.colour) << row.image;
+}
+
+TEST(TestPageRulerTest, TicksAndLabelsOnA2400By3600Page)
+{
+    const std::vector<RulerTick> down = TestPageRuler(3600, 300, 100);
+    const std::vector<RulerTick> across = TestPageRuler(2400, 300, 500);
+    ASSERT_FALSE(down.empty());
+    ASSERT_FALSE(across.empty());
+    EXPECT_EQ(down.back().position, 3690);
+    EXPECT_EQ(across.back().position, 2490);
+    for (const RulerTick& tick : down) {
+        EXPECT_EQ(tick.labelled, tick.position % 100 == 0) << tick.position;
+        const int expected = tick.position % 100 == 0 ? 33 : tick.position % 50 == 0 ? 22 : 11;
+        EXPECT_EQ(tick.length, expected) << tick.position;
+    }
+    std::vector<int> labels;
+    for (const RulerTick& tick : across) {
+        if (tick.labelled)
+            labels.push_back(tick.position);
+        const int expected = tick.position % 100 == 0 ? 33 : tick.position % 50 == 0 ? 22 : 11;
+        EXPECT_EQ(tick.length, expected) << tick.position;
+    }
+    EXPECT_EQ(labels, (std::vector<int>{0, 500, 1000, 1500, 2000}));
+    // Other resolutions: a millimetre at 600 and at 72 pixels per inch.
+    EXPECT_EQ(TestPageRuler(100, 600, 100)[1].length, 23);
+    EXPECT_EQ(TestPageRuler(100, 72, 100)[1].length, 2);
+}
+
+TEST(PreviewFitTest, ThePageFitsTheWindowWithItsShapeKept)
+{
+    struct Row {
+        wxSize client;
+        wxSize page;
+        wxRect expected;
+    };
+    const Row rows[] = {
+        {{800, 600}, {3000, 2000}, {0, 33, 800, 533}},
+        {{800, 600}, {2000, 3000}, {200, 0, 400, 600}},
+        {{800, 600}, {1 << 20, 1 << 20}, {100, 0, 600, 600}},
+        {{800, 600}, {1, 100000}, {0, 0, 0, 0}},
+        {{800, 600}, {0, 3000}, {0, 0, 0, 0}},
+        {{0, 600}, {3000, 2000}, {0, 0, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        const wxRect fit = FitPageInPreview(row.client, row.page);
+        if (row.expected.IsEmpty())
+            EXPECT_TRUE(fit.IsEmpty()) << row.page.x << "x" << row.page.y;
+        else
+            EXPECT_EQ(fit, row.expected) << row.page.x << "x" << row.page.y;
+    }
+}
+
+bool Is(const wxImage& image, int x, int y, const wxColour& colour, int tolerance = 8)
+{
+    return std::abs(image.GetRed(x, y) - colour.Red()) <= tolerance &&
+           std::abs(image.GetGreen(x, y) - colour.Green()) <= tolerance &&
+           std::abs(image.GetBlue(x, y) - colour.Blue()) <= tolerance;
+}
+
+bool Dark(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) < 128 && image.GetGreen(x, y) < 128 && image.GetBlue(x, y) < 128;
+}
+
+TEST(TestPageDrawTest, BoxesRulersAndTurnedBoxesOnAFakePage)
+{
+    CustomLayoutSlots slots;
+    slots[0] = Slot(1, 100, 100, 600, 400);
+    slots[1] = Slot(7, 100, 700, 300, 0);         // photo 7: photo 1's colour, 300 x 200
+    slots[2] = Slot(2, 1400, 2000, 300, 200, 900);  // turned a quarter: 200 x 300 from (1400, 2000)
+    slots[3] = Slot(14, 1400, 2600, 0, 200);      // photo 14 wraps to photo 2's colour
+    slots[4] = Slot(0, 300, 3000, 400, 400);      // no photo: not drawn
+    const wxBitmap bitmap = DrawTestPage(slots, Page(2400, 3600));
+    ASSERT_TRUE(bitmap.IsOk());
+    ASSERT_EQ(bitmap.GetSize(), wxSize(2400, 3600));
+    const wxImage page = bitmap.ConvertToImage();
+
+    EXPECT_TRUE(Is(page, 150, 150, TestPageColour(1)));
+    EXPECT_TRUE(Is(page, 650, 480, TestPageColour(1)));
+    EXPECT_TRUE(Is(page, 120, 720, TestPageColour(7)));
+    EXPECT_TRUE(Is(page, 380, 880, TestPageColour(7)));
+    EXPECT_TRUE(Is(page, 420, 880, *wxWHITE));
+    EXPECT_TRUE(Is(page, 1420, 2620, TestPageColour(2)));
+    EXPECT_TRUE(Is(page, 500, 3200, *wxWHITE));
+    // The turned box covers 200 x 300 from its slot's corner, not 300 x 200.
+    EXPECT_TRUE(Is(page, 1420, 2020, TestPageColour(2), 20));
+    EXPECT_TRUE(Is(page, 1580, 2280, TestPageColour(2), 20));
+    EXPECT_TRUE(Is(page, 1650, 2100, *wxWHITE));
+    EXPECT_TRUE(Is(page, 1500, 2340, *wxWHITE));
+    // The frame and the centre lines.
+    EXPECT_TRUE(Dark(page, 0, 1000));
+    EXPECT_TRUE(Dark(page, 1200, 300));
+    EXPECT_TRUE(Dark(page, 300, 1800));
+    // Down the middle: ticks of 11, 22 and 33 pixels to the right of the line.
+    EXPECT_TRUE(Dark(page, 1209, 10));
+    EXPECT_FALSE(Dark(page, 1214, 10));
+    EXPECT_TRUE(Dark(page, 1220, 50));
+    EXPECT_FALSE(Dark(page, 1225, 50));
+    EXPECT_TRUE(Dark(page, 1231, 300));
+    // Across the middle: ticks upwards from the line.
+    EXPECT_TRUE(Dark(page, 310, 1791));
+    EXPECT_FALSE(Dark(page, 310, 1786));
+}
+
+TEST(TestPageDrawTest, APageThatCannotBeMadeIsNoBitmap)
+{
+    EXPECT_FALSE(DrawTestPage(CustomLayoutSlots(), Page(0, 3600)).IsOk());
+    EXPECT_FALSE(DrawTestPage(CustomLayoutSlots(), Page(2400, 1 << 20)).IsOk());
+}
+
+class PreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override { frame = new wxFrame(nullptr, wxID_ANY, "editor"); }
+    void TearDown() override { frame->Destroy(); }
+
+    wxImage Draw(CPrintLayoutPreview& preview, const wxSize& client)
+    {
+        wxBitmap bitmap(client);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
+            dc.Clear();
+            preview.DrawPreview(dc, client);
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    wxFrame* frame = nullptr;
+};
+
+TEST_F(PreviewTest, ThePageIsScaledIntoTheWindowAndNothingBesideIt)
+{
+    wxImage pageImage(3000, 2000);
+    pageImage.SetRGB(wxRect(0, 0, 3000, 2000), 30, 120, 200);
+    const wxBitmap page(pageImage);
+    CPrintLayoutPreview preview(frame, 10249, "Print Layout Preview", wxDefaultPosition, wxSize(801, 700),
+                                wxCAPTION | wxRESIZE_BORDER);
+    preview.m_pageBitmap = &page;
+    const wxImage drawn = Draw(preview, wxSize(800, 600));
+    EXPECT_TRUE(Is(drawn, 400, 300, wxColour(30, 120, 200)));
+    EXPECT_TRUE(Is(drawn, 0, 33, wxColour(30, 120, 200)));
+    EXPECT_TRUE(Is(drawn, 799, 565, wxColour(30, 120, 200)));
+    EXPECT_TRUE(Is(drawn, 400, 20, wxColour(255, 0, 255), 0));
+    EXPECT_TRUE(Is(drawn, 400, 580, wxColour(255, 0, 255), 0));
+}
+
+TEST_F(PreviewTest, WithoutAPageOneRectangleCoversTheWindow)
+{
+    CPrintLayoutPreview preview(frame, 10249, "Print Layout Preview", wxDefaultPosition, wxSize(801, 700),
+                                wxCAPTION | wxRESIZE_BORDER);
+    const wxImage drawn = Draw(preview, wxSize(200, 100));
+    EXPECT_TRUE(Is(drawn, 100, 50, *wxWHITE));
+    EXPECT_TRUE(Dark(drawn, 0, 50));
+}
+
+class TestImageTest : public PreviewTest {
+protected:
+    class Hook : public wxModalDialogHook {
+    public:
+        std::function<int(wxDialog*)> answer;
+
+    protected:
+        int Enter(wxDialog* dialog) override { return answer ? answer(dialog) : wxID_CANCEL; }
+        void Exit(wxDialog* /*dialog*/) override {}
+    };
+
+    void SetUp() override
+    {
+        PreviewTest::SetUp();
+        hook.Register();
+        data.SetPaperId(wxPAPER_A6);
+        g_printData = &data;
+    }
+
+    void TearDown() override
+    {
+        g_printData = nullptr;
+        hook.Unregister();
+        PreviewTest::TearDown();
+    }
+
+    Hook hook;
+    RecordingPrintBackend printer;
+    wxPrintData data;
+};
+
+TEST_F(TestImageTest, PrintSendsOnePageOfThePapersSize)
+{
+    CustomLayoutSlots slots;
+    slots[0] = Slot(1, 100, 100, 600, 400);
+    TestImage(frame, slots, true);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].copies, 1);
+    EXPECT_EQ(printer.jobs[0].page.GetSize(), wxSize(1240, 1748));  // A6 at 300 pixels per inch
+    EXPECT_TRUE(Is(printer.jobs[0].page, 300, 300, TestPageColour(1)));
+}
+
+TEST_F(TestImageTest, AFailedPrintShowsAMessage)
+{
+    printer.failWith = "Printing to \"Desk\" failed.";
+    wxString shown;
+    hook.answer = [&](wxDialog* dialog) {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+            shown = box->GetMessage();
+        return int(wxID_OK);
+    };
+    TestImage(frame, CustomLayoutSlots(), true);
+    EXPECT_EQ(shown, printer.failWith);
+}
+
+TEST_F(TestImageTest, PreviewShowsThePageInItsWindow)
+{
+    wxSize shownPage;
+    wxString title;
+    hook.answer = [&](wxDialog* dialog) {
+        if (auto* preview = dynamic_cast<CPrintLayoutPreview*>(dialog)) {
+            title = preview->GetTitle();
+            if (preview->m_pageBitmap)
+                shownPage = preview->m_pageBitmap->GetSize();
+        }
+        return int(wxID_CANCEL);
+    };
+    TestImage(frame, CustomLayoutSlots(), false);
+    EXPECT_EQ(title, "Print Layout Preview");
+    EXPECT_EQ(shownPage, wxSize(1240, 1748));
+    EXPECT_TRUE(printer.jobs.empty());
+}
+
+}  // namespace

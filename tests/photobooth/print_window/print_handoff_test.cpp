@@ -1,0 +1,465 @@
+// The main timer's print hand-off over the real main window and full-screen
+// window: what each output setting saves and prints, the guest's confirmation
+// by key, touch and time-out, and how failures are reported. Jobs go to a
+// recording backend; the confirmation screen is driven through the toolkit's
+// modal hook, so it never needs a user.
+#include "common/recording_print_backend.h"
+#include "common/sim_window.h"
+
+#include "app/calvexa_win.h"
+#include "photobooth/confirm_printing_dlg.h"
+#include "photobooth/fullscreen_dlg.h"
+#include "photobooth/photobooth_globals.h"
+#include "photobooth/print_slot.h"
+#include "touchscreen/touch_action.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Hands every confirmation screen to `confirm`, which acts on it as a guest
+// would and answers the result of the modal run; message boxes get OK.
+class ConfirmHook : public wxModalDialogHook {
+public:
+    std::function<int(CConfirmPrintingDlg&)> confirm;
+    int shown = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* screen = dynamic_cast<CConfirmPrintingDlg*>(dialog)) {
+            ++shown;
+            return confirm ? confirm(*screen) : wxID_CANCEL;
+        }
+        return dynamic_cast<wxMessageDialogBase*>(dialog) ? wxID_OK : wxID_NONE;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+};
+
+void Command(CConfirmPrintingDlg& screen, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(&screen);
+    screen.ProcessWindowEvent(event);
+}
+
+void Click(CConfirmPrintingDlg& screen, int x, int y)
+{
+    wxMouseEvent event(wxEVT_LEFT_DOWN);
+    event.SetPosition(wxPoint(x, y));
+    event.SetEventObject(&screen);
+    screen.ProcessWindowEvent(event);
+}
+
+void Tick(CConfirmPrintingDlg& screen)
+{
+    wxTimerEvent event(screen.m_timer);
+    screen.OnTimer(event);
+}
+
+// The screen's answer, as the modal run would return it.
+int Result(CConfirmPrintingDlg& screen)
+{
+    return screen.HasEnded() ? screen.GetReturnCode() : wxID_NONE;
+}
+
+class PrintHandOffTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Once per program: derived fixtures run this again.
+        static const wxString configHome = [] {
+            wxString folder = wxFileName::CreateTempFileName("calvexa-config");
+            wxRemoveFile(folder);
+            wxFileName::Mkdir(folder);
+            return folder;
+        }();
+        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
+    }
+
+    void SetUp() override
+    {
+        hook.Register();
+        folder = wxFileName::CreateTempFileName("calvexa-print");
+        wxRemoveFile(folder);
+        wxFileName::Mkdir(folder);
+        booth = folder + "/booth";
+        wxFileName::Mkdir(booth);
+        wxImage screen(64, 48);
+        screen.SetRGB(wxRect(0, 0, 64, 48), 0, 90, 0);
+        ASSERT_TRUE(screen.SaveFile(booth + "/printing_confirmed.jpg", wxBITMAP_TYPE_JPEG));
+
+        sim::Reset();
+        sim::SetDeterministic(true);
+        EdsInitializeSDK();
+        frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                               wxDEFAULT_FRAME_STYLE);
+        frame->m_photoboothImageDir = booth;
+        frame->m_photoboothPrintCopies = 2;
+        frame->m_photoboothOutput = 1;
+        simwindow::Settle(200);
+        savedTimeout = CConfirmPrintingDlg::ms_photoboothPrintPreviewTimeout;
+        savedTimeoutPrint = CConfirmPrintingDlg::ms_photoboothPrintPreviewTimeoutPrint;
+        g_startPrintingTime = 0;
+    }
+
+    void TearDown() override
+    {
+        g_photoboothPrintSlot.Take();
+        CloseBooth();
+        simwindow::Close(frame);
+        CConfirmPrintingDlg::ms_photoboothPrintPreviewTimeout = savedTimeout;
+        CConfirmPrintingDlg::ms_photoboothPrintPreviewTimeoutPrint = savedTimeoutPrint;
+        SetPrintPreviewDefaults();
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        hook.Unregister();
+    }
+
+    // The full-screen window in its photobooth role, kept out of sight.
+    void OpenBooth()
+    {
+        booth_window = new CFullScreenDlg(frame, 10056, "CFullScreenDlg", wxDefaultPosition, wxSize(400, 300),
+                                          wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
+        booth_window->Hide();
+        frame->m_fullScreen = true;
+        frame->m_fullScreenDlg = booth_window;
+        booth_window->m_photobooth = true;
+        frame->m_photoboothConfirmPrinting = true;
+    }
+
+    void CloseBooth()
+    {
+        if (!booth_window)
+            return;
+        delete booth_window;
+        booth_window = nullptr;
+        frame->m_fullScreenDlg = nullptr;
+        frame->m_fullScreen = false;
+        simwindow::Settle(200);
+    }
+
+    static wxImage Page()
+    {
+        wxImage page(120, 180);
+        page.SetRGB(wxRect(0, 0, 120, 180), 255, 255, 255);
+        page.SetRGB(wxRect(0, 0, 60, 90), 20, 40, 220);
+        return page;
+    }
+
+    wxString CopyPath() const { return folder + "/copy.jpg"; }
+
+    // Publishes a page as the composition worker does and runs one tick's
+    // hand-off.
+    void HandOver(const wxString& copyPath)
+    {
+        auto page = std::make_unique<PrintedPage>();
+        page->page = Page();
+        page->copyPath = copyPath;
+        g_photoboothPrintSlot.Publish(std::move(page));
+        frame->TimerPrintHandOff();
+        EXPECT_TRUE(g_photoboothPrintSlot.IsEmpty());
+    }
+
+    ConfirmHook hook;
+    RecordingPrintBackend printer;
+    CalvexaWin* frame = nullptr;
+    CFullScreenDlg* booth_window = nullptr;
+    wxString folder;
+    wxString booth;
+    int savedTimeout = 0;
+    bool savedTimeoutPrint = false;
+};
+
+TEST_F(PrintHandOffTest, EachOutputAndCopyCountSavesAndPrintsAsSet)
+{
+    const char* names[] = {"Print only", "Print and save JPEG copy", "JPEG copy only", "None"};
+    for (int output = 0; output <= 3; ++output) {
+        for (int copies : {0, 1, 3}) {
+            SCOPED_TRACE(testing::Message() << names[output] << ", copies " << copies);
+            printer.jobs.clear();
+            if (wxFileName::FileExists(CopyPath()))
+            wxRemoveFile(CopyPath());
+            frame->m_photoboothOutput = output;
+            frame->m_photoboothPrintCopies = copies;
+            HandOver(CopyPath());
+
+            const bool prints = (output == 0 || output == 1) && copies >= 1;
+            ASSERT_EQ(printer.jobs.size(), prints ? 1u : 0u);
+            if (prints) {
+                EXPECT_EQ(printer.jobs[0].copies, copies);
+                EXPECT_EQ(printer.jobs[0].page.GetSize(), wxSize(120, 180));
+                EXPECT_EQ(printer.jobs[0].page.GetBlue(10, 10), 220);
+                EXPECT_FALSE(printer.jobs[0].title.empty());
+            }
+            EXPECT_EQ(wxFileName::FileExists(CopyPath()), output == 1 || output == 2);
+            EXPECT_EQ(hook.shown, 0);
+        }
+    }
+}
+
+TEST_F(PrintHandOffTest, TheGuestConfirmsOrCancelsByKeyTouchOrTimeout)
+{
+    frame->m_photoboothTouchscreenButtons[0] = {TOUCH_COPIES_3, wxRect(0, 0, 100, 100)};
+    frame->m_photoboothTouchscreenButtons[1] = {TOUCH_CONFIRM_PRINTING, wxRect(100, 0, 100, 100)};
+    frame->m_photoboothTouchscreenButtons[2] = {TOUCH_CANCEL_PRINTING, wxRect(200, 0, 100, 100)};
+    // Overlapping: copies 2 (area 4) comes before copies 4 (area 5).
+    frame->m_photoboothTouchscreenButtons[3] = {TOUCH_COPIES_2, wxRect(300, 0, 100, 100)};
+    frame->m_photoboothTouchscreenButtons[4] = {TOUCH_COPIES_4, wxRect(300, 0, 100, 100)};
+    // A code the screen does not act on.
+    frame->m_photoboothTouchscreenButtons[5] = {TOUCH_START_PHOTOBOOTH, wxRect(400, 0, 100, 100)};
+
+    struct Row {
+        const char* name;
+        std::function<void(CConfirmPrintingDlg&)> act;
+        int timeout;
+        bool timeoutPrint;
+        bool prints;
+        int copiesAfter;
+    };
+    const Row rows[] = {
+        {"key A", [](CConfirmPrintingDlg& s) { Command(s, 10250); }, 300, false, true, 2},
+        {"key X", [](CConfirmPrintingDlg& s) { Command(s, 10251); }, 300, false, false, 2},
+        {"Command+3", [](CConfirmPrintingDlg& s) { Command(s, 10203); }, 300, false, true, 3},
+        {"Command+5", [](CConfirmPrintingDlg& s) { Command(s, 10205); }, 300, false, true, 5},
+        {"copies-3 area", [](CConfirmPrintingDlg& s) { Click(s, 50, 50); }, 300, false, true, 3},
+        {"confirm area", [](CConfirmPrintingDlg& s) { Click(s, 150, 50); }, 300, false, true, 2},
+        {"cancel area", [](CConfirmPrintingDlg& s) { Click(s, 250, 50); }, 300, false, false, 2},
+        {"overlapping copies areas: the first ends it", [](CConfirmPrintingDlg& s) { Click(s, 350, 50); }, 300,
+         false, true, 2},
+        {"time-out printing",
+         [](CConfirmPrintingDlg& s) {
+             s.m_startTime -= 301;
+             Tick(s);
+         },
+         300, true, true, 2},
+        {"time-out cancelling",
+         [](CConfirmPrintingDlg& s) {
+             s.m_startTime -= 301;
+             Tick(s);
+         },
+         300, false, false, 2},
+        {"A after the end changes nothing",
+         [](CConfirmPrintingDlg& s) {
+             Command(s, 10251);
+             Command(s, 10250);
+             Command(s, 10204);
+             Click(s, 150, 50);
+             s.m_startTime -= 1000;
+             Tick(s);
+         },
+         300, true, false, 2},
+        {"copies after a confirmation change nothing",
+         [](CConfirmPrintingDlg& s) {
+             Command(s, 10250);
+             Command(s, 10205);
+             Click(s, 50, 50);
+             Click(s, 250, 50);
+         },
+         300, false, true, 2},
+    };
+    OpenBooth();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        printer.jobs.clear();
+        if (wxFileName::FileExists(CopyPath()))
+            wxRemoveFile(CopyPath());
+        frame->m_photoboothPrintCopies = 2;
+        g_startPrintingTime = 0;
+        CConfirmPrintingDlg::ms_photoboothPrintPreviewTimeout = row.timeout;
+        CConfirmPrintingDlg::ms_photoboothPrintPreviewTimeoutPrint = row.timeoutPrint;
+        booth_window->PhotoboothImage(booth + "/ready.jpg", false);
+        int copiesOffered = 0;
+        hook.confirm = [&](CConfirmPrintingDlg& screen) {
+            copiesOffered = screen.m_copies;
+            EXPECT_EQ(screen.m_screenPath, booth + "/confirm_printing.jpg");
+            EXPECT_EQ(screen.GetId(), 10309);
+            EXPECT_EQ(screen.GetParent(), booth_window);
+            row.act(screen);
+            return Result(screen);
+        };
+        HandOver(CopyPath());
+        EXPECT_EQ(copiesOffered, 2);
+        ASSERT_EQ(printer.jobs.size(), row.prints ? 1u : 0u);
+        if (row.prints) {
+            EXPECT_EQ(printer.jobs[0].copies, row.copiesAfter);
+            EXPECT_NE(g_startPrintingTime.load(), 0);
+            EXPECT_EQ(booth_window->m_screenPath, booth + "/printing_confirmed.jpg");
+        } else {
+            EXPECT_EQ(g_startPrintingTime.load(), 0);
+        }
+        EXPECT_EQ(wxFileName::FileExists(CopyPath()), row.prints);
+        EXPECT_EQ(frame->m_photoboothPrintCopies, row.copiesAfter);
+    }
+}
+
+TEST_F(PrintHandOffTest, WithoutATimeoutTheScreenWaitsForTheGuest)
+{
+    OpenBooth();
+    CConfirmPrintingDlg::ms_photoboothPrintPreviewTimeout = 0;
+    CConfirmPrintingDlg::ms_photoboothPrintPreviewTimeoutPrint = true;
+    bool endedByTime = true;
+    hook.confirm = [&](CConfirmPrintingDlg& screen) {
+        screen.m_startTime -= 100000;
+        Tick(screen);
+        endedByTime = screen.HasEnded();
+        Command(screen, 10251);
+        return Result(screen);
+    };
+    HandOver(CopyPath());
+    EXPECT_FALSE(endedByTime);
+    EXPECT_TRUE(printer.jobs.empty());
+}
+
+TEST_F(PrintHandOffTest, TheScreenRunsModallyAndEndsOnItsCommand)
+{
+    OpenBooth();
+    hook.confirm = [](CConfirmPrintingDlg& screen) {
+        screen.GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, 10203));
+        return int(wxID_NONE);
+    };
+    HandOver(CopyPath());
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].copies, 3);
+}
+
+TEST_F(PrintHandOffTest, NoConfirmationOnceThePhotoboothHasClosed)
+{
+    frame->m_photoboothConfirmPrinting = true;
+    HandOver(CopyPath());
+    EXPECT_EQ(hook.shown, 0);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].copies, 2);
+    EXPECT_TRUE(wxFileName::FileExists(CopyPath()));
+}
+
+TEST_F(PrintHandOffTest, FailuresReachTheStatusLinesAndStderr)
+{
+    struct Row {
+        const char* name;
+        int output;
+        bool failPrint;
+        bool badCopy;
+    };
+    const Row rows[] = {
+        {"print fails", 0, true, false},
+        {"JPEG copy only fails", 2, false, true},
+        {"both fail", 1, true, true},
+    };
+    OpenBooth();
+    frame->m_photoboothConfirmPrinting = false;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        frame->m_photoboothOutput = row.output;
+        printer.failWith = row.failPrint ? wxString("Printing to \"Desk\" failed.") : wxString();
+        frame->m_statusBar->SetStatusText("", 0);
+        const wxString badPath = folder + "/no/such/folder/copy.jpg";
+        testing::internal::CaptureStderr();
+        HandOver(row.badCopy ? badPath : CopyPath());
+        const std::string err = testing::internal::GetCapturedStderr();
+        const wxString status = frame->m_statusBar->GetStatusText(0);
+        if (row.failPrint) {
+            EXPECT_NE(status.Find("failed"), wxNOT_FOUND) << status;
+            EXPECT_NE(err.find("failed"), std::string::npos) << err;
+        }
+        if (row.badCopy) {
+            EXPECT_NE(status.Find(badPath), wxNOT_FOUND) << status;
+            EXPECT_NE(err.find(badPath.ToStdString()), std::string::npos) << err;
+        }
+    }
+}
+
+class ConfirmScreenDrawTest : public PrintHandOffTest {
+protected:
+    // The screen's paint into a bitmap of `client` that starts magenta.
+    wxImage Draw(CConfirmPrintingDlg& screen, const wxSize& client)
+    {
+        wxBitmap bitmap(client);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
+            dc.Clear();
+            screen.DrawScreen(dc, client);
+        }
+        return bitmap.ConvertToImage();
+    }
+};
+
+TEST_F(ConfirmScreenDrawTest, ThePreviewStandsInItsBoxOnTheScreenImage)
+{
+    wxImage screenImage(200, 100);
+    screenImage.SetRGB(wxRect(0, 0, 200, 100), 200, 200, 0);
+    ASSERT_TRUE(screenImage.SaveFile(booth + "/confirm_printing.jpg", wxBITMAP_TYPE_JPEG));
+    const wxImage page = Page();  // 120 x 180, blue top-left quarter
+
+    struct Row {
+        const char* name;
+        int rotate;
+        wxPoint blue;   // inside the page's blue quarter
+        wxPoint white;  // inside the page's white part
+    };
+    // A 400 x 300 client: the page 200 x 300 at (100, 0); turned, 400 x 266 at (0, 17).
+    const Row rows[] = {
+        {"upright", 0, {120, 20}, {280, 280}},
+        {"quarter turn clockwise", 90, {330, 70}, {80, 230}},
+        {"45 degrees is no turn", 45, {120, 20}, {280, 280}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        gs_photoboothPrintPreviewRotate = row.rotate;
+        CConfirmPrintingDlg screen;
+        screen.m_screenPath = booth + "/confirm_printing.jpg";
+        screen.m_pageImage = &page;
+        screen.Create(frame, 10309, "Print Preview", wxDefaultPosition, wxSize(400, 300), wxTAB_TRAVERSAL);
+        screen.Hide();
+        const wxImage drawn = Draw(screen, wxSize(400, 300));
+        EXPECT_NEAR(drawn.GetBlue(row.blue.x, row.blue.y), 220, 12);
+        EXPECT_NEAR(drawn.GetRed(row.blue.x, row.blue.y), 20, 12);
+        EXPECT_GT(drawn.GetRed(row.white.x, row.white.y), 240);
+        EXPECT_GT(drawn.GetGreen(row.white.x, row.white.y), 240);
+        // The screen image at the top left, black beside and below it.
+        if (row.rotate == 90) {
+            EXPECT_NEAR(drawn.GetRed(10, 10), 200, 12);
+            EXPECT_NEAR(drawn.GetGreen(10, 10), 200, 12);
+            EXPECT_EQ(drawn.GetRed(380, 290), 0);
+            EXPECT_EQ(drawn.GetGreen(10, 290), 0);
+            EXPECT_EQ(drawn.GetBlue(380, 10), 0);
+        }
+        // Later paints reuse the preview made at the first.
+        const wxBitmap* preview = screen.m_pagePreview;
+        Draw(screen, wxSize(400, 300));
+        EXPECT_EQ(screen.m_pagePreview, preview);
+    }
+}
+
+TEST_F(ConfirmScreenDrawTest, APreviewUnderOnePixelIsNotDrawnAndKeysStillWork)
+{
+    wxImage wide(7000, 10);
+    wide.SetRGB(wxRect(0, 0, 7000, 10), 20, 40, 220);
+    gs_photoboothPrintPreviewW = 6;
+    gs_photoboothPrintPreviewH = 6;
+    CConfirmPrintingDlg screen;
+    screen.m_pageImage = &wide;
+    screen.Create(frame, 10309, "Print Preview", wxDefaultPosition, wxSize(400, 300), wxTAB_TRAVERSAL);
+    screen.Hide();
+    const wxImage drawn = Draw(screen, wxSize(400, 300));
+    EXPECT_EQ(screen.m_pagePreview, nullptr);
+    for (int y = 0; y < 300; y += 3) {
+        for (int x = 0; x < 400; x += 3)
+            ASSERT_EQ(drawn.GetBlue(x, y), 0) << x << "," << y;
+    }
+    Command(screen, 10250);
+    EXPECT_EQ(Result(screen), wxID_OK);
+}
+
+}  // namespace
