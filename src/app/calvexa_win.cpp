@@ -110,6 +110,8 @@ CalvexaWin::~CalvexaWin()
     }
     delete m_imagePreviewDlg;
     m_imagePreviewDlg = nullptr;
+    delete m_popupMenu;
+    m_popupMenu = nullptr;
 
     // The camera's release workers use it and the session until they return.
     // One that has not returned in time keeps the camera and the SDK: the

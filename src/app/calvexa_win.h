@@ -253,6 +253,17 @@ public:
     void OnMenuUseOrientationSensorUpdate(wxUpdateUIEvent& event);
     void OnPrevImageButtonClick(wxCommandEvent& event);
     void OnNextImageButtonClick(wxCommandEvent& event);
+    // Shows entry `position` of m_images (clamped to the list) in the pane,
+    // the full-screen viewer and the shown image preview window, or clears
+    // them when the list is empty. An entry whose file cannot be read is
+    // named in status field 0 and passed over for the next readable one, on
+    // in `step`'s direction (-1 towards the first entry) and then back the
+    // other way. When none can be read the displayed picture stays, unless
+    // `pictureGone` says its entry was just removed: then the view is
+    // cleared. The picture shown and m_currentImage always agree.
+    void DisplayImage(int position, int step = 1, bool pictureGone = false);
+    // The line the full-screen viewer paints over the picture.
+    wxString GetCaption();
     void OnRedButtonClick(wxCommandEvent& event);
     void OnGreenButtonClick(wxCommandEvent& event);
     void OnBlueButtonClick(wxCommandEvent& event);

@@ -275,6 +275,14 @@ void CalvexaWin::CreateControls()
     m_imageView =
         new MyBitmapStatic(this, ID_IMAGE_VIEW, wxDefaultPosition, wxSize(20, 20), wxNO_BORDER);
     mainRow->Add(m_imageView, 1, wxEXPAND, 0);
+    // Four hidden, disabled buttons of the pane whose commands are the
+    // histogram channels.
+    for (int id : {int(ID_MENU_HISTOGRAM_RED), int(ID_MENU_HISTOGRAM_GREEN),
+                   int(ID_MENU_HISTOGRAM_BLUE), int(ID_MENU_HISTOGRAM_INTENSITY)}) {
+        wxButton* button = new wxButton(m_imageView, id, _("Button"));
+        button->Show(false);
+        button->Enable(false);
+    }
 
     // A child window at the bottom of the frame, not the frame's own status
     // bar. It spans the frame's width: its best width is taken once, so a

@@ -4,35 +4,101 @@
 #include <wx/log.h>
 #include <wx/intl.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 CEosImage::CEosImage(const wxString& pathname, const Exif& record) : Exif(record)
 {
     m_pathname = pathname;
 }
 
-char* CEosImage::GetJpeg(unsigned long& length) const
+namespace {
+
+// Reads the whole regular file into the buffer that `allocate` makes for its
+// size; false (and nothing kept) when it cannot be read in full.
+template <class Allocate>
+bool ReadWholeFile(const wxString& path, Allocate allocate)
 {
     wxLogNull quiet;  // a vanished file is an ordinary outcome here, not a message
     wxFile file;
-    if (m_pathname.empty() || !file.Open(m_pathname, wxFile::read))
-        return nullptr;
+    if (path.empty() || !file.Open(path, wxFile::read))
+        return false;
     // Asked of the open file, so that the checks and the read see the same one.
     struct stat info;
     if (fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-        static_cast<unsigned long long>(info.st_size) > kMaxFileBytes)
-        return nullptr;
+        static_cast<unsigned long long>(info.st_size) > CEosImage::kMaxFileBytes)
+        return false;
     const size_t size = static_cast<size_t>(info.st_size);
-    std::unique_ptr<char[]> buffer(new char[size]);
+    char* buffer = allocate(size);
     size_t done = 0;
     while (done < size) {
-        const ssize_t got = file.Read(buffer.get() + done, size - done);
+        const ssize_t got = file.Read(buffer + done, size - done);
         if (got <= 0)
-            return nullptr;
+            return false;
         done += static_cast<size_t>(got);
     }
+    return true;
+}
+
+}  // namespace
+
+char* CEosImage::GetJpeg(unsigned long& length) const
+{
+    std::unique_ptr<char[]> buffer;
+    size_t size = 0;
+    if (!ReadWholeFile(m_pathname, [&](size_t n) {
+            buffer.reset(new char[n]);
+            size = n;
+            return buffer.get();
+        }))
+        return nullptr;
     length = static_cast<unsigned long>(size);
     return buffer.release();
+}
+
+std::shared_ptr<const std::vector<unsigned char>> CEosImage::ReadBytes() const
+{
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    if (!ReadWholeFile(m_pathname, [&](size_t n) {
+            bytes->resize(n);
+            return reinterpret_cast<char*>(bytes->data());
+        }))
+        return nullptr;
+    return bytes;
+}
+
+bool RenameWithoutReplacing(const wxString& from, const wxString& to)
+{
+    if (from.empty() || to.empty())
+        return false;
+    const wxCharBuffer source = from.fn_str();
+    const wxCharBuffer target = to.fn_str();
+    if (!source.data() || !target.data())
+        return false;
+    if (renameat2(AT_FDCWD, source.data(), AT_FDCWD, target.data(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that cannot rename without replacing: a second name
+    // made by a hard link fails just as well when the target exists.
+    if (link(source.data(), target.data()) != 0)
+        return false;
+    if (unlink(source.data()) != 0) {
+        unlink(target.data());
+        return false;
+    }
+    return true;
+}
+
+wxString CEosImage::Rename(const wxString& newPath)
+{
+    if (!RenameWithoutReplacing(m_pathname, newPath))
+        return _("Error renaming image");
+    m_pathname = newPath;
+    return wxString();
 }
 
 bool CEosImage::IsVideoThumbnail() const

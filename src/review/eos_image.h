@@ -23,6 +23,16 @@ public:
     // length 0. Null, with `length` unchanged, when the path is no regular
     // file, cannot be opened or read in full, or exceeds kMaxFileBytes.
     char* GetJpeg(unsigned long& length) const;
+    // The same bytes, shared and read-only, as the displayed picture keeps
+    // them; null where GetJpeg gives no data.
+    std::shared_ptr<const std::vector<unsigned char>> ReadBytes() const;
+
+    // Gives the file the new full path, never replacing anything that is
+    // there (also not what appeared after the caller looked): on success
+    // m_pathname becomes the new path and the result is empty; otherwise
+    // file and entry stay as they were and the result is "Error renaming
+    // image".
+    wxString Rename(const wxString& newPath);
 
     // The path ends in ".thm", case ignored.
     bool IsVideoThumbnail() const;
@@ -33,6 +43,11 @@ public:
     // Larger files are not read: no image of the session comes near it.
     static const unsigned long kMaxFileBytes = 512ul << 20;
 };
+
+// Renames the file `from` to `to` in one step that fails, instead of
+// replacing, when anything exists at `to`. False on any failure; nothing
+// changed then.
+bool RenameWithoutReplacing(const wxString& from, const wxString& to);
 
 // Owns its entries; positions are 0-based in arrival order and nothing
 // reorders them.

@@ -1,11 +1,17 @@
 // The image preview window: the displayed picture at full size in its own
-// modeless window. Created hidden by the main window at start-up and kept
-// until exit; so far it stays empty.
+// modeless window, panned by dragging it with the left mouse button. Created
+// hidden by the main window at start-up and kept until exit; while shown it
+// follows every picture the main window displays (as its ReviewHooks).
 #pragma once
+
+#include "capture/main_hooks.h"
 
 #include <wx/dialog.h>
 
-class CImagePreviewDlg : public wxDialog {
+class MyBitmapStatic;
+class wxScrolledWindow;
+
+class CImagePreviewDlg : public wxDialog, public ReviewHooks {
     wxDECLARE_DYNAMIC_CLASS(CImagePreviewDlg);
 
 public:
@@ -13,15 +19,49 @@ public:
     // Creates the hidden window, centred on the screen.
     CImagePreviewDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                      const wxSize& size, long style);
+    // Deletes the picture the view shows; stops being its main window's hooks.
     ~CImagePreviewDlg() override;
 
     // Always true.
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                 const wxSize& size, long style);
-    void Init() {}
-    void CreateControls() {}
+    void Init();
+    // The scrolled area (id 10143) holding the picture view (id 10142).
+    void CreateControls();
+
+    // Loads the JPEG bytes at full size, turned by rotation degrees
+    // clockwise. A picture that does not decode, or is larger than the
+    // window can show, leaves the previous one in place, without a message;
+    // false then.
+    bool Update(const unsigned char* jpeg, unsigned long size, int rotation);
+    using wxDialog::Update;
+
+    // ReviewHooks: while shown, the window follows the displayed picture;
+    // no picture (null) leaves it as it is.
+    void UpdateImagePreview(const unsigned char* jpeg, unsigned long size, int orientation) override;
+
+    // Panning: the press takes the mouse capture, which the button-up or
+    // its loss gives back; motion with the capture scrolls.
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
     static bool ShowToolTips() { return true; }
     wxBitmap GetBitmapResource(const wxString& name);
     wxIcon GetIconResource(const wxString& name);
+
+    wxScrolledWindow* m_scrolledWindow;
+    MyBitmapStatic* m_bitmapView;
+    // Where the last press was, in the picture view's coordinates, and the
+    // scrolled area's view start then, in scroll units (1 unit = 1 pixel).
+    int m_dragStartX;
+    int m_dragStartY;
+    int m_viewStartX;
+    int m_viewStartY;
+
+private:
+    // The press in screen coordinates: the picture view moves with the
+    // scrolled content, so only these stay fixed during a drag.
+    wxPoint m_dragStartScreen;
 };

@@ -169,4 +169,7 @@ void CalvexaWin::CreateImagePreviewWindow()
         new CImagePreviewDlg(this, ID_IMAGE_PREVIEW_DLG, _("Image Preview"), wxDefaultPosition,
                              wxSize(400, 300),
                              wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+    // The window follows the displayed picture from now on; it stops doing
+    // so when it is destroyed.
+    m_reviewHooks = m_imagePreviewDlg;
 }

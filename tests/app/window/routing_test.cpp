@@ -4,6 +4,7 @@
 
 #include "camera/camera_events.h"
 #include "review/bitmap_static.h"
+#include "review/context_menus.h"
 
 #include <wx/button.h>
 #include <wx/menu.h>
@@ -254,6 +255,9 @@ TEST_F(MainWindowTest, RunTimeConnectionsOfShutterButtonAndViews)
 // the one that ends them.
 TEST_F(MainWindowTest, RightClickOnViewsIsHandledByTheWindow)
 {
+    // The menus are looked at instead of popped up (which waits for a user).
+    int menus = 0;
+    g_popupMenuShower = [&menus](wxWindow&, wxMenu&) { ++menus; };
     for (wxWindow* view : {static_cast<wxWindow*>(frame->m_imageView),
                            static_cast<wxWindow*>(frame->m_histogramBitmap)}) {
         wxMouseEvent click(wxEVT_RIGHT_DOWN);
@@ -261,6 +265,8 @@ TEST_F(MainWindowTest, RightClickOnViewsIsHandledByTheWindow)
         click.SetId(view->GetId());
         EXPECT_TRUE(view->GetEventHandler()->ProcessEvent(click)) << view->GetId();
     }
+    g_popupMenuShower = nullptr;
+    EXPECT_EQ(menus, 1) << "the histogram's; the image view shows no picture";
 }
 
 // Camera events may come from any thread; they arrive on the GUI thread.

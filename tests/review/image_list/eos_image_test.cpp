@@ -146,3 +146,56 @@ TEST(EosImageArray, LastPathnamesAreCopies)
     images.Last().m_pathname = "/renamed.JPG";
     EXPECT_EQ(last[1], "/3.JPG");
 }
+
+namespace {
+
+std::string Contents(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    std::string text;
+    if (!file.IsOpened())
+        return text;
+    text.resize(static_cast<size_t>(file.Length()));
+    if (!text.empty())
+        file.Read(&text[0], text.size());
+    return text;
+}
+
+}  // namespace
+
+TEST(EosImage, RenameMovesTheFileAndNeverReplacesOne)
+{
+    TempFolder folder;
+    CEosImage entry = Entry(folder.File("IMG_0001.JPG", "first"));
+    const wxString taken = folder.File("Taken.JPG", "other");
+
+    // Something already at the new path, even if it appeared after any
+    // check: file and entry stay as they were.
+    EXPECT_EQ(entry.Rename(taken), "Error renaming image");
+    EXPECT_EQ(entry.m_pathname, folder.Path("IMG_0001.JPG"));
+    EXPECT_EQ(Contents(taken), "other");
+    EXPECT_EQ(Contents(entry.m_pathname), "first");
+
+    EXPECT_EQ(entry.Rename(folder.Path("Party.JPG")), "");
+    EXPECT_EQ(entry.m_pathname, folder.Path("Party.JPG"));
+    EXPECT_EQ(Contents(folder.Path("Party.JPG")), "first");
+    EXPECT_FALSE(wxFileExists(folder.Path("IMG_0001.JPG")));
+
+    // A file that vanished cannot be renamed.
+    CEosImage gone = Entry(folder.Path("gone.JPG"));
+    EXPECT_EQ(gone.Rename(folder.Path("new.JPG")), "Error renaming image");
+    EXPECT_EQ(gone.m_pathname, folder.Path("gone.JPG"));
+    EXPECT_FALSE(wxFileExists(folder.Path("new.JPG")));
+}
+
+TEST(EosImage, ReadBytesSharesTheFileOrNothing)
+{
+    TempFolder folder;
+    const auto bytes = Entry(folder.File("IMG_0001.JPG", "abc")).ReadBytes();
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "abc");
+    EXPECT_EQ(Entry(folder.Path("gone.JPG")).ReadBytes(), nullptr);
+    const auto empty = Entry(folder.File("empty.JPG", "")).ReadBytes();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->empty());
+}
