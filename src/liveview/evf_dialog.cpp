@@ -4,6 +4,7 @@
 
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
+#include "liveview/evf_movie_rules.h"
 #include "liveview/evf_rules.h"
 #include "review/bitmap_static.h"
 
@@ -49,6 +50,10 @@ wxBEGIN_EVENT_TABLE(CEvfDialog, wxDialog)
     EVT_MENU(ID_EVF_LCD, CEvfDialog::OnToggleLcdDisplay)
     EVT_MENU(ID_EVF_CONTINUOUS_AF, CEvfDialog::OnEvfContinuousAf)
     EVT_MENU(ID_EVF_LEVEL, CEvfDialog::OnEvfElectronicLevel)
+    EVT_BUTTON(ID_EVF_VIDEO, CEvfDialog::OnVideoModeButtonClick)
+    EVT_BUTTON(ID_EVF_REC, CEvfDialog::OnRecordButtonClick)
+    EVT_MENU_RANGE(kEvfMovieFormatFirstId, kEvfMovieFormatFirstId + kEvfMovieFormatCount - 1,
+                   CEvfDialog::OnVideoMode)
 wxEND_EVENT_TABLE()
 
 CEvfDialog::CEvfDialog()
@@ -190,6 +195,7 @@ void CEvfDialog::CreateControls()
     }
     for (MyBitmapStatic* view : {m_evfBitmap, m_navigatorBitmap, m_evfHistogramBitmap})
         view->Bind(wxEVT_MOUSEWHEEL, &CEvfDialog::OnMouseWheel, this);
+    m_evfBitmap->Bind(wxEVT_RIGHT_DOWN, &CEvfDialog::OnRightDown, this);
 
     // Space fires the shutter, Esc closes the window (never releases).
     wxAcceleratorEntry keys[] = {

@@ -48,8 +48,6 @@ enum {
     ID_EVF_LCD = 1004,
     ID_EVF_CONTINUOUS_AF = 1005,
     ID_EVF_LEVEL = 1006,
-    ID_EVF_VIDEO_MODE_FIRST = 1007,
-    ID_EVF_VIDEO_MODE_LAST = 1026,
 };
 
 class CEvfDialog : public wxDialog, public EvfDialogStatics, public LiveViewHooks {
@@ -137,6 +135,27 @@ public:
     wxBitmap GetBitmapResource(const wxString& name);
     wxIcon GetIconResource(const wxString& name);
 
+    // ----- movie mode and recording
+    // The camera's stills/movie switch and exposure mode, from the main
+    // window's settings refresh (also while the window is hidden): either
+    // may close the window or switch the camera into movie mode.
+    void MovieSwitch(unsigned long value) override;
+    void ExpMode(unsigned long mode) override;
+    void OnVideoModeButtonClick(wxCommandEvent& event);
+    void OnRecordButtonClick(wxCommandEvent& event);
+    // Sets the camera's movie format to the index-th value it accepts now
+    // (from 0); nothing outside movie mode, while recording or beyond the list.
+    void SetVideoMode(int index);
+    // Menu commands 1007 and up: movie format command - 1007.
+    void OnVideoMode(wxCommandEvent& event);
+    // Right button on the live picture: builds the context menu afresh from
+    // the camera's state and pops it up.
+    void OnRightDown(wxMouseEvent& event);
+    // Replaces the Video button's pauses (tests); empty sleeps.
+    std::function<void(unsigned ms)> m_sleep;
+    // Replaces popping the context menu up (tests); empty pops it up.
+    std::function<void(wxMenu& menu)> m_showMenu;
+
     // ----- LiveViewHooks, for the main window's capture and movie code
     bool LiveViewRunning() override { return m_evfRunning; }
     void CloseLiveViewWindow() override { Close(false); }
@@ -183,4 +202,7 @@ private:
     void WriteZoomPosition(wxPoint position);
     void Capture(wxWindow* view);
     void EndDrag(wxWindow* view);
+    // An EvfMovieAction: close the window or enter movie mode.
+    void ApplyMovieAction(int action);
+    void Sleep(unsigned ms);
 };

@@ -506,7 +506,8 @@ static void EnterMovieMode(const BodyPtr& b)
         return;
     b->movieMode = true;
     SetAndPost(b, kEdsPropID_Evf_Mode, 2);
-    SetAndPost(b, kEdsPropID_Vendor_MovieSwitch, 1);
+    // The stills/movie switch is a lever on the body (sim::SetPropertyValue
+    // moves it); movie mode entered from the computer leaves it where it is.
 }
 
 static std::string MakeMovie(const BodyPtr& b, uint64_t bytes)
@@ -550,7 +551,6 @@ static void LeaveMovieMode(const BodyPtr& b)
     b->movieMode = false;
     if (b->Value(kEdsPropID_Evf_Mode) == 2)
         SetAndPost(b, kEdsPropID_Evf_Mode, 1);
-    SetAndPost(b, kEdsPropID_Vendor_MovieSwitch, 0);
 }
 
 std::string RecordMovieNow(const BodyPtr& b, uint64_t bytes)
