@@ -149,10 +149,12 @@ __attribute__((target("avx2"))) void CombineRowsAvx2(const double* left0, const 
     CombineRowsPlain(left0 + k, right0 + k, left1 + k, right1 + k, gy, fy, out + k, n - k);
 }
 
+bool g_wideAllowed = true;
+
 bool HasAvx2()
 {
     static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return has && g_wideAllowed;
 }
 #else
 bool HasAvx2()
@@ -388,6 +390,15 @@ void KeyAndBlendColumns(unsigned char* frame, int width, int height, int first, 
 }
 
 }  // namespace
+
+void EvfAllowWideInstructions(bool allowed)
+{
+#if defined(__x86_64__)
+    g_wideAllowed = allowed;
+#else
+    (void)allowed;
+#endif
+}
 
 bool EvfFrameShapeAcceptable(int width, int height)
 {

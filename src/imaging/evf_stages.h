@@ -92,6 +92,11 @@ struct EvfPicture {
     const unsigned char* rgb = nullptr;
 };
 
+// Whether the stages may use the processor's wide vector instructions (AVX2)
+// where it has them; on by default. Both ways give the same bytes; tests
+// compare them. Not to be changed while another thread runs the stages.
+void EvfAllowWideInstructions(bool allowed);
+
 // Runs every stage on the w x h frame in `frame`, which it changes. `scratch`
 // is kept by the caller from frame to frame, so that a steady stream of frames
 // allocates nothing after the first. The result is the same as running the

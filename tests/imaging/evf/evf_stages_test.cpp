@@ -248,6 +248,7 @@ TEST(EvfRunStages, KeysAsTheSharedRuleDoesForEveryRule)
     for (const KeyRule& rule : rules) {
         Buffer expected = frame;
         KeyRgb(expected.data(), background.data(), pixels, rule);
+        // The plain keying is KeyRgb itself; this checks the wide one.
         Buffer work = frame;
         Buffer scratch;
         EvfStagesInput input;
@@ -331,13 +332,19 @@ TEST(EvfRunStages, SameAsTheStagesOneAfterAnother)
 
         int expectedW = 0, expectedH = 0;
         const Buffer expected = StageByStage(frame, w, h, input, expectedW, expectedH);
-        Buffer work = frame;
-        Buffer scratch;
-        const EvfPicture picture = EvfRunStages(work.data(), w, h, input, scratch);
-        ASSERT_EQ(picture.width, expectedW) << "rotation " << row.rotation;
-        ASSERT_EQ(picture.height, expectedH) << "rotation " << row.rotation;
-        EXPECT_TRUE(Buffer(picture.rgb, picture.rgb + expected.size()) == expected)
-            << "rotation " << row.rotation << " crop " << row.crop << " height " << row.height;
+        // With and without the wide instructions: the same bytes.
+        for (bool wide : {true, false}) {
+            EvfAllowWideInstructions(wide);
+            Buffer work = frame;
+            Buffer scratch;
+            const EvfPicture picture = EvfRunStages(work.data(), w, h, input, scratch);
+            ASSERT_EQ(picture.width, expectedW) << "rotation " << row.rotation;
+            ASSERT_EQ(picture.height, expectedH) << "rotation " << row.rotation;
+            EXPECT_TRUE(Buffer(picture.rgb, picture.rgb + expected.size()) == expected)
+                << "rotation " << row.rotation << " crop " << row.crop << " height " << row.height
+                << (wide ? " wide" : " plain");
+        }
+        EvfAllowWideInstructions(true);
     }
 }
 
