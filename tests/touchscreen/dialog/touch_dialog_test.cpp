@@ -2,6 +2,7 @@
 // the fields enabled by the action, what OK stores (codes, edges read as
 // integers), what Cancel and the close box keep, and the areas handed to the
 // preview (row positions, not codes).
+#include "photobooth_settings/photobooth_settings_dlg.h"
 #include "touchscreen/touch_preview_draw.h"
 #include "touchscreen/touchscreen_preview.h"
 #include "touchscreen/touchscreen_settings.h"
@@ -240,4 +241,26 @@ TEST_F(TouchDialogTest, UnknownCodeOpensAsNoAction)
     EXPECT_EQ(RunTouchscreenSettingsDlg(parent, areas), wxID_OK);
     EXPECT_EQ(areas[4].m_action, 0);
     EXPECT_EQ(areas[4].m_rect, wxRect(1, 2, 3, 4));
+}
+
+TEST_F(TouchDialogTest, SettingsDialogOpensItThroughItsLauncher)
+{
+    TouchAreas areas;
+    areas[0] = Area(1, 0, 0, 200, 100);
+    wxWindow* openedOver = nullptr;
+    driver.act = [&](CTouchscreenSettingsDlg* dialog) {
+        openedOver = dialog->GetParent();
+        Choose(dialog, 1, 3);  // "B&W photobooth start", code 2
+        Click(dialog, wxID_OK);
+    };
+    EXPECT_TRUE(EditTouchscreenAreas(parent, areas));
+    EXPECT_EQ(openedOver, parent);
+    EXPECT_EQ(areas[0].m_action, 2);
+
+    driver.act = [&](CTouchscreenSettingsDlg* dialog) {
+        Choose(dialog, 1, 0);
+        Click(dialog, wxID_CANCEL);
+    };
+    EXPECT_FALSE(EditTouchscreenAreas(parent, areas));
+    EXPECT_EQ(areas[0].m_action, 2);
 }
