@@ -2,6 +2,7 @@
 // bracketing (SequenceHooks), answered with the window's own lists and state.
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
+#include "photobooth/shot_sequence.h"
 #include "sequences/auto_bracket.h"
 #include "sequences/auto_bracket_dlg.h"
 #include "sequences/time_lapse_dlg.h"
@@ -88,13 +89,7 @@ public:
         world.onlyJpegDownloaded = [&w] { return w.m_storeImage == 3 && w.m_enableOnlyDownloadJpegToPC; };
         world.sleep = [](unsigned ms) { wxMilliSleep(ms); };
         world.progress = [&w] { return w.m_camera ? w.m_camera->GetProgress() : 100; };
-        world.release = [&w] {
-            if (w.m_busy)
-                return false;
-            wxCommandEvent empty;
-            w.OnReleaseButtonClick(empty);
-            return w.m_busy;
-        };
+        world.release = [&w] { return w.ReleaseShutter() == ReleaseOutcome::Started; };
         world.status = [&w](const wxString& text) {
             if (w.m_statusBar)
                 w.m_statusBar->SetStatusText(text, 0);

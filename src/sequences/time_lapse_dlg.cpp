@@ -2,6 +2,7 @@
 
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
+#include "photobooth/shot_sequence.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -249,13 +250,7 @@ TimeLapseWorld CTimeLapseDlg::World()
         return m_mainWindow && m_mainWindow->m_autoBracket && m_mainWindow->m_autoBracketIndex > 0;
     };
     world.release = [this] {
-        // A window still busy with a shot refuses; so does one that stays
-        // idle after the click (the release was refused with its message).
-        if (!m_mainWindow || m_mainWindow->m_busy)
-            return false;
-        wxCommandEvent empty;
-        m_mainWindow->OnReleaseButtonClick(empty);
-        return m_mainWindow && m_mainWindow->m_busy;
+        return m_mainWindow && m_mainWindow->ReleaseShutter() == ReleaseOutcome::Started;
     };
     world.showError = ShowErrorBox;
     return world;
