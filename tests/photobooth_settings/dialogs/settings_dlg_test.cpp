@@ -5,6 +5,7 @@
 #include "photobooth_settings/photobooth_settings_dlg.h"
 #include "photobooth_settings/profile_file.h"
 #include "photobooth_settings/profile_file_chooser.h"
+#include "touchscreen/touch_preview_draw.h"
 
 #include <wx/dir.h>
 #include <wx/filedlg.h>
@@ -204,6 +205,33 @@ TEST_F(SettingsDialog, TheCustomLayoutEditorGetsTheNumberOfImagesShown)
         Click(d, wxID_CANCEL);
     });
     EXPECT_EQ(photos, 2);
+}
+
+TEST_F(SettingsDialog, TheTouchscreenButtonEditsTheAreas)
+{
+    dialog.m_photoboothUseMouseToTrigger = 5;
+    dialog.m_photoboothTouchscreenButtons[0].m_action = 13;
+    dialog.m_photoboothTouchscreenButtons[0].m_rect = wxRect(1, 2, 3, 4);
+    const int left = TouchRowControlIds(1).left;
+    Run([this, left](wxDialog* d) {
+        // Cancelled: the areas stay.
+        script.steps.push_front([left](wxDialog* areas) {
+            EXPECT_EQ(Control<wxTextCtrl>(areas, left)->GetValue(), "1");
+            Type(areas, left, "70");
+            Click(areas, wxID_CANCEL);
+        });
+        Click(d, ID_TOUCHSCREEN_SETTINGS_BUTTON);
+        EXPECT_EQ(static_cast<CPhotoboothSettingsDlg*>(d)->m_photoboothTouchscreenButtons[0].m_rect.x, 1);
+        script.steps.push_front([left](wxDialog* areas) {
+            Type(areas, left, "0");
+            Click(areas, wxID_OK);
+        });
+        Click(d, ID_TOUCHSCREEN_SETTINGS_BUTTON);
+        Click(d, wxID_OK);
+    });
+    EXPECT_EQ(dialog.m_photoboothTouchscreenButtons[0].m_action, 13);
+    // Left 0, right still 4: x 0, width 4.
+    EXPECT_EQ(dialog.m_photoboothTouchscreenButtons[0].m_rect, wxRect(0, 2, 4, 4));
 }
 
 TEST_F(SettingsDialog, SaveWritesExactlyTheProfileWritersBytes)
