@@ -1,8 +1,10 @@
 // The custom layout editor's test page: print it or show it in the print
-// layout preview. Filled by the layout test page code.
+// layout preview (layouts/test_page.h).
 #include "layouts/custom_layout_dlg.h"
+#include "layouts/test_page.h"
 
-void CPhotoboothCustomLayout::TestImage(bool /*print*/)
+void CPhotoboothCustomLayout::TestImage(bool print)
 {
     StoreRows();
+    ShowOrPrintTestPage(this, m_photoboothCustomLayoutSlots, print);
 }

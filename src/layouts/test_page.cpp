@@ -169,7 +169,7 @@ wxBitmap DrawTestPage(const CustomLayoutSlots& slots, const PageGeometry& page)
     return bitmap;
 }
 
-void TestImage(wxWindow* editor, const CustomLayoutSlots& slots, bool print)
+void ShowOrPrintTestPage(wxWindow* editor, const CustomLayoutSlots& slots, bool print)
 {
     const PageGeometry page = PageGeometryForPrintData(g_printData);
     const wxBitmap bitmap = DrawTestPage(slots, page);

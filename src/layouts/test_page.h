@@ -58,4 +58,4 @@ wxBitmap DrawTestPage(const CustomLayoutSlots& slots, const PageGeometry& page);
 // the shared print data, printed without a dialog (a failure is shown in a
 // message box over `editor`) or shown in the print layout preview over
 // `editor`. GUI thread.
-void TestImage(wxWindow* editor, const CustomLayoutSlots& slots, bool print);
+void ShowOrPrintTestPage(wxWindow* editor, const CustomLayoutSlots& slots, bool print);

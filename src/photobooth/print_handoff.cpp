@@ -51,6 +51,8 @@ bool ConfirmPrint(CalvexaWin& window, const PrintedPage& page)
 
 void HandOff(CalvexaWin& window, PrintedPage& page)
 {
+    // The worker leaves the captions to the GUI thread; the guest, the copy
+    // and the print all see them.
     DrawPageCaptions(page);
     if (window.m_photoboothConfirmPrinting && window.PhotoboothMode() && window.m_fullScreenDlg &&
         !ConfirmPrint(window, page))

@@ -231,7 +231,7 @@ TEST_F(CupsPrintingTest, TheLayoutTestPagePrintsOnePageOfThePapersSize)
     const int completed = cupspdf::JobCount(CUPS_WHICHJOBS_COMPLETED);
 
     dialogs.watching = true;
-    TestImage(frame, slots, true);
+    ShowOrPrintTestPage(frame, slots, true);
     dialogs.watching = false;
 
     const wxString pdf = cupspdf::WaitForPdf(out, before, completed + 1);

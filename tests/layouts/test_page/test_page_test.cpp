@@ -4,6 +4,7 @@
 #include "common/recording_print_backend.h"
 
 #include "app/print_globals.h"
+#include "layouts/custom_layout_dlg.h"
 #include "layouts/print_layout_preview.h"
 #include "layouts/test_page.h"
 
@@ -273,7 +274,7 @@ TEST_F(TestImageTest, PrintSendsOnePageOfThePapersSize)
 {
     CustomLayoutSlots slots;
     slots[0] = Slot(1, 100, 100, 600, 400);
-    TestImage(frame, slots, true);
+    ShowOrPrintTestPage(frame, slots, true);
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(printer.jobs[0].copies, 1);
     EXPECT_EQ(printer.jobs[0].page.GetSize(), wxSize(1240, 1748));  // A6 at 300 pixels per inch
@@ -289,7 +290,7 @@ TEST_F(TestImageTest, AFailedPrintShowsAMessage)
             shown = box->GetMessage();
         return int(wxID_OK);
     };
-    TestImage(frame, CustomLayoutSlots(), true);
+    ShowOrPrintTestPage(frame, CustomLayoutSlots(), true);
     EXPECT_EQ(shown, printer.failWith);
 }
 
@@ -305,10 +306,25 @@ TEST_F(TestImageTest, PreviewShowsThePageInItsWindow)
         }
         return int(wxID_CANCEL);
     };
-    TestImage(frame, CustomLayoutSlots(), false);
+    ShowOrPrintTestPage(frame, CustomLayoutSlots(), false);
     EXPECT_EQ(title, "Print Layout Preview");
     EXPECT_EQ(shownPage, wxSize(1240, 1748));
     EXPECT_TRUE(printer.jobs.empty());
+}
+
+TEST_F(TestImageTest, TheEditorsButtonPrintsTheValuesInItsFields)
+{
+    CPhotoboothCustomLayout editor;
+    editor.m_numberOfPhotoboothImages = 4;
+    editor.m_photoboothCustomLayoutSlots[0] = Slot(2, 200, 200, 600, 400);
+    editor.Create(frame, ID_CPHOTOBOOTHCUSTOMLAYOUT, "Photobooth Custom Layout", wxDefaultPosition,
+                  wxSize(400, 300), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    editor.InitDialog();  // the fields show the slots, as when the editor opens
+    wxCommandEvent click(wxEVT_BUTTON);
+    editor.OnPrintTestButtonClick(click);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_TRUE(Is(printer.jobs[0].page, 300, 300, TestPageColour(2)));
+    EXPECT_TRUE(Is(printer.jobs[0].page, 900, 300, *wxWHITE));
 }
 
 }  // namespace

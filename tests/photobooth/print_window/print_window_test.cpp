@@ -103,6 +103,9 @@ protected:
         EdsInitializeSDK();
         frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition,
                                wxSize(800, 650), wxDEFAULT_FRAME_STYLE);
+        // These tests take the pages from the slot themselves: the main
+        // timer's hand-off would take (and print) them first.
+        frame->m_timer.Stop();
         simwindow::Settle(200);
         frame->m_photoboothImageDir = dir;
         frame->m_directory = dir + "/downloads";
@@ -120,8 +123,10 @@ protected:
     void TearDown() override
     {
         if (window) {
+            // Gone before the main window: a deferred Destroy would leave it
+            // to the main window's destructor, which it still reads from.
             frame->m_fullScreenDlg = nullptr;
-            window->Destroy();
+            delete window;
             window = nullptr;
         }
         simwindow::Close(frame);
