@@ -120,8 +120,10 @@ protected:
     void TearDown() override
     {
         if (window) {
+            // Deleted while the main window is whole: it reaches the camera
+            // through the main window as it goes.
             frame->m_fullScreenDlg = nullptr;
-            window->Destroy();
+            delete window;
             window = nullptr;
         }
         simwindow::Close(frame);
