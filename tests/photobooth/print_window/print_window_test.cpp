@@ -104,6 +104,8 @@ protected:
         frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition,
                                wxSize(800, 650), wxDEFAULT_FRAME_STYLE);
         simwindow::Settle(200);
+        // The test takes the pages itself, in place of the timer's hand-off.
+        frame->m_timer.Stop();
         frame->m_photoboothImageDir = dir;
         frame->m_directory = dir + "/downloads";
         frame->PublishSnapshot();
