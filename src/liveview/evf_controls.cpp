@@ -283,8 +283,6 @@ void CEvfDialog::OnFocusStacking(wxCommandEvent& /*event*/)
     dialog.m_liveViewWindow = this;
     dialog.m_steps = ms_focusStackingSteps;
     dialog.m_numShots = ms_focusStackingNumShots;
-    if (m_focusStackingRelease)
-        dialog.SetRelease(m_focusStackingRelease);
     dialog.Create(this, ID_FOCUS_STACKING_DIALOG, _("Focus Stacking"), wxDefaultPosition, wxSize(400, 300),
                   wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
     if (dialog.ShowModal() == wxID_OK) {

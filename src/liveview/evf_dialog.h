@@ -127,9 +127,6 @@ public:
     // Runs the focus-stacking dialog modally; the statics take its values
     // back only when it ends with Close.
     void OnFocusStacking(wxCommandEvent& event);
-    // Replaces how the focus-stacking dialog fires a shot (see
-    // FocusStackingDialog::SetRelease); empty keeps its own.
-    std::function<bool()> m_focusStackingRelease;
 
     static bool ShowToolTips() { return true; }
     wxBitmap GetBitmapResource(const wxString& name);

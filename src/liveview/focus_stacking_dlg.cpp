@@ -2,6 +2,7 @@
 
 #include "app/calvexa_win.h"
 #include "liveview/evf_dialog.h"
+#include "photobooth/shot_sequence.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -124,15 +125,11 @@ void FocusStackingDialog::CreateControls()
 
 bool FocusStackingDialog::Release()
 {
-    if (m_release)
-        return m_release();
     if (!m_liveViewWindow || !m_liveViewWindow->m_mainWindow)
         return false;
-    wxCommandEvent empty;
-    m_liveViewWindow->OnEvfReleaseButtonClick(empty);
-    // A release that starts leaves the main window busy until the shot
-    // ends; a refused one leaves it idle.
-    return m_liveViewWindow->m_mainWindow->m_busy;
+    // As the live-view window's Release button, refusals and their messages
+    // included; a shot that did not start ends the series.
+    return m_liveViewWindow->m_mainWindow->ReleaseShutter() == ReleaseOutcome::Started;
 }
 
 void FocusStackingDialog::ShowSequence()

@@ -6,7 +6,6 @@
 
 #include <wx/dialog.h>
 
-#include <functional>
 #include <memory>
 
 class CEvfDialog;
@@ -52,11 +51,6 @@ public:
     void OnStartButtonClick(wxCommandEvent& event);
     void OnCloseButtonClick(wxCommandEvent& event);
 
-    // Replaces how a shot is fired (tests; the capture path's own release
-    // with its outcome). By default the live-view window's Release handler,
-    // and a shot counts as started when the main window went busy.
-    void SetRelease(std::function<bool()> release) { m_release = std::move(release); }
-
     static bool ShowToolTips() { return true; }
     wxBitmap GetBitmapResource(const wxString& name);
     wxIcon GetIconResource(const wxString& name);
@@ -71,7 +65,8 @@ public:
     std::unique_ptr<FocusStackingSequence> m_sequence;
 
 private:
+    // Fires a shot as the live-view window's Release button does; true when
+    // it started.
     bool Release();
     void ShowSequence();
-    std::function<bool()> m_release;
 };
