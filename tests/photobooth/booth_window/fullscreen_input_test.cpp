@@ -85,7 +85,7 @@ protected:
     std::vector<int> commands;
 };
 
-enum class Effect { None, Started, BwStart, ColourStart, Colour, Copies, Release, Preview };
+enum class Effect { None, Started, BwStart, ColourStart, Colour, Copies, Release, Preview, Crop };
 
 struct KeyRow {
     const char* what;
@@ -94,7 +94,7 @@ struct KeyRow {
     int modifiers;
     std::vector<int> commands;
     Effect effect;
-    int copies = 3;  // after the key
+    int value = 3;  // copies after the key, or the live-view crop
 };
 
 }  // namespace
@@ -140,7 +140,7 @@ TEST_F(FullScreenInputTest, KeysInBothRoles)
         {"Ctrl+Alt+8", K, '8', ctrl | alt, {FS_PROFILE_1 + 7}, Effect::Copies, 3},
         {"Ctrl+C", K, 'C', ctrl, {FS_COLOUR}, Effect::Colour},
         {"Ctrl+K", K, 'K', ctrl, {FS_COLOUR}, Effect::Colour},
-        {"Ctrl+R", K, 'R', ctrl, {FS_REPRINT}, Effect::None},
+        {"Ctrl+R in the viewer", V, 'R', ctrl, {FS_REPRINT}, Effect::None},
         {"Up", K, WXK_UP, none, {FS_MORE_COPIES}, Effect::Copies, 4},
         {"Down", K, WXK_DOWN, none, {FS_FEWER_COPIES}, Effect::Copies, 2},
         {"S", K, 'S', none, {FS_NEXT_PICT_STYLE}, Effect::None},
@@ -150,8 +150,9 @@ TEST_F(FullScreenInputTest, KeysInBothRoles)
         {"Ctrl+Down", K, WXK_DOWN, ctrl, {FS_DARKER}, Effect::Copies, 3},
         {"Page Down", K, WXK_PAGEDOWN, none, {FS_LIGHTER}, Effect::None},
         {"Page Up", K, WXK_PAGEUP, none, {FS_DARKER}, Effect::None},
-        {"Shift+Right", K, WXK_RIGHT, shift, {FS_CROP_MORE}, Effect::None},
-        {"Shift+Left", K, WXK_LEFT, shift, {FS_CROP_LESS}, Effect::None},
+        {"Shift+Right", K, WXK_RIGHT, shift, {FS_CROP_MORE}, Effect::Crop, 11},
+        {"Shift+Left", K, WXK_LEFT, shift, {FS_CROP_LESS}, Effect::Crop, 9},
+        {"Shift+Right in the viewer", V, WXK_RIGHT, shift, {FS_CROP_MORE}, Effect::Crop, 10},
         {"Left in the viewer", V, WXK_LEFT, none, {FS_PREV_IMAGE}, Effect::None},
         {"Right in the viewer", V, WXK_RIGHT, none, {FS_NEXT_IMAGE}, Effect::None},
         {"Delete in the viewer", V, WXK_DELETE, none, {FS_DELETE_IMAGE}, Effect::None},
@@ -164,6 +165,7 @@ TEST_F(FullScreenInputTest, KeysInBothRoles)
         // Black and white on where the key is to switch it off.
         frame->m_photoboothBW = row.effect == Effect::ColourStart || row.effect == Effect::Colour;
         frame->m_photoboothPrintCopies = 3;
+        frame->m_photoboothEvfCrop = 10;
         commands.clear();
 
         Press(row.key, row.modifiers);
@@ -177,13 +179,35 @@ TEST_F(FullScreenInputTest, KeysInBothRoles)
         if (row.effect == Effect::ColourStart || row.effect == Effect::Colour) {
             EXPECT_FALSE(frame->m_photoboothBW);
         }
-        EXPECT_EQ(row.copies, frame->m_photoboothPrintCopies);
+        EXPECT_EQ(row.effect == Effect::Copies ? row.value : 3, frame->m_photoboothPrintCopies);
+        EXPECT_EQ(row.effect == Effect::Crop ? row.value : 10, frame->m_photoboothEvfCrop);
         EXPECT_EQ(row.effect == Effect::Release || row.effect == Effect::Preview, frame->m_busy);
         EXPECT_EQ(row.effect == Effect::Preview, frame->m_previewInProgress);
         frame->m_photoboothShotsRemaining = -1;
         ASSERT_TRUE(PumpUntil([this] { return !frame->m_busy; }, 10000));
         CloseWindow();
     }
+}
+
+// B toggles black and white in the viewer and cycles the copies in the kiosk.
+TEST_F(FullScreenInputTest, PlainBInEachRole)
+{
+    Open("Canon EOS 5D Mark III");
+    OpenWindow(Role::Viewer);
+    frame->m_bwMode = false;
+    frame->m_photoboothPrintCopies = 9;
+    Press('B', 0);
+    EXPECT_TRUE(frame->m_bwMode);
+    Press('B', 0);
+    EXPECT_FALSE(frame->m_bwMode);
+    EXPECT_EQ(9, frame->m_photoboothPrintCopies);
+    CloseWindow();
+
+    OpenWindow(Role::Kiosk);
+    Press('B', 0);
+    EXPECT_FALSE(frame->m_bwMode);
+    EXPECT_FALSE(frame->m_photoboothBW);
+    EXPECT_EQ(1, frame->m_photoboothPrintCopies);
 }
 
 // Commands act in the kiosk only when it is idle.
@@ -290,15 +314,16 @@ TEST_F(FullScreenInputTest, ClicksAndTouchAreas)
     frame->m_busy = false;
 }
 
-// A guest taps the screen and the countdown runs; a Shift+click during it
-// does nothing, and once the shots are taken the operator's Shift+click
-// leaves photobooth mode.
+// A guest taps the screen and the countdown runs; each photo is shown for
+// its second; a Shift+click during the sequence does nothing, and once the
+// shots are taken the operator's Shift+click leaves photobooth mode.
 TEST_F(BoothWindowTest, TapToStartShiftClickToLeave)
 {
     Open("Canon EOS 5D Mark III");
     frame->m_numberOfPhotoboothImages = 2;
     frame->m_photoboothFirstInterval = 1;
     frame->m_photoboothInterval = 1;
+    frame->m_photoboothPreviewTime = 1;
     frame->m_photoboothUseMouseToTrigger = TRIGGER_TOUCHSCREEN;
     frame->m_photoboothTouchscreenButtons[4] = {TOUCH_START_PHOTOBOOTH, wxRect(600, 400, 200, 200)};
     SaveAllScreens(2);
@@ -313,6 +338,7 @@ TEST_F(BoothWindowTest, TapToStartShiftClickToLeave)
     };
     int step = 0;
     bool stayedOpen = false;
+    bool photoShown = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     hook.script = [&](CFullScreenDlg& window) {
         if (step == 0) {
@@ -325,7 +351,10 @@ TEST_F(BoothWindowTest, TapToStartShiftClickToLeave)
             step = 1;
             return false;
         }
-        const bool done = sim::ShotsTaken(body) == 2 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
+        if (window.m_screenPath.empty() && window.m_photoBitmap && frame->m_photoboothDisplayCountdown > 0)
+            photoShown = true;
+        const bool done = sim::ShotsTaken(body) == 2 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy &&
+                          frame->m_photoboothDisplayCountdown == 0;
         if (!done && std::chrono::steady_clock::now() < deadline)
             return false;
         click(window, 700, 500, true);
@@ -337,6 +366,7 @@ TEST_F(BoothWindowTest, TapToStartShiftClickToLeave)
     };
     Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
     EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(photoShown) << "the photo just taken on display";
     EXPECT_EQ(2, sim::ShotsTaken(body));
     EXPECT_EQ(nullptr, frame->m_fullScreenDlg);
     EXPECT_NE("Photobooth shooting sequence canceled", Status());
