@@ -58,6 +58,8 @@ public:
     // Called on every step of the modal run with the window; returns true
     // once the script is done (the script ends the run itself).
     std::function<bool(CFullScreenDlg&)> script;
+    // Answers any other dialog; wxID_NONE lets it run. Cancelled without.
+    std::function<int(wxDialog&)> otherDialog;
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -79,7 +81,7 @@ protected:
             --boxDepth;
             return (box->GetMessageDialogStyle() & wxYES_NO) ? questionAnswer : wxID_OK;
         }
-        return wxID_CANCEL;
+        return otherDialog ? otherDialog(*dialog) : wxID_CANCEL;
     }
     void Exit(wxDialog* dialog) override
     {

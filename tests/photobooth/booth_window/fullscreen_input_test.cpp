@@ -4,6 +4,7 @@
 // accelerator table, whose command the window then handles.
 #include "booth_fixture.h"
 
+#include "photobooth/confirm_printing_dlg.h"
 #include "photobooth/fullscreen_input_rules.h"
 #include "touchscreen/touch_action.h"
 
@@ -373,3 +374,66 @@ TEST_F(BoothWindowTest, TapToStartShiftClickToLeave)
     EXPECT_TRUE(PumpUntil([this] { return Downloaded().size() == 2; }, 5000));
 }
 
+
+// The whole guest session on a touch screen: a tap on the start area, the
+// countdown and both shots, then the composed page on the confirmation
+// screen, confirmed by its touch area, and its JPEG copy in the download
+// folder.
+TEST_F(BoothWindowTest, GuestTapsStartAndConfirmsThePageByTouch)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 2;
+    frame->m_photoboothFirstInterval = 1;
+    frame->m_photoboothInterval = 1;
+    frame->m_photoboothOutput = OUTPUT_JPEG_ONLY;
+    frame->m_photoboothConfirmPrinting = true;
+    frame->m_photoboothUseMouseToTrigger = TRIGGER_TOUCHSCREEN;
+    frame->m_photoboothTouchscreenButtons[0] = {TOUCH_START_PHOTOBOOTH, wxRect(100, 100, 200, 200)};
+    frame->m_photoboothTouchscreenButtons[1] = {TOUCH_CONFIRM_PRINTING, wxRect(900, 700, 200, 200)};
+    SaveAllScreens(2);
+    SaveScreen("confirm_printing.jpg");
+
+    auto tap = [](wxWindow& window, int x, int y) {
+        wxMouseEvent event(wxEVT_LEFT_DOWN);
+        event.m_x = x;
+        event.m_y = y;
+        event.SetEventObject(&window);
+        window.GetEventHandler()->ProcessEvent(event);
+    };
+    int confirmations = 0;
+    hook.otherDialog = [&](wxDialog& dialog) {
+        if (!dynamic_cast<CConfirmPrintingDlg*>(&dialog))
+            return int(wxID_CANCEL);
+        ++confirmations;
+        // The guest touches the confirm area once the screen is up.
+        dialog.CallAfter([&dialog, &tap] { tap(dialog, 1000, 800); });
+        return int(wxID_NONE);
+    };
+    auto copies = [this] {
+        int n = 0;
+        for (const wxString& file : Downloaded())
+            n += file.Contains("/prints/") ? 1 : 0;
+        return n;
+    };
+    int step = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    hook.script = [&](CFullScreenDlg& window) {
+        if (step == 0) {
+            tap(window, 150, 150);
+            step = 1;
+            return false;
+        }
+        const bool done = sim::ShotsTaken(body) == 2 && frame->m_photoboothShotsRemaining == -1 && copies() == 1 &&
+                          frame->m_photoboothPrinting == 0;
+        if (!done && std::chrono::steady_clock::now() < deadline)
+            return false;
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_ESCAPE;
+        window.GetEventHandler()->ProcessEvent(key);
+        return true;
+    };
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    EXPECT_EQ(2, sim::ShotsTaken(body));
+    EXPECT_EQ(1, confirmations);
+    EXPECT_EQ(1, copies()) << "the confirmed page's JPEG copy";
+}
