@@ -47,7 +47,7 @@ ShotSequenceWindow BoothSequence::Window() const
     window.busy = m_window.m_busy;
     window.cameraConnected = m_window.m_camera != nullptr;
     window.fullScreenOpen = m_window.m_fullScreenDlg != nullptr;
-    window.printing = m_window.m_photoboothPrinting;
+    window.printing = m_window.m_photoboothPrinting > 0;
     return window;
 }
 
@@ -124,7 +124,9 @@ void BoothSequence::Ready()
 
 void BoothSequence::ShowPhoto()
 {
+    // The screen image goes first, so that the photo is what remains.
     m_window.m_photoboothHooks->ShowPhotoJustTaken();
+    m_window.m_photoboothHooks->DisplayJpeg();
 }
 
 void BoothSequence::ResumeLiveView(int shotsRemaining)

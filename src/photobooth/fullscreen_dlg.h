@@ -124,6 +124,9 @@ public:
     void OnPhotoboothProfile6(wxCommandEvent& event);
     void OnPhotoboothProfile7(wxCommandEvent& event);
     void OnPhotoboothProfile8(wxCommandEvent& event);
+    void OnPhotoboothReprint(wxCommandEvent& event);
+    void OnPhotoboothCropMore(wxCommandEvent& event);
+    void OnPhotoboothCropLess(wxCommandEvent& event);
     void OnReleaseButtonClick(wxCommandEvent& event);
     void OnPreviewButtonClick(wxCommandEvent& event);
     void OnPrevImageButtonClick(wxCommandEvent& event);

@@ -243,6 +243,24 @@ void CFullScreenDlg::OnPhotoboothProfile6(wxCommandEvent& /*event*/) { ApplyProf
 void CFullScreenDlg::OnPhotoboothProfile7(wxCommandEvent& /*event*/) { ApplyProfile(7); }
 void CFullScreenDlg::OnPhotoboothProfile8(wxCommandEvent& /*event*/) { ApplyProfile(8); }
 
+void CFullScreenDlg::OnPhotoboothReprint(wxCommandEvent& /*event*/)
+{
+    if (Idle())
+        m_mainWindow->ReprintPhotoboothPhotos();
+}
+
+void CFullScreenDlg::OnPhotoboothCropMore(wxCommandEvent& /*event*/)
+{
+    if (m_mainWindow)
+        SetPhotoboothCrop(m_mainWindow->m_photoboothEvfCrop + 1);
+}
+
+void CFullScreenDlg::OnPhotoboothCropLess(wxCommandEvent& /*event*/)
+{
+    if (m_mainWindow)
+        SetPhotoboothCrop(m_mainWindow->m_photoboothEvfCrop - 1);
+}
+
 void CFullScreenDlg::OnReleaseButtonClick(wxCommandEvent& /*event*/)
 {
     if (!ViewerRole())

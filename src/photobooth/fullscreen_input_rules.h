@@ -3,6 +3,8 @@
 // arithmetic and the viewer's right-click menu.
 #pragma once
 
+#include "photobooth_settings/photobooth_choices.h"
+
 #include <wx/string.h>
 
 #include <vector>
@@ -53,16 +55,6 @@ const std::vector<FullScreenAccelerator>& FullScreenAccelerators();
 // wxMOD_CONTROL, wxMOD_SHIFT; others ignored) match exactly; -1 for none.
 int FullScreenAcceleratorCommand(int keyCode, int modifiers);
 
-// PhotoboothTrigger: how a left click starts a sequence.
-enum PhotoboothTrigger {
-    TRIGGER_KEYBOARD_ONLY = 0,
-    TRIGGER_CLICK_ANYWHERE = 1,
-    TRIGGER_CLICK_RIGHT_BW = 2,
-    TRIGGER_CLICK_TOP_LEFT = 3,
-    TRIGGER_TOP_LEFT_COLOR_BOTTOM_BW = 4,
-    TRIGGER_TOUCHSCREEN = 5,
-};
-
 // What an idle left click does in the photobooth role.
 enum class LeftClick {
     Nothing,
@@ -72,7 +64,8 @@ enum class LeftClick {
     TouchAreas,   // the touch areas decide
 };
 
-// For a click at (x, y) in a client area of width x height. The fifths are
+// For a click at (x, y) in a client area of width x height, with the
+// PhotoboothTrigger setting `trigger`. The fifths are
 // integer fifths truncated toward zero; every comparison is strict. Trigger
 // values outside 1 to 5 act like 0.
 LeftClick LeftClickAction(int trigger, int x, int y, int width, int height);

@@ -23,8 +23,14 @@ void CalvexaWin::OnPhotoboothShotClick(wxCommandEvent& /*event*/)
 
 void CalvexaWin::PhotoboothPhotoArrived(const std::function<void(int shotsRemaining)>& resumeLiveView)
 {
-    if (BoothSequenceOf(*this).PhotoArrived(resumeLiveView).startPrint)
+    if (!BoothSequenceOf(*this).PhotoArrived(resumeLiveView).startPrint)
+        return;
+    // The full-screen window's hooks print the page; a sequence started from
+    // the menu, without that window, prints it all the same.
+    if (m_fullScreenDlg)
         m_photoboothHooks->PrintPhotoBoothImages();
+    else
+        PrintPhotoBoothImages();
 }
 
 // The photobooth code answers through its hooks.

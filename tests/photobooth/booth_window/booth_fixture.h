@@ -1,7 +1,7 @@
 // The real main window with a simulated camera whose events arrive on their
 // own thread, as in the running program, a photobooth folder and a download
-// folder of the test's own, and a script that runs inside the modal run of
-// the full-screen window.
+// folder of the test's own, print output "None", and a script that runs
+// inside the modal run of the full-screen window.
 #pragma once
 
 #include "common/sim_window.h"
@@ -10,6 +10,7 @@
 #include "camera/camera.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/fullscreen_sound.h"
+#include "photobooth_settings/photobooth_choices.h"
 #include "sdk/sim/sim.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,8 @@ public:
     // Called on every step of the modal run with the window; returns true
     // once the script is done (the script ends the run itself).
     std::function<bool(CFullScreenDlg&)> script;
+    // Answers any other dialog; wxID_NONE lets it run. Cancelled without.
+    std::function<int(wxDialog&)> otherDialog;
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -78,7 +81,7 @@ protected:
             --boxDepth;
             return (box->GetMessageDialogStyle() & wxYES_NO) ? questionAnswer : wxID_OK;
         }
-        return wxID_CANCEL;
+        return otherDialog ? otherDialog(*dialog) : wxID_CANCEL;
     }
     void Exit(wxDialog* dialog) override
     {
@@ -157,6 +160,8 @@ protected:
         frame->m_photoboothImageDir = booth;
         frame->m_photoboothEnableLiveView = false;
         frame->m_photoboothPreviewTime = 0;
+        // The sequences end in a print job that composes nothing.
+        frame->m_photoboothOutput = OUTPUT_NONE;
         frame->m_photoboothMsg = "Taking photo @imageNumber@ of @numberOfImages@ in @secsToNextPhoto@ secs";
         frame->PublishSnapshot();
         Pump(300);

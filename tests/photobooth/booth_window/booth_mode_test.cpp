@@ -173,13 +173,14 @@ TEST_F(BoothWindowTest, ASequenceInTheModalRunTakesItsShots)
     Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
     EXPECT_EQ(1, hook.fullScreenRuns);
     EXPECT_EQ(2, sim::ShotsTaken(body));
-    // After the last shot the page is composed: the processing and ready
-    // screens follow, as fast as the composition goes.
+    // After the last shot the page is under way: the processing screen, then
+    // ready again once that is done.
     ASSERT_GE(screens.size(), 5u);
-    screens.resize(5);
     EXPECT_EQ(std::vector<wxString>({booth + "/ready.jpg", booth + "/1.jpg", booth + "/taking.jpg", booth + "/2.jpg",
                                      booth + "/taking.jpg"}),
-              screens);
+              std::vector<wxString>(screens.begin(), screens.begin() + 5));
+    for (size_t i = 5; i < screens.size(); ++i)
+        EXPECT_TRUE(screens[i] == booth + "/processing.jpg" || screens[i] == booth + "/ready.jpg") << screens[i];
     EXPECT_EQ(1u, texts.count("Taking photo 1 of 2 in")) << "the countdown line of the first shot";
     EXPECT_EQ(1u, texts.count("Taking photo 2 of 2 in")) << "the countdown line of the second shot";
     EXPECT_TRUE(hook.messages.empty());

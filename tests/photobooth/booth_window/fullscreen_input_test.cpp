@@ -4,6 +4,7 @@
 // accelerator table, whose command the window then handles.
 #include "booth_fixture.h"
 
+#include "photobooth/confirm_printing_dlg.h"
 #include "photobooth/fullscreen_input_rules.h"
 #include "touchscreen/touch_action.h"
 
@@ -85,7 +86,7 @@ protected:
     std::vector<int> commands;
 };
 
-enum class Effect { None, Started, BwStart, ColourStart, Colour, Copies, Release, Preview };
+enum class Effect { None, Started, BwStart, ColourStart, Colour, Copies, Release, Preview, Crop };
 
 struct KeyRow {
     const char* what;
@@ -94,7 +95,7 @@ struct KeyRow {
     int modifiers;
     std::vector<int> commands;
     Effect effect;
-    int copies = 3;  // after the key
+    int value = 3;  // copies after the key, or the live-view crop
 };
 
 }  // namespace
@@ -140,7 +141,7 @@ TEST_F(FullScreenInputTest, KeysInBothRoles)
         {"Ctrl+Alt+8", K, '8', ctrl | alt, {FS_PROFILE_1 + 7}, Effect::Copies, 3},
         {"Ctrl+C", K, 'C', ctrl, {FS_COLOUR}, Effect::Colour},
         {"Ctrl+K", K, 'K', ctrl, {FS_COLOUR}, Effect::Colour},
-        {"Ctrl+R", K, 'R', ctrl, {FS_REPRINT}, Effect::None},
+        {"Ctrl+R in the viewer", V, 'R', ctrl, {FS_REPRINT}, Effect::None},
         {"Up", K, WXK_UP, none, {FS_MORE_COPIES}, Effect::Copies, 4},
         {"Down", K, WXK_DOWN, none, {FS_FEWER_COPIES}, Effect::Copies, 2},
         {"S", K, 'S', none, {FS_NEXT_PICT_STYLE}, Effect::None},
@@ -150,8 +151,9 @@ TEST_F(FullScreenInputTest, KeysInBothRoles)
         {"Ctrl+Down", K, WXK_DOWN, ctrl, {FS_DARKER}, Effect::Copies, 3},
         {"Page Down", K, WXK_PAGEDOWN, none, {FS_LIGHTER}, Effect::None},
         {"Page Up", K, WXK_PAGEUP, none, {FS_DARKER}, Effect::None},
-        {"Shift+Right", K, WXK_RIGHT, shift, {FS_CROP_MORE}, Effect::None},
-        {"Shift+Left", K, WXK_LEFT, shift, {FS_CROP_LESS}, Effect::None},
+        {"Shift+Right", K, WXK_RIGHT, shift, {FS_CROP_MORE}, Effect::Crop, 11},
+        {"Shift+Left", K, WXK_LEFT, shift, {FS_CROP_LESS}, Effect::Crop, 9},
+        {"Shift+Right in the viewer", V, WXK_RIGHT, shift, {FS_CROP_MORE}, Effect::Crop, 10},
         {"Left in the viewer", V, WXK_LEFT, none, {FS_PREV_IMAGE}, Effect::None},
         {"Right in the viewer", V, WXK_RIGHT, none, {FS_NEXT_IMAGE}, Effect::None},
         {"Delete in the viewer", V, WXK_DELETE, none, {FS_DELETE_IMAGE}, Effect::None},
@@ -164,6 +166,7 @@ TEST_F(FullScreenInputTest, KeysInBothRoles)
         // Black and white on where the key is to switch it off.
         frame->m_photoboothBW = row.effect == Effect::ColourStart || row.effect == Effect::Colour;
         frame->m_photoboothPrintCopies = 3;
+        frame->m_photoboothEvfCrop = 10;
         commands.clear();
 
         Press(row.key, row.modifiers);
@@ -177,13 +180,35 @@ TEST_F(FullScreenInputTest, KeysInBothRoles)
         if (row.effect == Effect::ColourStart || row.effect == Effect::Colour) {
             EXPECT_FALSE(frame->m_photoboothBW);
         }
-        EXPECT_EQ(row.copies, frame->m_photoboothPrintCopies);
+        EXPECT_EQ(row.effect == Effect::Copies ? row.value : 3, frame->m_photoboothPrintCopies);
+        EXPECT_EQ(row.effect == Effect::Crop ? row.value : 10, frame->m_photoboothEvfCrop);
         EXPECT_EQ(row.effect == Effect::Release || row.effect == Effect::Preview, frame->m_busy);
         EXPECT_EQ(row.effect == Effect::Preview, frame->m_previewInProgress);
         frame->m_photoboothShotsRemaining = -1;
         ASSERT_TRUE(PumpUntil([this] { return !frame->m_busy; }, 10000));
         CloseWindow();
     }
+}
+
+// B toggles black and white in the viewer and cycles the copies in the kiosk.
+TEST_F(FullScreenInputTest, PlainBInEachRole)
+{
+    Open("Canon EOS 5D Mark III");
+    OpenWindow(Role::Viewer);
+    frame->m_bwMode = false;
+    frame->m_photoboothPrintCopies = 9;
+    Press('B', 0);
+    EXPECT_TRUE(frame->m_bwMode);
+    Press('B', 0);
+    EXPECT_FALSE(frame->m_bwMode);
+    EXPECT_EQ(9, frame->m_photoboothPrintCopies);
+    CloseWindow();
+
+    OpenWindow(Role::Kiosk);
+    Press('B', 0);
+    EXPECT_FALSE(frame->m_bwMode);
+    EXPECT_FALSE(frame->m_photoboothBW);
+    EXPECT_EQ(1, frame->m_photoboothPrintCopies);
 }
 
 // Commands act in the kiosk only when it is idle.
@@ -290,15 +315,16 @@ TEST_F(FullScreenInputTest, ClicksAndTouchAreas)
     frame->m_busy = false;
 }
 
-// A guest taps the screen and the countdown runs; a Shift+click during it
-// does nothing, and once the shots are taken the operator's Shift+click
-// leaves photobooth mode.
+// A guest taps the screen and the countdown runs; each photo is shown for
+// its second; a Shift+click during the sequence does nothing, and once the
+// shots are taken the operator's Shift+click leaves photobooth mode.
 TEST_F(BoothWindowTest, TapToStartShiftClickToLeave)
 {
     Open("Canon EOS 5D Mark III");
     frame->m_numberOfPhotoboothImages = 2;
     frame->m_photoboothFirstInterval = 1;
     frame->m_photoboothInterval = 1;
+    frame->m_photoboothPreviewTime = 1;
     frame->m_photoboothUseMouseToTrigger = TRIGGER_TOUCHSCREEN;
     frame->m_photoboothTouchscreenButtons[4] = {TOUCH_START_PHOTOBOOTH, wxRect(600, 400, 200, 200)};
     SaveAllScreens(2);
@@ -313,6 +339,7 @@ TEST_F(BoothWindowTest, TapToStartShiftClickToLeave)
     };
     int step = 0;
     bool stayedOpen = false;
+    bool photoShown = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     hook.script = [&](CFullScreenDlg& window) {
         if (step == 0) {
@@ -325,7 +352,10 @@ TEST_F(BoothWindowTest, TapToStartShiftClickToLeave)
             step = 1;
             return false;
         }
-        const bool done = sim::ShotsTaken(body) == 2 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
+        if (window.m_screenPath.empty() && window.m_photoBitmap && frame->m_photoboothDisplayCountdown > 0)
+            photoShown = true;
+        const bool done = sim::ShotsTaken(body) == 2 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy &&
+                          frame->m_photoboothDisplayCountdown == 0;
         if (!done && std::chrono::steady_clock::now() < deadline)
             return false;
         click(window, 700, 500, true);
@@ -337,9 +367,73 @@ TEST_F(BoothWindowTest, TapToStartShiftClickToLeave)
     };
     Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
     EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(photoShown) << "the photo just taken on display";
     EXPECT_EQ(2, sim::ShotsTaken(body));
     EXPECT_EQ(nullptr, frame->m_fullScreenDlg);
     EXPECT_NE("Photobooth shooting sequence canceled", Status());
     EXPECT_TRUE(PumpUntil([this] { return Downloaded().size() == 2; }, 5000));
 }
 
+
+// The whole guest session on a touch screen: a tap on the start area, the
+// countdown and both shots, then the composed page on the confirmation
+// screen, confirmed by its touch area, and its JPEG copy in the download
+// folder.
+TEST_F(BoothWindowTest, GuestTapsStartAndConfirmsThePageByTouch)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 2;
+    frame->m_photoboothFirstInterval = 1;
+    frame->m_photoboothInterval = 1;
+    frame->m_photoboothOutput = OUTPUT_JPEG_ONLY;
+    frame->m_photoboothConfirmPrinting = true;
+    frame->m_photoboothUseMouseToTrigger = TRIGGER_TOUCHSCREEN;
+    frame->m_photoboothTouchscreenButtons[0] = {TOUCH_START_PHOTOBOOTH, wxRect(100, 100, 200, 200)};
+    frame->m_photoboothTouchscreenButtons[1] = {TOUCH_CONFIRM_PRINTING, wxRect(900, 700, 200, 200)};
+    SaveAllScreens(2);
+    SaveScreen("confirm_printing.jpg");
+
+    auto tap = [](wxWindow& window, int x, int y) {
+        wxMouseEvent event(wxEVT_LEFT_DOWN);
+        event.m_x = x;
+        event.m_y = y;
+        event.SetEventObject(&window);
+        window.GetEventHandler()->ProcessEvent(event);
+    };
+    int confirmations = 0;
+    hook.otherDialog = [&](wxDialog& dialog) {
+        if (!dynamic_cast<CConfirmPrintingDlg*>(&dialog))
+            return int(wxID_CANCEL);
+        ++confirmations;
+        // The guest touches the confirm area once the screen is up.
+        dialog.CallAfter([&dialog, &tap] { tap(dialog, 1000, 800); });
+        return int(wxID_NONE);
+    };
+    auto copies = [this] {
+        int n = 0;
+        for (const wxString& file : Downloaded())
+            n += file.Contains("/prints/") ? 1 : 0;
+        return n;
+    };
+    int step = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    hook.script = [&](CFullScreenDlg& window) {
+        if (step == 0) {
+            tap(window, 150, 150);
+            step = 1;
+            return false;
+        }
+        const bool done = sim::ShotsTaken(body) == 2 && frame->m_photoboothShotsRemaining == -1 && copies() == 1 &&
+                          frame->m_photoboothPrinting == 0;
+        if (!done && std::chrono::steady_clock::now() < deadline)
+            return false;
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_ESCAPE;
+        window.GetEventHandler()->ProcessEvent(key);
+        return true;
+    };
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    EXPECT_EQ(2, sim::ShotsTaken(body));
+    EXPECT_EQ(1, confirmations);
+    EXPECT_EQ(1, copies()) << "the confirmed page's JPEG copy";
+}
