@@ -322,6 +322,9 @@ public:
     void PhotoboothPhotoArrived(const std::function<void(int shotsRemaining)>& resumeLiveView);
     // True while the full-screen window runs in its photobooth role.
     bool PhotoboothMode();
+    // The photobooth folder as a path: "~" and variables of the setting
+    // expanded. Screens, copies and profiles are read from it.
+    wxString PhotoboothFolder() const;
     // Applies photobooth profile slot n (1 to 8) to the running settings and
     // the full-screen window; any other n changes nothing.
     void PhotoboothProfile(int n);

@@ -30,12 +30,12 @@ int ImageChoiceIndex(int image, int photos)
     return image >= 0 && image <= photos ? image : 0;
 }
 
-wxString PrinterInfoText(const PageGeometry& page)
+wxString PrinterInfoText(const PageGeometry& page, const wxString& warningLead)
 {
     wxString text = wxString::Format(
         _("Page width: %d pixels (%dmm)\nPage height: %d pixels (%dmm)\nResolution: %ddpi x %ddpi"),
         page.widthPx, page.widthMM, page.heightPx, page.heightMM, page.ppi.x, page.ppi.y);
     if (page.ppi.x != page.ppi.y)
-        text += _("\nWarning: horizontal and vertical resolutions are different");
+        text += warningLead + _("Warning: horizontal and vertical resolutions are different");
     return text;
 }

@@ -30,5 +30,6 @@ CustomLayoutSlot SlotFromRow(int image, const CustomLayoutRow& row);
 int ImageChoiceIndex(int image, int photos);
 
 // "Page width: W pixels (Wmm)\nPage height: …\nResolution: Xdpi x Ydpi", with
-// a warning line when the two resolutions differ.
-wxString PrinterInfoText(const PageGeometry& page);
+// a warning when the two resolutions differ, led by `warningLead` (the
+// editor's box puts it on a line of its own, the wizard's page after ". ").
+wxString PrinterInfoText(const PageGeometry& page, const wxString& warningLead = wxS("\n"));

@@ -206,7 +206,7 @@ void CConfirmPrintingDlg::OnConfirmPrint(wxCommandEvent& /*event*/)
         return;
     if (m_mainWindow && m_mainWindow->m_fullScreenDlg)
         m_mainWindow->m_fullScreenDlg->PhotoboothImage(
-            m_mainWindow->m_photoboothImageDir + wxS("/printing_confirmed.jpg"), true);
+            m_mainWindow->PhotoboothFolder() + wxS("/printing_confirmed.jpg"), true);
     Finish(wxID_OK);
 }
 

@@ -185,7 +185,7 @@ void CFullScreenDlg::OnMenuDisplayGridClick(wxCommandEvent& /*event*/)
     if (main.m_busy || main.m_photoboothShotsRemaining > 0)
         return;
     const wxString background =
-        GreenscreenImagePath(main.m_photoboothImageDir + _("/greenscreen_background.jpg"), 1);
+        GreenscreenImagePath(main.PhotoboothFolder() + _("/greenscreen_background.jpg"), 1);
     // The kiosk hides the pointer; the dialog needs it.
     SetCursor(wxNullCursor);
     ShowGreenscreenSettings(this, main, background);

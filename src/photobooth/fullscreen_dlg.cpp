@@ -317,7 +317,7 @@ void CFullScreenDlg::PhotoboothReady()
         return;
     m_mainWindow->m_photoboothShotsRemaining = -1;
     m_mainWindow->PhotoboothProfile(m_mainWindow->m_photoboothDefaultProfile);
-    PhotoboothImage(m_mainWindow->m_photoboothImageDir + _("/ready.jpg"), true);
+    PhotoboothImage(m_mainWindow->PhotoboothFolder() + _("/ready.jpg"), true);
 }
 
 bool CFullScreenDlg::ShowEvf()

@@ -2,6 +2,7 @@
 // sequence and the start of a sequence.
 #include "app/calvexa_win.h"
 
+#include "camera/file_naming.h"
 #include "photobooth/booth_sequence.h"
 
 #include <wx/msgdlg.h>
@@ -37,4 +38,9 @@ void CalvexaWin::PhotoboothPhotoArrived(const std::function<void(int shotsRemain
 bool CalvexaWin::PhotoboothMode()
 {
     return m_photoboothHooks->PhotoboothMode();
+}
+
+wxString CalvexaWin::PhotoboothFolder() const
+{
+    return ExpandFolder(m_photoboothImageDir);
 }

@@ -78,7 +78,7 @@ void CalvexaWin::PrintPhotoBoothImages()
 {
     ++m_photoboothPrinting;
     if (m_fullScreenDlg && m_photoboothDisplayCountdown <= 1)
-        m_fullScreenDlg->PhotoboothImage(m_photoboothImageDir + _("/processing.jpg"), true);
+        m_fullScreenDlg->PhotoboothImage(PhotoboothFolder() + _("/processing.jpg"), true);
 
     PrintJobEnv env;
     env.now = [] { return std::time(nullptr); };

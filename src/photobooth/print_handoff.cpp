@@ -32,7 +32,7 @@ void ReportPrintProblem(CalvexaWin& window, const wxString& text)
 bool ConfirmPrint(CalvexaWin& window, const PrintedPage& page)
 {
     CConfirmPrintingDlg screen;
-    screen.m_screenPath = window.m_photoboothImageDir + wxS("/confirm_printing.jpg");
+    screen.m_screenPath = window.PhotoboothFolder() + wxS("/confirm_printing.jpg");
     screen.m_pageImage = &page.page;
     screen.m_copies = window.m_photoboothPrintCopies;
     screen.m_mainWindow = &window;
@@ -44,7 +44,7 @@ bool ConfirmPrint(CalvexaWin& window, const PrintedPage& page)
     window.m_photoboothPrintCopies = screen.m_copies;
     // The full-screen window may have gone while the screen was up.
     if (window.m_fullScreenDlg)
-        window.m_fullScreenDlg->PhotoboothImage(window.m_photoboothImageDir + wxS("/printing_confirmed.jpg"),
+        window.m_fullScreenDlg->PhotoboothImage(window.PhotoboothFolder() + wxS("/printing_confirmed.jpg"),
                                                 true);
     return true;
 }

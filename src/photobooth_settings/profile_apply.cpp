@@ -1,6 +1,7 @@
 #include "photobooth_settings/profile_apply.h"
 
 #include "app/settings.h"
+#include "camera/file_naming.h"
 #include "photobooth_settings/profile_bindings.h"
 
 #include <wx/intl.h>
@@ -56,6 +57,6 @@ bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
         steps.EvfOn();
     else
         steps.EvfOff();
-    steps.ShowScreen(window.m_photoboothImageDir + _("/ready.jpg"));
+    steps.ShowScreen(ExpandFolder(window.m_photoboothImageDir) + _("/ready.jpg"));
     return true;
 }

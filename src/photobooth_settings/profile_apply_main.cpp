@@ -61,7 +61,7 @@ void CalvexaWin::PhotoboothProfile(int n)
 {
     if (n < 1 || n > static_cast<int>(m_photoboothProfile.size()))
         return;
-    const wxString path = ExpandProfileSlot(m_photoboothProfile[n - 1], m_photoboothImageDir);
+    const wxString path = ExpandProfileSlot(m_photoboothProfile[n - 1], PhotoboothFolder());
     if (!path.empty() && wxFileName::FileExists(path))
         PhotoboothLoadSettings(path);
 }

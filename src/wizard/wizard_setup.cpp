@@ -1,6 +1,7 @@
 #include "wizard/wizard_setup.h"
 
 #include "app/settings.h"
+#include "layouts/custom_layout_rows.h"
 #include "layouts/preset_layouts_geometry.h"
 #include "photobooth/confirm_printing_statics.h"
 #include "photobooth/photobooth_globals.h"
@@ -37,12 +38,7 @@ wxString FreeFolderName(const wxString& parent, const wxString& name)
 
 wxString PageInfoText(const PageGeometry& page)
 {
-    wxString text = wxString::Format(
-        _("Page width: %d pixels (%dmm)\nPage height: %d pixels (%dmm)\nResolution: %ddpi x %ddpi"),
-        page.widthPx, page.widthMM, page.heightPx, page.heightMM, page.ppi.x, page.ppi.y);
-    if (page.ppi.x != page.ppi.y)
-        text += _(". Warning: horizontal and vertical resolutions are different");
-    return text;
+    return PrinterInfoText(page, wxS(". "));
 }
 
 wxString PhotoboothFoldersParent(const wxString& home)

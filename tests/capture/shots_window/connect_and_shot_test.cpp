@@ -221,6 +221,11 @@ TEST_F(ShotsWindowTest, CameraAutofocusTakesAPreviewWithLiveViewOff)
     Settle();
     EXPECT_EQ(sim::ShotsTaken(body), 0);
 
+    // Frames slow enough that settling never waits on a frame that takes
+    // longer than the interval (as under the sanitizers): this test is about
+    // the shot, not the frames.
+    const int interval = CEvfDialog::ms_evfIntervalInMS;
+    CEvfDialog::ms_evfIntervalInMS = 1000;
     wxCommandEvent liveView(wxEVT_MENU, ID_MENU_LIVE_VIEW);
     frame->ProcessWindowEvent(liveView);
     Settle();
@@ -244,4 +249,5 @@ TEST_F(ShotsWindowTest, CameraAutofocusTakesAPreviewWithLiveViewOff)
     EXPECT_TRUE(frame->m_camera->EvfOn());
     frame->m_evfDialog->Close(false);
     Settle();
+    CEvfDialog::ms_evfIntervalInMS = interval;
 }
