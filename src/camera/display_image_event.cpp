@@ -15,17 +15,6 @@ wxEvent* CDisplayImageEvent::Clone() const
     return new CDisplayImageEvent(*this);
 }
 
-CDisplayImageEvent::CDisplayImageEvent(std::vector<unsigned char>&& bytes, const Exif& exif,
-                                       const wxString& errorText)
-    : wxCommandEvent(WM_DISPLAY_IMAGE, 0),
-      m_size(static_cast<uint32_t>(bytes.size())),
-      m_exif(exif),
-      m_errorText(errorText)
-{
-    if (!bytes.empty())
-        m_buffer = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
-}
-
 CDisplayImageEvent::CDisplayImageEvent(std::shared_ptr<const std::vector<unsigned char>> bytes,
                                        const Exif& exif, const wxString& errorText)
     : wxCommandEvent(WM_DISPLAY_IMAGE, 0),

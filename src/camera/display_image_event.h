@@ -24,9 +24,6 @@ public:
     // null while m_size keeps the size given.
     CDisplayImageEvent(const unsigned char* data, uint32_t size, const Exif& exif,
                        const wxString& errorText);
-    // Takes the downloaded bytes over without copying them; empty bytes give
-    // a null m_buffer.
-    CDisplayImageEvent(std::vector<unsigned char>&& bytes, const Exif& exif, const wxString& errorText);
     // Shares bytes that are already held (a kept download buffer); null or
     // empty bytes give a null m_buffer.
     CDisplayImageEvent(std::shared_ptr<const std::vector<unsigned char>> bytes, const Exif& exif,

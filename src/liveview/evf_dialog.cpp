@@ -297,12 +297,10 @@ void CEvfDialog::OnCloseWindow(wxCloseEvent& event)
 {
     m_timer.Stop();
     if (CCamera* camera = Camera()) {
-        if (camera->VideoMode()) {
-            camera->EvfOn(false);
+        const bool video = camera->VideoMode();
+        camera->EvfOn(false);
+        if (video)
             camera->VideoMode(false);
-        } else {
-            camera->EvfOn(false);
-        }
     }
     ReleaseEvfReferences();
     m_evfRunning = false;

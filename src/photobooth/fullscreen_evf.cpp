@@ -179,10 +179,12 @@ bool CFullScreenDlg::LoadOverlay(const wxString& path)
         m_loadedOverlayPath.clear();
         return false;
     }
+    // Taken as loaded even when the file cannot be read, so that a damaged
+    // overlay is not read again on every frame.
+    m_loadedOverlayPath = path;
     wxImage image = LoadPictureFile(path);
     if (!image.IsOk())
         return false;
-    m_loadedOverlayPath = path;
     if (image.GetWidth() != m_frameWidth || image.GetHeight() != m_frameHeight)
         image.Rescale(m_frameWidth, m_frameHeight, wxIMAGE_QUALITY_HIGH);
     if (!image.IsOk())

@@ -56,7 +56,12 @@ void AddOverlay(wxImage& image, const wxImage& overlay)
         return;
     const int w = image.GetWidth();
     const int h = image.GetHeight();
-    const wxImage fitted = Stretched(overlay, w, h);
+    // An overlay of the picture's size is only read, never copied: the print
+    // composition calls this from several threads with one shared overlay,
+    // and copying a wxImage touches its unguarded reference count.
+    const bool sameSize = overlay.GetWidth() == w && overlay.GetHeight() == h;
+    const wxImage scaled = sameSize ? wxImage() : Stretched(overlay, w, h);
+    const wxImage& fitted = sameSize ? overlay : scaled;
     if (!fitted.IsOk())
         return;
     image.UnShare();

@@ -1,6 +1,5 @@
 // The settings dialog's Load and Save commands: its own copy of the settings
 // from and to a profile file.
-#include "photobooth_settings/colour_swatch.h"
 #include "photobooth_settings/photobooth_settings_dlg.h"
 #include "photobooth_settings/profile_file.h"
 #include "photobooth_settings/profile_file_chooser.h"
@@ -51,6 +50,4 @@ void CPhotoboothSettingsDlg::OnLoadProfileButtonClick(wxCommandEvent& /*event*/)
         return;
     }
     CopySettingsToWindow();
-    PaintSwatch(m_msgColourSwatch, m_photoboothMsgColour);
-    EnableDisable();
 }

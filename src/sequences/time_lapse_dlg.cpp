@@ -277,12 +277,9 @@ void CTimeLapseDlg::OnInitDialog(wxInitDialogEvent& /*event*/)
 
     // The choices offer 00:00:00 to 23:59:59 only.
     m_bulbExpTime = ClampBulbSeconds(m_bulbExpTime);
-    m_bulbHours = m_bulbExpTime / 3600;
-    m_bulbMinutes = (m_bulbExpTime / 60) % 60;
-    m_bulbSeconds = m_bulbExpTime % 60;
-    m_bulbHourChoice->SetSelection(m_bulbHours);
-    m_bulbMinuteChoice->SetSelection(m_bulbMinutes);
-    m_bulbSecondChoice->SetSelection(m_bulbSeconds);
+    m_bulbHourChoice->SetSelection(m_bulbExpTime / 3600);
+    m_bulbMinuteChoice->SetSelection((m_bulbExpTime / 60) % 60);
+    m_bulbSecondChoice->SetSelection(m_bulbExpTime % 60);
 
     const time_t now = m_clock ? m_clock() : time(nullptr);
     std::tm local{};

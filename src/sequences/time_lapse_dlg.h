@@ -131,9 +131,6 @@ public:
     int m_numFrames = 0;
     int m_interval = 0;
     int m_bulbExpTime = 0;
-    int m_bulbHours = 0;
-    int m_bulbMinutes = 0;
-    int m_bulbSeconds = 0;
     // The clock of the series; tests put a fake one here.
     std::function<time_t()> m_clock;
     TimeLapseSchedule m_schedule;

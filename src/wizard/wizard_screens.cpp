@@ -197,8 +197,8 @@ wxString GenerateWizardScreens(const wxString& folder, const ScreenOptions& opti
     };
 
     const wxString ready = _("Press the Start button to take 4 photos...");
-    canvas.Text(ready, ReadyTextPosition(display, M, canvas.Extent(ready)).x,
-                ReadyTextPosition(display, M, canvas.Extent(ready)).y);
+    const wxPoint readyAt = ReadyTextPosition(display, M, canvas.Extent(ready));
+    canvas.Text(ready, readyAt.x, readyAt.y);
     buttons(0);
     save(_("ready.jpg"));
     canvas.Clear();

@@ -84,14 +84,9 @@ bool HoldsEntries(const wxChoice* choice, const std::vector<ValuePairs>& entries
 // rebuild would drop it.
 void Refill(wxChoice* choice, const std::vector<ValuePairs>& entries)
 {
-    if (HoldsEntries(choice, entries)) {
-        if (choice->GetSelection() != wxNOT_FOUND)
-            choice->SetSelection(wxNOT_FOUND);
-        return;
-    }
-    choice->Clear();
-    for (const ValuePairs& entry : entries)
-        choice->Append(entry.label, ToClientData(entry.value));
+    FillChoice(choice, entries);
+    if (choice->GetSelection() != wxNOT_FOUND)
+        choice->SetSelection(wxNOT_FOUND);
 }
 
 } // namespace
