@@ -70,15 +70,3 @@ void CompositeOverlay(unsigned char* rgb, const unsigned char* overlay, const un
     }
 }
 
-void BlendOverlayLive(unsigned char* rgb, const unsigned char* overlay, const unsigned char* alpha,
-                      std::size_t pixels)
-{
-    for (std::size_t i = 0; i < pixels; ++i) {
-        const unsigned a = alpha[i];
-        if (a == 0)
-            continue;
-        for (int c = 0; c < 3; ++c)
-            rgb[3 * i + c] = static_cast<unsigned char>(
-                (rgb[3 * i + c] * (256u - a) + overlay[3 * i + c] * a) >> 8);
-    }
-}

@@ -49,8 +49,3 @@ void KeyRgb(unsigned char* rgb, const unsigned char* background, std::size_t pix
 void CompositeOverlay(unsigned char* rgb, const unsigned char* overlay, const unsigned char* alpha,
                       std::size_t pixels);
 
-// The live view's blend: where a is not 0, channel = (frame * (256 - a) +
-// overlay * a) >> 8, so even a = 255 keeps 1/256 of the frame; where a is 0
-// the frame stays.
-void BlendOverlayLive(unsigned char* rgb, const unsigned char* overlay, const unsigned char* alpha,
-                      std::size_t pixels);

@@ -1,4 +1,5 @@
 // The keying rule and the overlay blends on plain RGB buffers.
+#include "imaging/evf_stages.h"
 #include "imaging/greenscreen_key.h"
 
 #include <gtest/gtest.h>
@@ -125,9 +126,12 @@ TEST(OverlayBlend, SourceOverAndTheLiveViewForm)
         unsigned char picture[3] = {r.picture, r.picture, r.picture};
         const unsigned char overlay[3] = {r.overlay, r.overlay, r.overlay};
         const unsigned char alpha[1] = {r.alpha};
-        if (r.live)
-            BlendOverlayLive(picture, overlay, alpha, 1);
-        else
+        if (r.live) {
+            EvfOverlayPlanes planes;
+            planes.red = planes.green = planes.blue = &overlay[0];
+            planes.alpha = alpha;
+            EvfBlendOverlay(picture, planes, 1);
+        } else
             CompositeOverlay(picture, overlay, alpha, 1);
         EXPECT_EQ(picture[0], r.expected) << r.name;
         EXPECT_EQ(picture[2], r.expected) << r.name;
