@@ -6,6 +6,7 @@
 #include "camera/camera.h"
 #include "liveview/evf_movie_rules.h"
 #include "liveview/evf_rules.h"
+#include "liveview/evf_timer_pace.h"
 #include "review/bitmap_static.h"
 
 #include <wx/button.h>
@@ -255,6 +256,7 @@ void CEvfDialog::ShowEvf()
 
 void CEvfDialog::OnTimer(wxTimerEvent& /*event*/)
 {
+    const EvfTimerPace pace(m_timer);
     CCamera* camera = Camera();
     const EvfTickGate gate = EvfTickGateFor(camera != nullptr, m_evfRunning,
                                             camera && camera->IsDownloading(),

@@ -8,6 +8,7 @@
 #include "camera/camera.h"
 #include "imaging/evf_stages.h"
 #include "liveview/evf_dialog.h"
+#include "liveview/evf_timer_pace.h"
 #include "photobooth/picture_files.h"
 
 #include <wx/dc.h>
@@ -115,6 +116,7 @@ void CFullScreenDlg::EvfOff()
 
 void CFullScreenDlg::OnTimer(wxTimerEvent& /*event*/)
 {
+    const EvfTimerPace pace(m_timer);
     if (m_evf.tickRunning)
         return;
     m_evf.tickRunning = true;

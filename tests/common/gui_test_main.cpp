@@ -7,8 +7,23 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include <chrono>
+#include <csignal>
+#include <mutex>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#else
+#include <execinfo.h>
+#endif
 
 namespace {
 // A failed toolkit assertion fails the running test and ends the program at
@@ -53,6 +68,90 @@ class FreshPreferences : public ::testing::EmptyTestEventListener {
             wxRemoveFile(file);
     }
 };
+
+// A test that stops moving is reported with the stacks it stopped in, well
+// before the test runner's own time limit ends the program without a word.
+// The stacks come from gdb where it is installed; otherwise the main thread,
+// where every window test runs, prints its own.
+pthread_t g_mainThread;
+
+void PrintMainStack(int)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_print_stack_trace();
+#else
+    void* frames[64];
+    backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
+#endif
+}
+
+class Watchdog : public ::testing::EmptyTestEventListener {
+public:
+    Watchdog()
+    {
+        const char* limit = std::getenv("CALVEXA_TEST_WATCHDOG_SECONDS");
+        m_limit = limit && *limit ? std::atoi(limit) : 200;
+        if (m_limit <= 0)
+            return;
+        // gdb, started below, may look at this process.
+        prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+        std::signal(SIGUSR2, PrintMainStack);
+        std::thread([this] { Watch(); }).detach();
+    }
+
+private:
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        m_name = std::string(test.test_suite_name()) + "." + test.name();
+        m_started = Now();
+        m_running = true;
+    }
+    void OnTestEnd(const ::testing::TestInfo& /*test*/) override
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        m_running = false;
+    }
+
+    static long long Now()
+    {
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    void Watch()
+    {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            std::string name;
+            {
+                std::lock_guard<std::mutex> lock(m_mu);
+                if (!m_running || Now() - m_started < m_limit)
+                    continue;
+                name = m_name;
+            }
+            std::fprintf(stderr, "\n%s has not finished after %d s; its stacks follow\n", name.c_str(),
+                         m_limit);
+            std::fflush(stderr);
+            const std::string gdb = "gdb -batch -nx -p " + std::to_string(getpid()) +
+                                    " -ex 'thread apply all bt' 1>&2 2>/dev/null";
+            if (std::system("command -v gdb >/dev/null 2>&1") != 0 || std::system(gdb.c_str()) != 0) {
+                pthread_kill(g_mainThread, SIGUSR2);
+                std::this_thread::sleep_for(std::chrono::seconds(5));
+            }
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(4);
+        }
+    }
+
+    int m_limit = 0;
+    std::mutex m_mu;
+    std::string m_name;
+    long long m_started = 0;
+    bool m_running = false;
+};
 }  // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(TestApp);
@@ -61,6 +160,8 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPreferences);
+    g_mainThread = pthread_self();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new Watchdog);
     wxSetAssertHandler(FailOnToolkitAssertion);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv))

@@ -2,6 +2,8 @@
 // and its gates, the close request, keys.
 #include "liveview_fixture.h"
 
+#include "liveview/evf_timer_pace.h"
+
 #include <wx/button.h>
 
 namespace {
@@ -192,3 +194,33 @@ TEST_F(LiveViewWindowTest, MovieButtonsFollowTheModel)
 }
 
 }  // namespace
+
+// A frame that takes longer than the interval must still leave the loop
+// quiet afterwards: otherwise the timer is due again at once, paints and
+// clicks wait for ever, and a yield until nothing is pending never returns.
+// The handler gives up after a cap, so a fault shows as a count, not a hang.
+TEST(EvfTimerPaceTest, ASlowTickLeavesTheLoopQuiet)
+{
+    constexpr int kCap = 60;
+    wxEvtHandler owner;
+    wxTimer timer(&owner);
+    int ticks = 0;
+    owner.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const EvfTimerPace pace(timer);
+        if (++ticks >= kCap)
+            timer.Stop();
+        wxMilliSleep(40);
+    });
+    timer.Start(20, wxTIMER_CONTINUOUS);
+    for (int i = 0; i < 3; ++i) {
+        wxMilliSleep(30);
+        wxTheApp->Yield(true);
+    }
+    const bool running = timer.IsRunning();
+    const int interval = timer.GetInterval();
+    timer.Stop();
+    EXPECT_GE(ticks, 1);
+    EXPECT_LT(ticks, kCap) << "the loop never ran dry";
+    EXPECT_TRUE(running);
+    EXPECT_EQ(interval, 20);
+}
