@@ -85,72 +85,79 @@ void PrintMainStack(int)
 #endif
 }
 
+// What the watching thread reads; made once and never freed, since the
+// thread outlives the test runner's listeners.
+struct WatchState {
+    int limit = 0;
+    std::mutex mu;
+    std::string name;
+    long long started = 0;
+    bool running = false;
+};
+
+long long NowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void Watch(WatchState* state)
+{
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::string name;
+        {
+            std::lock_guard<std::mutex> lock(state->mu);
+            if (!state->running || NowSeconds() - state->started < state->limit)
+                continue;
+            name = state->name;
+        }
+        std::fprintf(stderr, "\n%s has not finished after %d s; its stacks follow\n", name.c_str(),
+                     state->limit);
+        std::fflush(stderr);
+        const std::string gdb = "gdb -batch -nx -p " + std::to_string(getpid()) +
+                                " -ex 'thread apply all bt' 1>&2 2>/dev/null";
+        if (std::system("command -v gdb >/dev/null 2>&1") != 0 || std::system(gdb.c_str()) != 0) {
+            pthread_kill(g_mainThread, SIGUSR2);
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+        }
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(4);
+    }
+}
+
 class Watchdog : public ::testing::EmptyTestEventListener {
 public:
     Watchdog()
     {
+        static WatchState* const state = new WatchState;
+        m_state = state;
         const char* limit = std::getenv("CALVEXA_TEST_WATCHDOG_SECONDS");
-        m_limit = limit && *limit ? std::atoi(limit) : 200;
-        if (m_limit <= 0)
+        m_state->limit = limit && *limit ? std::atoi(limit) : 200;
+        if (m_state->limit <= 0)
             return;
-        // gdb, started below, may look at this process.
+        // gdb, started by the watching thread, may look at this process.
         prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
         std::signal(SIGUSR2, PrintMainStack);
-        std::thread([this] { Watch(); }).detach();
+        std::thread(Watch, m_state).detach();
     }
 
 private:
     void OnTestStart(const ::testing::TestInfo& test) override
     {
-        std::lock_guard<std::mutex> lock(m_mu);
-        m_name = std::string(test.test_suite_name()) + "." + test.name();
-        m_started = Now();
-        m_running = true;
+        std::lock_guard<std::mutex> lock(m_state->mu);
+        m_state->name = std::string(test.test_suite_name()) + "." + test.name();
+        m_state->started = NowSeconds();
+        m_state->running = true;
     }
     void OnTestEnd(const ::testing::TestInfo& /*test*/) override
     {
-        std::lock_guard<std::mutex> lock(m_mu);
-        m_running = false;
+        std::lock_guard<std::mutex> lock(m_state->mu);
+        m_state->running = false;
     }
 
-    static long long Now()
-    {
-        return std::chrono::duration_cast<std::chrono::seconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
-
-    void Watch()
-    {
-        for (;;) {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            std::string name;
-            {
-                std::lock_guard<std::mutex> lock(m_mu);
-                if (!m_running || Now() - m_started < m_limit)
-                    continue;
-                name = m_name;
-            }
-            std::fprintf(stderr, "\n%s has not finished after %d s; its stacks follow\n", name.c_str(),
-                         m_limit);
-            std::fflush(stderr);
-            const std::string gdb = "gdb -batch -nx -p " + std::to_string(getpid()) +
-                                    " -ex 'thread apply all bt' 1>&2 2>/dev/null";
-            if (std::system("command -v gdb >/dev/null 2>&1") != 0 || std::system(gdb.c_str()) != 0) {
-                pthread_kill(g_mainThread, SIGUSR2);
-                std::this_thread::sleep_for(std::chrono::seconds(5));
-            }
-            std::fflush(stdout);
-            std::fflush(stderr);
-            std::_Exit(4);
-        }
-    }
-
-    int m_limit = 0;
-    std::mutex m_mu;
-    std::string m_name;
-    long long m_started = 0;
-    bool m_running = false;
+    WatchState* m_state = nullptr;
 };
 }  // namespace
 

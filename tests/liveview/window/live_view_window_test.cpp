@@ -2,9 +2,11 @@
 // and its gates, the close request, keys.
 #include "liveview_fixture.h"
 
-#include "liveview/evf_timer_pace.h"
-
 #include <wx/button.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -195,32 +197,38 @@ TEST_F(LiveViewWindowTest, MovieButtonsFollowTheModel)
 
 }  // namespace
 
-// A frame that takes longer than the interval must still leave the loop
-// quiet afterwards: otherwise the timer is due again at once, paints and
-// clicks wait for ever, and a yield until nothing is pending never returns.
-// The handler gives up after a cap, so a fault shows as a count, not a hang.
-TEST(EvfTimerPaceTest, ASlowTickLeavesTheLoopQuiet)
+// A frame slower than the interval (a slow camera, a busy machine) must leave
+// the loop quiet afterwards: otherwise the next tick is due at once, paints
+// and clicks wait for ever, and a yield until nothing is pending never
+// returns. A watcher makes the camera fast again after a cap, so a fault
+// shows as a count, not a hang.
+TEST_F(LiveViewWindowTest, SlowFramesLeaveTheWindowTimeToAnswer)
 {
-    constexpr int kCap = 60;
-    wxEvtHandler owner;
-    wxTimer timer(&owner);
-    int ticks = 0;
-    owner.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        const EvfTimerPace pace(timer);
-        if (++ticks >= kCap)
-            timer.Stop();
-        wxMilliSleep(40);
+    Open("Canon EOS 5D Mark III");
+    StartLiveView();
+    sim::ClearCallLog();
+    sim::SetDelay("EdsDownloadEvfImage", std::chrono::milliseconds(CEvfDialog::ms_evfIntervalInMS + 30));
+    std::atomic<bool> done{false};
+    std::atomic<bool> runaway{false};
+    std::thread watcher([&] {
+        while (!done) {
+            if (sim::CountCalls("EdsDownloadEvfImage") > 40) {
+                runaway = true;
+                sim::SetDelay("EdsDownloadEvfImage", std::chrono::milliseconds(0));
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     });
-    timer.Start(20, wxTIMER_CONTINUOUS);
     for (int i = 0; i < 3; ++i) {
-        wxMilliSleep(30);
+        wxMilliSleep(60);
         wxTheApp->Yield(true);
     }
-    const bool running = timer.IsRunning();
-    const int interval = timer.GetInterval();
-    timer.Stop();
-    EXPECT_GE(ticks, 1);
-    EXPECT_LT(ticks, kCap) << "the loop never ran dry";
-    EXPECT_TRUE(running);
-    EXPECT_EQ(interval, 20);
+    done = true;
+    watcher.join();
+    sim::SetDelay("EdsDownloadEvfImage", std::chrono::milliseconds(0));
+    EXPECT_FALSE(runaway) << "the loop never ran dry";
+    EXPECT_GE(sim::CountCalls("EdsDownloadEvfImage"), 1);
+    EXPECT_TRUE(evf->m_timer.IsRunning());
+    EXPECT_EQ(evf->m_timer.GetInterval(), CEvfDialog::ms_evfIntervalInMS);
 }
