@@ -52,7 +52,7 @@ void Decode(JpegPixels& into)
 {
     const jpegtest::Bytes& jpeg = Frame();
     jpeg_decode_rgb_into(jpeg.data(), static_cast<unsigned long>(jpeg.size()), 1 << 15, 1 << 15, into,
-                         nullptr, nullptr, kEvfMaxFramePixels);
+                         nullptr, kEvfMaxFramePixels);
 }
 
 void BM_EvfBareDecode(benchmark::State& state)

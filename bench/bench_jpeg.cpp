@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -122,25 +123,38 @@ double Median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The process's CPU time in seconds, all threads.
+double CpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The full-size decode of the image preview window: the camera picture at
 // 1:1 with its histogram counted as the rows come, into one buffer kept from
 // decode to decode. Timed alternately with tjbench's full-size decode of the
 // same file (our decodes, tjbench, our decodes, ...), so that the machine's
 // load falls on both sides; vs_tjbench is the median of the rounds' ratios.
-void FullSize(benchmark::State& state)
+// Without the histogram for comparison; cpu_ms is the CPU time of one of our
+// decodes, all threads (the counting may run beside the decoder).
+void FullSize(benchmark::State& state, bool counting)
 {
     Picture& p = Camera();
     JpegPixels pixels;
     Histogram histogram;
-    std::vector<double> ratios, ours;
+    std::vector<double> ratios, ours, cpu;
     for (auto _ : state) {
         std::vector<double> round;
         for (int i = 0; i < 5; ++i) {
             histogram.Reset();
+            const double cpuStart = CpuSeconds();
             const auto start = std::chrono::steady_clock::now();
-            jpeg_decode_rgb_into(p.jpeg.data(), p.jpeg.size(), p.width, p.height, pixels, &histogram);
+            jpeg_decode_rgb_into(p.jpeg.data(), p.jpeg.size(), p.width, p.height, pixels,
+                                 counting ? &histogram : nullptr);
             benchmark::DoNotOptimize(pixels.rgb.get());
             round.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            cpu.push_back(CpuSeconds() - cpuStart);
         }
         const double seconds = Median(round);
         state.SetIterationTime(seconds);
@@ -149,9 +163,10 @@ void FullSize(benchmark::State& state)
         if (tj > 0)
             ratios.push_back(seconds / tj);
     }
-    if (histogram.m_pixelCount != p.width * p.height)
+    if (counting && histogram.m_pixelCount != p.width * p.height)
         state.SkipWithError("the histogram did not count every pixel");
     state.counters["decode_ms"] = Median(ours) * 1000;
+    state.counters["cpu_ms"] = Median(cpu) * 1000;
     if (!ratios.empty())
         state.counters["vs_tjbench"] = Median(ratios);
 }
@@ -203,10 +218,13 @@ void Register()
     const Box boxes[] = {{"pane_1000x667", 1000, 667}, {"hd_1920x1080", 1920, 1080}};
     const std::pair<const char*, Picture& (*)()> pictures[] = {{"camera_6000x4000", Camera},
                                                                {"liveview_1024x680", LiveView}};
-    benchmark::RegisterBenchmark("full_size/camera_6000x4000/histogram+kept_buffer", FullSize)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(5);
+    for (bool counting : {true, false})
+        benchmark::RegisterBenchmark(counting ? "full_size/camera_6000x4000/histogram+kept_buffer"
+                                              : "full_size/camera_6000x4000/kept_buffer",
+                                     FullSize, counting)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(5);
     for (const auto& [pictureName, picture] : pictures)
         for (const Box& box : boxes)
             for (bool treated : {false, true}) {

@@ -6,8 +6,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include <wx/file.h>
@@ -41,6 +46,117 @@ wxString TooLargeMessage(std::uint64_t width, std::uint64_t height)
                             static_cast<unsigned long long>(height));
 }
 
+// Counts a decoded picture's rows for its histogram while the decoder makes
+// them. A large picture is counted on a thread of its own, a little behind the
+// decoder, so that the counting adds next to nothing to the time the decode
+// takes; a small one (or any, when no thread can be started) is counted on the
+// decoding thread as the rows come. The counting thread reads only rows that
+// the decoder has finished and published; it is stopped and waited for before
+// the object goes away, on every path.
+class RowCounter
+{
+public:
+    RowCounter(const unsigned char* rgb, std::size_t width, std::size_t height)
+        : m_rgb(rgb), m_width(width)
+    {
+        if (width * height < kThreadPixels)
+            return;
+        try {
+            m_thread = std::thread(&RowCounter::Run, this);
+        } catch (const std::system_error&) {
+            // No thread to be had: counted on the decoding thread.
+        }
+    }
+
+    ~RowCounter() { Close(m_stop); }
+
+    RowCounter(const RowCounter&) = delete;
+    RowCounter& operator=(const RowCounter&) = delete;
+
+    // Rows 0 to rows - 1 are final: the decoder writes none of them again.
+    void RowsDone(std::size_t rows)
+    {
+        if (m_thread.joinable()) {
+            m_ready.store(rows, std::memory_order_release);
+        } else {
+            m_counter.Count(Row(m_countedHere), (rows - m_countedHere) * m_width);
+            m_countedHere = rows;
+        }
+    }
+
+    // Once every row is done: waits until all are counted and adds the counts
+    // to the histogram.
+    void AddTo(Histogram& histogram)
+    {
+        Close(m_last);
+        m_counter.AddTo(histogram);
+    }
+
+private:
+    // Below this a thread's start costs about what the counting would.
+    static constexpr std::size_t kThreadPixels = 2000000;
+    // The counting thread looks for new rows this often by itself: waking a
+    // sleeping thread would cost the decoder a system call (tens of
+    // microseconds on a virtual machine) for every batch of rows. Half a
+    // millisecond of decoding is a few hundred kilobytes of rows, still in
+    // the cache when they are counted.
+    static constexpr std::chrono::microseconds kLookEvery{500};
+
+    const unsigned char* Row(std::size_t y) const { return m_rgb + y * m_width * 3; }
+
+    // Sets the flag for the counting thread, wakes it and waits for it.
+    void Close(std::atomic<bool>& flag)
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            flag.store(true, std::memory_order_release);
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+    void Run()
+    {
+        std::size_t counted = 0;
+        for (;;) {
+            if (m_stop.load(std::memory_order_acquire))
+                return;
+            // Read before the rows: once the last flag is seen, m_ready is final.
+            const bool last = m_last.load(std::memory_order_acquire);
+            const std::size_t ready = m_ready.load(std::memory_order_acquire);
+            if (ready > counted) {
+                m_counter.Count(Row(counted), (ready - counted) * m_width);
+                counted = ready;
+                continue;
+            }
+            if (last)
+                return;
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait_for(lock, kLookEvery, [this] {
+                return m_stop.load(std::memory_order_relaxed)
+                       || m_last.load(std::memory_order_relaxed);
+            });
+        }
+    }
+
+    const unsigned char* const m_rgb;
+    const std::size_t m_width;
+    HistogramCounter m_counter;
+    // Rows counted on the decoding thread when there is no counting thread.
+    std::size_t m_countedHere = 0;
+    // Rows published to the counting thread.
+    std::atomic<std::size_t> m_ready{0};
+    // Set under m_mutex, so that a waiting counting thread cannot miss them:
+    // every row is published (count them all), or stop at once.
+    std::atomic<bool> m_last{false};
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::thread m_thread;
+};
+
 // One libjpeg decompressor over a memory buffer. Every libjpeg call is made from
 // one of the small Guarded* functions below, which set the jump target first
 // and hold nothing that needs destroying, so libjpeg's longjmp skips only C
@@ -63,8 +179,8 @@ public:
 
     bool ReadHeader() { return GuardedReadHeader(this); }
     bool Start(int scaleDenominator) { return GuardedStart(this, scaleDenominator); }
-    // Counts each batch of rows right after it is decoded when `counter` is given.
-    bool ReadAll(unsigned char* rgb, HistogramCounter* counter)
+    // Tells `counter`, when given, of each batch of rows right after it is decoded.
+    bool ReadAll(unsigned char* rgb, RowCounter* counter)
     {
         return GuardedReadAll(this, rgb, counter);
     }
@@ -95,7 +211,7 @@ private:
         return true;
     }
 
-    static bool GuardedReadAll(Decompressor* d, unsigned char* rgb, HistogramCounter* counter)
+    static bool GuardedReadAll(Decompressor* d, unsigned char* rgb, RowCounter* counter)
     {
         if (setjmp(d->m_err.jump))
             return false;
@@ -110,7 +226,7 @@ private:
                 rows[i] = rgb + (first + i) * stride;
             const JDIMENSION read = jpeg_read_scanlines(&cinfo, rows, count);
             if (counter && read > 0)
-                counter->Count(rows[0], static_cast<std::size_t>(read) * cinfo.output_width);
+                counter->RowsDone(first + read);
         }
         jpeg_finish_decompress(&cinfo);
         return true;
@@ -141,16 +257,14 @@ JpegPixels jpeg_decode_rgb(const unsigned char* data, unsigned long length, int 
                            int maxHeight, std::uint64_t maxPixels)
 {
     JpegPixels out;
-    jpeg_decode_rgb_into(data, length, maxWidth, maxHeight, out, nullptr, nullptr, maxPixels);
+    jpeg_decode_rgb_into(data, length, maxWidth, maxHeight, out, nullptr, maxPixels);
     return out;
 }
 
 void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int maxWidth,
-                          int maxHeight, JpegPixels& into, Histogram* histogram, bool* counted,
+                          int maxHeight, JpegPixels& into, Histogram* histogram,
                           std::uint64_t maxPixels)
 {
-    if (counted)
-        *counted = false;
     g_decodeCount.fetch_add(1, std::memory_order_relaxed);
     Decompressor d(data, length);
     if (!d.ReadHeader())
@@ -182,16 +296,14 @@ void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int m
 
     // Counted while decoding only when the picture is shown as decoded; a
     // resample counts the pixels it writes instead.
-    std::unique_ptr<HistogramCounter> counter;
+    std::unique_ptr<RowCounter> counter;
     if (histogram && image_fit_size(w, h, maxWidth, maxHeight).width >= w)
-        counter.reset(new HistogramCounter());
+        counter.reset(new RowCounter(into.rgb.get(), static_cast<std::size_t>(w),
+                                     static_cast<std::size_t>(h)));
     if (!d.ReadAll(into.rgb.get(), counter.get()))
         throw d.Message();
-    if (counter) {
+    if (counter)
         counter->AddTo(*histogram);
-        if (counted)
-            *counted = true;
-    }
 }
 
 wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
@@ -215,11 +327,10 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
 
     // A movie guide changes pixels before they are counted, and an enlarging
     // resample counts what it writes: the decoder counts only plain pictures.
-    bool counted = false;
+    const bool decoderCounts = guideMask == 0 && upscale <= 0;
     JpegPixels decoded;
     jpeg_decode_rgb_into(data, length, maxWidth, maxHeight, decoded,
-                         guideMask == 0 && upscale <= 0 ? histogram : nullptr, &counted,
-                         maxPixels);
+                         decoderCounts ? histogram : nullptr, maxPixels);
     int w = decoded.width;
     int h = decoded.height;
     PixelPtr pixels = std::move(decoded.rgb);
@@ -237,7 +348,8 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
         pixels = std::move(resized);
         w = fit.width;
         h = fit.height;
-    } else if (histogram && !counted) {
+    } else if (histogram && !decoderCounts) {
+        // Not shrunk, so the decoder counted the pixels unless told not to.
         image_count_histogram(pixels.get(), w, h, *histogram);
     }
 

@@ -57,12 +57,14 @@ JpegPixels jpeg_decode_rgb(const unsigned char* data, unsigned long length,
 // The same decode into `into`, whose buffer is kept when it is large enough
 // (a window that shows picture after picture at full size allocates once).
 // When `histogram` is given and the decoded picture fits maxWidth x maxHeight
-// as it is, its pixels are counted row by row while they are fresh, and
-// `counted` says so; otherwise the histogram is left alone. On a throw `into`
-// keeps its buffer but its contents are undefined.
+// as it is (image_fit_size does not shrink it), its pixels are counted into it
+// while they are decoded; otherwise, and on a throw, the histogram is left
+// alone. A large picture is counted on a second thread that the call starts
+// and waits for. On a throw `into` keeps its buffer but its contents are
+// undefined.
 void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int maxWidth,
                           int maxHeight, JpegPixels& into, Histogram* histogram = nullptr,
-                          bool* counted = nullptr, std::uint64_t maxPixels = kJpegMaxPixels);
+                          std::uint64_t maxPixels = kJpegMaxPixels);
 
 // Decodes JPEG bytes, or the JPEG strip of a little-endian TIFF (CR2) file, into
 // an image that fits maxWidth x maxHeight after turning by rotation degrees

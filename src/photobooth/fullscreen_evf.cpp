@@ -249,7 +249,7 @@ void CFullScreenDlg::DrawEvf()
     try {
         jpeg_decode_rgb_into(static_cast<const unsigned char*>(pointer),
                              static_cast<unsigned long>(std::min<EdsUInt64>(length, kFullScreenEvfStreamBytes)),
-                             kWholeFrame, kWholeFrame, frame, nullptr, nullptr, kEvfMaxFramePixels);
+                             kWholeFrame, kWholeFrame, frame, nullptr, kEvfMaxFramePixels);
     } catch (const wxString&) {
         return;  // a damaged frame: the next tick tries again
     }

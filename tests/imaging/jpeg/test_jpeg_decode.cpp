@@ -182,6 +182,62 @@ TEST(JpegToBitmap, HistogramIsTakenBeforeSharpeningAndGrey)
         ASSERT_TRUE(p[0] == p[1] && p[1] == p[2]) << i;
 }
 
+bool SameCounts(const Histogram& a, const Histogram& b)
+{
+    return a.m_pixelCount == b.m_pixelCount
+           && std::memcmp(a.m_redBins, b.m_redBins, sizeof a.m_redBins) == 0
+           && std::memcmp(a.m_greenBins, b.m_greenBins, sizeof a.m_greenBins) == 0
+           && std::memcmp(a.m_blueBins, b.m_blueBins, sizeof a.m_blueBins) == 0
+           && std::memcmp(a.m_allBins, b.m_allBins, sizeof a.m_allBins) == 0;
+}
+
+// Counting while decoding (on the decoding thread for small pictures, beside it
+// for large ones) gives what Histogram::Set gives for every decoded pixel, added
+// to the counts already there, into a buffer kept from picture to picture.
+TEST(JpegDecodeRgbInto, HistogramCountedWhileDecodingIsSetForEveryPixel)
+{
+    struct Row
+    {
+        int w, h;
+    };
+    const Row rows[] = {{640, 480}, {2000, 1200}, {333, 17}, {2400, 1000}};
+    JpegPixels kept;
+    for (const Row& r : rows) {
+        const Bytes jpeg = EncodeJpeg(jpegtest::PhotoLike(r.w, r.h, 7), r.w, r.h);
+        Histogram counted;
+        counted.Set(10, 20, 30);
+        jpeg_decode_rgb_into(jpeg.data(), jpeg.size(), r.w, r.h, kept, &counted);
+        ASSERT_EQ(kept.width, r.w);
+        ASSERT_EQ(kept.height, r.h);
+        Histogram expected;
+        expected.Set(10, 20, 30);
+        const unsigned char* p = kept.rgb.get();
+        for (int i = 0; i < r.w * r.h; ++i, p += 3)
+            expected.Set(p[0], p[1], p[2]);
+        EXPECT_TRUE(SameCounts(counted, expected)) << r.w << "x" << r.h;
+    }
+}
+
+// A picture that breaks off mid-way, or one that is shrunk for its box, leaves
+// the histogram as it was.
+TEST(JpegDecodeRgbInto, HistogramIsLeftAloneUnlessThePictureIsDecodedWhole)
+{
+    const Bytes jpeg = EncodeJpeg(jpegtest::PhotoLike(2400, 1000, 3), 2400, 1000);
+    const Bytes cut(jpeg.begin(), jpeg.begin() + jpeg.size() * 3 / 4);
+    JpegPixels pixels;
+    Histogram histogram;
+    histogram.Set(1, 2, 3);
+    EXPECT_THROW(jpeg_decode_rgb_into(cut.data(), cut.size(), 2400, 1000, pixels, &histogram),
+                 wxString);
+    EXPECT_EQ(histogram.m_pixelCount, 1);
+    EXPECT_EQ(histogram.m_redBins[1], 1);
+
+    // Decoded at full size for a 2000 x 1000 box, then left to a resample.
+    jpeg_decode_rgb_into(jpeg.data(), jpeg.size(), 2000, 1000, pixels, &histogram);
+    EXPECT_EQ(pixels.width, 2400);
+    EXPECT_EQ(histogram.m_pixelCount, 1);
+}
+
 TEST(JpegToBitmap, SharpeningOutsideOneToHundredChangesNothing)
 {
     const Bytes jpeg = EncodeJpeg(jpegtest::PhotoLike(320, 200), 320, 200);
