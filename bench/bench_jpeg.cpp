@@ -138,10 +138,14 @@ double CpuSeconds()
 // load falls on both sides; vs_tjbench is the median of the rounds' ratios.
 // Without the histogram for comparison; cpu_ms is the CPU time of one of our
 // decodes, all threads (the counting may run beside the decoder).
-void FullSize(benchmark::State& state, bool counting)
+enum class FullSizeCall { Counting, KeptBuffer, PreviewWindow };
+
+void FullSize(benchmark::State& state, FullSizeCall call)
 {
+    const bool counting = call == FullSizeCall::Counting;
     Picture& p = Camera();
     JpegPixels pixels;
+    FullSizePixels kept;
     Histogram histogram;
     std::vector<double> ratios, ours, cpu;
     for (auto _ : state) {
@@ -150,9 +154,15 @@ void FullSize(benchmark::State& state, bool counting)
             histogram.Reset();
             const double cpuStart = CpuSeconds();
             const auto start = std::chrono::steady_clock::now();
-            jpeg_decode_rgb_into(p.jpeg.data(), p.jpeg.size(), p.width, p.height, pixels,
-                                 counting ? &histogram : nullptr);
-            benchmark::DoNotOptimize(pixels.rgb.get());
+            if (call == FullSizeCall::PreviewWindow) {
+                // As the image preview window asks for it: no histogram, its buffers kept.
+                wxImage image = jpeg_full_size_into(p.jpeg.data(), p.jpeg.size(), 0, kJpegMaxPixels, kept);
+                benchmark::DoNotOptimize(image.GetData());
+            } else {
+                jpeg_decode_rgb_into(p.jpeg.data(), p.jpeg.size(), p.width, p.height, pixels,
+                                     counting ? &histogram : nullptr);
+                benchmark::DoNotOptimize(pixels.rgb.get());
+            }
             round.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             cpu.push_back(CpuSeconds() - cpuStart);
         }
@@ -218,10 +228,12 @@ void Register()
     const Box boxes[] = {{"pane_1000x667", 1000, 667}, {"hd_1920x1080", 1920, 1080}};
     const std::pair<const char*, Picture& (*)()> pictures[] = {{"camera_6000x4000", Camera},
                                                                {"liveview_1024x680", LiveView}};
-    for (bool counting : {true, false})
-        benchmark::RegisterBenchmark(counting ? "full_size/camera_6000x4000/histogram+kept_buffer"
-                                              : "full_size/camera_6000x4000/kept_buffer",
-                                     FullSize, counting)
+    const std::pair<const char*, FullSizeCall> fullSizeCalls[] = {
+        {"full_size/camera_6000x4000/histogram+kept_buffer", FullSizeCall::Counting},
+        {"full_size/camera_6000x4000/kept_buffer", FullSizeCall::KeptBuffer},
+        {"full_size/camera_6000x4000/preview_window", FullSizeCall::PreviewWindow}};
+    for (const auto& [name, call] : fullSizeCalls)
+        benchmark::RegisterBenchmark(name, FullSize, call)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(5);

@@ -306,6 +306,36 @@ void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int m
         counter->AddTo(*histogram);
 }
 
+namespace {
+// Where the JPEG strip named by IFD0 of a little-endian TIFF lies; false when
+// it names none or one outside the data. A header or directory cut short
+// throws an int (the byte readers' throw).
+bool TiffJpegStrip(const unsigned char* data, unsigned long length, unsigned long& start,
+                   unsigned long& count)
+{
+    if (readShort(data, 2, length, true) != 42)
+        return false;
+    const unsigned long ifd = readLong(data, 4, length, true);
+    const unsigned entries = readShort(data, ifd, length, true);
+    unsigned long offset = 0;
+    for (unsigned i = 0; i < entries; ++i) {
+        const unsigned long entry = ifd + 2 + 12UL * i;
+        const unsigned tag = readShort(data, entry, length, true);
+        const unsigned long value = readLong(data, entry + 8, length, true);
+        if (tag == 0x0111) {
+            offset = value;
+        } else if (tag == 0x0117 && offset != 0) {
+            if (offset > length || value > length - offset)
+                return false;
+            start = offset;
+            count = value;
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
 wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
                             Histogram* histogram, int rotation, int maxWidth, int maxHeight,
                             bool greyscale, int sharpenAmount, bool mirror,
@@ -388,25 +418,63 @@ wxImage jpeg_to_bitmap(const unsigned char* data, unsigned long length, Histogra
     // A little-endian TIFF (CR2): decode the JPEG strip named by IFD0. Any
     // failure here, a decoding error included, just gives no image.
     try {
-        if (readShort(data, 2, length, true) != 42)
-            return wxImage();
-        const unsigned long ifd = readLong(data, 4, length, true);
-        const unsigned count = readShort(data, ifd, length, true);
         unsigned long start = 0;
-        for (unsigned i = 0; i < count; ++i) {
-            const unsigned long entry = ifd + 2 + 12UL * i;
-            const unsigned tag = readShort(data, entry, length, true);
-            const unsigned long value = readLong(data, entry + 8, length, true);
-            if (tag == 0x0111) {
-                start = value;
-            } else if (tag == 0x0117 && start != 0) {
-                if (start > length || value > length - start)
-                    return wxImage();
-                return jpeg_to_bitmap_impl(data + start, value, histogram, rotation, maxWidth,
-                                           maxHeight, greyscale, sharpenAmount, mirror,
-                                           guideMask, upscale, maxPixels);
-            }
+        unsigned long count = 0;
+        if (!TiffJpegStrip(data, length, start, count))
+            return wxImage();
+        return jpeg_to_bitmap_impl(data + start, count, histogram, rotation, maxWidth, maxHeight,
+                                   greyscale, sharpenAmount, mirror, guideMask, upscale, maxPixels);
+    } catch (...) {
+    }
+    return wxImage();
+}
+
+namespace {
+wxImage FullSizeInto(const unsigned char* data, unsigned long length, int rotation,
+                     std::uint64_t maxPixels, FullSizePixels& kept)
+{
+    if (length < 100 || StartsWith(data, "II*\0") || StartsWith(data, "II\0*") || StartsWith(data, "MM\0*"))
+        return wxImage();
+    // JPEG's largest side: every picture fits and is decoded whole.
+    const int anySize = 65535;
+    jpeg_decode_rgb_into(data, length, anySize, anySize, kept.decoded, nullptr, maxPixels);
+    int w = kept.decoded.width;
+    int h = kept.decoded.height;
+    unsigned char* pixels = kept.decoded.rgb.get();
+    if (rotation == 90 || rotation == 180 || rotation == 270) {
+        const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3;
+        if (!kept.turned.rgb || kept.turned.capacity < bytes) {
+            kept.turned.rgb.reset();
+            kept.turned.rgb = AllocatePixels(w, h);
+            kept.turned.capacity = bytes;
         }
+        image_rotate(pixels, w, h, rotation, kept.turned.rgb.get());
+        pixels = kept.turned.rgb.get();
+        if (rotation != 180)
+            std::swap(w, h);
+        kept.turned.width = w;
+        kept.turned.height = h;
+    }
+    // Static data: the image does not free the kept buffer.
+    return wxImage(w, h, pixels, true);
+}
+}  // namespace
+
+wxImage jpeg_full_size_into(const unsigned char* data, unsigned long length, int rotation,
+                            std::uint64_t maxPixels, FullSizePixels& kept)
+{
+    if (data == nullptr || length < 100)
+        return wxImage();
+    if (data[0] == 'M' && data[1] == 'M' && data[3] == '*')
+        return wxImage();
+    if (!(data[0] == 'I' && data[1] == 'I' && data[2] == '*'))
+        return FullSizeInto(data, length, rotation, maxPixels, kept);
+    try {
+        unsigned long start = 0;
+        unsigned long count = 0;
+        if (!TiffJpegStrip(data, length, start, count))
+            return wxImage();
+        return FullSizeInto(data + start, count, rotation, maxPixels, kept);
     } catch (...) {
     }
     return wxImage();

@@ -91,6 +91,25 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
                             unsigned long guideMask, int upscale,
                             std::uint64_t maxPixels = kJpegMaxPixels);
 
+// Buffers that the image preview window keeps from picture to picture: a
+// fresh buffer for a full-size picture costs a page fault for every 4 KB of
+// it, about as long again as the decode itself.
+struct FullSizePixels
+{
+    JpegPixels decoded;
+    JpegPixels turned;
+};
+
+// The picture at full size (JPEG data, or the JPEG strip of a little-endian
+// TIFF), turned by rotation degrees clockwise (90, 180, 270), decoded into
+// `kept`'s buffers. The image returned shares those pixels: it is valid until
+// the next call with the same `kept`, so the caller copies what it keeps (a
+// wxBitmap made from it does). No image where jpeg_to_bitmap gives none; a
+// decoding error in plain JPEG data throws as there, one in a TIFF's strip
+// gives no image.
+wxImage jpeg_full_size_into(const unsigned char* data, unsigned long length, int rotation,
+                            std::uint64_t maxPixels, FullSizePixels& kept);
+
 // Reads a JPEG file whole and decodes it to fit maxWidth x maxHeight (never
 // enlarged), turned, grey and sharpened as asked. Every failure (missing or
 // unreadable file, short read, undecodable data) gives an invalid image and no

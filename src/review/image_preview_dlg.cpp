@@ -11,8 +11,6 @@
 namespace {
 const wxWindowID kBitmapViewId = 10142;
 const wxWindowID kScrolledWindowId = 10143;
-// In effect the full size: the box the decoder fits the picture into.
-const int kFullSizeBox = 100000;
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(CImagePreviewDlg, wxDialog);
@@ -83,8 +81,7 @@ bool CImagePreviewDlg::Update(const unsigned char* jpeg, unsigned long size, int
         return false;
     wxImage picture;
     try {
-        picture = jpeg_to_bitmap(jpeg, size, nullptr, rotation, kFullSizeBox, kFullSizeBox, false, 0,
-                                 false, 0, 0, kImagePreviewMaxPixels);
+        picture = jpeg_full_size_into(jpeg, size, rotation, kImagePreviewMaxPixels, m_pixels);
     } catch (...) {
         // A picture that does not decode leaves the previous one, silently.
         return false;

@@ -6,6 +6,8 @@
 
 #include "capture/main_hooks.h"
 
+#include "imaging/jpeg_decode.h"
+
 #include <wx/dialog.h>
 
 class MyBitmapStatic;
@@ -64,4 +66,6 @@ private:
     // The press in screen coordinates: the picture view moves with the
     // scrolled content, so only these stay fixed during a drag.
     wxPoint m_dragStartScreen;
+    // The decoded picture's buffers, kept for the next picture.
+    FullSizePixels m_pixels;
 };

@@ -392,10 +392,46 @@ TEST(JpegToBitmap, JpegInsideALittleEndianTiff)
             EXPECT_EQ(image.GetSize(), wxSize(160, 120)) << r.name;
             EXPECT_TRUE(Near(image.GetData(), 200, 30, 30)) << r.name;
         }
+        // The preview window's full-size decode reads the same strips.
+        FullSizePixels kept;
+        EXPECT_EQ(jpeg_full_size_into(tiff.data(), tiff.size(), 0, kJpegMaxPixels, kept).IsOk(), r.decodes)
+            << r.name;
         // The decoder proper never reads a TIFF.
         EXPECT_FALSE(jpeg_to_bitmap_impl(tiff.data(), tiff.size(), nullptr, 0, 160, 160, false,
                                          0, false, 0, 0).IsOk()) << r.name;
     }
+}
+
+// The image preview window's decode: the whole picture, turned, into buffers
+// kept from call to call, with the pixels the general decode gives.
+TEST(JpegFullSizeInto, SamePixelsAsTheGeneralDecodeInKeptBuffers)
+{
+    const Bytes wide = EncodeJpeg(jpegtest::PhotoLike(300, 200), 300, 200);
+    const Bytes small = EncodeJpeg(jpegtest::PhotoLike(40, 30), 40, 30);
+    FullSizePixels kept;
+    for (int rotation : {0, 90, 180, 270, 45}) {
+        const wxImage expected = Decode(wide, 100000, 100000, nullptr, rotation);
+        const wxImage image = jpeg_full_size_into(wide.data(), wide.size(), rotation, kJpegMaxPixels, kept);
+        ASSERT_TRUE(image.IsOk()) << rotation;
+        ASSERT_EQ(image.GetSize(), expected.GetSize()) << rotation;
+        EXPECT_EQ(0, std::memcmp(image.GetData(), expected.GetData(),
+                                 static_cast<std::size_t>(image.GetWidth()) * image.GetHeight() * 3))
+            << rotation;
+    }
+    // The next picture, smaller, reuses the buffer the first one made.
+    const unsigned char* buffer = kept.decoded.rgb.get();
+    const wxImage next = jpeg_full_size_into(small.data(), small.size(), 0, kJpegMaxPixels, kept);
+    ASSERT_TRUE(next.IsOk());
+    EXPECT_EQ(next.GetSize(), wxSize(40, 30));
+    EXPECT_EQ(kept.decoded.rgb.get(), buffer);
+    EXPECT_EQ(next.GetData(), buffer);
+
+    // What gives no image, and what throws, as in the general decode.
+    EXPECT_FALSE(jpeg_full_size_into(wide.data(), 99, 0, kJpegMaxPixels, kept).IsOk());
+    EXPECT_FALSE(jpeg_full_size_into(nullptr, 1000, 0, kJpegMaxPixels, kept).IsOk());
+    const Bytes cut(wide.begin(), wide.begin() + 150);
+    EXPECT_THROW(jpeg_full_size_into(cut.data(), cut.size(), 0, kJpegMaxPixels, kept), wxString);
+    EXPECT_THROW(jpeg_full_size_into(wide.data(), wide.size(), 0, 59999, kept), wxString);
 }
 
 TEST(JpegToBitmap, DamagedTiffHeaderGivesNoImage)
