@@ -144,19 +144,21 @@ void CFullScreenDlg::OnTimer(wxTimerEvent& /*event*/)
 
 void CFullScreenDlg::HoldBackground()
 {
-    const bool held = m_greenscreenBackground && m_evf.backgroundWidth == m_frameWidth &&
-                      m_evf.backgroundHeight == m_frameHeight;
-    if (held && m_loadedBackgroundPath == m_greenscreenBackgroundPath)
+    // One try per path and frame size: a background that cannot be read is
+    // not read again on every frame.
+    const wxSize frame(m_frameWidth, m_frameHeight);
+    if (m_loadedBackgroundPath == m_greenscreenBackgroundPath && m_evf.backgroundTriedFor == frame)
         return;
     delete[] m_greenscreenBackground;
     m_greenscreenBackground = nullptr;
     m_evf.backgroundWidth = m_evf.backgroundHeight = 0;
+    m_loadedBackgroundPath = m_greenscreenBackgroundPath;
+    m_evf.backgroundTriedFor = frame;
     if (m_greenscreenBackgroundPath.empty() || m_frameWidth < 1 || m_frameHeight < 1)
         return;
     wxImage image = LoadPictureFile(m_greenscreenBackgroundPath);
     if (!image.IsOk())
         return;
-    m_loadedBackgroundPath = m_greenscreenBackgroundPath;
     if (image.GetWidth() != m_frameWidth || image.GetHeight() != m_frameHeight)
         image.Rescale(m_frameWidth, m_frameHeight, wxIMAGE_QUALITY_HIGH);
     if (!image.IsOk())

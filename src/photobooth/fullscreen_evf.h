@@ -21,6 +21,8 @@ struct FullScreenEvfState {
     // Size of the background held in the window's m_greenscreenBackground.
     int backgroundWidth = 0;
     int backgroundHeight = 0;
+    // The frame size the background was last read for, held or not.
+    wxSize backgroundTriedFor = wxDefaultSize;
     // A timer tick is running: a tick that arrives meanwhile (from a message
     // box's event loop, or behind a slow frame) is skipped, not queued.
     bool tickRunning = false;

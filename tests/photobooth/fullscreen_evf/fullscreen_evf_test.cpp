@@ -14,6 +14,8 @@
 #include "sdk/sim/sim.h"
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/file.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
@@ -286,6 +288,44 @@ TEST_F(FullScreenEvfTest, FirstKeyedFrameIsUnkeyedTheNextKeyed)
     EXPECT_LT(keyedShare(), 0.05) << "the background waits for a known frame size";
     ASSERT_TRUE(Frame());
     EXPECT_GT(keyedShare(), 0.9);
+}
+
+// A background that cannot be read is tried once per path and frame size,
+// not on every frame: mended in place, it is not seen until the path changes.
+TEST_F(FullScreenEvfTest, UnreadableBackgroundIsTriedOncePerPath)
+{
+    Open();
+    frame->m_greenScreenEnable = true;
+    frame->m_blueScreen = false;
+    frame->m_greenScreenGreenThreshold = -1;
+    frame->m_greenScreenRedPercentage = 65536;
+    frame->m_greenScreenBluePercentage = 65536;
+    wxImage background(64, 40);
+    background.SetRGB(wxRect(0, 0, 64, 40), 10, 20, 200);
+    const wxString path = booth + "/backdrop.png";
+    ASSERT_TRUE(background.SaveFile(path, wxBITMAP_TYPE_PNG));
+    // Cut short after its header: the size is known, the pixels are not.
+    const wxString cut = booth + "/cut.png";
+    {
+        wxFile whole(path);
+        std::vector<char> bytes(static_cast<std::size_t>(whole.Length()));
+        ASSERT_EQ(whole.Read(bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        wxFile part(cut, wxFile::write);
+        ASSERT_TRUE(part.Write(bytes.data(), 40));
+    }
+    window->m_greenscreenBackgroundPath = cut;
+    StartEvf();
+    ASSERT_TRUE(Frame());
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(window->m_greenscreenBackground, nullptr);
+
+    ASSERT_TRUE(wxCopyFile(path, cut, true));
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(window->m_greenscreenBackground, nullptr) << "read again on a later frame";
+
+    window->m_greenscreenBackgroundPath = path;
+    ASSERT_TRUE(Frame());
+    EXPECT_NE(window->m_greenscreenBackground, nullptr);
 }
 
 TEST_F(FullScreenEvfTest, FramesAreSkippedWhileBusyZoomedHiddenOrUnderAPhoto)
