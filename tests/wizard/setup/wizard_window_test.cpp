@@ -16,23 +16,31 @@
 
 namespace {
 
-// Answers message boxes with `answer` and cancels any other dialog (the wizard).
+// Answers message boxes with `answer`; cancels the wizard, or finishes it
+// with `folderName` typed on the folder page when one is given.
 class Answers : public wxModalDialogHook {
 public:
     std::vector<wxString> messages;
+    std::vector<long> styles;
     int answer = wxID_OK;
     int wizards = 0;
+    wxString folderName;
 
 protected:
     int Enter(wxDialog* dialog) override
     {
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
             messages.push_back(box->GetMessage());
+            styles.push_back(box->GetMessageDialogStyle());
             return answer;
         }
-        if (wxDynamicCast(dialog, wxWizard)) {
+        if (auto* wizard = wxDynamicCast(dialog, wxWizard)) {
             ++wizards;
-            return wxID_CANCEL;
+            if (folderName.empty())
+                return wxID_CANCEL;
+            static_cast<PhotoboothImagesFolderPage*>(wizard->GetCurrentPage()->GetNext())->m_folderName =
+                folderName;
+            return wxID_OK;
         }
         return wxID_NONE;
     }
@@ -107,12 +115,21 @@ TEST_F(WizardWindow, TakenNameOffersTheFreeOne)
     EXPECT_EQ(page->m_folderName, "Party");
 }
 
+// Start-up must not read the user's own preferences.
+void UseTemporaryConfigHome()
+{
+    static const wxString configHome = [] {
+        const wxString placeholder = wxFileName::CreateTempFileName("calvexa-config");
+        wxRemoveFile(placeholder);
+        wxFileName::Mkdir(placeholder);
+        return placeholder;
+    }();
+    setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
+}
+
 TEST(WizardCommand, CancelAndBusyChangeNothing)
 {
-    static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
-    wxRemoveFile(configHome);
-    wxFileName::Mkdir(configHome);
-    setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
+    UseTemporaryConfigHome();
     Answers answers;
     answers.Register();
     sim::Reset();
@@ -141,6 +158,45 @@ TEST(WizardCommand, CancelAndBusyChangeNothing)
 
     simwindow::Close(frame);
     answers.Unregister();
+}
+
+// The closing report is information when the folder was set up and an error
+// when it was not.
+TEST(WizardCommand, ClosingReportIconSaysWhetherSetupWorked)
+{
+    UseTemporaryConfigHome();
+    const wxString home = wxFileName::CreateTempFileName("calvexa-home");
+    wxRemoveFile(home);
+    ASSERT_TRUE(wxFileName::Mkdir(home));
+    const wxString savedHome = wxGetenv("HOME");
+    setenv("HOME", home.utf8_str(), 1);
+    Answers answers;
+    answers.Register();
+    sim::Reset();
+    sim::SetDeterministic(true);
+    EdsInitializeSDK();
+    CalvexaWin* frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition,
+                                       wxSize(800, 650), wxDEFAULT_FRAME_STYLE);
+    simwindow::Settle(200);
+    wxCommandEvent event(wxEVT_MENU, 10017);
+
+    const struct {
+        const char* folderName;
+        long icon;
+    } rows[] = {{"Booth", wxICON_INFORMATION}, {"a/b", wxICON_ERROR}};
+    for (const auto& row : rows) {
+        answers.messages.clear();
+        answers.styles.clear();
+        answers.folderName = row.folderName;
+        frame->OnPhotoboothSetupWizardMenuitemClick(event);
+        ASSERT_EQ(answers.styles.size(), 1u) << row.folderName;
+        EXPECT_EQ(answers.styles[0] & wxICON_MASK, row.icon) << row.folderName << ": " << answers.messages[0];
+    }
+
+    simwindow::Close(frame);
+    answers.Unregister();
+    setenv("HOME", savedHome.utf8_str(), 1);
+    wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
 }
 
 } // namespace
