@@ -2,6 +2,7 @@
 
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
+#include "photobooth/fullscreen_photo.h"
 #include "photobooth/shot_sequence.h"
 
 #include <wx/button.h>
@@ -47,9 +48,8 @@ int Value(const wxChoice* choice)
 
 int ExposureKeyStep(int selected, int count, int step)
 {
-    if (step < 0)
-        return selected >= 1 && selected < count ? selected - 1 : -1;
-    return selected >= 0 && selected + 1 < count ? selected + 1 : -1;
+    // The same steps as the full-screen window's shutter-speed commands.
+    return step < 0 ? EvfLighterSelection(selected, count) : EvfDarkerSelection(selected, count);
 }
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTimeLapseDlg, wxDialog);
