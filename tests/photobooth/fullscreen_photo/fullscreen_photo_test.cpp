@@ -42,6 +42,9 @@ TEST(FullScreenPhotoRules, PreviewSizeTable)
         {1280, 1024, 3000, 2000, 0, wxSize(1280, 853)},
         {1280, 800, 2000, 3000, 0, wxSize(533, 800)},
         {1280, 800, 0, 2000, 0, wxSize(0, 0)},
+        {0, 800, 3000, 2000, 0, wxSize(0, 0)},           // a window with no width yet
+        {1280, 0, 3000, 2000, 90, wxSize(0, 0)},
+        {1280, 800, 100000, 10, 0, wxSize(1280, 1)},     // a strip keeps one row
     };
     for (const Row& row : rows)
         EXPECT_EQ(GreenscreenPreviewSize(row.w, row.h, row.iw, row.ih, row.rotation), row.size)
