@@ -3,6 +3,7 @@
 // itself answered by the test.
 #include "app/calvexa_win.h"
 #include "common/sim_window.h"
+#include "common/temp_folder.h"
 #include "wizard/setup_wizard.h"
 
 #include <gtest/gtest.h>
@@ -118,12 +119,7 @@ TEST_F(WizardWindow, TakenNameOffersTheFreeOne)
 // Start-up must not read the user's own preferences.
 void UseTemporaryConfigHome()
 {
-    static const wxString configHome = [] {
-        const wxString placeholder = wxFileName::CreateTempFileName("calvexa-config");
-        wxRemoveFile(placeholder);
-        wxFileName::Mkdir(placeholder);
-        return placeholder;
-    }();
+    static const wxString configHome = MakeTempFolder("calvexa-config");
     setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
 }
 
@@ -165,9 +161,8 @@ TEST(WizardCommand, CancelAndBusyChangeNothing)
 TEST(WizardCommand, ClosingReportIconSaysWhetherSetupWorked)
 {
     UseTemporaryConfigHome();
-    const wxString home = wxFileName::CreateTempFileName("calvexa-home");
-    wxRemoveFile(home);
-    ASSERT_TRUE(wxFileName::Mkdir(home));
+    const wxString home = MakeTempFolder("calvexa-home");
+    ASSERT_TRUE(wxFileName::DirExists(home));
     const wxString savedHome = wxGetenv("HOME");
     setenv("HOME", home.utf8_str(), 1);
     Answers answers;
