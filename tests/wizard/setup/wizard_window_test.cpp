@@ -116,64 +116,66 @@ TEST_F(WizardWindow, TakenNameOffersTheFreeOne)
     EXPECT_EQ(page->m_folderName, "Party");
 }
 
-// Start-up must not read the user's own preferences.
-void UseTemporaryConfigHome()
-{
-    static const wxString configHome = MakeTempFolder("calvexa-config");
-    setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
-}
+// The main window's menu command, with a simulated camera behind the window.
+class WizardCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Start-up must not read the user's own preferences.
+        static const wxString configHome = MakeTempFolder("calvexa-config");
+        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
+        answers.Register();
+        sim::Reset();
+        sim::SetDeterministic(true);
+        EdsInitializeSDK();
+        frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                               wxDEFAULT_FRAME_STYLE);
+        simwindow::Settle(200);
+        answers.messages.clear();
+        answers.styles.clear();
+    }
+    void TearDown() override
+    {
+        simwindow::Close(frame);
+        answers.Unregister();
+    }
 
-TEST(WizardCommand, CancelAndBusyChangeNothing)
-{
-    UseTemporaryConfigHome();
+    void RunCommand()
+    {
+        wxCommandEvent event(wxEVT_MENU, 10017);
+        frame->OnPhotoboothSetupWizardMenuitemClick(event);
+    }
+
     Answers answers;
-    answers.Register();
-    sim::Reset();
-    sim::SetDeterministic(true);
-    EdsInitializeSDK();
-    CalvexaWin* frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition,
-                                       wxSize(800, 650), wxDEFAULT_FRAME_STYLE);
-    simwindow::Settle(200);
-    answers.messages.clear();
-    const wxString folder = frame->m_photoboothImageDir;
+    CalvexaWin* frame = nullptr;
+};
 
-    wxCommandEvent event(wxEVT_MENU, 10017);
-    frame->OnPhotoboothSetupWizardMenuitemClick(event);
+TEST_F(WizardCommand, CancelAndBusyChangeNothing)
+{
+    const wxString folder = frame->m_photoboothImageDir;
+    RunCommand();
     EXPECT_EQ(answers.wizards, 1);
     EXPECT_TRUE(answers.messages.empty());
     EXPECT_EQ(frame->m_photoboothImageDir, folder);
 
     frame->m_photoboothPrinting = 1;
-    frame->OnPhotoboothSetupWizardMenuitemClick(event);
+    RunCommand();
     frame->m_photoboothPrinting = 0;
     frame->m_photoboothShotsRemaining = 2;
-    frame->OnPhotoboothSetupWizardMenuitemClick(event);
+    RunCommand();
     frame->m_photoboothShotsRemaining = -1;
     EXPECT_EQ(answers.wizards, 1);
     EXPECT_EQ(answers.messages.size(), 2u);
-
-    simwindow::Close(frame);
-    answers.Unregister();
 }
 
 // The closing report is information when the folder was set up and an error
 // when it was not.
-TEST(WizardCommand, ClosingReportIconSaysWhetherSetupWorked)
+TEST_F(WizardCommand, ClosingReportIconSaysWhetherSetupWorked)
 {
-    UseTemporaryConfigHome();
+    // The wizard makes its folder in the home folder.
     const wxString home = MakeTempFolder("calvexa-home");
-    ASSERT_TRUE(wxFileName::DirExists(home));
     const wxString savedHome = wxGetenv("HOME");
     setenv("HOME", home.utf8_str(), 1);
-    Answers answers;
-    answers.Register();
-    sim::Reset();
-    sim::SetDeterministic(true);
-    EdsInitializeSDK();
-    CalvexaWin* frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition,
-                                       wxSize(800, 650), wxDEFAULT_FRAME_STYLE);
-    simwindow::Settle(200);
-    wxCommandEvent event(wxEVT_MENU, 10017);
 
     const struct {
         const char* folderName;
@@ -183,13 +185,13 @@ TEST(WizardCommand, ClosingReportIconSaysWhetherSetupWorked)
         answers.messages.clear();
         answers.styles.clear();
         answers.folderName = row.folderName;
-        frame->OnPhotoboothSetupWizardMenuitemClick(event);
-        ASSERT_EQ(answers.styles.size(), 1u) << row.folderName;
-        EXPECT_EQ(answers.styles[0] & wxICON_MASK, row.icon) << row.folderName << ": " << answers.messages[0];
+        RunCommand();
+        EXPECT_EQ(answers.styles.size(), 1u) << row.folderName;
+        if (answers.styles.size() == 1u) {
+            EXPECT_EQ(answers.styles[0] & wxICON_MASK, row.icon) << row.folderName << ": " << answers.messages[0];
+        }
     }
 
-    simwindow::Close(frame);
-    answers.Unregister();
     setenv("HOME", savedHome.utf8_str(), 1);
     wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
 }
