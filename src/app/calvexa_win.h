@@ -506,6 +506,11 @@ private:
     // The size is the pane's client size at SizePreview's minimum.
     PreviewOptions PaneOptions(int width, int height, bool warning, bool greyscale);
     wxSize PaneRenderSize() const;
+    // The pane's bitmaps from a render (its picture must be valid): the
+    // picture, and in `warning` its warning copy when asked for and made (else
+    // null), both with the focus points when asked. The caller owns both.
+    wxBitmap* PaneBitmaps(const PreviewPictures& pictures, bool withWarning, bool focusPoints,
+                          wxBitmap*& warning);
     PreviewKey CurrentPreviewKey(const wxSize& pane);
     std::mutex m_paneRequestMutex;
     PreviewOptions m_paneRequest;

@@ -5,6 +5,7 @@
 
 #include "app/calvexa_win.h"
 #include "imaging/histogram.h"
+#include "imaging/image_ops.h"
 #include "imaging/jpeg_decode.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/picture_files.h"
@@ -13,18 +14,13 @@
 
 wxSize GreenscreenPreviewSize(int w, int h, int iw, int ih, int rotation)
 {
-    if (iw <= 0 || ih <= 0)
-        return wxSize(0, 0);
     const bool quarter = rotation == 90 || rotation == 270;
-    const long long boxW = quarter ? h : w;
-    const long long boxH = quarter ? w : h;
-    long long nw = boxW;
-    long long nh = boxW * ih / iw;
-    if (nh > boxH) {
-        nw = boxH * iw / ih;
-        nh = boxH;
-    }
-    return wxSize(static_cast<int>(nw), static_cast<int>(nh));
+    const int boxW = quarter ? h : w;
+    const int boxH = quarter ? w : h;
+    if (iw <= 0 || ih <= 0 || boxW <= 0 || boxH <= 0)
+        return wxSize(0, 0);
+    const ImageSize fit = image_fit_size(iw, ih, boxW, boxH);
+    return wxSize(fit.width, fit.height);
 }
 
 GreenscreenSettingsValues UnpackGreenscreenSettings(int packed)

@@ -10,7 +10,8 @@
 // turned by `rotation` degrees: for 0 and 180 the window's width (or height,
 // when that is too tall) with the aspect kept; for 90 and 270 the same with
 // the window's sides swapped, since the picture is turned a quarter
-// afterwards. Integer arithmetic; (0, 0) when either picture side is 0 or less.
+// afterwards. Integer arithmetic, as image_fit_size: neither side comes out
+// below 1; (0, 0) when a side of the picture or the window is 0 or less.
 wxSize GreenscreenPreviewSize(int w, int h, int iw, int ih, int rotation);
 
 // One WM_GS_SETTINGS event's integer, unpacked.

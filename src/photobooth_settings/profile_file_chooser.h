@@ -8,7 +8,9 @@
 
 class wxWindow;
 
-// The wildcard of every profile file dialog, used as it stands (not translated).
+// The wildcard of every profile file dialog, used as it stands (not translated):
+// description|pattern pairs with no closing "||", which the toolkit would read
+// as an empty pair.
 extern const wxString kProfileFileWildcard;
 
 struct FileChoice {

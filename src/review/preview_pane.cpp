@@ -51,6 +51,19 @@ wxSize CalvexaWin::PaneRenderSize() const
     return wxSize(std::max(client.x, 10), client.y < 0 ? 1 : client.y);
 }
 
+wxBitmap* CalvexaWin::PaneBitmaps(const PreviewPictures& pictures, bool withWarning, bool focusPoints,
+                                  wxBitmap*& warning)
+{
+    wxBitmap* preview = new wxBitmap(pictures.picture);
+    warning = withWarning && pictures.warning.IsOk() ? new wxBitmap(pictures.warning) : nullptr;
+    if (focusPoints) {
+        DrawFocusPoints(preview, m_displayExif, m_displayOrientation);
+        if (warning)
+            DrawFocusPoints(warning, m_displayExif, m_displayOrientation);
+    }
+    return preview;
+}
+
 PreviewKey CalvexaWin::CurrentPreviewKey(const wxSize& pane)
 {
     PreviewKey key;
@@ -120,15 +133,8 @@ bool CalvexaWin::ShowPreparedPreview(const PreparedDisplay* prepared)
     if (pane->preview.options != key.options)
         return false;
 
-    wxBitmap* preview = new wxBitmap(pane->preview.pictures.picture);
     wxBitmap* blink = nullptr;
-    if (m_highlightBlink && pane->preview.pictures.warning.IsOk())
-        blink = new wxBitmap(pane->preview.pictures.warning);
-    if (key.focusPoints) {
-        DrawFocusPoints(preview, m_displayExif, m_displayOrientation);
-        if (blink)
-            DrawFocusPoints(blink, m_displayExif, m_displayOrientation);
-    }
+    wxBitmap* preview = PaneBitmaps(pane->preview.pictures, m_highlightBlink, key.focusPoints, blink);
     Histogram histogram = pane->preview.histogram;
     m_previewFailure.Forget();
     DisplayBitMap(preview, blink, histogram);

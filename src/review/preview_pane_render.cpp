@@ -4,7 +4,6 @@
 // hidden image preview window.
 #include "app/calvexa_win.h"
 #include "review/bitmap_static.h"
-#include "review/focus_points.h"
 #include "review/grid_dlg.h"
 #include "review/highlight_dlg.h"
 #include "review/histogram_draw.h"
@@ -64,42 +63,26 @@ wxBitmap* CalvexaWin::GetPreview(wxWindow* /*window*/, int width, int height, Hi
         return nullptr;
     }
 
-    const bool overlays = !PhotoboothMode();
     const PreviewOptions options = PaneOptions(width, height, warning != nullptr, greyscale);
 
-    PreviewPictures pictures;
-    wxString error;
-    bool failed = false;
-    try {
-        pictures = RenderPreview(m_displayJpeg, m_displayJpegSize, histogram, options);
-    } catch (const wxString& message) {
-        failed = true;
-        error = _("Error reading JPEG:\n") + message;
-    } catch (...) {
-        failed = true;
-        error = _("Error reading JPEG");
-    }
-    if (failed) {
+    PreparedPreview prepared = PreparePreview(m_displayJpeg, m_displayJpegSize, options);
+    histogram = prepared.histogram;
+    if (prepared.failed) {
         // Remembered before the box opens: the window may be resized while
         // it is up.
         m_previewFailure.Remember(m_displayJpeg, m_displayJpegSize);
-        histogram.Reset();
+        const wxString error = prepared.message.empty() ? _("Error reading JPEG")
+                                                        : _("Error reading JPEG:\n") + prepared.message;
         ReportError(error, wxOK | wxICON_ERROR, 0);
         return nullptr;
     }
     m_previewFailure.Forget();
-    if (!pictures.picture.IsOk())
+    if (!prepared.pictures.picture.IsOk())
         return nullptr;
 
-    wxBitmap* preview = new wxBitmap(pictures.picture);
     wxBitmap* blink = nullptr;
-    if (warning && pictures.warning.IsOk())
-        blink = new wxBitmap(pictures.warning);
-    if (overlays && m_displayFocusPoints) {
-        DrawFocusPoints(preview, m_displayExif, m_displayOrientation);
-        if (blink)
-            DrawFocusPoints(blink, m_displayExif, m_displayOrientation);
-    }
+    const bool focusPoints = !PhotoboothMode() && m_displayFocusPoints;
+    wxBitmap* preview = PaneBitmaps(prepared.pictures, warning != nullptr, focusPoints, blink);
     if (warning)
         *warning = blink;
     return preview;

@@ -2,6 +2,7 @@
 // bracketing (SequenceHooks), answered with the window's own lists and state.
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
+#include "photobooth/fullscreen_photo.h"
 #include "photobooth/shot_sequence.h"
 #include "sequences/auto_bracket.h"
 #include "sequences/auto_bracket_dlg.h"
@@ -35,13 +36,14 @@ BracketList ListOf(const wxChoice* choice)
 bool ManualExposure(CalvexaWin& window)
 {
     EdsUInt32 mode = 0;
-    if (window.m_camera && window.m_camera->GetProperty(kEdsPropID_AEMode, mode) && mode == 3)
+    if (window.m_camera && window.m_camera->GetProperty(kEdsPropID_AEMode, mode) && mode == kManualExposureMode)
         return true;
     const wxChoice* modes = window.m_exposureModeChoice;
     if (!modes || modes->GetSelection() == wxNOT_FOUND)
         return false;
     const int selected = modes->GetSelection();
-    return reinterpret_cast<intptr_t>(modes->GetClientData(static_cast<unsigned>(selected))) == 3;
+    return reinterpret_cast<intptr_t>(modes->GetClientData(static_cast<unsigned>(selected))) ==
+           static_cast<intptr_t>(kManualExposureMode);
 }
 
 void SelectAndRun(CalvexaWin& window, wxChoice* choice, int position, void (CalvexaWin::*handler)(wxCommandEvent&))

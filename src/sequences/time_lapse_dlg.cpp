@@ -2,6 +2,7 @@
 
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
+#include "photobooth/fullscreen_photo.h"
 #include "photobooth/shot_sequence.h"
 
 #include <wx/button.h>
@@ -47,9 +48,8 @@ int Value(const wxChoice* choice)
 
 int ExposureKeyStep(int selected, int count, int step)
 {
-    if (step < 0)
-        return selected >= 1 && selected < count ? selected - 1 : -1;
-    return selected >= 0 && selected + 1 < count ? selected + 1 : -1;
+    // The same steps as the full-screen window's shutter-speed commands.
+    return step < 0 ? EvfLighterSelection(selected, count) : EvfDarkerSelection(selected, count);
 }
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTimeLapseDlg, wxDialog);
@@ -136,6 +136,30 @@ void CTimeLapseDlg::CreateControls()
         made->SetSelection(0);
         return made;
     };
+    // A label, then hour, minute and second choices, in a row of their own.
+    const auto timeRow = [&](wxSizer* box, const wxString& label, wxWindowID hourId, wxWindowID minuteId,
+                             wxWindowID secondId, wxChoice*& hour, wxChoice*& minute, wxChoice*& second) {
+        wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
+        box->Add(row, 0, wxALIGN_LEFT);
+        row->Add(new wxStaticText(this, wxID_STATIC, label), 0, rowFlags, 5);
+        hour = choice(hourId, 24);
+        row->Add(hour, 0, rowFlags, 5);
+        minute = choice(minuteId, 60);
+        row->Add(minute, 0, rowFlags, 5);
+        second = choice(secondId, 60);
+        row->Add(second, 0, lastFlags, 5);
+    };
+    // The "Date:" row with its picker above the "Time:" row.
+    const auto dateTimeRows = [&](wxSizer* box, wxWindowID dateId, wxWindowID hourId, wxWindowID minuteId,
+                                  wxWindowID secondId, wxDatePickerCtrl*& date, wxChoice*& hour,
+                                  wxChoice*& minute, wxChoice*& second) {
+        wxBoxSizer* dateRow = new wxBoxSizer(wxHORIZONTAL);
+        box->Add(dateRow, 0, wxALIGN_LEFT);
+        dateRow->Add(new wxStaticText(this, wxID_STATIC, _("Date:")), 0, rowFlags, 5);
+        date = new wxDatePickerCtrl(this, dateId);
+        dateRow->Add(date, 0, lastFlags, 5);
+        timeRow(box, _("Time:"), hourId, minuteId, secondId, hour, minute, second);
+    };
 
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
     SetSizer(column);
@@ -152,20 +176,9 @@ void CTimeLapseDlg::CreateControls()
                                      startItems, 1, wxRA_SPECIFY_COLS);
     m_startRadioBox->SetSelection(0);
     start->Add(m_startRadioBox, 0, wxGROW | wxALL, 5);
-    wxBoxSizer* startDateRow = new wxBoxSizer(wxHORIZONTAL);
-    start->Add(startDateRow, 0, wxALIGN_LEFT);
-    startDateRow->Add(new wxStaticText(this, wxID_STATIC, _("Date:")), 0, rowFlags, 5);
-    m_startDatePicker = new wxDatePickerCtrl(this, ID_START_DATEPICKERCTRL);
-    startDateRow->Add(m_startDatePicker, 0, lastFlags, 5);
-    wxBoxSizer* startTimeRow = new wxBoxSizer(wxHORIZONTAL);
-    start->Add(startTimeRow, 0, wxALIGN_LEFT);
-    startTimeRow->Add(new wxStaticText(this, wxID_STATIC, _("Time:")), 0, rowFlags, 5);
-    m_startHourChoice = choice(ID_START_HOUR_CHOICE, 24);
-    startTimeRow->Add(m_startHourChoice, 0, rowFlags, 5);
-    m_startMinuteChoice = choice(ID_START_MINUTE_CHOICE, 60);
-    startTimeRow->Add(m_startMinuteChoice, 0, rowFlags, 5);
-    m_startSecondChoice = choice(ID_START_SECOND_CHOICE, 60);
-    startTimeRow->Add(m_startSecondChoice, 0, lastFlags, 5);
+    dateTimeRows(start, ID_START_DATEPICKERCTRL, ID_START_HOUR_CHOICE, ID_START_MINUTE_CHOICE,
+                 ID_START_SECOND_CHOICE, m_startDatePicker, m_startHourChoice, m_startMinuteChoice,
+                 m_startSecondChoice);
 
     wxStaticBox* endBox = new wxStaticBox(this, wxID_ANY, _("End"));
     wxStaticBoxSizer* end = new wxStaticBoxSizer(endBox, wxVERTICAL);
@@ -181,30 +194,11 @@ void CTimeLapseDlg::CreateControls()
     m_endTimeRadio = new wxRadioButton(this, ID_SET_END_TIME_RADIOBUTTON, _("Set end date and time"));
     m_endTimeRadio->SetValue(false);
     end->Add(m_endTimeRadio, 0, wxALIGN_LEFT | wxALL, 5);
-    wxBoxSizer* endDateRow = new wxBoxSizer(wxHORIZONTAL);
-    end->Add(endDateRow, 0, wxALIGN_LEFT);
-    endDateRow->Add(new wxStaticText(this, wxID_STATIC, _("Date:")), 0, rowFlags, 5);
-    m_endDatePicker = new wxDatePickerCtrl(this, ID_END_DATEPICKERCTRL);
-    endDateRow->Add(m_endDatePicker, 0, lastFlags, 5);
-    wxBoxSizer* endTimeRow = new wxBoxSizer(wxHORIZONTAL);
-    end->Add(endTimeRow, 0, wxALIGN_LEFT);
-    endTimeRow->Add(new wxStaticText(this, wxID_STATIC, _("Time:")), 0, rowFlags, 5);
-    m_endHourChoice = choice(ID_END_HOUR_CHOICE, 24);
-    endTimeRow->Add(m_endHourChoice, 0, rowFlags, 5);
-    m_endMinuteChoice = choice(ID_END_MINUTE_CHOICE, 60);
-    endTimeRow->Add(m_endMinuteChoice, 0, rowFlags, 5);
-    m_endSecondChoice = choice(ID_END_SECOND_CHOICE, 60);
-    endTimeRow->Add(m_endSecondChoice, 0, lastFlags, 5);
+    dateTimeRows(end, ID_END_DATEPICKERCTRL, ID_END_HOUR_CHOICE, ID_END_MINUTE_CHOICE, ID_END_SECOND_CHOICE,
+                 m_endDatePicker, m_endHourChoice, m_endMinuteChoice, m_endSecondChoice);
 
-    wxBoxSizer* bulbRow = new wxBoxSizer(wxHORIZONTAL);
-    column->Add(bulbRow, 0, wxALIGN_LEFT);
-    bulbRow->Add(new wxStaticText(this, wxID_STATIC, _("BULB exposure duration  (HHMSS):")), 0, rowFlags, 5);
-    m_bulbHourChoice = choice(ID_BULB_HOUR_CHOICE, 24);
-    bulbRow->Add(m_bulbHourChoice, 0, rowFlags, 5);
-    m_bulbMinuteChoice = choice(ID_BULB_MINUTE_CHOICE, 60);
-    bulbRow->Add(m_bulbMinuteChoice, 0, rowFlags, 5);
-    m_bulbSecondChoice = choice(ID_BULB_SECOND_CHOICE, 60);
-    bulbRow->Add(m_bulbSecondChoice, 0, lastFlags, 5);
+    timeRow(column, _("BULB exposure duration  (HHMSS):"), ID_BULB_HOUR_CHOICE, ID_BULB_MINUTE_CHOICE,
+            ID_BULB_SECOND_CHOICE, m_bulbHourChoice, m_bulbMinuteChoice, m_bulbSecondChoice);
 
     wxBoxSizer* intervalRow = new wxBoxSizer(wxHORIZONTAL);
     column->Add(intervalRow, 0, wxALIGN_LEFT);

@@ -73,14 +73,14 @@ void CalvexaWin::OnPhotoboothSetupWizardMenuitemClick(wxCommandEvent& /*event*/)
         if (g_printData && g_printData->IsOk())
             screens.paper = wxSize(page.widthPx, page.heightPx);
         wxString message;
-        FinishPhotoboothSetup(answers, folderPage->m_parentFolder, page,
+        const bool done = FinishPhotoboothSetup(answers, folderPage->m_parentFolder, page,
                               DownloadDirectory(Snapshot(), std::time(nullptr)), *this, &message,
                               [&screens](const wxString& folder, CalvexaSettings& settings) {
                                   return GenerateWizardScreens(folder, screens, settings);
                               });
         m_photoboothShotsRemaining = -1;
         PublishSnapshot();
-        wxMessageBox(message, kCaption, wxOK | wxICON_ERROR, nullptr);
+        wxMessageBox(message, kCaption, wxOK | (done ? wxICON_INFORMATION : wxICON_ERROR), nullptr);
     }
     wizard->Destroy();
 }

@@ -1,5 +1,7 @@
 #include "dialog_support.h"
 
+#include "common/temp_folder.h"
+
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -64,9 +66,7 @@ void MainWindowFixture::SetUpTestSuite()
 {
     // Start-up must not read the user's own preferences.
     static const bool ready = [] {
-        const wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
-        wxRemoveFile(configHome);
-        wxFileName::Mkdir(configHome);
+        const wxString configHome = MakeTempFolder("calvexa-config");
         return setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1) == 0;
     }();
     ASSERT_TRUE(ready);

@@ -6,6 +6,7 @@
 
 #include "app/calvexa_win.h"
 #include "app/print_globals.h"
+#include "common/temp_folder.h"
 #include "layouts/test_page.h"
 #include "photobooth/confirm_printing_dlg.h"
 #include "photobooth/fullscreen_dlg.h"
@@ -61,12 +62,7 @@ protected:
     static void SetUpTestSuite()
     {
         // Once per program: derived fixtures run this again.
-        static const wxString configHome = [] {
-            wxString folder = wxFileName::CreateTempFileName("calvexa-config");
-            wxRemoveFile(folder);
-            wxFileName::Mkdir(folder);
-            return folder;
-        }();
+        static const wxString configHome = MakeTempFolder("calvexa-config");
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
     }
 

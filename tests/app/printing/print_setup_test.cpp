@@ -5,6 +5,7 @@
 #include "app/calvexa_win.h"
 #include "app/print_globals.h"
 #include "app/printer_destinations.h"
+#include "common/temp_folder.h"
 #include "layouts/page_geometry.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +39,7 @@ protected:
     static void SetUpTestSuite()
     {
         // Once per program: derived fixtures run this again.
-        static const wxString configHome = [] {
-            wxString folder = wxFileName::CreateTempFileName("calvexa-config");
-            wxRemoveFile(folder);
-            wxFileName::Mkdir(folder);
-            return folder;
-        }();
+        static const wxString configHome = MakeTempFolder("calvexa-config");
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
     }
 

@@ -4,6 +4,7 @@
 
 #include "app/calvexa_app.h"
 #include "app/calvexa_win.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -66,9 +67,7 @@ protected:
             handlersRegistered = true;
         }
         // Start-up must not read the user's own preferences.
-        static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
-        wxRemoveFile(configHome);
-        wxFileName::Mkdir(configHome);
+        static const wxString configHome = MakeTempFolder("calvexa-config");
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
     }
 

@@ -11,6 +11,7 @@
 #include "camera/movie_download_dlg.h"
 #include "camera/movie_globals.h"
 #include "capture/main_hooks.h"
+#include "common/temp_folder.h"
 #include "sdk/sim/sim.h"
 
 #include <gtest/gtest.h>
@@ -114,9 +115,7 @@ protected:
     static void SetUpTestSuite()
     {
         // Start-up must not read the user's own preferences.
-        static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
-        wxRemoveFile(configHome);
-        wxFileName::Mkdir(configHome);
+        static const wxString configHome = MakeTempFolder("calvexa-config");
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
     }
 

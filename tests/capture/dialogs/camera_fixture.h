@@ -5,6 +5,7 @@
 #include "app/calvexa_win.h"
 #include "capture/dialogs/dialog_driver.h"
 #include "camera/camera.h"
+#include "common/temp_folder.h"
 #include "sdk/sim/sim.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,7 @@ protected:
     static void SetUpTestSuite()
     {
         // Start-up must not read the user's own preferences.
-        static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
-        wxRemoveFile(configHome);
-        wxFileName::Mkdir(configHome);
+        static const wxString configHome = MakeTempFolder("calvexa-config");
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
     }
 

@@ -6,6 +6,7 @@
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
 #include "capture/values/choice_lists.h"
+#include "common/temp_folder.h"
 #include "sdk/sim/sim.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +55,7 @@ protected:
     static void SetUpTestSuite()
     {
         // Start-up must not read the user's own preferences.
-        static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
-        wxRemoveFile(configHome);
-        wxFileName::Mkdir(configHome);
+        static const wxString configHome = MakeTempFolder("calvexa-config");
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
     }
 

@@ -8,6 +8,7 @@
 #include "camera/camera.h"
 #include "camera/display_image_event.h"
 #include "capture/main_hooks.h"
+#include "common/temp_folder.h"
 #include "review/bitmap_static.h"
 #include "sdk/sim/sim.h"
 
@@ -119,15 +120,11 @@ protected:
     static void SetUpTestSuite()
     {
         // Start-up must not read the user's own preferences.
-        static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
-        wxRemoveFile(configHome);
-        wxFileName::Mkdir(configHome);
+        static const wxString configHome = MakeTempFolder("calvexa-config");
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
         // Shots that cannot be written are rescued here, not in the user's
         // own data folder.
-        s_dataHome = wxFileName::CreateTempFileName("calvexa-data");
-        wxRemoveFile(s_dataHome);
-        wxFileName::Mkdir(s_dataHome);
+        s_dataHome = MakeTempFolder("calvexa-data");
         setenv("XDG_DATA_HOME", s_dataHome.utf8_str(), 1);
     }
 

@@ -7,6 +7,7 @@
 #include "app/calvexa_ids.h"
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
+#include "common/temp_folder.h"
 #include "liveview/evf_dialog.h"
 #include "review/bitmap_static.h"
 #include "sdk/sim/sim.h"
@@ -43,13 +44,9 @@ class LiveViewWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
-        wxRemoveFile(configHome);
-        wxFileName::Mkdir(configHome);
+        static const wxString configHome = MakeTempFolder("calvexa-config");
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
-        static wxString dataHome = wxFileName::CreateTempFileName("calvexa-data");
-        wxRemoveFile(dataHome);
-        wxFileName::Mkdir(dataHome);
+        static const wxString dataHome = MakeTempFolder("calvexa-data");
         setenv("XDG_DATA_HOME", dataHome.utf8_str(), 1);
     }
 

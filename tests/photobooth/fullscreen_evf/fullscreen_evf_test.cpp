@@ -7,6 +7,7 @@
 
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
+#include "common/temp_folder.h"
 #include "imaging/evf_stages.h"
 #include "imaging/jpeg_decode.h"
 #include "liveview/evf_dialog.h"
@@ -42,9 +43,7 @@ class FullScreenEvfTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
-        wxRemoveFile(configHome);
-        wxFileName::Mkdir(configHome);
+        static const wxString configHome = MakeTempFolder("calvexa-config");
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
     }
 

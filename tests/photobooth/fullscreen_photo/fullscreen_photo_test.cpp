@@ -5,6 +5,7 @@
 
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
+#include "common/temp_folder.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/fullscreen_photo.h"
 #include "photobooth/fullscreen_screens.h"
@@ -42,6 +43,9 @@ TEST(FullScreenPhotoRules, PreviewSizeTable)
         {1280, 1024, 3000, 2000, 0, wxSize(1280, 853)},
         {1280, 800, 2000, 3000, 0, wxSize(533, 800)},
         {1280, 800, 0, 2000, 0, wxSize(0, 0)},
+        {0, 800, 3000, 2000, 0, wxSize(0, 0)},           // a window with no width yet
+        {1280, 0, 3000, 2000, 90, wxSize(0, 0)},
+        {1280, 800, 100000, 10, 0, wxSize(1280, 1)},     // a strip keeps one row
     };
     for (const Row& row : rows)
         EXPECT_EQ(GreenscreenPreviewSize(row.w, row.h, row.iw, row.ih, row.rotation), row.size)
@@ -141,9 +145,7 @@ class FullScreenPhotoTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
-        wxRemoveFile(configHome);
-        wxFileName::Mkdir(configHome);
+        static const wxString configHome = MakeTempFolder("calvexa-config");
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
     }
 

@@ -5,6 +5,7 @@
 
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
+#include "common/temp_folder.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/fullscreen_sound.h"
 #include "sdk/sim/sim.h"
@@ -50,9 +51,7 @@ class FullScreenWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
-        wxRemoveFile(configHome);
-        wxFileName::Mkdir(configHome);
+        static const wxString configHome = MakeTempFolder("calvexa-config");
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
     }
 

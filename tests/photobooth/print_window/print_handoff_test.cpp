@@ -7,6 +7,7 @@
 #include "common/sim_window.h"
 
 #include "app/calvexa_win.h"
+#include "common/temp_folder.h"
 #include "photobooth/confirm_printing_dlg.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/photobooth_globals.h"
@@ -79,12 +80,7 @@ protected:
     static void SetUpTestSuite()
     {
         // Once per program: derived fixtures run this again.
-        static const wxString configHome = [] {
-            wxString folder = wxFileName::CreateTempFileName("calvexa-config");
-            wxRemoveFile(folder);
-            wxFileName::Mkdir(folder);
-            return folder;
-        }();
+        static const wxString configHome = MakeTempFolder("calvexa-config");
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
     }
 

@@ -3,6 +3,7 @@
 // pages with two copies, the ready screen at a job's end, and exit while a
 // job still holds its page.
 #include "common/sim_window.h"
+#include "common/temp_folder.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/print_compose.h"
 #include "photobooth/print_slot.h"
@@ -86,9 +87,7 @@ class PrintFromWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
-        wxRemoveFile(configHome);
-        wxFileName::Mkdir(configHome);
+        static const wxString configHome = MakeTempFolder("calvexa-config");
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
     }
 

@@ -53,6 +53,7 @@ public:
     int colourDialogs = 0;
     // File dialogs are cancelled.
     int fileDialogs = 0;
+    std::vector<wxString> fileWildcards;
     std::vector<wxString> messages;
     std::vector<wxString> captions;
     // How message boxes are answered.
@@ -69,8 +70,9 @@ protected:
         }
         if (dynamic_cast<wxColourDialog*>(dialog))
             return wxID_CANCEL;
-        if (dynamic_cast<wxFileDialogBase*>(dialog)) {
+        if (auto* files = dynamic_cast<wxFileDialogBase*>(dialog)) {
             ++fileDialogs;
+            fileWildcards.push_back(files->GetWildcard());
             return wxID_CANCEL;
         }
         ++dialogsRun;

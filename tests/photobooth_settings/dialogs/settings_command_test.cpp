@@ -1,6 +1,7 @@
 // The main window's "Photobooth Settings..." command: what reaches the main
 // window on OK, and that nothing does on Cancel, after a profile load too.
 #include "common/sim_window.h"
+#include "common/temp_folder.h"
 #include "modal_script.h"
 #include "photobooth/confirm_printing_statics.h"
 #include "photobooth/photobooth_globals.h"
@@ -21,9 +22,7 @@ class SettingsCommand : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        const wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
-        wxRemoveFile(configHome);
-        wxFileName::Mkdir(configHome);
+        const wxString configHome = MakeTempFolder("calvexa-config");
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
         setenv("CALVEXA_SIM", "none", 1);
     }

@@ -4,6 +4,7 @@
 #include "capture/dialogs/dialog_driver.h"
 
 #include "app/calvexa_win.h"
+#include "common/temp_folder.h"
 #include "review/grid_dlg.h"
 #include "review/highlight_dlg.h"
 
@@ -22,9 +23,7 @@ protected:
     static void SetUpTestSuite()
     {
         // The main window must not read the user's own preferences.
-        static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
-        wxRemoveFile(configHome);
-        wxFileName::Mkdir(configHome);
+        static const wxString configHome = MakeTempFolder("calvexa-config");
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
     }
 

@@ -3,6 +3,7 @@
 // itself answered by the test.
 #include "app/calvexa_win.h"
 #include "common/sim_window.h"
+#include "common/temp_folder.h"
 #include "wizard/setup_wizard.h"
 
 #include <gtest/gtest.h>
@@ -16,23 +17,31 @@
 
 namespace {
 
-// Answers message boxes with `answer` and cancels any other dialog (the wizard).
+// Answers message boxes with `answer`; cancels the wizard, or finishes it
+// with `folderName` typed on the folder page when one is given.
 class Answers : public wxModalDialogHook {
 public:
     std::vector<wxString> messages;
+    std::vector<long> styles;
     int answer = wxID_OK;
     int wizards = 0;
+    wxString folderName;
 
 protected:
     int Enter(wxDialog* dialog) override
     {
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
             messages.push_back(box->GetMessage());
+            styles.push_back(box->GetMessageDialogStyle());
             return answer;
         }
-        if (wxDynamicCast(dialog, wxWizard)) {
+        if (auto* wizard = wxDynamicCast(dialog, wxWizard)) {
             ++wizards;
-            return wxID_CANCEL;
+            if (folderName.empty())
+                return wxID_CANCEL;
+            static_cast<PhotoboothImagesFolderPage*>(wizard->GetCurrentPage()->GetNext())->m_folderName =
+                folderName;
+            return wxID_OK;
         }
         return wxID_NONE;
     }
@@ -107,40 +116,84 @@ TEST_F(WizardWindow, TakenNameOffersTheFreeOne)
     EXPECT_EQ(page->m_folderName, "Party");
 }
 
-TEST(WizardCommand, CancelAndBusyChangeNothing)
-{
-    static wxString configHome = wxFileName::CreateTempFileName("calvexa-config");
-    wxRemoveFile(configHome);
-    wxFileName::Mkdir(configHome);
-    setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
-    Answers answers;
-    answers.Register();
-    sim::Reset();
-    sim::SetDeterministic(true);
-    EdsInitializeSDK();
-    CalvexaWin* frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition,
-                                       wxSize(800, 650), wxDEFAULT_FRAME_STYLE);
-    simwindow::Settle(200);
-    answers.messages.clear();
-    const wxString folder = frame->m_photoboothImageDir;
+// The main window's menu command, with a simulated camera behind the window.
+class WizardCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Start-up must not read the user's own preferences.
+        static const wxString configHome = MakeTempFolder("calvexa-config");
+        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
+        answers.Register();
+        sim::Reset();
+        sim::SetDeterministic(true);
+        EdsInitializeSDK();
+        frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                               wxDEFAULT_FRAME_STYLE);
+        simwindow::Settle(200);
+        answers.messages.clear();
+        answers.styles.clear();
+    }
+    void TearDown() override
+    {
+        simwindow::Close(frame);
+        answers.Unregister();
+    }
 
-    wxCommandEvent event(wxEVT_MENU, 10017);
-    frame->OnPhotoboothSetupWizardMenuitemClick(event);
+    void RunCommand()
+    {
+        wxCommandEvent event(wxEVT_MENU, 10017);
+        frame->OnPhotoboothSetupWizardMenuitemClick(event);
+    }
+
+    Answers answers;
+    CalvexaWin* frame = nullptr;
+};
+
+TEST_F(WizardCommand, CancelAndBusyChangeNothing)
+{
+    const wxString folder = frame->m_photoboothImageDir;
+    RunCommand();
     EXPECT_EQ(answers.wizards, 1);
     EXPECT_TRUE(answers.messages.empty());
     EXPECT_EQ(frame->m_photoboothImageDir, folder);
 
     frame->m_photoboothPrinting = 1;
-    frame->OnPhotoboothSetupWizardMenuitemClick(event);
+    RunCommand();
     frame->m_photoboothPrinting = 0;
     frame->m_photoboothShotsRemaining = 2;
-    frame->OnPhotoboothSetupWizardMenuitemClick(event);
+    RunCommand();
     frame->m_photoboothShotsRemaining = -1;
     EXPECT_EQ(answers.wizards, 1);
     EXPECT_EQ(answers.messages.size(), 2u);
+}
 
-    simwindow::Close(frame);
-    answers.Unregister();
+// The closing report is information when the folder was set up and an error
+// when it was not.
+TEST_F(WizardCommand, ClosingReportIconSaysWhetherSetupWorked)
+{
+    // The wizard makes its folder in the home folder.
+    const wxString home = MakeTempFolder("calvexa-home");
+    const wxString savedHome = wxGetenv("HOME");
+    setenv("HOME", home.utf8_str(), 1);
+
+    const struct {
+        const char* folderName;
+        long icon;
+    } rows[] = {{"Booth", wxICON_INFORMATION}, {"a/b", wxICON_ERROR}};
+    for (const auto& row : rows) {
+        answers.messages.clear();
+        answers.styles.clear();
+        answers.folderName = row.folderName;
+        RunCommand();
+        EXPECT_EQ(answers.styles.size(), 1u) << row.folderName;
+        if (answers.styles.size() == 1u) {
+            EXPECT_EQ(answers.styles[0] & wxICON_MASK, row.icon) << row.folderName << ": " << answers.messages[0];
+        }
+    }
+
+    setenv("HOME", savedHome.utf8_str(), 1);
+    wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
 }
 
 } // namespace

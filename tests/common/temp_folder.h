@@ -1,0 +1,19 @@
+// Temporary folders for tests: what a window test points the preferences and
+// data folders at, so that the program never reads or writes the user's own.
+#pragma once
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/string.h>
+
+// A new empty folder in the temporary directory, its name starting with
+// `prefix`. Each call makes another; a fixture that wants one folder for the
+// whole program keeps the result in a static.
+inline wxString MakeTempFolder(const wxString& prefix)
+{
+    // The toolkit reserves the name with an empty file, which the folder replaces.
+    const wxString folder = wxFileName::CreateTempFileName(prefix);
+    wxRemoveFile(folder);
+    wxFileName::Mkdir(folder);
+    return folder;
+}
