@@ -2,13 +2,18 @@
 
 #include <wx/filedlg.h>
 
-const wxString kProfileFileWildcard = wxS("XML file (*.xml)|*.xml");
+const wxString kProfileFileWildcard = wxS("XML file (*.xml)|*.xml||");
 
 FileChooser g_profileFileChooser = ShowFileDialog;
 
 bool ShowFileDialog(const FileChoice& choice, wxString& path)
 {
-    wxFileDialog dialog(choice.parent, choice.title, wxEmptyString, wxEmptyString, choice.wildcard,
+    // The toolkit reads a wildcard as description|pattern pairs and stops,
+    // with an assertion, at the empty pair that a closing "||" makes.
+    wxString wildcard = choice.wildcard;
+    while (wildcard.EndsWith(wxS("|")))
+        wildcard.RemoveLast();
+    wxFileDialog dialog(choice.parent, choice.title, wxEmptyString, wxEmptyString, wildcard,
                         choice.style, wxDefaultPosition, wxDefaultSize, wxS("filedlg"));
     if (dialog.ShowModal() != wxID_OK)
         return false;

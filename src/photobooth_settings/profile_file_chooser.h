@@ -8,9 +8,7 @@
 
 class wxWindow;
 
-// The wildcard of every profile file dialog, used as it stands (not translated):
-// description|pattern pairs with no closing "||", which the toolkit would read
-// as an empty pair.
+// The wildcard of every profile file dialog, used as it stands (not translated).
 extern const wxString kProfileFileWildcard;
 
 struct FileChoice {

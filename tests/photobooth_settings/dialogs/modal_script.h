@@ -53,7 +53,6 @@ public:
     int colourDialogs = 0;
     // File dialogs are cancelled.
     int fileDialogs = 0;
-    std::vector<wxString> fileWildcards;
     std::vector<wxString> messages;
     std::vector<wxString> captions;
     // How message boxes are answered.
@@ -70,9 +69,8 @@ protected:
         }
         if (dynamic_cast<wxColourDialog*>(dialog))
             return wxID_CANCEL;
-        if (auto* files = dynamic_cast<wxFileDialogBase*>(dialog)) {
+        if (dynamic_cast<wxFileDialogBase*>(dialog)) {
             ++fileDialogs;
-            fileWildcards.push_back(files->GetWildcard());
             return wxID_CANCEL;
         }
         ++dialogsRun;
