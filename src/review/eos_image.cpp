@@ -17,8 +17,10 @@ CEosImage::CEosImage(const wxString& pathname, const Exif& record) : Exif(record
 
 namespace {
 
-// The whole regular file in `bytes`; false when it cannot be read in full.
-bool ReadWholeFile(const wxString& path, std::vector<unsigned char>& bytes)
+// Reads the whole regular file into the buffer that `allocate` makes for its
+// size; false (and nothing kept) when it cannot be read in full.
+template <class Allocate>
+bool ReadWholeFile(const wxString& path, Allocate allocate)
 {
     wxLogNull quiet;  // a vanished file is an ordinary outcome here, not a message
     wxFile file;
@@ -30,10 +32,10 @@ bool ReadWholeFile(const wxString& path, std::vector<unsigned char>& bytes)
         static_cast<unsigned long long>(info.st_size) > CEosImage::kMaxFileBytes)
         return false;
     const size_t size = static_cast<size_t>(info.st_size);
-    bytes.resize(size);
+    char* buffer = allocate(size);
     size_t done = 0;
     while (done < size) {
-        const ssize_t got = file.Read(bytes.data() + done, size - done);
+        const ssize_t got = file.Read(buffer + done, size - done);
         if (got <= 0)
             return false;
         done += static_cast<size_t>(got);
@@ -43,10 +45,27 @@ bool ReadWholeFile(const wxString& path, std::vector<unsigned char>& bytes)
 
 }  // namespace
 
+char* CEosImage::GetJpeg(unsigned long& length) const
+{
+    std::unique_ptr<char[]> buffer;
+    size_t size = 0;
+    if (!ReadWholeFile(m_pathname, [&](size_t n) {
+            buffer.reset(new char[n]);
+            size = n;
+            return buffer.get();
+        }))
+        return nullptr;
+    length = static_cast<unsigned long>(size);
+    return buffer.release();
+}
+
 std::shared_ptr<const std::vector<unsigned char>> CEosImage::ReadBytes() const
 {
     auto bytes = std::make_shared<std::vector<unsigned char>>();
-    if (!ReadWholeFile(m_pathname, *bytes))
+    if (!ReadWholeFile(m_pathname, [&](size_t n) {
+            bytes->resize(n);
+            return reinterpret_cast<char*>(bytes->data());
+        }))
         return nullptr;
     return bytes;
 }

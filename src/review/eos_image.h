@@ -18,10 +18,13 @@ class CEosImage : public Exif {
 public:
     CEosImage(const wxString& pathname, const Exif& record);
 
-    // The whole file at m_pathname, shared and read-only, as the displayed
-    // picture keeps it; a file of 0 bytes gives an empty vector. Null when the
-    // path is no regular file, cannot be opened or read in full, or exceeds
-    // kMaxFileBytes.
+    // The whole file at m_pathname in a new buffer owned by the caller (array
+    // delete), its size in `length`; a file of 0 bytes gives a buffer with
+    // length 0. Null, with `length` unchanged, when the path is no regular
+    // file, cannot be opened or read in full, or exceeds kMaxFileBytes.
+    char* GetJpeg(unsigned long& length) const;
+    // The same bytes, shared and read-only, as the displayed picture keeps
+    // them; null where GetJpeg gives no data.
     std::shared_ptr<const std::vector<unsigned char>> ReadBytes() const;
 
     // Gives the file the new full path, never replacing anything that is

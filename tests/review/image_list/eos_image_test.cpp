@@ -77,7 +77,7 @@ TEST(EosImage, KeepsTheRecordAndThePath)
     EXPECT_EQ(image.m_model, "Canon EOS 7D");
 }
 
-TEST(EosImage, ReadBytesReadsWholeRegularFilesOnly)
+TEST(EosImage, GetJpegReadsWholeRegularFilesOnly)
 {
     TempFolder folder;
     const std::string bytes("\xFF\xD8 some bytes \xFF\xD9", 16);
@@ -85,21 +85,23 @@ TEST(EosImage, ReadBytesReadsWholeRegularFilesOnly)
         const char* name;
         wxString path;
         bool data;
-        std::string content;
+        unsigned long length;
     };
     const Case cases[] = {
-        {"a file", folder.File("IMG_0001.JPG", bytes), true, bytes},
-        {"a name beyond ASCII", folder.File(wxString::FromUTF8("Bild_\xC3\xA4\xE2\x82\xAC.JPG"), bytes), true, bytes},
-        {"an empty file", folder.File("empty.JPG", ""), true, ""},
-        {"a missing file", folder.Path("gone.JPG"), false, ""},
-        {"a directory", folder.Path(""), false, ""},
-        {"no path", wxString(), false, ""},
+        {"a file", folder.File("IMG_0001.JPG", bytes), true, 16},
+        {"a name beyond ASCII", folder.File(wxString::FromUTF8("Bild_\xC3\xA4\xE2\x82\xAC.JPG"), bytes), true, 16},
+        {"an empty file", folder.File("empty.JPG", ""), true, 0},
+        {"a missing file", folder.Path("gone.JPG"), false, 12345},
+        {"a directory", folder.Path(""), false, 12345},
+        {"no path", wxString(), false, 12345},
     };
     for (const Case& c : cases) {
-        const auto data = Entry(c.path).ReadBytes();
+        unsigned long length = 12345;
+        std::unique_ptr<char[]> data(Entry(c.path).GetJpeg(length));
         EXPECT_EQ(data != nullptr, c.data) << c.name;
-        if (data) {
-            EXPECT_EQ(std::string(data->begin(), data->end()), c.content) << c.name;
+        EXPECT_EQ(length, c.length) << c.name;
+        if (data && c.length == bytes.size()) {
+            EXPECT_EQ(std::string(data.get(), length), bytes) << c.name;
         }
     }
 }
