@@ -73,14 +73,16 @@ void CalvexaWin::OnPhotoboothSetupWizardMenuitemClick(wxCommandEvent& /*event*/)
         if (g_printData && g_printData->IsOk())
             screens.paper = wxSize(page.widthPx, page.heightPx);
         wxString message;
-        const bool done = FinishPhotoboothSetup(answers, folderPage->m_parentFolder, page,
+        FinishPhotoboothSetup(answers, folderPage->m_parentFolder, page,
                               DownloadDirectory(Snapshot(), std::time(nullptr)), *this, &message,
                               [&screens](const wxString& folder, CalvexaSettings& settings) {
                                   return GenerateWizardScreens(folder, screens, settings);
                               });
         m_photoboothShotsRemaining = -1;
         PublishSnapshot();
-        wxMessageBox(message, kCaption, wxOK | (done ? wxICON_INFORMATION : wxICON_ERROR), nullptr);
+        // The same box as the command's other two, the report of a setup
+        // that worked included.
+        wxMessageBox(message, kCaption, wxOK | wxICON_ERROR, nullptr);
     }
     wizard->Destroy();
 }
