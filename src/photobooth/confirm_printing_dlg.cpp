@@ -2,6 +2,7 @@
 
 #include "app/calvexa_win.h"
 #include "photobooth/confirm_printing_layout.h"
+#include "photobooth/fullscreen_frame.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/photobooth_globals.h"
 #include "touchscreen/touch_action.h"
@@ -67,7 +68,7 @@ bool CConfirmPrintingDlg::Create(wxWindow* parent, wxWindowID id, const wxString
                                  const wxPoint& pos, const wxSize& size, long style)
 {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
+    wxDialog::Create(parent, id, caption, pos, size, FullScreenWindowStyle(style), wxS("dialog"));
     CreateControls();
     Centre(wxBOTH);
     return true;
@@ -81,6 +82,7 @@ void CConfirmPrintingDlg::CreateControls()
     const int display = wxDisplay::GetFromWindow(this);
     SetSize(wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry().GetSize());
     Centre(wxBOTH);
+    AddKeyboardFocusHolder(*this);
 
     std::vector<wxAcceleratorEntry> entries;
     for (const ConfirmPrintingKey& key : ConfirmPrintingKeys())

@@ -4,6 +4,7 @@
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
 #include "layouts/photo_header.h"
+#include "photobooth/fullscreen_frame.h"
 #include "photobooth/fullscreen_screens.h"
 #include "photobooth/fullscreen_sound.h"
 #include "photobooth/greenscreen_settings_event.h"
@@ -189,7 +190,7 @@ bool CFullScreenDlg::Create(wxWindow* parent, wxWindowID id, const wxString& cap
                             const wxPoint& pos, const wxSize& size, long style)
 {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
+    wxDialog::Create(parent, id, caption, pos, size, FullScreenWindowStyle(style), wxS("dialog"));
     // Before the controls: showing full screen may paint at once.
     m_mainWindow = dynamic_cast<CalvexaWin*>(parent);
     if (m_mainWindow) {
@@ -209,6 +210,7 @@ void CFullScreenDlg::CreateControls()
     const int display = wxDisplay::GetFromWindow(this);
     SetSize(wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry().GetSize());
     Centre(wxBOTH);
+    AddKeyboardFocusHolder(*this);
     InstallAccelerators();
 }
 

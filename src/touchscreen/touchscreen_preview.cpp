@@ -37,7 +37,9 @@ bool CTouchscreenPreview::Create(wxWindow* parent, wxWindowID id, const wxString
                                  const wxPoint& pos, const wxSize& size, long style)
 {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog")))
+    // Resizable: the toolkit pins a fixed-size window to its creation size,
+    // and a window manager then cannot make it cover the display.
+    if (!wxDialog::Create(parent, id, caption, pos, size, style | wxRESIZE_BORDER, wxS("dialog")))
         return false;
     CreateControls();
     Centre(wxBOTH);

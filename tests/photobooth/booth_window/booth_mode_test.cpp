@@ -3,6 +3,8 @@
 // Escape during one, and the main timer while a box is open inside a tick.
 #include "booth_fixture.h"
 
+#include "common/focus_keys.h"
+
 #include "photobooth/photobooth_entry.h"
 #include "photobooth/photobooth_mode.h"
 #include "photobooth/shot_sequence.h"
@@ -218,6 +220,65 @@ TEST_F(BoothWindowTest, EscapeDuringASequenceCancelsItAndTakesNoMoreShots)
     Pump(4500);
     EXPECT_EQ(1, sim::ShotsTaken(body));
     EXPECT_EQ(1u, Downloaded().size());
+}
+
+// The screen has no controls, and the guest's F4 and the operator's Escape
+// must still reach it: a window of its own takes the keyboard focus when the
+// screen is activated, and lies outside the picture, so a click anywhere
+// still reaches the screen. The screen may be resized, or a window manager
+// could not make it cover the display.
+TEST_F(BoothWindowTest, KeysReachTheScreenThroughItsFocusAndClicksReachItEverywhere)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 2;
+    frame->m_photoboothFirstInterval = 30;
+    frame->m_photoboothUseMouseToTrigger = 1;
+    SaveAllScreens(2);
+
+    bool resizable = false;
+    bool focusFound = false;
+    bool focusOutsideThePicture = false;
+    int remainingAfterF4 = 0;
+    int remainingAfterClick = 0;
+    int step = 0;
+    hook.script = [&](CFullScreenDlg& window) {
+        ++step;
+        if (step == 1) {
+            resizable = window.HasFlag(wxRESIZE_BORDER);
+            wxWindow* focus = focuskeys::FocusOnActivation(window);
+            focusFound = focus != nullptr;
+            if (!focus) {
+                PressEscape(window);
+                return true;
+            }
+            focusOutsideThePicture =
+                !focus->GetRect().Intersects(wxRect(window.GetClientSize())) && focus->GetRect().width > 0;
+            focuskeys::Press(*focus, WXK_F4);
+            remainingAfterF4 = frame->m_photoboothShotsRemaining;
+            // Cancels nothing: Escape comes only once the sequence is over.
+            frame->m_photoboothShotsRemaining = -1;
+            return false;
+        }
+        if (step == 2) {
+            wxMouseEvent click(wxEVT_LEFT_DOWN);
+            click.SetPosition(wxPoint(0, 0));
+            click.SetEventObject(&window);
+            window.GetEventHandler()->ProcessEvent(click);
+            remainingAfterClick = frame->m_photoboothShotsRemaining;
+            frame->m_photoboothShotsRemaining = -1;
+            return false;
+        }
+        focuskeys::Press(*wxWindow::FindFocus(), WXK_ESCAPE);
+        return true;
+    };
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    EXPECT_TRUE(resizable);
+    ASSERT_TRUE(focusFound) << "no window of the screen can hold the keyboard focus";
+    EXPECT_TRUE(focusOutsideThePicture);
+    EXPECT_EQ(2, remainingAfterF4) << "F4 starts a sequence";
+    EXPECT_EQ(2, remainingAfterClick) << "a click at the top-left corner starts a sequence";
+    EXPECT_EQ(nullptr, frame->m_fullScreenDlg) << "Escape leaves the mode";
+    EXPECT_EQ(0, sim::ShotsTaken(body));
 }
 
 // A box opened inside a tick runs an event loop for as long as it is open;

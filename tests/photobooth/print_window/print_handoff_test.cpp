@@ -3,6 +3,7 @@
 // by key, touch and time-out, and how failures are reported. Jobs go to a
 // recording backend; the confirmation screen is driven through the toolkit's
 // modal hook, so it never needs a user.
+#include "common/focus_keys.h"
 #include "common/recording_print_backend.h"
 #include "common/sim_window.h"
 
@@ -325,6 +326,33 @@ TEST_F(PrintHandOffTest, TheScreenRunsModallyAndEndsOnItsCommand)
         return int(wxID_NONE);
     };
     HandOver(CopyPath());
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].copies, 3);
+}
+
+// The screen has no controls; the guest's keys reach it through a window of
+// its own that takes the keyboard focus, and the screen may be resized, or a
+// window manager could not make it cover the display.
+TEST_F(PrintHandOffTest, TheGuestsKeyReachesTheScreenThroughItsFocus)
+{
+    OpenBooth();
+    bool resizable = false;
+    bool focusFound = false;
+    hook.confirm = [&](CConfirmPrintingDlg& screen) {
+        resizable = screen.HasFlag(wxRESIZE_BORDER);
+        screen.CallAfter([&screen, &focusFound] {
+            wxWindow* focus = focuskeys::FocusOnActivation(screen);
+            focusFound = focus != nullptr;
+            if (focus)
+                focuskeys::Press(*focus, '3', wxMOD_CONTROL);
+            else
+                screen.GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, 10251));
+        });
+        return int(wxID_NONE);
+    };
+    HandOver(CopyPath());
+    EXPECT_TRUE(resizable);
+    EXPECT_TRUE(focusFound) << "no window of the screen can hold the keyboard focus";
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(printer.jobs[0].copies, 3);
 }

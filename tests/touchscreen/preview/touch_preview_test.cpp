@@ -215,6 +215,9 @@ TEST(TouchPreview, CoversTheDisplayAndAClickEndsIt)
     EXPECT_EQ(preview->GetBackgroundColour(), kBackground);
     EXPECT_EQ(preview->GetSize(), wxDisplay(0u).GetGeometry().GetSize());
     EXPECT_FALSE(preview->HasFlag(wxCAPTION));
+    // A window that may not be resized is pinned to its creation size, and a
+    // window manager could not make it cover the display.
+    EXPECT_TRUE(preview->HasFlag(wxRESIZE_BORDER));
 
     ModalActor actor;
     bool onTop = false;

@@ -1,0 +1,19 @@
+// What the kiosk's full-screen windows (the photobooth screen and the print
+// confirmation) need from the toolkit beyond showing themselves full screen.
+#pragma once
+
+class wxWindow;
+
+// The creation style of a full-screen window. A window that may not be
+// resized is pinned by the toolkit to its size at creation (its smallest and
+// largest size both), and a window manager then cannot make it cover the
+// display; the resize border itself is never seen, full-screen display hides
+// every decoration.
+long FullScreenWindowStyle(long style);
+
+// Gives a window without controls a child that holds the keyboard focus. On
+// GTK a top-level window never takes the focus itself, so without such a
+// child no key reaches the window. The child lies outside the client area:
+// it never paints and never takes a click, and keys reach the window's key
+// hook and accelerator table as if the window had the focus itself.
+void AddKeyboardFocusHolder(wxWindow& window);
