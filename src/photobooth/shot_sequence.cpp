@@ -78,8 +78,12 @@ void ShotSequencer::Tick(ShotSequenceState& state, const ShotSequenceSettings& s
         return;
     }
     // The camera went away: the sequence ends without a word; the screen stays.
+    // Its countdown line goes, or it would stand frozen over the screens that
+    // follow, the ready screen too once the camera is back.
     if (!window.cameraConnected) {
         state.shotsRemaining = -1;
+        if (window.fullScreenOpen)
+            m_env.sink->Text(wxString());
         return;
     }
 

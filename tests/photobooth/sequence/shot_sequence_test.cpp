@@ -322,15 +322,18 @@ TEST(ShotSequenceScript, FirstIntervalZeroFiresOnFirstTick)
     EXPECT_EQ(Lines({"1000.1 screen taking.jpg", "1000.1 release"}), noReleaseScreen.log);
 }
 
-TEST(ShotSequenceScript, CameraLostEndsSilently)
+// Only the countdown line goes: it would otherwise stand frozen over the
+// screens that follow, the ready screen too once the camera is back.
+TEST(ShotSequenceScript, CameraLostEndsSilentlyAndTakesTheCountdownLine)
 {
     Booth booth;
     ASSERT_EQ(SequenceStart::Started, booth.Start());
     booth.Run(15);
+    ASSERT_FALSE(booth.text.empty());
     const size_t shown = booth.log.size();
     booth.window.cameraConnected = false;
     booth.Run(40);
-    EXPECT_EQ(shown, booth.log.size());
+    EXPECT_EQ(Lines({"1001.6 text ''"}), std::vector<std::string>(booth.log.begin() + shown, booth.log.end()));
     EXPECT_EQ(0, booth.releases);
     EXPECT_EQ(-1, booth.state.shotsRemaining);
     EXPECT_EQ(wxString(kDir) + "/1.jpg", booth.screen);
