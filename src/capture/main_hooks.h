@@ -59,6 +59,10 @@ public:
     // Stops the full-screen window's live view and releases its buffers; with
     // no camera connected it touches none.
     virtual void FullScreenEvfOff() {}
+    // A failed shot has abandoned the running photobooth sequence: the
+    // full-screen window leaves the sequence's screen and countdown line for
+    // its ready screen, where the next guest can start again.
+    virtual void SequenceAbandoned() {}
 
     static PhotoboothHooks& None();
 };

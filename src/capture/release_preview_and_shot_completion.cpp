@@ -454,9 +454,11 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
         ClearDisplayedPicture(*this, caption.text);
     }
 
+    bool boothSequenceAbandoned = false;
     if (caption.failed) {
         // No further shot may fire on a failure, as after a capture error.
         m_autoBracketIndex = -1;
+        boothSequenceAbandoned = m_photoboothShotsRemaining > 0;
         m_photoboothShotsRemaining = -1;
     }
 
@@ -479,6 +481,8 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
         m_imageView->Update();
 
     FinishedTakingPhoto();
+    if (boothSequenceAbandoned)
+        m_photoboothHooks->SequenceAbandoned();
     m_sequenceHooks->TimeLapseFinishedTakingPhoto();
     m_sequenceHooks->TakeNextAutoBracketShot(caption.text);
     if (hasBytes) {
@@ -510,9 +514,12 @@ void CalvexaWin::OnJobStatusEvent(wxCommandEvent& event)
 void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
 {
     m_autoBracketIndex = -1;
+    const bool boothSequenceAbandoned = m_photoboothShotsRemaining > 0;
     m_photoboothShotsRemaining = -1;
     RestoreFlashShutterSpeed(*this);
     FinishedTakingPhoto();
+    if (boothSequenceAbandoned)
+        m_photoboothHooks->SequenceAbandoned();
     if (m_sequenceHooks->TimeLapseHWError(event))
         return;
 

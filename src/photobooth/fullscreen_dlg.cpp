@@ -72,6 +72,14 @@ void FullScreenHooks::ShowPhotoJustTaken()
         m_window.PhotoboothImage(wxString(), false);
 }
 
+void FullScreenHooks::SequenceAbandoned()
+{
+    if (!PhotoboothMode())
+        return;
+    m_window.PhotoboothText(wxString());
+    m_window.PhotoboothReady();
+}
+
 void FullScreenHooks::PhotoboothImage(const wxString& path, bool sound)
 {
     if (Open())

@@ -36,6 +36,7 @@ public:
     void FullScreenEvfOff() override;
     void FullScreenEvfOn() override;
     void DisplayJpeg() override;
+    void SequenceAbandoned() override;
 
 private:
     bool Open() const;

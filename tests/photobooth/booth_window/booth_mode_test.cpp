@@ -222,6 +222,67 @@ TEST_F(BoothWindowTest, EscapeDuringASequenceCancelsItAndTakesNoMoreShots)
     EXPECT_EQ(1u, Downloaded().size());
 }
 
+// A failed shot abandons the sequence; the screen goes back to ready, where
+// the next guest can start again, instead of staying on the taking screen
+// with nothing to say that the booth is waiting.
+TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
+{
+    struct Row {
+        const char* what;
+        const char* call;
+        EdsError error;
+        int times;
+        int64_t argument;
+    };
+    const Row rows[] = {
+        // Half-way down, then all the way down: both fail.
+        {"the camera cannot focus", "EdsSendCommand", 0x8D01, 2, kEdsCameraCommand_PressShutterButton},
+        {"the picture never arrives", "EdsDownload", 0x8C, 100, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Open("Canon EOS 5D Mark III");
+        frame->m_numberOfPhotoboothImages = 2;
+        frame->m_photoboothFirstInterval = 1;
+        frame->m_photoboothInterval = 1;
+        SaveAllScreens(2);
+        const size_t downloadedBefore = Downloaded().size();
+
+        wxString screen;
+        wxString text;
+        bool abandoned = false;
+        int step = 0;
+        int settled = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        hook.script = [&](CFullScreenDlg& window) {
+            if (step == 0) {
+                step = 1;
+                sim::InjectFailure(row.call, row.error, row.times, row.argument);
+                Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                return false;
+            }
+            const bool over =
+                sim::CountCalls(row.call, row.argument) > 0 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
+            // A few steps more: nothing may bring the sequence's screens back.
+            if (over && ++settled < 10)
+                return false;
+            if (!over && std::chrono::steady_clock::now() < deadline)
+                return false;
+            abandoned = over;
+            screen = window.m_screenPath;
+            text = window.m_photoboothText;
+            PressEscape(window);
+            return true;
+        };
+        Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        EXPECT_TRUE(abandoned);
+        EXPECT_EQ(booth + "/ready.jpg", screen);
+        EXPECT_EQ("", text);
+        EXPECT_EQ(downloadedBefore, Downloaded().size()) << "no further shot";
+        CloseFrame();
+    }
+}
+
 // The screen has no controls, and the guest's F4 and the operator's Escape
 // must still reach it: a window of its own takes the keyboard focus when the
 // screen is activated, and lies outside the picture, so a click anywhere
