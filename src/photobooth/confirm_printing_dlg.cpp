@@ -11,7 +11,6 @@
 #include <wx/accel.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -70,7 +69,6 @@ bool CConfirmPrintingDlg::Create(wxWindow* parent, wxWindowID id, const wxString
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, FullScreenWindowStyle(style), wxS("dialog"));
     CreateControls();
-    Centre(wxBOTH);
     return true;
 }
 
@@ -78,10 +76,7 @@ void CConfirmPrintingDlg::CreateControls()
 {
     SetBackgroundColour(wxColour(0, 0, 0));
     SetSizer(new wxBoxSizer(wxVERTICAL));
-    ShowFullScreen(true, wxFULLSCREEN_ALL);
-    const int display = wxDisplay::GetFromWindow(this);
-    SetSize(wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry().GetSize());
-    Centre(wxBOTH);
+    CoverDisplay(*this);
     AddKeyboardFocusHolder(*this);
 
     std::vector<wxAcceleratorEntry> entries;

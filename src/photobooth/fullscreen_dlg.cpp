@@ -11,7 +11,6 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -206,7 +205,6 @@ bool CFullScreenDlg::Create(wxWindow* parent, wxWindowID id, const wxString& cap
         m_mainWindow->m_photoboothHooks = &m_hooks;
     }
     CreateControls();
-    Centre(wxBOTH);
     return true;
 }
 
@@ -214,10 +212,7 @@ void CFullScreenDlg::CreateControls()
 {
     SetBackgroundColour(wxColour(0, 0, 0));
     SetSizer(new wxBoxSizer(wxVERTICAL));
-    ShowFullScreen(true, wxFULLSCREEN_ALL);
-    const int display = wxDisplay::GetFromWindow(this);
-    SetSize(wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry().GetSize());
-    Centre(wxBOTH);
+    CoverDisplay(*this);
     AddKeyboardFocusHolder(*this);
     InstallAccelerators();
 }

@@ -1,5 +1,7 @@
 #include "photobooth/fullscreen_frame.h"
 
+#include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -13,4 +15,26 @@ void AddKeyboardFocusHolder(wxWindow& window)
     // Not in the window's sizer: nothing moves it into view. (-1, -1) would be
     // the default position, the top-left corner.
     new wxWindow(&window, wxID_ANY, wxPoint(-10, -10), wxSize(1, 1), wxWANTS_CHARS | wxBORDER_NONE);
+}
+
+namespace {
+void PlaceOnDisplay(wxTopLevelWindow& window)
+{
+    const int display = wxDisplay::GetFromWindow(&window);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry();
+    window.SetSize(area.x, area.y, area.width, area.height, wxSIZE_FORCE);
+}
+}  // namespace
+
+void CoverDisplay(wxDialog& window)
+{
+    window.ShowFullScreen(true, wxFULLSCREEN_ALL);
+    PlaceOnDisplay(window);
+    // Once the dialog is shown and the toolkit has placed it; a call queued on
+    // the window itself goes with it if the window is destroyed first. Forced:
+    // the toolkit may still take the window to be where it was put before.
+    window.Bind(wxEVT_INIT_DIALOG, [&window](wxInitDialogEvent& event) {
+        event.Skip();
+        window.CallAfter([&window] { PlaceOnDisplay(window); });
+    });
 }

@@ -2,6 +2,7 @@
 // confirmation) need from the toolkit beyond showing themselves full screen.
 #pragma once
 
+class wxDialog;
 class wxWindow;
 
 // The creation style of a full-screen window. A window that may not be
@@ -17,3 +18,8 @@ long FullScreenWindowStyle(long style);
 // it never paints and never takes a click, and keys reach the window's key
 // hook and accelerator table as if the window had the focus itself.
 void AddKeyboardFocusHolder(wxWindow& window);
+
+// Shows the dialog full screen and puts it over the whole display it is on,
+// again once it is shown: the toolkit's own full-screen placement without a
+// window manager leaves it partly off the screen.
+void CoverDisplay(wxDialog& dialog);

@@ -42,7 +42,6 @@ bool CTouchscreenPreview::Create(wxWindow* parent, wxWindowID id, const wxString
     if (!wxDialog::Create(parent, id, caption, pos, size, style | wxRESIZE_BORDER, wxS("dialog")))
         return false;
     CreateControls();
-    Centre(wxBOTH);
     return true;
 }
 
@@ -51,14 +50,24 @@ void CTouchscreenPreview::CreateControls()
     SetBackgroundColour(wxColour(0, 0, 0));
     SetSizer(new wxBoxSizer(wxVERTICAL));
     ShowFullScreen(true, wxFULLSCREEN_ALL);
+    PlaceOnDisplay();
+}
+
+void CTouchscreenPreview::PlaceOnDisplay()
+{
     const int display = wxDisplay::GetFromWindow(this);
-    SetSize(wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry().GetSize());
-    Centre(wxBOTH);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry();
+    // Forced: the toolkit may still take the window to be where it was put before.
+    SetSize(area.x, area.y, area.width, area.height, wxSIZE_FORCE);
 }
 
 void CTouchscreenPreview::OnInitDialog(wxInitDialogEvent& /*event*/)
 {
     SetWindowStyle(GetWindowStyle() | wxSTAY_ON_TOP);
+    // Again once shown: the toolkit's own full-screen placement without a
+    // window manager leaves the window partly off the screen. A call queued on
+    // the window goes with it if the window is destroyed first.
+    CallAfter([this] { PlaceOnDisplay(); });
 }
 
 void CTouchscreenPreview::OnPaint(wxPaintEvent& /*event*/)

@@ -25,10 +25,13 @@ public:
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                 const wxSize& size, long style);
     void Init() {}
-    // Black, full screen without decorations, the display's size, centred.
+    // Black, full screen without decorations, over the whole display.
     void CreateControls();
+    // Over the whole display the window is on.
+    void PlaceOnDisplay();
 
-    // Adds the stay-on-top style; the default transfer does not run.
+    // Adds the stay-on-top style and places the shown window over the display;
+    // the default transfer does not run.
     void OnInitDialog(wxInitDialogEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);

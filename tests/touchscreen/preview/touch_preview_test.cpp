@@ -202,6 +202,38 @@ protected:
 
 }  // namespace
 
+// Without a window manager the toolkit's own full-screen placement puts the
+// window relative to where its parent is, partly off the screen; once shown
+// it lies over the whole display all the same.
+TEST(TouchPreview, ShownItLiesOverTheDisplayWhereverItsParentIs)
+{
+    wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(150, 120), wxSize(400, 300));
+    parent->Show();
+    for (int i = 0; i < 20 && parent->GetScreenPosition() != wxPoint(150, 120); ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    CTouchscreenPreview* preview = new CTouchscreenPreview(parent, 10277, "TouchscreenPreview",
+                                                           wxDefaultPosition, wxSize(400, 300),
+                                                           wxTAB_TRAVERSAL);
+    preview->Show();
+    // Where the window settles: the same place for a while once it is on screen.
+    const wxRect display = wxDisplay(0u).GetGeometry();
+    wxRect last;
+    for (int i = 0, same = 0; i < 500 && same < 30; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+        const wxRect now = preview->GetScreenRect();
+        same = preview->IsShownOnScreen() && now == last ? same + 1 : 0;
+        last = now;
+    }
+    EXPECT_EQ(preview->GetScreenRect(), display);
+    preview->Destroy();
+    parent->Destroy();
+    for (int i = 0; i < 10; ++i)
+        wxTheApp->Yield(true);
+}
+
 TEST(TouchPreview, CoversTheDisplayAndAClickEndsIt)
 {
     wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "parent");
