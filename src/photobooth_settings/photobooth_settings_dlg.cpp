@@ -235,7 +235,7 @@ void CPhotoboothSettingsDlg::CreateControls()
     wxBoxSizer* fontRow = new wxBoxSizer(wxHORIZONTAL);
     display->Add(fontRow, 0, wxEXPAND, 0);
     m_msgFontPicker = new wxFontPickerCtrl(this, ID_MSG_FONTCTRL, wxNullFont, wxDefaultPosition,
-                                           wxDefaultSize, wxFNTP_DEFAULT_STYLE | wxFNTP_USE_TEXTCTRL);
+                                           wxDefaultSize, wxFNTP_USE_TEXTCTRL);
     fontRow->Add(m_msgFontPicker, 2, centred, 5);
     m_msgColourSwatch = new wxStaticText(this, wxID_STATIC, _("Color"));
     fontRow->Add(m_msgColourSwatch, 0, centred, 5);

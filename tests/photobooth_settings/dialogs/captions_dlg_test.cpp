@@ -155,4 +155,27 @@ TEST_F(CaptionsDialog, AFontThatIsNotSetShowsAndComesBackAsTheDefault24PointFont
     EXPECT_EQ(dialog.m_photoboothCaption2Font.GetPointSize(), 24);
 }
 
+// The font button names the font in the dialog's own type, one line high: a
+// caption font as large as a print needs would show only part of one letter.
+TEST_F(CaptionsDialog, FontButtonsStayOneLineHighForALargeFont)
+{
+    CCaptionsDlg dialog;
+    Fill(dialog, 1, kFirst);
+    Fill(dialog, 2, kSecond);
+    dialog.m_photoboothCaption1Font = wxFont(wxFontInfo(96).Bold());
+    dialog.m_photoboothCaption2Font = wxFont(wxFontInfo(200));
+    script.steps.push_back([](wxDialog* d) {
+        const int line = Control<wxButton>(d, ID_CAPTION1_COLOR_BUTTON)->GetBestSize().y;
+        for (int id : {ID_CAPTION1_FONTCTRL, ID_CAPTION2_FONTCTRL}) {
+            wxControl* button = Control<wxFontPickerCtrl>(d, id)->GetPickerCtrl();
+            button->InvalidateBestSize();
+            EXPECT_LE(button->GetBestSize().y, 2 * line) << id;
+        }
+        Click(d, wxID_OK);
+    });
+    EXPECT_EQ(Run(dialog), wxID_OK);
+    EXPECT_EQ(dialog.m_photoboothCaption1Font.GetPointSize(), 96);
+    EXPECT_EQ(dialog.m_photoboothCaption2Font.GetPointSize(), 200);
+}
+
 }  // namespace

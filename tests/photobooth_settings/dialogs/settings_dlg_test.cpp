@@ -9,6 +9,7 @@
 
 #include <wx/dir.h>
 #include <wx/filedlg.h>
+#include <wx/fontpicker.h>
 #include <wx/stattext.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -362,3 +363,20 @@ TEST_F(SettingsDialog, CancelledFileDialogsChangeNothing)
 }
 
 }  // namespace
+
+// The countdown font is usually large; the font button still names it in the
+// dialog's own type, one line high, instead of showing part of one letter.
+TEST_F(SettingsDialog, FontButtonStaysOneLineHighForALargeCountdownFont)
+{
+    dialog.m_photoboothMsgFont = wxFont(wxFontInfo(96).Bold());
+    EXPECT_EQ(Run([](wxDialog* d) {
+                  const int line = d->FindWindow(ID_FONT_COLOR_BROWSE_BUTTON)->GetBestSize().y;
+                  auto* picker = dynamic_cast<wxFontPickerCtrl*>(d->FindWindow(ID_MSG_FONTCTRL));
+                  ASSERT_NE(picker, nullptr);
+                  EXPECT_EQ(picker->GetSelectedFont().GetPointSize(), 96);
+                  picker->GetPickerCtrl()->InvalidateBestSize();
+                  EXPECT_LE(picker->GetPickerCtrl()->GetBestSize().y, 2 * line);
+                  Click(d, wxID_CANCEL);
+              }),
+              wxID_CANCEL);
+}
