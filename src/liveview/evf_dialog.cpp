@@ -123,6 +123,14 @@ bool CEvfDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, wxDialogNameStr);
     CreateControls();
+    // The row of controls under the picture is wider on some themes than the
+    // stored window size: the window never gets narrower than that row, so
+    // the histogram and the focus buttons stay whole.
+    const wxSize smallest = ClientToWindowSize(GetSizer()->GetMinSize());
+    SetMinSize(smallest);
+    wxSize now = GetSize();
+    now.IncTo(smallest);
+    SetSize(now);
     Centre(wxBOTH);
     return true;
 }

@@ -43,7 +43,7 @@ TEST_F(StartupTest, ExitWritesEveryKeyWithTheGeometryAtExit)
     Start();
     frame->SetSize(60, 40, 900, 950);
     CEvfDialog::ms_windowPos = wxRect(1, 2, 3, 4);
-    frame->m_evfDialog->SetSize(120, 110, 640, 560);
+    frame->m_evfDialog->SetSize(120, 110, 800, 560);
     const wxRect atExit = frame->GetScreenRect();
     Exit();
 
@@ -58,7 +58,7 @@ TEST_F(StartupTest, ExitWritesEveryKeyWithTheGeometryAtExit)
     const Row rows[] = {
         {"MainWindowXpos", atExit.x},   {"MainWindowYpos", atExit.y}, {"MainWindowWidth", atExit.width},
         {"MainWindowHeight", atExit.height}, {"EvfDlgXpos", 120},     {"EvfDlgYpos", 110},
-        {"EvfDlgWidth", 640},           {"EvfDlgHeight", 560},
+        {"EvfDlgWidth", 800},           {"EvfDlgHeight", 560},
     };
     for (const Row& row : rows)
         EXPECT_EQ(config->ReadLong(row.key, -12345), row.value) << row.key;

@@ -148,11 +148,11 @@ TEST_F(LiveViewWindowTest, CloseKeepsTheRectangleUnlessIconised)
 {
     Open("Canon EOS 5D Mark III");
     StartLiveView();
-    evf->SetSize(wxRect(120, 80, 640, 500));
+    evf->SetSize(wxRect(120, 80, 800, 560));
     Settle();
     evf->Close(false);
     Settle();
-    EXPECT_EQ(CEvfDialog::ms_windowPos.GetSize(), wxSize(640, 500));
+    EXPECT_EQ(CEvfDialog::ms_windowPos.GetSize(), wxSize(800, 560));
 
     StartLiveView();
     const wxRect kept = CEvfDialog::ms_windowPos;
@@ -167,6 +167,35 @@ TEST_F(LiveViewWindowTest, CloseKeepsTheRectangleUnlessIconised)
     evf->Close(false);
     Settle();
     EXPECT_EQ(CEvfDialog::ms_windowPos, kept);
+}
+
+// A window built at the first-run size, or narrowed by the user later, shows
+// the row under the picture whole: no control squeezed below its own size
+// or cut off at the window's edge.
+TEST_F(LiveViewWindowTest, ControlsRowNeverCutOff)
+{
+    Open("Canon EOS 5D Mark III");
+    const wxRect firstRun(200, 100, 617, 535);
+    auto* fresh = new CEvfDialog(frame, wxID_ANY, wxS("Live View"), firstRun.GetPosition(), firstRun.GetSize(),
+                                 wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    const auto whole = [](CEvfDialog* window, const char* when) {
+        window->Layout();
+        const wxRect client(window->GetClientSize());
+        for (int id : {ID_EVF_NAVIGATOR, ID_EVF_HISTOGRAM, ID_EVF_FAR3, ID_EVF_ZOOM_CHECKBOX}) {
+            wxWindow* control = window->FindWindow(id);
+            ASSERT_NE(control, nullptr) << id;
+            const wxRect at = control->GetRect();
+            EXPECT_TRUE(client.Contains(at)) << when << ": control " << id << " ends at " << at.GetRight()
+                                             << ", client width " << client.GetWidth();
+            EXPECT_GE(at.GetWidth(), control->GetEffectiveMinSize().x) << when << ": control " << id;
+        }
+        EXPECT_EQ(window->FindWindow(ID_EVF_HISTOGRAM)->GetSize(), wxSize(180, 100)) << when;
+    };
+    whole(fresh, "first run");
+    fresh->SetSize(300, 200);
+    whole(fresh, "narrowed");
+    fresh->Destroy();
+    Settle();
 }
 
 TEST_F(LiveViewWindowTest, WithoutCameraOnlyShows)
