@@ -1,8 +1,11 @@
 #include "jpeg_test_util.h"
 
+#include "imaging/histogram.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <jpeglib.h>
 
@@ -119,6 +122,15 @@ Bytes LittleEndianTiff(const std::vector<std::pair<std::uint16_t, std::uint32_t>
     put32(tiff, 0); // no next IFD
     tiff.insert(tiff.end(), payload.begin(), payload.end());
     return tiff;
+}
+
+bool SameCounts(const Histogram& a, const Histogram& b)
+{
+    return a.m_pixelCount == b.m_pixelCount
+           && std::memcmp(a.m_redBins, b.m_redBins, sizeof a.m_redBins) == 0
+           && std::memcmp(a.m_greenBins, b.m_greenBins, sizeof a.m_greenBins) == 0
+           && std::memcmp(a.m_blueBins, b.m_blueBins, sizeof a.m_blueBins) == 0
+           && std::memcmp(a.m_allBins, b.m_allBins, sizeof a.m_allBins) == 0;
 }
 
 } // namespace jpegtest

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+class Histogram;
+
 namespace jpegtest {
 
 using Bytes = std::vector<unsigned char>;
@@ -35,5 +37,8 @@ Bytes PhotoLike(int w, int h, std::uint32_t seed = 1);
 constexpr std::uint32_t kPayload = 0xFFFFFFFFu;
 Bytes LittleEndianTiff(const std::vector<std::pair<std::uint16_t, std::uint32_t>>& entries,
                        const Bytes& payload);
+
+// Whether two histograms hold the same counts, bin for bin.
+bool SameCounts(const Histogram& a, const Histogram& b);
 
 } // namespace jpegtest

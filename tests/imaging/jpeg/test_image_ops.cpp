@@ -2,6 +2,8 @@
 #include "imaging/image_ops.h"
 #include "imaging/jpeg_decode.h"
 
+#include "jpeg_test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using jpegtest::SameCounts;
 
 // A buffer whose pixels are all (v, v, v).
 Bytes Grey(int w, int h, unsigned char v)
@@ -155,15 +158,6 @@ TEST(ImageResampleBilinear, MatchesTheRuleOnNoise)
         EXPECT_EQ(dst, ReferenceResample(src, r.w, r.h, r.W, r.H))
             << r.w << "x" << r.h << " to " << r.W << "x" << r.H;
     }
-}
-
-bool SameCounts(const Histogram& a, const Histogram& b)
-{
-    return a.m_pixelCount == b.m_pixelCount
-           && std::memcmp(a.m_redBins, b.m_redBins, sizeof a.m_redBins) == 0
-           && std::memcmp(a.m_greenBins, b.m_greenBins, sizeof a.m_greenBins) == 0
-           && std::memcmp(a.m_blueBins, b.m_blueBins, sizeof a.m_blueBins) == 0
-           && std::memcmp(a.m_allBins, b.m_allBins, sizeof a.m_allBins) == 0;
 }
 
 TEST(ImageResampleBilinear, HistogramCountsEveryWrittenPixelLikeSet)

@@ -16,6 +16,7 @@
 namespace {
 
 using jpegtest::Bytes;
+using jpegtest::SameCounts;
 using jpegtest::EncodeJpeg;
 using jpegtest::EncodeOptions;
 
@@ -180,15 +181,6 @@ TEST(JpegToBitmap, HistogramIsTakenBeforeSharpeningAndGrey)
     const unsigned char* p = b.GetData();
     for (int i = 0; i < 160 * 100; ++i, p += 3)
         ASSERT_TRUE(p[0] == p[1] && p[1] == p[2]) << i;
-}
-
-bool SameCounts(const Histogram& a, const Histogram& b)
-{
-    return a.m_pixelCount == b.m_pixelCount
-           && std::memcmp(a.m_redBins, b.m_redBins, sizeof a.m_redBins) == 0
-           && std::memcmp(a.m_greenBins, b.m_greenBins, sizeof a.m_greenBins) == 0
-           && std::memcmp(a.m_blueBins, b.m_blueBins, sizeof a.m_blueBins) == 0
-           && std::memcmp(a.m_allBins, b.m_allBins, sizeof a.m_allBins) == 0;
 }
 
 // Counting while decoding (on the decoding thread for small pictures, beside it

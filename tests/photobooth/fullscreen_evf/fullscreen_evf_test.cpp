@@ -114,6 +114,22 @@ protected:
         window->m_timer.Stop();
     }
 
+    // Keying on, with a rule that keys every pixel with any green in it, and
+    // a plain blue background saved as backdrop.png; returns its path.
+    wxString KeyEverythingOnto()
+    {
+        frame->m_greenScreenEnable = true;
+        frame->m_blueScreen = false;
+        frame->m_greenScreenGreenThreshold = -1;
+        frame->m_greenScreenRedPercentage = 65536;
+        frame->m_greenScreenBluePercentage = 65536;
+        wxImage background(64, 40);
+        background.SetRGB(wxRect(0, 0, 64, 40), 10, 20, 200);
+        const wxString path = booth + "/backdrop.png";
+        EXPECT_TRUE(background.SaveFile(path, wxBITMAP_TYPE_PNG));
+        return path;
+    }
+
     // One frame; true when a picture was drawn.
     bool Frame()
     {
@@ -259,16 +275,7 @@ TEST_F(FullScreenEvfTest, LiveViewHeightIsKeptInsideTheWindow)
 TEST_F(FullScreenEvfTest, FirstKeyedFrameIsUnkeyedTheNextKeyed)
 {
     Open();
-    // A rule that keys every pixel with any green in it.
-    frame->m_greenScreenEnable = true;
-    frame->m_blueScreen = false;
-    frame->m_greenScreenGreenThreshold = -1;
-    frame->m_greenScreenRedPercentage = 65536;
-    frame->m_greenScreenBluePercentage = 65536;
-    wxImage background(64, 40);
-    background.SetRGB(wxRect(0, 0, 64, 40), 10, 20, 200);
-    ASSERT_TRUE(background.SaveFile(booth + "/backdrop.png", wxBITMAP_TYPE_PNG));
-    window->m_greenscreenBackgroundPath = booth + "/backdrop.png";
+    window->m_greenscreenBackgroundPath = KeyEverythingOnto();
     StartEvf();
 
     auto keyedShare = [&]() {
@@ -294,15 +301,7 @@ TEST_F(FullScreenEvfTest, FirstKeyedFrameIsUnkeyedTheNextKeyed)
 TEST_F(FullScreenEvfTest, UnreadableBackgroundIsTriedOncePerPath)
 {
     Open();
-    frame->m_greenScreenEnable = true;
-    frame->m_blueScreen = false;
-    frame->m_greenScreenGreenThreshold = -1;
-    frame->m_greenScreenRedPercentage = 65536;
-    frame->m_greenScreenBluePercentage = 65536;
-    wxImage background(64, 40);
-    background.SetRGB(wxRect(0, 0, 64, 40), 10, 20, 200);
-    const wxString path = booth + "/backdrop.png";
-    ASSERT_TRUE(background.SaveFile(path, wxBITMAP_TYPE_PNG));
+    const wxString path = KeyEverythingOnto();
     // Cut short after its header: the size is known, the pixels are not.
     const wxString cut = booth + "/cut.png";
     {
