@@ -288,6 +288,14 @@ void ResumeBoothLiveView(CalvexaWin& window, int shotsRemaining)
         wxMilliSleep(kLiveViewRestartMs);
 }
 
+// Ends the photobooth sequence after a failed shot: no further shot fires.
+// True when one was running, so that its screen can go back to ready.
+bool EndBoothSequence(CalvexaWin& w)
+{
+    const bool running = w.m_photoboothShotsRemaining > 0;
+    w.m_photoboothShotsRemaining = -1;
+    return running;
+}
 }  // namespace
 
 // ----- release and preview
@@ -458,8 +466,7 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     if (caption.failed) {
         // No further shot may fire on a failure, as after a capture error.
         m_autoBracketIndex = -1;
-        boothSequenceAbandoned = m_photoboothShotsRemaining > 0;
-        m_photoboothShotsRemaining = -1;
+        boothSequenceAbandoned = EndBoothSequence(*this);
     }
 
     if (m_photoboothShotsRemaining > 0) {
@@ -514,8 +521,7 @@ void CalvexaWin::OnJobStatusEvent(wxCommandEvent& event)
 void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
 {
     m_autoBracketIndex = -1;
-    const bool boothSequenceAbandoned = m_photoboothShotsRemaining > 0;
-    m_photoboothShotsRemaining = -1;
+    const bool boothSequenceAbandoned = EndBoothSequence(*this);
     RestoreFlashShutterSpeed(*this);
     FinishedTakingPhoto();
     if (boothSequenceAbandoned)

@@ -39,6 +39,27 @@ bool StartsWith(const unsigned char* data, const char (&text)[5])
     return std::memcmp(data, text, 4) == 0;
 }
 
+// A TIFF header of either byte order: the container's business, no JPEG data.
+bool IsTiff(const unsigned char* data)
+{
+    return StartsWith(data, "II*\0") || StartsWith(data, "II\0*") || StartsWith(data, "MM\0*");
+}
+
+// Makes `pixels` hold a w x h picture, keeping its buffer when that is large
+// enough (the old one goes first, so the two are never held together).
+void ReservePixels(JpegPixels& pixels, int w, int h)
+{
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3;
+    if (!pixels.rgb || pixels.capacity < bytes) {
+        pixels.rgb.reset();
+        pixels.capacity = 0;
+        pixels.rgb = AllocatePixels(w, h);
+        pixels.capacity = bytes;
+    }
+    pixels.width = w;
+    pixels.height = h;
+}
+
 wxString TooLargeMessage(std::uint64_t width, std::uint64_t height)
 {
     return wxString::Format("JPEG image too large to decode: %llu x %llu pixels",
@@ -284,15 +305,7 @@ void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int m
 
     const int w = static_cast<int>(d.m_cinfo.output_width);
     const int h = static_cast<int>(d.m_cinfo.output_height);
-    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3;
-    if (!into.rgb || into.capacity < bytes) {
-        into.rgb.reset();
-        into.capacity = 0;
-        into.rgb = AllocatePixels(w, h);
-        into.capacity = bytes;
-    }
-    into.width = w;
-    into.height = h;
+    ReservePixels(into, w, h);
 
     // Counted while decoding only when the picture is shown as decoded; a
     // resample counts the pixels it writes instead.
@@ -334,6 +347,30 @@ bool TiffJpegStrip(const unsigned char* data, unsigned long length, unsigned lon
     }
     return false;
 }
+
+// `decode` on the JPEG data itself, or on the JPEG strip of a little-endian
+// TIFF (CR2). No image for too few bytes, a big-endian TIFF or a TIFF without
+// a strip; an error while decoding a TIFF's strip gives no image too, one in
+// plain JPEG data is thrown on.
+template <class Decode>
+wxImage DecodeJpegOrTiffStrip(const unsigned char* data, unsigned long length, Decode decode)
+{
+    if (data == nullptr || length < 100)
+        return wxImage();
+    if (data[0] == 'M' && data[1] == 'M' && data[3] == '*')
+        return wxImage();
+    if (!(data[0] == 'I' && data[1] == 'I' && data[2] == '*'))
+        return decode(data, length);
+    try {
+        unsigned long start = 0;
+        unsigned long count = 0;
+        if (!TiffJpegStrip(data, length, start, count))
+            return wxImage();
+        return decode(data + start, count);
+    } catch (...) {
+    }
+    return wxImage();
+}
 }  // namespace
 
 wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
@@ -349,7 +386,7 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
         histogram->Reset();
     // TIFF data (either byte order) is the container's business; it gives no
     // image here rather than a decoding error.
-    if (StartsWith(data, "II*\0") || StartsWith(data, "II\0*") || StartsWith(data, "MM\0*"))
+    if (IsTiff(data))
         return wxImage();
     // Nothing fits a box without area; it would also divide by zero below.
     if (maxWidth <= 0 || maxHeight <= 0)
@@ -406,34 +443,17 @@ wxImage jpeg_to_bitmap(const unsigned char* data, unsigned long length, Histogra
                        int sharpenAmount, bool mirror, unsigned long guideMask, int upscale,
                        std::uint64_t maxPixels)
 {
-    if (data == nullptr || length < 100)
-        return wxImage();
-    if (data[0] == 'M' && data[1] == 'M' && data[3] == '*')
-        return wxImage();
-    if (!(data[0] == 'I' && data[1] == 'I' && data[2] == '*'))
-        return jpeg_to_bitmap_impl(data, length, histogram, rotation, maxWidth, maxHeight,
-                                   greyscale, sharpenAmount, mirror, guideMask, upscale,
-                                   maxPixels);
-
-    // A little-endian TIFF (CR2): decode the JPEG strip named by IFD0. Any
-    // failure here, a decoding error included, just gives no image.
-    try {
-        unsigned long start = 0;
-        unsigned long count = 0;
-        if (!TiffJpegStrip(data, length, start, count))
-            return wxImage();
-        return jpeg_to_bitmap_impl(data + start, count, histogram, rotation, maxWidth, maxHeight,
-                                   greyscale, sharpenAmount, mirror, guideMask, upscale, maxPixels);
-    } catch (...) {
-    }
-    return wxImage();
+    return DecodeJpegOrTiffStrip(data, length, [&](const unsigned char* jpeg, unsigned long size) {
+        return jpeg_to_bitmap_impl(jpeg, size, histogram, rotation, maxWidth, maxHeight, greyscale,
+                                   sharpenAmount, mirror, guideMask, upscale, maxPixels);
+    });
 }
 
 namespace {
 wxImage FullSizeInto(const unsigned char* data, unsigned long length, int rotation,
                      std::uint64_t maxPixels, FullSizePixels& kept)
 {
-    if (length < 100 || StartsWith(data, "II*\0") || StartsWith(data, "II\0*") || StartsWith(data, "MM\0*"))
+    if (length < 100 || IsTiff(data))
         return wxImage();
     // JPEG's largest side: every picture fits and is decoded whole.
     const int anySize = 65535;
@@ -442,12 +462,7 @@ wxImage FullSizeInto(const unsigned char* data, unsigned long length, int rotati
     int h = kept.decoded.height;
     unsigned char* pixels = kept.decoded.rgb.get();
     if (rotation == 90 || rotation == 180 || rotation == 270) {
-        const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3;
-        if (!kept.turned.rgb || kept.turned.capacity < bytes) {
-            kept.turned.rgb.reset();
-            kept.turned.rgb = AllocatePixels(w, h);
-            kept.turned.capacity = bytes;
-        }
+        ReservePixels(kept.turned, w, h);
         image_rotate(pixels, w, h, rotation, kept.turned.rgb.get());
         pixels = kept.turned.rgb.get();
         if (rotation != 180)
@@ -463,21 +478,9 @@ wxImage FullSizeInto(const unsigned char* data, unsigned long length, int rotati
 wxImage jpeg_full_size_into(const unsigned char* data, unsigned long length, int rotation,
                             std::uint64_t maxPixels, FullSizePixels& kept)
 {
-    if (data == nullptr || length < 100)
-        return wxImage();
-    if (data[0] == 'M' && data[1] == 'M' && data[3] == '*')
-        return wxImage();
-    if (!(data[0] == 'I' && data[1] == 'I' && data[2] == '*'))
-        return FullSizeInto(data, length, rotation, maxPixels, kept);
-    try {
-        unsigned long start = 0;
-        unsigned long count = 0;
-        if (!TiffJpegStrip(data, length, start, count))
-            return wxImage();
-        return FullSizeInto(data + start, count, rotation, maxPixels, kept);
-    } catch (...) {
-    }
-    return wxImage();
+    return DecodeJpegOrTiffStrip(data, length, [&](const unsigned char* jpeg, unsigned long size) {
+        return FullSizeInto(jpeg, size, rotation, maxPixels, kept);
+    });
 }
 
 wxImage GetBitmapFromJpeg(const wxString& path, int maxWidth, int maxHeight, int rotation,

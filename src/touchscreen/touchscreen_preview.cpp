@@ -1,10 +1,10 @@
 #include "touchscreen/touchscreen_preview.h"
 
+#include "touchscreen/fullscreen_frame.h"
 #include "touchscreen/touch_preview_draw.h"
 
 #include <wx/choice.h>
 #include <wx/dcclient.h>
-#include <wx/display.h>
 #include <wx/sizer.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTouchscreenPreview, wxDialog);
@@ -37,9 +37,7 @@ bool CTouchscreenPreview::Create(wxWindow* parent, wxWindowID id, const wxString
                                  const wxPoint& pos, const wxSize& size, long style)
 {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    // Resizable: the toolkit pins a fixed-size window to its creation size,
-    // and a window manager then cannot make it cover the display.
-    if (!wxDialog::Create(parent, id, caption, pos, size, style | wxRESIZE_BORDER, wxS("dialog")))
+    if (!wxDialog::Create(parent, id, caption, pos, size, FullScreenWindowStyle(style), wxS("dialog")))
         return false;
     CreateControls();
     return true;
@@ -49,25 +47,12 @@ void CTouchscreenPreview::CreateControls()
 {
     SetBackgroundColour(wxColour(0, 0, 0));
     SetSizer(new wxBoxSizer(wxVERTICAL));
-    ShowFullScreen(true, wxFULLSCREEN_ALL);
-    PlaceOnDisplay();
-}
-
-void CTouchscreenPreview::PlaceOnDisplay()
-{
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry();
-    // Forced: the toolkit may still take the window to be where it was put before.
-    SetSize(area.x, area.y, area.width, area.height, wxSIZE_FORCE);
+    CoverDisplay(*this);
 }
 
 void CTouchscreenPreview::OnInitDialog(wxInitDialogEvent& /*event*/)
 {
     SetWindowStyle(GetWindowStyle() | wxSTAY_ON_TOP);
-    // Again once shown: the toolkit's own full-screen placement without a
-    // window manager leaves the window partly off the screen. A call queued on
-    // the window goes with it if the window is destroyed first.
-    CallAfter([this] { PlaceOnDisplay(); });
 }
 
 void CTouchscreenPreview::OnPaint(wxPaintEvent& /*event*/)

@@ -27,11 +27,8 @@ public:
     void Init() {}
     // Black, full screen without decorations, over the whole display.
     void CreateControls();
-    // Over the whole display the window is on.
-    void PlaceOnDisplay();
 
-    // Adds the stay-on-top style and places the shown window over the display;
-    // the default transfer does not run.
+    // Adds the stay-on-top style; the default transfer does not run.
     void OnInitDialog(wxInitDialogEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);

@@ -1,5 +1,6 @@
-// What the kiosk's full-screen windows (the photobooth screen and the print
-// confirmation) need from the toolkit beyond showing themselves full screen.
+// What the kiosk's full-screen windows (the photobooth screen, the print
+// confirmation and the touch-area preview) need from the toolkit beyond
+// showing themselves full screen.
 #pragma once
 
 class wxDialog;

@@ -1,4 +1,4 @@
-#include "photobooth/fullscreen_frame.h"
+#include "touchscreen/fullscreen_frame.h"
 
 #include <wx/dialog.h>
 #include <wx/display.h>
