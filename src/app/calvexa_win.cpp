@@ -2,7 +2,7 @@
 // the camera host.
 #include "app/calvexa_win.h"
 
-#include "app/lifecycle.h"
+#include "app/main_window_rules.h"
 #include "app/preferences.h"
 #include "app/print_globals.h"
 #include "camera/camera.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/calvexa_ids.h"
-#include "app/lifecycle.h"
+#include "app/main_window_rules.h"
 #include "app/settings.h"
 #include "camera/camera_host.h"
 #include "capture/main_hooks.h"
@@ -48,9 +48,9 @@ class wxTextCtrl;
 enum class ReleaseOutcome;
 
 // Frame services, the control layout and the routing live in src/app. The
-// bodies of the handlers that other areas own live in that area's
-// main_hooks_<area>.cpp, so an area fills its handlers without touching the
-// frame or its event table.
+// bodies of the handlers that other areas own live in that area's folder,
+// in a file named for what it holds (each is named below), so an area fills
+// its handlers without touching the frame or its event table.
 class CalvexaWin : public wxFrame, public CalvexaSettings, public CameraHost {
     wxDECLARE_CLASS(CalvexaWin);
     wxDECLARE_EVENT_TABLE();
@@ -309,7 +309,7 @@ public:
     // reconnection, then the two photobooth duties below
     void OnTimer(wxTimerEvent& event);
 
-    // ----- photobooth (photobooth/main_hooks_photobooth.cpp)
+    // ----- photobooth (photobooth/booth_commands.cpp)
     // The timer's print hand-off (photobooth/print_handoff.cpp): confirms,
     // saves and prints a page the print thread finished, then frees it.
     void TimerPrintHandOff();
@@ -329,7 +329,7 @@ public:
     // the full-screen window; any other n changes nothing.
     void PhotoboothProfile(int n);
     // Loads the profile file at path into the running settings and brings
-    // the full-screen window in line (photobooth_settings/profile_apply_main.cpp);
+    // the full-screen window in line (photobooth_settings/profile_live_load.cpp);
     // nothing while a shot or sequence runs or outside photobooth mode.
     void PhotoboothLoadSettings(const wxString& path);
     void OnPhotoboothSetupMenuClick(wxCommandEvent& event);
@@ -339,13 +339,13 @@ public:
     void OnPrintSetupMenuClick(wxCommandEvent& event);
     void OnPageSetupMenuClick(wxCommandEvent& event);
     // Starts composing the print page of the last N photos on a worker
-    // (photobooth/print_compose_main.cpp); the page reaches the timer's
+    // (photobooth/print_job.cpp); the page reaches the timer's
     // hand-off through g_photoboothPrintSlot.
     void PrintPhotoBoothImages();
     // Prints the last N photos again, when no shot and no sequence runs.
     void ReprintPhotoboothPhotos();
     // Keys the image against the background picture with the green-screen
-    // settings as they are at the call (photobooth/greenscreen_window_steps.cpp).
+    // settings as they are at the call (photobooth/greenscreen_stills.cpp).
     // The print worker keys with its own copy of the settings instead.
     void GreenscreenImage(wxImage& image, const wxString& backgroundPath);
     // Draws the overlay, stretched to the image's size, over the image.
@@ -358,14 +358,14 @@ public:
     // view hooks; Create, once the frame has its native window.
     void CreateLiveViewWindow();
 
-    // ----- time lapse and bracketing (sequences/main_hooks_sequences.cpp)
+    // ----- time lapse and bracketing (sequences/bracketing_commands.cpp)
     void OnAutoBracketCheckboxClick(wxCommandEvent& event);
     void OnAutoBracketSettingsButtonClick(wxCommandEvent& event);
     // Makes the window's own time-lapse and bracketing answers its sequence
     // hooks; Create.
     void InstallSequenceHooks();
 
-    // ----- photobooth setup wizard (wizard/main_hooks_wizard.cpp)
+    // ----- photobooth setup wizard (wizard/wizard_command.cpp)
     void OnPhotoboothSetupWizardMenuitemClick(wxCommandEvent& event);
 
     // ----- controls; the toolkit owns them, these pointers do not

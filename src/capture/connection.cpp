@@ -2,7 +2,7 @@
 // Connect to / Disconnect from Camera, Auto Reconnect, and the camera going
 // away by itself.
 #include "app/calvexa_win.h"
-#include "app/lifecycle.h"
+#include "app/main_window_rules.h"
 #include "camera/camera.h"
 #include "camera/camera_events.h"
 #include "camera/file_naming.h"

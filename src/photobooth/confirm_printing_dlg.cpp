@@ -2,7 +2,7 @@
 
 #include "app/calvexa_win.h"
 #include "photobooth/confirm_printing_layout.h"
-#include "touchscreen/fullscreen_frame.h"
+#include "photobooth/kiosk_window.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/photobooth_globals.h"
 #include "touchscreen/touch_action.h"

@@ -4,7 +4,7 @@
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
 #include "layouts/photo_header.h"
-#include "touchscreen/fullscreen_frame.h"
+#include "photobooth/kiosk_window.h"
 #include "photobooth/fullscreen_screens.h"
 #include "photobooth/fullscreen_sound.h"
 #include "photobooth/greenscreen_settings_event.h"

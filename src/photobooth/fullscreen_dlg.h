@@ -31,7 +31,7 @@ public:
     bool FullScreenLiveViewOn() override;
     void ShowPhotoJustTaken() override;
     void PhotoboothImage(const wxString& path, bool sound) override;
-    // Defined with the print composition (print_compose_main.cpp).
+    // Defined with the print composition (print_job.cpp).
     void PrintPhotoBoothImages() override;
     void FullScreenEvfOff() override;
     void FullScreenEvfOn() override;

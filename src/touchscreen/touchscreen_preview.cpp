@@ -1,6 +1,6 @@
 #include "touchscreen/touchscreen_preview.h"
 
-#include "touchscreen/fullscreen_frame.h"
+#include "photobooth/kiosk_window.h"
 #include "touchscreen/touch_preview_draw.h"
 
 #include <wx/choice.h>

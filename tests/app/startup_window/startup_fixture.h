@@ -4,7 +4,7 @@
 
 #include "app/calvexa_app.h"
 #include "app/calvexa_win.h"
-#include "app/lifecycle.h"
+#include "app/main_window_rules.h"
 #include "app/preferences.h"
 #include "camera/camera.h"
 #include "sdk/sim/sim.h"

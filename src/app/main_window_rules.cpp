@@ -1,4 +1,4 @@
-#include "app/lifecycle.h"
+#include "app/main_window_rules.h"
 
 #include <wx/intl.h>
 

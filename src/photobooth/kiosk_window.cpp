@@ -1,4 +1,4 @@
-#include "touchscreen/fullscreen_frame.h"
+#include "photobooth/kiosk_window.h"
 
 #include <wx/dialog.h>
 #include <wx/display.h>

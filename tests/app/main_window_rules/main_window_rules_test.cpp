@@ -1,6 +1,6 @@
 // Decisions of the main window's start-up, connection and exit, taken without
 // a window.
-#include "app/lifecycle.h"
+#include "app/main_window_rules.h"
 
 #include <gtest/gtest.h>
 
