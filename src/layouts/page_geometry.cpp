@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
+#include <cups/cups.h>
 #include <langinfo.h>
 #include <wx/paper.h>
 
@@ -32,6 +35,26 @@ const wxPrintPaperDatabase& PaperTable()
     return table.db;
 }
 
+// The toolkit keeps a custom paper as whole tenths of a millimetre cut down
+// from its true size (4 x 6 in, 101.6 x 152.4 mm, may come as 1015 x 1523), so
+// a size within half a millimetre of one of the print system's named papers
+// is taken as that paper's exact size.
+wxSize SnapToNamedPaper(const wxSize& tenthsMM)
+{
+    const int w = tenthsMM.GetWidth();
+    const int h = tenthsMM.GetHeight();
+    if (w < 1 || h < 1 || w > kPageSideLimitPx || h > kPageSideLimitPx)
+        return tenthsMM;
+    // Hundredths of a millimetre, the print system's unit; the middle of
+    // the tenth that was cut off.
+    const pwg_media_t* media = pwgMediaForSize(w * 10 + 5, h * 10 + 5);
+    if (!media || !media->pwg || std::strncmp(media->pwg, "custom_", 7) == 0)
+        return tenthsMM;
+    if (std::abs(media->width - (w * 10 + 5)) > 50 || std::abs(media->length - (h * 10 + 5)) > 50)
+        return tenthsMM;
+    return wxSize((media->width + 5) / 10, (media->length + 5) / 10);
+}
+
 } // namespace
 
 PageGeometry PageGeometryForPaperSize(const wxSize& tenthsMM, wxPrintOrientation orientation)
@@ -58,21 +81,28 @@ wxSize DefaultPaperSizeTenthsMM()
     return PaperTable().FindPaperType(id)->GetSize();
 }
 
-PageGeometry PageGeometryForPaper(wxPaperSize paperId, const wxSize& customSizeMM,
+PageGeometry PageGeometryForPaper(wxPaperSize paperId, const wxSize& customTenthsMM,
                                   wxPrintOrientation orientation)
 {
     if (paperId != wxPAPER_NONE) {
         if (const wxPrintPaperType* paper = PaperTable().FindPaperType(paperId))
             return PageGeometryForPaperSize(paper->GetSize(), orientation);
     }
-    if (customSizeMM.GetWidth() > 0 && customSizeMM.GetHeight() > 0) {
-        // Tenths in 64 bits: a custom size may be anything.
-        const std::int64_t w = std::min<std::int64_t>(customSizeMM.GetWidth(), kPageSideLimitPx);
-        const std::int64_t h = std::min<std::int64_t>(customSizeMM.GetHeight(), kPageSideLimitPx);
-        return PageGeometryForPaperSize(wxSize(static_cast<int>(w * 10), static_cast<int>(h * 10)),
-                                        orientation);
-    }
+    if (customTenthsMM.GetWidth() > 0 && customTenthsMM.GetHeight() > 0)
+        return PageGeometryForPaperSize(SnapToNamedPaper(customTenthsMM), orientation);
     return PageGeometryForPaperSize(DefaultPaperSizeTenthsMM(), orientation);
+}
+
+wxPrintData PrintDataForToolkitJob(const wxPrintData& printData)
+{
+    wxPrintData data(printData);
+    const wxSize tenths = printData.GetPaperSize();
+    const bool named = printData.GetPaperId() != wxPAPER_NONE
+                       && PaperTable().FindPaperType(printData.GetPaperId()) != nullptr;
+    if (!named && tenths.GetWidth() > 0 && tenths.GetHeight() > 0)
+        data.SetPaperSize(wxSize(std::max(1, TenthsMMToMM(tenths.GetWidth())),
+                                 std::max(1, TenthsMMToMM(tenths.GetHeight()))));
+    return data;
 }
 
 PageGeometry PageGeometryForPrintData(const wxPrintData* printData)

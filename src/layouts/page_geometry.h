@@ -14,6 +14,10 @@ constexpr int kPrintPixelsPerInch = 300;
 // that a page's sums stay far inside 32 bits.
 constexpr int kPageSideLimitPx = 1 << 20;
 
+// A page of more pixels than this (about A0 at 300 pixels per inch, 450 MB
+// as RGB) is not made: no paper a booth prints on comes near it.
+constexpr long long kPageMaxPixels = 10000LL * 15000;
+
 struct PageGeometry
 {
     // The paper rectangle in printer pixels, origin at the paper's top-left corner.
@@ -35,10 +39,17 @@ PageGeometry PageGeometryForPaperSize(const wxSize& tenthsMM, wxPrintOrientation
 wxSize DefaultPaperSizeTenthsMM();
 
 // The page of a paper id; wxPAPER_NONE (or an id the paper table does not know)
-// takes customSizeMM (millimetres) when both its sides are above 0, else the
-// default paper.
-PageGeometry PageGeometryForPaper(wxPaperSize paperId, const wxSize& customSizeMM,
+// takes customTenthsMM when both its sides are above 0, else the default paper.
+// The custom size is in tenths of a millimetre, the unit the toolkit's page
+// setup keeps a paper in that its table lacks (4 x 6 in is 1016 x 1524).
+PageGeometry PageGeometryForPaper(wxPaperSize paperId, const wxSize& customTenthsMM,
                                   wxPrintOrientation orientation);
+
+// The print data's paper as the toolkit's printing wants it handed in: a
+// custom paper in whole millimetres (it keeps it in tenths, but reads
+// millimetres when it starts a job; the print system then matches a close
+// named paper such as 4 x 6 in). Named papers and orientation stay as they are.
+wxPrintData PrintDataForToolkitJob(const wxPrintData& printData);
 
 // The page of the print data's paper and orientation; null data gives the
 // default paper, portrait.

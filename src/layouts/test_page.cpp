@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr std::int64_t kTestPageMaxPixels = std::int64_t(10000) * 15000;
-
 const unsigned char kColours[12][3] = {
     {255, 150, 150}, {150, 255, 150}, {150, 150, 255}, {255, 255, 150}, {255, 150, 255}, {150, 255, 255},
     {255, 150, 150}, {150, 255, 150}, {150, 150, 255}, {255, 255, 150}, {255, 150, 255}, {150, 255, 255},
@@ -124,7 +122,7 @@ wxBitmap DrawTestPage(const CustomLayoutSlots& slots, const PageGeometry& page)
     const int h = page.heightPx;
     // A page beyond any paper a booth prints on (about A0 at 300 pixels per
     // inch) is not made: it would take gigabytes.
-    if (w < 1 || h < 1 || std::int64_t(w) * h > kTestPageMaxPixels)
+    if (w < 1 || h < 1 || std::int64_t(w) * h > kPageMaxPixels)
         return wxBitmap();
     wxBitmap bitmap(w, h);
     if (!bitmap.IsOk())

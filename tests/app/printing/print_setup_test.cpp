@@ -5,6 +5,7 @@
 #include "app/calvexa_win.h"
 #include "app/print_globals.h"
 #include "app/printer_destinations.h"
+#include "common/page_setup_paper.h"
 #include "common/temp_folder.h"
 #include "layouts/page_geometry.h"
 
@@ -176,6 +177,45 @@ TEST_F(PrintSetupTest, ACancelledPageSetupLeavesThePrintDataAsItWas)
     EXPECT_EQ(g_printData->GetPaperId(), wxPAPER_LETTER);
     EXPECT_EQ(g_printData->GetOrientation(), wxPORTRAIT);
     EXPECT_EQ(g_printData->GetPrinterName(), "Desk");
+}
+
+// Photo papers the toolkit's own paper table lacks: the page is the paper's
+// at 300 pixels per inch, never ten times larger on each side.
+TEST_F(PrintSetupTest, APhotoPaperFromPageSetupGivesThePapersOwnPage)
+{
+    struct Case {
+        const char* paper;
+        wxPrintOrientation orientation;
+        int widthPx, heightPx, widthMM, heightMM;
+    };
+    const Case cases[] = {
+        {"na_index-4x6", wxPORTRAIT, 1200, 1800, 102, 152},
+        {"na_5x7", wxPORTRAIT, 1500, 2100, 127, 178},
+        {"na_govt-letter", wxPORTRAIT, 2400, 3000, 203, 254},
+        {"na_index-4x6", wxLANDSCAPE, 1800, 1200, 152, 102},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        hook.answer = [&c](wxDialog* dialog) {
+            auto* setup = dynamic_cast<wxPageSetupDialogBase*>(dialog);
+            EXPECT_NE(setup, nullptr);
+            if (!setup)
+                return int(wxID_CANCEL);
+            EXPECT_TRUE(pagesetup::ChoosePaper(setup->GetPageSetupDialogData(), c.paper, c.orientation));
+            return int(wxID_OK);
+        };
+        PageSetup();
+        EXPECT_EQ(g_printData->GetPaperId(), wxPAPER_NONE);
+        const PageGeometry page = PageGeometryForPrintData(g_printData);
+        EXPECT_EQ(page.widthPx, c.widthPx);
+        EXPECT_EQ(page.heightPx, c.heightPx);
+        EXPECT_EQ(page.widthMM, c.widthMM);
+        EXPECT_EQ(page.heightMM, c.heightMM);
+        // The job asks the print system for the same paper in its own unit.
+        const wxPrintData job = PrintDataForToolkitJob(*g_printData);
+        EXPECT_NEAR(job.GetPaperSize().x, c.orientation == wxPORTRAIT ? c.widthMM : c.heightMM, 1);
+        EXPECT_NEAR(job.GetPaperSize().y, c.orientation == wxPORTRAIT ? c.heightMM : c.widthMM, 1);
+    }
 }
 
 }  // namespace

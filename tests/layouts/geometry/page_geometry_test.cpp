@@ -11,7 +11,7 @@ struct PaperCase
 {
     const char* name;
     wxPaperSize id;
-    wxSize customMM;
+    wxSize customTenthsMM;
     wxPrintOrientation orientation;
     int widthPx, heightPx, widthMM, heightMM;
 };
@@ -24,16 +24,24 @@ TEST(PageGeometry, PaperIdAndOrientationGiveThePageAt300Ppi)
         {"Letter portrait", wxPAPER_LETTER, wxDefaultSize, wxPORTRAIT, 2550, 3300, 216, 279},
         {"Letter landscape", wxPAPER_LETTER, wxDefaultSize, wxLANDSCAPE, 3300, 2550, 279, 216},
         // A named paper wins over a custom size left in the data.
-        {"A4 with a stale custom size", wxPAPER_A4, wxSize(100, 150), wxPORTRAIT, 2480, 3508,
+        {"A4 with a stale custom size", wxPAPER_A4, wxSize(1016, 1524), wxPORTRAIT, 2480, 3508,
          210, 297},
-        {"custom 102 x 152 mm", wxPAPER_NONE, wxSize(102, 152), wxPORTRAIT, 1205, 1795, 102, 152},
-        {"custom turned", wxPAPER_NONE, wxSize(102, 152), wxLANDSCAPE, 1795, 1205, 152, 102},
+        // Custom papers come in tenths of a millimetre, as the page setup keeps them.
+        {"custom 4 x 6 in", wxPAPER_NONE, wxSize(1016, 1524), wxPORTRAIT, 1200, 1800, 102, 152},
+        {"custom 4 x 6 in turned", wxPAPER_NONE, wxSize(1016, 1524), wxLANDSCAPE, 1800, 1200, 152, 102},
+        {"custom 5 x 7 in", wxPAPER_NONE, wxSize(1270, 1778), wxPORTRAIT, 1500, 2100, 127, 178},
+        {"custom 8 x 10 in", wxPAPER_NONE, wxSize(2032, 2540), wxPORTRAIT, 2400, 3000, 203, 254},
+        // The page setup cuts the tenths down: a size just under a named
+        // paper is that paper.
+        {"4 x 6 in cut down", wxPAPER_NONE, wxSize(1015, 1523), wxPORTRAIT, 1200, 1800, 102, 152},
+        {"8 x 10 in cut down", wxPAPER_NONE, wxSize(2031, 2539), wxPORTRAIT, 2400, 3000, 203, 254},
+        {"custom 90 x 130 mm", wxPAPER_NONE, wxSize(900, 1300), wxPORTRAIT, 1063, 1535, 90, 130},
         {"huge custom size is cut", wxPAPER_NONE, wxSize(INT_MAX, INT_MAX), wxPORTRAIT,
-         kPageSideLimitPx, kPageSideLimitPx, kPageSideLimitPx, kPageSideLimitPx},
+         kPageSideLimitPx, kPageSideLimitPx, 214748365, 214748365},
     };
     for (const PaperCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const PageGeometry page = PageGeometryForPaper(c.id, c.customMM, c.orientation);
+        const PageGeometry page = PageGeometryForPaper(c.id, c.customTenthsMM, c.orientation);
         EXPECT_EQ(page.widthPx, c.widthPx);
         EXPECT_EQ(page.heightPx, c.heightPx);
         EXPECT_EQ(page.widthMM, c.widthMM);
@@ -45,7 +53,7 @@ TEST(PageGeometry, PaperIdAndOrientationGiveThePageAt300Ppi)
 TEST(PageGeometry, NoPaperTakesTheDefaultPaper)
 {
     const PageGeometry expected = PageGeometryForPaperSize(DefaultPaperSizeTenthsMM(), wxPORTRAIT);
-    const wxSize noSizes[] = {wxDefaultSize, wxSize(0, 150), wxSize(100, -3)};
+    const wxSize noSizes[] = {wxDefaultSize, wxSize(0, 1500), wxSize(1000, -3)};
     for (const wxSize& size : noSizes) {
         SCOPED_TRACE(wxString::Format("%d x %d", size.x, size.y).ToStdString());
         const PageGeometry page = PageGeometryForPaper(wxPAPER_NONE, size, wxPORTRAIT);
@@ -58,6 +66,24 @@ TEST(PageGeometry, NoPaperTakesTheDefaultPaper)
     // The default is a real paper, portrait.
     EXPECT_GT(expected.widthPx, 2000);
     EXPECT_GT(expected.heightPx, expected.widthPx);
+}
+
+// What the toolkit's print call reads as millimetres gets millimetres.
+TEST(PageGeometry, AJobGetsACustomPaperInWholeMillimetres)
+{
+    wxPrintData data;
+    data.SetPaperId(wxPAPER_NONE);
+    data.SetPaperSize(wxSize(1016, 1524));
+    data.SetOrientation(wxLANDSCAPE);
+    wxPrintData job = PrintDataForToolkitJob(data);
+    EXPECT_EQ(job.GetPaperId(), wxPAPER_NONE);
+    EXPECT_EQ(job.GetPaperSize(), wxSize(102, 152));
+    EXPECT_EQ(job.GetOrientation(), wxLANDSCAPE);
+    EXPECT_EQ(data.GetPaperSize(), wxSize(1016, 1524));
+
+    data.SetPaperId(wxPAPER_A4);
+    job = PrintDataForToolkitJob(data);
+    EXPECT_EQ(job.GetPaperId(), wxPAPER_A4);
 }
 
 TEST(PageGeometry, PrintDataPaperAndOrientation)
