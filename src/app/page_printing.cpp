@@ -14,23 +14,21 @@
 
 namespace {
 
-// One sheet per copy, each the whole page copied 1:1 onto the paper.
+// The whole page copied 1:1 onto the paper, once: the printer makes the
+// copies.
 class PagePrintout : public wxPrintout {
 public:
-    PagePrintout(const wxBitmap& page, int copies, const wxString& title)
-        : wxPrintout(title), m_page(page), m_copies(copies)
-    {
-    }
+    PagePrintout(const wxBitmap& page, const wxString& title) : wxPrintout(title), m_page(page) {}
 
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override
     {
         *minPage = 1;
-        *maxPage = m_copies;
+        *maxPage = 1;
         *pageFrom = 1;
-        *pageTo = m_copies;
+        *pageTo = 1;
     }
 
-    bool HasPage(int page) override { return page >= 1 && page <= m_copies; }
+    bool HasPage(int page) override { return page == 1; }
 
     bool OnPrintPage(int /*page*/) override
     {
@@ -46,13 +44,10 @@ public:
         GetPPIPrinter(&ppiX, &ppiY);
         if (ppiX > 0 && ppiY > 0 && (ppiX != kPrintPixelsPerInch || ppiY != kPrintPixelsPerInch))
             dc->SetUserScale(double(ppiX) / kPrintPixelsPerInch, double(ppiY) / kPrintPixelsPerInch);
+        // The bitmap itself, not a blit: a blit goes through a copy that the
+        // printer context places a pixel off, losing the page's first column.
         const wxRect paper = GetPaperRectPixels();
-        const int width = std::min(paper.width > 0 ? paper.width : m_page.GetWidth(), m_page.GetWidth());
-        const int height =
-            std::min(paper.height > 0 ? paper.height : m_page.GetHeight(), m_page.GetHeight());
-        wxMemoryDC source;
-        source.SelectObjectAsSource(m_page);
-        dc->Blit(paper.x, paper.y, width, height, &source, 0, 0, wxCOPY, false);
+        dc->DrawBitmap(m_page, paper.x, paper.y, false);
         return true;
     }
 
@@ -60,7 +55,6 @@ public:
 
 private:
     const wxBitmap& m_page;
-    int m_copies;
     bool m_failed = false;
 };
 
@@ -81,14 +75,21 @@ public:
                                          printData.GetPrinterName());
             return false;
         }
-        wxPrintData data(printData);
+        const PrinterDestination* dest = FindDestination(printers, printer);
+        if (dest && !dest->acceptingJobs) {
+            error = wxString::Format(_("The printer \"%s\" does not accept jobs: nothing was printed."),
+                                     printer);
+            return false;
+        }
+        wxPrintData data = PrintDataForToolkitJob(printData);
         data.SetPrinterName(printer);
         data.SetQuality(kPrintPixelsPerInch);
-        // The copies are pages of the job, so the printer makes each once.
-        data.SetNoCopies(1);
+        // One page rendered once; the print system makes the copies.
+        data.SetNoCopies(copies);
         wxPrintDialogData dialogData(data);
+        dialogData.SetNoCopies(copies);
         wxPrinter toolkitPrinter(&dialogData);
-        PagePrintout printout(page, copies, title);
+        PagePrintout printout(page, title);
         bool printed = false;
         {
             // The toolkit's own error boxes would pop up over the kiosk; the
@@ -102,7 +103,20 @@ public:
                         : wxString::Format(_("Printing to \"%s\" failed."), printer);
             return false;
         }
+        if (dest && dest->stopped)
+            error = wxString::Format(_("The printer \"%s\" is stopped: the page waits in its queue."),
+                                     printer);
         return true;
+    }
+
+private:
+    static const PrinterDestination* FindDestination(const std::vector<PrinterDestination>& printers,
+                                                     const wxString& name)
+    {
+        for (const PrinterDestination& dest : printers)
+            if (dest.name == name)
+                return &dest;
+        return nullptr;
     }
 };
 
@@ -141,6 +155,8 @@ PagePrintResult PrintPage(const wxBitmap& page, int copies, wxString* error)
         PagePrintBackend& backend = g_backend ? *g_backend : ToolkitPrintBackend();
         if (!backend.PrintPages(page, copies, PrintJobTitle(), data, message))
             result = PagePrintResult::Failed;
+        else if (!message.empty())
+            result = PagePrintResult::Waiting;
     }
     if (error)
         *error = message;

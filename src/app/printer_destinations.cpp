@@ -2,6 +2,9 @@
 
 #include <cups/cups.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 std::vector<PrinterDestination> CupsDestinations()
@@ -17,6 +20,11 @@ std::vector<PrinterDestination> CupsDestinations()
         PrinterDestination dest;
         dest.name = wxString::FromUTF8(dests[i].name);
         dest.isDefault = dests[i].is_default != 0;
+        const char* accepting =
+            cupsGetOption("printer-is-accepting-jobs", dests[i].num_options, dests[i].options);
+        dest.acceptingJobs = !accepting || std::strcmp(accepting, "false") != 0;
+        const char* state = cupsGetOption("printer-state", dests[i].num_options, dests[i].options);
+        dest.stopped = state && std::atoi(state) == IPP_PSTATE_STOPPED;
         list.push_back(dest);
     }
     cupsFreeDests(count, dests);

@@ -10,6 +10,10 @@
 struct PrinterDestination {
     wxString name;
     bool isDefault = false;
+    // The queue takes new jobs (a rejecting queue refuses every job).
+    bool acceptingJobs = true;
+    // The queue is paused: jobs wait in it until it is started again.
+    bool stopped = false;
 };
 
 // The print system's destinations in its own order; empty when it has none

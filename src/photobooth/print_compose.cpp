@@ -191,17 +191,38 @@ wxString ReservePrintCopyPath(const wxString& folder, const wxString& stamp)
 }
 
 std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const wxString& fileName,
-                                              std::time_t now)
+                                              std::time_t now, const std::atomic<bool>* cancelled,
+                                              wxString* error)
 {
-    auto printed = std::make_unique<PrintedPage>();
+    auto stop = [cancelled] { return cancelled && cancelled->load(); };
+    if (error)
+        error->clear();
     const int W = std::max(1, input.page.widthPx);
     const int H = std::max(1, input.page.heightPx);
+    const wxString tooLarge = wxString::Format(
+        _("The print page of %d x %d pixels cannot be made: nothing was printed. Choose a smaller paper with Page Setup."),
+        W, H);
+    if (static_cast<long long>(W) * H > kPageMaxPixels) {
+        if (error)
+            *error = tooLarge;
+        return nullptr;
+    }
+    if (stop())
+        return nullptr;
+    auto printed = std::make_unique<PrintedPage>();
     wxImage& page = printed->page;
     page.Create(W, H, false);
+    if (!page.IsOk() || page.GetData() == nullptr) {
+        if (error)
+            *error = tooLarge;
+        return nullptr;
+    }
     std::memset(page.GetData(), 255, static_cast<std::size_t>(W) * H * 3);
 
     const int columns = std::max(1, input.grid.m_photoboothNumberOfColumns);
     const PhotoArea area = DrawDecorations(page, input.imageDir, input.customLayout, columns);
+    if (stop())
+        return nullptr;
 
     MyStringMap tags;
     if (input.cameraConnected)
@@ -238,7 +259,9 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
                 continue;
             wxImage* out = &entry.second;
             const Key key = entry.first;
-            auto work = [&input, &effects, out, key, photo] {
+            auto work = [&input, &effects, &stop, out, key, photo] {
+                if (stop())
+                    return;
                 const wxString& path = input.photos[static_cast<std::size_t>(photo)];
                 wxImage image = GetBitmapFromJpeg(path, std::get<1>(key), std::get<2>(key),
                                                   std::get<3>(key), input.bw, input.sharpening);
@@ -254,6 +277,8 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
         for (std::thread& t : decoders)
             t.join();
     }
+    if (stop())
+        return nullptr;
     DrawPlacements(page, placements, [&decoded](const PhotoPlacement& p) {
         auto it = decoded.find(Key(p.photo, p.decodeSize.x, p.decodeSize.y, p.decodeRotation));
         return it == decoded.end() ? wxImage() : it->second;
@@ -305,10 +330,17 @@ void RunPrintJob(const PrintJobInput& input, const PrintJobEnv& env,
                 copyPath = ReservePrintCopyPath(folder, fileName);
                 fileName = wxFileName(copyPath).GetFullName();
             }
-            std::unique_ptr<PrintedPage> page = ComposePrintPage(input, fileName, started);
-            page->copyPath = copyPath;
+            wxString error;
+            std::unique_ptr<PrintedPage> page =
+                ComposePrintPage(input, fileName, started, &cancelled, &error);
             if (cancelled)
                 return;
+            if (!page) {
+                if (env.failed)
+                    env.failed(error);
+                return;
+            }
+            page->copyPath = copyPath;
             if (input.waitForPhotoDisplay && env.photoOnDisplay)
                 while (env.photoOnDisplay())
                     if (!env.sleep(250))

@@ -102,8 +102,13 @@ wxImage LoadPhotoOverlay(const wxString& imageDir);
 // (with tags replaced, "{filename}" by fileName) are listed for
 // DrawPageCaptions. Photos are decoded in parallel, each scaled while
 // decoding. Never throws; an unreadable photo leaves its place empty.
+// Null, with `error` saying why, when the page cannot be made (more than
+// kPageMaxPixels, or no memory for it); null without an error once
+// `cancelled` is seen, which is asked between the steps and before each photo.
 std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const wxString& fileName,
-                                              std::time_t now);
+                                              std::time_t now,
+                                              const std::atomic<bool>* cancelled = nullptr,
+                                              wxString* error = nullptr);
 
 // Draws the page's remaining captions in their fonts and colours and empties
 // the list. GUI thread (fonts and drawing contexts live there).
@@ -132,6 +137,9 @@ struct PrintJobEnv {
     // the GUI thread takes the printing mark back and shows the ready screen.
     // Called on the job's thread, at its very end, also when cancelled.
     std::function<void()> ended;
+    // The page could not be made: the job gives up with this text for the
+    // operator (before `ended`). Called on the job's thread.
+    std::function<void(const wxString&)> failed;
     PrintPageSlot* slot = nullptr;
 };
 

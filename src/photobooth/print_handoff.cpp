@@ -7,6 +7,7 @@
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/page_output.h"
 #include "photobooth/print_compose.h"
+#include "photobooth/print_problem.h"
 #include "photobooth/print_slot.h"
 
 #include <wx/statusbr.h>
@@ -14,10 +15,6 @@
 #include <cstdio>
 #include <ctime>
 
-namespace {
-
-// A failed copy or print reaches the operator on the kiosk's status line and
-// the main window's, and stderr keeps it for later.
 void ReportPrintProblem(CalvexaWin& window, const wxString& text)
 {
     std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(text.utf8_str()));
@@ -27,6 +24,8 @@ void ReportPrintProblem(CalvexaWin& window, const wxString& text)
     if (window.m_statusBar)
         window.m_statusBar->SetStatusText(text, 0);
 }
+
+namespace {
 
 // False when the guest cancelled (or let the screen time out into a cancel).
 bool ConfirmPrint(CalvexaWin& window, const PrintedPage& page)
@@ -63,8 +62,11 @@ void HandOff(CalvexaWin& window, PrintedPage& page)
     wxString error;
     if (plan.saveCopy && !SavePrintCopy(page.page, page.copyPath, &error))
         problems = error;
-    if (plan.print && PrintPage(page.page, window.m_photoboothPrintCopies, &error) == PagePrintResult::Failed)
-        problems += (problems.empty() ? wxString() : wxString(wxS("  "))) + error;
+    if (plan.print) {
+        const PagePrintResult printed = PrintPage(page.page, window.m_photoboothPrintCopies, &error);
+        if (printed == PagePrintResult::Failed || printed == PagePrintResult::Waiting)
+            problems += (problems.empty() ? wxString() : wxString(wxS("  "))) + error;
+    }
     if (!problems.empty())
         ReportPrintProblem(window, problems);
 }

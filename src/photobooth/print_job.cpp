@@ -5,6 +5,7 @@
 #include "app/print_globals.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/print_compose.h"
+#include "photobooth/print_problem.h"
 
 #include <wx/event.h>
 #include <wx/intl.h>
@@ -76,6 +77,12 @@ PrintJobInput PrintInputFromWindow(CalvexaWin& w)
 
 void CalvexaWin::PrintPhotoBoothImages()
 {
+    PrintJobInput input = PrintInputFromWindow(*this);
+    if (input.photos.empty()) {
+        // A page of decorations alone would waste a sheet of photo paper.
+        ReportPrintProblem(*this, _("There are no photos to print."));
+        return;
+    }
     ++m_photoboothPrinting;
     if (m_fullScreenDlg && m_photoboothDisplayCountdown <= 1)
         m_fullScreenDlg->PhotoboothImage(PhotoboothFolder() + _("/processing.jpg"), true);
@@ -98,7 +105,11 @@ void CalvexaWin::PrintPhotoBoothImages()
                     m_fullScreenDlg->PhotoboothReady();
             })));
     };
-    g_photoboothPrintJobs.Start(PrintInputFromWindow(*this), std::move(env));
+    env.failed = [this](const wxString& text) {
+        PostCameraEvent(new wxAsyncMethodCallEventFunctor<std::function<void()>>(
+            this, std::function<void()>([this, text] { ReportPrintProblem(*this, text); })));
+    };
+    g_photoboothPrintJobs.Start(std::move(input), std::move(env));
 }
 
 void CalvexaWin::ReprintPhotoboothPhotos()

@@ -449,4 +449,44 @@ TEST_F(PrintCompose, CancelEndsAJobWhosePageIsNeverTaken)
     EXPECT_EQ(jobs.Running(), 0);
 }
 
+// A page that cannot be made (a paper far beyond any booth's) ends the job
+// with a word for the operator instead of writing through a missing image.
+TEST_F(PrintCompose, APageTooLargeToMakeEndsTheJobWithAMessage)
+{
+    FakeWorld world;
+    std::vector<wxString> failures;
+    PrintJobEnv env = world.Env();
+    env.failed = [&failures](const wxString& text) { failures.push_back(text); };
+    PrintJobInput in = Input(kPageSideLimitPx, kPageSideLimitPx);
+    in.output = PHOTOBOOTH_OUTPUT_PRINT_AND_COPY;
+    in.photos = {Photo("a.jpg", 60, 40, 200, 10, 10)};
+    std::atomic<bool> cancelled{false};
+    RunPrintJob(in, env, cancelled);
+    EXPECT_TRUE(world.slot.IsEmpty());
+    EXPECT_EQ(world.ended, 1);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].Find(wxString::Format("%d x %d", kPageSideLimitPx, kPageSideLimitPx)),
+              wxNOT_FOUND)
+        << failures[0];
+    // The photo is still there.
+    EXPECT_TRUE(wxFileExists(in.photos[0]));
+
+    wxString error;
+    EXPECT_FALSE(ComposePrintPage(in, "x.jpg", 1000, nullptr, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+// A cancel (the program ending) stops the composition at its next step.
+TEST_F(PrintCompose, ACancelledCompositionMakesNoPage)
+{
+    PrintJobInput in = Input(200, 100);
+    in.photos = {Photo("a.jpg", 60, 40, 200, 10, 10)};
+    std::atomic<bool> cancelled{true};
+    wxString error = "old";
+    EXPECT_FALSE(ComposePrintPage(in, "x.jpg", 1000, &cancelled, &error));
+    EXPECT_TRUE(error.empty());
+    cancelled = false;
+    EXPECT_TRUE(ComposePrintPage(in, "x.jpg", 1000, &cancelled, &error));
+}
+
 } // namespace

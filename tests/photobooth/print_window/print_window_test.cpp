@@ -175,6 +175,21 @@ TEST_F(PrintFromWindow, ReprintIsRefusedDuringAShotOrASequence)
     EXPECT_EQ(frame->m_photoboothPrinting, 0);
 }
 
+// Nothing to print is said, and no blank page goes to the photo paper.
+TEST_F(PrintFromWindow, ReprintWithoutPhotosPrintsNothingAndSaysSo)
+{
+    frame->m_images.RemoveAt(0, frame->m_images.Count());
+    frame->m_photoboothOutput = PHOTOBOOTH_OUTPUT_PRINT;
+    testing::internal::CaptureStderr();
+    frame->ReprintPhotoboothPhotos();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(frame->m_photoboothPrinting, 0);
+    EXPECT_EQ(g_photoboothPrintJobs.Running(), 0);
+    EXPECT_TRUE(g_photoboothPrintSlot.IsEmpty());
+    EXPECT_NE(err.find("There are no photos to print."), std::string::npos) << err;
+    EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "There are no photos to print.");
+}
+
 TEST_F(PrintFromWindow, JobEndShowsTheReadyScreenAfterTheMinimumTime)
 {
     for (const char* name : {"processing.jpg", "ready.jpg"}) {
