@@ -44,8 +44,7 @@ public:
         GetPPIPrinter(&ppiX, &ppiY);
         if (ppiX > 0 && ppiY > 0 && (ppiX != kPrintPixelsPerInch || ppiY != kPrintPixelsPerInch))
             dc->SetUserScale(double(ppiX) / kPrintPixelsPerInch, double(ppiY) / kPrintPixelsPerInch);
-        // The bitmap itself, not a blit: a blit goes through a copy that the
-        // printer context places a pixel off, losing the page's first column.
+        // The bitmap itself, drawn at the paper's corner at its own size.
         const wxRect paper = GetPaperRectPixels();
         dc->DrawBitmap(m_page, paper.x, paper.y, false);
         return true;

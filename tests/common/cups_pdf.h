@@ -1,5 +1,6 @@
-// The CUPS PDF printer "CalvexaPDF" of the test machine (tools/cups_pdf.sh):
-// whether it is there, its jobs, and the PDF files it writes.
+// The CUPS PDF printer "CalvexaPDF" of the tests' own CUPS server
+// (tools/cups_pdf.sh, reached through CUPS_SERVER, its PDFs in
+// CALVEXA_PDF_OUT): whether it is there, its jobs, and the PDF files it writes.
 #pragma once
 
 #include "app/printer_destinations.h"
@@ -11,6 +12,7 @@
 #include <wx/textfile.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -27,22 +29,17 @@ inline const char* PrinterName()
 // Empty when the printer and its output folder are there; else why not.
 inline wxString Missing(wxString* outFolder)
 {
+    wxString folder;
+    if (!wxGetEnv("CUPS_SERVER", nullptr) || !wxGetEnv("CALVEXA_PDF_OUT", &folder))
+        return "no CUPS server of the tests' own (tools/cups_pdf.sh, run by ctest)";
     bool found = false;
     for (const PrinterDestination& dest : ListPrinterDestinations())
         found = found || dest.name == PrinterName();
     if (!found)
         return "no CUPS printer named CalvexaPDF (tools/cups_pdf.sh start <folder> adds one)";
-    wxTextFile conf;
-    if (!wxFileName::FileExists("/etc/cups/cups-pdf.conf") || !conf.Open("/etc/cups/cups-pdf.conf"))
-        return "/etc/cups/cups-pdf.conf cannot be read";
-    for (wxString line = conf.GetFirstLine(); !conf.Eof(); line = conf.GetNextLine()) {
-        if (line.StartsWith("Out ")) {
-            *outFolder = line.Mid(4).Trim().Trim(false);
-            break;
-        }
-    }
-    if (outFolder->empty() || outFolder->Contains("${") || !wxFileName::DirExists(*outFolder))
-        return "cups-pdf writes to no fixed folder (tools/cups_pdf.sh start <folder> sets one)";
+    if (folder.empty() || !wxFileName::DirExists(folder))
+        return "the PDF printer's folder " + folder + " is missing";
+    *outFolder = folder;
     return wxString();
 }
 
@@ -110,6 +107,44 @@ struct PdfInfo {
     double heightPt = 0;
 };
 
+// The newest job of the printer (any state), 0 when there is none.
+inline int NewestJobId()
+{
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, PrinterName(), 0, CUPS_WHICHJOBS_ALL);
+    int newest = 0;
+    for (int i = 0; i < count; ++i)
+        newest = std::max(newest, jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    return newest;
+}
+
+// An integer attribute of a job ("copies", "job-state"); -1 when it has none.
+inline int JobAttribute(int jobId, const char* name)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const std::string uri = "ipp://localhost/jobs/" + std::to_string(jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, name);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    int value = -1;
+    if (ipp_attribute_t* attr = response ? ippFindAttribute(response, name, IPP_TAG_ZERO) : nullptr)
+        value = ippGetInteger(attr, 0);
+    ippDelete(response);
+    return value;
+}
+
+// The printer's queue as an administrator sets it: "cupsreject",
+// "cupsaccept", "cupsdisable", "cupsenable", or "cancel -a".
+inline void Admin(const std::string& command)
+{
+    std::string tool = command.substr(0, command.find(' '));
+    const std::string rest = command.substr(tool.size());
+    if (tool != "cancel")
+        tool = "/usr/sbin/" + tool;
+    Run(tool + rest + " " + PrinterName() + " 2>&1");
+}
+
 // Pages and the size of page 1, from pdfinfo.
 inline PdfInfo Info(const wxString& pdf)
 {
@@ -122,6 +157,22 @@ inline PdfInfo Info(const wxString& pdf)
     if (size != std::string::npos)
         std::sscanf(out.c_str() + size + 10, " %lf x %lf", &info.widthPt, &info.heightPt);
     return info;
+}
+
+// The pixel size of the first image in the PDF, from pdfimages; 0 x 0 when
+// there is none.
+inline wxSize FirstImageSize(const wxString& pdf)
+{
+    const std::string out = Run("pdfimages -list '" + pdf.ToStdString() + "' 2>/dev/null");
+    // Two heading lines, then "page num type width height ...".
+    size_t line = out.find('\n');
+    line = line == std::string::npos ? line : out.find('\n', line + 1);
+    int page = 0, num = 0, width = 0, height = 0;
+    char type[32] = {0};
+    if (line != std::string::npos &&
+        std::sscanf(out.c_str() + line + 1, " %d %d %31s %d %d", &page, &num, type, &width, &height) == 5)
+        return wxSize(width, height);
+    return wxSize();
 }
 
 // Page 1 rendered at 300 pixels per inch.

@@ -1,12 +1,15 @@
 // Real printing: photobooth pages go through the toolkit's printing to the
-// CUPS PDF printer "CalvexaPDF", and the PDF it writes is read back. Skipped
-// where that printer does not exist (tools/cups_pdf.sh sets it up in CI).
+// CUPS PDF printer "CalvexaPDF" of the tests' own CUPS server, and the PDF it
+// writes is read back. Skipped where that server does not run
+// (tools/cups_pdf.sh, started by ctest).
 #include "common/cups_pdf.h"
 #include "common/sim_window.h"
 
 #include "app/calvexa_win.h"
 #include "app/print_globals.h"
+#include "common/page_setup_paper.h"
 #include "common/temp_folder.h"
+#include "layouts/page_geometry.h"
 #include "layouts/test_page.h"
 #include "photobooth/confirm_printing_dlg.h"
 #include "photobooth/fullscreen_dlg.h"
@@ -87,9 +90,15 @@ protected:
         simwindow::Settle(200);
         // 4 x 6 inches, portrait, on the PDF printer.
         g_printData->SetPrinterName(cupspdf::PrinterName());
-        g_printData->SetPaperId(wxPAPER_NONE);
-        g_printData->SetPaperSize(wxSize(102, 152));
-        g_printData->SetOrientation(wxPORTRAIT);
+        ChoosePaper("na_index-4x6");
+    }
+
+    // The paper as Page Setup leaves it in the shared print data.
+    static void ChoosePaper(const char* paper)
+    {
+        wxPageSetupDialogData setup(*g_printData);
+        ASSERT_TRUE(pagesetup::ChoosePaper(setup, paper, wxPORTRAIT));
+        *g_printData = setup.GetPrintData();
     }
 
     void TearDown() override
@@ -131,10 +140,10 @@ protected:
         return page;
     }
 
-    void HandOver(const wxString& copyPath)
+    void HandOver(const wxString& copyPath, const wxImage& image = Page())
     {
         auto page = std::make_unique<PrintedPage>();
-        page->page = Page();
+        page->page = image;
         page->copyPath = copyPath;
         g_photoboothPrintSlot.Publish(std::move(page));
         dialogs.watching = true;
@@ -150,7 +159,7 @@ protected:
     wxString booth;
 };
 
-TEST_F(CupsPrintingTest, AConfirmedPagePrintsOneJobWithASheetPerCopy)
+TEST_F(CupsPrintingTest, AConfirmedPagePrintsOneJobOfThreeCopies)
 {
     OpenBooth();
     frame->m_photoboothOutput = 1;  // "Print and save JPEG copy"
@@ -164,10 +173,12 @@ TEST_F(CupsPrintingTest, AConfirmedPagePrintsOneJobWithASheetPerCopy)
 
     EXPECT_EQ(frame->m_photoboothPrintCopies, 3);
     EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs + 1);
+    // The page is rendered once; the print system makes the copies.
+    EXPECT_EQ(cupspdf::JobAttribute(cupspdf::NewestJobId(), "copies"), 3);
     const wxString pdf = cupspdf::WaitForPdf(out, before, completed + 1);
     ASSERT_FALSE(pdf.empty()) << "no PDF in " << out;
     const cupspdf::PdfInfo info = cupspdf::Info(pdf);
-    EXPECT_EQ(info.pages, 3);
+    EXPECT_GE(info.pages, 1);
     EXPECT_NEAR(info.widthPt, 288, 1.5);
     EXPECT_NEAR(info.heightPt, 432, 1.5);
     EXPECT_EQ(dialogs.printDialogsShown, 0);
@@ -217,6 +228,78 @@ TEST_F(CupsPrintingTest, APrinterThatIsGoneIsReportedAndNothingPrints)
     EXPECT_NE(frame->m_statusBar->GetStatusText(0).Find("CalvexaNoSuchPrinter"), wxNOT_FOUND);
 }
 
+// Photo papers chosen in Page Setup print on a page of their own size that
+// holds the whole composed page at 300 pixels per inch.
+TEST_F(CupsPrintingTest, APhotoPaperFromPageSetupPrintsOnItsOwnPageSize)
+{
+    struct Case {
+        const char* paper;
+        double widthPt, heightPt;
+        int widthPx, heightPx;
+    };
+    const Case cases[] = {
+        {"na_index-4x6", 288, 432, 1200, 1800},
+        {"na_5x7", 360, 504, 1500, 2100},
+    };
+    frame->m_photoboothOutput = 0;
+    frame->m_photoboothPrintCopies = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        ChoosePaper(c.paper);
+        const PageGeometry geometry = PageGeometryForPrintData(g_printData);
+        ASSERT_EQ(geometry.widthPx, c.widthPx);
+        ASSERT_EQ(geometry.heightPx, c.heightPx);
+        wxImage page(geometry.widthPx, geometry.heightPx);
+        page.SetRGB(wxRect(0, 0, geometry.widthPx, geometry.heightPx), 255, 255, 255);
+        // A black first column: a page drawn a pixel off loses it.
+        page.SetRGB(wxRect(0, 0, 1, geometry.heightPx), 0, 0, 0);
+        const auto before = cupspdf::PdfFiles(out);
+        const int completed = cupspdf::JobCount(CUPS_WHICHJOBS_COMPLETED);
+
+        HandOver(wxString(), page);
+
+        const wxString pdf = cupspdf::WaitForPdf(out, before, completed + 1);
+        ASSERT_FALSE(pdf.empty()) << "no PDF in " << out;
+        const cupspdf::PdfInfo info = cupspdf::Info(pdf);
+        EXPECT_EQ(info.pages, 1);
+        EXPECT_NEAR(info.widthPt, c.widthPt, 1.5);
+        EXPECT_NEAR(info.heightPt, c.heightPt, 1.5);
+        EXPECT_EQ(cupspdf::FirstImageSize(pdf), wxSize(c.widthPx, c.heightPx));
+        const wxImage printed = cupspdf::RenderFirstPage(pdf, scratch);
+        ASSERT_TRUE(printed.IsOk());
+        EXPECT_LT(printed.GetRed(0, geometry.heightPx / 2), 100);
+        wxRemoveFile(pdf);
+    }
+}
+
+// A queue that refuses jobs loses no print silently; a paused one keeps the
+// page and says that it waits.
+TEST_F(CupsPrintingTest, ARejectingOrStoppedQueueIsReported)
+{
+    frame->m_photoboothOutput = 0;
+    frame->m_photoboothPrintCopies = 1;
+    cupspdf::Admin("cupsreject");
+    int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+    testing::internal::CaptureStderr();
+    HandOver(wxString());
+    std::string err = testing::internal::GetCapturedStderr();
+    cupspdf::Admin("cupsaccept");
+    EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs);
+    EXPECT_NE(err.find("does not accept jobs"), std::string::npos) << err;
+    EXPECT_NE(frame->m_statusBar->GetStatusText(0).Find("does not accept jobs"), wxNOT_FOUND);
+
+    cupspdf::Admin("cupsdisable");
+    jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+    testing::internal::CaptureStderr();
+    HandOver(wxString());
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs + 1);
+    cupspdf::Admin("cancel -a");
+    cupspdf::Admin("cupsenable");
+    EXPECT_NE(err.find("is stopped"), std::string::npos) << err;
+    EXPECT_NE(frame->m_statusBar->GetStatusText(0).Find("is stopped"), wxNOT_FOUND);
+}
+
 TEST_F(CupsPrintingTest, TheLayoutTestPagePrintsOnePageOfThePapersSize)
 {
     g_printData->SetPaperId(wxPAPER_LETTER);
@@ -236,6 +319,7 @@ TEST_F(CupsPrintingTest, TheLayoutTestPagePrintsOnePageOfThePapersSize)
     EXPECT_EQ(info.pages, 1);
     EXPECT_NEAR(info.widthPt, 612, 1.5);
     EXPECT_NEAR(info.heightPt, 792, 1.5);
+    EXPECT_EQ(cupspdf::FirstImageSize(pdf), wxSize(2550, 3300));
     EXPECT_EQ(dialogs.printDialogsShown, 0);
     // The box at its place in printer pixels from the paper's corner.
     const wxImage printed = cupspdf::RenderFirstPage(pdf, scratch);
