@@ -5,6 +5,7 @@
 #include "app/main_window_rules.h"
 #include "app/preferences.h"
 #include "app/print_globals.h"
+#include "app/printer_destinations.h"
 #include "camera/camera.h"
 #include "camera/camera_events.h"
 #include "liveview/evf_dialog.h"
@@ -223,6 +224,9 @@ void CalvexaWin::Init()
     // The live-view and image preview windows need the frame's native window
     // as their parent: Create makes them.
     g_printData = new wxPrintData;
+    // A booth restarted after a power cut prints on the paper its printer
+    // holds, not on the toolkit's A4.
+    ApplyPaperDefaults(DestinationPaperDefaults(g_printData->GetPrinterName()), *g_printData);
     g_pageSetupData = new wxPageSetupDialogData;
 
     PublishSnapshot();

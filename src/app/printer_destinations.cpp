@@ -1,7 +1,9 @@
 #include "app/printer_destinations.h"
 
 #include <cups/cups.h>
+#include <wx/paper.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -79,4 +81,66 @@ wxString ResolvePrinter(const std::vector<PrinterDestination>& destinations,
             return dest.name;
     }
     return wxString();
+}
+
+PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName)
+{
+    PrinterPaperDefaults defaults;
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const wxScopedCharBuffer name = printerName.utf8_str();
+    cups_dest_t* dest = cupsGetDest(printerName.empty() ? nullptr : name.data(), nullptr, count, dests);
+    if (dest) {
+        if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+            // The queue's "media" option (set by its administrator), else
+            // the printer's media-default; a name such as
+            // "na_index-4x6_4x6in", "4x6" or "A4".
+            const char* media = cupsGetOption("media", dest->num_options, dest->options);
+            if (!media) {
+                if (ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media"))
+                    media = ippGetString(attr, 0, nullptr);
+            }
+            const pwg_media_t* pwg = nullptr;
+            if (media) {
+                pwg = pwgMediaForPWG(media);
+                if (!pwg)
+                    pwg = pwgMediaForPPD(media);
+                if (!pwg)
+                    pwg = pwgMediaForLegacy(media);
+            }
+            // Hundredths of a millimetre.
+            if (pwg && pwg->width > 0 && pwg->length > 0) {
+                defaults.hasPaper = true;
+                defaults.tenthsMM = wxSize((std::min(pwg->width, pwg->length) + 5) / 10,
+                                           (std::max(pwg->width, pwg->length) + 5) / 10);
+            }
+            int orientation = 0;
+            if (const char* value = cupsGetOption("orientation-requested", dest->num_options, dest->options))
+                orientation = std::atoi(value);
+            else if (ipp_attribute_t* attr =
+                         cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "orientation-requested"))
+                orientation = ippGetInteger(attr, 0);
+            if (orientation == IPP_ORIENT_PORTRAIT || orientation == IPP_ORIENT_LANDSCAPE) {
+                defaults.hasOrientation = true;
+                defaults.orientation = orientation == IPP_ORIENT_LANDSCAPE ? wxLANDSCAPE : wxPORTRAIT;
+            }
+            cupsFreeDestInfo(info);
+        }
+    }
+    cupsFreeDests(count, dests);
+    return defaults;
+}
+
+void ApplyPaperDefaults(const PrinterPaperDefaults& defaults, wxPrintData& data)
+{
+    if (defaults.hasPaper) {
+        wxPrintPaperDatabase table;
+        table.CreateDatabase();
+        const wxPaperSize id = table.GetSize(defaults.tenthsMM);
+        data.SetPaperId(id);
+        if (id == wxPAPER_NONE)
+            data.SetPaperSize(defaults.tenthsMM);
+    }
+    if (defaults.hasOrientation)
+        data.SetOrientation(defaults.orientation);
 }

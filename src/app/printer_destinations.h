@@ -2,6 +2,8 @@
 // choice and for checking that a chosen printer still exists.
 #pragma once
 
+#include <wx/cmndata.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -37,3 +39,21 @@ int InitialPrinterChoice(const std::vector<PrinterDestination>& destinations,
 // chosen.
 wxString ResolvePrinter(const std::vector<PrinterDestination>& destinations,
                         const wxString& printerName);
+
+// A destination's own default paper and orientation, as its queue keeps them.
+struct PrinterPaperDefaults {
+    bool hasPaper = false;
+    wxSize tenthsMM;  // portrait, in tenths of a millimetre
+    bool hasOrientation = false;
+    wxPrintOrientation orientation = wxPORTRAIT;
+};
+
+// The defaults of the destination `printerName` (the default destination for
+// an empty name); nothing known when the print system has no such
+// destination or cannot be reached. GUI thread.
+PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName);
+
+// Sets the print data's paper (a named paper of the toolkit's table where one
+// matches, else a custom size in tenths of a millimetre, as Page Setup keeps
+// it) and orientation to what `defaults` knows; the rest stays.
+void ApplyPaperDefaults(const PrinterPaperDefaults& defaults, wxPrintData& data);

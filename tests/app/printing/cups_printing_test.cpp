@@ -300,6 +300,36 @@ TEST_F(CupsPrintingTest, ARejectingOrStoppedQueueIsReported)
     EXPECT_NE(frame->m_statusBar->GetStatusText(0).Find("is stopped"), wxNOT_FOUND);
 }
 
+// The program starts on the paper and orientation the printer's queue keeps,
+// not on A4.
+TEST_F(CupsPrintingTest, TheStartingPaperIsTheDefaultPrintersOwn)
+{
+    cupspdf::Run(std::string("/usr/sbin/lpadmin -p ") + cupspdf::PrinterName() +
+                 " -o PageSize=4x6 -o orientation-requested-default=4 2>&1");
+    simwindow::Close(frame);
+    frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                           wxDEFAULT_FRAME_STYLE);
+    simwindow::Settle(100);
+    const PageGeometry page = PageGeometryForPrintData(g_printData);
+    const PrinterPaperDefaults fiveBySeven = [] {
+        cupspdf::Run(std::string("/usr/sbin/lpadmin -p ") + cupspdf::PrinterName() +
+                     " -o PageSize=5x7 -o orientation-requested-default=3 2>&1");
+        return DestinationPaperDefaults(cupspdf::PrinterName());
+    }();
+    cupspdf::Run(std::string("/usr/sbin/lpadmin -p ") + cupspdf::PrinterName() + " -o PageSize=A4 2>&1");
+
+    EXPECT_EQ(g_printData->GetOrientation(), wxLANDSCAPE);
+    EXPECT_EQ(page.widthPx, 1800);
+    EXPECT_EQ(page.heightPx, 1200);
+    ASSERT_TRUE(fiveBySeven.hasPaper);
+    EXPECT_EQ(fiveBySeven.tenthsMM, wxSize(1270, 1778));
+    EXPECT_TRUE(fiveBySeven.hasOrientation);
+    EXPECT_EQ(fiveBySeven.orientation, wxPORTRAIT);
+    wxPrintData data;
+    ApplyPaperDefaults(DestinationPaperDefaults(cupspdf::PrinterName()), data);
+    EXPECT_EQ(data.GetPaperId(), wxPAPER_A4);
+}
+
 TEST_F(CupsPrintingTest, TheLayoutTestPagePrintsOnePageOfThePapersSize)
 {
     g_printData->SetPaperId(wxPAPER_LETTER);
