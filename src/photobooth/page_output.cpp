@@ -1,5 +1,7 @@
 #include "photobooth/page_output.h"
 
+#include "camera/file_naming.h"
+#include "camera/shot_rescue.h"
 #include "imaging/safe_save.h"
 #include "layouts/page_geometry.h"
 
@@ -36,10 +38,22 @@ bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error)
             message = wxString::Format(_("Error writing file: %s (the page could not be encoded)"), path);
         } else {
             const wxStreamBuffer* buffer = jpeg.GetOutputStreamBuffer();
-            if (SaveFileAtomically(path, buffer->GetBufferStart(), buffer->GetIntPosition(), &message))
+            const void* bytes = buffer->GetBufferStart();
+            const size_t size = static_cast<size_t>(buffer->GetIntPosition());
+            if (SaveFileAtomically(path, bytes, size, &message)) {
                 message.clear();
-            else if (message.empty())
-                message = wxString::Format(_("Error writing file: %s"), path);
+            } else {
+                if (message.empty())
+                    message = wxString::Format(_("Error writing file: %s"), path);
+                // Kept like a shot: a new file of the same name in the
+                // rescue folder.
+                const wxString folder = RescueFolder();
+                wxString rescue = folder + path.AfterLast('/');
+                if (CreateDir(folder) && WriteNewFile(rescue, bytes, size))
+                    message += wxString::Format(_("; the page copy was saved as %s"), rescue);
+                else
+                    message += wxString::Format(_("; the rescue copy failed too: %s"), rescue);
+            }
         }
     }
     if (error)

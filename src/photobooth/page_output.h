@@ -16,6 +16,8 @@ PageOutputPlan PlanPageOutput(int output);
 
 // Saves the page as a JPEG (quality 97, marked 300 pixels per inch) at
 // `path`, replacing the file only once the new one is complete. False with
-// `error` saying which file and why. Sets the image's save options. Any
+// `error` saying which file and why; a page that could not be written there
+// goes, like a shot, under the same name into the rescue folder
+// (camera/shot_rescue.h), and `error` says where. Sets the image's save options. Any
 // thread, for an image no other thread touches.
 bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error);

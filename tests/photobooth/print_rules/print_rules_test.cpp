@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/imagjpeg.h>
+#include <wx/utils.h>
 #include <wx/wfstream.h>
 
 namespace {
@@ -50,9 +51,19 @@ protected:
         folder = wxFileName::CreateTempFileName("calvexa-prints");
         wxRemoveFile(folder);
         ASSERT_TRUE(wxFileName::Mkdir(folder));
+        dataHome = wxFileName::CreateTempFileName("calvexa-data");
+        wxRemoveFile(dataHome);
+        ASSERT_TRUE(wxFileName::Mkdir(dataHome));
+        wxGetEnv("XDG_DATA_HOME", &oldDataHome);
+        wxSetEnv("XDG_DATA_HOME", dataHome);
     }
 
-    void TearDown() override { wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE); }
+    void TearDown() override
+    {
+        wxSetEnv("XDG_DATA_HOME", oldDataHome);
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        wxFileName::Rmdir(dataHome, wxPATH_RMDIR_RECURSIVE);
+    }
 
     static wxImage Page()
     {
@@ -63,6 +74,8 @@ protected:
     }
 
     wxString folder;
+    wxString dataHome;
+    wxString oldDataHome;
 };
 
 TEST_F(PrintCopyTest, WritesAJpegOfThePageAt300PixelsPerInch)
@@ -116,6 +129,28 @@ TEST_F(PrintCopyTest, AFailedCopySaysWhichFileAndLeavesNothing)
     wxImage none;
     EXPECT_FALSE(SavePrintCopy(none, folder + "/none.jpg", &error));
     EXPECT_FALSE(wxFileName::FileExists(folder + "/none.jpg"));
+}
+
+// A copy that cannot be written (a full disk, a missing folder) is kept in
+// the rescue folder like a shot, and the operator is told where.
+TEST_F(PrintCopyTest, AFailedCopyIsRescuedAndSaysWhere)
+{
+    wxImage page = Page();
+    const wxString path = folder + "/missing/20261212_101010.jpg";
+    const wxString rescued = dataHome + "/Calvexa/rescue/20261212_101010.jpg";
+    wxString error;
+    EXPECT_FALSE(SavePrintCopy(page, path, &error));
+    EXPECT_NE(error.Find(path), wxNOT_FOUND) << error;
+    EXPECT_NE(error.Find(rescued), wxNOT_FOUND) << error;
+    wxImage copy;
+    ASSERT_TRUE(copy.LoadFile(rescued, wxBITMAP_TYPE_JPEG));
+    EXPECT_EQ(copy.GetSize(), wxSize(600, 900));
+
+    // A second one of the same name never replaces the first.
+    EXPECT_FALSE(SavePrintCopy(page, path, &error));
+    wxArrayString kept;
+    wxDir::GetAllFiles(dataHome + "/Calvexa/rescue", &kept);
+    EXPECT_EQ(kept.size(), 2u);
 }
 
 TEST(ConfirmPreviewTest, FitsCentresAndPlacesThePreview)
