@@ -4,6 +4,7 @@
 
 #include "camera/file_naming.h"
 #include "photobooth/booth_sequence.h"
+#include "photobooth/fullscreen_dlg.h"
 
 #include <wx/msgdlg.h>
 
@@ -17,6 +18,11 @@ void CalvexaWin::TimerShotSequence()
 void CalvexaWin::OnPhotoboothShotClick(wxCommandEvent& /*event*/)
 {
     const SequenceStart answer = BoothSequenceOf(*this).Start();
+    // A guest's start while the last print is still under way is refused,
+    // but not silently: the kiosk says why nothing happens.
+    if (answer == SequenceStart::NotIdle && m_photoboothPrinting > 0 && m_fullScreenDlg && !m_busy
+        && m_photoboothShotsRemaining < 0)
+        m_fullScreenDlg->ShowStatus(_("Printing: the next session can start once the print is done."));
     const wxString message = SequenceStartMessage(answer);
     if (!message.empty())
         wxMessageBox(message, wxS("Calvexa for Mac"), wxOK | wxICON_ERROR, nullptr);

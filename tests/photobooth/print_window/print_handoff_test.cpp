@@ -403,6 +403,19 @@ TEST_F(PrintHandOffTest, FailuresReachTheStatusLinesAndStderr)
     }
 }
 
+// A guest's start tap while the print is under way is refused where the guest
+// sees it.
+TEST_F(PrintHandOffTest, AStartDuringPrintingIsRefusedOnTheKiosk)
+{
+    OpenBooth();
+    frame->m_photoboothPrinting = 1;
+    wxCommandEvent tap(wxEVT_MENU, 0);
+    frame->OnPhotoboothShotClick(tap);
+    frame->m_photoboothPrinting = 0;
+    EXPECT_LT(frame->m_photoboothShotsRemaining, 0);
+    EXPECT_NE(booth_window->StatusText().Find("Printing"), wxNOT_FOUND) << booth_window->StatusText();
+}
+
 class ConfirmScreenDrawTest : public PrintHandOffTest {
 protected:
     // The screen's paint into a bitmap of `client` that starts magenta.
