@@ -4,12 +4,14 @@
 // job still holds its page.
 #include "common/sim_window.h"
 #include "common/temp_folder.h"
+#include "app/print_globals.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/print_compose.h"
 #include "photobooth/print_slot.h"
 #include "photobooth_settings/profile_file.h"
 
 #include <gtest/gtest.h>
+#include <wx/cmndata.h>
 
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -188,6 +190,29 @@ TEST_F(PrintFromWindow, ReprintWithoutPhotosPrintsNothingAndSaysSo)
     EXPECT_TRUE(g_photoboothPrintSlot.IsEmpty());
     EXPECT_NE(err.find("There are no photos to print."), std::string::npos) << err;
     EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "There are no photos to print.");
+}
+
+// A paper far too large for any page: the job gives up, the operator reads
+// why, the photos stay, and the booth is ready again; no crash.
+TEST_F(PrintFromWindow, APageTooLargeToMakeIsReportedAndTheBoothGoesOn)
+{
+    const wxPrintData before = *g_printData;
+    g_printData->SetPaperId(wxPAPER_NONE);
+    g_printData->SetPaperSize(wxSize(1000000, 1000000));
+    frame->m_photoboothOutput = PHOTOBOOTH_OUTPUT_PRINT_AND_COPY;
+    testing::internal::CaptureStderr();
+    frame->PrintPhotoBoothImages();
+    const bool ended = RunEventsUntil([&] {
+        return frame->m_photoboothPrinting == 0
+               && frame->m_statusBar->GetStatusText(0).Contains("cannot be made");
+    });
+    const std::string err = testing::internal::GetCapturedStderr();
+    *g_printData = before;
+    EXPECT_TRUE(ended) << frame->m_statusBar->GetStatusText(0);
+    EXPECT_NE(err.find("cannot be made"), std::string::npos) << err;
+    EXPECT_TRUE(g_photoboothPrintSlot.IsEmpty());
+    EXPECT_EQ(frame->m_images.Count(), 2u);
+    EXPECT_TRUE(wxFileExists(dir + "/shot0.jpg"));
 }
 
 TEST_F(PrintFromWindow, JobEndShowsTheReadyScreenAfterTheMinimumTime)
