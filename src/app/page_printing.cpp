@@ -76,7 +76,7 @@ public:
         }
         const PrinterDestination* dest = FindDestination(printers, printer);
         if (dest && !dest->acceptingJobs) {
-            error = wxString::Format(_("The printer \"%s\" does not accept jobs: nothing was printed."),
+            error = wxString::Format(_("Printing to \"%s\" failed: the printer does not accept jobs."),
                                      printer);
             return false;
         }
