@@ -27,7 +27,7 @@ case "${1:-}" in
       exit 0
     fi
     export PATH=$PATH:/usr/sbin
-    "$0" stop "$dir" 2>/dev/null || true
+    bash "$0" stop "$dir" 2>/dev/null || true
     mkdir -p "$dir"/etc/ppd "$dir"/spool/tmp "$dir"/cache "$dir"/state "$dir"/log "$dir"/pdfspool "$dir"/out
     chmod 755 "$dir" "$dir"/etc "$dir"/log "$dir"/cache "$dir"/state
     chmod 1777 "$dir"/out "$dir"/pdfspool
