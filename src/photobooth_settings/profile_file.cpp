@@ -287,7 +287,9 @@ wxString XmlFaultText(const std::string& bytes)
     XML_Parser parser = XML_ParserCreate(nullptr);
     if (parser == nullptr)
         return wxString(std::strerror(ENOMEM));
-    // Entities are not expanded here either: only the place of the fault counts.
+    // With a default handler expat expands no entity, as when the profile is
+    // read: only the place of the fault counts.
+    XML_SetDefaultHandler(parser, [](void*, const XML_Char*, int) {});
     XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
     wxString text;
     if (XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE) != XML_STATUS_OK)
@@ -295,7 +297,7 @@ wxString XmlFaultText(const std::string& bytes)
                                 static_cast<unsigned long>(XML_GetCurrentLineNumber(parser)),
                                 wxString::FromUTF8(XML_ErrorString(XML_GetErrorCode(parser))));
     else
-        text = _("not a whole XML document");
+        text = _("XML nested too deeply for a profile");
     XML_ParserFree(parser);
     return text;
 }

@@ -333,6 +333,12 @@ TEST(ProfileRead, ErrorTextsSayWhy)
     WriteBytes(folder.File("broken.xml"), "<calvexa_mac>\n<photobooth_settings>\n<a></b>\n");
     WriteBytes(folder.File("other.xml"), "<html><body/></html>");
     WriteBytes(folder.File("no_settings.xml"), "<calvexa_mac><x/></calvexa_mac>");
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 300; ++i)
+        deep += "</a>";
+    WriteBytes(folder.File("deep.xml"), deep);
     ASSERT_EQ(mkfifo(folder.File("pipe.xml").utf8_str(), 0600), 0);
     ASSERT_EQ(symlink("/dev/zero", folder.File("zero.xml").utf8_str()), 0);
     struct Row {
@@ -346,6 +352,7 @@ TEST(ProfileRead, ErrorTextsSayWhy)
         {"zero.xml", PROFILE_READ_ERROR, " (not a regular file)"},
         {"", PROFILE_READ_ERROR, " (not a regular file)"},  // the folder itself
         {"broken.xml", PROFILE_READ_ERROR, " (not XML at line 3: mismatched tag)"},
+        {"deep.xml", PROFILE_READ_ERROR, " (XML nested too deeply for a profile)"},
         {"other.xml", PROFILE_NO_ROOT, "\nCan't find <calvexa_mac> tag"},
         {"no_settings.xml", PROFILE_NO_SETTINGS, "\nCan't find <photobooth_settings> tag"},
     };
