@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <new>
 #include <random>
@@ -198,8 +199,15 @@ std::vector<std::string> FolderNames(const std::string& folder)
     return names;
 }
 
-void RemoveStaleIn(const std::string& folder)
+// A save takes seconds; a temporary file older than this was left by one that
+// was killed, not by one another process is running in the same folder.
+constexpr time_t kRunningSaveSeconds = 10 * 60;
+
+// Removes the leftovers in `folder`; with `onlyOld`, those old enough that no
+// running save can own them.
+void RemoveStaleIn(const std::string& folder, bool onlyOld)
 {
+    const time_t now = time(nullptr);
     for (const std::string& name : FolderNames(folder)) {
         if (!IsTempName(name))
             continue;
@@ -210,8 +218,11 @@ void RemoveStaleIn(const std::string& folder)
                 continue;
         }
         struct stat info;
-        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            unlink(path.c_str());
+        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (onlyOld && now - info.st_mtime < kRunningSaveSeconds)
+            continue;
+        unlink(path.c_str());
     }
 }
 
@@ -234,7 +245,7 @@ bool SaveFileAtomically(const wxString& path, const void* data, std::size_t size
         return Fail(path, S_ISDIR(existing.st_mode) ? wxString(std::strerror(EISDIR))
                                                     : wxString(_("not a regular file")),
                     error);
-    RemoveStaleIn(FolderOf(target));
+    RemoveStaleIn(FolderOf(target), true);
 
     std::string tempPath;
     int fd = -1;
@@ -302,14 +313,14 @@ void RemoveStaleSaveFiles(const wxString& path)
 {
     if (path.empty())
         return;
-    RemoveStaleIn(FolderOf(Native(path)));
+    RemoveStaleIn(FolderOf(Native(path)), false);
 }
 
 void RemoveStaleSaveFilesIn(const wxString& folder)
 {
     if (folder.empty())
         return;
-    RemoveStaleIn(Native(folder));
+    RemoveStaleIn(Native(folder), false);
 }
 
 bool IsSaveTemporaryName(const wxString& name)

@@ -23,7 +23,8 @@ using SaveFaultInjector = std::function<bool(SaveStep)>;
 // a plain create would give it (0666 less the umask); a replaced file keeps
 // its mode. A `path` that names something other than a regular file (a
 // folder, a named pipe, a device) is refused. Leftovers of killed saves in
-// the folder are removed first (see RemoveStaleSaveFiles). On failure the
+// the folder are removed first (see RemoveStaleSaveFiles), those of the last
+// minutes excepted: another process may be saving there right now. On failure the
 // old file is untouched, no temporary file is left, false is returned and
 // `error` (when not null) says which file could not be written and why.
 // Logs nothing. Any thread.

@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -153,10 +155,17 @@ TEST_F(FileSafetyTest, TemporaryFilesOfKilledSavesAreRemoved)
     }
     EXPECT_EQ(ReadBytes(PathOf("prefs")), "old");
 
-    // The next save of another file in the folder removes a leftover too.
+    // The next save of another file in the folder removes a leftover too,
+    // once it is older than any running save (another process may be
+    // saving there right now).
     KilledSave(PathOf("20261213_045727.jpg"));
-    ASSERT_EQ(TemporaryEntries().size(), 1u);
+    const std::vector<std::string> leftover = TemporaryEntries();
+    ASSERT_EQ(leftover.size(), 1u);
     EXPECT_TRUE(Save(PathOf("20261213_045800.jpg"), "next"));
+    EXPECT_EQ(TemporaryEntries(), leftover);
+    const timeval hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimes(PathOf(leftover[0].c_str()).utf8_str(), hourAgo), 0);
+    EXPECT_TRUE(Save(PathOf("20261213_045900.jpg"), "next"));
     EXPECT_TRUE(TemporaryEntries().empty());
 }
 
