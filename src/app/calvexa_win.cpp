@@ -8,10 +8,12 @@
 #include "app/printer_destinations.h"
 #include "camera/camera.h"
 #include "camera/camera_events.h"
+#include "camera/file_naming.h"
 #include "liveview/evf_dialog.h"
 #include "photobooth/photobooth_globals.h"
 #include "photobooth/print_compose.h"
 #include "photobooth/print_slot.h"
+#include "photobooth_settings/profile_file.h"
 #include "review/bitmap_static.h"
 #include "review/image_preview_dlg.h"
 
@@ -90,15 +92,9 @@ CalvexaWin::~CalvexaWin()
 
     // The preferences first, while every window and the camera exist; the
     // rectangles are the windows' own at this moment.
-    if (m_evfDialog)
-        CEvfDialog::ms_windowPos = wxRect(m_evfDialog->GetScreenPosition(), m_evfDialog->GetSize());
-    wxString error;
-    const bool saved = WritePreferences(*this, wxRect(GetScreenPosition(), GetSize()),
-                                        PreferencesPath(), &error);
+    const bool saved = SavePreferences();
     if (g_preferencesWrittenObserver)
         g_preferencesWrittenObserver(saved);
-    if (!saved)
-        wxMessageBox(error, kProductTitle, wxOK | wxICON_ERROR, nullptr);
 
     // Live view ends through the camera, so before the camera goes.
     if (m_evfDialog) {
@@ -150,13 +146,29 @@ CalvexaWin::~CalvexaWin()
         EdsTerminateSDK();
 }
 
+bool CalvexaWin::SavePreferences()
+{
+    if (!m_preferencesWritable)
+        return false;
+    if (m_evfDialog)
+        CEvfDialog::ms_windowPos = wxRect(m_evfDialog->GetScreenPosition(), m_evfDialog->GetSize());
+    wxString error;
+    const bool saved = WritePreferences(*this, wxRect(GetScreenPosition(), GetSize()),
+                                        PreferencesPath(), &error);
+    if (!saved)
+        wxMessageBox(error, kProductTitle, wxOK | wxICON_ERROR, nullptr);
+    return saved;
+}
+
 void CalvexaWin::Init()
 {
     SetDefaults();
     RemoveStaleSaveFiles(PreferencesPath());
     wxString preferencesError;
-    if (!ReadPreferences(*this, PreferencesPath(), &preferencesError))
+    m_preferencesWritable = ReadPreferences(*this, PreferencesPath(), &preferencesError);
+    if (!m_preferencesWritable)
         wxMessageBox(preferencesError, kProductTitle, wxOK | wxICON_WARNING, nullptr);
+    RemoveStaleProfileSaves(m_photoboothProfile, ExpandFolder(m_photoboothImageDir));
 
     m_autoBracketSettingsButton = nullptr;
     m_statusText = nullptr;

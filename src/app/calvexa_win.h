@@ -83,6 +83,11 @@ public:
     // Publishes the settings that other threads read (Snapshot). GUI thread;
     // call after changing any of them.
     void PublishSnapshot();
+    // Writes the preferences file now (the window's rectangles as they are),
+    // as exit does; a failure is shown in a box. Nothing is written when the
+    // file could not be read at start-up (the user was told then). True when
+    // the file was written.
+    bool SavePreferences();
     wxString GetComment() const { return m_commentText; }
 
     // ----- CameraHost
@@ -520,6 +525,9 @@ private:
     // either queued before the flag drops or dropped.
     std::mutex m_postMutex;
     bool m_hostAlive = true;
+    // False when the preferences file was there but could not be read: it
+    // is kept as it is, and this run's settings are not written over it.
+    bool m_preferencesWritable = true;
     mutable std::mutex m_snapshotMutex;
     HostSnapshot m_snapshot;
 };

@@ -17,6 +17,8 @@ void CalvexaWin::OnPreferencesClick(wxCommandEvent& /*event*/)
         dialog.CopyTo(*this);
         // The downloads read the folder and naming settings from the snapshot.
         PublishSnapshot();
+        // Kept at once: a kill or a power cut before exit would lose them.
+        SavePreferences();
     }
 }
 

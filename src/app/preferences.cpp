@@ -23,6 +23,8 @@
 #include <string>
 #include <variant>
 
+#include <sys/stat.h>
+
 namespace {
 
 using S = CalvexaSettings;
@@ -545,42 +547,42 @@ std::vector<wxString> PreferenceKeys()
 
 namespace {
 
-// The whole file; false with the reason in `reason` when it cannot be read.
-bool ReadFileBytes(const wxString& path, std::string* bytes, wxString* reason)
-{
-    wxLogNull noLog;
-    wxFile file;
-    errno = 0;
-    if (!file.Open(path, wxFile::read)) {
-        *reason = wxString(std::strerror(errno ? errno : EIO));
-        return false;
-    }
-    bytes->clear();
-    char buffer[65536];
-    for (;;) {
-        errno = 0;
-        const ssize_t got = file.Read(buffer, sizeof buffer);
-        if (got == wxInvalidOffset) {
-            *reason = wxString(std::strerror(errno ? errno : EIO));
-            return false;
-        }
-        if (got == 0)
-            return true;
-        bytes->append(buffer, std::size_t(got));
-    }
-}
+// No preferences file of this program comes near this size; a larger "file"
+// (a link to a device, say) is not read.
+constexpr std::size_t kMaxPreferencesBytes = 64 * 1024 * 1024;
 
 }  // namespace
 
+PreferencesFileState ReadPreferencesFile(const wxString& path, std::string* bytes,
+                                         wxString* reason)
+{
+    struct stat info;
+    const bool there = lstat(path.fn_str(), &info) == 0;
+    if (!there && (errno == ENOENT || errno == ENOTDIR))
+        return PreferencesFileState::Missing;
+    wxString why;
+    const FileReadFault fault = ReadRegularFile(path, kMaxPreferencesBytes, bytes, &why);
+    if (fault == FileReadFault::None)
+        return PreferencesFileState::Read;
+    // A link whose target is gone is no file yet either.
+    if (fault == FileReadFault::NotFound && there && S_ISLNK(info.st_mode))
+        return PreferencesFileState::Missing;
+    if (reason)
+        *reason = why;
+    return PreferencesFileState::Unreadable;
+}
+
 bool ReadPreferences(CalvexaSettings& settings, const wxString& path, wxString* error)
 {
-    if (!wxFileName::Exists(path, wxFILE_EXISTS_REGULAR | wxFILE_EXISTS_SYMLINK))
-        return true;
     std::string bytes;
     wxString reason;
-    if (!ReadFileBytes(path, &bytes, &reason)) {
+    const PreferencesFileState state = ReadPreferencesFile(path, &bytes, &reason);
+    if (state == PreferencesFileState::Missing)
+        return true;
+    if (state == PreferencesFileState::Unreadable) {
         const wxString message = wxString::Format(
-            _("The preferences file %s could not be read (%s). The default settings are used."),
+            _("The preferences file %s could not be read (%s). The default settings are used, "
+              "and the changes made in this run will not be saved there."),
             path, reason);
         std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(message.utf8_str()));
         if (error)
@@ -614,12 +616,19 @@ bool WritePreferences(const CalvexaSettings& settings, const wxRect& mainWindowR
             // not know and the order of the lines survive.
             PreferencesStore store;
             std::string bytes;
-            wxString ignored;
-            if (wxFileName::FileExists(path) && ReadFileBytes(path, &bytes, &ignored))
+            wxString why;
+            const PreferencesFileState state = ReadPreferencesFile(path, &bytes, &why);
+            if (state == PreferencesFileState::Unreadable) {
+                // What the user stored there would be lost under the defaults.
+                reason = wxString::Format(
+                    _("Error writing file: %s (the file could not be read: %s; it is left as it is)"),
+                    path, why);
+            } else {
                 store.Parse(bytes);
-            WritePreferencesTo(store, settings, mainWindowRect);
-            const std::string text = store.Serialise();
-            saved = SaveFileAtomically(path, text.data(), text.size(), &reason, inject);
+                WritePreferencesTo(store, settings, mainWindowRect);
+                const std::string text = store.Serialise();
+                saved = SaveFileAtomically(path, text.data(), text.size(), &reason, inject);
+            }
         }
     }
     if (saved)

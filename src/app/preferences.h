@@ -1,5 +1,5 @@
 // The preferences file: every setting of the program, read once at start-up
-// and written once at exit. One list of keys drives both directions, so what
+// and written at exit and whenever a settings dialog is closed with OK. One list of keys drives both directions, so what
 // is read and what is written cannot drift apart.
 //
 // Besides the members of CalvexaSettings the file carries the statics of the
@@ -15,6 +15,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <string>
 #include <vector>
 
 class PreferencesStore;
@@ -23,13 +24,27 @@ class PreferencesStore;
 // that is unset or not an absolute path.
 wxString PreferencesPath();
 
+// What is at the preferences path.
+enum class PreferencesFileState {
+    Missing,     // nothing (or a link to nothing): a first run
+    Read,        // a regular file, read whole
+    Unreadable,  // something that must not be replaced: no permission, not a
+                 // regular file (a folder, a named pipe, a device), too large
+};
+
+// Reads the file at `path` into `bytes` without ever blocking; for an
+// unreadable one `reason` says why.
+PreferencesFileState ReadPreferencesFile(const wxString& path, std::string* bytes,
+                                         wxString* reason);
+
 // Replaces the settings with the values stored in the file at `path`. A
 // missing key, a value that is not a number where one is expected, and an
 // index, divisor or threshold out of its range keep the value the setting
 // holds before the call (its default at start-up). A damaged line costs only
 // itself (stderr counts them). A missing file changes nothing and answers
 // true; a file that cannot be read changes nothing, answers false and puts
-// into `error` a text that names the file and says the defaults are used.
+// into `error` a text that names the file, says the defaults are used and
+// that this run's changes will not be saved there.
 // Values are taken as typed: "$HOME" stays "$HOME". Never raises a toolkit
 // assertion, and takes time in proportion to the file.
 bool ReadPreferences(CalvexaSettings& settings, const wxString& path, wxString* error = nullptr);
@@ -39,7 +54,9 @@ bool ReadPreferences(CalvexaSettings& settings, const wxString& path, wxString* 
 // frame's screen rectangle at that moment), the live view's from
 // EvfDialogStatics::ms_windowPos, which the caller refreshes from the
 // live-view window first. An existing file keeps its other keys and its line
-// order; its damaged lines are left out. On failure the old file is untouched, the reason goes to stderr and
+// order; its damaged lines are left out. A file that is there but cannot be
+// read is never written over (that would put defaults over what the user
+// stored): the write fails. On failure the old file is untouched, the reason goes to stderr and
 // into `error`, and false is returned.
 bool WritePreferences(const CalvexaSettings& settings, const wxRect& mainWindowRect,
                       const wxString& path, wxString* error,

@@ -161,6 +161,16 @@ void PreferencesStore::Parse(const std::string& bytes)
 
 void PreferencesStore::AddLine(std::string line)
 {
+    // A byte-order mark is no part of any line. Kept at the start of a later
+    // line it would open the written file once the lines before it are left
+    // out, and the next read would take it as the file's mark: every save
+    // would change the file again.
+    static const char kMark[] = "\xEF\xBB\xBF";
+    std::size_t marks = 0;
+    while (line.compare(marks, 3, kMark) == 0)
+        marks += 3;
+    line.erase(0, marks);
+
     std::size_t first = 0;
     while (first < line.size() && IsBlank(line[first]))
         ++first;

@@ -20,7 +20,8 @@ public:
     // Replaces the store's lines with those of the file's bytes. The encoding
     // comes from a byte-order mark (UTF-8, UTF-16 little or big endian);
     // without one the text is UTF-8, and a line that is not valid UTF-8 is
-    // read as Latin-1. Lines end in LF, CR LF or CR. Blank lines and lines
+    // read as Latin-1. Lines end in LF, CR LF or CR; byte-order marks at the
+    // start of a line are dropped. Blank lines and lines
     // starting with "#" or ";" are kept. A damaged line (no "=", no key before
     // the "=", a "[Group]" header) costs only itself: it is counted and left
     // out when the store is written. When a key appears more than once the
@@ -37,7 +38,8 @@ public:
 
     // The file's text in UTF-8, one line per kept line, each ending in LF.
     // Values are escaped so that the reader (and the toolkit's configuration
-    // class) gives them back unchanged.
+    // class) gives them back unchanged. A fixed point: parsing the text and
+    // serialising it again gives the same bytes.
     std::string Serialise() const;
 
     // Lines left out by Parse: damaged ones and earlier lines of a repeated key.

@@ -1,45 +1,234 @@
 #include "imaging/safe_save.h"
 
-#include <wx/dir.h>
-#include <wx/file.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <mutex>
+#include <new>
+#include <random>
+#include <set>
+#include <string>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// Every temporary name ends in this marker and six letters or digits, so a
+// clean-up can tell them from the user's own files (a plain ".XXXXXX" would
+// also match "notes.backup").
+const char kTempMarker[] = ".calvexa-";
+constexpr std::size_t kTempMarkerLength = sizeof kTempMarker - 1;
+constexpr std::size_t kTempRandomLength = 6;
+constexpr std::size_t kNameMaxBytes = 255;
+
+// The temporary files of saves running in this process, which a clean-up
+// running at the same time (another thread's save in the same folder) must
+// leave alone.
+std::mutex g_liveMutex;
+std::set<std::string> g_liveTemps;
+
+bool IsAlnum(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsTempName(const std::string& name)
+{
+    const std::size_t tail = kTempMarkerLength + kTempRandomLength;
+    if (name.size() <= tail)
+        return false;
+    const std::size_t marker = name.size() - tail;
+    if (name.compare(marker, kTempMarkerLength, kTempMarker) != 0)
+        return false;
+    for (std::size_t i = marker + kTempMarkerLength; i < name.size(); ++i)
+        if (!IsAlnum(name[i]))
+            return false;
+    return true;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a save at `path` replaces: symbolic links followed to the end of
+// their chain (a dangling link names the file it would create). A loop is
+// left as it is, for the save to fail on.
+std::string FollowLinks(std::string path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::vector<char> target(std::size_t(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0 || std::size_t(length) >= target.size())
+            return path;
+        const std::string link(target.data(), std::size_t(length));
+        path = link[0] == '/' ? link : FolderOf(path) + "/" + link;
+    }
+    return path;
+}
+
+// `name` cut to at most `bytes` bytes without splitting a UTF-8 sequence.
+std::string CutName(const std::string& name, std::size_t bytes)
+{
+    if (name.size() <= bytes)
+        return name;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+        --end;
+    return name.substr(0, end);
+}
+
+std::string RandomLetters()
+{
+    static const char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> pick(0, int(sizeof kLetters) - 2);
+    std::string letters;
+    for (std::size_t i = 0; i < kTempRandomLength; ++i)
+        letters += kLetters[pick(random)];
+    return letters;
+}
+
+// Creates the temporary file beside `target` with the mode a plain create
+// gives; -1 with errno set when it cannot.
+int CreateTemp(const std::string& target, std::string* tempPath)
+{
+    const std::string folder = FolderOf(target);
+    const std::string stem =
+        CutName(NameOf(target), kNameMaxBytes - kTempMarkerLength - kTempRandomLength);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = folder + "/" + stem + kTempMarker + RandomLetters();
+        {
+            std::lock_guard<std::mutex> lock(g_liveMutex);
+            if (!g_liveTemps.insert(candidate).second)
+                continue;
+        }
+        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            *tempPath = candidate;
+            return fd;
+        }
+        const int err = errno;
+        {
+            std::lock_guard<std::mutex> lock(g_liveMutex);
+            g_liveTemps.erase(candidate);
+        }
+        errno = err;
+        if (err != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void ForgetTemp(const std::string& tempPath)
+{
+    std::lock_guard<std::mutex> lock(g_liveMutex);
+    g_liveTemps.erase(tempPath);
+}
 
 bool Injected(const SaveFaultInjector& inject, SaveStep step)
 {
     return inject && inject(step);
 }
 
-// The temporary file's name: the target's name, ".", six letters or digits.
-bool IsTemporaryName(const wxString& name, const wxString& target)
+bool Fail(const wxString& path, const wxString& why, wxString* error)
 {
-    if (name.length() != target.length() + 7 || !name.StartsWith(target + wxS(".")))
-        return false;
-    for (size_t i = target.length() + 1; i < name.length(); ++i) {
-        const wxUniChar c = name[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
-            return false;
+    if (error) {
+        *error = wxString::Format(_("Error writing file: %s"), path);
+        if (!why.empty())
+            *error += wxString::Format(wxS(" (%s)"), why);
     }
-    return true;
+    return false;
 }
 
 bool Fail(const wxString& path, int err, wxString* error)
 {
-    if (error) {
-        *error = wxString::Format(_("Error writing file: %s"), path);
-        if (err != 0)
-            *error += wxString::Format(wxS(" (%s)"), wxString(std::strerror(err)));
+    return Fail(path, err != 0 ? wxString(std::strerror(err)) : wxString(), error);
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t wrote = write(fd, data, size);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            if (wrote == 0)
+                errno = EIO;
+            return false;
+        }
+        data += wrote;
+        size -= std::size_t(wrote);
     }
-    return false;
+    return true;
+}
+
+// The file names of a folder, read in one go.
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return names;
+    while (const dirent* entry = readdir(dir))
+        names.emplace_back(entry->d_name);
+    closedir(dir);
+    return names;
+}
+
+// A save takes seconds; a temporary file older than this was left by one that
+// was killed, not by one another process is running in the same folder.
+constexpr time_t kRunningSaveSeconds = 10 * 60;
+
+// Removes the leftovers in `folder`; with `onlyOld`, those old enough that no
+// running save can own them.
+void RemoveStaleIn(const std::string& folder, bool onlyOld)
+{
+    const time_t now = time(nullptr);
+    for (const std::string& name : FolderNames(folder)) {
+        if (!IsTempName(name))
+            continue;
+        const std::string path = folder + "/" + name;
+        {
+            std::lock_guard<std::mutex> lock(g_liveMutex);
+            if (g_liveTemps.count(path) != 0)
+                continue;
+        }
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (onlyOld && now - info.st_mtime < kRunningSaveSeconds)
+            continue;
+        unlink(path.c_str());
+    }
+}
+
+std::string Native(const wxString& path)
+{
+    return std::string(static_cast<const char*>(path.fn_str()));
 }
 
 }  // namespace
@@ -47,65 +236,172 @@ bool Fail(const wxString& path, int err, wxString* error)
 bool SaveFileAtomically(const wxString& path, const void* data, std::size_t size,
                         wxString* error, const SaveFaultInjector& inject)
 {
-    // The caller reports the failure once; the toolkit's own messages would
-    // repeat it in a log window.
-    wxLogNull noLog;
+    const std::string target = FollowLinks(Native(path));
+    struct stat existing;
+    if (lstat(target.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode))
+        return Fail(path, ELOOP, error);
+    const bool replacing = stat(target.c_str(), &existing) == 0;
+    if (replacing && !S_ISREG(existing.st_mode))
+        return Fail(path, S_ISDIR(existing.st_mode) ? wxString(std::strerror(EISDIR))
+                                                    : wxString(_("not a regular file")),
+                    error);
+    RemoveStaleIn(FolderOf(target), true);
 
-    wxFile temp;
-    wxString tempPath;
-    if (!Injected(inject, SaveStep::CreateTemp)) {
-        errno = 0;
-        tempPath = wxFileName::CreateTempFileName(path + wxS("."), &temp);
-    }
-    if (tempPath.empty() || !temp.IsOpened())
-        return Fail(path, tempPath.empty() ? errno : 0, error);
+    std::string tempPath;
+    int fd = -1;
+    errno = 0;
+    if (Injected(inject, SaveStep::CreateTemp))
+        errno = EACCES;
+    else
+        fd = CreateTemp(target, &tempPath);
+    if (fd < 0)
+        return Fail(path, errno, error);
 
     auto discard = [&](int err) {
-        if (temp.IsOpened())
-            temp.Close();
-        wxRemoveFile(tempPath);
+        if (fd >= 0)
+            close(fd);
+        unlink(tempPath.c_str());
+        ForgetTemp(tempPath);
         return Fail(path, err, error);
     };
 
+    // A replaced file keeps what its owner allowed; a new one has what the
+    // open above gave it under the umask.
+    if (replacing && fchmod(fd, existing.st_mode & 07777) != 0)
+        return discard(errno);
+
+    const char* bytes = static_cast<const char*>(data);
     if (Injected(inject, SaveStep::Write)) {
-        temp.Write(data, size / 2);
+        WriteAll(fd, bytes, size / 2);
         return discard(ENOSPC);
     }
     errno = 0;
-    if (size > 0 && temp.Write(data, size) != size)
+    if (!WriteAll(fd, bytes, size))
         return discard(errno);
 
     errno = 0;
-    if (Injected(inject, SaveStep::Flush) || !temp.Flush())
+    if (Injected(inject, SaveStep::Flush) || fsync(fd) != 0)
         return discard(errno);
 
     errno = 0;
-    if (Injected(inject, SaveStep::Close) || !temp.Close())
+    const int closed = Injected(inject, SaveStep::Close) ? -1 : close(fd);
+    if (closed == 0)
+        fd = -1;
+    if (closed != 0)
         return discard(errno);
 
+    if (Injected(inject, SaveStep::KillBeforeRename)) {
+        ForgetTemp(tempPath);
+        return Fail(path, wxString(_("interrupted")), error);
+    }
+
     errno = 0;
-    if (Injected(inject, SaveStep::Rename)
-        || std::rename(tempPath.fn_str(), path.fn_str()) != 0)
+    if (Injected(inject, SaveStep::Rename) || std::rename(tempPath.c_str(), target.c_str()) != 0)
         return discard(errno);
+    ForgetTemp(tempPath);
+
+    // The rename itself reaches the disk only with its folder.
+    const int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
     return true;
 }
 
 void RemoveStaleSaveFiles(const wxString& path)
 {
-    wxLogNull noLog;
-    const wxFileName target(path);
-    const wxString folder = target.GetPath();
-    if (folder.empty() || !wxDir::Exists(folder))
+    if (path.empty())
         return;
-    wxDir dir(folder);
-    if (!dir.IsOpened())
+    RemoveStaleIn(FolderOf(Native(path)), false);
+}
+
+void RemoveStaleSaveFilesIn(const wxString& folder)
+{
+    if (folder.empty())
         return;
-    std::vector<wxString> stale;
-    wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
-         more = dir.GetNext(&name))
-        if (IsTemporaryName(name, target.GetFullName()))
-            stale.push_back(name);
-    for (const wxString& file : stale)
-        wxRemoveFile(folder + wxS("/") + file);
+    RemoveStaleIn(Native(folder), false);
+}
+
+bool IsSaveTemporaryName(const wxString& name)
+{
+    return IsTempName(Native(name));
+}
+
+FileReadFault ReadRegularFile(const wxString& path, std::size_t maxBytes, std::string* bytes,
+                              wxString* reason)
+{
+    auto fault = [reason](FileReadFault kind, int err) {
+        if (reason) {
+            switch (kind) {
+            case FileReadFault::NotFound: *reason = _("not found"); break;
+            case FileReadFault::NotReadable:
+                *reason = wxString::Format(_("not readable: %s"), wxString(std::strerror(err)));
+                break;
+            case FileReadFault::NotRegular: *reason = _("not a regular file"); break;
+            case FileReadFault::TooLarge: *reason = _("too large"); break;
+            case FileReadFault::ReadFailed:
+                *reason = wxString(std::strerror(err != 0 ? err : EIO));
+                break;
+            case FileReadFault::None: reason->clear(); break;
+            }
+        }
+        return kind;
+    };
+    bytes->clear();
+    // Non-blocking, so that a named pipe without a writer cannot hold the
+    // open; what the descriptor is decides whether it is read at all.
+    const int fd = open(Native(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        return fault(err == ENOENT || err == ENOTDIR ? FileReadFault::NotFound
+                     : err == ENXIO || err == ENODEV ? FileReadFault::NotRegular
+                                                     : FileReadFault::NotReadable,
+                     err);
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        const int err = errno;
+        close(fd);
+        return fault(FileReadFault::ReadFailed, err);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        close(fd);
+        return fault(FileReadFault::NotRegular, 0);
+    }
+    if (info.st_size < 0 || std::uint64_t(info.st_size) > maxBytes) {
+        close(fd);
+        return fault(FileReadFault::TooLarge, 0);
+    }
+    try {
+        bytes->reserve(std::size_t(info.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                const int err = errno;
+                close(fd);
+                bytes->clear();
+                return fault(err == EISDIR ? FileReadFault::NotRegular : FileReadFault::ReadFailed,
+                             err);
+            }
+            if (got == 0)
+                break;
+            // A file that grows while it is read stops at the limit.
+            if (bytes->size() + std::size_t(got) > maxBytes) {
+                close(fd);
+                bytes->clear();
+                return fault(FileReadFault::TooLarge, 0);
+            }
+            bytes->append(buffer, std::size_t(got));
+        }
+    } catch (const std::bad_alloc&) {
+        close(fd);
+        bytes->clear();
+        return fault(FileReadFault::ReadFailed, ENOMEM);
+    }
+    close(fd);
+    return FileReadFault::None;
 }

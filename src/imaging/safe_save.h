@@ -1,26 +1,55 @@
-// Replacing a file so that a failure never leaves it half-written.
+// Replacing a file so that a failure never leaves it half-written, and
+// reading a file that may be anything but a plain file.
 #pragma once
 
 #include <wx/string.h>
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
-// The steps of SaveFileAtomically, in order.
-enum class SaveStep { CreateTemp, Write, Flush, Close, Rename };
+// The steps of SaveFileAtomically, in order. KillBeforeRename is no step of
+// its own: asked just before the rename, an injector answering true stops
+// the save there as a killed process would, leaving the temporary file.
+enum class SaveStep { CreateTemp, Write, Flush, Close, Rename, KillBeforeRename };
 
 // Test seam: a step for which it answers true fails as if the system had
 // refused it (a failed Write has written part of the data).
 using SaveFaultInjector = std::function<bool(SaveStep)>;
 
 // Writes the bytes to a new temporary file beside `path`, flushes it to the
-// disk, closes it and renames it over `path`. On failure the old file is
-// untouched, no temporary file is left, false is returned and `error` (when
-// not null) says which file could not be written and why. Logs nothing.
+// disk, closes it and renames it over `path`. A symbolic link at `path` is
+// followed: its target is replaced, the link stays. A new file gets the mode
+// a plain create would give it (0666 less the umask); a replaced file keeps
+// its mode. A `path` that names something other than a regular file (a
+// folder, a named pipe, a device) is refused. Leftovers of killed saves in
+// the folder are removed first (see RemoveStaleSaveFiles), those of the last
+// minutes excepted: another process may be saving there right now. On failure the
+// old file is untouched, no temporary file is left, false is returned and
+// `error` (when not null) says which file could not be written and why.
+// Logs nothing. Any thread.
 bool SaveFileAtomically(const wxString& path, const void* data, std::size_t size,
                         wxString* error, const SaveFaultInjector& inject = {});
 
-// Removes the temporary files that SaveFileAtomically left beside `path`
-// when the process was killed in the middle of a save. For start-up, before
-// this process saves anything.
+// Removes the temporary files that SaveFileAtomically left in the folder of
+// `path` when a process was killed in the middle of a save. Only names of the
+// save's own temporary pattern are touched, and none of a save this process
+// is running.
 void RemoveStaleSaveFiles(const wxString& path);
+
+// The same for a folder given as such.
+void RemoveStaleSaveFilesIn(const wxString& folder);
+
+// A temporary name SaveFileAtomically gives (and RemoveStaleSaveFiles takes).
+bool IsSaveTemporaryName(const wxString& name);
+
+// Why ReadRegularFile failed.
+enum class FileReadFault { None, NotFound, NotReadable, NotRegular, TooLarge, ReadFailed };
+
+// Reads the whole file at `path` into `bytes`. Only a regular file (a link
+// to one included) is read: a named pipe, a device or a folder answers
+// NotRegular at once, without blocking, and a file larger than `maxBytes`
+// answers TooLarge before anything is allocated. `reason` (when not null)
+// gets the fault in words ("not found", "not a regular file", ...).
+FileReadFault ReadRegularFile(const wxString& path, std::size_t maxBytes, std::string* bytes,
+                              wxString* reason = nullptr);

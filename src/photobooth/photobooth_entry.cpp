@@ -1,6 +1,10 @@
 #include "photobooth/photobooth_entry.h"
 
+#include "imaging/safe_save.h"
+
 #include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
 
 namespace {
 
@@ -122,6 +126,24 @@ wxString ScreenWriteFailedMessage(const std::vector<wxString>& paths)
         message += _("Error writing file: ") + path;
     }
     return message;
+}
+
+bool SaveScreenJpeg(wxImage& image, const wxString& path, wxString* error)
+{
+    wxMemoryOutputStream jpeg;
+    bool encoded = false;
+    {
+        // A failure is reported once, by the caller.
+        wxLogNull quiet;
+        encoded = image.IsOk() && image.SaveFile(jpeg, wxBITMAP_TYPE_JPEG);
+    }
+    if (!encoded) {
+        if (error)
+            *error = wxString::Format(_("Error writing file: %s"), path);
+        return false;
+    }
+    const wxStreamBuffer* buffer = jpeg.GetOutputStreamBuffer();
+    return SaveFileAtomically(path, buffer->GetBufferStart(), buffer->GetIntPosition(), error);
 }
 
 int PlaceholderFirstLineY(int height, int lineHeight)

@@ -4,6 +4,7 @@
 // offers to generate them.
 #pragma once
 
+#include <wx/image.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -81,6 +82,12 @@ wxString CreateFolderFailedMessage(const wxString& folder);
 wxString GenerateScreensQuestion(const wxString& folder, const std::vector<BoothScreen>& missing);
 // One message for every generated screen that could not be written.
 wxString ScreenWriteFailedMessage(const std::vector<wxString>& paths);
+
+// Writes a generated screen as JPEG at `path`: as a new file, or in place of
+// a regular file (atomically, see SaveFileAtomically). Anything else of that
+// name (a named pipe, a device, a folder) is left alone and refused at once.
+// False on failure, with "Error writing file: <path>" and why in `error`.
+bool SaveScreenJpeg(wxImage& image, const wxString& path, wxString* error = nullptr);
 
 // Where the two lines of a placeholder screen go on a bitmap of height
 // `height`, for text lines `lineHeight` high: the first line (path and

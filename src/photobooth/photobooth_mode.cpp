@@ -157,16 +157,9 @@ bool CreatePhotoboothScreenJPEG(wxBitmap& bitmap, const wxString& path, const wx
     }
     wxImage image = bitmap.ConvertToImage();
     image.SetOption(wxIMAGE_OPTION_QUALITY, kScreenJpegQuality);
-    bool saved = false;
-    {
-        // The caller reports a failure once, with its path.
-        wxLogNull quiet;
-        saved = image.SaveFile(path, wxBITMAP_TYPE_JPEG);
-        // A half-written screen would count as present the next time.
-        if (!saved && wxFileName::FileExists(path))
-            wxRemoveFile(path);
-    }
-    return saved;
+    // The caller reports a failure once, with its path. A named pipe of the
+    // screen's name is refused, not opened (which would wait for a reader).
+    return SaveScreenJpeg(image, path);
 }
 
 void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& /*event*/)

@@ -40,9 +40,10 @@ bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
                      ProfileLiveSteps& steps)
 {
     PhotoboothSettings settings = PhotoboothSettingsOf(window);
-    const ProfileReadResult result = ReadPhotoboothProfile(path, settings);
+    wxString reason;
+    const ProfileReadResult result = ReadPhotoboothProfile(path, settings, &reason);
     if (result != PROFILE_READ_OK) {
-        steps.Report(PhotoboothProfileErrorText(result, path));
+        steps.Report(PhotoboothProfileErrorText(result, path, reason));
         return false;
     }
     ApplyPhotoboothSettings(settings, window);

@@ -1,13 +1,18 @@
 #include "photobooth_settings/profile_file.h"
 
 #include "imaging/xml_tree.h"
+#include "photobooth_settings/profile_apply.h"
 #include "photobooth_settings/profile_bindings.h"
 #include "photobooth_settings/profile_font.h"
 
 #include <wx/gdicmn.h>
 #include <wx/intl.h>
 
+#include <expat.h>
+
 #include <bitset>
+#include <cerrno>
+#include <cstring>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -273,6 +278,30 @@ void Commit(P& read, P& settings)
     settings.m_photoboothTouchscreenButtons = read.m_photoboothTouchscreenButtons;
 }
 
+// Why bytes that expat could not take whole are no profile: where the XML
+// goes wrong, or that it ends early.
+wxString XmlFaultText(const std::string& bytes)
+{
+    if (bytes.size() >= kXmlMaxFileBytes)
+        return _("too large");
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    if (parser == nullptr)
+        return wxString(std::strerror(ENOMEM));
+    // With a default handler expat expands no entity, as when the profile is
+    // read: only the place of the fault counts.
+    XML_SetDefaultHandler(parser, [](void*, const XML_Char*, int) {});
+    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    wxString text;
+    if (XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE) != XML_STATUS_OK)
+        text = wxString::Format(_("not XML at line %lu: %s"),
+                                static_cast<unsigned long>(XML_GetCurrentLineNumber(parser)),
+                                wxString::FromUTF8(XML_ErrorString(XML_GetErrorCode(parser))));
+    else
+        text = _("XML nested too deeply for a profile");
+    XML_ParserFree(parser);
+    return text;
+}
+
 }  // namespace
 
 int ProfileInt(const wxString& text)
@@ -352,13 +381,24 @@ bool WritePhotoboothProfile(const PhotoboothSettings& settings, const wxString& 
     return SaveFileAtomically(path, bytes.data(), bytes.size(), error, inject);
 }
 
-ProfileReadResult ReadPhotoboothProfile(const wxString& path, PhotoboothSettings& settings)
+ProfileReadResult ReadPhotoboothProfile(const wxString& path, PhotoboothSettings& settings,
+                                        wxString* reason)
 {
     try {
-        bool complete = false;
-        std::unique_ptr<XMLelement> document(ParseXMP(path, &complete));
-        if (!document || !complete)
+        std::string bytes;
+        wxString why;
+        if (ReadRegularFile(path, kXmlMaxFileBytes, &bytes, &why) != FileReadFault::None) {
+            if (reason)
+                *reason = why;
             return PROFILE_READ_ERROR;
+        }
+        bool complete = false;
+        std::unique_ptr<XMLelement> document(ParseXMPBuffer(bytes.data(), bytes.size(), &complete));
+        if (!document || !complete) {
+            if (reason)
+                *reason = XmlFaultText(bytes);
+            return PROFILE_READ_ERROR;
+        }
         const XMLelement* root = document->FindTag(Name("calvexa_mac"));
         if (root == nullptr)
             return PROFILE_NO_ROOT;
@@ -370,6 +410,8 @@ ProfileReadResult ReadPhotoboothProfile(const wxString& path, PhotoboothSettings
         Commit(read, settings);
         return PROFILE_READ_OK;
     } catch (const std::bad_alloc&) {
+        if (reason)
+            *reason = wxString(std::strerror(ENOMEM));
         return PROFILE_READ_ERROR;
     }
 }
@@ -389,4 +431,29 @@ wxString PhotoboothProfileErrorText(ProfileReadResult result, const wxString& pa
         break;
     }
     return _("Error reading file: ") + path;
+}
+
+wxString PhotoboothProfileErrorText(ProfileReadResult result, const wxString& path,
+                                    const wxString& reason)
+{
+    if (result == PROFILE_READ_OK)
+        return wxString();
+    wxString text = _("Error reading file: ") + path;
+    if (result == PROFILE_READ_ERROR) {
+        if (!reason.empty())
+            text += wxString::Format(wxS(" (%s)"), reason);
+        return text;
+    }
+    return text + wxS("\n") + PhotoboothProfileErrorText(result, path);
+}
+
+void RemoveStaleProfileSaves(const std::array<wxString, 8>& slots, const wxString& boothFolder)
+{
+    if (boothFolder.StartsWith(wxS("/")))
+        RemoveStaleSaveFilesIn(boothFolder);
+    for (const wxString& slot : slots) {
+        const wxString path = ExpandProfileSlot(slot, boothFolder);
+        if (path.StartsWith(wxS("/")))
+            RemoveStaleSaveFiles(path);
+    }
 }

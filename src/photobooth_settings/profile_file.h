@@ -5,6 +5,7 @@
 #include "imaging/safe_save.h"
 #include "photobooth_settings/photobooth_settings.h"
 
+#include <array>
 #include <string>
 
 // What reading a profile found; every failure leaves the holder unchanged.
@@ -41,10 +42,25 @@ bool WritePhotoboothProfile(const PhotoboothSettings& settings, const wxString& 
 // slots and touch areas from their groups (cleared where a group is missing),
 // and values the page composition relies on brought into the dialogs' ranges.
 // The file is the only one read: no external entity or DTD is fetched.
-ProfileReadResult ReadPhotoboothProfile(const wxString& path, PhotoboothSettings& settings);
+// Only a regular file of at most kXmlMaxFileBytes is read: a named pipe or a
+// device fails at once, never blocking. On PROFILE_READ_ERROR `reason` (when
+// not null) says why: not found, not readable, not a regular file, not XML
+// at line N.
+ProfileReadResult ReadPhotoboothProfile(const wxString& path, PhotoboothSettings& settings,
+                                        wxString* reason = nullptr);
 
 // The message for a failed read, for the caller to show.
 wxString PhotoboothProfileErrorText(ProfileReadResult result, const wxString& path);
+// The same, starting "Error reading file: <path>" for every failure and
+// followed by why: the reason of a read error in parentheses, or on the next
+// line what the file lacks.
+wxString PhotoboothProfileErrorText(ProfileReadResult result, const wxString& path,
+                                    const wxString& reason);
+
+// Removes what saves killed in an earlier run left beside the profile files
+// of the slots (their folder tags expanded with `boothFolder`) and in the
+// booth folder itself (its settings.xml). Only absolute paths are looked at.
+void RemoveStaleProfileSaves(const std::array<wxString, 8>& slots, const wxString& boothFolder);
 
 // The decimal integer at the start of the text, as the C library's atoi
 // reads it (white space, a sign, digits); beyond the int range the nearer

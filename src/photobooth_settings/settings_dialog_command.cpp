@@ -21,4 +21,7 @@ void CalvexaWin::OnPhotoboothSetupMenuClick(wxCommandEvent& /*event*/)
     m_photoboothDefaultProfile = dialog.m_photoboothDefaultProfile;
     // The camera's threads name downloads after the booth folder.
     PublishSnapshot();
+    // Kept at once, touch areas and layout included: a kill or a power cut
+    // before exit would lose an evening of setup.
+    SavePreferences();
 }

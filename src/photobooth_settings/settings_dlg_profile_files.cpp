@@ -44,9 +44,10 @@ void CPhotoboothSettingsDlg::OnLoadProfileButtonClick(wxCommandEvent& /*event*/)
     if (!ChooseProfileFile(this, wxS("Load Photobooth Settings"), wxFD_OPEN | wxFD_FILE_MUST_EXIST,
                            path))
         return;
-    const ProfileReadResult result = ReadPhotoboothProfile(path, *this);
+    wxString reason;
+    const ProfileReadResult result = ReadPhotoboothProfile(path, *this, &reason);
     if (result != PROFILE_READ_OK) {
-        ShowProfileError(PhotoboothProfileErrorText(result, path));
+        ShowProfileError(PhotoboothProfileErrorText(result, path, reason));
         return;
     }
     CopySettingsToWindow();

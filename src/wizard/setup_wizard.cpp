@@ -240,8 +240,9 @@ void PhotoboothImagesFolderPage::OnSetupWizardPage2PageChanging(wxWizardEvent& e
     if (!event.GetDirection())
         return;
     TransferDataFromWindow();
-    if (!FolderNameUsable(m_folderName)) {
-        wxMessageBox(_("Please enter the name of folder"), kCaption, wxOK | wxICON_ERROR, nullptr);
+    const wxString problem = FolderNameProblem(m_folderName);
+    if (!problem.empty()) {
+        wxMessageBox(problem, kCaption, wxOK | wxICON_ERROR, nullptr);
         event.Veto();
         return;
     }

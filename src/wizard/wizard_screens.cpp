@@ -1,5 +1,7 @@
 #include "wizard/wizard_screens.h"
 
+#include "photobooth/photobooth_entry.h"
+
 #include "app/settings.h"
 #include "photobooth/photobooth_globals.h"
 #include "touchscreen/touch_action.h"
@@ -115,8 +117,7 @@ public:
         wxImage image = m_bitmap.ConvertToImage();
         m_dc.SelectObject(m_bitmap);
         image.SetOption(wxIMAGE_OPTION_QUALITY, 97);
-        wxLogNull quiet;
-        return image.SaveFile(m_folder + "/" + name, wxBITMAP_TYPE_JPEG);
+        return SaveScreenJpeg(image, m_folder + "/" + name);
     }
 
 private:
@@ -146,8 +147,7 @@ bool SaveBackgroundPage(const wxString& folder, const wxSize& paper)
     }
     wxImage image = page.ConvertToImage();
     image.SetOption(wxIMAGE_OPTION_QUALITY, 97);
-    wxLogNull quiet;
-    return image.SaveFile(folder + _("/background.jpg"), wxBITMAP_TYPE_JPEG);
+    return SaveScreenJpeg(image, folder + _("/background.jpg"));
 }
 
 } // namespace

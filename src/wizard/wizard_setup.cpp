@@ -12,14 +12,33 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-bool FolderNameUsable(const wxString& name)
+wxString FolderNameProblem(const wxString& name)
 {
-    if (name.empty() || name == "." || name == ".." || name.Contains("/"))
-        return false;
+    if (name.empty())
+        return _("Please enter the name of folder");
+    if (name == "." || name == "..")
+        return _("\".\" and \"..\" cannot be used as a folder name. Please enter another name.");
+    if (name.Contains("/"))
+        return _("A folder name cannot contain \"/\". Please enter a single folder name.");
     for (wxUniChar c : name)
         if (c < 32 || c == 127)
-            return false;
-    return true;
+            return _("A folder name cannot contain control characters (such as tabs or line "
+                     "breaks). Please enter another name.");
+    if (name.Contains("$"))
+        return _("A folder name cannot contain \"$\". Please enter another name.");
+    if (name.StartsWith("~"))
+        return _("A folder name cannot start with \"~\". Please enter another name.");
+    const size_t bytes = name.utf8_string().size();
+    if (bytes > kWizardFolderNameMaxBytes)
+        return wxString::Format(_("The folder name is too long (%zu bytes). Please enter a name of at "
+                                  "most %zu bytes (letters beyond plain ASCII take 2 to 4 bytes each)."),
+                                bytes, kWizardFolderNameMaxBytes);
+    return wxString();
+}
+
+bool FolderNameUsable(const wxString& name)
+{
+    return FolderNameProblem(name).empty();
 }
 
 bool PathTaken(const wxString& path)

@@ -24,9 +24,20 @@ struct WizardAnswers {
     bool backgroundImage = false;
 };
 
-// A name the wizard accepts for the new folder: not empty and not one that
-// leaves its parent or is no single folder name ("/" in it, "." or ".."), and
-// without control characters. Spaces and "%" are ordinary characters.
+// The longest folder name the wizard accepts, in bytes of UTF-8: a file
+// name's limit (255) less room for the number FreeFolderName may append.
+constexpr size_t kWizardFolderNameMaxBytes = 255 - 10;
+
+// Why the wizard refuses a name for the new folder, in words for the user;
+// empty when it accepts it. Refused: an empty name; one that leaves its
+// parent or is no single folder name ("/" in it, "." or ".."); control
+// characters; "$" and a leading "~", which the photobooth would expand as a
+// variable or home folder and so look for another folder than the one the
+// wizard made; more than kWizardFolderNameMaxBytes bytes. Spaces and "%" are
+// ordinary characters.
+wxString FolderNameProblem(const wxString& name);
+
+// FolderNameProblem has nothing to say.
 bool FolderNameUsable(const wxString& name);
 
 // A file or a folder exists at path.

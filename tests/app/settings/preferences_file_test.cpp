@@ -188,13 +188,48 @@ TEST_F(PreferencesFileTest, EscapingMatchesTheToolkitsFiles)
 
 TEST_F(PreferencesFileTest, TemporaryFilesOfAKilledSaveAreRemoved)
 {
-    for (const char* name : {"prefs", "prefs.Ab3xYz", "prefs.000000", "prefs.toolong", "prefs.abc",
-                             "prefs.ab-cde", "other.Ab3xYz", "prefs.bak"})
+    for (const char* name : {"prefs", "prefs.Ab3xYz", "prefs.toolong", "prefs.abc", "prefs.ab-cde",
+                             "other.Ab3xYz", "prefs.bak"})
         WriteBytes(PathOf(name), "x");
+    // A save killed after writing its temporary file, before the rename.
+    EXPECT_FALSE(WritePreferences(m_settings, wxRect(), PathOf("prefs"), nullptr,
+                                  [](SaveStep step) { return step == SaveStep::KillBeforeRename; }));
+    EXPECT_EQ(FolderEntries().size(), 8u);
     RemoveStaleSaveFiles(PathOf("prefs"));
-    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"other.Ab3xYz", "prefs", "prefs.ab-cde",
-                                                         "prefs.abc", "prefs.bak",
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"other.Ab3xYz", "prefs", "prefs.Ab3xYz",
+                                                         "prefs.ab-cde", "prefs.abc", "prefs.bak",
                                                          "prefs.toolong"}));
+    EXPECT_EQ(ReadBytes(PathOf("prefs")), "x");
+}
+
+// Parse, write, parse, write: the second write gives the bytes of the first,
+// so saving never changes the user's file a little more each time.
+TEST_F(PreferencesFileTest, OneWriteIsAFixedPointOfTheNext)
+{
+    const char* const files[] = {
+        "[Group]\n\xEF\xBB\xBFRed=1\n",
+        "Red=1\n\xEF\xBB\xBFRed=0\nRed=1\n",
+        "\xEF\xBB\xBF\xEF\xBB\xBFRed=0\n",
+        "\xEF\xBB\xBF=d\n",
+        "\xEF\xBB\xBF" "d=1\n\n\xC3\xBF=x\nF\xEF\xBB\xBFlscreenCapti \xE2\x80\xA8on=\n",
+        "FullscreenCaption=Caf\xE9\n\xEF\xBB\xBF" "Caf\xE9=\xFF\n",
+        "\xFF\xFE\xFF\xFE" "R\0e\0d\0=\0" "1\0",
+    };
+    auto write = [](const std::string& bytes) {
+        ResetSharedSettings();
+        CalvexaSettings settings;
+        PreferencesStore store;
+        store.Parse(bytes);
+        ReadPreferencesFrom(store, settings);
+        WritePreferencesTo(store, settings, wxRect(1, 2, 3, 4));
+        return store.Serialise();
+    };
+    for (const char* file : files) {
+        // The UTF-16 file holds zero bytes: its length is that of the literal.
+        const std::string bytes = file == files[6] ? std::string(file, 14) : std::string(file);
+        const std::string first = write(bytes);
+        EXPECT_EQ(write(first), first) << testing::PrintToString(bytes);
+    }
 }
 
 }  // namespace

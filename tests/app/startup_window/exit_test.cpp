@@ -2,7 +2,9 @@
 // that moment; then live view, the session and the camera SDK end in order.
 #include "startup_fixture.h"
 
+#include "app/preferences_dlg.h"
 #include "liveview/evf_dialog.h"
+#include "photobooth_settings/photobooth_settings_dlg.h"
 
 #include <wx/fileconf.h>
 #include <wx/wfstream.h>
@@ -167,4 +169,45 @@ TEST_F(StartupTest, ExitWaitsForAReleaseWorker)
     ASSERT_NE(closed, -1);
     EXPECT_LT(shot, closed);
     EXPECT_EQ(sim::ShotsTaken(body), 1);
+}
+
+// OK in Preferences and in Photobooth Settings (with its touch areas and
+// layout) writes the file at once: a kill before exit loses nothing.
+TEST_F(StartupTest, SettingsAcceptedWithOkAreWrittenAtOnce)
+{
+    Start();
+    wxFileName::Mkdir(configHome, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    recorder.onDialog = [](wxDialog* dialog) {
+        if (auto* preferences = dynamic_cast<CPreferencesDlg*>(dialog))
+            preferences->m_filenamePrefix = wxS("evening");
+        if (auto* booth = dynamic_cast<CPhotoboothSettingsDlg*>(dialog)) {
+            booth->m_photoboothTouchscreenButtons[0] = {3, wxRect(10, 20, 30, 40)};
+            booth->m_photoboothCustomLayoutSlots[0].m_rect = wxRect(5, 6, 70, 80);
+        }
+        return wxID_OK;
+    };
+    struct Row {
+        int command;
+        const char* key;
+        long value;  // -1: a text key, checked for "evening"
+    };
+    const Row rows[] = {
+        {wxID_PREFERENCES, "FilenamePrefix", -1},
+        {ID_MENU_PHOTOBOOTH_SETTINGS, "PhotoboothTouchscreenButtons1Right", 40},
+        {ID_MENU_PHOTOBOOTH_SETTINGS, "PhotoboothCustomLayout1Bottom", 86},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        wxRemoveFile(PreferencesPath());
+        wxCommandEvent command(wxEVT_MENU, row.command);
+        frame->ProcessWindowEvent(command);
+        std::unique_ptr<wxFileConfig> config = OpenPreferences();
+        ASSERT_TRUE(config) << "nothing was written on OK";
+        config->SetExpandEnvVars(false);
+        if (row.value < 0)
+            EXPECT_EQ(config->Read(row.key, wxString()), "evening");
+        else
+            EXPECT_EQ(config->ReadLong(row.key, -1), row.value);
+    }
+    EXPECT_TRUE(recorder.boxes.empty());
 }

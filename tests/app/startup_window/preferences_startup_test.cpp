@@ -4,8 +4,11 @@
 // test (StartupTest).
 #include "startup_fixture.h"
 
+#include <wx/dir.h>
+
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -71,17 +74,54 @@ TEST_F(StartupTest, UnreadablePreferencesAreNamedInABox)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].Find(path), wxNOT_FOUND) << boxes[0];
     EXPECT_NE(boxes[0].Find("default settings are used"), wxNOT_FOUND) << boxes[0];
+    EXPECT_NE(boxes[0].Find("will not be saved there"), wxNOT_FOUND) << boxes[0];
     EXPECT_EQ(frame->m_sharpenAmount, 75);
+
+    // The run's settings are not written over it, and no second box says so.
+    frame->m_sharpenAmount = 10;
+    recorder.boxes.clear();
+    bool saved = true;
+    g_preferencesWrittenObserver = [&](bool ok) { saved = ok; };
+    Exit();
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(recorder.boxes.empty());
+    struct stat info;
+    ASSERT_EQ(lstat(path.utf8_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the unreadable file was replaced";
 }
 
+// Saves killed before their rename (of the preferences, a profile of a slot
+// and the booth folder's settings) leave nothing behind after the next start.
 TEST_F(StartupTest, LeftoversOfAKilledSaveAreRemovedAtStart)
 {
     const wxString path = PreferencesPath();
-    WriteFile(path, "SharpenAmount=43\n");
-    WriteFile(path + ".a1B2c3", "half a file");
+    const wxString profiles = configHome + "/profiles";
+    const wxString booth = configHome + "/booth";
+    ASSERT_TRUE(wxFileName::Mkdir(profiles));
+    ASSERT_TRUE(wxFileName::Mkdir(booth));
+    WriteFile(path, "SharpenAmount=43\nPhotoboothImageDir=" + booth.utf8_string()
+                        + "\nPhotoboothProfile1=" + profiles.utf8_string()
+                        + "/party.xml\nPhotoboothProfile2={photoboothDir}/settings.xml\n");
+    const auto killed = [](SaveStep step) { return step == SaveStep::KillBeforeRename; };
+    for (const wxString& file : {path, profiles + "/party.xml", booth + "/settings.xml"})
+        ASSERT_FALSE(SaveFileAtomically(file, "half", 4, nullptr, killed));
     WriteFile(configHome + "/notes.txt", "someone else's");
+    WriteFile(profiles + "/party.xml.backup", "someone else's");
+    auto leftovers = [&] {
+        std::vector<wxString> found;
+        for (const wxString& folder : {configHome, profiles, booth}) {
+            wxArrayString names;
+            wxDir::GetAllFiles(folder, &names, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+            for (const wxString& name : names)
+                if (IsSaveTemporaryName(wxFileName(name).GetFullName()))
+                    found.push_back(name);
+        }
+        return found;
+    };
+    ASSERT_EQ(leftovers().size(), 3u);
     Start();
     EXPECT_EQ(frame->m_sharpenAmount, 43);
-    EXPECT_FALSE(wxFileName::FileExists(path + ".a1B2c3"));
+    EXPECT_TRUE(leftovers().empty());
     EXPECT_TRUE(wxFileName::FileExists(configHome + "/notes.txt"));
+    EXPECT_TRUE(wxFileName::FileExists(profiles + "/party.xml.backup"));
 }

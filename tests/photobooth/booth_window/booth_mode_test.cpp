@@ -14,6 +14,8 @@
 
 #include <set>
 
+#include <sys/stat.h>
+
 namespace {
 
 void PressEscape(CFullScreenDlg& window)
@@ -102,6 +104,26 @@ TEST_F(BoothWindowTest, AScreenThatCannotBeWrittenIsNamedAndTheModeRuns)
     EXPECT_EQ("Error writing file: " + booth + "/taking.jpg", hook.messages[1]);
     EXPECT_TRUE(wxFileName::FileExists(booth + "/1.jpg"));
     EXPECT_EQ(1, hook.fullScreenRuns);
+}
+
+// A named pipe called like a screen: accepting to generate it names it at
+// once and the mode runs, instead of waiting for ever for a reader.
+TEST_F(BoothWindowTest, AScreenThatIsANamedPipeIsNamedAndTheModeRuns)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 1;
+    SaveAllScreens(1);
+    wxRemoveFile(booth + "/ready.jpg");
+    ASSERT_EQ(mkfifo((booth + "/ready.jpg").utf8_str(), 0600), 0);
+    hook.script = LeaveAtOnce;
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    ASSERT_EQ(2u, hook.messages.size());
+    EXPECT_TRUE(hook.messages[1].StartsWith("Error writing file: " + booth + "/ready.jpg"))
+        << hook.messages[1];
+    EXPECT_EQ(1, hook.fullScreenRuns);
+    struct stat info;
+    ASSERT_EQ(lstat((booth + "/ready.jpg").utf8_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST_F(BoothWindowTest, PlaceholderScreenDarkBlueWithTwoWhiteLinesAtTheBottom)

@@ -6,6 +6,12 @@
 
 #include <set>
 
+#include <sys/stat.h>
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
 namespace {
 
 // A camera and window state that every check accepts.
@@ -249,3 +255,42 @@ TEST(PhotoboothEntry, FolderTextsAndPlaceholderLines)
 }
 
 }  // namespace
+
+// A generated screen goes only where a plain file is or none is: a named pipe
+// of the screen's name is refused at once (opening it would wait for a
+// reader for ever) and stays as it was.
+TEST(BoothScreenFile, OnlyRegularFilesAreWrittenOver)
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_JPEG) == nullptr)
+        wxImage::AddHandler(new wxJPEGHandler);
+    char folderTemplate[] = "/tmp/calvexa-screens-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const wxString folder = wxString::FromUTF8(folderTemplate);
+    ASSERT_EQ(mkfifo((folder + "/ready.jpg").utf8_str(), 0600), 0);
+    ASSERT_TRUE(wxFileName::Mkdir(folder + "/taking.jpg"));
+    { wxFFile old(folder + "/processing.jpg", "wb"); old.Write(wxString("old")); }
+    wxImage image(32, 24);
+    struct Row {
+        const char* name;
+        bool written;
+    };
+    const Row rows[] = {{"ready.jpg", false}, {"taking.jpg", false}, {"processing.jpg", true},
+                        {"1.jpg", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const wxString path = folder + "/" + row.name;
+        wxString error;
+        EXPECT_EQ(SaveScreenJpeg(image, path, &error), row.written) << error;
+        if (row.written) {
+            wxImage back;
+            EXPECT_TRUE(back.LoadFile(path, wxBITMAP_TYPE_JPEG));
+            EXPECT_EQ(back.GetSize(), wxSize(32, 24));
+        } else {
+            EXPECT_TRUE(error.StartsWith("Error writing file: " + path)) << error;
+        }
+    }
+    struct stat info;
+    ASSERT_EQ(lstat((folder + "/ready.jpg").utf8_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}

@@ -18,6 +18,8 @@
 #include <functional>
 #include <set>
 
+#include <sys/stat.h>
+
 namespace {
 
 std::string FileBytes(const wxString& path)
@@ -316,13 +318,17 @@ TEST_F(SettingsDialog, LoadRefreshesTheControlsAndTheEnabling)
 TEST_F(SettingsDialog, AFailedLoadChangesNothing)
 {
     WriteBytes(folder + "/other.xml", "<?xml version=\"1.0\" ?>\n<other><x>1</x></other>\n");
+    // A named pipe answers at once instead of holding the program in open().
+    ASSERT_EQ(mkfifo((folder + "/pipe.xml").utf8_str(), 0600), 0);
     const struct {
         wxString file;
         wxString message;
     } rows[] = {
         {folder + "/other.xml",
+         "Error reading file: " + folder + "/other.xml\n"
          "Can't find <calvexa_mac> tag, file may not be a Calvexa for Mac photobooth settings file"},
-        {folder + "/none.xml", "Error reading file: " + folder + "/none.xml"},
+        {folder + "/none.xml", "Error reading file: " + folder + "/none.xml (not found)"},
+        {folder + "/pipe.xml", "Error reading file: " + folder + "/pipe.xml (not a regular file)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);

@@ -173,12 +173,14 @@ TEST_F(ProfileLive, AFileThatIsNoProfileChangesNothingAndIsReported)
     EXPECT_TRUE(steps.calls.empty());
     ASSERT_EQ(steps.reports.size(), 1u);
     EXPECT_EQ(steps.reports[0],
-              "Can't find <photobooth_settings> tag, file may not be a Calvexa photobooth settings file");
+              "Error reading file: " + bad
+                  + "\nCan't find <photobooth_settings> tag, file may not be a Calvexa photobooth "
+                    "settings file");
     EXPECT_EQ(window.m_numberOfPhotoboothImages, 3);
     EXPECT_EQ(window.m_photoboothImageDir, folder.path + "/old");
 
     EXPECT_FALSE(LoadProfileLive(folder.File("missing.xml"), window, 2, steps));
-    EXPECT_EQ(steps.reports.back(), "Error reading file: " + folder.File("missing.xml"));
+    EXPECT_EQ(steps.reports.back(), "Error reading file: " + folder.File("missing.xml") + " (not found)");
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 #include <cstring>
 #include <variant>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using P = PhotoboothSettings;
@@ -320,6 +323,66 @@ TEST(ProfileRead, ErrorTexts)
               "Can't find <calvexa_mac> tag, file may not be a Calvexa for Mac photobooth settings file");
     EXPECT_EQ(PhotoboothProfileErrorText(PROFILE_NO_SETTINGS, "/x/y.xml"),
               "Can't find <photobooth_settings> tag, file may not be a Calvexa photobooth settings file");
+}
+
+// Each kind of bad file says why after "Error reading file: <path>", and a
+// named pipe answers at once instead of waiting for a writer.
+TEST(ProfileRead, ErrorTextsSayWhy)
+{
+    TempFolder folder;
+    WriteBytes(folder.File("broken.xml"), "<calvexa_mac>\n<photobooth_settings>\n<a></b>\n");
+    WriteBytes(folder.File("other.xml"), "<html><body/></html>");
+    WriteBytes(folder.File("no_settings.xml"), "<calvexa_mac><x/></calvexa_mac>");
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 300; ++i)
+        deep += "</a>";
+    WriteBytes(folder.File("deep.xml"), deep);
+    ASSERT_EQ(mkfifo(folder.File("pipe.xml").utf8_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", folder.File("zero.xml").utf8_str()), 0);
+    struct Row {
+        const char* name;
+        ProfileReadResult result;
+        const char* why;
+    };
+    const Row rows[] = {
+        {"missing.xml", PROFILE_READ_ERROR, " (not found)"},
+        {"pipe.xml", PROFILE_READ_ERROR, " (not a regular file)"},
+        {"zero.xml", PROFILE_READ_ERROR, " (not a regular file)"},
+        {"", PROFILE_READ_ERROR, " (not a regular file)"},  // the folder itself
+        {"broken.xml", PROFILE_READ_ERROR, " (not XML at line 3: mismatched tag)"},
+        {"deep.xml", PROFILE_READ_ERROR, " (XML nested too deeply for a profile)"},
+        {"other.xml", PROFILE_NO_ROOT, "\nCan't find <calvexa_mac> tag"},
+        {"no_settings.xml", PROFILE_NO_SETTINGS, "\nCan't find <photobooth_settings> tag"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const wxString path = *row.name ? folder.File(row.name) : folder.path;
+        P s = Distinct();
+        wxString reason;
+        EXPECT_EQ(ReadPhotoboothProfile(path, s, &reason), row.result);
+        EXPECT_EQ(Differences(s, Distinct()), "");
+        const wxString text = PhotoboothProfileErrorText(row.result, path, reason);
+        EXPECT_TRUE(text.StartsWith("Error reading file: " + path + row.why)) << text;
+    }
+}
+
+// Root reads a file of mode 000, so the case needs another user.
+TEST(ProfileRead, ErrorTextOfAFileWithoutReadPermission)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads a file of mode 000";
+    TempFolder folder;
+    const wxString path = folder.File("locked.xml");
+    WriteBytes(path, PhotoboothProfileBytes(Other(), kBuildDate));
+    ASSERT_EQ(chmod(path.utf8_str(), 0), 0);
+    P s = Distinct();
+    wxString reason;
+    EXPECT_EQ(ReadPhotoboothProfile(path, s, &reason), PROFILE_READ_ERROR);
+    EXPECT_TRUE(PhotoboothProfileErrorText(PROFILE_READ_ERROR, path, reason)
+                    .StartsWith("Error reading file: " + path + " (not readable: "))
+        << reason;
 }
 
 TEST(ProfileWrite, AFailedSaveLeavesTheOldFile)

@@ -25,16 +25,47 @@ namespace {
 TEST(WizardFolderName, UsableNames)
 {
     struct Row {
-        const char* name;
-        bool usable;
+        wxString name;
+        // A piece of the refusal that says why; empty for a name accepted.
+        const char* why;
     };
+    const wxString longest(wxUniChar('a'), kWizardFolderNameMaxBytes);
+    // Two bytes each in UTF-8: within the limit in letters, beyond it in bytes.
+    const wxString accented(wxUniChar(0xE9), kWizardFolderNameMaxBytes / 2 + 1);
     const Row rows[] = {
-        {"Party", true},   {"  ", true},    {"50%", true},   {"a b", true},
-        {"", false},       {".", false},    {"..", false},   {"a/b", false},
-        {"/", false},      {"a\tb", false}, {"a\nb", false}, {"...", true},
+        {"Party", ""},
+        {"  ", ""},
+        {"50%", ""},
+        {"a b", ""},
+        {"...", ""},
+        {"a~", ""},
+        {longest, ""},
+        {"", "Please enter the name of folder"},
+        {".", "\".\" and \"..\" cannot be used"},
+        {"..", "\".\" and \"..\" cannot be used"},
+        {"a/b", "cannot contain \"/\""},
+        {"/", "cannot contain \"/\""},
+        {"a\tb", "control characters"},
+        {"a\nb", "control characters"},
+        {"$HOME", "cannot contain \"$\""},
+        {"booth$1", "cannot contain \"$\""},
+        {"~", "cannot start with \"~\""},
+        {"~/party", "cannot contain \"/\""},
+        {"~party", "cannot start with \"~\""},
+        {longest + "a", "too long"},
+        {accented, "too long"},
     };
-    for (const Row& r : rows)
-        EXPECT_EQ(FolderNameUsable(r.name), r.usable) << "'" << r.name << "'";
+    for (const Row& r : rows) {
+        const wxString problem = FolderNameProblem(r.name);
+        EXPECT_EQ(FolderNameUsable(r.name), *r.why == '\0') << "'" << r.name << "'";
+        if (*r.why == '\0')
+            EXPECT_TRUE(problem.empty()) << "'" << r.name << "': " << problem;
+        else
+            EXPECT_TRUE(problem.Contains(wxString::FromUTF8(r.why)))
+                << "'" << r.name << "': " << problem;
+        // The box must fit on a screen whatever was typed.
+        EXPECT_LT(problem.length(), 200u) << "'" << r.name << "'";
+    }
 }
 
 TEST(WizardFolderName, FreeNameAppendsTheFirstUnusedNumber)

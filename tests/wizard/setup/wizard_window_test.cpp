@@ -5,6 +5,7 @@
 #include "common/sim_window.h"
 #include "common/temp_folder.h"
 #include "wizard/setup_wizard.h"
+#include "wizard/wizard_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -87,12 +88,18 @@ protected:
 
 TEST_F(WizardWindow, EmptyOrUnusableNamesStayOnThePage)
 {
-    for (const char* name : {"", "..", "a/b", "x\ty"}) {
+    // The box says what is wrong with the name (the rule's own table test
+    // covers every case).
+    for (const char* name : {"", "..", "a/b", "x\ty", "$HOME", "~party"}) {
         answers.messages.clear();
         EXPECT_FALSE(Leave(name)) << name;
         ASSERT_EQ(answers.messages.size(), 1u) << name;
-        EXPECT_EQ(answers.messages[0], "Please enter the name of folder");
+        EXPECT_EQ(answers.messages[0], FolderNameProblem(name)) << name;
     }
+    answers.messages.clear();
+    EXPECT_FALSE(Leave(wxString(wxUniChar('n'), 246)));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_TRUE(answers.messages[0].Contains("too long")) << answers.messages[0];
     answers.messages.clear();
     EXPECT_TRUE(Leave("", false));  // Back makes no test
     EXPECT_TRUE(answers.messages.empty());
