@@ -1,5 +1,6 @@
 #include "photobooth_settings/photobooth_settings_dlg.h"
 
+#include "app/setting_ranges.h"
 #include "layouts/custom_layout_dlg.h"
 #include "photobooth_settings/captions_dlg.h"
 #include "photobooth_settings/colour_swatch.h"
@@ -190,9 +191,9 @@ void CPhotoboothSettingsDlg::CreateControls()
     auto label = [this](const wxString& text) { return new wxStaticText(this, wxID_STATIC, text); };
     // GTK puts two buttons beside a spin control's text, which 75 pixels
     // cannot hold: the controls take the width they need.
-    auto spin = [this](int id, int min, int max, int initial) {
+    auto spin = [this](int id, SettingRange range, int initial) {
         return new wxSpinCtrl(this, id, wxString::Format(wxS("%d"), initial), wxDefaultPosition,
-                              wxDefaultSize, wxSP_ARROW_KEYS, min, max, initial);
+                              wxDefaultSize, wxSP_ARROW_KEYS, range.min, range.max, initial);
     };
     auto check = [this](int id, const wxString& text) {
         wxCheckBox* box = new wxCheckBox(this, id, text);
@@ -209,11 +210,11 @@ void CPhotoboothSettingsDlg::CreateControls()
     column->Add(display, 0, wxEXPAND | wxALL, 5);
     wxFlexGridSizer* timing = new wxFlexGridSizer(3, 4, 0, 0);
     display->Add(timing, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 0);
-    m_numberOfImagesSpin = spin(ID_NUMBER_OF_IMAGES_SPIN, 1, 20, 5);
-    m_firstIntervalSpin = spin(ID_FIRST_INTERVAL_SPIN, 1, 100, 5);
-    m_intervalSpin = spin(ID_INTERVAL_SPIN, 1, 100, 5);
-    m_previewTimeSpin = spin(ID_PREVIEW_TIME_SPIN, 0, 100, 0);
-    m_minProcessingDurationSpin = spin(ID_MIN_PROCESSING_SPIN, 0, 100, 0);
+    m_numberOfImagesSpin = spin(ID_NUMBER_OF_IMAGES_SPIN, BoothRange::kNumberOfImages, 5);
+    m_firstIntervalSpin = spin(ID_FIRST_INTERVAL_SPIN, BoothRange::kFirstInterval, 5);
+    m_intervalSpin = spin(ID_INTERVAL_SPIN, BoothRange::kInterval, 5);
+    m_previewTimeSpin = spin(ID_PREVIEW_TIME_SPIN, BoothRange::kPreviewTime, 0);
+    m_minProcessingDurationSpin = spin(ID_MIN_PROCESSING_SPIN, BoothRange::kMinProcessingDuration, 0);
     timing->Add(label(_("Number of images (1 to 20):")), 0, wxALIGN_RIGHT | centred, 5);
     timing->Add(m_numberOfImagesSpin, 0, centred, 5);
     timing->AddSpacer(0);
@@ -251,7 +252,7 @@ void CPhotoboothSettingsDlg::CreateControls()
     liveRow->Add(m_enableLiveViewCheckbox, 0, centred, 5);
     liveRow->AddStretchSpacer(1);
     liveRow->Add(label(_("Live View height (pixels):")), 0, centred, 5);
-    m_evfMaxHeightSpin = spin(ID_EVF_MAX_HEIGHT_SPIN, 50, 1000, 50);
+    m_evfMaxHeightSpin = spin(ID_EVF_MAX_HEIGHT_SPIN, BoothRange::kEvfMaxHeight, 50);
     liveRow->Add(m_evfMaxHeightSpin, 0, centred, 5);
 
     wxGridSizer* liveChecks = new wxGridSizer(2, 2, 0, 0);
@@ -313,21 +314,21 @@ void CPhotoboothSettingsDlg::CreateControls()
     layoutRow->Add(m_customLayoutButton, 0, centred, 5);
     layoutRow->AddStretchSpacer(1);
     layoutRow->Add(label(_("Rows:")), 0, centred, 5);
-    m_rowsSpin = spin(ID_ROWS_SPIN, 1, 20, 4);
+    m_rowsSpin = spin(ID_ROWS_SPIN, BoothRange::kRows, 4);
     layoutRow->Add(m_rowsSpin, 0, centred, 5);
     layoutRow->AddStretchSpacer(1);
     layoutRow->Add(label(_("Columns:")), 0, centred, 5);
-    m_columnsSpin = spin(ID_COLUMNS_SPIN, 1, 20, 1);
+    m_columnsSpin = spin(ID_COLUMNS_SPIN, BoothRange::kColumns, 1);
     layoutRow->Add(m_columnsSpin, 0, centred, 5);
 
     wxBoxSizer* borderRow = new wxBoxSizer(wxHORIZONTAL);
     output->Add(borderRow, 0, wxALIGN_LEFT, 0);
     borderRow->Add(label(_("Image border (mm):")), 0, centred, 5);
-    m_borderSpin = spin(ID_BORDER_SPIN, 0, 100, 0);
+    m_borderSpin = spin(ID_BORDER_SPIN, BoothRange::kBorderInMM, 0);
     borderRow->Add(m_borderSpin, 0, centred, 5);
     borderRow->AddSpacer(20);
     borderRow->Add(label(_("Number of copies to print [1 to 9]:")), 0, centred, 5);
-    m_copiesSpin = spin(ID_COPIES_SPIN, 1, 9, 1);
+    m_copiesSpin = spin(ID_COPIES_SPIN, BoothRange::kPrintCopies, 1);
     borderRow->Add(m_copiesSpin, 0, centred, 5);
 
     output->Add(label(_("Folder containing images screen and layout images:")), 0,
@@ -344,7 +345,7 @@ void CPhotoboothSettingsDlg::CreateControls()
     wxBoxSizer* sharpen = new wxBoxSizer(wxHORIZONTAL);
     m_sharpeningCheckbox = check(ID_SHARPEN_CHECKBOX, _("Sharpen images, amount:"));
     sharpen->Add(m_sharpeningCheckbox, 0, centred, 5);
-    m_sharpeningAmountSpin = spin(ID_SHARPEN_AMOUNT_SPIN, 1, 100, 1);
+    m_sharpeningAmountSpin = spin(ID_SHARPEN_AMOUNT_SPIN, BoothRange::kSharpeningAmount, 1);
     sharpen->Add(m_sharpeningAmountSpin, 0, centred, 5);
     finishing->Add(sharpen, 0, wxALIGN_CENTER_VERTICAL, 0);
     m_rotateToFitPaperCheckbox = check(ID_ROTATE_CHECKBOX, _("Rotate images to maximize size"));
