@@ -276,11 +276,6 @@ private:
             userData.CharacterData(data, length);
             return;
         }
-        // Each byte gives at most one character: room for the whole run at once
-        // spares a long text its growing copies.
-        wxString& target = userData.m_current->m_data;
-        if (target.capacity() < target.length() + size)
-            target.reserve(std::max(target.length() + size, 2 * target.length()));
         // A character cut at a piece's end is completed by the next piece.
         for (size_t offset = 0; offset < size; offset += kTextPieceBytes)
         {
@@ -541,6 +536,7 @@ bool XMLuserData::StartElement(const char* name, const char** attributes)
 {
     if (m_lastChild.size() > static_cast<size_t>(kMaxDepth))
         return false;
+    FlushText();
     m_pending.clear();
 
     XMLelement* element = new XMLelement(m_current, FromBytes(name));
@@ -568,6 +564,7 @@ bool XMLuserData::StartElement(const char* name, const char** attributes)
 
 void XMLuserData::EndElement(const char*)
 {
+    FlushText();
     m_pending.clear();
     m_current = m_current->m_parent != nullptr ? m_current->m_parent : m_root;
     if (m_lastChild.size() > 1)
@@ -583,8 +580,7 @@ void XMLuserData::CharacterData(const char* data, int length)
     m_pending.clear();
 
     const size_t n = bytes.size();
-    wxString text;
-    text.reserve(n);
+    std::string& text = m_text;
     for (size_t i = 0; i < n;)
     {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
@@ -596,7 +592,7 @@ void XMLuserData::CharacterData(const char* data, int length)
                 m_pending = bytes.substr(i);
                 break;
             }
-            text += wxUniChar(((c << 6) | (at(i + 1) & 0x3F)) & 0xFF);
+            text += static_cast<char>(((c << 6) | (at(i + 1) & 0x3F)) & 0xFF);
             i += 2;
         }
         else if (c == 0xE2 && (i + 1 >= n || (at(i + 1) == 0x82 && (i + 2 >= n || at(i + 2) == 0xAC))))
@@ -607,24 +603,44 @@ void XMLuserData::CharacterData(const char* data, int length)
                 m_pending = bytes.substr(i);
                 break;
             }
-            text += wxUniChar(0x80);
+            text += static_cast<char>(0x80);
             i += 3;
         }
         else
         {
-            text += wxUniChar(static_cast<int>(c));
+            text += static_cast<char>(c);
             ++i;
         }
     }
-
-    wxString& target = m_current->m_data;
-    target += text;
-    if (!target.empty() && wxIsspace(target[0]))
-        target.Trim(false);
 }
+
+void XMLuserData::FlushText() const
+{
+    if (m_text.empty())
+        return;
+    wxString& target = m_current->m_data;
+    // Leading blanks of an element's text are dropped (as wxString::Trim
+    // drops them: ASCII white space only).
+    size_t skip = 0;
+    if (target.empty())
+    {
+        while (skip < m_text.size() && static_cast<unsigned char>(m_text[skip]) < 127
+               && wxIsspace(static_cast<wxChar>(m_text[skip])))
+            ++skip;
+    }
+    target.reserve(target.length() + (m_text.size() - skip));
+    for (size_t i = skip; i < m_text.size(); ++i)
+        target.append(1, wxUniChar(static_cast<int>(static_cast<unsigned char>(m_text[i]))));
+    if (m_text.capacity() > (1u << 20))
+        std::string().swap(m_text);
+    else
+        m_text.clear();
+}
+
 
 XMLelement* XMLuserData::GetXmp()
 {
+    FlushText();
     XMLelement* document = m_root->m_firstChild;
     if (document == nullptr)
         return nullptr;
@@ -639,6 +655,7 @@ XMLelement* XMLuserData::GetXmp()
 
 void XMLuserData::Serialise(wxString& out) const
 {
+    FlushText();
     m_root->Serialise(out, 0);
 }
 
