@@ -4,6 +4,7 @@
 #include "photobooth_settings/output_settings_dlg.h"
 #include "photobooth_settings/photobooth_settings_dlg.h"
 #include "photobooth_settings/profile_file.h"
+#include "photobooth_settings/profile_bindings.h"
 #include "photobooth_settings/profile_file_chooser.h"
 #include "photobooth_settings/settings_dialog_rules.h"
 #include "touchscreen/touch_preview_draw.h"
@@ -188,6 +189,43 @@ TEST_F(SettingsDialog, EveryControlWholeAndApartOnSmallDisplays)
         small.ShowModal();
     }
     g_dialogDisplayArea = savedArea;
+}
+
+// What the reader lets a profile hold is what the operator can set: each spin
+// control's range is its value's range in the profile table.
+TEST_F(SettingsDialog, SpinRangesAreTheProfileReadersRanges)
+{
+    const struct {
+        int id;
+        const char* element;
+    } rows[] = {
+        {ID_NUMBER_OF_IMAGES_SPIN, "numberOfPhotoboothImages"},
+        {ID_FIRST_INTERVAL_SPIN, "photoboothFirstInterval"},
+        {ID_INTERVAL_SPIN, "photoboothInterval"},
+        {ID_PREVIEW_TIME_SPIN, "photoboothPreviewTime"},
+        {ID_MIN_PROCESSING_SPIN, "photoboothMinProcessingDuration"},
+        {ID_EVF_MAX_HEIGHT_SPIN, "photoboothEvfMaxHeight"},
+        {ID_ROWS_SPIN, "photoboothNumberOfRows"},
+        {ID_COLUMNS_SPIN, "photoboothNumberOfColumns"},
+        {ID_BORDER_SPIN, "photoboothBorderInMM"},
+        {ID_COPIES_SPIN, "photoboothPrintCopies"},
+        {ID_SHARPEN_AMOUNT_SPIN, "photoboothSharpeningAmount"},
+    };
+    Run([&rows](wxDialog* d) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.element);
+            const wxSpinCtrl* spin = dynamic_cast<wxSpinCtrl*>(d->FindWindow(row.id));
+            ASSERT_NE(spin, nullptr);
+            const PhotoboothBinding* binding = nullptr;
+            for (int i = 0; i < kPhotoboothBindingCount; ++i)
+                if (std::string(PhotoboothBindings()[i].element) == row.element)
+                    binding = &PhotoboothBindings()[i];
+            ASSERT_NE(binding, nullptr);
+            EXPECT_EQ(spin->GetMin(), binding->min);
+            EXPECT_EQ(spin->GetMax(), binding->max);
+        }
+        Click(d, wxID_CANCEL);
+    });
 }
 
 TEST_F(SettingsDialog, EnableRules)
