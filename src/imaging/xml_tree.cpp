@@ -171,7 +171,8 @@ wxString DecodeText(const wxString& text)
         }
         wxUint32 code = 0;
         size_t next = 0;
-        if (!decoded && i + 1 < n && text[i + 1] == '#' && HighCharacterReference(text, i, &code, &next))
+        if (!decoded && i + 1 < n && text[i + 1] == '#'
+            && HighCharacterReference(text, i, &code, &next))
         {
             out.append(1, wxUniChar(code));
             i = next;
