@@ -81,6 +81,14 @@ int main(int argc, char** argv)
          Wrap("<!DOCTYPE calvexa_mac [<!ENTITY ext SYSTEM \"file:///etc/hostname\">]>\n",
               "<photoboothMsg>&ext;</photoboothMsg>")},
         {"text_5MB", Wrap("", "<photoboothMsg>" + std::string(5 << 20, 'x') + "</photoboothMsg>")},
+        // Mostly plain with a line break and an escaped character now and then, as
+        // a long typed caption is written.
+        {"caption_5MB",
+         Wrap("", "<photoboothCaption1Text>" + Repeat(std::string(50, 'c') + "&amp;&lt;&#xA;", 5 << 14)
+                      + "</photoboothCaption1Text>")},
+        {"caption_10MB",
+         Wrap("", "<photoboothCaption1Text>" + Repeat(std::string(50, 'c') + "&amp;&lt;&#xA;", 10 << 14)
+                      + "</photoboothCaption1Text>")},
         {"huge_number", Wrap("", "<photoboothInterval>99999999999</photoboothInterval>")},
     };
     for (const auto& file : files)

@@ -1,6 +1,7 @@
 #include "app/preferences.h"
 
 #include "app/preferences_store.h"
+#include "app/setting_ranges.h"
 
 #include "camera/movie_globals.h"
 #include "camera/naming_globals.h"
@@ -43,11 +44,13 @@ enum class Rule {
     // Without a readable value of its own the setting takes the photobooth
     // interval just read.
     DefaultIsInterval,
+    // Degrees: 0, 90, 180 or 270; anything else keeps the default.
+    RightAngle,
 };
 
 // One key of the file. The value the setting holds before the read is its
-// default; an integer outside [min, max] keeps it too, so an index or a
-// divisor never reaches its users out of range.
+// default; an integer outside [min, max] (after its rule) keeps it too, so an
+// index or a divisor never reaches its users out of range.
 struct Row {
     const char* key;
     Target target;
@@ -62,6 +65,11 @@ struct Row {
 Row Ranged(const char* key, Target target, int min, int max)
 {
     return Row{key, target, min, max};
+}
+
+Row Ranged(const char* key, Target target, SettingRange range, Rule rule = Rule::None)
+{
+    return Row{key, target, range.min, range.max, rule};
 }
 
 Row Ruled(const char* key, Target target, Rule rule)
@@ -139,31 +147,37 @@ const Row kRows[] = {
     {"FilenamePrefix", &S::m_filenamePrefix},
     {"Directory", &S::m_directory},
     {"UseSmallJpegForPreviews", &S::m_useSmallJpegForPreviews},
-    Ranged("NumberOfPhotoboothImages", &S::m_numberOfPhotoboothImages, 1, 20),
-    {"PhotoboothPrintCopies", &S::m_photoboothPrintCopies},
-    Ranged("PhotoboothNumberOfRows", &S::m_photoboothNumberOfRows, 1, 20),
-    Ranged("PhotoboothNumberOfColumns", &S::m_photoboothNumberOfColumns, 1, 20),
+    // The photobooth's numbers: the ranges of the controls that edit them.
+    Ranged("NumberOfPhotoboothImages", &S::m_numberOfPhotoboothImages, BoothRange::kNumberOfImages),
+    Ranged("PhotoboothPrintCopies", &S::m_photoboothPrintCopies, BoothRange::kPrintCopies),
+    Ranged("PhotoboothNumberOfRows", &S::m_photoboothNumberOfRows, BoothRange::kRows),
+    Ranged("PhotoboothNumberOfColumns", &S::m_photoboothNumberOfColumns, BoothRange::kColumns),
     {"PhotoboothRotateToFitPaper", &S::m_photoboothRotateToFitPaper},
     {"PhotoboothRepeatToFillEmptyCols", &S::m_photoboothRepeatToFillEmptyCols},
     {"PhotoboothCropToFit", &S::m_photoboothCropToFit},
-    Ranged("PhotoboothSaveJpegCopyOfPrints", &S::m_photoboothOutput, 0, 3),
+    Ranged("PhotoboothSaveJpegCopyOfPrints", &S::m_photoboothOutput, BoothRange::kOutput),
     {"PhotoboothEnableLiveView", &S::m_photoboothEnableLiveView},
     {"PhotoboothMirrorLiveView", &S::m_photoboothMirrorLiveView},
     {"PhotoboothExternalFlashMode", &S::m_photoboothExternalFlashMode},
     {"PhotoboothSuppressEvfAfterFirstShot", &S::m_photoboothSuppressEvfAfterFirstShot},
     {"PhotoboothSuppressEvfDuringPrinting", &S::m_photoboothSuppressEvfDuringPrinting},
     {"StartPhotoboothOnConnect", &S::m_startPhotoboothOnConnect},
-    Ruled("PhotoboothEvfMaxHeight", &S::m_photoboothEvfMaxHeight, Rule::AtLeast100),
-    Ruled("PhotoboothEvfCrop", &S::m_photoboothEvfCrop, Rule::NegativeToZero),
-    Ruled("PhotoboothFirstInterval", &S::m_photoboothFirstInterval, Rule::DefaultIsInterval),
-    {"PhotoboothInterval", &S::m_photoboothInterval},
-    {"PhotoboothPreviewTime", &S::m_photoboothPreviewTime},
-    {"PhotoboothMinProcessingDuration", &S::m_photoboothMinProcessingDuration},
+    Ranged("PhotoboothEvfMaxHeight", &S::m_photoboothEvfMaxHeight, BoothRange::kEvfMaxHeight,
+           Rule::AtLeast100),
+    Ranged("PhotoboothEvfCrop", &S::m_photoboothEvfCrop, BoothRange::kEvfCrop,
+           Rule::NegativeToZero),
+    Ranged("PhotoboothFirstInterval", &S::m_photoboothFirstInterval, BoothRange::kFirstInterval,
+           Rule::DefaultIsInterval),
+    Ranged("PhotoboothInterval", &S::m_photoboothInterval, BoothRange::kInterval),
+    Ranged("PhotoboothPreviewTime", &S::m_photoboothPreviewTime, BoothRange::kPreviewTime),
+    Ranged("PhotoboothMinProcessingDuration", &S::m_photoboothMinProcessingDuration,
+           BoothRange::kMinProcessingDuration),
     {"PhotoboothImageDir", &S::m_photoboothImageDir},
     {"PhotoboothEnableSharpening", &S::m_photoboothEnableSharpening},
-    {"PhotoboothSharpeningAmount", &S::m_photoboothSharpeningAmount},
+    Ranged("PhotoboothSharpeningAmount", &S::m_photoboothSharpeningAmount,
+           BoothRange::kSharpeningAmount),
     {"PhotoboothBW", &S::m_photoboothBW},
-    {"PhotoboothBorderInMM", &S::m_photoboothBorderInMM},
+    Ranged("PhotoboothBorderInMM", &S::m_photoboothBorderInMM, BoothRange::kBorderInMM),
     {"PhotoboothMsg", &S::m_photoboothMsg},
     {"PhotoboothMsgColour", &S::m_photoboothMsgColour},
     {"PhotoboothMsgFont", &S::m_photoboothMsgFont},
@@ -176,16 +190,21 @@ const Row kRows[] = {
     {"PhotoboothCaption2Enable", &S::m_photoboothCaption2Enable},
     {"PhotoboothCaption1Text", &S::m_photoboothCaption1Text},
     {"PhotoboothCaption2Text", &S::m_photoboothCaption2Text},
-    {"PhotoboothCaption1LeftOffset", &S::m_photoboothCaption1LeftOffset},
-    {"PhotoboothCaption2LeftOffset", &S::m_photoboothCaption2LeftOffset},
-    {"PhotoboothCaption1TopOffset", &S::m_photoboothCaption1TopOffset},
-    {"PhotoboothCaption2TopOffset", &S::m_photoboothCaption2TopOffset},
+    Ranged("PhotoboothCaption1LeftOffset", &S::m_photoboothCaption1LeftOffset,
+           BoothRange::kCaptionOffset),
+    Ranged("PhotoboothCaption2LeftOffset", &S::m_photoboothCaption2LeftOffset,
+           BoothRange::kCaptionOffset),
+    Ranged("PhotoboothCaption1TopOffset", &S::m_photoboothCaption1TopOffset,
+           BoothRange::kCaptionOffset),
+    Ranged("PhotoboothCaption2TopOffset", &S::m_photoboothCaption2TopOffset,
+           BoothRange::kCaptionOffset),
     {"PhotoboothCaption1Center", &S::m_photoboothCaption1Center},
     {"PhotoboothCaption2Center", &S::m_photoboothCaption2Center},
-    {"PhotoboothCaption1Angle", &S::m_photoboothCaption1Angle},
-    {"PhotoboothCaption2Angle", &S::m_photoboothCaption2Angle},
+    Ranged("PhotoboothCaption1Angle", &S::m_photoboothCaption1Angle, BoothRange::kCaptionAngle),
+    Ranged("PhotoboothCaption2Angle", &S::m_photoboothCaption2Angle, BoothRange::kCaptionAngle),
     {"PhotoboothShowProgress", &S::m_photoboothShowProgress},
-    Ranged("PhotoboothUseMouseToTrigger", &S::m_photoboothUseMouseToTrigger, 0, 5),
+    Ranged("PhotoboothUseMouseToTrigger", &S::m_photoboothUseMouseToTrigger,
+           BoothRange::kUseMouseToTrigger),
     {"PhotoboothSaveGreenscreenedImage", &S::m_photoboothSaveGreenscreenedImage},
     {"GreenScreenEnable", &S::m_greenScreenEnable},
     {"BlueScreen", &S::m_blueScreen},
@@ -199,12 +218,14 @@ const Row kRows[] = {
     {"PresetLayoutSpacing", &PresetLayoutsStatics::ms_presetLayoutSpacing},
     Ranged("PresetLayout", &PresetLayoutsStatics::ms_presetLayout, 0, 3),
     {"PhotoboothConfirmPrinting", &S::m_photoboothConfirmPrinting},
-    {"PhotoboothPrintPreviewX", &gs_photoboothPrintPreviewX},
-    {"PhotoboothPrintPreviewY", &gs_photoboothPrintPreviewY},
-    {"PhotoboothPrintPreviewW", &gs_photoboothPrintPreviewW},
-    {"PhotoboothPrintPreviewH", &gs_photoboothPrintPreviewH},
-    {"PhotoboothPrintPreviewRotate", &gs_photoboothPrintPreviewRotate},
-    {"PhotoboothPrintPreviewTimeout", &ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeout},
+    Ranged("PhotoboothPrintPreviewX", &gs_photoboothPrintPreviewX, BoothRange::kPrintPreviewPlace),
+    Ranged("PhotoboothPrintPreviewY", &gs_photoboothPrintPreviewY, BoothRange::kPrintPreviewPlace),
+    Ranged("PhotoboothPrintPreviewW", &gs_photoboothPrintPreviewW, BoothRange::kPrintPreviewPlace),
+    Ranged("PhotoboothPrintPreviewH", &gs_photoboothPrintPreviewH, BoothRange::kPrintPreviewPlace),
+    Ruled("PhotoboothPrintPreviewRotate", &gs_photoboothPrintPreviewRotate, Rule::RightAngle),
+    Ranged("PhotoboothPrintPreviewTimeout",
+           &ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeout,
+           BoothRange::kPrintPreviewTimeout),
     {"PhotoboothPrintPreviewTimeoutPrint",
      &ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeoutPrint},
     {"PhotoboothCustomLayout", &S::m_photoboothCustomLayout},
@@ -381,7 +402,14 @@ private:
     void ReadValue(const wxString& key, int& setting, const Row& row) const
     {
         long value;
-        if (ReadLong(key, &value) && FitsInt(value) && value >= row.min && value <= row.max)
+        bool usable = ReadLong(key, &value) && FitsInt(value);
+        if (usable && row.rule == Rule::AtLeast100 && value < 100)
+            value = 100;
+        if (usable && row.rule == Rule::NegativeToZero && value < 0)
+            value = 0;
+        if (usable && row.rule == Rule::RightAngle)
+            usable = value == 0 || value == 90 || value == 180 || value == 270;
+        if (usable && value >= row.min && value <= row.max)
             setting = int(value);
         else if (row.rule == Rule::DefaultIsInterval)
             setting = m_settings.m_photoboothInterval;

@@ -79,60 +79,112 @@ void AppendEscapedAttribute(wxString& out, const wxString& value)
     }
 }
 
-// Written for every character the ASCII form of a file cannot hold. Runs
-// before "&amp;" is decoded, so an escaped "&amp;#xE9;" stays as typed.
-void DecodeHighCharacterReferences(wxString& text)
+// A character reference "&#...;" or "&#x...;" at amp of a character above
+// U+007F (written for every character the ASCII form of a file cannot hold).
+// On success *code is the character and *next the index after the ';'.
+bool HighCharacterReference(const wxString& text, size_t amp, wxUint32* code, size_t* next)
 {
-    if (text.find(wxS("&#")) == wxString::npos)
-        return;
+    const size_t n = text.length();
+    size_t k = amp + 2;
+    const bool hex = k < n && (text[k] == 'x' || text[k] == 'X');
+    if (hex)
+        ++k;
+    const size_t digitsStart = k;
+    unsigned long value = 0;
+    while (k < n && k - digitsStart < 8)
+    {
+        const wxUniChar c = text[k];
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = int(c.GetValue() - '0');
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = int(c.GetValue() - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = int(c.GetValue() - 'A' + 10);
+        if (digit < 0)
+            break;
+        value = value * (hex ? 16 : 10) + unsigned(digit);
+        ++k;
+    }
+    const bool valid = k > digitsStart && k < n && text[k] == ';' && value >= 0x80
+                       && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+    if (!valid)
+        return false;
+    *code = static_cast<wxUint32>(value);
+    *next = k + 1;
+    return true;
+}
+
+bool MatchesAt(const wxString& text, size_t at, const wchar_t* word, size_t length)
+{
+    return text.length() - at >= length && text.compare(at, length, word) == 0;
+}
+
+// One pass over the stored text: a decoded character is never looked at again,
+// so "&amp;lt;" gives "&lt;", and a long text costs one copy.
+wxString DecodeText(const wxString& text)
+{
+    static const struct
+    {
+        const wchar_t* entity;
+        size_t length;
+        wchar_t character;
+    } kEntities[] = {
+        { L"&#xA;", 5, L'\r' },
+        { L"&lt;", 4, L'<' },
+        { L"&gt;", 4, L'>' },
+        { L"&apos;", 6, L'\'' },
+        { L"&amp;", 5, L'&' },
+    };
     wxString out;
     out.reserve(text.length());
     const size_t n = text.length();
     size_t i = 0;
     while (i < n)
     {
-        const size_t amp = text.find(wxS("&#"), i);
-        if (amp == wxString::npos)
-        {
-            out.append(text, i, wxString::npos);
+        // Plain characters go over in runs.
+        size_t run = i;
+        while (run < n && text[run] != '&' && text[run] != '\r' && text[run] != '\n')
+            ++run;
+        if (run > i)
+            out.append(text, i, run - i);
+        i = run;
+        if (i == n)
             break;
-        }
-        out.append(text, i, amp - i);
-        size_t k = amp + 2;
-        const bool hex = k < n && (text[k] == 'x' || text[k] == 'X');
-        if (hex)
-            ++k;
-        const size_t digitsStart = k;
-        unsigned long code = 0;
-        while (k < n && k - digitsStart < 8)
+        const wxUniChar c = text[i];
+        if (c == '\r' || c == '\n')
         {
-            const wxUniChar c = text[k];
-            int digit = -1;
-            if (c >= '0' && c <= '9')
-                digit = int(c.GetValue() - '0');
-            else if (hex && c >= 'a' && c <= 'f')
-                digit = int(c.GetValue() - 'a' + 10);
-            else if (hex && c >= 'A' && c <= 'F')
-                digit = int(c.GetValue() - 'A' + 10);
-            if (digit < 0)
+            out.append(1, wxUniChar('\r'));
+            i += (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
+            continue;
+        }
+        bool decoded = false;
+        for (const auto& entity : kEntities)
+        {
+            if (MatchesAt(text, i, entity.entity, entity.length))
+            {
+                out.append(1, wxUniChar(entity.character));
+                i += entity.length;
+                decoded = true;
                 break;
-            code = code * (hex ? 16 : 10) + unsigned(digit);
-            ++k;
+            }
         }
-        const bool valid = k > digitsStart && k < n && text[k] == ';' && code >= 0x80
-                           && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-        if (valid)
+        wxUint32 code = 0;
+        size_t next = 0;
+        if (!decoded && i + 1 < n && text[i + 1] == '#'
+            && HighCharacterReference(text, i, &code, &next))
         {
-            out.append(1, wxUniChar(static_cast<wxUint32>(code)));
-            i = k + 1;
+            out.append(1, wxUniChar(code));
+            i = next;
+            decoded = true;
         }
-        else
+        if (!decoded)
         {
-            out.append(wxS("&#"));
-            i = amp + 2;
+            out.append(1, c);
+            ++i;
         }
     }
-    text.swap(out);
+    return out;
 }
 
 void AppendIndentation(wxString& out, int depth)
@@ -320,16 +372,7 @@ void XMLelement::AddAttributePair(const wxString& name, const wxString& value)
 
 wxString XMLelement::GetData() const
 {
-    wxString text = m_data;
-    text.Replace("\r\n", "\r");
-    text.Replace("\n", "\r");
-    text.Replace("&#xA;", "\r");
-    DecodeHighCharacterReferences(text);
-    text.Replace("&lt;", "<");
-    text.Replace("&gt;", ">");
-    text.Replace("&apos;", "'");
-    text.Replace("&amp;", "&");
-    return text;
+    return DecodeText(m_data);
 }
 
 XMLelement* XMLelement::FindChildTag(const wxString& name) const
@@ -494,6 +537,7 @@ bool XMLuserData::StartElement(const char* name, const char** attributes)
 {
     if (m_lastChild.size() > static_cast<size_t>(kMaxDepth))
         return false;
+    FlushText();
     m_pending.clear();
 
     XMLelement* element = new XMLelement(m_current, FromBytes(name));
@@ -521,6 +565,7 @@ bool XMLuserData::StartElement(const char* name, const char** attributes)
 
 void XMLuserData::EndElement(const char*)
 {
+    FlushText();
     m_pending.clear();
     m_current = m_current->m_parent != nullptr ? m_current->m_parent : m_root;
     if (m_lastChild.size() > 1)
@@ -536,8 +581,7 @@ void XMLuserData::CharacterData(const char* data, int length)
     m_pending.clear();
 
     const size_t n = bytes.size();
-    wxString text;
-    text.reserve(n);
+    std::string& text = m_text;
     for (size_t i = 0; i < n;)
     {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
@@ -549,7 +593,7 @@ void XMLuserData::CharacterData(const char* data, int length)
                 m_pending = bytes.substr(i);
                 break;
             }
-            text += wxUniChar(((c << 6) | (at(i + 1) & 0x3F)) & 0xFF);
+            text += static_cast<char>(((c << 6) | (at(i + 1) & 0x3F)) & 0xFF);
             i += 2;
         }
         else if (c == 0xE2 && (i + 1 >= n || (at(i + 1) == 0x82 && (i + 2 >= n || at(i + 2) == 0xAC))))
@@ -560,24 +604,44 @@ void XMLuserData::CharacterData(const char* data, int length)
                 m_pending = bytes.substr(i);
                 break;
             }
-            text += wxUniChar(0x80);
+            text += static_cast<char>(0x80);
             i += 3;
         }
         else
         {
-            text += wxUniChar(static_cast<int>(c));
+            text += static_cast<char>(c);
             ++i;
         }
     }
-
-    wxString& target = m_current->m_data;
-    target += text;
-    if (!target.empty() && wxIsspace(target[0]))
-        target.Trim(false);
 }
+
+void XMLuserData::FlushText() const
+{
+    if (m_text.empty())
+        return;
+    wxString& target = m_current->m_data;
+    // Leading blanks of an element's text are dropped (as wxString::Trim
+    // drops them: ASCII white space only).
+    size_t skip = 0;
+    if (target.empty())
+    {
+        while (skip < m_text.size() && static_cast<unsigned char>(m_text[skip]) < 127
+               && wxIsspace(static_cast<wxChar>(m_text[skip])))
+            ++skip;
+    }
+    target.reserve(target.length() + (m_text.size() - skip));
+    for (size_t i = skip; i < m_text.size(); ++i)
+        target.append(1, wxUniChar(static_cast<int>(static_cast<unsigned char>(m_text[i]))));
+    if (m_text.capacity() > (1u << 20))
+        std::string().swap(m_text);
+    else
+        m_text.clear();
+}
+
 
 XMLelement* XMLuserData::GetXmp()
 {
+    FlushText();
     XMLelement* document = m_root->m_firstChild;
     if (document == nullptr)
         return nullptr;
@@ -592,6 +656,7 @@ XMLelement* XMLuserData::GetXmp()
 
 void XMLuserData::Serialise(wxString& out) const
 {
+    FlushText();
     m_root->Serialise(out, 0);
 }
 

@@ -89,7 +89,8 @@ public:
     bool StartElement(const char* name, const char** attributes);
     void EndElement(const char* name);
     // One piece of text for the current element. A character cut off at the end
-    // of one piece is completed by the next.
+    // of one piece is completed by the next. The element's m_data takes the
+    // pieces when an element starts or ends (and in GetXmp and Serialise).
     void CharacterData(const char* data, int length);
     // Detaches the document element (the caller owns it); null when none.
     XMLelement* GetXmp();
@@ -99,9 +100,15 @@ public:
     XMLelement* m_current;
 
 private:
+    // Hands the text gathered since the last element boundary to the current
+    // element, in one piece: a long text grows as bytes and is copied once.
+    void FlushText() const;
+
     // The last child of each open element, root first, so appends are O(1).
     std::vector<XMLelement*> m_lastChild;
     std::string m_pending;
+    // The current element's text not yet in its m_data, one byte a character.
+    mutable std::string m_text;
 };
 
 // Reads an XML file (path as the file system names it) into a tree and returns

@@ -5,6 +5,7 @@
 #include "photobooth/fullscreen_evf.h"
 
 #include "app/calvexa_win.h"
+#include "app/setting_ranges.h"
 #include "camera/camera.h"
 #include "imaging/evf_stages.h"
 #include "liveview/evf_dialog.h"
@@ -324,7 +325,7 @@ void CFullScreenDlg::PaintEvfPicture(wxDC& dc, const wxSize& size)
 
 void CFullScreenDlg::SetPhotoboothCrop(int crop)
 {
-    if (!m_photobooth || !m_mainWindow || crop < 0 || crop > 250)
+    if (!m_photobooth || !m_mainWindow || !BoothRange::kEvfCrop.Holds(crop))
         return;
     if (crop == m_mainWindow->m_photoboothEvfCrop)
         return;

@@ -4,6 +4,7 @@
 
 #include <wx/accel.h>
 #include <wx/defs.h>
+#include <wx/intl.h>
 
 namespace {
 
@@ -78,6 +79,23 @@ const std::vector<FullScreenAccelerator>& FullScreenAccelerators()
 {
     static const std::vector<FullScreenAccelerator> table = MakeAccelerators();
     return table;
+}
+
+wxString FullScreenProfileShortcut(int n)
+{
+    for (const FullScreenAccelerator& entry : FullScreenAccelerators()) {
+        if (entry.command != FS_PROFILE_1 + n - 1 || n < 1 || n > 8)
+            continue;
+        wxString text;
+        if (entry.flags & (wxACCEL_CTRL | wxACCEL_RAW_CTRL))
+            text += _("Ctrl+");
+        if (entry.flags & wxACCEL_ALT)
+            text += _("Alt+");
+        if (entry.flags & wxACCEL_SHIFT)
+            text += _("Shift+");
+        return text + wxUniChar(entry.keyCode);
+    }
+    return wxString();
 }
 
 int FullScreenAcceleratorCommand(int keyCode, int modifiers)

@@ -51,6 +51,10 @@ struct FullScreenAccelerator {
 // and "Command and Control", which share that one key here, is Control with Alt.
 const std::vector<FullScreenAccelerator>& FullScreenAccelerators();
 
+// The keys that apply profile n (1 to 8) in the full-screen window, as the
+// operator types them ("Ctrl+Alt+1"), taken from the accelerator table.
+wxString FullScreenProfileShortcut(int n);
+
 // The command of the first accelerator whose key and modifiers (wxMOD_ALT,
 // wxMOD_CONTROL, wxMOD_SHIFT; others ignored) match exactly; -1 for none.
 int FullScreenAcceleratorCommand(int keyCode, int modifiers);

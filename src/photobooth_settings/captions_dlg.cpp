@@ -1,5 +1,6 @@
 #include "photobooth_settings/captions_dlg.h"
 
+#include "app/setting_ranges.h"
 #include "photobooth_settings/colour_swatch.h"
 #include "photobooth_settings/settings_dialog_rules.h"
 
@@ -164,19 +165,22 @@ void CCaptionsDlg::CreateGroup(wxSizer* column, int caption)
 
     wxBoxSizer* offsetRow = new wxBoxSizer(wxHORIZONTAL);
     group->Add(offsetRow, 0, wxALIGN_LEFT | wxALL, 0);
-    auto spin = [&](const wxString& label, int id, int min, int max) {
+    auto spin = [&](const wxString& label, int id, SettingRange range) {
         offsetRow->Add(new wxStaticText(this, wxID_STATIC, label), 0,
                        wxALIGN_CENTER_VERTICAL | wxALL, 5);
         wxSpinCtrl* control = new wxSpinCtrl(this, id, wxS("0"), wxDefaultPosition, wxDefaultSize,
-                                             wxSP_ARROW_KEYS, min, max, 0);
+                                             wxSP_ARROW_KEYS, range.min, range.max, 0);
         offsetRow->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         return control;
     };
     g.left = spin(_("Offset from left of page (mm):"),
-                  first ? ID_CAPTION1_LEFT_OFFSET_SPIN : ID_CAPTION2_LEFT_OFFSET_SPIN, 0, 200);
+                  first ? ID_CAPTION1_LEFT_OFFSET_SPIN : ID_CAPTION2_LEFT_OFFSET_SPIN,
+                  BoothRange::kCaptionOffset);
     g.top = spin(_("Offset from top of page (mm):"),
-                 first ? ID_CAPTION1_TOP_OFFSET_SPIN : ID_CAPTION2_TOP_OFFSET_SPIN, 0, 200);
-    g.angle = spin(_("Angle:"), first ? ID_CAPTION1_ANGLE_SPIN : ID_CAPTION2_ANGLE_SPIN, -180, 359);
+                 first ? ID_CAPTION1_TOP_OFFSET_SPIN : ID_CAPTION2_TOP_OFFSET_SPIN,
+                 BoothRange::kCaptionOffset);
+    g.angle = spin(_("Angle:"), first ? ID_CAPTION1_ANGLE_SPIN : ID_CAPTION2_ANGLE_SPIN,
+                   BoothRange::kCaptionAngle);
 }
 
 void CCaptionsDlg::ShowGroup(int caption)

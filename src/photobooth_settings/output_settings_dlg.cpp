@@ -1,5 +1,6 @@
 #include "photobooth_settings/output_settings_dlg.h"
 
+#include "app/setting_ranges.h"
 #include "photobooth_settings/settings_dialog_rules.h"
 
 #include <wx/button.h>
@@ -108,14 +109,14 @@ void COutputSettingsDlg::CreateControls()
     group->Add(grid, 0, wxALIGN_LEFT | wxALL, 0);
     // GTK puts two buttons beside a spin control's text, which 100 pixels
     // cannot hold: the controls take the width they need.
-    auto spin = [&](wxWindowID id, int max) {
+    auto spin = [&](wxWindowID id, SettingRange range) {
         return new wxSpinCtrl(this, id, wxS("0"), wxDefaultPosition, wxDefaultSize,
-                              wxSP_ARROW_KEYS, 0, max, 0);
+                              wxSP_ARROW_KEYS, range.min, range.max, 0);
     };
     auto row = [&](const wxString& label, wxWindowID id) {
         grid->Add(new wxStaticText(this, wxID_STATIC, label), 0,
                   wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        wxSpinCtrl* control = spin(id, 2000);
+        wxSpinCtrl* control = spin(id, BoothRange::kPrintPreviewPlace);
         grid->Add(control, 0, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
         return control;
     };
@@ -128,7 +129,7 @@ void COutputSettingsDlg::CreateControls()
     grid->Add(timeoutCell, 0, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL | wxALL, 0);
     timeoutCell->Add(new wxStaticText(this, wxID_STATIC, _("Timeout (secs):")), 0,
                      wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_printPreviewTimeoutSpin = spin(ID_PRINT_PREVIEW_TIMEOUT_SPIN, 600);
+    m_printPreviewTimeoutSpin = spin(ID_PRINT_PREVIEW_TIMEOUT_SPIN, BoothRange::kPrintPreviewTimeout);
     timeoutCell->Add(m_printPreviewTimeoutSpin, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     timeoutCell->Add(5, 5, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     timeoutCell->Add(new wxStaticText(this, wxID_STATIC, _("Timeout action:")), 0,

@@ -1,5 +1,6 @@
 #include "photobooth_settings/photobooth_profiles_dlg.h"
 
+#include "photobooth/fullscreen_input_rules.h"
 #include "photobooth_settings/profile_file_chooser.h"
 #include "photobooth_settings/settings_dialog_rules.h"
 
@@ -80,8 +81,10 @@ void CPhotoboothProfilesDlg::CreateControls()
 
     wxStaticText* intro = new wxStaticText(
         this, wxID_STATIC,
-        _("Select up to 8 photobooth settings files (or profiles) which can be accessed in full "
-          "screen photobooth mode using the keyboard shortcuts Ctrl+Cmd+1 through Ctrl+Cmd+8."));
+        wxString::Format(_("Select up to 8 photobooth settings files (or profiles) which can be "
+                           "accessed in full screen photobooth mode using the keyboard shortcuts "
+                           "%s through %s."),
+                         FullScreenProfileShortcut(1), FullScreenProfileShortcut(8)));
     intro->Wrap(500);
     column->Add(intro, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
 

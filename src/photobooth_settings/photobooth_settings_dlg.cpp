@@ -1,5 +1,6 @@
 #include "photobooth_settings/photobooth_settings_dlg.h"
 
+#include "app/setting_ranges.h"
 #include "layouts/custom_layout_dlg.h"
 #include "photobooth_settings/captions_dlg.h"
 #include "photobooth_settings/colour_swatch.h"
@@ -12,6 +13,8 @@
 #include <wx/choice.h>
 #include <wx/filepicker.h>
 #include <wx/fontpicker.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
@@ -168,6 +171,7 @@ void CPhotoboothSettingsDlg::Init()
     m_cropToFitCheckbox = nullptr;
     m_captionsCheckbox = nullptr;
     m_captionsButton = nullptr;
+    m_settingsPage = nullptr;
     m_photoboothSuppressEvfAfterFirstShot = false;
     m_photoboothDefaultProfile = 0;
 }
@@ -178,42 +182,67 @@ bool CPhotoboothSettingsDlg::Create(wxWindow* parent, wxWindowID id, const wxStr
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
+    FitToDisplay();
     Centre(wxBOTH);
     return true;
+}
+
+void CPhotoboothSettingsDlg::FitToDisplay()
+{
+    const wxSize content = m_settingsPage->GetSizer()->GetMinSize();
+    m_settingsPage->SetMinSize(content);
+    // What the dialog adds around the page: the buttons below it and the
+    // window's frame. The dialog's own size may already be held to the display.
+    const wxSize chrome = GetSizer()->GetMinSize() - content + (GetSize() - GetClientSize());
+    const wxSize bars(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this),
+                      wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this));
+    const wxRect area = DialogDisplayArea(GetParent() ? GetParent() : this);
+    const ScrolledPageFit fit = FitScrolledPage(content, chrome, area.GetSize(), bars, wxSize(200, 150));
+    m_settingsPage->SetScrollRate(fit.scrollX ? 10 : 0, fit.scrollY ? 10 : 0);
+    m_settingsPage->SetMinSize(fit.page);
+    GetSizer()->SetSizeHints(this);
+    m_settingsPage->FitInside();
 }
 
 void CPhotoboothSettingsDlg::CreateControls()
 {
     const int centred = wxALIGN_CENTER_VERTICAL | wxALL;
-    auto label = [this](const wxString& text) { return new wxStaticText(this, wxID_STATIC, text); };
+    // The settings lie on a page that scrolls when the display is too small
+    // for all of them; the profile buttons, OK and Cancel stay below it.
+    wxBoxSizer* outer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(outer);
+    m_settingsPage = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                          wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL);
+    wxScrolledWindow* page = m_settingsPage;
+    outer->Add(page, 1, wxEXPAND, 0);
+    wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
+    page->SetSizer(column);
+
+    auto label = [page](const wxString& text) { return new wxStaticText(page, wxID_STATIC, text); };
     // GTK puts two buttons beside a spin control's text, which 75 pixels
     // cannot hold: the controls take the width they need.
-    auto spin = [this](int id, int min, int max, int initial) {
-        return new wxSpinCtrl(this, id, wxString::Format(wxS("%d"), initial), wxDefaultPosition,
-                              wxDefaultSize, wxSP_ARROW_KEYS, min, max, initial);
+    auto spin = [page](int id, SettingRange range, int initial) {
+        return new wxSpinCtrl(page, id, wxString::Format(wxS("%d"), initial), wxDefaultPosition,
+                              wxDefaultSize, wxSP_ARROW_KEYS, range.min, range.max, initial);
     };
-    auto check = [this](int id, const wxString& text) {
-        wxCheckBox* box = new wxCheckBox(this, id, text);
+    auto check = [page](int id, const wxString& text) {
+        wxCheckBox* box = new wxCheckBox(page, id, text);
         box->SetValue(false);
         return box;
     };
 
-    wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
-    SetSizer(column);
 
     // Display options.
     wxStaticBoxSizer* display =
-        new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, _("Display Options")), wxVERTICAL);
+        new wxStaticBoxSizer(new wxStaticBox(page, wxID_ANY, _("Display Options")), wxVERTICAL);
     column->Add(display, 0, wxEXPAND | wxALL, 5);
     wxFlexGridSizer* timing = new wxFlexGridSizer(3, 4, 0, 0);
     display->Add(timing, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 0);
-    m_numberOfImagesSpin = spin(ID_NUMBER_OF_IMAGES_SPIN, 1, 20, 5);
-    m_firstIntervalSpin = spin(ID_FIRST_INTERVAL_SPIN, 1, 100, 5);
-    m_intervalSpin = spin(ID_INTERVAL_SPIN, 1, 100, 5);
-    m_previewTimeSpin = spin(ID_PREVIEW_TIME_SPIN, 0, 100, 0);
-    m_minProcessingDurationSpin = spin(ID_MIN_PROCESSING_SPIN, 0, 100, 0);
+    m_numberOfImagesSpin = spin(ID_NUMBER_OF_IMAGES_SPIN, BoothRange::kNumberOfImages, 5);
+    m_firstIntervalSpin = spin(ID_FIRST_INTERVAL_SPIN, BoothRange::kFirstInterval, 5);
+    m_intervalSpin = spin(ID_INTERVAL_SPIN, BoothRange::kInterval, 5);
+    m_previewTimeSpin = spin(ID_PREVIEW_TIME_SPIN, BoothRange::kPreviewTime, 0);
+    m_minProcessingDurationSpin = spin(ID_MIN_PROCESSING_SPIN, BoothRange::kMinProcessingDuration, 0);
     timing->Add(label(_("Number of images (1 to 20):")), 0, wxALIGN_RIGHT | centred, 5);
     timing->Add(m_numberOfImagesSpin, 0, centred, 5);
     timing->AddSpacer(0);
@@ -229,17 +258,17 @@ void CPhotoboothSettingsDlg::CreateControls()
 
     display->Add(label(_("Text displayed when counting down to taking photo:")), 0,
                  wxALIGN_LEFT | wxLEFT | wxRIGHT | wxTOP, 5);
-    m_msgTextCtrl = new wxTextCtrl(this, ID_MSG_TEXTCTRL, wxEmptyString);
+    m_msgTextCtrl = new wxTextCtrl(page, ID_MSG_TEXTCTRL, wxEmptyString);
     display->Add(m_msgTextCtrl, 0, wxEXPAND | wxALL, 5);
 
     wxBoxSizer* fontRow = new wxBoxSizer(wxHORIZONTAL);
     display->Add(fontRow, 0, wxEXPAND, 0);
-    m_msgFontPicker = new wxFontPickerCtrl(this, ID_MSG_FONTCTRL, wxNullFont, wxDefaultPosition,
+    m_msgFontPicker = new wxFontPickerCtrl(page, ID_MSG_FONTCTRL, wxNullFont, wxDefaultPosition,
                                            wxDefaultSize, wxFNTP_USE_TEXTCTRL);
     fontRow->Add(m_msgFontPicker, 2, centred, 5);
-    m_msgColourSwatch = new wxStaticText(this, wxID_STATIC, _("Color"));
+    m_msgColourSwatch = new wxStaticText(page, wxID_STATIC, _("Color"));
     fontRow->Add(m_msgColourSwatch, 0, centred, 5);
-    fontRow->Add(new wxButton(this, ID_FONT_COLOR_BROWSE_BUTTON, _("..."), wxDefaultPosition,
+    fontRow->Add(new wxButton(page, ID_FONT_COLOR_BROWSE_BUTTON, _("..."), wxDefaultPosition,
                               wxDefaultSize, wxBU_EXACTFIT),
                  0, centred, 5);
     fontRow->AddStretchSpacer(1);
@@ -251,7 +280,7 @@ void CPhotoboothSettingsDlg::CreateControls()
     liveRow->Add(m_enableLiveViewCheckbox, 0, centred, 5);
     liveRow->AddStretchSpacer(1);
     liveRow->Add(label(_("Live View height (pixels):")), 0, centred, 5);
-    m_evfMaxHeightSpin = spin(ID_EVF_MAX_HEIGHT_SPIN, 50, 1000, 50);
+    m_evfMaxHeightSpin = spin(ID_EVF_MAX_HEIGHT_SPIN, BoothRange::kEvfMaxHeight, 50);
     liveRow->Add(m_evfMaxHeightSpin, 0, centred, 5);
 
     wxGridSizer* liveChecks = new wxGridSizer(2, 2, 0, 0);
@@ -282,14 +311,14 @@ void CPhotoboothSettingsDlg::CreateControls()
     starts.Add(_("Left click top left to start"));
     starts.Add(_("Left click top left to start colour sequence, bottom left for B&W"));
     starts.Add(_("Touchscreen"));
-    m_startChoice = new wxChoice(this, ID_START_CHOICE, wxDefaultPosition, wxDefaultSize, starts);
+    m_startChoice = new wxChoice(page, ID_START_CHOICE, wxDefaultPosition, wxDefaultSize, starts);
     startRow->Add(m_startChoice, 0, centred, 5);
-    m_touchscreenSettingsButton = new wxButton(this, ID_TOUCHSCREEN_SETTINGS_BUTTON, _("Settings..."));
+    m_touchscreenSettingsButton = new wxButton(page, ID_TOUCHSCREEN_SETTINGS_BUTTON, _("Settings..."));
     startRow->Add(m_touchscreenSettingsButton, 0, centred, 5);
 
     // Output options.
     wxStaticBoxSizer* output =
-        new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, _("Output Options")), wxVERTICAL);
+        new wxStaticBoxSizer(new wxStaticBox(page, wxID_ANY, _("Output Options")), wxVERTICAL);
     column->Add(output, 1, wxEXPAND | wxALL, 5);
     wxBoxSizer* outputRow = new wxBoxSizer(wxHORIZONTAL);
     output->Add(outputRow, 0, wxALIGN_LEFT, 0);
@@ -299,9 +328,9 @@ void CPhotoboothSettingsDlg::CreateControls()
     outputs.Add(_("Print and save JPEG copy"));
     outputs.Add(_("JPEG copy only"));
     outputs.Add(_("None"));
-    m_outputChoice = new wxChoice(this, ID_PHOTOBOOTH_OUTPUT_CHOICE, wxDefaultPosition, wxDefaultSize, outputs);
+    m_outputChoice = new wxChoice(page, ID_PHOTOBOOTH_OUTPUT_CHOICE, wxDefaultPosition, wxDefaultSize, outputs);
     outputRow->Add(m_outputChoice, 0, centred, 5);
-    outputRow->Add(new wxButton(this, ID_OUTPUT_SETTINGS_BUTTON, _("Settings...")), 0, centred, 5);
+    outputRow->Add(new wxButton(page, ID_OUTPUT_SETTINGS_BUTTON, _("Settings...")), 0, centred, 5);
     m_confirmPrintingCheckbox = check(ID_CONFIRM_BEFORE_PRINTING_CHECKBOX, _("Confirm before printing"));
     outputRow->Add(m_confirmPrintingCheckbox, 0, centred, 5);
 
@@ -309,30 +338,30 @@ void CPhotoboothSettingsDlg::CreateControls()
     output->Add(layoutRow, 0, wxEXPAND, 0);
     m_customLayoutCheckbox = check(ID_CUSTOM_SETTINGS_CHECKBOX, _("Custom layout"));
     layoutRow->Add(m_customLayoutCheckbox, 0, centred, 5);
-    m_customLayoutButton = new wxButton(this, ID_CUSTOM_SETTINGS_BUTTON, _("Settings..."));
+    m_customLayoutButton = new wxButton(page, ID_CUSTOM_SETTINGS_BUTTON, _("Settings..."));
     layoutRow->Add(m_customLayoutButton, 0, centred, 5);
     layoutRow->AddStretchSpacer(1);
     layoutRow->Add(label(_("Rows:")), 0, centred, 5);
-    m_rowsSpin = spin(ID_ROWS_SPIN, 1, 20, 4);
+    m_rowsSpin = spin(ID_ROWS_SPIN, BoothRange::kRows, 4);
     layoutRow->Add(m_rowsSpin, 0, centred, 5);
     layoutRow->AddStretchSpacer(1);
     layoutRow->Add(label(_("Columns:")), 0, centred, 5);
-    m_columnsSpin = spin(ID_COLUMNS_SPIN, 1, 20, 1);
+    m_columnsSpin = spin(ID_COLUMNS_SPIN, BoothRange::kColumns, 1);
     layoutRow->Add(m_columnsSpin, 0, centred, 5);
 
     wxBoxSizer* borderRow = new wxBoxSizer(wxHORIZONTAL);
     output->Add(borderRow, 0, wxALIGN_LEFT, 0);
     borderRow->Add(label(_("Image border (mm):")), 0, centred, 5);
-    m_borderSpin = spin(ID_BORDER_SPIN, 0, 100, 0);
+    m_borderSpin = spin(ID_BORDER_SPIN, BoothRange::kBorderInMM, 0);
     borderRow->Add(m_borderSpin, 0, centred, 5);
     borderRow->AddSpacer(20);
     borderRow->Add(label(_("Number of copies to print [1 to 9]:")), 0, centred, 5);
-    m_copiesSpin = spin(ID_COPIES_SPIN, 1, 9, 1);
+    m_copiesSpin = spin(ID_COPIES_SPIN, BoothRange::kPrintCopies, 1);
     borderRow->Add(m_copiesSpin, 0, centred, 5);
 
     output->Add(label(_("Folder containing images screen and layout images:")), 0,
                 wxALIGN_LEFT | wxLEFT | wxRIGHT | wxTOP, 5);
-    m_imageDirPicker = new wxDirPickerCtrl(this, ID_IMAGE_DIR_PICKER, wxEmptyString, wxEmptyString,
+    m_imageDirPicker = new wxDirPickerCtrl(page, ID_IMAGE_DIR_PICKER, wxEmptyString, wxEmptyString,
                                            wxDefaultPosition, wxDefaultSize,
                                            wxDIRP_DIR_MUST_EXIST | wxDIRP_USE_TEXTCTRL);
     output->Add(m_imageDirPicker, 0, wxEXPAND | wxALL, 5);
@@ -344,7 +373,7 @@ void CPhotoboothSettingsDlg::CreateControls()
     wxBoxSizer* sharpen = new wxBoxSizer(wxHORIZONTAL);
     m_sharpeningCheckbox = check(ID_SHARPEN_CHECKBOX, _("Sharpen images, amount:"));
     sharpen->Add(m_sharpeningCheckbox, 0, centred, 5);
-    m_sharpeningAmountSpin = spin(ID_SHARPEN_AMOUNT_SPIN, 1, 100, 1);
+    m_sharpeningAmountSpin = spin(ID_SHARPEN_AMOUNT_SPIN, BoothRange::kSharpeningAmount, 1);
     sharpen->Add(m_sharpeningAmountSpin, 0, centred, 5);
     finishing->Add(sharpen, 0, wxALIGN_CENTER_VERTICAL, 0);
     m_rotateToFitPaperCheckbox = check(ID_ROTATE_CHECKBOX, _("Rotate images to maximize size"));
@@ -356,13 +385,13 @@ void CPhotoboothSettingsDlg::CreateControls()
     wxBoxSizer* captions = new wxBoxSizer(wxHORIZONTAL);
     m_captionsCheckbox = check(ID_CAPTIONS_CHECKBOX, _("Captions"));
     captions->Add(m_captionsCheckbox, 0, centred, 5);
-    m_captionsButton = new wxButton(this, ID_CAPTION_SETTINGS_BUTTON, _("Settings..."));
+    m_captionsButton = new wxButton(page, ID_CAPTION_SETTINGS_BUTTON, _("Settings..."));
     captions->Add(m_captionsButton, 0, centred, 5);
     finishing->Add(captions, 0, wxALIGN_CENTER_VERTICAL, 0);
 
     // Profiles and the dialog's own buttons.
     wxBoxSizer* bottom = new wxBoxSizer(wxHORIZONTAL);
-    column->Add(bottom, 0, wxEXPAND, 0);
+    outer->Add(bottom, 0, wxEXPAND, 0);
     bottom->Add(new wxButton(this, ID_LOAD_PROFILE_BUTTON, _("Load...")), 0, centred, 5);
     bottom->Add(new wxButton(this, ID_SAVE_PROFILE_BUTTON, _("Save...")), 0, centred, 5);
     bottom->Add(new wxButton(this, ID_PROFILES_BUTTON, _("Profiles...")), 0, centred, 5);

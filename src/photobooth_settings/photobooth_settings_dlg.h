@@ -17,6 +17,7 @@ class wxCheckBox;
 class wxChoice;
 class wxDirPickerCtrl;
 class wxFontPickerCtrl;
+class wxScrolledWindow;
 class wxSpinCtrl;
 class wxStaticText;
 class wxTextCtrl;
@@ -83,6 +84,9 @@ public:
                              | wxTAB_TRAVERSAL);
     void Init();
     void CreateControls();
+    // Sizes the dialog to show every control whole, and makes the page
+    // scroll where that would not fit on the display's free area.
+    void FitToDisplay();
 
     // Value members into the controls, the swatch painted, then EnableDisable.
     void CopySettingsToWindow();
@@ -152,6 +156,9 @@ public:
     wxCheckBox* m_cropToFitCheckbox;
     wxCheckBox* m_captionsCheckbox;
     wxButton* m_captionsButton;
+    // Holds every control but the buttons at the bottom; scrolls when the
+    // display is too small for the whole dialog.
+    wxScrolledWindow* m_settingsPage;
 
     // The values a profile does not hold.
     bool m_photoboothSuppressEvfAfterFirstShot;

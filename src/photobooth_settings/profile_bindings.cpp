@@ -1,5 +1,6 @@
 #include "photobooth_settings/profile_bindings.h"
 
+#include "app/setting_ranges.h"
 #include "app/settings.h"
 #include "photobooth/confirm_printing_statics.h"
 #include "photobooth/photobooth_globals.h"
@@ -33,12 +34,13 @@ PhotoboothBinding Bind(const char* element, T P::*field, typename Same<T*>::type
 }
 
 template <class Live>
-PhotoboothBinding Ranged(const char* element, int P::*field, Live live, int min, int max)
+PhotoboothBinding Ranged(const char* element, int P::*field, Live live, SettingRange range,
+                         ProfileRule rule = ProfileRule::Range)
 {
     PhotoboothBinding row = Bind<int>(element, field, live);
-    row.rule = ProfileRule::Range;
-    row.min = min;
-    row.max = max;
+    row.rule = rule;
+    row.min = range.min;
+    row.max = range.max;
     return row;
 }
 
@@ -51,43 +53,45 @@ PhotoboothBinding Ruled(const char* element, int P::*field, Live live, ProfileRu
 }
 
 // Element names are never translated: a file must read the same in every
-// language. The ranges are those of the settings, captions and output dialogs.
+// language. The ranges are those of the controls that edit the values.
 const PhotoboothBinding kBindings[kPhotoboothBindingCount] = {
     Ranged("numberOfPhotoboothImages", &P::m_numberOfPhotoboothImages,
-           &S::m_numberOfPhotoboothImages, 1, 20),
+           &S::m_numberOfPhotoboothImages, BoothRange::kNumberOfImages),
     Ranged("photoboothNumberOfColumns", &P::m_photoboothNumberOfColumns,
-           &S::m_photoboothNumberOfColumns, 1, 20),
+           &S::m_photoboothNumberOfColumns, BoothRange::kColumns),
     Ranged("photoboothNumberOfRows", &P::m_photoboothNumberOfRows, &S::m_photoboothNumberOfRows,
-           1, 20),
+           BoothRange::kRows),
     Bind<wxString>("photoboothImageDir", &P::m_photoboothImageDir, &S::m_photoboothImageDir),
     Bind<bool>("photoboothRotateToFitPaper", &P::m_photoboothRotateToFitPaper,
                &S::m_photoboothRotateToFitPaper),
     Bind<bool>("photoboothRepeatToFillEmptyCols", &P::m_photoboothRepeatToFillEmptyCols,
                &S::m_photoboothRepeatToFillEmptyCols),
     Bind<bool>("photoboothCropToFit", &P::m_photoboothCropToFit, &S::m_photoboothCropToFit),
-    Ranged("photoboothBorderInMM", &P::m_photoboothBorderInMM, &S::m_photoboothBorderInMM, 0,
-           100),
-    Ruled("photoboothFirstInterval", &P::m_photoboothFirstInterval, &S::m_photoboothFirstInterval,
-          ProfileRule::FirstInterval),
-    Bind<int>("photoboothInterval", &P::m_photoboothInterval, &S::m_photoboothInterval),
+    Ranged("photoboothBorderInMM", &P::m_photoboothBorderInMM, &S::m_photoboothBorderInMM,
+           BoothRange::kBorderInMM),
+    Ranged("photoboothFirstInterval", &P::m_photoboothFirstInterval, &S::m_photoboothFirstInterval,
+           BoothRange::kFirstInterval, ProfileRule::FirstInterval),
+    Ranged("photoboothInterval", &P::m_photoboothInterval, &S::m_photoboothInterval,
+           BoothRange::kInterval),
     Bind<wxColour>("photoboothMsgColour", &P::m_photoboothMsgColour, &S::m_photoboothMsgColour),
     Bind<wxFont>("photoboothMsgFont", &P::m_photoboothMsgFont, &S::m_photoboothMsgFont),
     Bind<wxString>("photoboothMsg", &P::m_photoboothMsg, &S::m_photoboothMsg),
-    Ranged("photoboothOutput", &P::m_photoboothOutput, &S::m_photoboothOutput, 0, 3),
+    Ranged("photoboothOutput", &P::m_photoboothOutput, &S::m_photoboothOutput, BoothRange::kOutput),
     Bind<bool>("photoboothConfirmPrinting", &P::m_photoboothConfirmPrinting,
                &S::m_photoboothConfirmPrinting),
     Ranged("photoboothPrintPreviewX", &P::m_photoboothPrintPreviewX, &gs_photoboothPrintPreviewX,
-           0, 2000),
+           BoothRange::kPrintPreviewPlace),
     Ranged("photoboothPrintPreviewY", &P::m_photoboothPrintPreviewY, &gs_photoboothPrintPreviewY,
-           0, 2000),
+           BoothRange::kPrintPreviewPlace),
     Ranged("photoboothPrintPreviewW", &P::m_photoboothPrintPreviewW, &gs_photoboothPrintPreviewW,
-           0, 2000),
+           BoothRange::kPrintPreviewPlace),
     Ranged("photoboothPrintPreviewH", &P::m_photoboothPrintPreviewH, &gs_photoboothPrintPreviewH,
-           0, 2000),
+           BoothRange::kPrintPreviewPlace),
     Ruled("photoboothPrintPreviewRotate", &P::m_photoboothPrintPreviewRotate,
           &gs_photoboothPrintPreviewRotate, ProfileRule::RightAngle),
-    Bind<int>("photoboothPrintPreviewTimeout", &P::m_photoboothPrintPreviewTimeout,
-              &ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeout),
+    Ranged("photoboothPrintPreviewTimeout", &P::m_photoboothPrintPreviewTimeout,
+           &ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeout,
+           BoothRange::kPrintPreviewTimeout),
     Bind<bool>("photoboothPrintPreviewTimeoutPrint", &P::m_photoboothPrintPreviewTimeoutPrint,
                &ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeoutPrint),
     Bind<bool>("photoboothEnableLiveView", &P::m_photoboothEnableLiveView,
@@ -98,14 +102,16 @@ const PhotoboothBinding kBindings[kPhotoboothBindingCount] = {
                &S::m_photoboothExternalFlashMode),
     Bind<bool>("photoboothMirrorLiveView", &P::m_photoboothMirrorLiveView,
                &S::m_photoboothMirrorLiveView),
-    Bind<int>("photoboothEvfMaxHeight", &P::m_photoboothEvfMaxHeight, &S::m_photoboothEvfMaxHeight),
-    Bind<int>("photoboothEvfCrop", &P::m_photoboothEvfCrop, &S::m_photoboothEvfCrop),
+    Ranged("photoboothEvfMaxHeight", &P::m_photoboothEvfMaxHeight, &S::m_photoboothEvfMaxHeight,
+           BoothRange::kEvfMaxHeight),
+    Ranged("photoboothEvfCrop", &P::m_photoboothEvfCrop, &S::m_photoboothEvfCrop,
+           BoothRange::kEvfCrop),
     Bind<bool>("startPhotoboothOnConnect", &P::m_startPhotoboothOnConnect,
                &S::m_startPhotoboothOnConnect),
     Bind<bool>("photoboothEnableSharpening", &P::m_photoboothEnableSharpening,
                &S::m_photoboothEnableSharpening),
     Ranged("photoboothSharpeningAmount", &P::m_photoboothSharpeningAmount,
-           &S::m_photoboothSharpeningAmount, 1, 100),
+           &S::m_photoboothSharpeningAmount, BoothRange::kSharpeningAmount),
     Bind<bool>("photoboothBW", &P::m_photoboothBW, &S::m_photoboothBW),
     Bind<bool>("photoboothAddCaptions", &P::m_photoboothAddCaptions, &S::m_photoboothAddCaptions),
     Bind<wxColour>("photoboothCaption1Colour", &P::m_photoboothCaption1Colour,
@@ -125,28 +131,30 @@ const PhotoboothBinding kBindings[kPhotoboothBindingCount] = {
     Bind<wxString>("photoboothCaption2Text", &P::m_photoboothCaption2Text,
                    &S::m_photoboothCaption2Text),
     Ranged("photoboothCaption1LeftOffset", &P::m_photoboothCaption1LeftOffset,
-           &S::m_photoboothCaption1LeftOffset, 0, 200),
+           &S::m_photoboothCaption1LeftOffset, BoothRange::kCaptionOffset),
     Ranged("photoboothCaption2LeftOffset", &P::m_photoboothCaption2LeftOffset,
-           &S::m_photoboothCaption2LeftOffset, 0, 200),
+           &S::m_photoboothCaption2LeftOffset, BoothRange::kCaptionOffset),
     Ranged("photoboothCaption1TopOffset", &P::m_photoboothCaption1TopOffset,
-           &S::m_photoboothCaption1TopOffset, 0, 200),
+           &S::m_photoboothCaption1TopOffset, BoothRange::kCaptionOffset),
     Ranged("photoboothCaption2TopOffset", &P::m_photoboothCaption2TopOffset,
-           &S::m_photoboothCaption2TopOffset, 0, 200),
+           &S::m_photoboothCaption2TopOffset, BoothRange::kCaptionOffset),
     Ranged("photoboothCaption1Angle", &P::m_photoboothCaption1Angle, &S::m_photoboothCaption1Angle,
-           -180, 359),
+           BoothRange::kCaptionAngle),
     Ranged("photoboothCaption2Angle", &P::m_photoboothCaption2Angle, &S::m_photoboothCaption2Angle,
-           -180, 359),
+           BoothRange::kCaptionAngle),
     Bind<bool>("photoboothCaption1Center", &P::m_photoboothCaption1Center,
                &S::m_photoboothCaption1Center),
     Bind<bool>("photoboothCaption2Center", &P::m_photoboothCaption2Center,
                &S::m_photoboothCaption2Center),
-    Bind<int>("photoboothPreviewTime", &P::m_photoboothPreviewTime, &S::m_photoboothPreviewTime),
-    Bind<int>("photoboothMinProcessingDuration", &P::m_photoboothMinProcessingDuration,
-              &S::m_photoboothMinProcessingDuration),
+    Ranged("photoboothPreviewTime", &P::m_photoboothPreviewTime, &S::m_photoboothPreviewTime,
+           BoothRange::kPreviewTime),
+    Ranged("photoboothMinProcessingDuration", &P::m_photoboothMinProcessingDuration,
+           &S::m_photoboothMinProcessingDuration, BoothRange::kMinProcessingDuration),
     Bind<bool>("photoboothShowProgress", &P::m_photoboothShowProgress, &S::m_photoboothShowProgress),
     Ranged("photoboothUseMouseToTrigger", &P::m_photoboothUseMouseToTrigger,
-           &S::m_photoboothUseMouseToTrigger, 0, 5),
-    Ranged("photoboothPrintCopies", &P::m_photoboothPrintCopies, &S::m_photoboothPrintCopies, 1, 9),
+           &S::m_photoboothUseMouseToTrigger, BoothRange::kUseMouseToTrigger),
+    Ranged("photoboothPrintCopies", &P::m_photoboothPrintCopies, &S::m_photoboothPrintCopies,
+           BoothRange::kPrintCopies),
     Bind<bool>("greenScreenEnable", &P::m_greenScreenEnable, &S::m_greenScreenEnable),
     Bind<bool>("photoboothSaveGreenscreenedImage", &P::m_photoboothSaveGreenscreenedImage,
                &S::m_photoboothSaveGreenscreenedImage),
@@ -228,11 +236,12 @@ void ClampPhotoboothSettings(PhotoboothSettings& settings)
         if (member == nullptr)
             continue;
         int& value = settings.**member;
-        if (row.rule == ProfileRule::Range)
+        if (row.rule == ProfileRule::RightAngle) {
+            if (value != 0 && value != 90 && value != 180 && value != 270)
+                value = 0;
+        } else {
             value = std::clamp(value, row.min, row.max);
-        else if (row.rule == ProfileRule::RightAngle && value != 0 && value != 90 && value != 180
-                 && value != 270)
-            value = 0;
+        }
     }
     for (CustomLayoutSlot& slot : settings.m_photoboothCustomLayoutSlots) {
         if (slot.m_image < 0 || slot.m_image > settings.m_numberOfPhotoboothImages)

@@ -29,7 +29,8 @@ enum class ProfileRule {
     Range,
     // Degrees of the page preview: 0, 90, 180 or 270; anything else reads 0.
     RightAngle,
-    // Read after the interval, which it takes when the file lacks it.
+    // Read after the interval, which it takes when the file lacks it; then
+    // held to [min, max] like a Range.
     FirstInterval,
 };
 
@@ -51,7 +52,8 @@ const int kPhotoboothBindingCount = 57;
 PhotoboothSettings PhotoboothSettingsOf(const CalvexaSettings& window);
 void ApplyPhotoboothSettings(const PhotoboothSettings& settings, CalvexaSettings& window);
 
-// Brings the values that the page composition and the confirmation screen
-// rely on into the ranges the settings dialogs allow; a layout slot naming a
-// photo beyond the number of photos gets no photo.
+// Brings every number into the range of the control that edits it (a value
+// outside becomes the nearer bound), so a profile applied while the booth runs
+// cannot stall a countdown, keep a photo on screen or hide the live view; a
+// layout slot naming a photo beyond the number of photos gets no photo.
 void ClampPhotoboothSettings(PhotoboothSettings& settings);

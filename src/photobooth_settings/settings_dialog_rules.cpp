@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 
+#include <wx/display.h>
 #include <wx/intl.h>
 
 #include <algorithm>
@@ -89,4 +90,40 @@ wxString ProfilePathWithExtension(const wxString& path)
     if (path.length() >= 4 && path.Right(4).Lower() == wxS(".xml"))
         return path;
     return path + wxS(".xml");
+}
+
+ScrolledPageFit FitScrolledPage(const wxSize& content, const wxSize& chrome, const wxSize& area,
+                                const wxSize& scrollBars, const wxSize& least)
+{
+    ScrolledPageFit fit;
+    fit.page = content;
+    const int roomX = std::max(area.x - chrome.x, least.x);
+    const int roomY = std::max(area.y - chrome.y, least.y);
+    if (fit.page.y > roomY) {
+        fit.scrollY = true;
+        fit.page.y = roomY;
+        fit.page.x += scrollBars.x;
+    }
+    if (fit.page.x > roomX) {
+        fit.scrollX = true;
+        fit.page.x = roomX;
+        if (!fit.scrollY) {
+            fit.page.y += scrollBars.y;
+            if (fit.page.y > roomY) {
+                fit.scrollY = true;
+                fit.page.y = roomY;
+            }
+        }
+    }
+    return fit;
+}
+
+std::function<wxRect(const wxWindow*)> g_dialogDisplayArea;
+
+wxRect DialogDisplayArea(const wxWindow* window)
+{
+    if (g_dialogDisplayArea)
+        return g_dialogDisplayArea(window);
+    const int display = wxDisplay::GetFromWindow(window);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
 }

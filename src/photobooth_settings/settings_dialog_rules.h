@@ -4,7 +4,12 @@
 #pragma once
 
 #include <wx/font.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
+
+#include <functional>
+
+class wxWindow;
 
 // The entry a choice of `count` entries selects for a stored value: the value
 // itself when it names an entry, else `fallback`, so a choice never shows
@@ -65,3 +70,22 @@ GreenscreenLabels GreenscreenModeLabels(bool blueScreen);
 // The path a profile is saved under: the chosen path with ".xml" appended
 // unless its last four characters already spell it, in any case.
 wxString ProfilePathWithExtension(const wxString& path);
+
+// The size of a dialog's scrolled page of controls. `content` is what the
+// controls need, `chrome` what the dialog adds around the page (frame, the
+// buttons outside the page), `area` the display's free area. In each
+// direction the page takes all of its content when the dialog then fits, else
+// what is left of the area (at least `least`), and the scroll bar that the
+// other direction then needs.
+struct ScrolledPageFit {
+    wxSize page;
+    bool scrollX = false;
+    bool scrollY = false;
+};
+ScrolledPageFit FitScrolledPage(const wxSize& content, const wxSize& chrome, const wxSize& area,
+                                const wxSize& scrollBars, const wxSize& least);
+
+// The free area of the display a dialog opens on (without panels). Tests set
+// g_dialogDisplayArea to stand for a display of another size.
+extern std::function<wxRect(const wxWindow*)> g_dialogDisplayArea;
+wxRect DialogDisplayArea(const wxWindow* window);

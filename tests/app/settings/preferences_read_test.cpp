@@ -4,6 +4,8 @@
 
 #include "layouts/preset_layout_statics.h"
 #include "liveview/evf_statics.h"
+#include "photobooth/confirm_printing_statics.h"
+#include "photobooth/photobooth_globals.h"
 
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -170,9 +172,6 @@ std::vector<ReadCase> ReadCases()
     };
 }
 
-#undef MEMBER
-#undef STATIC
-
 class ReadTest : public SettingsTest {};
 
 TEST_F(ReadTest, CasesOfThePreferencesFile)
@@ -185,6 +184,86 @@ TEST_F(ReadTest, CasesOfThePreferencesFile)
         EXPECT_EQ(c.get(read), expected) << "case: " << c.name;
     }
 }
+
+// The photobooth's numbers within the ranges of the controls that edit them; a
+// value beyond keeps the default (or follows the key's own correction).
+TEST_F(ReadTest, BoothNumbersOutsideTheirControlsRangeAreRefused)
+{
+    struct Range {
+        const char* key;
+        Getter get;
+        int min;
+        int max;
+        long long below;  // what a value under min gives
+    };
+    const Range ranges[] = {
+        {"NumberOfPhotoboothImages", MEMBER(m_numberOfPhotoboothImages), 1, 20, kDefault},
+        {"PhotoboothPrintCopies", MEMBER(m_photoboothPrintCopies), 1, 9, kDefault},
+        {"PhotoboothNumberOfRows", MEMBER(m_photoboothNumberOfRows), 1, 20, kDefault},
+        {"PhotoboothNumberOfColumns", MEMBER(m_photoboothNumberOfColumns), 1, 20, kDefault},
+        {"PhotoboothSaveJpegCopyOfPrints", MEMBER(m_photoboothOutput), 0, 3, kDefault},
+        // Raised to 100 from below.
+        {"PhotoboothEvfMaxHeight", MEMBER(m_photoboothEvfMaxHeight), 100, 1000, 100},
+        {"PhotoboothEvfCrop", MEMBER(m_photoboothEvfCrop), 0, 250, 0},
+        {"PhotoboothFirstInterval", MEMBER(m_photoboothFirstInterval), 1, 100, kDefault},
+        {"PhotoboothInterval", MEMBER(m_photoboothInterval), 1, 100, kDefault},
+        {"PhotoboothPreviewTime", MEMBER(m_photoboothPreviewTime), 0, 100, kDefault},
+        {"PhotoboothMinProcessingDuration", MEMBER(m_photoboothMinProcessingDuration), 0, 100,
+         kDefault},
+        {"PhotoboothSharpeningAmount", MEMBER(m_photoboothSharpeningAmount), 1, 100, kDefault},
+        {"PhotoboothBorderInMM", MEMBER(m_photoboothBorderInMM), 0, 100, kDefault},
+        {"PhotoboothCaption1LeftOffset", MEMBER(m_photoboothCaption1LeftOffset), 0, 200, kDefault},
+        {"PhotoboothCaption2LeftOffset", MEMBER(m_photoboothCaption2LeftOffset), 0, 200, kDefault},
+        {"PhotoboothCaption1TopOffset", MEMBER(m_photoboothCaption1TopOffset), 0, 200, kDefault},
+        {"PhotoboothCaption2TopOffset", MEMBER(m_photoboothCaption2TopOffset), 0, 200, kDefault},
+        {"PhotoboothCaption1Angle", MEMBER(m_photoboothCaption1Angle), -180, 359, kDefault},
+        {"PhotoboothCaption2Angle", MEMBER(m_photoboothCaption2Angle), -180, 359, kDefault},
+        {"PhotoboothUseMouseToTrigger", MEMBER(m_photoboothUseMouseToTrigger), 0, 5, kDefault},
+        {"PhotoboothPrintPreviewX", STATIC(gs_photoboothPrintPreviewX), 0, 2000, kDefault},
+        {"PhotoboothPrintPreviewY", STATIC(gs_photoboothPrintPreviewY), 0, 2000, kDefault},
+        {"PhotoboothPrintPreviewW", STATIC(gs_photoboothPrintPreviewW), 0, 2000, kDefault},
+        {"PhotoboothPrintPreviewH", STATIC(gs_photoboothPrintPreviewH), 0, 2000, kDefault},
+        {"PhotoboothPrintPreviewTimeout",
+         STATIC(ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeout), 0, 600, kDefault},
+    };
+    for (const Range& range : ranges) {
+        const struct {
+            long long stored;
+            long long expected;
+        } values[] = {
+            {range.min, range.min},
+            {range.max, range.max},
+            {range.min - 1LL, range.below},
+            {range.max + 1LL, kDefault},
+            {2147483647LL, kDefault},
+            {-2147483648LL, range.below},
+        };
+        for (const auto& value : values) {
+            ResetSharedSettings();
+            CalvexaSettings fresh;
+            const long long fallback = range.get(fresh);
+            const CalvexaSettings read = ReadFromText(
+                PathOf("prefs"), std::string(range.key) + "=" + std::to_string(value.stored) + "\n");
+            const long long expected = value.expected == kDefault ? fallback : value.expected;
+            EXPECT_EQ(range.get(read), expected) << range.key << "=" << value.stored;
+        }
+    }
+
+    // The preview's rotation is one of four angles.
+    for (const int degrees : {0, 90, 180, 270, 45, -90, 360}) {
+        ResetSharedSettings();
+        const long long fallback = gs_photoboothPrintPreviewRotate;
+        ReadFromText(PathOf("prefs"),
+                     "PhotoboothPrintPreviewRotate=" + std::to_string(degrees) + "\n");
+        EXPECT_EQ(gs_photoboothPrintPreviewRotate, degrees % 90 == 0 && degrees >= 0 && degrees < 360
+                                                       ? degrees
+                                                       : fallback)
+            << degrees;
+    }
+}
+
+#undef MEMBER
+#undef STATIC
 
 TEST_F(ReadTest, NoFileLeavesEveryDefault)
 {

@@ -569,4 +569,44 @@ TEST(XmlRead, CharacterReferencesAboveAsciiAreDecoded)
     }
 }
 
+TEST(XmlRead, EachEntityIsDecodedOnceInOrderOfTheText)
+{
+    const struct
+    {
+        const char* stored;
+        const wchar_t* data;
+    } rows[] = {
+        { "", L"" },
+        { "plain", L"plain" },
+        { "&lt;&gt;&apos;&amp;", L"<>'&" },
+        // A decoded ampersand never starts another reference.
+        { "&amp;lt;", L"&lt;" },
+        { "&amp;amp;", L"&amp;" },
+        { "&amp;gt;&amp;apos;", L"&gt;&apos;" },
+        { "&amp;#xA;", L"&#xA;" },
+        { "&amp;&amp;", L"&&" },
+        { "a &lt;b&gt; &amp; c", L"a <b> & c" },
+        // Unknown or unfinished references stay as written.
+        { "&quot;&nbsp;&LT;&lt&amp", L"&quot;&nbsp;&LT;&lt&amp" },
+        { "&", L"&" },
+        { "x&", L"x&" },
+        { "&&lt;", L"&<" },
+        { "&#&lt;", L"&#<" },
+        { "&#xa;", L"&#xa;" },
+        // Line breaks in every form become one carriage return each.
+        { "a\r\nb\nc\rd&#xA;e", L"a\rb\rc\rd\re" },
+        { "\r\r\n\n\r", L"\r\r\r\r" },
+        { "\n&#xA;\r\n", L"\r\r\r" },
+        { "&lt;&#xE9;&gt;&amp;&#233;", L"<\u00E9>&\u00E9" },
+        { "&#xE9&lt;", L"&#xE9<" },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.stored);
+        XMLelement element(nullptr, "a");
+        element.m_data = row.stored;
+        EXPECT_EQ(wxString(row.data), element.GetData());
+    }
+}
+
 } // namespace

@@ -111,6 +111,35 @@ TEST(EvfGrid, UprightFrameTurnsTheCrop)
     EXPECT_EQ(lines[1], (EvfLine{0, 550, 400, 550}));
 }
 
+// A square frame counts as upright: the crop stands on its narrow side
+// whichever way round its sides are given.
+TEST(EvfGrid, SquareFrameTakesTheCropUpright)
+{
+    const struct {
+        int side, cropWidth, cropHeight;
+        wxRect area;
+    } rows[] = {
+        {500, 10, 8, wxRect(50, 0, 400, 500)},
+        {500, 8, 10, wxRect(50, 0, 400, 500)},
+        {600, 3, 2, wxRect(100, 0, 400, 600)},
+        {600, 2, 3, wxRect(100, 0, 400, 600)},
+        {500, 7, 7, wxRect(0, 0, 500, 500)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.side << " " << row.cropWidth << ":" << row.cropHeight);
+        EXPECT_EQ(EvfGridArea(row.side, row.side, true, row.cropWidth, row.cropHeight), row.area);
+        const std::vector<EvfLine> lines =
+            EvfGridLines(row.side, row.side, 1, 1, true, row.cropWidth, row.cropHeight);
+        if (row.area.width == row.side) {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_TRUE(HasVertical(lines, row.area.x, 0, row.side));
+        EXPECT_TRUE(HasVertical(lines, row.area.x + row.area.width, 0, row.side));
+    }
+}
+
 TEST(EvfGrid, CropOfZeroOrLessGivesTheFullFrameGrid)
 {
     for (auto crop : {std::pair<int, int>{0, 8}, {10, 0}, {-10, 8}, {10, -8}, {0, 0}}) {

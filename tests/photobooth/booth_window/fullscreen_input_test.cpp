@@ -242,6 +242,63 @@ TEST_F(FullScreenInputTest, KioskCommandsWaitForIdle)
     EXPECT_EQ(1, frame->m_photoboothPrintCopies);
 }
 
+// The colour and black-and-white starts (keys, and the touch areas that raise
+// the same commands) leave a running sequence alone: the photos already taken
+// and those still to come stay in one mode.
+TEST_F(FullScreenInputTest, ColourAndBlackAndWhiteStartsWaitForTheSequence)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 2;
+    frame->m_photoboothFirstInterval = 30;
+    OpenWindow(Role::Kiosk);
+    const struct {
+        const char* name;
+        int shotsRemaining;
+        bool busy;
+    } states[] = {
+        {"counting down", 2, false},
+        {"last shot", 0, false},
+        {"camera busy", -1, true},
+    };
+    const struct {
+        int key;
+        int command;
+        bool bwBefore;
+    } starts[] = {
+        {WXK_F2, FS_BW_START, false},
+        {WXK_F3, FS_COLOUR_START, true},
+    };
+    for (const auto& state : states) {
+        for (const auto& start : starts) {
+            SCOPED_TRACE(::testing::Message() << state.name << ", command " << start.command);
+            frame->m_photoboothBW = start.bwBefore;
+            frame->m_photoboothShotsRemaining = state.shotsRemaining;
+            frame->m_busy = state.busy;
+            commands.clear();
+            Press(start.key, 0);
+            EXPECT_EQ(std::vector<int>({start.command}), commands);
+            wxCommandEvent raised(wxEVT_MENU, start.command);
+            raised.SetEventObject(window);
+            window->GetEventHandler()->ProcessEvent(raised);
+            EXPECT_EQ(start.bwBefore, frame->m_photoboothBW);
+            EXPECT_EQ(state.shotsRemaining, frame->m_photoboothShotsRemaining);
+            EXPECT_EQ(state.busy, frame->m_busy);
+        }
+    }
+    frame->m_busy = false;
+
+    // Idle, each sets its mode and starts.
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.command);
+        frame->m_photoboothShotsRemaining = -1;
+        frame->m_photoboothBW = start.bwBefore;
+        Press(start.key, 0);
+        EXPECT_EQ(!start.bwBefore, frame->m_photoboothBW);
+        EXPECT_EQ(2, frame->m_photoboothShotsRemaining);
+    }
+    frame->m_photoboothShotsRemaining = -1;
+}
+
 // Clicks in the kiosk: the trigger modes, the overlapping touch areas in
 // index order, the right click of mode 2, and nothing at all while busy.
 TEST_F(FullScreenInputTest, ClicksAndTouchAreas)

@@ -77,6 +77,21 @@ TEST(FullScreenAccelerators, FortyEightEntriesFirstMatchWins)
     EXPECT_EQ(0u, commands.count(FS_BW_2));
 }
 
+// The operator is told the keys that the table binds, and they raise the
+// profile they name.
+TEST(FullScreenAccelerators, ProfileShortcutsNameTheBoundKeys)
+{
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        const wxString text = FullScreenProfileShortcut(n);
+        EXPECT_EQ(text, wxString::Format("Ctrl+Alt+%d", n));
+        EXPECT_EQ(FullScreenAcceleratorCommand('0' + n, wxMOD_CONTROL | wxMOD_ALT),
+                  FS_PROFILE_1 + n - 1);
+    }
+    EXPECT_EQ(FullScreenProfileShortcut(0), wxString());
+    EXPECT_EQ(FullScreenProfileShortcut(9), wxString());
+}
+
 TEST(FullScreenClicks, TriggerModes)
 {
     using C = LeftClick;

@@ -222,6 +222,41 @@ TEST_F(PrintCompose, PageOverlayBlendsByItsAlphaAtItsOwnSize)
     EXPECT_EQ(At(page, 7, 15), kBlue);
 }
 
+// The page's overlay is the one made for prints; the live view's overlay
+// stands in only when there is none.
+TEST_F(PrintCompose, ThePrintOverlayComesBeforeTheLiveViewOverlay)
+{
+    const struct {
+        const char* name;
+        bool print;
+        bool liveView;
+        Rgb expected;
+        bool loaded;
+    } rows[] = {
+        {"both", true, true, kRed, true},
+        {"print overlay only", true, false, kRed, true},
+        {"live view overlay only", false, true, kGreen, true},
+        {"neither", false, false, kWhite, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        wxRemoveFile(m_dir + "/image_overlay.png");
+        wxRemoveFile(m_dir + "/live_view_overlay.png");
+        if (row.print) {
+            ASSERT_TRUE(Solid(4, 3, kRed).SaveFile(m_dir + "/image_overlay.png", wxBITMAP_TYPE_PNG));
+        }
+        if (row.liveView) {
+            ASSERT_TRUE(
+                Solid(4, 3, kGreen).SaveFile(m_dir + "/live_view_overlay.png", wxBITMAP_TYPE_PNG));
+        }
+        const wxImage overlay = LoadPhotoOverlay(m_dir);
+        ASSERT_EQ(overlay.IsOk(), row.loaded);
+        if (row.loaded) {
+            EXPECT_EQ(At(overlay, 1, 1), row.expected);
+        }
+    }
+}
+
 // ---- the composed page ----
 
 TEST_F(PrintCompose, FewerPhotosThanAskedForFillOnlyTheirOwnCells)

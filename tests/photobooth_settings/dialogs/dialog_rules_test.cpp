@@ -19,6 +19,38 @@ TEST(DialogRules, ProfilePathsEndInXml)
         EXPECT_EQ(ProfilePathWithExtension(row.in), row.out) << row.in;
 }
 
+TEST(DialogRules, AScrolledPageTakesWhatTheDisplayLeaves)
+{
+    const wxSize bars(12, 10);
+    const wxSize least(200, 150);
+    const struct {
+        const char* name;
+        wxSize content, chrome, area;
+        wxSize page;
+        bool scrollX, scrollY;
+    } rows[] = {
+        {"fits", {700, 600}, {20, 60}, {1366, 768}, {700, 600}, false, false},
+        {"fits exactly", {700, 708}, {20, 60}, {1366, 768}, {700, 708}, false, false},
+        {"too tall: scrolls down, room for the bar", {700, 790}, {20, 60}, {1366, 768},
+         {712, 708}, false, true},
+        {"too wide: scrolls across, room for the bar", {1100, 500}, {20, 60}, {1024, 768},
+         {1004, 510}, true, false},
+        {"the across bar makes it too tall", {1100, 705}, {20, 60}, {1024, 768},
+         {1004, 708}, true, true},
+        {"the down bar makes it too wide", {1000, 790}, {20, 60}, {1024, 768},
+         {1004, 708}, true, true},
+        {"too big both ways", {2000, 2000}, {20, 60}, {1024, 768}, {1004, 708}, true, true},
+        {"a tiny display keeps a usable page", {700, 790}, {20, 60}, {100, 100}, {200, 150},
+         true, true},
+    };
+    for (const auto& row : rows) {
+        const ScrolledPageFit fit = FitScrolledPage(row.content, row.chrome, row.area, bars, least);
+        EXPECT_EQ(fit.page, row.page) << row.name;
+        EXPECT_EQ(fit.scrollX, row.scrollX) << row.name;
+        EXPECT_EQ(fit.scrollY, row.scrollY) << row.name;
+    }
+}
+
 TEST(DialogRules, GreenscreenPacking)
 {
     const struct {

@@ -5,6 +5,7 @@
 #include "photobooth_settings/profile_file_chooser.h"
 
 #include <wx/filedlg.h>
+#include <wx/stattext.h>
 
 namespace {
 
@@ -125,6 +126,24 @@ TEST_F(ProfilesDialog, CancelKeepsTheMembers)
               wxID_CANCEL);
     EXPECT_EQ(dialog.m_photoboothProfile[0], "/a.xml");
     EXPECT_EQ(dialog.m_photoboothDefaultProfile, 1);
+}
+
+TEST_F(ProfilesDialog, TheIntroductionNamesTheKeysThatApplyAProfile)
+{
+    CPhotoboothProfilesDlg dialog;
+    wxString intro;
+    Run(dialog, [&](wxDialog* d) {
+        for (wxWindow* child : d->GetChildren()) {
+            if (wxStaticText* text = dynamic_cast<wxStaticText*>(child))
+                if (text->GetLabel().Contains("shortcuts"))
+                    intro = text->GetLabel();
+        }
+        Click(d, wxID_CANCEL);
+    });
+    // The label is wrapped: compare it as one line.
+    intro.Replace("\n", " ");
+    EXPECT_TRUE(intro.Contains("shortcuts Ctrl+Alt+1 through Ctrl+Alt+8.")) << intro;
+    EXPECT_FALSE(intro.Contains("Cmd")) << intro;
 }
 
 TEST(ProfileFileDialog, TheToolkitDialogTakesTheProfileWildcard)

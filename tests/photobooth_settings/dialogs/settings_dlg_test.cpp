@@ -4,12 +4,16 @@
 #include "photobooth_settings/output_settings_dlg.h"
 #include "photobooth_settings/photobooth_settings_dlg.h"
 #include "photobooth_settings/profile_file.h"
+#include "photobooth_settings/profile_bindings.h"
 #include "photobooth_settings/profile_file_chooser.h"
+#include "photobooth_settings/settings_dialog_rules.h"
 #include "touchscreen/touch_preview_draw.h"
 
 #include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/fontpicker.h>
+#include <wx/scrolwin.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -86,15 +90,144 @@ protected:
     CPhotoboothSettingsDlg dialog;
 };
 
-// Every control of the dialog that is greyed out.
+// The controls of the dialog, also those on its scrolled page, that are
+// greyed out themselves.
 std::set<int> Disabled(wxWindow* dialog)
 {
     std::set<int> ids;
     for (wxWindow* child : dialog->GetChildren()) {
-        if (!child->IsTopLevel() && !child->IsEnabled())
+        if (child->IsTopLevel())
+            continue;
+        if (!child->IsThisEnabled())
             ids.insert(child->GetId());
+        if (dynamic_cast<wxScrolledWindow*>(child) != nullptr) {
+            const std::set<int> inner = Disabled(child);
+            ids.insert(inner.begin(), inner.end());
+        }
     }
     return ids;
+}
+
+// A control's rectangle and where it lies: on the scrolled page (in the
+// page's whole, unscrolled area) or on the dialog itself.
+struct Placed {
+    wxWindow* control;
+    wxRect rect;
+};
+
+std::vector<Placed> PlacedControls(wxWindow* parent, const wxPoint& origin)
+{
+    std::vector<Placed> placed;
+    for (wxWindow* child : parent->GetChildren()) {
+        // A box frames controls that lie on it; it is checked only for
+        // lying within its parent.
+        if (!child->IsTopLevel() && child->IsShown())
+            placed.push_back({child, wxRect(child->GetPosition() + origin, child->GetSize())});
+    }
+    return placed;
+}
+
+void ExpectWholeAndApart(const std::vector<Placed>& placed, const wxRect& within,
+                         const std::string& where)
+{
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const Placed& a = placed[i];
+        EXPECT_TRUE(within.Contains(a.rect))
+            << where << ": control " << a.control->GetId() << " " << a.control->GetLabel()
+            << " at " << a.rect.x << "," << a.rect.y << " " << a.rect.width << "x"
+            << a.rect.height << " lies outside " << within.width << "x" << within.height;
+        const wxSize best = a.control->GetBestSize();
+        if (dynamic_cast<wxScrolledWindow*>(a.control) == nullptr) {
+            EXPECT_GE(a.rect.height, best.y) << where << ": control " << a.control->GetLabel()
+                                              << " squeezed";
+            EXPECT_GE(a.rect.width, best.x) << where << ": control " << a.control->GetLabel()
+                                             << " squeezed";
+        }
+        if (dynamic_cast<wxStaticBox*>(a.control) != nullptr)
+            continue;
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            const Placed& b = placed[j];
+            if (dynamic_cast<wxStaticBox*>(b.control) != nullptr)
+                continue;
+            EXPECT_FALSE(a.rect.Intersects(b.rect))
+                << where << ": \"" << a.control->GetLabel() << "\" (" << a.control->GetId()
+                << ") lies on \"" << b.control->GetLabel() << "\" (" << b.control->GetId() << ")";
+        }
+    }
+}
+
+// On a laptop's 768 pixels of height the dialog fits on the display and every
+// control is whole and apart: none lies under another (a click on one must not
+// reach its neighbour), none is cut off; what does not fit scrolls.
+TEST_F(SettingsDialog, EveryControlWholeAndApartOnSmallDisplays)
+{
+    const wxRect areas[] = {wxRect(0, 0, 1366, 768), wxRect(0, 0, 1024, 768),
+                            wxRect(0, 32, 1024, 736)};
+    const auto savedArea = g_dialogDisplayArea;
+    for (const wxRect& area : areas) {
+        const std::string where = std::to_string(area.width) + "x" + std::to_string(area.height);
+        SCOPED_TRACE(where);
+        g_dialogDisplayArea = [area](const wxWindow*) { return area; };
+        CPhotoboothSettingsDlg small;
+        small.m_photoboothImageDir = folder;
+        small.Create(nullptr, ID_CPHOTOBOOTHSETTINGSDLG, "Photobooth Settings", wxDefaultPosition,
+                     wxSize(400, 300),
+                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+        script.steps.push_front([&](wxDialog* d) {
+            EXPECT_LE(d->GetSize().x, area.width);
+            EXPECT_LE(d->GetSize().y, area.height);
+            const wxSize client = d->GetClientSize();
+            ExpectWholeAndApart(PlacedControls(d, wxPoint()), wxRect(client), where + " dialog");
+            for (wxWindow* child : d->GetChildren()) {
+                wxScrolledWindow* page = dynamic_cast<wxScrolledWindow*>(child);
+                if (page == nullptr)
+                    continue;
+                const wxPoint origin = page->CalcUnscrolledPosition(wxPoint());
+                ExpectWholeAndApart(PlacedControls(page, origin), wxRect(page->GetVirtualSize()),
+                                    where + " page");
+            }
+            Click(d, wxID_CANCEL);
+        });
+        small.ShowModal();
+    }
+    g_dialogDisplayArea = savedArea;
+}
+
+// What the reader lets a profile hold is what the operator can set: each spin
+// control's range is its value's range in the profile table.
+TEST_F(SettingsDialog, SpinRangesAreTheProfileReadersRanges)
+{
+    const struct {
+        int id;
+        const char* element;
+    } rows[] = {
+        {ID_NUMBER_OF_IMAGES_SPIN, "numberOfPhotoboothImages"},
+        {ID_FIRST_INTERVAL_SPIN, "photoboothFirstInterval"},
+        {ID_INTERVAL_SPIN, "photoboothInterval"},
+        {ID_PREVIEW_TIME_SPIN, "photoboothPreviewTime"},
+        {ID_MIN_PROCESSING_SPIN, "photoboothMinProcessingDuration"},
+        {ID_EVF_MAX_HEIGHT_SPIN, "photoboothEvfMaxHeight"},
+        {ID_ROWS_SPIN, "photoboothNumberOfRows"},
+        {ID_COLUMNS_SPIN, "photoboothNumberOfColumns"},
+        {ID_BORDER_SPIN, "photoboothBorderInMM"},
+        {ID_COPIES_SPIN, "photoboothPrintCopies"},
+        {ID_SHARPEN_AMOUNT_SPIN, "photoboothSharpeningAmount"},
+    };
+    Run([&rows](wxDialog* d) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.element);
+            const wxSpinCtrl* spin = dynamic_cast<wxSpinCtrl*>(d->FindWindow(row.id));
+            ASSERT_NE(spin, nullptr);
+            const PhotoboothBinding* binding = nullptr;
+            for (int i = 0; i < kPhotoboothBindingCount; ++i)
+                if (std::string(PhotoboothBindings()[i].element) == row.element)
+                    binding = &PhotoboothBindings()[i];
+            ASSERT_NE(binding, nullptr);
+            EXPECT_EQ(spin->GetMin(), binding->min);
+            EXPECT_EQ(spin->GetMax(), binding->max);
+        }
+        Click(d, wxID_CANCEL);
+    });
 }
 
 TEST_F(SettingsDialog, EnableRules)

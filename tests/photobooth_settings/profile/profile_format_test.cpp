@@ -131,13 +131,13 @@ TEST(ProfileRead, ElementCases)
         const char* expected;
     };
     const Case cases[] = {
-        {"digits then letters", "<photoboothInterval>12ab</photoboothInterval>", "photoboothInterval", "12"},
-        {"blanks and sign", "<photoboothInterval> \t+7</photoboothInterval>", "photoboothInterval", "7"},
-        {"no digits", "<photoboothInterval>ab12</photoboothInterval>", "photoboothInterval", "0"},
-        {"empty int", "<photoboothInterval></photoboothInterval>", "photoboothInterval", "0"},
-        {"negative", "<photoboothEvfCrop>-12</photoboothEvfCrop>", "photoboothEvfCrop", "-12"},
-        {"too large", "<photoboothEvfMaxHeight>99999999999</photoboothEvfMaxHeight>", "photoboothEvfMaxHeight", "2147483647"},
-        {"too small", "<photoboothEvfMaxHeight>-99999999999</photoboothEvfMaxHeight>", "photoboothEvfMaxHeight", "-2147483648"},
+        {"digits then letters", "<photoboothPrintPreviewX>12ab</photoboothPrintPreviewX>", "photoboothPrintPreviewX", "12"},
+        {"blanks and sign", "<photoboothPrintPreviewX> \t+7</photoboothPrintPreviewX>", "photoboothPrintPreviewX", "7"},
+        {"no digits", "<photoboothPrintPreviewX>ab12</photoboothPrintPreviewX>", "photoboothPrintPreviewX", "0"},
+        {"empty int", "<photoboothPrintPreviewX></photoboothPrintPreviewX>", "photoboothPrintPreviewX", "0"},
+        {"negative", "<photoboothCaption1Angle>-12</photoboothCaption1Angle>", "photoboothCaption1Angle", "-12"},
+        {"too large", "<photoboothEvfMaxHeight>99999999999</photoboothEvfMaxHeight>", "photoboothEvfMaxHeight", "1000"},
+        {"too small", "<photoboothEvfMaxHeight>-99999999999</photoboothEvfMaxHeight>", "photoboothEvfMaxHeight", "50"},
         {"bool 2", "<photoboothBW>2</photoboothBW>", "photoboothBW", "1"},
         {"bool -1", "<photoboothBW>-1</photoboothBW>", "photoboothBW", "1"},
         {"bool word", "<photoboothShowProgress>yes</photoboothShowProgress>", "photoboothShowProgress", "0"},
@@ -168,14 +168,89 @@ TEST(ProfileRead, ElementCases)
         {"preview width", "<photoboothPrintPreviewW>5000</photoboothPrintPreviewW>", "photoboothPrintPreviewW", "2000"},
         {"preview rotation 45", "<photoboothPrintPreviewRotate>45</photoboothPrintPreviewRotate>", "photoboothPrintPreviewRotate", "0"},
         {"preview rotation 180", "<photoboothPrintPreviewRotate>180</photoboothPrintPreviewRotate>", "photoboothPrintPreviewRotate", "180"},
-        // Taken as they stand.
-        {"interval unclamped", "<photoboothInterval>1000</photoboothInterval>", "photoboothInterval", "1000"},
-        {"timeout negative", "<photoboothPrintPreviewTimeout>-4</photoboothPrintPreviewTimeout>", "photoboothPrintPreviewTimeout", "-4"},
+        {"interval", "<photoboothInterval>1000</photoboothInterval>", "photoboothInterval", "100"},
+        {"timeout negative", "<photoboothPrintPreviewTimeout>-4</photoboothPrintPreviewTimeout>", "photoboothPrintPreviewTimeout", "0"},
     };
     for (const Case& c : cases) {
         P settings = Other();
         ASSERT_EQ(ReadText(Profile(c.children), settings), PROFILE_READ_OK) << c.name;
         EXPECT_EQ(ValueText(settings, c.element), wxString(c.expected, wxConvISO8859_1)) << c.name;
+    }
+}
+
+// A profile applied while the booth runs must not give it a value its
+// controls cannot: a year-long countdown, a photo that stays on screen, a
+// sliver of live view.
+TEST(ProfileRead, EveryNumberIsHeldToTheRangeOfItsControl)
+{
+    struct Range {
+        const char* element;
+        int min;
+        int max;
+    };
+    const Range ranges[] = {
+        {"numberOfPhotoboothImages", 1, 20},
+        {"photoboothNumberOfColumns", 1, 20},
+        {"photoboothNumberOfRows", 1, 20},
+        {"photoboothBorderInMM", 0, 100},
+        {"photoboothFirstInterval", 1, 100},
+        {"photoboothInterval", 1, 100},
+        {"photoboothOutput", 0, 3},
+        {"photoboothPrintPreviewX", 0, 2000},
+        {"photoboothPrintPreviewY", 0, 2000},
+        {"photoboothPrintPreviewW", 0, 2000},
+        {"photoboothPrintPreviewH", 0, 2000},
+        {"photoboothPrintPreviewTimeout", 0, 600},
+        {"photoboothEvfMaxHeight", 50, 1000},
+        {"photoboothEvfCrop", 0, 250},
+        {"photoboothSharpeningAmount", 1, 100},
+        {"photoboothCaption1LeftOffset", 0, 200},
+        {"photoboothCaption2LeftOffset", 0, 200},
+        {"photoboothCaption1TopOffset", 0, 200},
+        {"photoboothCaption2TopOffset", 0, 200},
+        {"photoboothCaption1Angle", -180, 359},
+        {"photoboothCaption2Angle", -180, 359},
+        {"photoboothPreviewTime", 0, 100},
+        {"photoboothMinProcessingDuration", 0, 100},
+        {"photoboothUseMouseToTrigger", 0, 5},
+        {"photoboothPrintCopies", 1, 9},
+    };
+    // Every number of the file has its row here (the rotation has only four
+    // values and its own case above).
+    const PhotoboothBinding* rows = PhotoboothBindings();
+    for (int i = 0; i < kPhotoboothBindingCount; ++i) {
+        if (!std::holds_alternative<int P::*>(rows[i].field)
+            || std::strcmp(rows[i].element, "photoboothPrintPreviewRotate") == 0)
+            continue;
+        bool listed = false;
+        for (const Range& range : ranges)
+            listed = listed || std::strcmp(range.element, rows[i].element) == 0;
+        EXPECT_TRUE(listed) << rows[i].element << " has no range in this table";
+    }
+
+    for (const Range& range : ranges) {
+        const struct {
+            std::string text;
+            int expected;
+        } values[] = {
+            {std::to_string(range.min), range.min},
+            {std::to_string(range.max), range.max},
+            {std::to_string(range.min - 1), range.min},
+            {std::to_string(range.max + 1), range.max},
+            {"2147483647", range.max},
+            {"-2147483648", range.min},
+            {"99999999999", range.max},
+            {"-99999999999", range.min},
+        };
+        for (const auto& value : values) {
+            const std::string element = range.element;
+            P settings = Other();
+            ASSERT_EQ(ReadText(Profile("<" + element + ">" + value.text + "</" + element + ">"),
+                               settings),
+                      PROFILE_READ_OK);
+            EXPECT_EQ(ValueText(settings, range.element), wxString::Format("%d", value.expected))
+                << element << " read from " << value.text;
+        }
     }
 }
 

@@ -114,7 +114,7 @@ TEST(ProfileHostile, ValuesOfHugeFilesAsRead)
     ASSERT_EQ(ReadPhotoboothProfile(path, s), PROFILE_READ_OK);
     EXPECT_EQ(s.m_photoboothMsg.length(), size_t(5 * 1024 * 1024));
     EXPECT_EQ(s.m_numberOfPhotoboothImages, 20);
-    EXPECT_EQ(s.m_photoboothInterval, 2147483647);
+    EXPECT_EQ(s.m_photoboothInterval, 100);
     // The edges saturate; their difference wraps and is no area that can fire.
     EXPECT_EQ(s.m_photoboothTouchscreenButtons[0].m_rect.x, -2147483647 - 1);
     EXPECT_EQ(s.m_photoboothTouchscreenButtons[0].m_rect.width, -1);

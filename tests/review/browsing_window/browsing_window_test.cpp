@@ -321,6 +321,38 @@ TEST_F(BrowsingWindowTest, DeleteAsksThenShowsTheEntryBefore)
     EXPECT_TRUE(recorder.boxes.empty());
 }
 
+// From the middle of the list the entry before the deleted one is shown, not
+// the one that moves up into its place.
+TEST_F(BrowsingWindowTest, DeletingAMiddleEntryShowsTheOneBefore)
+{
+    const wxString a = AddImage("a.JPG", 10);
+    const wxString b = AddImage("b.JPG", 60);
+    const wxString c = AddImage("c.JPG", 120);
+    const wxString d = AddImage("d.JPG", 200);
+    recorder.answer = wxID_YES;
+
+    const struct {
+        int shown;
+        wxString deleted;
+        int expected;
+        wxString expectedPath;
+        const char* status;
+    } rows[] = {
+        {2, c, 1, b, "Image 2 of 3: "},
+        {1, b, 0, a, "Image 1 of 2: "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.deleted);
+        frame->DisplayImage(row.shown);
+        Command(ID_MENU_DELETE);
+        EXPECT_FALSE(wxFileExists(row.deleted));
+        EXPECT_EQ(frame->m_currentImage, row.expected);
+        EXPECT_EQ(Displayed(), ReadAll(row.expectedPath));
+        EXPECT_TRUE(Field0().StartsWith(row.status + row.expectedPath)) << Field0();
+    }
+    EXPECT_TRUE(wxFileExists(d));
+}
+
 TEST_F(BrowsingWindowTest, DeleteNeverLeavesTheDeletedPictureOnScreen)
 {
     const wxString a = AddImage("a.JPG", 10);
