@@ -9,7 +9,9 @@
 #include <wx/ffile.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -263,6 +265,94 @@ TEST_F(ScreenSoundTest, EachFaultIsToldOnce)
         EXPECT_EQ(device.opens, 3);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0], "Screen sounds cannot be played: there is no sound device (no such card).");
+    }
+}
+
+// An output whose first write waits until the test lets it go, so that a
+// second sound or the player's end arrives while the first is playing.
+struct GatedDevice {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool writing = false;
+    bool open = false;
+    std::vector<size_t> writes;  // frames of each write
+
+    SoundOutputOpener Opener()
+    {
+        return [this](int, int, wxString&) -> std::unique_ptr<SoundOutput> {
+            struct Output : SoundOutput {
+                explicit Output(GatedDevice& d) : device(d) {}
+                bool Write(const int16_t*, size_t count) override
+                {
+                    std::unique_lock<std::mutex> lock(device.mutex);
+                    device.writes.push_back(count);
+                    device.writing = true;
+                    device.changed.notify_all();
+                    device.changed.wait(lock, [this] { return device.open; });
+                    return true;
+                }
+                void Drain() override {}
+                void Drop() override {}
+                GatedDevice& device;
+            };
+            return std::make_unique<Output>(*this);
+        };
+    }
+    void WaitForFirstWrite()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return writing; });
+    }
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+};
+
+TEST_F(ScreenSoundTest, ANewSoundOrStopEndsTheOnePlaying)
+{
+    // Ten seconds at 8 kHz: many writes of 50 ms.
+    std::vector<unsigned char> longWav = MakeWav({"", 16, false, false, false, false});
+    {
+        Bytes data;
+        for (int i = 0; i < 80000; ++i)
+            data.U16(uint32_t(i & 0xFF));
+        std::vector<unsigned char> header(longWav.begin(), longWav.begin() + 44);
+        Bytes size;
+        size.U32(uint32_t(data.b.size()));
+        std::copy(size.b.begin(), size.b.end(), header.begin() + 40);
+        size.b.clear();
+        size.U32(uint32_t(36 + data.b.size()));
+        std::copy(size.b.begin(), size.b.end(), header.begin() + 4);
+        header.insert(header.end(), data.b.begin(), data.b.end());
+        longWav = header;
+    }
+    const wxString tenSeconds = Write("long.wav", longWav);
+    const wxString shortOne = Write("short.wav", MakeWav({"", 16, false, false, false, false}));
+    {
+        GatedDevice device;
+        ScreenSoundPlayer player(ScreenSoundPlayer::Reporter(), device.Opener());
+        player.Play(tenSeconds);
+        device.WaitForFirstWrite();
+        player.Play(shortOne);
+        device.Open();
+        player.WaitIdle();
+        // One write of the long sound (400 frames = 50 ms), then the short sound whole.
+        EXPECT_EQ(device.writes, (std::vector<size_t>{400, kSamples.size()}));
+    }
+    {
+        GatedDevice device;
+        ScreenSoundPlayer player(ScreenSoundPlayer::Reporter(), device.Opener());
+        player.Play(tenSeconds);
+        device.WaitForFirstWrite();
+        player.Stop();
+        device.Open();
+        player.WaitIdle();
+        EXPECT_EQ(device.writes, std::vector<size_t>{400});
+        // The end of the player while its sound plays joins its worker.
+        player.Play(tenSeconds);
     }
 }
 
