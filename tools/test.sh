@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once plainly and once
-# under AddressSanitizer + UndefinedBehaviorSanitizer.
-set -euo pipefail
+# under AddressSanitizer + UndefinedBehaviorSanitizer. Both halves always run;
+# the end says how each went, and the command fails when either did.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash tools/deps.sh
+bash tools/deps.sh || exit 1
 jobs=$(nproc)
 run_suite() {
   local dir=$1; shift
-  cmake -S . -B "$dir" "$@"
-  cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs")
+  cmake -S . -B "$dir" "$@" &&
+    cmake --build "$dir" -j "$jobs" &&
+    (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs")
 }
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-if [ "${CALVEXA_SKIP_SANITIZE:-0}" != 1 ]; then
-  run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCALVEXA_SANITIZE=ON -DCALVEXA_BENCH=OFF
+plain=passed
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo || plain=FAILED
+sanitized=passed
+if [ "${CALVEXA_SKIP_SANITIZE:-0}" = 1 ]; then
+  sanitized="skipped (CALVEXA_SKIP_SANITIZE=1)"
+else
+  run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCALVEXA_SANITIZE=ON -DCALVEXA_BENCH=OFF ||
+    sanitized=FAILED
 fi
+echo
+echo "Plain build and tests (build/): $plain"
+echo "AddressSanitizer + UndefinedBehaviorSanitizer build and tests (build-asan/): $sanitized"
+[ "$plain" != FAILED ] && [ "$sanitized" != FAILED ]

@@ -6,11 +6,11 @@
 
 #include "capture/main_hooks.h"
 #include "photobooth/fullscreen_evf.h"
+#include "photobooth/fullscreen_sound.h"
 #include "sdk/camera_sdk.h"
 
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
-#include <wx/sound.h>
 #include <wx/timer.h>
 
 #include <ctime>
@@ -203,7 +203,11 @@ public:
     wxTimer m_timer;
     wxMenu* m_contextMenu;
     time_t m_statusExpiry;
-    wxSound m_sound;
+    // The screens' sounds; a sound that cannot be played is told on the
+    // status line (the player calls from its own thread).
+    ScreenSoundPlayer m_sound{[this](const wxString& message) {
+        CallAfter([this, message] { ShowStatus(message); });
+    }};
     unsigned char* m_greenscreenBackground;
     wxString m_loadedBackgroundPath;
     wxString m_greenscreenBackgroundPath;

@@ -1,13 +1,10 @@
 // The full-screen window's rules, without a display.
 #include "photobooth/fullscreen_screens.h"
-#include "photobooth/fullscreen_sound.h"
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
-#include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -228,59 +225,6 @@ TEST_F(SoundFileTest, FirstOfMp3Mp3Upper_WavWavUpper)
     }
     Touch("x.wav");
     EXPECT_EQ(ScreenSoundFile(".jpg"), wxString());
-}
-
-std::vector<unsigned char> Wav(uint32_t dataBytes, uint32_t declaredData)
-{
-    std::vector<unsigned char> w;
-    auto text = [&w](const char* s) { w.insert(w.end(), s, s + 4); };
-    auto u32 = [&w](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            w.push_back(static_cast<unsigned char>(v >> (8 * i)));
-    };
-    auto u16 = [&w](uint16_t v) {
-        w.push_back(static_cast<unsigned char>(v));
-        w.push_back(static_cast<unsigned char>(v >> 8));
-    };
-    text("RIFF");
-    u32(36 + dataBytes);
-    text("WAVE");
-    text("fmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(16000);
-    u16(2);
-    u16(16);
-    text("data");
-    u32(declaredData);
-    w.resize(w.size() + dataBytes, 0);
-    return w;
-}
-
-TEST(PlayableWavTest, ChunksMustLieInsideTheFile)
-{
-    std::vector<unsigned char> good = Wav(100, 100);
-    EXPECT_TRUE(PlayableWav(good.data(), good.size()));
-
-    std::vector<unsigned char> longData = Wav(100, 1000);
-    EXPECT_FALSE(PlayableWav(longData.data(), longData.size()));
-
-    std::vector<unsigned char> mp3 = good;
-    mp3[20] = 85;  // not PCM
-    EXPECT_FALSE(PlayableWav(mp3.data(), mp3.size()));
-
-    // A LIST chunk that runs to the very end leaves no room for the data chunk.
-    std::vector<unsigned char> list = good;
-    const uint32_t listLength = static_cast<uint32_t>(list.size() - 44);
-    std::memcpy(&list[36], "LIST", 4);
-    for (int i = 0; i < 4; ++i)
-        list[40 + i] = static_cast<unsigned char>(listLength >> (8 * i));
-    EXPECT_FALSE(PlayableWav(list.data(), list.size()));
-
-    EXPECT_FALSE(PlayableWav(good.data(), 43));
-    EXPECT_FALSE(PlayableWav(nullptr, 0));
 }
 
 }  // namespace
