@@ -1,5 +1,7 @@
 #include "capture/shot_completion.h"
 
+#include "sdk/camera_sdk.h"
+
 #include <wx/intl.h>
 
 ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString& errorText,
@@ -55,6 +57,11 @@ CaptureErrorReport DescribeCaptureError(int code, bool afCodeOneBody)
     }
     report.statusText = _("Error taking picture");
     return report;
+}
+
+bool IsBusyAnswer(int code)
+{
+    return code == EDS_ERR_DEVICE_BUSY || code == EDS_ERR_DEVICE_BUSY_RELEASE;
 }
 
 bool IsRawPlusJpegLabel(const wxString& label)

@@ -40,6 +40,10 @@ struct CaptureErrorReport {
 // `afCodeOneBody`: the EOS 5D or 20D, which report a failed autofocus as 1.
 CaptureErrorReport DescribeCaptureError(int code, bool afCodeOneBody);
 
+// A capture error that passes by itself: the camera was busy for a moment
+// and a later press of the shutter may succeed.
+bool IsBusyAnswer(int code);
+
 // A size/quality label that records a RAW and a JPEG: lower-cased, it holds
 // both "raw" and "+".
 bool IsRawPlusJpegLabel(const wxString& label);
