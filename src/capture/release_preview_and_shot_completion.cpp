@@ -505,6 +505,8 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     if (hasBytes) {
         if (!shown)
             SizePreview();
+        if (!caption.paneText.empty() && m_imageView)
+            m_imageView->SetMessage(caption.paneText);
         m_reviewHooks->UpdateImagePreview(m_displayJpeg, m_displayJpegSize, m_displayOrientation);
     } else {
         m_reviewHooks->UpdateImagePreview(nullptr, 0, 0);

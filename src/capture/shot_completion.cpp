@@ -18,6 +18,8 @@ ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString&
         if (!pathname.empty()) {
             // Written, only not where it was meant to go: the shot is kept.
             caption.addToList = true;
+            caption.text = _("Picture saved as ") + pathname;
+            caption.paneText = errorText;
         } else {
             caption.failed = true;
             caption.boxText = _("The picture could not be saved.") + "\n\n" + errorText + "\n\n" +

@@ -79,9 +79,11 @@ TEST_F(ShotsWindowTest, ShotsTheFolderCannotTakeGoToTheRescueFolder)
         ASSERT_EQ(frame->m_images.Count(), static_cast<size_t>(shot));
         EXPECT_EQ(frame->m_images[shot - 1].m_pathname, rescued);
         EXPECT_EQ(frame->m_currentImage, shot - 1);
-        EXPECT_TRUE(Status().StartsWith("Error writing file: " + frame->m_directory + "/" + name +
-                                        "; picture saved as " + rescued + " - "))
-            << Status();
+        // The place leads the status line, so that its width cannot cut it;
+        // the pane tells the whole of it.
+        EXPECT_TRUE(Status().StartsWith("Picture saved as " + rescued + " - ")) << Status();
+        EXPECT_EQ(frame->m_imageView->GetMessage(),
+                  "Error writing file: " + frame->m_directory + "/" + name + "; picture saved as " + rescued);
         EXPECT_FALSE(frame->m_busy);
         EXPECT_NE(frame->m_imageView->m_bitmap, nullptr);
     }
