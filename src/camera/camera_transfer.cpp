@@ -111,7 +111,8 @@ CCamera::ImageType TransferImageKind(const wxString& cameraName, const wxString&
 
 wxString DownloadGivenUpText(const wxString& cameraName, bool keptOnCard)
 {
-    const wxString error = _("Error downloading image: ") + cameraName;
+    const wxString error =
+        cameraName.empty() ? wxString(_("Error downloading image")) : _("Error downloading image: ") + cameraName;
     if (keptOnCard)
         return error + _(". The picture is still on the camera's memory card.");
     return error + _(". The picture could not be transferred and is lost.");

@@ -341,7 +341,8 @@ TEST_F(TransferTest, DownloadThatKeepsFailingIsCancelledAndSaysWhereThePictureIs
             EXPECT_EQ(shown.exif.m_pathname, "") << what;
             const wxString where = storeImage == 3 ? ". The picture is still on the camera's memory card."
                                                    : ". The picture could not be transferred and is lost.";
-            EXPECT_EQ(shown.errorText, kDownloadError + (row.nameKnown ? name : wxString()) + where) << what;
+            const wxString error = row.nameKnown ? kDownloadError + name : wxString("Error downloading image");
+            EXPECT_EQ(shown.errorText, error + where) << what;
             // The file's arrival on the card reads its information once more.
             const bool readForTheCard = storeImage == 3 && !row.nameKnown;
             EXPECT_EQ(sim::CountCalls(row.call), readForTheCard ? 5 : 4) << what;
