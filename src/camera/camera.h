@@ -101,9 +101,14 @@ public:
     unsigned short CFn(int group, unsigned short param) const;
     bool GetImageFormatAttribute(EdsUInt32& quality, EdsUInt32& size);
     bool SetImageFormatAttribute(EdsUInt32 quality, EdsUInt32 size);
+    // Each writes StoredOwnerText(text) and keeps that, what the camera now
+    // holds, as its text; false when the camera refused it.
     bool Owner(wxString text);
     bool Artist(wxString text);
     bool Copyright(wxString text);
+    // A text as the camera stores it in its owner, artist and copyright
+    // fields: its first 31 characters, each one outside ASCII as "_".
+    static wxString StoredOwnerText(const wxString& text);
     bool GetDateTime(EdsTime& time);
     void SyncDateTimeToPC();
     wxString GetBatteryLevel();

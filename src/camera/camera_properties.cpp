@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
@@ -397,21 +398,29 @@ bool CCamera::SetImageFormatAttribute(EdsUInt32 quality, EdsUInt32 size)
     return SetProperty(kEdsPropID_ImageQuality, v);
 }
 
+wxString CCamera::StoredOwnerText(const wxString& text)
+{
+    // 31 ASCII characters and the terminating NUL fill the camera's field.
+    wxString stored = text.Left(31);
+    for (wxString::iterator it = stored.begin(); it != stored.end(); ++it) {
+        if ((*it).GetValue() >= 0x80)
+            *it = '_';
+    }
+    return stored;
+}
+
 bool CCamera::WriteOwnerString(EdsPropertyID id, const wxString& text, wxString& cache)
 {
     if (!m_cameraRef)
         return false;
-    // 31 ASCII characters and the terminating NUL fill the camera's field.
+    const wxString stored = StoredOwnerText(text);
     char field[32];
     std::memset(field, 0, sizeof field);
-    const size_t length = std::min<size_t>(text.length(), sizeof field - 1);
-    for (size_t i = 0; i < length; ++i) {
-        const wxUniChar c = text[i];
-        field[i] = c.GetValue() < 0x80 ? static_cast<char>(c.GetValue()) : '_';
-    }
+    const std::string ascii = stored.ToStdString(wxConvISO8859_1);
+    std::memcpy(field, ascii.data(), std::min(ascii.size(), sizeof field - 1));
     if (EdsSetPropertyData(m_cameraRef, id, 0, sizeof field, field) != EDS_ERR_OK)
         return false;
-    cache = text;
+    cache = stored;
     return true;
 }
 

@@ -13,7 +13,9 @@
 
 #include <wx/intl.h>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -26,6 +28,18 @@ const size_t kThumbnailBufferSize = 65536;
 
 // Ends a transfer early; every other exception ends it the same way.
 struct Abandon {};
+
+// A step of a transfer that failed is tried this many times more, after a
+// pause each time.
+const int kDownloadRetries = 3;
+const unsigned kDownloadRetryPauseMs = 250;
+
+// Answers of a camera that has gone away; asking again cannot help.
+bool CameraGone(EdsError result)
+{
+    return result == EDS_ERR_COMM_DISCONNECTED || result == EDS_ERR_DEVICE_NOT_FOUND ||
+           result == EDS_ERR_SESSION_NOT_OPEN;
+}
 
 // Has the window make its picture of the downloaded bytes on a thread of its
 // own while this thread writes the file, so that the file costs no time on
@@ -93,6 +107,15 @@ CCamera::ImageType TransferImageKind(const wxString& cameraName, const wxString&
     if (raw)
         return paired ? CCamera::CR2_PAIRED : CCamera::CR2_NUMBERED;
     return paired ? CCamera::JPG_PAIRED : CCamera::JPG_NUMBERED;
+}
+
+wxString DownloadGivenUpText(const wxString& cameraName, bool keptOnCard)
+{
+    const wxString error =
+        cameraName.empty() ? wxString(_("Error downloading image")) : _("Error downloading image: ") + cameraName;
+    if (keptOnCard)
+        return error + _(". The picture is still on the camera's memory card.");
+    return error + _(". The picture could not be transferred and is lost.");
 }
 
 bool IgnoreImage(const HostSnapshot& host, const wxString& cameraName)
@@ -184,17 +207,39 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
         std::vector<unsigned char> buffer;
         ScopedRef stream;
         wxString cameraName;
+        const HostSnapshot host = m_window ? m_window->Snapshot() : HostSnapshot();
+        const bool keptOnCard = !m_previewShot && host.storeImage == 3;
         // Whether the camera has been told how the transfer ended, and whether
         // the window has been given the image or told why there is none.
         bool cameraTold = false;
         bool windowTold = false;
+        auto dropStream = [&stream] {
+            if (stream.get()) {
+                EdsRelease(stream.get());
+                *stream.out() = nullptr;
+            }
+        };
+        // The camera holds the picture until it has been transferred or the
+        // transfer cancelled, so a step that failed is tried again after a
+        // pause; a camera that has gone cannot answer and is not asked again.
+        auto retried = [this](const std::function<EdsError()>& step) {
+            for (int attempt = 0;; ++attempt) {
+                const EdsError result = step();
+                if (result == EDS_ERR_OK)
+                    return true;
+                if (attempt >= kDownloadRetries || CameraGone(result))
+                    return false;
+                Sleep(kDownloadRetryPauseMs);
+            }
+        };
         try {
             EdsDirectoryItemInfo info;
-            std::memset(&info, 0, sizeof info);
-            if (!item || EdsGetDirectoryItemInfo(item, &info) != EDS_ERR_OK)
+            if (!item || !retried([&] {
+                    std::memset(&info, 0, sizeof info);
+                    return EdsGetDirectoryItemInfo(item, &info);
+                }))
                 throw Abandon();
             cameraName = CameraFileName(info);
-            const HostSnapshot host = m_window ? m_window->Snapshot() : HostSnapshot();
 
             if (IgnoreImage(host, cameraName)) {
                 // Kept on the card only: nothing to download or show.
@@ -204,12 +249,19 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
             } else {
                 const uint32_t size = info.size;
                 buffer = m_downloadBuffers->Take(size);
-                if (EdsCreateMemoryStreamFromPointer(buffer.data(), size, stream.out()) != EDS_ERR_OK)
-                    throw Abandon();
-                if (EdsSetProgressCallback(stream.get(), &CCamera::ProgressFunc,
-                                           kEdsProgressOption_Periodically, this) != EDS_ERR_OK)
-                    throw Abandon();
-                if (EdsDownload(item, size, stream.get()) != EDS_ERR_OK)
+                // Every attempt starts from the picture's first byte in a
+                // fresh stream over the buffer.
+                const bool downloaded = retried([&]() -> EdsError {
+                    dropStream();
+                    EdsError result = EdsCreateMemoryStreamFromPointer(buffer.data(), size, stream.out());
+                    if (result == EDS_ERR_OK)
+                        result = EdsSetProgressCallback(stream.get(), &CCamera::ProgressFunc,
+                                                        kEdsProgressOption_Periodically, this);
+                    if (result == EDS_ERR_OK)
+                        result = EdsDownload(item, size, stream.get());
+                    return result;
+                });
+                if (!downloaded)
                     throw Abandon();
 
                 const ImageType kind = TransferImageKind(cameraName, m_previousFilename);
@@ -219,10 +271,12 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
                 }
                 m_previousFilename = cameraName;
 
+                // The stream was made over exactly `size` bytes of the
+                // buffer: the picture is there even when the stream cannot
+                // tell where it put it.
                 EdsVoid* pointer = nullptr;
                 if (EdsGetPointer(stream.get(), &pointer) != EDS_ERR_OK || !pointer)
-                    throw Abandon();
-                // The stream was made over exactly `size` bytes.
+                    pointer = buffer.data();
                 unsigned char* data = static_cast<unsigned char*>(pointer);
                 Exif record(data, size);
                 const int degrees = OrientationDegrees(host.orientationSetting);
@@ -247,10 +301,7 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
                 }
                 // The stream points into the buffer: it goes before the
                 // buffer travels on, whole and uncopied, with the event.
-                if (stream.get()) {
-                    EdsRelease(stream.get());
-                    *stream.out() = nullptr;
-                }
+                dropStream();
                 if (m_window) {
                     // Patched through the stream's pointer, which is the buffer's.
                     if (data != buffer.data())
@@ -270,8 +321,11 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
             try {
                 if (!cameraTold && item)
                     EdsDownloadCancel(item);
-                if (!windowTold)
-                    PostDisplayImage(nullptr, 0, Exif(), _("Error downloading image: ") + cameraName);
+                if (!windowTold) {
+                    const wxString text = DownloadGivenUpText(cameraName, keptOnCard);
+                    std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(text.utf8_str()));
+                    PostDisplayImage(nullptr, 0, Exif(), text);
+                }
             } catch (...) {
             }
         }

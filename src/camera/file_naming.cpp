@@ -330,6 +330,46 @@ bool IsWithin(const wxString& path, const wxString& root)
 
 } // namespace
 
+namespace {
+
+const wxString kCameraFilenameTag = "{cameraFilename}";
+
+// The prefix template with the camera's name at each "{cameraFilename}" and
+// the other tags substituted in the text around it. When the whole would not
+// fit a file name with `ext`, the user's text gives way from its end, between
+// characters; the camera's name stays whole, so that every file keeps it.
+wxString NameAroundCameraName(const wxString& prefixTemplate, const MyStringMap& tags,
+                              const wxString& cameraName, const wxString& ext)
+{
+    std::vector<wxString> pieces;
+    for (size_t from = 0;;) {
+        const size_t at = prefixTemplate.find(kCameraFilenameTag, from);
+        pieces.push_back(prefixTemplate.substr(from, at == wxString::npos ? wxString::npos : at - from));
+        if (at == wxString::npos)
+            break;
+        from = at + kCameraFilenameTag.length();
+    }
+    size_t userBytes = 0;
+    for (wxString& piece : pieces) {
+        DoSubstitutions(tags, piece);
+        userBytes += Utf8Length(piece);
+    }
+    const size_t fixedBytes = (pieces.size() - 1) * Utf8Length(cameraName) + Utf8Length(ext);
+    const size_t room = fixedBytes < kMaxFileNameBytes ? kMaxFileNameBytes - fixedBytes : 0;
+    for (size_t i = pieces.size(); i-- > 0 && userBytes > room;) {
+        const size_t before = Utf8Length(pieces[i]);
+        const size_t excess = userBytes - room;
+        pieces[i] = CutToBytes(pieces[i], before > excess ? before - excess : 0);
+        userBytes -= before - Utf8Length(pieces[i]);
+    }
+    wxString name = pieces[0];
+    for (size_t i = 1; i < pieces.size(); ++i)
+        name += cameraName + pieces[i];
+    return name;
+}
+
+}  // namespace
+
 wxString ChooseFilename(CCamera::ImageType kind, const Exif* record, const wxString& cameraName,
                         const HostSnapshot& host, bool sequentialNumbering, NamingMemory& memory,
                         time_t now)
@@ -342,6 +382,7 @@ wxString ChooseFilename(CCamera::ImageType kind, const Exif* record, const wxStr
     const wxString prefixTemplate = FilenamePrefix(host);
     wxString prefix = prefixTemplate;
     const wxString safeCameraName = SafeNamePart(cameraName);
+    MyStringMap prefixTags;
 
     if (record) {
         MyStringMap tags;
@@ -351,7 +392,7 @@ wxString ChooseFilename(CCamera::ImageType kind, const Exif* record, const wxStr
         // from the camera or the user leads out of the download folder. In the
         // folder, the photobooth folder stays the path it is, and the clock
         // tags may form levels the way the user's date format writes them.
-        MyStringMap folderTags, prefixTags;
+        MyStringMap folderTags;
         for (const auto& tag : tags) {
             const wxString safe = SafeNamePart(tag.second);
             prefixTags[tag.first] = safe;
@@ -402,9 +443,8 @@ wxString ChooseFilename(CCamera::ImageType kind, const Exif* record, const wxStr
     RemoveTrailingSlashes(folder);
     const wxString ext = Extension(kind);
 
-    if (prefixTemplate.Contains("{cameraFilename}")) {
-        wxString name = prefix;
-        name.Replace("{cameraFilename}", safeCameraName);
+    if (prefixTemplate.Contains(kCameraFilenameTag)) {
+        const wxString name = NameAroundCameraName(prefixTemplate, prefixTags, safeCameraName, ext);
         wxString candidate = folder + "/" + FitFileName(name + ext);
         for (int n = 1; Taken(candidate, kind); ++n)
             candidate = folder + "/" + safeCameraName + wxString::Format("_%d", n) + ext;

@@ -90,7 +90,7 @@ wxString MovieDownloadSummary(size_t movies, int downloaded, int alreadyDownload
 {
     wxString text = wxString::Format(_("%d movies, %d downloaded"), static_cast<int>(movies), downloaded);
     if (alreadyDownloaded > 0)
-        text += wxString::Format(_(", %d already download"), alreadyDownloaded);
+        text += wxString::Format(_(", %d already downloaded"), alreadyDownloaded);
     if (notFound > 0)
         text += wxString::Format(_(", %d not found on memory card"), notFound);
     return text;

@@ -5,11 +5,14 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/valgen.h>
+
+#include <vector>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CCameraSettingsDlg, wxDialog);
 
@@ -177,10 +180,44 @@ void CCameraSettingsDlg::OnSyncClockButtonClick(wxCommandEvent& /*event*/)
 void CCameraSettingsDlg::OnOkClick(wxCommandEvent& event)
 {
     if (CCamera* camera = Camera()) {
-        // The camera keeps its old text when it refuses one; nothing is shown.
-        camera->Owner(CameraTextField(m_ownerText->GetValue()));
-        camera->Artist(CameraTextField(m_artistText->GetValue()));
-        camera->Copyright(CameraTextField(m_copyrightText->GetValue()));
+        struct Field {
+            wxTextCtrl* control;
+            bool (CCamera::*write)(wxString);
+            const wxString* before;
+            wxString label;
+        };
+        const Field fields[] = {
+            {m_ownerText, &CCamera::Owner, &camera->m_ownerName, _("Owner's name")},
+            {m_artistText, &CCamera::Artist, &camera->m_artist, _("Artist")},
+            {m_copyrightText, &CCamera::Copyright, &camera->m_copyright, _("Copyright")},
+        };
+        std::vector<CameraTextEntry> entries;
+        for (const Field& field : fields) {
+            CameraTextEntry entry;
+            entry.label = field.label;
+            entry.typed = CameraTextField(field.control->GetValue());
+            entry.stored = CCamera::StoredOwnerText(entry.typed);
+            entries.push_back(entry);
+        }
+        // The user sees what the camera will keep before it is kept; the
+        // fields show it, and OK again stores it.
+        const wxString stored = StoredFormMessage(entries);
+        if (!stored.empty()) {
+            for (size_t i = 0; i < entries.size(); ++i)
+                fields[i].control->ChangeValue(entries[i].stored);
+            wxMessageBox(stored, GetTitle(), wxOK | wxICON_INFORMATION, this);
+            return;
+        }
+        // A text the body has no place for is refused; one left empty where
+        // nothing was stored before is no loss worth a word.
+        std::vector<wxString> refused;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const wxString before = *fields[i].before;
+            if (!(camera->*fields[i].write)(entries[i].stored) && !(entries[i].stored.empty() && before.empty()))
+                refused.push_back(entries[i].label);
+        }
+        if (!refused.empty())
+            wxMessageBox(RefusedTextsMessage(refused), GetTitle(), wxOK | wxICON_WARNING, this);
     }
     // The toolkit's own OK handling validates, transfers and ends the dialog.
     event.Skip();

@@ -25,6 +25,30 @@ wxString CameraTextField(const wxString& text)
     return text.Left(kCameraTextMaxChars);
 }
 
+wxString StoredFormMessage(const std::vector<CameraTextEntry>& entries)
+{
+    wxString changed;
+    for (const CameraTextEntry& entry : entries) {
+        if (entry.stored != entry.typed)
+            changed += "\n" + entry.label + _(": ") + entry.stored;
+    }
+    if (changed.empty())
+        return wxString();
+    return _("The camera stores only plain letters, digits and signs (ASCII) in these texts, at most 31 of "
+             "them. It will keep:") +
+           "\n" + changed + "\n\n" + _("Press OK again to store the texts as shown, or change them.");
+}
+
+wxString RefusedTextsMessage(const std::vector<wxString>& labels)
+{
+    if (labels.empty())
+        return wxString();
+    wxString names;
+    for (const wxString& label : labels)
+        names += (names.empty() ? wxString() : wxString(_(", "))) + label;
+    return _("The camera did not store these texts: ") + names + _(". This camera may not have them.");
+}
+
 wxString FormatClockTime(const std::tm& when)
 {
     wchar_t buffer[kClockTextChars];

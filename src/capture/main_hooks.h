@@ -61,8 +61,10 @@ public:
     virtual void FullScreenEvfOff() {}
     // A failed shot has abandoned the running photobooth sequence: the
     // full-screen window leaves the sequence's screen and countdown line for
-    // its ready screen, where the next guest can start again.
-    virtual void SequenceAbandoned() {}
+    // its ready screen, where the next guest can start again. `reason` says
+    // in the user's words why the session was given up (it has been written
+    // to stderr already).
+    virtual void SequenceAbandoned(const wxString& /*reason*/) {}
 
     static PhotoboothHooks& None();
 };

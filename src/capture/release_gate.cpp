@@ -11,7 +11,7 @@ wxString ShotMessageText(ShotMessage message)
     case ShotMessage::Reconnect:
         return _("Camera is not connected.\nDo you wish to reconnect?");
     case ShotMessage::ConnectFailed:
-        return _("Unable to connect to camera");
+        return _("No camera found");
     case ShotMessage::SilentDrive:
         return _("Pictures cannot be taken from the PC when silent drive mode is selected.\nPlease take "
                  "pictures using the camera's shutter release or change the drive mode");

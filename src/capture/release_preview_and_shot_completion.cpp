@@ -9,6 +9,7 @@
 #include "capture/release_gate.h"
 #include "capture/shot_completion.h"
 #include "capture/values/choice_lists.h"
+#include "photobooth/booth_sequence.h"
 #include "photobooth/shot_sequence.h"
 #include "review/bitmap_static.h"
 
@@ -19,6 +20,7 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -296,6 +298,14 @@ bool EndBoothSequence(CalvexaWin& w)
     w.m_photoboothShotsRemaining = -1;
     return running;
 }
+
+// The full-screen window learns why the guest's session ended; the operator
+// finds the reason on stderr as well.
+void ReportAbandonedSequence(CalvexaWin& w, const wxString& reason)
+{
+    std::fprintf(stderr, "Calvexa: photobooth session given up: %s\n", static_cast<const char*>(reason.utf8_str()));
+    w.m_photoboothHooks->SequenceAbandoned(reason);
+}
 }  // namespace
 
 // ----- release and preview
@@ -489,12 +499,14 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
 
     FinishedTakingPhoto();
     if (boothSequenceAbandoned)
-        m_photoboothHooks->SequenceAbandoned();
+        ReportAbandonedSequence(*this, caption.text);
     m_sequenceHooks->TimeLapseFinishedTakingPhoto();
     m_sequenceHooks->TakeNextAutoBracketShot(caption.text);
     if (hasBytes) {
         if (!shown)
             SizePreview();
+        if (!caption.paneText.empty() && m_imageView)
+            m_imageView->SetMessage(caption.paneText);
         m_reviewHooks->UpdateImagePreview(m_displayJpeg, m_displayJpegSize, m_displayOrientation);
     } else {
         m_reviewHooks->UpdateImagePreview(nullptr, 0, 0);
@@ -520,17 +532,29 @@ void CalvexaWin::OnJobStatusEvent(wxCommandEvent& event)
 
 void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
 {
+    const int code = event.GetInt();
+    if (m_photoboothShotsRemaining > 0 && IsBusyAnswer(code) && BoothSequenceOf(*this).RetryBusyShot()) {
+        // The sequence's timer presses again shortly; the guest's session
+        // goes on.
+        RestoreFlashShutterSpeed(*this);
+        FinishedTakingPhoto();
+        return;
+    }
     m_autoBracketIndex = -1;
     const bool boothSequenceAbandoned = EndBoothSequence(*this);
     RestoreFlashShutterSpeed(*this);
     FinishedTakingPhoto();
-    if (boothSequenceAbandoned)
-        m_photoboothHooks->SequenceAbandoned();
+    const bool afCodeOneBody = m_camera && (m_camera->m_is5D || m_camera->m_is20D);
+    const CaptureErrorReport report = DescribeCaptureError(code, afCodeOneBody);
+    if (boothSequenceAbandoned) {
+        const wxString reason = IsBusyAnswer(code)        ? ShotSequencer::StayedBusyText()
+                                : !report.boxText.empty() ? report.boxText
+                                                          : report.statusText;
+        ReportAbandonedSequence(*this, reason);
+    }
     if (m_sequenceHooks->TimeLapseHWError(event))
         return;
 
-    const bool afCodeOneBody = m_camera && (m_camera->m_is5D || m_camera->m_is20D);
-    const CaptureErrorReport report = DescribeCaptureError(event.GetInt(), afCodeOneBody);
     if (!report.boxText.empty())
         ReportError(report.boxText, wxOK | wxICON_ERROR, 0);
     SetShotStatus(*this, report.statusText);

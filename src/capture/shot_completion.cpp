@@ -1,5 +1,7 @@
 #include "capture/shot_completion.h"
 
+#include "sdk/camera_sdk.h"
+
 #include <wx/intl.h>
 
 ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString& errorText,
@@ -16,6 +18,8 @@ ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString&
         if (!pathname.empty()) {
             // Written, only not where it was meant to go: the shot is kept.
             caption.addToList = true;
+            caption.text = _("Picture saved as ") + pathname;
+            caption.paneText = errorText;
         } else {
             caption.failed = true;
             caption.boxText = _("The picture could not be saved.") + "\n\n" + errorText + "\n\n" +
@@ -55,6 +59,11 @@ CaptureErrorReport DescribeCaptureError(int code, bool afCodeOneBody)
     }
     report.statusText = _("Error taking picture");
     return report;
+}
+
+bool IsBusyAnswer(int code)
+{
+    return code == EDS_ERR_DEVICE_BUSY || code == EDS_ERR_DEVICE_BUSY_RELEASE;
 }
 
 bool IsRawPlusJpegLabel(const wxString& label)

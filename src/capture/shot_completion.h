@@ -14,12 +14,18 @@ struct ShotCaption {
     bool failed = false;
     // A box to show after the shot ended; empty for none.
     wxString boxText;
+    // Shown in the pane in the picture's place once the shot has ended: the
+    // whole story of a file written elsewhere, which the status line, cut at
+    // its width, could not tell. Empty for none.
+    wxString paneText;
 };
 
 // An arriving image, in this order of precedence: no bytes (a failed
-// download) gives its error text; a preview shot "Preview"; a failed write its
-// error text, and the image joins the list when it was written elsewhere (it
-// has a path) or the box says that it is kept on screen only (no path); a
+// download) gives its error text; a preview shot "Preview"; a failed write
+// whose file was written elsewhere (it has a path) "Picture saved as " and
+// that path, leading so that no width cuts it, with the error text in the
+// pane, and the image joins the list; a failed write without a path its error
+// text, and the box says that it is kept on screen only; a
 // written file its path (added to the list); otherwise "Image saved on
 // camera's memory card" when saving to the camera only (store mode 2), else
 // "Preview".
@@ -39,6 +45,10 @@ struct CaptureErrorReport {
 
 // `afCodeOneBody`: the EOS 5D or 20D, which report a failed autofocus as 1.
 CaptureErrorReport DescribeCaptureError(int code, bool afCodeOneBody);
+
+// A capture error that passes by itself: the camera was busy for a moment
+// and a later press of the shutter may succeed.
+bool IsBusyAnswer(int code);
 
 // A size/quality label that records a RAW and a JPEG: lower-cased, it holds
 // both "raw" and "+".

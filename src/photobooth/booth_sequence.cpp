@@ -98,6 +98,15 @@ PhotoArrival BoothSequence::PhotoArrived(const std::function<void(int)>& resumeL
     return arrival;
 }
 
+bool BoothSequence::RetryBusyShot()
+{
+    const ShotSequenceState before = State();
+    ShotSequenceState state = before;
+    const bool retry = m_sequencer.RetryBusyShot(state);
+    WriteBack(before, state);
+    return retry;
+}
+
 void BoothSequence::StatusText(const wxString& text)
 {
     if (m_window.m_statusBar)

@@ -23,6 +23,10 @@ public:
     // A photo of the running sequence arrived.
     PhotoArrival PhotoArrived(const std::function<void(int)>& resumeLiveView);
 
+    // The shutter of the sequence's shot was answered "busy": true when the
+    // shot will be tried again (see ShotSequencer::RetryBusyShot).
+    bool RetryBusyShot();
+
     // The sequence made of the window's members, for tests and the calls above.
     ShotSequenceState State() const;
     ShotSequenceSettings Settings() const;

@@ -71,7 +71,7 @@ void FullScreenHooks::ShowPhotoJustTaken()
         m_window.PhotoboothImage(wxString(), false);
 }
 
-void FullScreenHooks::SequenceAbandoned()
+void FullScreenHooks::SequenceAbandoned(const wxString& /*reason*/)
 {
     if (!PhotoboothMode())
         return;

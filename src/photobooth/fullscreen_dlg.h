@@ -36,7 +36,7 @@ public:
     void FullScreenEvfOff() override;
     void FullScreenEvfOn() override;
     void DisplayJpeg() override;
-    void SequenceAbandoned() override;
+    void SequenceAbandoned(const wxString& reason) override;
 
 private:
     bool Open() const;

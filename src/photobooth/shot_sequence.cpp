@@ -40,6 +40,11 @@ wxString ShotSequencer::CanceledText()
     return _("Photobooth shooting sequence canceled");
 }
 
+wxString ShotSequencer::StayedBusyText()
+{
+    return _("The camera stayed busy and did not take the picture");
+}
+
 ShotSequencer::ShotSequencer(ShotSequenceEnv env) : m_env(std::move(env)) {}
 
 SequenceStart ShotSequencer::Start(ShotSequenceState& state, const ShotSequenceSettings& settings,
@@ -57,6 +62,7 @@ SequenceStart ShotSequencer::Start(ShotSequenceState& state, const ShotSequenceS
     state.nextShotTime = m_env.now() + settings.firstInterval;
     state.displayCountdown = 0;
     m_lockFailures = 0;
+    m_busyRetries = 0;
     return SequenceStart::Started;
 }
 
@@ -201,12 +207,24 @@ void ShotSequencer::WaitForNextSecond()
         m_env.sleep(kBoundaryNapMs);
 }
 
+bool ShotSequencer::RetryBusyShot(ShotSequenceState& state)
+{
+    if (state.shotsRemaining < 1 || m_busyRetries >= kBusyRetries)
+        return false;
+    ++m_busyRetries;
+    state.displayCountdown = 0;
+    state.nextShotTime = m_env.now() + 1;
+    return true;
+}
+
 PhotoArrival ShotSequencer::PhotoArrived(ShotSequenceState& state, const ShotSequenceSettings& settings,
                                          bool fullScreenOpen)
 {
     PhotoArrival arrival;
     if (state.shotsRemaining <= 0)
         return arrival;
+    // Every photo has retries of its own.
+    m_busyRetries = 0;
     // A display time from a profile is bounded so that its tick count fits.
     const int preview = settings.previewTime < 0 ? 0
                         : settings.previewTime > INT_MAX / kTicksPerSecond ? INT_MAX / kTicksPerSecond

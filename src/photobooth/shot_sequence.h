@@ -112,6 +112,12 @@ public:
     // The status line text of a sequence that ends because a shot was refused.
     static wxString CanceledText();
 
+    // A shutter answered "busy" is pressed again, a second later, this many
+    // times for one photo before the sequence gives up.
+    static constexpr int kBusyRetries = 3;
+    // Why a sequence ended when the camera stayed busy.
+    static wxString StayedBusyText();
+
     explicit ShotSequencer(ShotSequenceEnv env);
 
     // The start command: the first shot falls due after the first interval.
@@ -128,6 +134,12 @@ public:
     PhotoArrival PhotoArrived(ShotSequenceState& state, const ShotSequenceSettings& settings,
                               bool fullScreenOpen);
 
+    // The camera answered the shutter of the running sequence's shot with
+    // "busy": the shot falls due again a second from now while the retries
+    // for this photo last (true). False outside a sequence and when the
+    // retries are used up; the caller then gives the sequence up.
+    bool RetryBusyShot(ShotSequenceState& state);
+
 private:
     void DisplayTick(ShotSequenceState& state, const ShotSequenceSettings& settings);
     void ShotDue(ShotSequenceState& state, const ShotSequenceSettings& settings,
@@ -141,4 +153,5 @@ private:
 
     ShotSequenceEnv m_env;
     int m_lockFailures = 0;
+    int m_busyRetries = 0;
 };

@@ -83,7 +83,7 @@ void CAutoBracketDlg::CreateControls()
     wxFlexGridSizer* grid = new wxFlexGridSizer(0, 2, 0, 0);
     grid->AddGrowableCol(1);
     column->Add(grid, 0, wxGROW | wxALL, 5);
-    grid->Add(new wxStaticText(this, wxID_STATIC, _("Number of shots in squence:")), 0,
+    grid->Add(new wxStaticText(this, wxID_STATIC, _("Number of shots in sequence:")), 0,
               wxALIGN_CENTER_VERTICAL | wxALL, 5);
     wxArrayString shots;
     for (const char* item : {"3", "5", "7", "9", "11", "13", "15"})

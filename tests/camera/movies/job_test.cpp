@@ -196,7 +196,7 @@ TEST_F(MoviesTest, FiveMoviesOfEveryKind)
     };
     run.DownloadMoviesThread(paths);
 
-    const std::vector<wxString> tail = {"text:5 movies, 2 downloaded, 1 already download, 1 not found on memory card",
+    const std::vector<wxString> tail = {"text:5 movies, 2 downloaded, 1 already downloaded, 1 not found on memory card",
                                         "finish:"};
     const std::vector<wxString> texts = reporter.Texts();
     ASSERT_GE(texts.size(), 2u);

@@ -72,8 +72,8 @@ TEST(MovieDownloadSummaryTest, ClausesOnlyForCountsAboveZero)
     const Row rows[] = {
         {3, 1, 0, 0, "3 movies, 1 downloaded"},
         {2, 0, 0, 0, "2 movies, 0 downloaded"},
-        {5, 2, 1, 1, "5 movies, 2 downloaded, 1 already download, 1 not found on memory card"},
-        {4, 1, 3, 0, "4 movies, 1 downloaded, 3 already download"},
+        {5, 2, 1, 1, "5 movies, 2 downloaded, 1 already downloaded, 1 not found on memory card"},
+        {4, 1, 3, 0, "4 movies, 1 downloaded, 3 already downloaded"},
         {2, 0, 0, 2, "2 movies, 0 downloaded, 2 not found on memory card"},
     };
     for (const Row& row : rows)

@@ -108,4 +108,42 @@ TEST_F(NameLengthTest, GeneratedNamesFitAndAreWritten)
     }
 }
 
+TEST_F(NameLengthTest, CameraNameStaysWholeWhenTheUserTextIsCut)
+{
+    const wxString day = wxString::FromUTF8("\xE6\x97\xA5");  // three bytes
+    const wxString japanese = Repeat(day, 200);
+    // 255 bytes less ".JPG" and one camera name of 8 leave 243: 81 characters.
+    struct Row {
+        const char* name;
+        wxString prefix;
+        wxString first;   // the file name for IMG_0001
+        wxString second;  // the file name for IMG_0002
+    };
+    const Row rows[] = {
+        {"camera name after the text", japanese + "{cameraFilename}", Repeat(day, 81) + "IMG_0001.JPG",
+         Repeat(day, 81) + "IMG_0002.JPG"},
+        {"camera name before the text", "{cameraFilename}" + japanese, "IMG_0001" + Repeat(day, 81) + ".JPG",
+         "IMG_0002" + Repeat(day, 81) + ".JPG"},
+        // Two names leave 235 bytes: the text gives way from its end.
+        {"camera name twice", japanese + "{cameraFilename}-{cameraFilename}",
+         Repeat(day, 78) + "IMG_0001IMG_0001.JPG", Repeat(day, 78) + "IMG_0002IMG_0002.JPG"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        HostSnapshot host;
+        host.directory = m_dir + "/dl";
+        host.filenamePrefix = row.prefix;
+        NamingMemory memory;
+        Exif record;
+        record.m_captureTime = kNow;
+        for (const char* cameraName : {"IMG_0001", "IMG_0002"}) {
+            wxString path = ChooseFilename(CCamera::JPG_NUMBERED, &record, cameraName, host, false, memory, kNow);
+            ASSERT_TRUE(WriteNewFile(path, "x", 1)) << path;
+            ExpectNamesFit(path);
+            EXPECT_EQ(path, m_dir + "/dl/" + (cameraName == std::string("IMG_0001") ? row.first : row.second));
+        }
+        wxFileName::Rmdir(m_dir + "/dl", wxPATH_RMDIR_RECURSIVE);
+    }
+}
+
 }  // namespace

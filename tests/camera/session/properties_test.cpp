@@ -193,12 +193,13 @@ TEST_F(PropertiesTest, OwnerStringsAreCutToTheCameraField)
     const wxString accented = wxString::FromUTF8("Ren\xC3\xA9");
     ASSERT_TRUE(cam.Owner(accented));
     EXPECT_EQ(sim::PropertyString(body, kEdsPropID_OwnerName), "Ren_");
-    EXPECT_EQ(cam.m_ownerName, accented);
+    // The session keeps what the camera holds, not what was asked for.
+    EXPECT_EQ(cam.m_ownerName, "Ren_");
 
     const wxString longText(wxT('a'), 40);
     ASSERT_TRUE(cam.Artist(longText));
     EXPECT_EQ(sim::PropertyString(body, kEdsPropID_Artist), std::string(31, 'a'));
-    EXPECT_EQ(cam.m_artist, longText);
+    EXPECT_EQ(cam.m_artist, wxString(wxT('a'), 31));
     for (const std::vector<int64_t>& args : Calls("EdsSetPropertyData")) {
         if (args.at(0) == kEdsPropID_Artist) {
             EXPECT_EQ(args.at(2), 32);

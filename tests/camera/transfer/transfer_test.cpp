@@ -270,7 +270,40 @@ TEST_F(TransferTest, CardOnlySavePostsJobStatusOnEveryBodyThatKeepsTheShotOnTheC
     }
 }
 
-TEST_F(TransferTest, FailureAtAnyStepCancelsAndTellsTheWindow)
+TEST_F(TransferTest, StepThatFailsForAWhileIsTriedAgainAndTheShotIsSaved)
+{
+    const char* const steps[] = {"EdsGetDirectoryItemInfo", "EdsCreateMemoryStreamFromPointer",
+                                 "EdsSetProgressCallback", "EdsDownload"};
+    const EdsError errors[] = {EDS_ERR_INTERNAL_ERROR, 0x8C, 0x2};
+    CCamera& cam = ConnectTo("Canon EOS 5D Mark III");
+    host.Change([](HostSnapshot& s) { s.storeImage = 1; });
+    int shot = 0;
+    for (const char* step : steps) {
+        for (EdsError error : errors) {
+            const std::string what = std::string(step) + " " + std::to_string(error);
+            recorder.Clear();
+            sim::ClearCallLog();
+            // As many failures as the transfer tries again.
+            sim::InjectFailure(step, error, 3);
+            Shoot();
+            ++shot;
+
+            ASSERT_EQ(recorder.displays.size(), 1u) << what;
+            const DisplayRecord& shown = recorder.displays[0];
+            EXPECT_TRUE(shown.hasBuffer) << what;
+            EXPECT_EQ(shown.errorText, "") << what;
+            const wxString path = folder + wxString::Format("/%04d.JPG", shot);
+            EXPECT_EQ(shown.exif.m_pathname, path) << what;
+            EXPECT_EQ(ReadBytes(path), shown.bytes) << what;
+            EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 0) << what;
+            EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 1) << what;
+            EXPECT_EQ(sim::CountCalls(step), 4) << what;
+            EXPECT_FALSE(cam.IsDownloading()) << what;
+        }
+    }
+}
+
+TEST_F(TransferTest, DownloadThatKeepsFailingIsCancelledAndSaysWhereThePictureIs)
 {
     struct Row {
         const char* call;
@@ -281,40 +314,77 @@ TEST_F(TransferTest, FailureAtAnyStepCancelsAndTellsTheWindow)
         {"EdsCreateMemoryStreamFromPointer", true},
         {"EdsSetProgressCallback", true},
         {"EdsDownload", true},
-        {"EdsGetPointer", true},
     };
     CCamera& cam = ConnectTo("Canon EOS 5D Mark III");
     int shot = 0;
-    for (const Row& row : rows) {
-        recorder.Clear();
-        sim::ClearCallLog();
-        const wxString previous = cam.m_previousFilename;
-        sim::InjectFailure(row.call, EDS_ERR_INTERNAL_ERROR);
-        Shoot();
-        ++shot;
+    // 1: the computer only, where a picture that does not come over is lost;
+    // 3: the card as well, where it stays.
+    for (int storeImage : {1, 3}) {
+        host.Change([storeImage](HostSnapshot& s) { s.storeImage = storeImage; });
+        cam.StoreOnCF(storeImage);
+        sim::DrainEvents();
+        for (const Row& row : rows) {
+            const std::string what = std::string(row.call) + " store " + std::to_string(storeImage);
+            recorder.Clear();
+            sim::ClearCallLog();
+            const wxString previous = cam.m_previousFilename;
+            sim::InjectFailure(row.call, EDS_ERR_INTERNAL_ERROR, -1);
+            Shoot();
+            sim::ClearFailures();
+            ++shot;
 
-        const wxString name = wxString::Format("IMG_%04d.JPG", shot);
-        ASSERT_EQ(recorder.displays.size(), 1u) << row.call;
-        const DisplayRecord& shown = recorder.displays[0];
-        EXPECT_FALSE(shown.hasBuffer) << row.call;
-        EXPECT_EQ(shown.size, 0u) << row.call;
-        EXPECT_EQ(shown.exif.m_pathname, "") << row.call;
-        EXPECT_EQ(shown.errorText, kDownloadError + (row.nameKnown ? name : wxString())) << row.call;
-        EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 1) << row.call;
-        EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 0) << row.call;
-        EXPECT_FALSE(cam.IsDownloading()) << row.call;
-        // Only a download that came over names the next pair.
-        const bool downloaded = std::string(row.call) == "EdsGetPointer";
-        EXPECT_EQ(cam.m_previousFilename, downloaded ? name : previous) << row.call;
-        EXPECT_TRUE(AllFiles().empty()) << row.call;
+            const wxString name = wxString::Format("IMG_%04d.JPG", shot);
+            ASSERT_EQ(recorder.displays.size(), 1u) << what;
+            const DisplayRecord& shown = recorder.displays[0];
+            EXPECT_FALSE(shown.hasBuffer) << what;
+            EXPECT_EQ(shown.size, 0u) << what;
+            EXPECT_EQ(shown.exif.m_pathname, "") << what;
+            const wxString where = storeImage == 3 ? ". The picture is still on the camera's memory card."
+                                                   : ". The picture could not be transferred and is lost.";
+            const wxString error = row.nameKnown ? kDownloadError + name : wxString("Error downloading image");
+            EXPECT_EQ(shown.errorText, error + where) << what;
+            // The file's arrival on the card reads its information once more.
+            const bool readForTheCard = storeImage == 3 && !row.nameKnown;
+            EXPECT_EQ(sim::CountCalls(row.call), readForTheCard ? 5 : 4) << what;
+            EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 1) << what;
+            EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 0) << what;
+            EXPECT_FALSE(cam.IsDownloading()) << what;
+            EXPECT_EQ(cam.m_previousFilename, previous) << what;
+            EXPECT_FALSE(wxDirExists(folder)) << what;
+        }
     }
+
+    // A camera that has gone is not asked again.
+    recorder.Clear();
+    sim::ClearCallLog();
+    sim::InjectFailure("EdsDownload", EDS_ERR_COMM_DISCONNECTED, -1);
+    Shoot();
+    sim::ClearFailures();
+    EXPECT_EQ(sim::CountCalls("EdsDownload"), 1);
+    ASSERT_EQ(recorder.displays.size(), 1u);
+    EXPECT_FALSE(recorder.displays[0].hasBuffer);
 
     // The session goes on.
     recorder.Clear();
+    host.Change([](HostSnapshot& s) { s.storeImage = 1; });
+    cam.StoreOnCF(1);
+    sim::DrainEvents();
     Shoot();
     ASSERT_EQ(recorder.displays.size(), 1u);
     EXPECT_EQ(recorder.displays[0].errorText, "");
     EXPECT_EQ(recorder.displays[0].exif.m_pathname, folder + "/0001.JPG");
+}
+
+TEST_F(TransferTest, StreamThatCannotTellItsPointerStillGivesThePicture)
+{
+    ConnectTo("Canon EOS 5D Mark III");
+    sim::InjectFailure("EdsGetPointer", EDS_ERR_INTERNAL_ERROR);
+    Shoot();
+    ASSERT_EQ(recorder.displays.size(), 1u);
+    EXPECT_TRUE(recorder.displays[0].hasBuffer);
+    EXPECT_EQ(recorder.displays[0].errorText, "");
+    EXPECT_EQ(ReadBytes(folder + "/0001.JPG"), recorder.displays[0].bytes);
+    EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 1);
 }
 
 }  // namespace

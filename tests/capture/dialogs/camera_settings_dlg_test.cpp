@@ -13,6 +13,14 @@
 
 namespace {
 
+// The boxes shown while `driver` ran dialogs, whichever hook answered them.
+std::vector<wxString> Boxes(const ModalDriver& driver, const MessageBoxAnswer& answer)
+{
+    std::vector<wxString> boxes = driver.messages;
+    boxes.insert(boxes.end(), answer.messages.begin(), answer.messages.end());
+    return boxes;
+}
+
 void SetField(wxWindow* dialog, int id, const wxString& text)
 {
     wxTextCtrl* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
@@ -184,8 +192,6 @@ TEST_F(CameraDialogTest, CameraSettingsOkWritesTheThreeTextsInOrder)
     };
     const Case cases[] = {
         {"plain", "Jane Doe", "J. Doe", "(c) Jane Doe", "Jane Doe", "J. Doe", "(c) Jane Doe"},
-        {"non-ASCII", wxString::FromUTF8("J\xC3\xBCrgen M\xC3\xBCller"), wxString::FromUTF8("\xC3\x85sa"),
-         wxString::FromUTF8("\xC2\xA9 2013"), "J_rgen M_ller", "_sa", "_ 2013"},
         {"31 characters", wxString('o', 31), wxString('a', 31), wxString('c', 31), std::string(31, 'o'),
          std::string(31, 'a'), std::string(31, 'c')},
         {"unchanged empty texts are written too", "", "", "", "", "", ""},
@@ -208,6 +214,94 @@ TEST_F(CameraDialogTest, CameraSettingsOkWritesTheThreeTextsInOrder)
         EXPECT_EQ(sim::PropertyString(cameraId, kEdsPropID_OwnerName), c.ownerStored) << c.what;
         EXPECT_EQ(sim::PropertyString(cameraId, kEdsPropID_Artist), c.artistStored) << c.what;
         EXPECT_EQ(sim::PropertyString(cameraId, kEdsPropID_Copyright), c.copyrightStored) << c.what;
+    }
+}
+
+// Text the camera cannot keep as typed is shown as the camera will keep it
+// before anything is stored; OK again stores that, and the dialog shows it
+// the next time.
+TEST_F(CameraDialogTest, CameraSettingsShowsWhatTheCameraWillKeepBeforeStoringIt)
+{
+    const wxString owner = wxString::FromUTF8("J\xC3\xB6rg");
+    const wxString artist = wxString::FromUTF8("\xC3\x85sa");
+    const wxString copyright = wxString::FromUTF8("\xC2\xA9 2026 Zo\xC3\xAB");
+    sim::ClearCallLog();
+    messageBoxes.messages.clear();
+    std::vector<wxString> shownAfterFirstOk;
+    bool stillOpen = false;
+    std::vector<int64_t> writtenAfterFirstOk;
+    ModalDriver driver;
+    driver.act = [&](wxDialog* dialog) {
+        SetField(dialog, ID_OWNER_TEXTCTRL, owner);
+        SetField(dialog, ID_ARTIST_TEXTCTRL, artist);
+        SetField(dialog, ID_COPYRIGHT_TEXTCTRL, copyright);
+        ClickButton(dialog, wxID_OK);
+        stillOpen = dialog->IsModal();
+        writtenAfterFirstOk = PropertiesWritten();
+        for (int id : {ID_OWNER_TEXTCTRL, ID_ARTIST_TEXTCTRL, ID_COPYRIGHT_TEXTCTRL})
+            shownAfterFirstOk.push_back(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id))->GetValue());
+        ClickButton(dialog, wxID_OK);
+    };
+    wxCommandEvent menu(wxEVT_MENU, ID_MENU_OWNER_STRING);
+    frame->OnOwnerStringMenuClick(menu);
+
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(writtenAfterFirstOk.empty());
+    EXPECT_EQ(shownAfterFirstOk, (std::vector<wxString>{"J_rg", "_sa", "_ 2026 Zo_"}));
+    const std::vector<wxString> boxes = Boxes(driver, messageBoxes);
+    ASSERT_EQ(boxes.size(), 1u);
+    for (const char* line : {"Owner's name: J_rg", "Artist: _sa", "Copyright: _ 2026 Zo_"})
+        EXPECT_TRUE(boxes[0].Contains(line)) << line << " in " << boxes[0];
+    EXPECT_EQ(sim::PropertyString(cameraId, kEdsPropID_OwnerName), "J_rg");
+    EXPECT_EQ(sim::PropertyString(cameraId, kEdsPropID_Artist), "_sa");
+    EXPECT_EQ(sim::PropertyString(cameraId, kEdsPropID_Copyright), "_ 2026 Zo_");
+
+    // The next time the dialog shows what the camera holds.
+    std::vector<wxString> shownNextTime;
+    driver.act = [&](wxDialog* dialog) {
+        for (int id : {ID_OWNER_TEXTCTRL, ID_ARTIST_TEXTCTRL, ID_COPYRIGHT_TEXTCTRL})
+            shownNextTime.push_back(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id))->GetValue());
+        ClickButton(dialog, wxID_CANCEL);
+    };
+    frame->OnOwnerStringMenuClick(menu);
+    EXPECT_EQ(shownNextTime, (std::vector<wxString>{"J_rg", "_sa", "_ 2026 Zo_"}));
+}
+
+// A body without artist and copyright fields says so when texts are given
+// for them, and only then.
+TEST_F(CameraDialogTest, CameraSettingsNamesTheTextsTheCameraRefused)
+{
+    sim::RemoveProperty(cameraId, kEdsPropID_Artist);
+    sim::RemoveProperty(cameraId, kEdsPropID_Copyright);
+    struct Case {
+        const char* what;
+        wxString artist, copyright;
+        const char* message;  // null: none
+    };
+    const Case cases[] = {
+        {"both given", "Jane", "(c) Jane", "The camera did not store these texts: Artist, Copyright"},
+        {"one given", "", "(c) Jane", "The camera did not store these texts: Copyright"},
+        {"none given", "", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        messageBoxes.messages.clear();
+        ModalDriver driver;
+        driver.act = [&](wxDialog* dialog) {
+            SetField(dialog, ID_OWNER_TEXTCTRL, "Jane Doe");
+            SetField(dialog, ID_ARTIST_TEXTCTRL, c.artist);
+            SetField(dialog, ID_COPYRIGHT_TEXTCTRL, c.copyright);
+            ClickButton(dialog, wxID_OK);
+        };
+        wxCommandEvent menu(wxEVT_MENU, ID_MENU_OWNER_STRING);
+        frame->OnOwnerStringMenuClick(menu);
+        EXPECT_EQ(sim::PropertyString(cameraId, kEdsPropID_OwnerName), "Jane Doe") << c.what;
+        const std::vector<wxString> boxes = Boxes(driver, messageBoxes);
+        if (!c.message) {
+            EXPECT_TRUE(boxes.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u) << c.what;
+        EXPECT_TRUE(boxes[0].StartsWith(c.message)) << c.what << ": " << boxes[0];
     }
 }
 

@@ -274,7 +274,7 @@ TEST_F(MenusWindowTest, TimeLapseWithoutACameraOffersToReconnectAndOpensNothing)
         EXPECT_EQ(answers.boxes.front().message, "Camera is not connected.\nDo you wish to reconnect?");
         EXPECT_EQ(answers.boxes.front().style & (wxYES_NO | wxICON_ERROR), wxYES_NO | wxICON_ERROR);
         if (answer == wxID_YES) {
-            EXPECT_EQ(answers.boxes.back().message, "Unable to connect to camera");
+            EXPECT_EQ(answers.boxes.back().message, "No camera found");
         } else {
             EXPECT_EQ(answers.boxes.size(), 1u);
         }

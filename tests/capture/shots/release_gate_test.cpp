@@ -70,7 +70,7 @@ TEST(ReleaseGate, MessagesAndStyles)
     };
     const Case cases[] = {
         {ShotMessage::Reconnect, "Camera is not connected.\nDo you wish to reconnect?", wxYES_NO | wxICON_ERROR},
-        {ShotMessage::ConnectFailed, "Unable to connect to camera", wxOK | wxICON_ERROR},
+        {ShotMessage::ConnectFailed, "No camera found", wxOK | wxICON_ERROR},
         {ShotMessage::SilentDrive,
          "Pictures cannot be taken from the PC when silent drive mode is selected.\nPlease take pictures using "
          "the camera's shutter release or change the drive mode",

@@ -23,7 +23,7 @@ TEST(ShotCaption, Precedence)
         {"write error, nowhere written", true, false, "Error writing file: /x/IMG_0001.JPG", "", 1,
          "Error writing file: /x/IMG_0001.JPG", false, true, true},
         {"write error, rescued", true, false, "Error writing file: /x/a.JPG; picture saved as /r/a.JPG",
-         "/r/a.JPG", 3, "Error writing file: /x/a.JPG; picture saved as /r/a.JPG", true, false},
+         "/r/a.JPG", 3, "Picture saved as /r/a.JPG", true, false},
         {"written file", true, false, "", "/pics/IMG_0001.JPG", 1, "/pics/IMG_0001.JPG", true, false},
         {"movie thumbnail", true, false, "", "/pics/MVI_0002.THM", 3, "/pics/MVI_0002.THM", true, false},
         {"card only", true, false, "", "", 2, "Image saved on camera's memory card", false, false},
@@ -39,6 +39,9 @@ TEST(ShotCaption, Precedence)
         EXPECT_EQ(caption.text, c.caption) << c.name;
         EXPECT_EQ(caption.addToList, c.added) << c.name;
         EXPECT_EQ(caption.failed, c.failed) << c.name;
+        // Only a file written elsewhere tells the whole of it in the pane.
+        const bool rescued = c.hasBytes && !c.preview && *c.errorText && *c.path;
+        EXPECT_EQ(caption.paneText, rescued ? c.errorText : "") << c.name;
         if (c.box) {
             EXPECT_NE(caption.boxText.Find(c.errorText), wxNOT_FOUND) << c.name;
             EXPECT_NE(caption.boxText.Find("kept on screen only"), wxNOT_FOUND) << c.name;

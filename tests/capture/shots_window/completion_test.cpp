@@ -3,6 +3,8 @@
 // photobooth printing, RAW+JPEG pairs and the download filters.
 #include "shots_fixture.h"
 
+#include "photobooth/shot_sequence.h"
+
 #include "capture/values/choice_lists.h"
 #include "capture/values/value_tables.h"
 
@@ -80,6 +82,8 @@ TEST_F(ShotsWindowTest, FailedDownloadClearsThePictureAndEndsTheShot)
     EXPECT_EQ(frame->m_autoBracketIndex, -1);
     EXPECT_EQ(frame->m_photoboothShotsRemaining, -1);
     EXPECT_NE(std::find(log.calls.begin(), log.calls.end(), "UpdateImagePreview 0 0 null"), log.calls.end());
+    EXPECT_NE(std::find(log.calls.begin(), log.calls.end(), "SequenceAbandoned " + text.utf8_string()),
+              log.calls.end());
     // A resize keeps the text.
     frame->SizePreview();
     EXPECT_EQ(frame->m_imageView->GetMessage(), text);
@@ -201,7 +205,10 @@ TEST_F(ShotsWindowTest, CaptureErrorsAtTheWindow)
             EXPECT_EQ(recorder.messages[0], c.box);
             EXPECT_TRUE(recorder.styles[0] & wxICON_ERROR);
         }
-        EXPECT_EQ(log.calls, std::vector<std::string>{"TimeLapseHWError " + std::to_string(c.code)});
+        // The booth's screen learns why its sequence ended.
+        const std::string reason = c.box ? c.box : c.status;
+        EXPECT_EQ(log.calls, (std::vector<std::string>{"SequenceAbandoned " + reason,
+                                                       "TimeLapseHWError " + std::to_string(c.code)}));
     }
 
     // An open time-lapse dialog takes the error over: no box, no status.
@@ -215,6 +222,41 @@ TEST_F(ShotsWindowTest, CaptureErrorsAtTheWindow)
     EXPECT_TRUE(recorder.messages.empty());
     EXPECT_EQ(Status(), "before");
     EXPECT_FALSE(frame->m_busy);
+}
+
+// A camera busy for a moment costs the guest nothing: the booth presses
+// again a second later, a few times, before it gives the session up and says
+// why.
+TEST_F(ShotsWindowTest, BusyShutterInABoothSequenceIsPressedAgainBeforeItIsGivenUp)
+{
+    Open("");
+    InstallRecorders();
+    CCamera camera(frame);
+    camera.SetModelFlags("Canon EOS 7D");
+    frame->m_camera = &camera;
+    frame->m_photoboothShotsRemaining = 2;
+    const std::string givenUp = "SequenceAbandoned The camera stayed busy and did not take the picture";
+    for (int answer = 0; answer <= ShotSequencer::kBusyRetries; ++answer) {
+        SCOPED_TRACE(answer);
+        frame->m_busy = true;
+        recorder.messages.clear();
+        log.calls.clear();
+        const time_t before = time(nullptr);
+        wxCommandEvent event(WM_HW_ERROR, 0);
+        event.SetInt(EDS_ERR_DEVICE_BUSY);
+        frame->GetEventHandler()->ProcessEvent(event);
+
+        EXPECT_FALSE(frame->m_busy);
+        const bool retried = answer < ShotSequencer::kBusyRetries;
+        EXPECT_EQ(frame->m_photoboothShotsRemaining, retried ? 2 : -1);
+        EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), givenUp), retried ? 0 : 1);
+        if (retried) {
+            EXPECT_TRUE(recorder.messages.empty());
+            EXPECT_GE(frame->m_photoboothNextShotTime, before + 1);
+            EXPECT_LE(frame->m_photoboothNextShotTime, time(nullptr) + 1);
+        }
+    }
+    frame->m_camera = nullptr;
 }
 
 TEST_F(ShotsWindowTest, PhotoboothPrintsOnlyFromImagesThatWereAdded)

@@ -190,7 +190,7 @@ TEST_F(ShotsWindowTest, ReleaseAnsweredYesReconnectsWithoutAShot)
     recorder.answer = wxID_YES;
     Click(ID_RELEASE_BUTTON);
     ASSERT_EQ(recorder.messages.size(), 2u);
-    EXPECT_EQ(recorder.messages[1], "Unable to connect to camera");
+    EXPECT_EQ(recorder.messages[1], "No camera found");
     EXPECT_EQ(recorder.styles[1] & (wxOK | wxICON_ERROR), wxOK | wxICON_ERROR);
     EXPECT_EQ(frame->m_camera, nullptr);
 }

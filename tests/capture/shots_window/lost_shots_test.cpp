@@ -79,9 +79,11 @@ TEST_F(ShotsWindowTest, ShotsTheFolderCannotTakeGoToTheRescueFolder)
         ASSERT_EQ(frame->m_images.Count(), static_cast<size_t>(shot));
         EXPECT_EQ(frame->m_images[shot - 1].m_pathname, rescued);
         EXPECT_EQ(frame->m_currentImage, shot - 1);
-        EXPECT_TRUE(Status().StartsWith("Error writing file: " + frame->m_directory + "/" + name +
-                                        "; picture saved as " + rescued + " - "))
-            << Status();
+        // The place leads the status line, so that its width cannot cut it;
+        // the pane tells the whole of it.
+        EXPECT_TRUE(Status().StartsWith("Picture saved as " + rescued + " - ")) << Status();
+        EXPECT_EQ(frame->m_imageView->GetMessage(),
+                  "Error writing file: " + frame->m_directory + "/" + name + "; picture saved as " + rescued);
         EXPECT_FALSE(frame->m_busy);
         EXPECT_NE(frame->m_imageView->m_bitmap, nullptr);
     }
@@ -123,10 +125,20 @@ TEST_F(ShotsWindowTest, FailedDownloadShowsItsErrorInThePicturesPlace)
     ASSERT_EQ(frame->m_images.Count(), 1u);
     ASSERT_NE(frame->m_imageView->m_bitmap, nullptr);
 
-    sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR);
+    // A download that fails once is fetched again: nothing is lost.
+    sim::InjectFailure("EdsDownload", 0x8C);
     Click(ID_RELEASE_BUTTON);
     Settle();
-    const wxString text = "Error downloading image: IMG_0002.JPG";
+    ASSERT_EQ(frame->m_images.Count(), 2u);
+    EXPECT_TRUE(wxFileExists(frame->m_images[1].m_pathname)) << frame->m_images[1].m_pathname;
+    EXPECT_NE(frame->m_imageView->m_bitmap, nullptr);
+
+    // One that keeps failing says plainly that the picture is gone.
+    sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR, -1);
+    Click(ID_RELEASE_BUTTON);
+    Settle();
+    sim::ClearFailures();
+    const wxString text = "Error downloading image: IMG_0003.JPG. The picture could not be transferred and is lost.";
     EXPECT_EQ(Status(), text);
     EXPECT_EQ(frame->m_imageView->m_bitmap, nullptr);
     EXPECT_EQ(frame->m_imageView->GetMessage(), text);
@@ -138,7 +150,7 @@ TEST_F(ShotsWindowTest, FailedDownloadShowsItsErrorInThePicturesPlace)
     // The next shot is shown again.
     Click(ID_RELEASE_BUTTON);
     Settle();
-    EXPECT_EQ(frame->m_images.Count(), 2u);
+    EXPECT_EQ(frame->m_images.Count(), 3u);
     EXPECT_NE(frame->m_imageView->m_bitmap, nullptr);
     EXPECT_EQ(frame->m_imageView->GetMessage(), "");
 }

@@ -95,6 +95,7 @@ public:
     void ShowPhotoJustTaken() override { m_log.Add("ShowPhotoJustTaken"); }
     void DisplayJpeg() override { m_log.Add("DisplayJpeg"); }
     void PrintPhotoBoothImages() override { m_log.Add("PrintPhotoBoothImages"); }
+    void SequenceAbandoned(const wxString& reason) override { m_log.Add("SequenceAbandoned " + reason.utf8_string()); }
 
     bool photoboothMode = false;
 

@@ -104,8 +104,13 @@ TEST_F(ControlsTest, ClickCentresTheZoomedArea)
 TEST_F(ControlsTest, BeforeTheFirstFrameOrInAnEmptyViewClicksAreIgnored)
 {
     Open("Canon EOS 5D Mark III");
-    StartLiveView();
+    // The timer stops before any event loop runs, so no tick can bring the
+    // first frame before the clicks.
+    wxCommandEvent liveView(wxEVT_MENU, ID_MENU_LIVE_VIEW);
+    frame->GetEventHandler()->ProcessEvent(liveView);
     evf->m_timer.Stop();
+    Settle();
+    sim::ClearCallLog();
     ASSERT_EQ(evf->m_sensorWidth, 0);
     Mouse(evf->m_navigatorBitmap, wxEVT_LEFT_DOWN, 50, 50);
     Mouse(evf->m_navigatorBitmap, wxEVT_LEFT_UP, 50, 50);

@@ -12,6 +12,7 @@
 #include <wx/dcmemory.h>
 #include <wx/ffile.h>
 
+#include <algorithm>
 #include <set>
 
 #include <sys/stat.h>
@@ -301,6 +302,66 @@ TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
         EXPECT_EQ(booth + "/ready.jpg", screen);
         EXPECT_EQ("", text);
         EXPECT_EQ(downloadedBefore, Downloaded().size()) << "no further shot";
+        CloseFrame();
+    }
+}
+
+// A failure that passes (a download to try again, a camera busy for a
+// moment) costs the guest neither a photo nor the page.
+TEST_F(BoothWindowTest, FailuresThatPassStillGiveEveryPhotoAndThePage)
+{
+    struct Row {
+        const char* what;
+        const char* body;
+        const char* call;
+        EdsError error;
+        int times;
+        int64_t argument;
+    };
+    const Row rows[] = {
+        {"a failed download", "Canon EOS 5D Mark III", "EdsDownload", 0x2, 1, -1},
+        {"a failed read of the picture's item", "Canon EOS 5D Mark III", "EdsGetDirectoryItemInfo", 0x2, 1, -1},
+        {"a failed stream", "Canon EOS 5D Mark III", "EdsCreateMemoryStreamFromPointer", 0x2, 1, -1},
+        {"a failed progress report", "Canon EOS 5D Mark III", "EdsSetProgressCallback", 0x2, 1, -1},
+        {"two busy answers to the shutter", "Canon EOS 20D", "EdsSendCommand", EDS_ERR_DEVICE_BUSY, 2,
+         kEdsCameraCommand_TakePicture},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Open(row.body);
+        frame->m_numberOfPhotoboothImages = 2;
+        frame->m_photoboothFirstInterval = 1;
+        frame->m_photoboothInterval = 1;
+        SaveAllScreens(2);
+        const size_t downloadedBefore = Downloaded().size();
+
+        std::vector<wxString> screens;
+        bool done = false;
+        int step = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        hook.script = [&](CFullScreenDlg& window) {
+            if (screens.empty() || screens.back() != window.m_screenPath)
+                screens.push_back(window.m_screenPath);
+            if (step == 0) {
+                step = 1;
+                sim::InjectFailure(row.call, row.error, row.times, row.argument);
+                Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                return false;
+            }
+            done = sim::ShotsTaken(body) == 2 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy &&
+                   std::find(screens.begin(), screens.end(), booth + "/processing.jpg") != screens.end();
+            if (!done && std::chrono::steady_clock::now() < deadline)
+                return false;
+            return LeaveAtOnce(window);
+        };
+        Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        EXPECT_TRUE(done) << "shots " << sim::ShotsTaken(body) << ", remaining "
+                          << frame->m_photoboothShotsRemaining;
+        EXPECT_GT(sim::CountCalls(row.call, row.argument), 0);
+        EXPECT_NE(Status(), "Photobooth shooting sequence canceled");
+        EXPECT_TRUE(PumpUntil([&] { return Downloaded().size() == downloadedBefore + 2; }, 5000))
+            << Downloaded().size();
+        sim::ClearFailures();
         CloseFrame();
     }
 }

@@ -48,7 +48,9 @@ public:
     {
         for (int i = 0; i < ticks; ++i) {
             ms += 100;
-            if (window.busy && ++ticksSinceRelease == 5)
+            if (window.busy && busyPending)
+                AnswerBusy();
+            else if (window.busy && ++ticksSinceRelease == 5)
                 Arrive();
             if (printTicksLeft > 0 && --printTicksLeft == 0) {
                 window.printing = false;
@@ -100,6 +102,9 @@ public:
     std::set<wxString> files;
     // Answers of the coming releases; Started once they run out.
     std::deque<ReleaseOutcome> outcomes;
+    // For each coming release that starts: true when the camera answers
+    // "busy" on the next tick instead of taking the photo.
+    std::deque<bool> busyAnswers;
     // Ticks a started print takes; 0 = it runs past the end of the script.
     int printTime = 0;
     long long ms = 1000000;
@@ -131,8 +136,26 @@ private:
         if (outcome == ReleaseOutcome::Started) {
             window.busy = true;
             ticksSinceRelease = 0;
+            if (!busyAnswers.empty()) {
+                busyPending = busyAnswers.front();
+                busyAnswers.pop_front();
+            }
         }
         return outcome;
+    }
+
+    // The capture error of a busy camera, then the end of the shot; a
+    // sequence that is given up ends as the main window ends it.
+    void AnswerBusy()
+    {
+        busyPending = false;
+        window.busy = false;
+        if (sequencer.RetryBusyShot(state)) {
+            Log("busy: again");
+        } else {
+            state.shotsRemaining = -1;
+            Log("busy: given up");
+        }
     }
 
     // The image event of a finished shot, then the end of the shot.
@@ -150,6 +173,7 @@ private:
 
     int ticksSinceRelease = 0;
     int printTicksLeft = 0;
+    bool busyPending = false;
 };
 
 using Lines = std::vector<std::string>;
@@ -427,6 +451,48 @@ TEST(ShotSequenceRefusals, LockAllowanceRenewedByEachShot)
     booth.Run(150);
     EXPECT_EQ(2, booth.shots);
     EXPECT_NE(ShotSequencer::CanceledText(), booth.status);
+}
+
+TEST(ShotSequenceRetries, BusyShutterIsPressedAgainASecondLaterForEachPhoto)
+{
+    const int n = ShotSequencer::kBusyRetries;
+    struct Row {
+        const char* what;
+        std::deque<bool> busy;
+        int shots;
+        int releases;
+    };
+    const Row rows[] = {
+        {"every retry of both photos used", {true, true, true, false, true, true, true, false}, 2, 2 + 2 * n},
+        {"one busy answer too many", {true, true, true, true}, 0, 1 + n},
+    };
+    for (const Row& row : rows) {
+        Booth booth;
+        booth.settings.previewTime = 0;
+        booth.busyAnswers = row.busy;
+        ASSERT_EQ(SequenceStart::Started, booth.Start()) << row.what;
+        booth.Run(300);
+        EXPECT_EQ(row.shots, booth.shots) << row.what;
+        EXPECT_EQ(row.releases, booth.releases) << row.what;
+        EXPECT_EQ(-1, booth.state.shotsRemaining) << row.what;
+        // Each press again comes one or two seconds (a boundary) after the
+        // busy answer, not at once and not after a whole interval.
+        double busyAt = -1;
+        for (const std::string& line : booth.log) {
+            const double at = std::stod(line);
+            if (line.find("busy: again") != std::string::npos)
+                busyAt = at;
+            if (busyAt >= 0 && line.find(" release") != std::string::npos) {
+                EXPECT_GT(at - busyAt, 0.05) << row.what << ": " << line;
+                EXPECT_LE(at - busyAt, 1.05) << row.what << ": " << line;
+                busyAt = -1;
+            }
+        }
+    }
+
+    // Outside a sequence there is nothing to retry.
+    Booth idle;
+    EXPECT_FALSE(idle.sequencer.RetryBusyShot(idle.state));
 }
 
 // ----- starting

@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -152,6 +153,18 @@ void RunSettings(CalvexaWin* frame, BoxRecorder& recorder, const std::function<v
     EXPECT_TRUE(actor.acted);
 }
 
+// A static text of the dialog (at any depth) reads exactly `label`.
+bool HasStaticText(const wxWindow& parent, const wxString& label)
+{
+    for (const wxWindow* child : parent.GetChildren()) {
+        if (dynamic_cast<const wxStaticText*>(child) && child->GetLabel() == label)
+            return true;
+        if (HasStaticText(*child, label))
+            return true;
+    }
+    return false;
+}
+
 void Press(CAutoBracketDlg& dialog, int id)
 {
     wxCommandEvent click(wxEVT_BUTTON, id);
@@ -164,6 +177,7 @@ TEST_F(SequencesWindowTest, SettingsDialogShowsAndTakesBackTheValues)
     Open("Canon EOS 5D Mark III");
     RunSettings(frame, recorder, [](CAutoBracketDlg& d) {
         EXPECT_EQ(d.GetTitle(), "Auto Bracket Settings");
+        EXPECT_TRUE(HasStaticText(d, "Number of shots in sequence:"));
         EXPECT_EQ(d.m_numShotsChoice->GetStringSelection(), "3");
         EXPECT_EQ(d.m_stopsChoice->GetStringSelection(), "1");
         EXPECT_TRUE(d.m_tvRadio->GetValue());
