@@ -499,6 +499,7 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     } else {
         m_reviewHooks->UpdateImagePreview(nullptr, 0, 0);
     }
+    m_liveViewHooks->ShotEnded(!caption.failed);
     // Once the shot has ended and the picture is shown behind it.
     if (!caption.boxText.empty())
         ReportError(caption.boxText, wxOK | wxICON_ERROR, 0);
@@ -516,6 +517,7 @@ void CalvexaWin::OnJobStatusEvent(wxCommandEvent& event)
     FinishedTakingPhoto();
     m_sequenceHooks->TakeNextAutoBracketShot(text);
     m_sequenceHooks->TimeLapseFinishedTakingPhoto();
+    m_liveViewHooks->ShotEnded(true);
 }
 
 void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
@@ -534,6 +536,7 @@ void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
     if (!report.boxText.empty())
         ReportError(report.boxText, wxOK | wxICON_ERROR, 0);
     SetShotStatus(*this, report.statusText);
+    m_liveViewHooks->ShotEnded(false);
 }
 
 void CalvexaWin::OnUpdateSettingsEvent(wxCommandEvent& event)

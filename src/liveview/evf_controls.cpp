@@ -291,3 +291,15 @@ void CEvfDialog::OnFocusStacking(wxCommandEvent& /*event*/)
     }
     m_focusStackingDialog = nullptr;
 }
+
+void CEvfDialog::ShotEnded(bool saved)
+{
+    if (m_focusStackingDialog)
+        m_focusStackingDialog->ShotEnded(saved);
+}
+
+void CEvfDialog::CameraDisconnected()
+{
+    if (m_focusStackingDialog)
+        m_focusStackingDialog->CameraDisconnected();
+}

@@ -156,6 +156,8 @@ public:
     // ----- LiveViewHooks, for the main window's capture and movie code
     bool LiveViewRunning() override { return m_evfRunning; }
     void CloseLiveViewWindow() override { Close(false); }
+    void ShotEnded(bool saved) override;
+    void CameraDisconnected() override;
 
     MyBitmapStatic* m_evfBitmap;
     MyBitmapStatic* m_navigatorBitmap;
