@@ -328,6 +328,9 @@ ReleaseOutcome CalvexaWin::ReleaseShutter()
         // The run's settings reach the camera before the shutter fires.
         DisableShotControls(*this);
         ApplyBracketShot(*this);
+        // Unticking the box is how a run is ended after the shot under way.
+        if (wxWindow* check = FindWindow(ID_AUTO_BRACKET_CHECKBOX); check && m_autoBracketIndex > 0)
+            check->Enable(true);
         PublishSnapshot();
         m_releaseTime = time(nullptr);
         m_camera->Release();
