@@ -370,6 +370,7 @@ TEST_F(FocusStackingWindowTest, CloseStoresTheValuesAndAsksDuringASeries)
     recorder.answer = wxID_NO;
     Click(ID_FOCUS_STACKING_CLOSE);
     EXPECT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.parents, (std::vector<wxWindow*>{dialog.get()}));
     EXPECT_TRUE(dialog->IsShown());
     recorder.answer = wxID_YES;
     dialog->m_stepChoice->SetSelection(5);
