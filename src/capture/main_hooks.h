@@ -85,6 +85,8 @@ public:
     virtual void ShotEnded(bool /*saved*/) {}
     // The camera went away; called before the live-view window is closed.
     virtual void CameraDisconnected() {}
+    // The camera started or stopped recording a movie.
+    virtual void RecordingChanged() {}
 
     static LiveViewHooks& None();
 };

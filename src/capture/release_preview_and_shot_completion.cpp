@@ -65,6 +65,7 @@ ReleaseOutcome ShotMayStart(CalvexaWin& window)
     in.busy = window.m_busy;
     in.connected = camera != nullptr;
     in.downloading = camera && camera->IsDownloading();
+    in.recording = camera && camera->m_recording;
     in.silentDriveShoots = camera && SilentDriveShoots(*camera);
     if (window.m_driveModeChoice) {
         const int selection = window.m_driveModeChoice->GetSelection();
@@ -91,6 +92,8 @@ ReleaseOutcome ShotMayStart(CalvexaWin& window)
         return ReleaseOutcome::Refused;
     case ShotRefusal::Downloading:
         return ReleaseOutcome::Downloading;
+    case ShotRefusal::Recording:
+        return ReleaseOutcome::Refused;
     case ShotRefusal::SilentDrive:
         ShowShotMessage(window, ShotMessage::SilentDrive);
         return ReleaseOutcome::Refused;
@@ -544,6 +547,9 @@ void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
 
 void CalvexaWin::OnUpdateSettingsEvent(wxCommandEvent& event)
 {
+    // Also during a shot or a download, which drop the settings refresh.
+    if (event.GetInt() == static_cast<int>(kEdsPropID_Record))
+        m_liveViewHooks->RecordingChanged();
     UpdateSettings(event.GetInt());
 }
 

@@ -158,6 +158,11 @@ public:
     void CloseLiveViewWindow() override { Close(false); }
     void ShotEnded(bool saved) override;
     void CameraDisconnected() override;
+    void RecordingChanged() override
+    {
+        if (m_evfShown)
+            UpdateGuiState();
+    }
 
     MyBitmapStatic* m_evfBitmap;
     MyBitmapStatic* m_navigatorBitmap;
