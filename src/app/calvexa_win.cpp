@@ -90,7 +90,7 @@ CalvexaWin::~CalvexaWin()
     // The preferences first, while every window and the camera exist; the
     // rectangles are the windows' own at this moment.
     if (m_evfDialog)
-        CEvfDialog::ms_windowPos = wxRect(m_evfDialog->GetScreenPosition(), m_evfDialog->GetSize());
+        CEvfDialog::ms_windowPos = m_evfDialog->NormalRect();
     wxString error;
     const bool saved = WritePreferences(*this, wxRect(GetScreenPosition(), GetSize()),
                                         PreferencesPath(), &error);
