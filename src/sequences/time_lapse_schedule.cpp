@@ -6,8 +6,10 @@
 
 namespace {
 
-// Camera error codes that end a series: no card, card full.
+// Camera error codes that end a series: no card (as the camera reports it,
+// and as the release answers without a card), card full.
 const int kErrorNoCard = 135;
+const int kErrorReleaseNoCard = 0x8D06;
 const int kErrorCardFull = 42;
 
 wxString TimeOfDayPrefix(time_t when)
@@ -153,7 +155,8 @@ bool TimeLapseSchedule::CameraError(int code)
 {
     if (m_takingPhoto)
         GiveUpShot(wxString::Format(_(", shot %d failed: camera error %d"), m_shotsTaken, code));
-    if (code != kErrorNoCard && code != kErrorCardFull)
+    const bool noCard = code == kErrorNoCard || code == kErrorReleaseNoCard;
+    if (!noCard && code != kErrorCardFull)
         return false;
     // The series stops before the box opens: the box runs an event loop in
     // which ticks and further camera errors go on arriving.
@@ -161,7 +164,7 @@ bool TimeLapseSchedule::CameraError(int code)
     Stop();
     if (!m_showingError) {
         m_showingError = true;
-        m_world.showError(code == kErrorNoCard ? _("Error: no CF card") : _("Error: CF card full"));
+        m_world.showError(noCard ? _("Error: no CF card") : _("Error: CF card full"));
         m_showingError = false;
     }
     return stopped;

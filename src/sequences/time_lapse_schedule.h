@@ -76,9 +76,9 @@ public:
         m_shotCounted = false;
     }
     // A camera error with its code. A shot under way is given up and not
-    // counted; no card (135) and card full (42) also stop a running series
-    // and then show their message, one box at a time. Returns true when the
-    // series was stopped.
+    // counted; no card (135, or 0x8D06 from the release) and card full (42)
+    // also stop a running series and then show their message, one box at a
+    // time. Returns true when the series was stopped.
     bool CameraError(int code);
 
     // The dialog opens: nothing runs, nothing is under way.

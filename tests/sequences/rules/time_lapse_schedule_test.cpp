@@ -193,7 +193,7 @@ TEST_F(TimeLapseScheduleTest, CardErrorStopsBeforeItsOneBox)
 {
     // The card stays out: under the box a minute of ticks passes and the
     // shot in flight fails too; nothing fires and no second box opens.
-    for (const int code : {135, 42}) {
+    for (const int code : {135, 0x8D06, 42}) {
         SCOPED_TRACE(code);
         errors.clear();
         runningUnderBox.clear();
