@@ -246,7 +246,11 @@ TimeLapseWorld CTimeLapseDlg::World()
     world.release = [this] {
         return m_mainWindow && m_mainWindow->ReleaseShutter() == ReleaseOutcome::Started;
     };
-    world.showError = [this](const wxString& message) { ShowErrorBox(message, this); };
+    world.showError = [this](const wxString& message) {
+        // A series stopped before the box shows it while the box is up.
+        EnableDisable();
+        ShowErrorBox(message, this);
+    };
     return world;
 }
 
