@@ -151,7 +151,7 @@ bool CalvexaWin::SavePreferences()
     if (!m_preferencesWritable)
         return false;
     if (m_evfDialog)
-        CEvfDialog::ms_windowPos = wxRect(m_evfDialog->GetScreenPosition(), m_evfDialog->GetSize());
+        CEvfDialog::ms_windowPos = m_evfDialog->NormalRect();
     wxString error;
     const bool saved = WritePreferences(*this, wxRect(GetScreenPosition(), GetSize()),
                                         PreferencesPath(), &error);

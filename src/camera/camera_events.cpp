@@ -78,7 +78,8 @@ EdsError CCamera::handlePropertyEvent(EdsPropertyEvent event, EdsPropertyID id, 
         return EDS_ERR_OK;
 
     if (event == kEdsPropertyEvent_PropertyChanged) {
-        PostEvent(WM_UPDATE_SETTINGS, static_cast<int>(id));
+        // The state is read before the event is posted, so that the window
+        // that handles it sees the new state.
         if (id == kEdsPropID_Record) {
             EdsUInt32 record = 0;
             if (GetProperty(kEdsPropID_Record, record))
@@ -88,6 +89,7 @@ EdsError CCamera::handlePropertyEvent(EdsPropertyEvent event, EdsPropertyID id, 
             if (GetProperty(kEdsPropID_Evf_Mode, mode))
                 m_movieMode = mode == 2;
         }
+        PostEvent(WM_UPDATE_SETTINGS, static_cast<int>(id));
     } else if (event == kEdsPropertyEvent_PropertyDescChanged && id == kEdsPropID_Unknown) {
         if (!(m_is1DMarkII || m_is1DMarkIIN || m_is1DsMarkII))
             PostEvent(WM_UPDATE_SETTINGS, 0xFFFF);

@@ -22,7 +22,7 @@ bool MayDownloadMovies(CalvexaWin& window)
     }
     if (window.m_liveViewHooks->LiveViewRunning()) {
         const int answer = window.ReportError(
-            _("Movies cannot be downloaded while live view is active.\naClose live view window and download movie?"),
+            _("Movies cannot be downloaded while live view is active.\nClose live view window and download movie?"),
             wxYES_NO | wxICON_WARNING, 0);
         if (answer != wxYES)
             return false;

@@ -183,6 +183,7 @@ void CalvexaWin::CameraShutdown(int reason)
     // Further shutdown events of this session, for instance while the box
     // below is up, change nothing.
     ++m_cameraSession;
+    m_liveViewHooks->CameraDisconnected();
     if (m_liveViewHooks->LiveViewRunning())
         m_liveViewHooks->CloseLiveViewWindow();
     EndCameraSession();

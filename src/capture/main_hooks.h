@@ -81,6 +81,14 @@ public:
     virtual void ExpMode(unsigned long /*mode*/) {}
     // The camera's movie switch (0 when it cannot be read), after each refresh of it.
     virtual void MovieSwitch(unsigned long /*value*/) {}
+    // A shot fired by the release has ended: `saved` when its picture was
+    // saved (on the computer or the card), false after a capture error or a
+    // failed download. Called after the main window's status line is set.
+    virtual void ShotEnded(bool /*saved*/) {}
+    // The camera went away; called before the live-view window is closed.
+    virtual void CameraDisconnected() {}
+    // The camera started or stopped recording a movie.
+    virtual void RecordingChanged() {}
 
     static LiveViewHooks& None();
 };

@@ -70,6 +70,8 @@ ShotRefusal CheckShotStart(const ShotStartInput& in)
         return ShotRefusal::Busy;
     if (!in.connected)
         return ShotRefusal::NotConnected;
+    if (in.recording)
+        return ShotRefusal::Recording;
     if (in.downloading)
         return ShotRefusal::Downloading;
     if (in.silentDriveSelected && !in.silentDriveShoots)

@@ -37,6 +37,7 @@ enum class ShotRefusal {
     Busy,            // a shot is in progress (a click may only end a bulb exposure)
     NotConnected,    // offer to reconnect
     Downloading,     // silently
+    Recording,       // silently: Release and Preview are disabled meanwhile
     SilentDrive,
     Bulb,
     MirrorLockupPressShutter,
@@ -44,11 +45,11 @@ enum class ShotRefusal {
 };
 
 // The message of a refusal that shows one; false for None, Busy,
-// NotConnected (which asks its own question) and Downloading.
+// NotConnected (which asks its own question), Downloading and Recording.
 bool RefusalMessage(ShotRefusal refusal, ShotMessage& message);
 
 // The checks before a release switches the shutter speed for an external
-// flash: busy, no camera, downloading, silent drive mode.
+// flash: busy, no camera, recording, downloading, silent drive mode.
 struct ShotStartInput {
     bool busy = false;
     bool connected = false;
@@ -57,6 +58,8 @@ struct ShotStartInput {
     bool silentDriveSelected = false;
     // The body shoots in silent drive mode when released from the computer.
     bool silentDriveShoots = false;
+    // The camera records a movie: a still would interrupt it.
+    bool recording = false;
 };
 ShotRefusal CheckShotStart(const ShotStartInput& in);
 

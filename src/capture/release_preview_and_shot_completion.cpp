@@ -67,6 +67,7 @@ ReleaseOutcome ShotMayStart(CalvexaWin& window)
     in.busy = window.m_busy;
     in.connected = camera != nullptr;
     in.downloading = camera && camera->IsDownloading();
+    in.recording = camera && camera->m_recording;
     in.silentDriveShoots = camera && SilentDriveShoots(*camera);
     if (window.m_driveModeChoice) {
         const int selection = window.m_driveModeChoice->GetSelection();
@@ -93,6 +94,8 @@ ReleaseOutcome ShotMayStart(CalvexaWin& window)
         return ReleaseOutcome::Refused;
     case ShotRefusal::Downloading:
         return ReleaseOutcome::Downloading;
+    case ShotRefusal::Recording:
+        return ReleaseOutcome::Refused;
     case ShotRefusal::SilentDrive:
         ShowShotMessage(window, ShotMessage::SilentDrive);
         return ReleaseOutcome::Refused;
@@ -338,6 +341,9 @@ ReleaseOutcome CalvexaWin::ReleaseShutter()
         // The run's settings reach the camera before the shutter fires.
         DisableShotControls(*this);
         ApplyBracketShot(*this);
+        // Unticking the box is how a run is ended after the shot under way.
+        if (wxWindow* check = FindWindow(ID_AUTO_BRACKET_CHECKBOX); check && m_autoBracketIndex > 0)
+            check->Enable(true);
         PublishSnapshot();
         m_releaseTime = time(nullptr);
         m_camera->Release();
@@ -511,6 +517,7 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     } else {
         m_reviewHooks->UpdateImagePreview(nullptr, 0, 0);
     }
+    m_liveViewHooks->ShotEnded(!caption.failed);
     // Once the shot has ended and the picture is shown behind it.
     if (!caption.boxText.empty())
         ReportError(caption.boxText, wxOK | wxICON_ERROR, 0);
@@ -528,6 +535,7 @@ void CalvexaWin::OnJobStatusEvent(wxCommandEvent& event)
     FinishedTakingPhoto();
     m_sequenceHooks->TakeNextAutoBracketShot(text);
     m_sequenceHooks->TimeLapseFinishedTakingPhoto();
+    m_liveViewHooks->ShotEnded(true);
 }
 
 void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
@@ -558,10 +566,14 @@ void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
     if (!report.boxText.empty())
         ReportError(report.boxText, wxOK | wxICON_ERROR, 0);
     SetShotStatus(*this, report.statusText);
+    m_liveViewHooks->ShotEnded(false);
 }
 
 void CalvexaWin::OnUpdateSettingsEvent(wxCommandEvent& event)
 {
+    // Also during a shot or a download, which drop the settings refresh.
+    if (event.GetInt() == static_cast<int>(kEdsPropID_Record))
+        m_liveViewHooks->RecordingChanged();
     UpdateSettings(event.GetInt());
 }
 

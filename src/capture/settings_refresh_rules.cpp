@@ -30,7 +30,7 @@ const GroupIds kGroupIds[] = {
     {kGroupColorTemp, {kEdsPropID_ColorTemperature, 0}},
     {kGroupMetering, {kEdsPropID_MeteringMode, kEdsPropID_AEMode}},
     {kGroupDrive, {kEdsPropID_DriveMode, kEdsPropID_AEMode}},
-    {kGroupFocus, {kEdsPropID_AFMode, 0}},
+    {kGroupFocus, {kEdsPropID_AFMode, kLiveViewFocusModeProperty}},
     {kGroupPictureStyle, {kEdsPropID_PictureStyle, 0}},
     {kGroupSizeQuality, {kEdsPropID_ImageQuality, 0}},
     {kGroupMovieSize, {kMovieSizeProperty, 0}},

@@ -55,7 +55,7 @@ enum RefreshGroup {
     kGroupColorTemp,         // 0x107
     kGroupMetering,          // 0x403, 0x400
     kGroupDrive,             // 0x401, 0x400
-    kGroupFocus,             // 0x404
+    kGroupFocus,             // 0x404, 0x50E (live-view focus mode)
     kGroupPictureStyle,      // 0x114
     kGroupSizeQuality,       // 0x100
     kGroupMovieSize,         // 0x1000423

@@ -155,7 +155,7 @@ void CEvfDialog::OnEvfZoomCheckboxClick(wxCommandEvent& /*event*/)
         if (camera->GetProperty(kEdsPropID_Evf_AFMode, afMode) && afMode == kEvfAfFaceDetect) {
             if (wxMessageBox(_("Live view cannot be zoomed when 'live face detect' AF is selected.\nDo you want "
                                "to switch to 'live' AF mode?"),
-                             "Calvexa for Mac", wxYES_NO | wxICON_QUESTION) == wxYES)
+                             "Calvexa for Mac", wxYES_NO | wxICON_QUESTION, this) == wxYES)
                 camera->SetProperty(kEdsPropID_Evf_AFMode, kEvfAfLive);
             m_zoomed = false;
             m_zoomCheckBox->SetValue(false);
@@ -285,9 +285,28 @@ void CEvfDialog::OnFocusStacking(wxCommandEvent& /*event*/)
     dialog.m_numShots = ms_focusStackingNumShots;
     dialog.Create(this, ID_FOCUS_STACKING_DIALOG, _("Focus Stacking"), wxDefaultPosition, wxSize(400, 300),
                   wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+    // The main window's boxes about the stack's shots belong to the dialog,
+    // which is modal over everything else.
+    wxWindow* messageParent = m_mainWindow ? m_mainWindow->m_messageParent : nullptr;
+    if (m_mainWindow)
+        m_mainWindow->m_messageParent = &dialog;
     if (dialog.ShowModal() == wxID_OK) {
         ms_focusStackingSteps = dialog.m_steps;
         ms_focusStackingNumShots = dialog.m_numShots;
     }
+    if (m_mainWindow)
+        m_mainWindow->m_messageParent = messageParent;
     m_focusStackingDialog = nullptr;
+}
+
+void CEvfDialog::ShotEnded(bool saved)
+{
+    if (m_focusStackingDialog)
+        m_focusStackingDialog->ShotEnded(saved);
+}
+
+void CEvfDialog::CameraDisconnected()
+{
+    if (m_focusStackingDialog)
+        m_focusStackingDialog->CameraDisconnected();
 }

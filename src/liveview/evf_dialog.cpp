@@ -4,6 +4,7 @@
 
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
+#include "liveview/evf_geometry.h"
 #include "liveview/evf_movie_rules.h"
 #include "liveview/evf_rules.h"
 #include "liveview/evf_timer_pace.h"
@@ -125,14 +126,38 @@ bool CEvfDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption
     CreateControls();
     // The row of controls under the picture is wider on some themes than the
     // stored window size: the window never gets narrower than that row, so
-    // the histogram and the focus buttons stay whole.
+    // the histogram and the focus buttons stay whole. Nor does it get so low
+    // that the picture above the row shrinks to a strip.
+    m_evfBitmap->SetMinSize(wxSize(-1, kEvfMinPictureHeight));
     const wxSize smallest = ClientToWindowSize(GetSizer()->GetMinSize());
     SetMinSize(smallest);
     wxSize now = GetSize();
     now.IncTo(smallest);
     SetSize(now);
     Centre(wxBOTH);
+    m_normalRect = GetRect();
+    Bind(wxEVT_SIZE, &CEvfDialog::KeepNormalRect, this);
+    Bind(wxEVT_MOVE, &CEvfDialog::KeepNormalRect, this);
     return true;
+}
+
+void CEvfDialog::KeepNormalRect(wxEvent& event)
+{
+    event.Skip();
+    // The move to the screen's corner arrives before the window knows that
+    // it is maximised: the state is asked once the events of the change are
+    // all in.
+    CallAfter([this] {
+        if (!IsMaximized() && !IsIconized() && !IsFullScreen())
+            m_normalRect = wxRect(GetScreenPosition(), GetSize());
+    });
+}
+
+wxRect CEvfDialog::NormalRect()
+{
+    if (!IsMaximized() && !IsIconized() && !IsFullScreen())
+        m_normalRect = wxRect(GetScreenPosition(), GetSize());
+    return m_normalRect;
 }
 
 void CEvfDialog::CreateControls()
@@ -256,6 +281,7 @@ void CEvfDialog::ShowEvf()
 
     m_histogramAllowed = camera->EvfAllowHistogram();
     m_histogramCheckBox->Show(m_histogramAllowed);
+    m_histogramCheckBox->Enable(ms_showControls);
     UpdateGuiState();
     if (m_mainWindow)
         m_mainWindow->UpdateSettings(kAfModeProperty);
@@ -317,8 +343,7 @@ void CEvfDialog::OnCloseWindow(wxCloseEvent& event)
     m_evfShown = false;
     if (m_mainWindow)
         m_mainWindow->UpdateSettings(kAfModeProperty);
-    if (!IsMaximized() && !IsIconized())
-        ms_windowPos = wxRect(GetScreenPosition(), GetSize());
+    ms_windowPos = NormalRect();
     // The dialog's own close handling hides it.
     event.Skip();
 }

@@ -88,6 +88,9 @@ public:
     // hidden, never destroyed.
     void OnCloseWindow(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
+    // The window's place and size when it was last neither maximised nor
+    // iconised: what is stored for the next start.
+    wxRect NormalRect();
     // Esc from the keyboard shortcut table: closes as the close box does.
     void OnEscape(wxCommandEvent& event);
 
@@ -156,6 +159,13 @@ public:
     // ----- LiveViewHooks, for the main window's capture and movie code
     bool LiveViewRunning() override { return m_evfRunning; }
     void CloseLiveViewWindow() override { Close(false); }
+    void ShotEnded(bool saved) override;
+    void CameraDisconnected() override;
+    void RecordingChanged() override
+    {
+        if (m_evfShown)
+            UpdateGuiState();
+    }
 
     MyBitmapStatic* m_evfBitmap;
     MyBitmapStatic* m_navigatorBitmap;
@@ -193,6 +203,8 @@ public:
     bool m_showLevel;
 
 private:
+    void KeepNormalRect(wxEvent& event);
+    wxRect m_normalRect;
     void ReleaseEvfReferences();
     // Stop, focus mode, start; true when the start command was taken.
     bool StartEvfAf(EdsUInt32 afMode);

@@ -146,7 +146,8 @@ void CEvfDialog::DrawEvf(bool unavailable)
     } else if (m_evfHistogramBitmap->IsShown()) {
         m_evfHistogramBitmap->Hide();
     }
-    m_histogramCheckBox->Enable(!m_zoomed);
+    // With the controls hidden no histogram is drawn, whatever the box says.
+    m_histogramCheckBox->Enable(!m_zoomed && ms_showControls);
 
     const wxSize ns = m_navigatorBitmap->GetClientSize();
     const EvfNavigatorGeometry g =

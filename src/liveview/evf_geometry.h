@@ -12,6 +12,10 @@
 
 class CCamera;
 
+// The live picture is never drawn lower than this (pixels): the window keeps
+// a height at which the picture stays usable above the row of controls.
+constexpr int kEvfMinPictureHeight = 240;
+
 // Picture turn in degrees for the main window's orientation setting (0
 // landscape, 1 portrait counter-clockwise, 2 portrait clockwise, 3 inverted,
 // 4 sensor).

@@ -1,5 +1,7 @@
 #include "liveview/evf_render.h"
 
+#include "liveview/evf_rules.h"
+
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
@@ -51,10 +53,9 @@ static void DrawUnavailableTextImpl(wxDC& dc, wxSize size)
     dc.SetTextForeground(*wxGREEN);
     const int th = dc.GetTextExtent("Wtyjg").y;
     const int y0 = (size.y - 3 * th) / 2;
-    dc.DrawText(_("Remote live view is not available when video and digital zoom are selected"), 3, y0);
-    dc.DrawText(_("The live view can be viewed on the camera's LCD"), 3, y0 + th);
-    dc.DrawText(_("Alternatively Cmd+Click in this window to select a different video setting"), 3,
-                y0 + 2 * th);
+    const std::array<wxString, 3> lines = EvfUnavailableLines();
+    for (size_t i = 0; i < lines.size(); ++i)
+        dc.DrawText(lines[i], 3, y0 + static_cast<int>(i) * th);
 }
 
 wxImage EvfUnavailableScreen(int w, int h)

@@ -2,6 +2,8 @@
 
 #include "camera/camera.h"
 
+#include <wx/intl.h>
+
 #include <algorithm>
 
 int EvfTimerInterval(int storedMs)
@@ -61,6 +63,13 @@ bool VideoButtonShown(const EvfGuiInput& in, const CCamera& c)
     return true;
 }
 }  // namespace
+
+std::array<wxString, 3> EvfUnavailableLines()
+{
+    return {_("Remote live view is not available when video and digital zoom are selected"),
+            _("The live view can be viewed on the camera's LCD"),
+            _("Alternatively right-click in this window to select a different video setting")};
+}
 
 EvfGuiState EvfGuiStateFor(const EvfGuiInput& in, const CCamera& models)
 {

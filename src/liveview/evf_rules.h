@@ -5,6 +5,10 @@
 
 #include "sdk/camera_sdk.h"
 
+#include <wx/string.h>
+
+#include <array>
+
 class CCamera;
 
 // The frame timer never runs faster than this.
@@ -39,6 +43,10 @@ EvfDownloadAction EvfDownloadActionFor(EdsError result, bool videoMode, int movi
 
 // A digital-zoom movie format (upper 16 bits 0x0C20).
 bool EvfDigitalZoomFormat(int movieSize);
+
+// The three lines shown in place of the picture in a digital-zoom movie
+// format; the last names the gesture that opens the movie formats.
+std::array<wxString, 3> EvfUnavailableLines();
 
 // The movie buttons and the shooting buttons for the camera's state.
 struct EvfGuiInput {

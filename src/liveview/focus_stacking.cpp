@@ -18,13 +18,22 @@ FocusStackingSequence::FocusStackingSequence(FocusStackingEnv env) : m_env(std::
 void FocusStackingSequence::Fire(int shot, int total)
 {
     m_status = wxString::Format(_("Taking shot %d of %d"), shot, total);
+    m_shotUnderWay = shot;
+    m_shotTotal = total;
     if (m_env.release())
         return;
     // Stepping on after a shot that was never taken would leave a gap in
     // the stack that nobody notices.
+    Fail(shot, total);
+}
+
+void FocusStackingSequence::Fail(int shot, int total)
+{
     m_status = wxString::Format(_("Release failed at shot %d of %d"), shot, total);
     m_button = _("Start");
     m_shotsRemaining = -1;
+    m_shotUnderWay = 0;
+    m_failed = true;
 }
 
 void FocusStackingSequence::StartOrStop(int numShots)
@@ -34,6 +43,7 @@ void FocusStackingSequence::StartOrStop(int numShots)
     if (m_shotsRemaining < 0) {
         m_shotsRemaining = numShots - 1;
         m_frameCount = 0;
+        m_failed = false;
         m_button = _("Stop");
         Fire(numShots - m_shotsRemaining, numShots);
         return;
@@ -41,16 +51,46 @@ void FocusStackingSequence::StartOrStop(int numShots)
     m_status = _("Sequence aborted by user");
     m_button = _("Start");
     m_shotsRemaining = -1;
+    m_shotUnderWay = 0;
+}
+
+void FocusStackingSequence::ShotEnded(bool saved)
+{
+    if (!Running() || m_shotUnderWay == 0)
+        return;
+    if (!saved) {
+        Fail(m_shotUnderWay, m_shotTotal);
+        return;
+    }
+    m_shotUnderWay = 0;
+    m_frameCount = 0;
+}
+
+void FocusStackingSequence::CameraDisconnected()
+{
+    // The shot under way is lost with the camera: that is what the user
+    // needs to hear, more than the shot that failed with it.
+    if (!Running() && !m_failed)
+        return;
+    m_failed = false;
+    m_status = _("Camera disconnected");
+    m_button = _("Start");
+    m_shotsRemaining = -1;
+    m_shotUnderWay = 0;
 }
 
 void FocusStackingSequence::Frame(int numShots, int stepIndex)
 {
     if (!m_env.cameraConnected()) {
         m_shotsRemaining = 0;
+        m_shotUnderWay = 0;
         m_status = _("Camera not connected");
         m_button = _("Start");
         return;
     }
+    // The lens moves on only once the picture at this position is saved.
+    if (m_shotUnderWay != 0)
+        return;
     if (m_shotsRemaining > 0) {
         if (++m_frameCount <= 4)
             return;

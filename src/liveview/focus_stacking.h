@@ -28,10 +28,19 @@ public:
     // The Start / Stop button: starts a series of `numShots` (firing the
     // first shot at the current focus) or stops the running one.
     void StartOrStop(int numShots);
-    // One drawn live-view frame: on the fifth after a shot, a lens step of
-    // choice entry `stepIndex` and the next shot. `numShots` is the spin
-    // control's value now (it changes the numbers shown, not the shots left).
+    // One drawn live-view frame: on the fifth after a shot's picture was
+    // saved, a lens step of choice entry `stepIndex` and the next shot.
+    // `numShots` is the spin control's value now (it changes the numbers
+    // shown, not the shots left).
     void Frame(int numShots, int stepIndex);
+    // The shot fired last has ended: `saved` when its picture was saved. A
+    // shot that came to nothing (a capture error, a lost picture) ends the
+    // series as a refused release does; nothing happens when no shot of the
+    // series is under way.
+    void ShotEnded(bool saved);
+    // The camera went away: a running series, or one that has just failed
+    // a shot, ends and says so.
+    void CameraDisconnected();
 
     bool Running() const { return m_shotsRemaining >= 0; }
     // Shots still to take after the last one fired; -1 when none runs.
@@ -39,14 +48,22 @@ public:
     const wxString& Status() const { return m_status; }
     // The label of the Start / Stop button.
     const wxString& ButtonLabel() const { return m_button; }
+    // The series ended because a shot was not taken; Status() says which.
+    bool Failed() const { return m_failed; }
 
 private:
     // Fires shot `shot` of `total`; a refused or failed shot ends the series.
     void Fire(int shot, int total);
+    void Fail(int shot, int total);
 
     FocusStackingEnv m_env;
     int m_shotsRemaining = -1;
     int m_frameCount = 0;
+    // The shot fired last and the total shown then; 0 when no shot is
+    // under way (its picture is saved, or the series has ended).
+    int m_shotUnderWay = 0;
+    int m_shotTotal = 0;
+    bool m_failed = false;
     wxString m_status;
     wxString m_button;
 };

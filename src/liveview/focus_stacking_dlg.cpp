@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(FocusStackingDialog, wxDialog);
 
@@ -134,8 +135,14 @@ bool FocusStackingDialog::Release()
 
 void FocusStackingDialog::ShowSequence()
 {
-    if (m_statusText->GetLabel() != m_sequence->Status())
+    if (m_statusText->GetLabel() != m_sequence->Status()) {
         m_statusText->SetLabel(m_sequence->Status());
+        // A stack with a hole is also named where the main window reports
+        // its shots.
+        CalvexaWin* main = m_liveViewWindow ? m_liveViewWindow->m_mainWindow : nullptr;
+        if (m_sequence->Failed() && main && main->m_statusBar)
+            main->m_statusBar->SetStatusText(m_sequence->Status(), 0);
+    }
     if (m_startButton->GetLabel() != m_sequence->ButtonLabel())
         m_startButton->SetLabel(m_sequence->ButtonLabel());
 }
@@ -143,6 +150,18 @@ void FocusStackingDialog::ShowSequence()
 void FocusStackingDialog::DrawEvf()
 {
     m_sequence->Frame(m_shotsSpinCtrl->GetValue(), m_stepChoice->GetSelection());
+    ShowSequence();
+}
+
+void FocusStackingDialog::ShotEnded(bool saved)
+{
+    m_sequence->ShotEnded(saved);
+    ShowSequence();
+}
+
+void FocusStackingDialog::CameraDisconnected()
+{
+    m_sequence->CameraDisconnected();
     ShowSequence();
 }
 
@@ -156,7 +175,7 @@ void FocusStackingDialog::OnCloseButtonClick(wxCommandEvent& /*event*/)
 {
     if (m_sequence->ShotsRemaining() > 0 &&
         wxMessageBox(_("Do you wish to cancel the focus stacking sequence?"), "Calvexa for Mac",
-                     wxYES_NO | wxICON_QUESTION) != wxYES)
+                     wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return;
     m_steps = m_stepChoice->GetSelection();
     m_numShots = m_shotsSpinCtrl->GetValue();

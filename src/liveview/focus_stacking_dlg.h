@@ -41,6 +41,10 @@ public:
 
     // The per-frame step of a running series.
     void DrawEvf();
+    // The shot under way has ended (see FocusStackingSequence::ShotEnded).
+    void ShotEnded(bool saved);
+    // The camera went away: the series ends with "Camera disconnected".
+    void CameraDisconnected();
 
     void OnEvfNear3ButtonClick(wxCommandEvent& event);
     void OnEvfNear2ButtonClick(wxCommandEvent& event);

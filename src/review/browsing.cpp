@@ -22,12 +22,20 @@ std::vector<int> BrowseOrder(int position, int count, int step)
 wxString BrowseStatusText(int position, int count, const wxString& path, const wxString& summary)
 {
     // The path is appended after the numbers are filled in: it is no format.
-    return wxString::Format(_("Image %d of %d: "), position + 1, count) + path + _(" - ") + summary;
+    wxString text = wxString::Format(_("Image %d of %d: "), position + 1, count) + path;
+    if (!summary.empty())
+        text += _(" - ") + summary;
+    return text;
 }
 
 wxString CannotReadText(const wxString& path)
 {
     return _("Cannot read ") + path;
+}
+
+wxString SkippedStatusText(const wxString& unreadablePath, const wxString& shownStatus)
+{
+    return CannotReadText(unreadablePath) + _("; ") + shownStatus;
 }
 
 wxString CaptionText(bool pictureHeld, int currentImage, int count, const wxString& path)
@@ -106,6 +114,9 @@ RenameRefusal CheckNewName(const RenamePath& file, const wxString& typed,
                           wxPATH_NATIVE);
     if (typed.Contains(slash))
         return RenameRefusal::Slash;
+    // ".jpg" would become the hidden file ".jpg.jpg".
+    if (typed.StartsWith(wxS(".")))
+        return RenameRefusal::InvalidName;
     if (!typedExtension.empty() && !typedExtension.IsSameAs(file.extension, false))
         return RenameRefusal::ExtensionChanged;
 

@@ -26,11 +26,16 @@ inline bool IsListPosition(int index, size_t count)
 }
 
 // Status field 0 for entry `position` (0-based) of `count`: "Image 2 of 3: ",
-// the path as it is (a "%" in it stays a "%"), " - " and the exposure summary.
+// the path as it is (a "%" in it stays a "%"), then " - " and the exposure
+// summary when the file has one.
 wxString BrowseStatusText(int position, int count, const wxString& path, const wxString& summary);
 
 // Status field 0 when the file of an entry cannot be read.
 wxString CannotReadText(const wxString& path);
+
+// Status field 0 when a step passed over an unreadable entry and shows
+// another: the notice, then the shown entry's own BrowseStatusText.
+wxString SkippedStatusText(const wxString& unreadablePath, const wxString& shownStatus);
 
 // The line the full-screen viewer paints: "Calvexa for Mac" with no picture,
 // "[3 of 5]: IMG_0003.JPG" for a list entry (the file's name without its
@@ -46,7 +51,7 @@ wxString DeleteErrorText(const wxString& path);
 // Why a typed new name is refused, in the order the checks run.
 enum class RenameRefusal {
     None,
-    InvalidName,        // empty, ".", "..", or holding a control character
+    InvalidName,        // empty, starting with ".", or holding a control character
     Slash,              // holds a "/"
     ExtensionChanged,   // another extension than the file's, case ignored
     TargetExists,       // something already exists at the new path

@@ -68,12 +68,9 @@ wxBitmap* CalvexaWin::GetPreview(wxWindow* /*window*/, int width, int height, Hi
     PreparedPreview prepared = PreparePreview(m_displayJpeg, m_displayJpegSize, options);
     histogram = prepared.histogram;
     if (prepared.failed) {
-        // Remembered before the box opens: the window may be resized while
-        // it is up.
-        m_previewFailure.Remember(m_displayJpeg, m_displayJpegSize);
-        const wxString error = prepared.message.empty() ? _("Error reading JPEG")
-                                                        : _("Error reading JPEG:\n") + prepared.message;
-        ReportError(error, wxOK | wxICON_ERROR, 0);
+        // Stepping onto a damaged file is no action that deserves a box: the
+        // pane says it in the picture's place (SizePreview).
+        m_previewFailure.Remember(m_displayJpeg, m_displayJpegSize, prepared.message);
         return nullptr;
     }
     m_previewFailure.Forget();
@@ -108,10 +105,13 @@ void CalvexaWin::SizePreview()
     wxBitmap* preview =
         GetPreview(this, pane.x, pane.y, histogram, m_highlightBlink ? &warning : nullptr, false);
     DisplayBitMap(preview, warning, histogram);
-    // Bytes that gave no picture without a decoding error (that has had its
-    // box) are no JPEG image: the pane names the file instead of staying blank.
-    if (!preview && m_displayJpeg && !m_previewFailure.Matches(m_displayJpeg, m_displayJpegSize))
-        m_imageView->SetMessage(NotJpegPaneText(m_displayExif.m_pathname));
+    // Bytes that gave no picture are damaged (the decoder's error) or no JPEG
+    // image at all: the pane says which instead of staying blank.
+    if (!preview && m_displayJpeg) {
+        m_imageView->SetMessage(m_previewFailure.Matches(m_displayJpeg, m_displayJpegSize)
+                                    ? DamagedJpegPaneText(m_previewFailure.Message())
+                                    : NotJpegPaneText(m_displayExif.m_pathname));
+    }
     m_previewKey = key;
     m_previewKeyValid = true;
 }

@@ -211,6 +211,11 @@ bool PreviewableImageData(const unsigned char* data, unsigned long size)
     return data[0] == 'I' && data[1] == 'I' && data[2] == '*' && data[3] == 0;
 }
 
+wxString DamagedJpegPaneText(const wxString& decoderMessage)
+{
+    return decoderMessage.empty() ? _("Error reading JPEG") : _("Error reading JPEG:\n") + decoderMessage;
+}
+
 wxString NotJpegPaneText(const wxString& path)
 {
     wxString name = path.AfterLast('/');
@@ -275,11 +280,12 @@ bool JpegFailureMemo::Matches(const unsigned char* data, unsigned long size) con
     return data && m_data == data && m_size == size && m_hash == Hash(data, size);
 }
 
-void JpegFailureMemo::Remember(const unsigned char* data, unsigned long size)
+void JpegFailureMemo::Remember(const unsigned char* data, unsigned long size, const wxString& message)
 {
     m_data = data;
     m_size = size;
     m_hash = data ? Hash(data, size) : 0;
+    m_message = message;
 }
 
 void JpegFailureMemo::Forget()
@@ -287,4 +293,5 @@ void JpegFailureMemo::Forget()
     m_data = nullptr;
     m_size = 0;
     m_hash = 0;
+    m_message.clear();
 }

@@ -162,6 +162,11 @@ bool PreviewableImageData(const unsigned char* data, unsigned long size);
 // "Cannot display <file name>: not a JPEG image" (the name without its folder).
 wxString NotJpegPaneText(const wxString& path);
 
+// What the pane says in the picture's place for JPEG bytes that do not decode
+// (a damaged or cut-off file): "Error reading JPEG", then ":", a line break
+// and the decoder's message when there is one.
+wxString DamagedJpegPaneText(const wxString& decoderMessage);
+
 // What the pane's picture was made from. Equal keys give the same picture, so
 // a pane whose key has not changed needs no new render.
 struct PreviewKey {
@@ -198,15 +203,17 @@ PreparedPreview PreparePreview(const unsigned char* jpeg, unsigned long size, co
 // pixel at (x, y) of the picture when the point lies on it.
 wxString ColourReadout(const wxImage& picture, int x, int y);
 
-// Remembers the JPEG bytes whose decoding failed, so that the failure is
-// reported once per image and not again at every resize. The bytes are
+// Remembers the JPEG bytes whose decoding failed, and what the decoder said,
+// so that they are not decoded again at every resize. The bytes are
 // recognised by address, count and a hash of their content, so bytes that
 // happen to reuse the address of freed ones are not mistaken for them.
 class JpegFailureMemo {
 public:
     bool Matches(const unsigned char* data, unsigned long size) const;
-    void Remember(const unsigned char* data, unsigned long size);
+    void Remember(const unsigned char* data, unsigned long size, const wxString& message = wxString());
     void Forget();
+    // The decoder's message about the remembered bytes; empty when it gave none.
+    const wxString& Message() const { return m_message; }
 
 private:
     static std::uint64_t Hash(const unsigned char* data, unsigned long size);
@@ -214,4 +221,5 @@ private:
     const unsigned char* m_data = nullptr;
     unsigned long m_size = 0;
     std::uint64_t m_hash = 0;
+    wxString m_message;
 };

@@ -161,10 +161,9 @@ void CalvexaWin::DisplayImage(int position, int step, bool pictureGone)
         m_currentImage = shown;
         SetDisplayJpeg(bytes);
         m_displayExif = entry;
-        SetStatusField0(*this, unreadable.empty()
-                                   ? BrowseStatusText(shown, count, m_displayExif.m_pathname,
-                                                      m_displayExif.GetExposureSummary())
-                                   : CannotReadText(unreadable));
+        const wxString status =
+            BrowseStatusText(shown, count, m_displayExif.m_pathname, m_displayExif.GetExposureSummary());
+        SetStatusField0(*this, unreadable.empty() ? status : SkippedStatusText(unreadable, status));
         m_displayOrientation = m_displayExif.m_orientation;
         if (m_fullScreen && m_fullScreenDlg)
             m_photoboothHooks->DisplayJpeg();

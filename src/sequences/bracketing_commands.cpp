@@ -158,8 +158,9 @@ void CalvexaWin::InstallSequenceHooks()
 void CalvexaWin::OnAutoBracketCheckboxClick(wxCommandEvent& event)
 {
     m_autoBracket = event.GetInt() != 0;
+    // A run's table is fixed while it runs: its settings wait for its end.
     if (m_autoBracketSettingsButton)
-        m_autoBracketSettingsButton->Enable(m_autoBracket);
+        m_autoBracketSettingsButton->Enable(m_autoBracket && m_autoBracketIndex < 1);
 }
 
 void CalvexaWin::OnAutoBracketSettingsButtonClick(wxCommandEvent& /*event*/)

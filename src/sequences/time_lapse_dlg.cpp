@@ -24,9 +24,9 @@ namespace {
 
 const char* const kCaption = "Calvexa for Mac";
 
-void ShowErrorBox(const wxString& message)
+void ShowErrorBox(const wxString& message, wxWindow* parent)
 {
-    wxMessageBox(message, kCaption, wxOK | wxICON_ERROR, nullptr);
+    wxMessageBox(message, kCaption, wxOK | wxICON_ERROR, parent);
 }
 
 wxArrayString Numbers(int count)
@@ -246,7 +246,11 @@ TimeLapseWorld CTimeLapseDlg::World()
     world.release = [this] {
         return m_mainWindow && m_mainWindow->ReleaseShutter() == ReleaseOutcome::Started;
     };
-    world.showError = ShowErrorBox;
+    world.showError = [this](const wxString& message) {
+        // A series stopped before the box shows it while the box is up.
+        EnableDisable();
+        ShowErrorBox(message, this);
+    };
     return world;
 }
 
@@ -372,7 +376,7 @@ void CTimeLapseDlg::OnStartButtonClick(wxCommandEvent& /*event*/)
     m_interval = m_intervalSpin->GetValue();
     TimeLapseStart start;
     if (!ReadStart(start))
-        ShowErrorBox(_("Error starting time lapse sequence"));
+        ShowErrorBox(_("Error starting time lapse sequence"), this);
     else if (m_schedule.Start(start) && m_schedule.DueNow()) {
         wxTimerEvent tick(m_timer);
         OnTimer(tick);
@@ -475,7 +479,7 @@ void CTimeLapseDlg::Closing(bool veto, wxCloseEvent* event)
     const bool mayRefuse = !event || veto;
     if (m_schedule.Running() && mayRefuse &&
         wxMessageBox(_("Do you wish to cancel the current time lapse sequence?"), kCaption,
-                     wxYES_NO | wxICON_QUESTION, nullptr) != wxYES) {
+                     wxYES_NO | wxICON_QUESTION, this) != wxYES) {
         if (event)
             event->Veto();
         return;

@@ -6,8 +6,10 @@
 
 namespace {
 
-// Camera error codes that end a series: no card, card full.
+// Camera error codes that end a series: no card (as the camera reports it,
+// and as the release answers without a card), card full.
 const int kErrorNoCard = 135;
+const int kErrorReleaseNoCard = 0x8D06;
 const int kErrorCardFull = 42;
 
 wxString TimeOfDayPrefix(time_t when)
@@ -88,7 +90,7 @@ wxString TimeLapseSchedule::Tick()
             m_running = false;
         } else {
             const time_t now2 = m_world.now();
-            if (m_takingPhoto || m_world.bracketingRunning()) {
+            if (m_takingPhoto || m_showingError || m_world.bracketingRunning()) {
                 text = wxString::Format(_("Taking photo %d"), m_shotsTaken);
             } else if (m_nextShotTime - now2 > 0) {
                 text = wxString::Format(_("%d secs until next shot"), static_cast<int>(m_nextShotTime - now2));
@@ -153,12 +155,17 @@ bool TimeLapseSchedule::CameraError(int code)
 {
     if (m_takingPhoto)
         GiveUpShot(wxString::Format(_(", shot %d failed: camera error %d"), m_shotsTaken, code));
-    if (code != kErrorNoCard && code != kErrorCardFull)
+    const bool noCard = code == kErrorNoCard || code == kErrorReleaseNoCard;
+    if (!noCard && code != kErrorCardFull)
         return false;
-    m_world.showError(code == kErrorNoCard ? _("Error: no CF card") : _("Error: CF card full"));
-    // Only a running series is stopped; the error never starts one.
-    if (!m_running)
-        return false;
+    // The series stops before the box opens: the box runs an event loop in
+    // which ticks and further camera errors go on arriving.
+    const bool stopped = m_running;
     Stop();
-    return true;
+    if (!m_showingError) {
+        m_showingError = true;
+        m_world.showError(noCard ? _("Error: no CF card") : _("Error: CF card full"));
+        m_showingError = false;
+    }
+    return stopped;
 }

@@ -76,8 +76,9 @@ public:
         m_shotCounted = false;
     }
     // A camera error with its code. A shot under way is given up and not
-    // counted; no card (135) and card full (42) also show their message and
-    // stop a running series. Returns true when the series was stopped.
+    // counted; no card (135, or 0x8D06 from the release) and card full (42)
+    // also stop a running series and then show their message, one box at a
+    // time. Returns true when the series was stopped.
     bool CameraError(int code);
 
     // The dialog opens: nothing runs, nothing is under way.
@@ -115,4 +116,6 @@ private:
     bool m_shotCounted = false;
     // Why the last shot was not taken; shown until a shot starts.
     wxString m_failure;
+    // A card error's box is up; no shot fires and no second box opens.
+    bool m_showingError = false;
 };

@@ -68,6 +68,11 @@ TEST(ControlLine, ParsesEachCommandAndRefusesBadLines)
         {"fail EdsDownload 1 0", false, ControlCommand::None, nullptr},
         {"fail Download 1 0x8C", false, ControlCommand::None, nullptr},
         {"fail EdsDownload 1 0x8C 1 2", false, ControlCommand::None, nullptr},
+        {"clear", true, ControlCommand::Clear, [](const ControlCommand& c) { EXPECT_EQ("", c.call); }},
+        {"clear EdsDownload", true, ControlCommand::Clear,
+         [](const ControlCommand& c) { EXPECT_EQ("EdsDownload", c.call); }},
+        {"clear Download", false, ControlCommand::None, nullptr},
+        {"clear EdsDownload 1", false, ControlCommand::None, nullptr},
         {"delay EdsDownload 3000", true, ControlCommand::Delay,
          [](const ControlCommand& c) {
              EXPECT_EQ("EdsDownload", c.call);
@@ -122,6 +127,34 @@ TEST(ControlLine, ParsesEachCommandAndRefusesBadLines)
         if (row.check)
             row.check(command);
     }
+}
+
+// "fail ... always" ends with "clear" for that call (others keep failing),
+// or with "clear" alone for every call.
+TEST_F(SimTest, ClearEndsAlwaysFailures)
+{
+    EdsCameraRef camera = Open();
+    const auto run = [](const std::string& line) {
+        ControlCommand command;
+        std::string error;
+        ASSERT_TRUE(sim::ParseControlLine(line, command, error)) << error;
+        EXPECT_EQ("", sim::RunControlCommand(command)) << line;
+    };
+    const auto battery = [camera] {
+        EdsInt32 level = 0;
+        return EdsGetPropertyData(camera, kEdsPropID_BatteryLevel, 0, sizeof level, &level);
+    };
+    const auto lock = [camera] { return EdsSendStatusCommand(camera, kEdsCameraStatusCommand_UILock, 0); };
+    run("fail EdsGetPropertyData always 0x8C");
+    run("fail EdsSendStatusCommand always 0x81 0");
+    EXPECT_EQ(0x8Cu, battery());
+    EXPECT_EQ(0x8Cu, battery());
+    run("clear EdsGetPropertyData");
+    EXPECT_EQ(EDS_ERR_OK, battery());
+    EXPECT_EQ(0x81u, lock());
+    run("clear");
+    EXPECT_EQ(EDS_ERR_OK, lock());
+    EdsSendStatusCommand(camera, kEdsCameraStatusCommand_UIUnLock, 0);
 }
 
 // A temporary folder with the control file or pipe in it, named by

@@ -352,6 +352,49 @@ TEST_F(Transfer, ThumbnailOfAShotIsASmallJpeg)
     EdsRelease(item);
 }
 
+// Exposure times and the lens's focus position as the file records them:
+// times from 0.3 s in tenths (as the body writes them), shorter ones as
+// fractions of a second; the focus position in the maker note.
+TEST_F(Transfer, ShotRecordsItsExposureTimeAndLensPosition)
+{
+    Open();
+    sim::SetPropertyValue(id_, kEdsPropID_AEMode, 3, false);
+    ASSERT_EQ(EDS_ERR_OK, SetU32(kEdsPropID_Evf_OutputDevice, 2));
+    const struct {
+        uint32_t tv;
+        uint32_t num, den;
+        int lensSteps;  // far steps of 25 before the shot
+    } rows[] = {
+        {0x38, 10, 10, 0}, {0x3b, 8, 10, 1}, {0x35, 13, 10, 0}, {0x3d, 6, 10, 2}, {0x40, 5, 10, 0},
+        {0x43, 4, 10, 0},  {0x45, 3, 10, 0}, {0x48, 1, 4, 1},   {0x70, 1, 125, 0}, {0x30, 20, 10, 0},
+    };
+    int lens = 500;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tv);
+        ASSERT_EQ(EDS_ERR_OK, SetU32(kEdsPropID_Tv, row.tv));
+        for (int i = 0; i < row.lensSteps; ++i) {
+            ASSERT_EQ(EDS_ERR_OK, EdsSendCommand(camera_, kEdsCameraCommand_DriveLensEvf, 0x8003));
+            lens += 25;
+        }
+        ObjectSink sink;
+        sink.keep = true;
+        Shoot(sink, kEdsSaveTo_Host, 1);
+        std::vector<uint8_t> jpeg = Fetch(sink.kept.at(0));
+        sink.ReleaseKept();
+        EdsSetObjectEventHandler(camera_, kEdsObjectEvent_All, nullptr, nullptr);
+        ExifProbe exif(jpeg);
+        ASSERT_TRUE(exif.ok);
+        ASSERT_TRUE(exif.exif.count(0x829A));
+        const uint32_t at = exif.exif[0x829A].value;
+        EXPECT_EQ(row.num, exif.U32(at));
+        EXPECT_EQ(row.den, exif.U32(at + 4));
+        ASSERT_TRUE(exif.maker.count(0x7A00));
+        EXPECT_EQ(3u, exif.maker[0x7A00].type);
+        EXPECT_EQ(static_cast<uint32_t>(lens), exif.maker[0x7A00].value & 0xFFFF);
+    }
+    EXPECT_EQ(lens, sim::LensPosition(id_));
+}
+
 // The settings the body had at the shot, as the file records them.
 TEST_F(Transfer, ShotRecordsTheBodysSettings)
 {

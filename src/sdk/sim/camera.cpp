@@ -161,6 +161,7 @@ ShotInfo MakeShotInfo(Body& b, double bulbSeconds)
     info.model = b.name;
     info.fam = b.fam;
     info.number = b.shots;
+    info.lensPosition = b.lensPosition;
     if (Prop* p = b.Find(kEdsPropID_OwnerName))
         info.owner = p->Str();
     if (Prop* p = b.Find(kEdsPropID_Artist))

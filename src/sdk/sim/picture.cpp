@@ -585,9 +585,12 @@ std::vector<uint16_t> ProcessingArray(const ShotInfo& info)
 
 void Rational32(double value, uint32_t& num, uint32_t& den)
 {
-    if (value >= 1) {
+    // From 0.3 s the body counts in tenths (0.8 s is 8/10, 0.5 s 5/10);
+    // below, and for 1/3 s, in fractions of one second.
+    const double tenths = value * 10;
+    if (value >= 1 || (value >= 0.3 - 1e-9 && std::fabs(tenths - std::round(tenths)) < 1e-6)) {
         den = 10;
-        num = static_cast<uint32_t>(std::lround(value * 10));
+        num = static_cast<uint32_t>(std::lround(tenths));
     } else {
         num = 1;
         den = static_cast<uint32_t>(std::lround(1 / value));
@@ -636,6 +639,8 @@ Bytes BuildTiff(const ShotInfo& info, size_t strip)
     };
     AfData(info.fam ? info.fam->model : Model::Unknown, info.fileNumber, maker);
     maker.push_back(Shorts(0x00A0, ProcessingArray(info)));
+    // The simulated lens's focus position (0 near .. 1000 far) at the shot.
+    maker.push_back(Short(kLensPositionTag, static_cast<uint16_t>(std::clamp(info.lensPosition, 0, 1000))));
     size_t makerSize = BuildIfd(maker, 0).size();
 
     uint32_t tvNum, tvDen, avNum = static_cast<uint32_t>(std::lround(info.fNumber * 10)), avDen = 10;

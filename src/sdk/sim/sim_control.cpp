@@ -3,6 +3,7 @@
 #include "sdk/sim/sim_control.h"
 
 #include "sdk/sim/sim.h"
+#include "sdk/sim/sim_failures.h"
 #include "sdk/sim/sim_state.h"
 
 #include <atomic>
@@ -149,6 +150,18 @@ bool ParseControlLine(const std::string& line, ControlCommand& command, std::str
         command.kind = ControlCommand::Fail;
         return true;
     }
+    if (verb == "clear") {
+        // clear [<call>]: ends the failures injected for that call, or all
+        if (w.size() > 2)
+            return Fail(error, "expected: clear [<call>]");
+        if (w.size() == 2) {
+            if (!IsCallName(w[1]))
+                return Fail(error, "not an SDK call: " + w[1]);
+            command.call = w[1];
+        }
+        command.kind = ControlCommand::Clear;
+        return true;
+    }
     if (verb == "delay") {
         // delay <call> <milliseconds>; 0 ends the delay
         if (w.size() != 3)
@@ -253,6 +266,12 @@ std::string RunControlCommand(const ControlCommand& command)
         return std::string();
     case ControlCommand::Delay:
         SetDelay(command.call, command.delay);
+        return std::string();
+    case ControlCommand::Clear:
+        if (command.call.empty())
+            ClearFailures();
+        else
+            ClearFailuresOf(command.call);
         return std::string();
     case ControlCommand::Attach:
         AttachCamera(command.name);

@@ -14,8 +14,8 @@ namespace sim {
 
 // One parsed line.
 struct ControlCommand {
-    enum Kind { None, Fail, Delay, Detach, Attach, CardOut, CardIn, Event, Knob } kind = None;
-    std::string call;      // Fail, Delay: the SDK call's name
+    enum Kind { None, Fail, Delay, Detach, Attach, CardOut, CardIn, Event, Knob, Clear } kind = None;
+    std::string call;      // Fail, Delay, Clear: the SDK call's name (Clear: empty = every call)
     EdsError error = 0;    // Fail
     int times = 1;         // Fail: how many calls, < 0 always
     int64_t arg = -1;      // Fail: first-argument filter, -1 none

@@ -14,4 +14,8 @@ namespace sim {
 void InjectFailureAfter(const std::string& call, EdsError error, int skip, int times = 1,
                         int64_t arg = -1);
 
+// Ends every failure injected for `call` (whatever its argument filter), also
+// those given as "always"; other calls' failures stay.
+void ClearFailuresOf(const std::string& call);
+
 }  // namespace sim

@@ -312,8 +312,11 @@ struct ShotInfo {
     uint32_t afMode = 0;
     uint32_t pictureStyle = 0;
     std::string shotsFile;    // CALVEXA_SIM_SHOTS file to deliver, if any
+    int lensPosition = 500;   // the focus position at the exposure
 };
 ShotInfo MakeShotInfo(Body& b, double bulbSeconds);
+// The maker-note entry (SHORT) that holds ShotInfo::lensPosition.
+constexpr uint16_t kLensPositionTag = 0x7A00;
 
 // ----- pictures (no lock needed)
 Bytes EncodeJpeg(const uint8_t* rgb, int w, int h, int quality, const Bytes* app1);

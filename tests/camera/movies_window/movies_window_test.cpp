@@ -189,7 +189,7 @@ TEST_F(MoviesWindowTest, RecordingAndLiveViewGuardTheDownload)
         Command(id);
         ASSERT_EQ(driver.boxes.size(), 2u);
         EXPECT_EQ(driver.boxes[1],
-                  "Movies cannot be downloaded while live view is active.\naClose live view window and download movie?");
+                  "Movies cannot be downloaded while live view is active.\nClose live view window and download movie?");
         EXPECT_TRUE(driver.boxStyles[1] & wxYES_NO);
         EXPECT_EQ(driver.dialogsRun, 0);
         EXPECT_EQ(liveView.closes, 0);

@@ -51,6 +51,7 @@ TEST(RefreshFrame, EachIdRunsItsGroups)
         {0x406, {kGroupTv}},
         {0x9, {kGroupCustomFunctions}},
         {0x404, {kGroupFocus}},
+        {0x50E, {kGroupFocus}},  // the live-view focus mode the program writes
         {0x107, {kGroupColorTemp}},
         {0x1000438, {kGroupMirrorLockup}},
         {0x1000512, {kGroupMovieSizeByModel}},

@@ -16,14 +16,15 @@ TEST(ReleaseGate, StartChecksRunInOrder)
         ShotStartInput in;
         ShotRefusal expected;
     };
-    // busy, connected, downloading, silent selected, silent shoots
+    // busy, connected, downloading, silent selected, silent shoots, recording
     const Case cases[] = {
-        {"idle", {false, true, false, false, false}, ShotRefusal::None},
-        {"busy beats everything", {true, false, true, true, false}, ShotRefusal::Busy},
-        {"no camera", {false, false, true, true, false}, ShotRefusal::NotConnected},
-        {"downloading before silent", {false, true, true, true, false}, ShotRefusal::Downloading},
-        {"silent drive", {false, true, false, true, false}, ShotRefusal::SilentDrive},
-        {"silent drive on a body that shoots", {false, true, false, true, true}, ShotRefusal::None},
+        {"idle", {false, true, false, false, false, false}, ShotRefusal::None},
+        {"busy beats everything", {true, false, true, true, false, true}, ShotRefusal::Busy},
+        {"no camera", {false, false, true, true, false, true}, ShotRefusal::NotConnected},
+        {"recording a movie", {false, true, true, true, false, true}, ShotRefusal::Recording},
+        {"downloading before silent", {false, true, true, true, false, false}, ShotRefusal::Downloading},
+        {"silent drive", {false, true, false, true, false, false}, ShotRefusal::SilentDrive},
+        {"silent drive on a body that shoots", {false, true, false, true, true, false}, ShotRefusal::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckShotStart(c.in), c.expected) << c.name;

@@ -33,6 +33,8 @@ class BoxRecorder : public wxModalDialogHook {
 public:
     std::vector<wxString> messages;
     std::vector<long> styles;
+    // The window each box belongs to.
+    std::vector<wxWindow*> parents;
     int answer = wxID_OK;
 
 protected:
@@ -41,6 +43,7 @@ protected:
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
             messages.push_back(box->GetMessage());
             styles.push_back(box->GetMessageDialogStyle());
+            parents.push_back(dialog->GetParent());
             return answer;
         }
         return wxID_CANCEL;
@@ -177,6 +180,7 @@ protected:
             simwindow::ConnectCamera(frame);
         Settle();
         recorder.messages.clear();
+        recorder.parents.clear();
         recorder.styles.clear();
         sim::ClearCallLog();
     }

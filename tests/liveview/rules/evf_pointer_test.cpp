@@ -147,6 +147,10 @@ std::vector<std::string> RunSeries(int n, FocusStackingSequence& seq, StackingLo
     EXPECT_EQ(seq.Status(), "Taking shot 1 of " + std::to_string(n));
     EXPECT_EQ(seq.ButtonLabel(), "Stop");
     for (int shot = 2; shot <= n; ++shot) {
+        // Frames before the picture is saved move nothing.
+        for (int frame = 1; frame <= 6; ++frame)
+            seq.Frame(n, 3);
+        seq.ShotEnded(true);
         for (int frame = 1; frame <= 4; ++frame) {
             const size_t before = log.calls.size();
             seq.Frame(n, 3);
@@ -155,6 +159,9 @@ std::vector<std::string> RunSeries(int n, FocusStackingSequence& seq, StackingLo
         seq.Frame(n, 3);
         EXPECT_EQ(seq.Status(), "Taking shot " + std::to_string(shot) + " of " + std::to_string(n));
     }
+    seq.Frame(n, 3);
+    EXPECT_EQ(seq.Status(), "Taking shot " + std::to_string(n) + " of " + std::to_string(n));
+    seq.ShotEnded(true);
     seq.Frame(n, 3);
     EXPECT_EQ(seq.Status(), "Finished");
     EXPECT_EQ(seq.ButtonLabel(), "Start");
@@ -181,8 +188,10 @@ TEST(FocusStacking, RefusedShotEndsTheSeries)
     StackingLog log;
     FocusStackingSequence seq(log.Env());
     seq.StartOrStop(10);
+    seq.ShotEnded(true);
     for (int frame = 0; frame < 5; ++frame)
         seq.Frame(10, 0);
+    seq.ShotEnded(true);
     log.releaseWorks = false;
     for (int frame = 0; frame < 5; ++frame)
         seq.Frame(10, 0);
@@ -206,6 +215,52 @@ TEST(FocusStacking, RefusedShotEndsTheSeries)
     EXPECT_EQ(first.calls, std::vector<std::string>{"release"});
 }
 
+TEST(FocusStacking, ShotLostByTheCameraEndsTheSeries)
+{
+    // The camera took the press but the picture never got saved (a capture
+    // error, a failed download): the stack stops at that shot, as after a
+    // refused release, and the lens stays where it was.
+    for (int lost : {1, 4, 6}) {
+        StackingLog log;
+        FocusStackingSequence seq(log.Env());
+        seq.StartOrStop(6);
+        for (int shot = 1; shot < lost; ++shot) {
+            seq.ShotEnded(true);
+            for (int frame = 0; frame < 5; ++frame)
+                seq.Frame(6, 3);
+        }
+        ASSERT_EQ(seq.Status(), "Taking shot " + std::to_string(lost) + " of 6");
+        seq.ShotEnded(false);
+        EXPECT_EQ(seq.Status(), "Release failed at shot " + std::to_string(lost) + " of 6") << lost;
+        EXPECT_TRUE(seq.Failed());
+        EXPECT_EQ(seq.ButtonLabel(), "Start");
+        EXPECT_FALSE(seq.Running());
+        const size_t calls = log.calls.size();
+        for (int frame = 0; frame < 20; ++frame)
+            seq.Frame(6, 3);
+        seq.ShotEnded(true);
+        EXPECT_EQ(log.calls.size(), calls) << lost;
+        EXPECT_EQ(seq.Status(), "Release failed at shot " + std::to_string(lost) + " of 6") << lost;
+    }
+}
+
+TEST(FocusStacking, CameraDisconnectedEndsTheSeries)
+{
+    StackingLog log;
+    FocusStackingSequence seq(log.Env());
+    seq.StartOrStop(8);
+    seq.CameraDisconnected();
+    EXPECT_EQ(seq.Status(), "Camera disconnected");
+    EXPECT_EQ(seq.ButtonLabel(), "Start");
+    EXPECT_FALSE(seq.Running());
+    EXPECT_FALSE(seq.Failed());
+
+    // Outside a series it changes nothing.
+    FocusStackingSequence idle(log.Env());
+    idle.CameraDisconnected();
+    EXPECT_EQ(idle.Status(), "");
+}
+
 TEST(FocusStacking, StopNoCameraAndChangedTotal)
 {
     StackingLog log;
@@ -217,6 +272,7 @@ TEST(FocusStacking, StopNoCameraAndChangedTotal)
     EXPECT_FALSE(seq.Running());
 
     seq.StartOrStop(3);
+    seq.ShotEnded(true);
     for (int frame = 0; frame < 5; ++frame)
         seq.Frame(7, 3);
     // The total shown follows the spin control; the shots left do not.

@@ -166,3 +166,12 @@ TEST(EvfGuiState, EnablingByMovieState)
 }
 
 }  // namespace
+
+TEST(EvfUnavailable, NamesTheGestureThatOpensTheMovieFormats)
+{
+    // The movie formats are in the picture's context menu.
+    const std::array<wxString, 3> lines = EvfUnavailableLines();
+    EXPECT_EQ(lines[2].ToStdString(), "Alternatively right-click in this window to select a different video setting");
+    for (const wxString& line : lines)
+        EXPECT_FALSE(line.Contains("Cmd")) << line;
+}

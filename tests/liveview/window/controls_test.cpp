@@ -3,6 +3,7 @@
 #include "liveview_fixture.h"
 
 #include "liveview/focus_stacking_dlg.h"
+#include "sdk/sim/sim_failures.h"
 #include "sdk/sim/sim_focus.h"
 
 #include <wx/button.h>
@@ -244,7 +245,7 @@ protected:
         button->GetEventHandler()->ProcessEvent(event);
     }
 
-    wxString Status() const { return dialog->m_statusText->GetLabel(); }
+    std::string Status() const { return dialog->m_statusText->GetLabel().ToStdString(); }
 
     std::unique_ptr<FocusStackingDialog> dialog;
 };
@@ -294,6 +295,68 @@ TEST_F(FocusStackingWindowTest, RefusedReleaseAbortsTheSeries)
     EXPECT_EQ(sim::ShotsTaken(body), 0);
 }
 
+TEST_F(FocusStackingWindowTest, ShotTheCameraDidNotSaveEndsTheStack)
+{
+    // The third press is taken but ends without a picture: a capture error,
+    // or a download that keeps failing.
+    const struct {
+        const char* name;
+        const char* call;
+        EdsError error;
+        int64_t arg;
+        int skip;  // the half press before the full one
+        int times;
+    } rows[] = {
+        {"capture error", "EdsSendCommand", EDS_ERR_TAKE_PICTURE_AF_NG, kEdsCameraCommand_PressShutterButton, 1, 1},
+        {"lost picture", "EdsDownload", EDS_ERR_COMM_DISCONNECTED, -1, 0, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Start("Canon EOS 5D Mark III");
+        OpenDialog(6, 3);
+        Click(ID_FOCUS_STACKING_START);
+        for (int shot = 2; shot <= 3; ++shot) {
+            Settle();
+            if (shot == 3)
+                sim::InjectFailureAfter(row.call, row.error, row.skip, row.times, row.arg);
+            for (int frame = 1; frame <= 5; ++frame)
+                Tick();
+        }
+        EXPECT_EQ(Status(), "Taking shot 3 of 6");
+        Settle();
+        sim::ClearFailures();
+        EXPECT_EQ(Status(), "Release failed at shot 3 of 6");
+        EXPECT_EQ(frame->m_statusBar->GetStatusText(0).ToStdString(), "Release failed at shot 3 of 6");
+        EXPECT_EQ(dialog->m_startButton->GetLabel().ToStdString(), "Start");
+        const size_t steps = LensCommands().size();
+        for (int frame = 0; frame < 12; ++frame)
+            Tick();
+        Settle();
+        EXPECT_EQ(LensCommands().size(), steps);
+        EXPECT_EQ(Status(), "Release failed at shot 3 of 6");
+        evf->m_focusStackingDialog = nullptr;
+        dialog->Destroy();
+        dialog.release();
+        Settle();
+    }
+}
+
+TEST_F(FocusStackingWindowTest, CameraGoneEndsTheStack)
+{
+    Start("Canon EOS 5D Mark III");
+    OpenDialog(8, 3);
+    Click(ID_FOCUS_STACKING_START);
+    Settle();
+    for (int frame = 1; frame <= 5; ++frame)
+        Tick();
+    EXPECT_EQ(Status(), "Taking shot 2 of 8");
+    sim::DetachCamera(body);
+    Settle();
+    EXPECT_EQ(Status(), "Camera disconnected");
+    EXPECT_EQ(dialog->m_startButton->GetLabel(), "Start");
+    EXPECT_FALSE(dialog->m_sequence->Running());
+}
+
 TEST_F(FocusStackingWindowTest, DialogFocusButtonSendsOneCommand)
 {
     Start("Canon EOS 5D Mark III");
@@ -312,6 +375,7 @@ TEST_F(FocusStackingWindowTest, CloseStoresTheValuesAndAsksDuringASeries)
     recorder.answer = wxID_NO;
     Click(ID_FOCUS_STACKING_CLOSE);
     EXPECT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.parents, (std::vector<wxWindow*>{dialog.get()}));
     EXPECT_TRUE(dialog->IsShown());
     recorder.answer = wxID_YES;
     dialog->m_stepChoice->SetSelection(5);

@@ -68,6 +68,16 @@ TEST_F(FrameDrawingTest, ZoomedFrameChecksZoomAndHidesTheHistogram)
     EXPECT_TRUE(evf->m_evfHistogramBitmap->IsShown());
 }
 
+TEST_F(FrameDrawingTest, HiddenControlsDisableTheHistogramBox)
+{
+    CEvfDialog::ms_showControls = false;
+    Start("Canon EOS 5D Mark III");
+    EXPECT_FALSE(evf->m_histogramCheckBox->IsEnabled());
+    Tick();
+    EXPECT_FALSE(evf->m_evfHistogramBitmap->IsShown());
+    EXPECT_FALSE(evf->m_histogramCheckBox->IsEnabled());
+}
+
 TEST_F(FrameDrawingTest, DecoderErrorKeepsThePicture)
 {
     Start("Canon EOS 5D Mark III");

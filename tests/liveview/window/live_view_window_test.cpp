@@ -2,6 +2,8 @@
 // and its gates, the close request, keys.
 #include "liveview_fixture.h"
 
+#include "liveview/evf_geometry.h"
+
 #include <wx/button.h>
 
 #include <atomic>
@@ -167,6 +169,45 @@ TEST_F(LiveViewWindowTest, CloseKeepsTheRectangleUnlessIconised)
     evf->Close(false);
     Settle();
     EXPECT_EQ(CEvfDialog::ms_windowPos, kept);
+}
+
+TEST_F(LiveViewWindowTest, MaximisedWindowKeepsItsNormalRectangle)
+{
+    Open("Canon EOS 5D Mark III");
+    StartLiveView();
+    evf->SetSize(wxRect(120, 80, 800, 560));
+    Settle();
+    const wxRect normal = evf->NormalRect();
+    EXPECT_EQ(normal.GetSize(), wxSize(800, 560));
+    evf->Maximize(true);
+    for (int i = 0; i < 100 && !evf->IsMaximized(); ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    if (!evf->IsMaximized())
+        GTEST_SKIP() << "this display does not maximise windows";
+    Settle();
+    // What the exit stores, and what closing stores.
+    EXPECT_EQ(evf->NormalRect(), normal);
+    evf->Close(false);
+    Settle();
+    EXPECT_EQ(CEvfDialog::ms_windowPos, normal);
+}
+
+// A stored (or dragged) height too low for the row of controls and a picture
+// above it: the window keeps a usable picture.
+TEST_F(LiveViewWindowTest, LowWindowKeepsAUsablePicture)
+{
+    Open("Canon EOS 5D Mark III");
+    auto* low = new CEvfDialog(frame, wxID_ANY, wxS("Live View"), wxPoint(100, 100), wxSize(617, 200),
+                               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    low->Layout();
+    EXPECT_GE(low->m_evfBitmap->GetSize().y, kEvfMinPictureHeight) << "as stored";
+    low->SetSize(617, 200);
+    low->Layout();
+    EXPECT_GE(low->m_evfBitmap->GetSize().y, kEvfMinPictureHeight) << "dragged";
+    low->Destroy();
+    Settle();
 }
 
 // A window built at the first-run size, or narrowed by the user later, shows

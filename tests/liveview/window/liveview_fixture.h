@@ -26,6 +26,8 @@
 class EvfBoxRecorder : public wxModalDialogHook {
 public:
     std::vector<wxString> messages;
+    // The window each box belongs to.
+    std::vector<wxWindow*> parents;
     int answer = wxID_NO;
 
 protected:
@@ -33,6 +35,7 @@ protected:
     {
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
             messages.push_back(box->GetMessage());
+            parents.push_back(dialog->GetParent());
             return answer;
         }
         return wxID_CANCEL;
@@ -97,6 +100,7 @@ protected:
         evf->SetSize(600, 520);
         sim::ClearCallLog();
         recorder.messages.clear();
+        recorder.parents.clear();
     }
 
     void Close()

@@ -178,6 +178,40 @@ protected:
     void Exit(wxDialog* /*dialog*/) override {}
 };
 
+TEST_F(MovieTest, NoStillWhileRecording)
+{
+    Start("Canon EOS 5D Mark III");
+    Command(wxEVT_BUTTON, ID_EVF_VIDEO);
+    Settle();
+    ASSERT_TRUE(frame->m_camera->VideoMode());
+    EXPECT_TRUE(evf->m_releaseButton->IsEnabled());
+
+    // The buttons follow the camera's recording event, which comes after
+    // the click.
+    Command(wxEVT_BUTTON, ID_EVF_REC);
+    Settle();
+    ASSERT_TRUE(frame->m_camera->m_recording);
+    EXPECT_FALSE(evf->m_releaseButton->IsEnabled());
+    EXPECT_FALSE(evf->m_previewButton->IsEnabled());
+
+    // Space and the main window's Release take no still either.
+    Command(wxEVT_BUTTON, ID_EVF_RELEASE);
+    wxKeyEvent space(wxEVT_KEY_DOWN);
+    space.m_keyCode = WXK_SPACE;
+    evf->GetEventHandler()->ProcessEvent(space);
+    Settle();
+    EXPECT_EQ(sim::ShotsTaken(body), 0);
+    EXPECT_TRUE(frame->m_camera->m_recording);
+    EXPECT_TRUE(sim::Recording(body));
+
+    // The buttons come back with the camera's event that recording ended.
+    Command(wxEVT_BUTTON, ID_EVF_REC);
+    Settle();
+    EXPECT_FALSE(frame->m_camera->m_recording);
+    EXPECT_TRUE(evf->m_releaseButton->IsEnabled());
+    EXPECT_TRUE(evf->m_previewButton->IsEnabled());
+}
+
 TEST_F(MovieTest, RecordStopAndDownloadAsAUserWould)
 {
     Start("Canon EOS 5D Mark III");

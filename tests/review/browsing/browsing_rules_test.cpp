@@ -52,7 +52,11 @@ TEST(Browsing, StatusAndCaptionTexts)
 {
     EXPECT_EQ(BrowseStatusText(1, 3, "/pics/100%d_%s/IMG_0002.JPG", "1/125sec @ F5.6, ISO 100"),
               "Image 2 of 3: /pics/100%d_%s/IMG_0002.JPG - 1/125sec @ F5.6, ISO 100");
+    // A file without exposure data.
+    EXPECT_EQ(BrowseStatusText(0, 3, "/pics/scan.JPG", ""), "Image 1 of 3: /pics/scan.JPG");
     EXPECT_EQ(CannotReadText("/pics/IMG_0002.JPG"), "Cannot read /pics/IMG_0002.JPG");
+    EXPECT_EQ(SkippedStatusText("/pics/IMG_0002.JPG", "Image 3 of 3: /pics/IMG_0003.JPG"),
+              "Cannot read /pics/IMG_0002.JPG; Image 3 of 3: /pics/IMG_0003.JPG");
     EXPECT_EQ(DeleteQuestionText("/pics/a.JPG"), "Are you sure you wish to delete:\n/pics/a.JPG");
     EXPECT_EQ(DeleteErrorText("/pics/a.JPG"), "Error deleting/pics/a.JPG");
 
@@ -106,6 +110,9 @@ TEST(Browsing, TypedNamesAreCheckedInOrder)
         {".", RenameRefusal::InvalidName, ""},
         {"..", RenameRefusal::InvalidName, ""},
         {"a\tb", RenameRefusal::InvalidName, ""},
+        {".jpg", RenameRefusal::InvalidName, ""},
+        {".hidden", RenameRefusal::InvalidName, ""},
+        {"...JPG", RenameRefusal::InvalidName, ""},
     };
     for (const Case& c : cases) {
         wxString newPath = "untouched";

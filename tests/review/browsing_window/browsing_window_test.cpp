@@ -163,6 +163,12 @@ protected:
     }
 
     wxString Field0() const { return frame->m_statusBar->GetStatusText(0); }
+    // The status line of the entry on display, `position` (0-based) of `count`.
+    wxString Shown(int position, int count) const
+    {
+        return BrowseStatusText(position, count, frame->m_displayExif.m_pathname,
+                                frame->m_displayExif.GetExposureSummary());
+    }
     Bytes Displayed() const
     {
         return frame->m_displayJpeg
@@ -203,7 +209,8 @@ TEST_F(BrowsingWindowTest, StepsThroughTheListAndStopsAtTheEnds)
     frame->DisplayImage(0);
     EXPECT_EQ(frame->m_currentImage, 0);
     EXPECT_EQ(Displayed(), ReadAll(paths[0]));
-    EXPECT_TRUE(Field0().StartsWith("Image 1 of 3: " + paths[0] + " - ")) << Field0();
+    // These files carry no exposure data: nothing follows the path.
+    EXPECT_EQ(Field0(), "Image 1 of 3: " + paths[0]);
     EXPECT_FALSE(PrevEnabled());
     EXPECT_TRUE(NextEnabled());
     ASSERT_NE(frame->m_previewBitmap, nullptr);
@@ -212,7 +219,7 @@ TEST_F(BrowsingWindowTest, StepsThroughTheListAndStopsAtTheEnds)
     EXPECT_EQ(frame->m_currentImage, 1);
     EXPECT_EQ(Displayed(), ReadAll(paths[1]));
     // The percent signs of the path are shown as they are.
-    EXPECT_TRUE(Field0().StartsWith("Image 2 of 3: " + paths[1] + " - ")) << Field0();
+    EXPECT_EQ(Field0(), "Image 2 of 3: " + paths[1]);
     EXPECT_TRUE(PrevEnabled());
     EXPECT_TRUE(NextEnabled());
 
@@ -246,12 +253,13 @@ TEST_F(BrowsingWindowTest, FileThatCannotBeReadIsNamedAndPassedOver)
     Command(ID_NEXT_IMAGE_BUTTON);
     EXPECT_EQ(frame->m_currentImage, 3);
     EXPECT_EQ(Displayed(), ReadAll(paths[3]));
-    EXPECT_EQ(Field0(), "Cannot read " + paths[1]);
+    // The notice, then what is shown instead.
+    EXPECT_EQ(Field0(), "Cannot read " + paths[1] + "; " + Shown(3, 4));
 
     Command(ID_PREV_IMAGE_BUTTON);
     EXPECT_EQ(frame->m_currentImage, 0) << "going back passes over both";
     EXPECT_EQ(Displayed(), ReadAll(paths[0]));
-    EXPECT_EQ(Field0(), "Cannot read " + paths[2]);
+    EXPECT_EQ(Field0(), "Cannot read " + paths[2] + "; " + Shown(0, 4));
 
     // Nothing readable at all: the picture and its entry stay.
     const Bytes before = Displayed();
@@ -366,7 +374,7 @@ TEST_F(BrowsingWindowTest, DeleteNeverLeavesTheDeletedPictureOnScreen)
     Command(ID_MENU_DELETE);
     EXPECT_EQ(frame->m_currentImage, 0);
     EXPECT_EQ(Displayed(), ReadAll(a));
-    EXPECT_EQ(Field0(), "Cannot read " + b);
+    EXPECT_EQ(Field0(), "Cannot read " + b + "; " + Shown(0, 2));
 
     // Nothing readable is left: the view is cleared instead.
     const wxString d = AddImage("d.JPG", 250);
@@ -500,7 +508,7 @@ TEST_F(BrowsingWindowTest, RenameChecksTheTypedName)
             EXPECT_TRUE(Field0().StartsWith(wxString::Format("Image %d of %d: ",
                                                              int(frame->m_images.Count()),
                                                              int(frame->m_images.Count())) +
-                                             renamed + " - "))
+                                             renamed))
                 << Field0();
         }
         // Whatever is left of this case is out of the next one's way.

@@ -498,43 +498,32 @@ TEST_F(PreviewPaneTest, GridAndCropFrameOnBothPictures)
     EXPECT_TRUE(Near(At(Plain(), left, 3), {255, 0, 0}));
 }
 
-TEST_F(PreviewPaneTest, DamagedPictureIsReportedOncePerImage)
+TEST_F(PreviewPaneTest, DamagedPictureIsNamedInThePicturesPlaceWithoutABox)
 {
+    // Stepping onto a cut-off file, again and again, resizing in between:
+    // the pane says what is wrong each time and no box ever opens.
     Bytes damaged(Shot().begin(), Shot().begin() + Shot().size() / 2);
-    Display(Shot());
-    ASSERT_NE(frame->m_previewBitmap, nullptr);
-
-    Display(damaged);
-    ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_TRUE(recorder.boxes[0].message.StartsWith("Error reading JPEG:\n")) << recorder.boxes[0].message;
-    EXPECT_GT(recorder.boxes[0].message.length(), wxString("Error reading JPEG:\n").length());
-    EXPECT_EQ(recorder.boxes[0].caption, "Calvexa for Mac");
-    EXPECT_TRUE(recorder.boxes[0].style & wxICON_ERROR);
-    EXPECT_EQ(frame->m_previewBitmap, nullptr);
-    EXPECT_EQ(Pane()->m_bitmap, nullptr);
-    EXPECT_EQ(frame->m_histogram.m_pixelCount, 0);
-
-    // Resizing renders again, but says nothing more.
-    frame->SizePreview();
-    frame->SetSize(frame->GetSize() + wxSize(40, 30));
-    Settle();
-    frame->SizePreview();
-    EXPECT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(frame->m_previewBitmap, nullptr);
-
-    // Another damaged picture is reported in its turn.
     Bytes other(Shot().begin(), Shot().begin() + Shot().size() / 3);
-    Display(other);
-    EXPECT_EQ(recorder.boxes.size(), 2u);
-    frame->SizePreview();
-    EXPECT_EQ(recorder.boxes.size(), 2u);
+    for (Bytes* bytes : {&damaged, &other, &damaged}) {
+        Display(Shot());
+        ASSERT_NE(frame->m_previewBitmap, nullptr);
+        EXPECT_TRUE(Pane()->GetMessage().empty());
 
-    // A good picture in between: the first one is reported when shown again.
-    Display(Shot());
-    EXPECT_NE(frame->m_previewBitmap, nullptr);
-    Bytes again = damaged;
-    Display(again);
-    EXPECT_EQ(recorder.boxes.size(), 3u);
+        Display(*bytes);
+        EXPECT_TRUE(Pane()->GetMessage().StartsWith("Error reading JPEG")) << Pane()->GetMessage();
+        EXPECT_EQ(frame->m_previewBitmap, nullptr);
+        EXPECT_EQ(Pane()->m_bitmap, nullptr);
+        EXPECT_EQ(frame->m_histogram.m_pixelCount, 0);
+
+        frame->SetSize(frame->GetSize() + wxSize(40, 30));
+        Settle();
+        frame->SizePreview();
+        EXPECT_TRUE(Pane()->GetMessage().StartsWith("Error reading JPEG")) << Pane()->GetMessage();
+        EXPECT_EQ(frame->m_previewBitmap, nullptr);
+    }
+    EXPECT_TRUE(recorder.boxes.empty()) << recorder.boxes[0].message;
+    // The decoder's own words follow.
+    EXPECT_GT(Pane()->GetMessage().length(), wxString("Error reading JPEG:\n").length());
 }
 
 TEST_F(PreviewPaneTest, FileThatIsNoJpegIsNamedInThePicturesPlace)
@@ -580,11 +569,11 @@ TEST_F(PreviewPaneTest, FileThatIsNoJpegIsNamedInThePicturesPlace)
         EXPECT_TRUE(Pane()->GetMessage().empty());
         EXPECT_NE(Pane()->m_bitmap, nullptr);
     }
-    // A damaged JPEG keeps its box and is not called "not a JPEG".
+    // A damaged JPEG is not called "not a JPEG".
     Bytes damaged(Shot().begin(), Shot().begin() + Shot().size() / 2);
     Display(damaged);
-    EXPECT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_TRUE(Pane()->GetMessage().empty());
+    EXPECT_TRUE(recorder.boxes.empty());
+    EXPECT_TRUE(Pane()->GetMessage().StartsWith("Error reading JPEG")) << Pane()->GetMessage();
 }
 
 TEST_F(PreviewPaneTest, NoPictureForAnEmptyBox)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,13 @@ protected:
             releases.push_back(now);
             return releaseStarts;
         };
-        world.showError = [this](const wxString& text) { errors.push_back(text.ToStdString()); };
+        world.showError = [this](const wxString& text) {
+            errors.push_back(text.ToStdString());
+            runningUnderBox.push_back(schedule.Running());
+            // A box runs an event loop: what the box's owner does meanwhile.
+            if (whileBoxUp)
+                whileBoxUp();
+        };
         return world;
     }
 
@@ -71,6 +78,8 @@ protected:
     std::vector<time_t> releases;
     std::vector<int> bulbGiven;
     std::vector<std::string> errors;
+    std::vector<bool> runningUnderBox;
+    std::function<void()> whileBoxUp;
     TimeLapseSchedule schedule;
 };
 
@@ -178,6 +187,37 @@ TEST_F(TimeLapseScheduleTest, CardErrorAfterFourthShotStopsWithThreeTaken)
     EXPECT_FALSE(schedule.Running());
     const std::string line = Text(schedule.Tick());
     EXPECT_EQ(line.rfind("Sequence stopped, 3 shots taken", 0), 0u) << line;
+}
+
+TEST_F(TimeLapseScheduleTest, CardErrorStopsBeforeItsOneBox)
+{
+    // The card stays out: under the box a minute of ticks passes and the
+    // shot in flight fails too; nothing fires and no second box opens.
+    for (const int code : {135, 0x8D06, 42}) {
+        SCOPED_TRACE(code);
+        errors.clear();
+        runningUnderBox.clear();
+        releases.clear();
+        const time_t t0 = now;
+        ASSERT_TRUE(StartFrames(100, 2));
+        schedule.Tick();
+        schedule.FinishedTakingPhoto();
+        RunUntil(t0 + 2);
+        ASSERT_EQ(releases.size(), 2u);
+        whileBoxUp = [this, code] {
+            RunUntil(now + 60);
+            schedule.CameraError(code);
+        };
+        EXPECT_TRUE(schedule.CameraError(code));
+        whileBoxUp = nullptr;
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(runningUnderBox, std::vector<bool>{false});
+        EXPECT_EQ(releases.size(), 2u);
+        EXPECT_FALSE(schedule.Running());
+        // The same series' next error (after the box) is shown again.
+        EXPECT_FALSE(schedule.CameraError(code));
+        EXPECT_EQ(errors.size(), 2u);
+    }
 }
 
 TEST_F(TimeLapseScheduleTest, OtherCameraErrorsGiveUpTheShotAndGoOn)

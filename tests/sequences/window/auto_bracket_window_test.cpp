@@ -103,6 +103,36 @@ TEST_F(SequencesWindowTest, RefusedReleaseCancelsTheRunAndRestores)
     EXPECT_FALSE(frame->m_busy);
 }
 
+TEST_F(SequencesWindowTest, UntickingTheBoxCancelsARunBetweenShots)
+{
+    OpenManual("Canon EOS 5D Mark III");
+    frame->m_autoBracketNumShots = 7;
+    frame->m_autoBracketInterval = 3;
+    Click(ID_RELEASE_BUTTON);
+    // The first image arrives and the second shot fires.
+    frame->m_camera->WaitForReleaseWorkers();
+    sim::DrainEvents();
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_EQ(frame->m_autoBracketIndex, 2);
+    auto* check = dynamic_cast<wxCheckBox*>(frame->FindWindow(ID_AUTO_BRACKET_CHECKBOX));
+    ASSERT_NE(check, nullptr);
+    ASSERT_TRUE(check->IsEnabled()) << "the run must be stoppable while a shot is under way";
+    EXPECT_FALSE(frame->m_autoBracketSettingsButton->IsEnabled());
+    check->SetValue(false);
+    wxCommandEvent untick(wxEVT_CHECKBOX, ID_AUTO_BRACKET_CHECKBOX);
+    untick.SetInt(0);
+    untick.SetEventObject(check);
+    check->GetEventHandler()->ProcessEvent(untick);
+    EXPECT_FALSE(frame->m_autoBracketSettingsButton->IsEnabled());
+    Settle();
+    EXPECT_EQ(frame->m_autoBracketIndex, -1);
+    EXPECT_EQ(sim::ShotsTaken(body), 2);
+    EXPECT_EQ(Status(), "Auto-bracket sequence cancelled");
+    EXPECT_EQ(frame->m_tvChoice->GetSelection(), 8);
+    EXPECT_EQ(TvWrites().back(), TvCode(8));
+    EXPECT_TRUE(check->IsEnabled());
+}
+
 TEST_F(SequencesWindowTest, CheckBoxEnablesTheSettingsButton)
 {
     Open("Canon EOS 5D Mark III");

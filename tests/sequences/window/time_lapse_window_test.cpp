@@ -164,6 +164,7 @@ TEST_F(SequencesWindowTest, CardErrorStopsTheSeriesAndTheWindowSaysNothing)
     error.SetInt(135);
     frame->GetEventHandler()->ProcessEvent(error);
     EXPECT_EQ(recorder.messages, (std::vector<wxString>{"Error: no CF card"}));
+    EXPECT_EQ(recorder.parents, (std::vector<wxWindow*>{dialog}));
     EXPECT_FALSE(dialog->m_schedule.Running());
     EXPECT_EQ(TimeLapseStatus().rfind("Sequence stopped, 0 shots taken", 0), 0u) << TimeLapseStatus();
     Settle();
