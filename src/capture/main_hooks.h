@@ -63,6 +63,10 @@ public:
     // full-screen window leaves the sequence's screen and countdown line for
     // its ready screen, where the next guest can start again.
     virtual void SequenceAbandoned() {}
+    // Why the kiosk cannot serve its guests (a failed shot or download, a
+    // refused session): kept on the kiosk's display until the next session
+    // starts. Outside the photobooth it shows nothing.
+    virtual void ShowFailure(const wxString& /*reason*/) {}
 
     static PhotoboothHooks& None();
 };

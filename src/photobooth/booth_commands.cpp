@@ -4,6 +4,7 @@
 
 #include "camera/file_naming.h"
 #include "photobooth/booth_sequence.h"
+#include "photobooth/fullscreen_dlg.h"
 
 #include <wx/msgdlg.h>
 
@@ -17,8 +18,15 @@ void CalvexaWin::TimerShotSequence()
 void CalvexaWin::OnPhotoboothShotClick(wxCommandEvent& /*event*/)
 {
     const SequenceStart answer = BoothSequenceOf(*this).Start();
+    if (answer == SequenceStart::Started && m_fullScreenDlg)
+        m_fullScreenDlg->ClearFailure();
     const wxString message = SequenceStartMessage(answer);
-    if (!message.empty())
+    if (message.empty())
+        return;
+    // The kiosk's guest gets no box to answer: the display says why.
+    if (answer == SequenceStart::NoCard && PhotoboothMode())
+        m_photoboothHooks->ShowFailure(message);
+    else
         wxMessageBox(message, wxS("Calvexa for Mac"), wxOK | wxICON_ERROR, nullptr);
 }
 

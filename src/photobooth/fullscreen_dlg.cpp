@@ -17,6 +17,9 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 constexpr int kFullScreenTimerId = 1001;
@@ -77,6 +80,12 @@ void FullScreenHooks::SequenceAbandoned()
         return;
     m_window.PhotoboothText(wxString());
     m_window.PhotoboothReady();
+}
+
+void FullScreenHooks::ShowFailure(const wxString& reason)
+{
+    if (PhotoboothMode())
+        m_window.ShowFailure(reason);
 }
 
 void FullScreenHooks::PhotoboothImage(const wxString& path, bool sound)
@@ -282,7 +291,7 @@ void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
     m_screenPath.clear();
 
     if (m_mainWindow) {
-        const wxString& folder = m_mainWindow->m_photoboothImageDir;
+        const wxString folder = m_mainWindow->PhotoboothFolder();
         if (m_mainWindow->m_greenScreenEnable) {
             const std::optional<int> shot = GreenscreenShotNumber(
                 path, m_mainWindow->m_numberOfPhotoboothImages, m_mainWindow->m_photoboothShotsRemaining);
@@ -322,7 +331,12 @@ void CFullScreenDlg::PhotoboothReady()
         return;
     m_mainWindow->m_photoboothShotsRemaining = -1;
     m_mainWindow->PhotoboothProfile(m_mainWindow->m_photoboothDefaultProfile);
-    PhotoboothImage(m_mainWindow->PhotoboothFolder() + _("/ready.jpg"), true);
+    // Whatever ended the sequence, a guest must not be invited to start one
+    // that no camera can take: the reconnection shows the ready screen.
+    if (Camera())
+        PhotoboothImage(m_mainWindow->PhotoboothFolder() + _("/ready.jpg"), true);
+    else
+        PhotoboothImage(m_mainWindow->PhotoboothFolder() + _("/camera_not_connected.jpg"), false);
 }
 
 bool CFullScreenDlg::ShowEvf()
@@ -363,22 +377,65 @@ void CFullScreenDlg::ShowStatus(const wxString& text)
         return;
     m_statusText = StatusLineText(text, m_mainWindow ? m_mainWindow->m_photoboothPrintCopies : 0);
     m_statusExpiry = time(nullptr) + 2;
-    int tw = 0, th = 0;
-    GetTextExtent(m_statusText, &tw, &th, nullptr, nullptr, wxNORMAL_FONT);
+    RepaintStatusBand();
+}
+
+void CFullScreenDlg::ShowFailure(const wxString& reason)
+{
+    if (!m_photobooth || reason.empty())
+        return;
+    wxString line = reason;
+    line.Replace(wxS("\n"), wxS(" "));
+    line.Trim().Trim(false);
+    std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
+    std::fflush(stderr);
+    m_failureText = wxS("  ") + line + wxS("  ");
+    RepaintStatusBand();
+}
+
+void CFullScreenDlg::ClearFailure()
+{
+    if (m_failureText.empty())
+        return;
+    m_failureText.clear();
+    RepaintStatusBand();
+}
+
+void CFullScreenDlg::RepaintStatusBand()
+{
     const wxSize size = GetClientSize();
-    RefreshRect(wxRect(size.x - tw, size.y - th, tw, th), false);
+    // Room for both lines with the font's leading.
+    const int band = 3 * StatusLinePixelHeight(size.y);
+    RefreshRect(wxRect(0, size.y - band, size.x, band), false);
     Update();
 }
 
 void CFullScreenDlg::DrawStatus(wxDC& dc, const wxSize& size)
 {
-    dc.SetFont(*wxNORMAL_FONT);
+    const bool status = m_statusExpiry != 0 && time(nullptr) < m_statusExpiry && !m_statusText.empty();
+    if (!status && m_failureText.empty())
+        return;
+    wxFont font(*wxNORMAL_FONT);
+    font.SetPixelSize(wxSize(0, StatusLinePixelHeight(size.y)));
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    dc.SetFont(font);
     dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
     dc.SetTextBackground(wxColour(0, 0, 0));
-    dc.SetTextForeground(wxColour(100, 100, 100));
-    wxCoord tw = 0, th = 0;
-    dc.GetTextExtent(m_statusText, &tw, &th);
-    dc.DrawText(m_statusText, size.x - tw, size.y - th);
+    int bottom = size.y;
+    if (!m_failureText.empty()) {
+        wxCoord tw = 0, th = 0;
+        dc.GetTextExtent(m_failureText, &tw, &th);
+        dc.SetTextForeground(wxColour(255, 210, 0));
+        // A long reason keeps its start in view.
+        dc.DrawText(m_failureText, std::max(0, size.x - tw), bottom - th);
+        bottom -= th;
+    }
+    if (status) {
+        wxCoord tw = 0, th = 0;
+        dc.GetTextExtent(m_statusText, &tw, &th);
+        dc.SetTextForeground(wxColour(230, 230, 230));
+        dc.DrawText(m_statusText, std::max(0, size.x - tw), bottom - th);
+    }
 }
 
 void CFullScreenDlg::DrawPhotoboothText(wxDC& dc, const wxSize& size)
@@ -452,8 +509,7 @@ void CFullScreenDlg::DrawWindow(wxDC& dc)
     PaintEvfPicture(dc, size);
     if (!m_photoboothText.empty())
         DrawPhotoboothText(dc, size);
-    if (m_statusExpiry != 0 && time(nullptr) < m_statusExpiry && !m_statusText.empty())
-        DrawStatus(dc, size);
+    DrawStatus(dc, size);
 }
 
 void CFullScreenDlg::OnPaint(wxPaintEvent& /*event*/)

@@ -37,6 +37,7 @@ public:
     void FullScreenEvfOn() override;
     void DisplayJpeg() override;
     void SequenceAbandoned() override;
+    void ShowFailure(const wxString& reason) override;
 
 private:
     bool Open() const;
@@ -76,13 +77,22 @@ public:
     // unloadable file shows no screen (the photo or black instead).
     void PhotoboothImage(const wxString& path, bool playSound);
     // Photobooth role only: idle again, the default profile applied, the
-    // ready screen shown.
+    // ready screen shown (the camera-not-connected screen while no camera is
+    // connected).
     void PhotoboothReady();
     // Sets the countdown line ("" clears it) and draws it at once.
     void PhotoboothText(const wxString& text);
     // Photobooth role only: `text` at the bottom right for two seconds; ""
     // shows the number of copies.
     void ShowStatus(const wxString& text);
+    // Photobooth role only: why the kiosk cannot do what a guest asks (a
+    // camera or print failure), at the bottom of the display until the next
+    // session starts (ClearFailure), and on stderr. "" does nothing.
+    void ShowFailure(const wxString& reason);
+    // A session starts: the failure line goes.
+    void ClearFailure();
+    // The failure line on display ("" when none).
+    const wxString& FailureText() const { return m_failureText; }
     // Live view may show on the current screen.
     bool ShowEvf();
     // Paints the whole window at once.
@@ -224,7 +234,11 @@ private:
     // Composes the countdown line below the live-view picture in
     // m_textBuffer and copies that band to `dc`.
     void DrawPhotoboothText(wxDC& dc, const wxSize& size);
+    // The status line at the bottom right, with the failure line, if any,
+    // below it; both sized for the display.
     void DrawStatus(wxDC& dc, const wxSize& size);
+    // Repaints the band of the status and failure lines at once.
+    void RepaintStatusBand();
     // Repaints the band below the live-view picture (all of the window
     // without live view) at once.
     void RepaintBelowEvf();
@@ -259,6 +273,7 @@ private:
 
     // The status line on display while m_statusExpiry is set.
     wxString m_statusText;
+    wxString m_failureText;
     FullScreenHooks m_hooks{*this};
     // The main window's hooks before this window installed its own.
     PhotoboothHooks* m_previousHooks = nullptr;

@@ -125,10 +125,8 @@ void CFullScreenDlg::OnTimer(wxTimerEvent& /*event*/)
         DrawEvf();
 
     if (m_photobooth && m_statusExpiry > 0 && time(nullptr) >= m_statusExpiry) {
-        const wxSize size = GetClientSize();
-        RefreshRect(wxRect(0, size.y - 100, size.x, 100), false);
-        Update();
         m_statusExpiry = 0;
+        RepaintStatusBand();
     }
 
     // Separate from the main window's own reconnection timer.

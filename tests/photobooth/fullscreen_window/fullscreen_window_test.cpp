@@ -20,8 +20,10 @@
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -294,13 +296,113 @@ TEST_F(FullScreenWindowTest, StatusOnlyInThePhotoboothRole)
     const time_t before = time(nullptr);
     window->ShowStatus(wxString());
     EXPECT_GE(window->m_statusExpiry, before + 2);
-    // Grey text on black at the bottom right.
+    // Light text on black at the bottom right, as high as a twentieth of the
+    // display at least in its capitals.
     const wxImage shown = Painted();
-    int grey = 0;
-    for (int y = shown.GetHeight() - 30; y < shown.GetHeight(); ++y)
-        for (int x = shown.GetWidth() - 150; x < shown.GetWidth(); ++x)
-            grey += Near(shown, x, y, 100, 100, 100, 3) ? 1 : 0;
-    EXPECT_GT(grey, 10);
+    const int band = 3 * shown.GetHeight() / 20;
+    int top = shown.GetHeight();
+    for (int y = shown.GetHeight() - band; y < shown.GetHeight(); ++y)
+        for (int x = shown.GetWidth() / 2; x < shown.GetWidth(); ++x)
+            if (Near(shown, x, y, 230, 230, 230, 3))
+                top = std::min(top, y);
+    EXPECT_LE(top, shown.GetHeight() - shown.GetHeight() / 40) << "status line too low to read";
+}
+
+// Rows of the bottom band that show the failure line's colour.
+int FailureRows(const wxImage& shown)
+{
+    int rows = 0;
+    for (int y = shown.GetHeight() - 3 * shown.GetHeight() / 20; y < shown.GetHeight(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < shown.GetWidth() && !ink; ++x)
+            ink = Near(shown, x, y, 255, 210, 0, 3);
+        rows += ink ? 1 : 0;
+    }
+    return rows;
+}
+
+TEST_F(FullScreenWindowTest, WithTheCardOutTheKioskRefusesASessionAndSaysWhyUntilTheNext)
+{
+    SaveJpeg("ready.jpg", 64, 48, 10, 200, 10);
+    frame->m_storeImage = 3;
+    OpenPhotobooth();
+    window->PhotoboothReady();
+    sim::SetCardPresent(body, false);
+    simwindow::Settle(50);
+
+    wxCommandEvent start;
+    frame->OnPhotoboothShotClick(start);
+    EXPECT_EQ(frame->m_photoboothShotsRemaining, -1) << "no countdown to a shot that cannot succeed";
+    EXPECT_TRUE(window->FailureText().Contains("no memory card")) << window->FailureText();
+    // A failure stays where a two-second status would have gone.
+    window->ShowStatus("x");
+    window->m_statusExpiry = time(nullptr) - 1;
+    EXPECT_GT(FailureRows(Painted()), window->GetClientSize().y / 40);
+
+    // A shot's failure reported while the kiosk is up reaches it the same way.
+    frame->ReportError("Error: no CF card", wxOK | wxICON_ERROR, 0);
+    EXPECT_TRUE(window->FailureText().Contains("Error: no CF card"));
+
+    sim::SetCardPresent(body, true);
+    simwindow::Settle(50);
+    frame->OnPhotoboothShotClick(start);
+    EXPECT_EQ(frame->m_photoboothShotsRemaining, frame->m_numberOfPhotoboothImages);
+    EXPECT_TRUE(window->FailureText().empty());
+    EXPECT_EQ(FailureRows(Painted()), 0);
+    frame->m_photoboothShotsRemaining = -1;
+}
+
+TEST_F(FullScreenWindowTest, ACameraLostDuringASequenceLeavesTheCameraNotConnectedScreen)
+{
+    SaveJpeg("ready.jpg", 64, 48, 10, 200, 10);
+    SaveJpeg("camera_not_connected.jpg", 64, 48, 200, 10, 10);
+    OpenPhotobooth();
+    window->PhotoboothReady();
+    wxCommandEvent start;
+    frame->OnPhotoboothShotClick(start);
+    ASSERT_GT(frame->m_photoboothShotsRemaining, 0);
+    sim::DetachCamera(body);
+    simwindow::Settle(200);
+    ASSERT_EQ(frame->m_camera, nullptr);
+    EXPECT_EQ(window->m_screenPath.AfterLast('/'), "camera_not_connected.jpg");
+
+    // Every way back to the ready screen afterwards: the sequence given up,
+    // the photo's display time over, a print job's end.
+    frame->m_photoboothShotsRemaining = 2;
+    frame->m_photoboothHooks->SequenceAbandoned();
+    EXPECT_EQ(window->m_screenPath.AfterLast('/'), "camera_not_connected.jpg");
+    frame->TimerShotSequence();
+    window->PhotoboothReady();
+    EXPECT_EQ(window->m_screenPath.AfterLast('/'), "camera_not_connected.jpg");
+}
+
+// Runs events until `done` holds or five seconds have passed.
+bool EventsUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500 && !done(); ++i) {
+        wxTheApp->Yield(true);
+        if (!done())
+            wxMilliSleep(10);
+    }
+    return done();
+}
+
+// A kiosk may run as the only program on its display: no window manager
+// hands it the keyboard, so the window must take it itself when shown, from
+// the main window that held it.
+TEST_F(FullScreenWindowTest, TheKioskTakesTheKeyboardWhenShownWithoutAWindowManager)
+{
+    frame->Show();
+    frame->Raise();
+    ASSERT_TRUE(EventsUntil([this] { return frame->IsActive(); }));
+    OpenPhotobooth();
+    window->Show();
+    EXPECT_TRUE(EventsUntil([this] { return window->IsActive(); }))
+        << "the shown kiosk never received the keyboard";
+    wxWindow* focus = wxWindow::FindFocus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(wxGetTopLevelParent(focus), window);
+    window->Hide();
 }
 
 TEST_F(FullScreenWindowTest, EscapeEndsTheModalRunWithTheDefaultCursor)

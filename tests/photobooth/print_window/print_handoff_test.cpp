@@ -392,14 +392,22 @@ TEST_F(PrintHandOffTest, FailuresReachTheStatusLinesAndStderr)
         HandOver(row.badCopy ? badPath : CopyPath());
         const std::string err = testing::internal::GetCapturedStderr();
         const wxString status = frame->m_statusBar->GetStatusText(0);
+        // The kiosk keeps the failure up after a status line would be gone.
+        booth_window->m_statusExpiry = 0;
+        const wxString kiosk = booth_window->FailureText();
         if (row.failPrint) {
             EXPECT_NE(status.Find("failed"), wxNOT_FOUND) << status;
             EXPECT_NE(err.find("failed"), std::string::npos) << err;
+            EXPECT_NE(kiosk.Find("failed"), wxNOT_FOUND) << kiosk;
         }
         if (row.badCopy) {
             EXPECT_NE(status.Find(badPath), wxNOT_FOUND) << status;
             EXPECT_NE(err.find(badPath.ToStdString()), std::string::npos) << err;
+            if (!row.failPrint) {
+                EXPECT_NE(kiosk.Find(badPath), wxNOT_FOUND) << kiosk;
+            }
         }
+        booth_window->ClearFailure();
     }
 }
 
