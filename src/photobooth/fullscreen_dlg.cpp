@@ -3,11 +3,11 @@
 #include "app/calvexa_ids.h"
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
-#include "layouts/photo_header.h"
 #include "photobooth/kiosk_window.h"
 #include "photobooth/fullscreen_screens.h"
 #include "photobooth/fullscreen_sound.h"
 #include "photobooth/greenscreen_settings_event.h"
+#include "photobooth/picture_files.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -306,15 +306,10 @@ void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
         }
     }
 
-    // A screen is loaded only when its header declares a size the decoder
-    // takes; a broken file shows no screen rather than an invalid bitmap.
-    wxImage image;
-    if (!path.empty() && wxFileName::FileExists(path) && JpegFileSize(path).x > 0) {
-        wxLogNull quiet;
-        image.LoadFile(path, wxBITMAP_TYPE_JPEG);
-    }
-    if (image.IsOk()) {
-        m_screenBitmap = wxBitmap(image);
+    // A broken file shows no screen rather than an invalid bitmap.
+    const wxBitmap screen = path.empty() ? wxNullBitmap : ScreenBitmap(path);
+    if (screen.IsOk()) {
+        m_screenBitmap = screen;
         m_screenPath = path;
         DrawWindow();
         return;
@@ -323,6 +318,48 @@ void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
     // What was on screen is no longer shown: black, or the photo, next.
     if (!path.empty())
         Refresh(false);
+}
+
+wxBitmap CFullScreenDlg::ScreenBitmap(const wxString& path)
+{
+    constexpr size_t kKeptScreens = 8;
+    const wxFileName file(path);
+    if (!file.FileExists())
+        return wxNullBitmap;
+    const wxDateTime modified = file.GetModificationTime();
+    const time_t stamp = modified.IsValid() ? modified.GetTicks() : 0;
+    const wxULongLong bytes = file.GetSize();
+    // Shown at its own size from the top left: a picture larger than the
+    // window is decoded at the smallest scale that still covers it.
+    const wxSize box = GetClientSize();
+    for (size_t i = 0; i < m_keptScreens.size(); ++i) {
+        const KeptScreen& kept = m_keptScreens[i];
+        if (kept.path == path && kept.modified == stamp && kept.bytes == bytes && kept.box == box) {
+            KeptScreen again = kept;
+            m_keptScreens.erase(m_keptScreens.begin() + static_cast<std::ptrdiff_t>(i));
+            m_keptScreens.push_back(again);
+            return again.bitmap;
+        }
+    }
+    // A file that does not load is kept too, without a bitmap: asked for on
+    // every tick of a countdown, it is reported once and not read again.
+    const wxImage image = LoadPictureFile(path, box);
+    if (!image.IsOk())
+        ShowFailure(PictureRefusedMessage(path));
+    KeptScreen kept;
+    kept.path = path;
+    kept.modified = stamp;
+    kept.bytes = bytes;
+    kept.box = box;
+    if (image.IsOk())
+        kept.bitmap = wxBitmap(image);
+    m_keptScreens.erase(std::remove_if(m_keptScreens.begin(), m_keptScreens.end(),
+                                       [&path](const KeptScreen& k) { return k.path == path; }),
+                        m_keptScreens.end());
+    if (m_keptScreens.size() >= kKeptScreens)
+        m_keptScreens.erase(m_keptScreens.begin());
+    m_keptScreens.push_back(kept);
+    return kept.bitmap;
 }
 
 void CFullScreenDlg::PhotoboothReady()
@@ -499,6 +536,13 @@ void CFullScreenDlg::PaintBackground(wxDC& dc, const wxSize& size)
     } else {
         wxBitmap none;
         PaintPlan(dc, PlanPhoto(size, wxSize()), none);
+    }
+    // The viewer names the picture it shows ("[1 of 3]: IMG_0001.JPG").
+    if (!m_photobooth && m_mainWindow) {
+        dc.SetFont(*wxNORMAL_FONT);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetTextForeground(wxColour(160, 160, 0));
+        dc.DrawText(m_mainWindow->GetCaption(), 0, 0);
     }
 }
 

@@ -14,6 +14,9 @@
 #include <wx/timer.h>
 
 #include <ctime>
+#include <vector>
+
+#include <wx/longlong.h>
 
 class CCamera;
 class CalvexaWin;
@@ -249,6 +252,21 @@ private:
     void HoldBackground();
 
     FullScreenEvfState m_evf;
+
+    // A screen image as decoded for this window, kept while its file stays
+    // as it was: a return to the ready screen costs no decode.
+    struct KeptScreen {
+        wxString path;
+        time_t modified = 0;
+        wxULongLong bytes = 0;
+        wxSize box;
+        wxBitmap bitmap;
+    };
+    // Most recently shown last; a few screens at the display's size.
+    std::vector<KeptScreen> m_keptScreens;
+    // The screen at `path` decoded for the window's size, from m_keptScreens
+    // when its file is unchanged; wxNullBitmap when it does not load.
+    wxBitmap ScreenBitmap(const wxString& path);
 
     void StepExposure(bool lighter);
     void StepEvfShutter(bool lighter);

@@ -6,6 +6,7 @@
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
 #include "common/temp_folder.h"
+#include "imaging/jpeg_decode.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/fullscreen_sound.h"
 #include "sdk/sim/sim.h"
@@ -251,10 +252,47 @@ TEST_F(FullScreenWindowTest, NoScreenOrAFailedOneLeavesBlackBehindTheText)
     Touch("2.jpg", "not a picture");
     window->PhotoboothImage(booth + "/2.jpg", false);
     EXPECT_TRUE(window->m_screenPath.empty());
+    // The operator learns which screen is broken.
+    EXPECT_NE(window->FailureText().Find(booth + "/2.jpg"), wxNOT_FOUND) << window->FailureText();
+    window->ClearFailure();
     checkBlackBehindText("after a failed load");
 
     window->PhotoboothImage(booth + "/missing.jpg", false);
     checkBlackBehindText("after a missing screen");
+}
+
+// A screen image far larger than the display is decoded at a reduced scale
+// that still covers the window, once: returning to it costs no decode until
+// its file changes.
+TEST_F(FullScreenWindowTest, ALargeScreenIsDecodedScaledOnceAndKept)
+{
+    OpenPhotobooth();
+    const wxSize client = window->GetClientSize();
+    const wxSize big(client.x * 4, client.y * 3);
+    SaveJpeg("ready.jpg", big.x, big.y, 10, 200, 10);
+    SaveJpeg("1.jpg", 64, 48, 200, 10, 10);
+
+    const std::uint64_t before = jpeg_decode_count();
+    window->PhotoboothImage(booth + "/ready.jpg", false);
+    ASSERT_EQ(window->m_screenPath, booth + "/ready.jpg");
+    EXPECT_EQ(jpeg_decode_count(), before + 1);
+    const wxSize shown = window->m_screenBitmap.GetSize();
+    EXPECT_GE(shown.x, client.x);
+    EXPECT_GE(shown.y, client.y);
+    EXPECT_LT(shown.x, big.x) << "decoded at full size for a smaller window";
+
+    for (int session = 0; session < 3; ++session) {
+        window->PhotoboothImage(booth + "/1.jpg", false);
+        window->PhotoboothImage(booth + "/ready.jpg", false);
+    }
+    EXPECT_EQ(jpeg_decode_count(), before + 2) << "ready and countdown screens decoded once each";
+    EXPECT_EQ(window->m_screenBitmap.GetSize(), shown);
+
+    // A new file under the same name is read again.
+    SaveJpeg("ready.jpg", 64, 48, 10, 10, 200);
+    window->PhotoboothImage(booth + "/1.jpg", false);
+    window->PhotoboothImage(booth + "/ready.jpg", false);
+    EXPECT_EQ(window->m_screenBitmap.GetSize(), wxSize(64, 48));
 }
 
 TEST_F(FullScreenWindowTest, EmptyPathPicksTheShotsGreenscreenFilesAndKeepsThePhoto)
