@@ -462,10 +462,17 @@ void CFullScreenDlg::DrawStatus(wxDC& dc, const wxSize& size)
     if (!m_failureText.empty()) {
         wxCoord tw = 0, th = 0;
         dc.GetTextExtent(m_failureText, &tw, &th);
+        if (tw > size.x && tw > 0) {
+            // A long reason is made smaller until all of it shows.
+            wxFont smaller = font;
+            smaller.SetPixelSize(wxSize(0, std::max(8, StatusLinePixelHeight(size.y) * size.x / tw)));
+            dc.SetFont(smaller);
+            dc.GetTextExtent(m_failureText, &tw, &th);
+        }
         dc.SetTextForeground(wxColour(255, 210, 0));
-        // A long reason keeps its start in view.
         dc.DrawText(m_failureText, std::max(0, size.x - tw), bottom - th);
         bottom -= th;
+        dc.SetFont(font);
     }
     if (status) {
         wxCoord tw = 0, th = 0;
