@@ -424,6 +424,10 @@ void CFullScreenDlg::ShowFailure(const wxString& reason)
     wxString line = reason;
     line.Replace(wxS("\n"), wxS(" "));
     line.Trim().Trim(false);
+    // The same reason again (a broken screen asked for on every tick) is
+    // already on display and on stderr.
+    if (m_failureText == wxS("  ") + line + wxS("  "))
+        return;
     std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
     std::fflush(stderr);
     m_failureText = wxS("  ") + line + wxS("  ");

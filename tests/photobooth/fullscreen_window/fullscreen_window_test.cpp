@@ -375,7 +375,8 @@ TEST_F(FullScreenWindowTest, WithTheCardOutTheKioskRefusesASessionAndSaysWhyUnti
     // A failure stays where a two-second status would have gone.
     window->ShowStatus("x");
     window->m_statusExpiry = time(nullptr) - 1;
-    EXPECT_GT(FailureRows(Painted()), window->GetClientSize().y / 40);
+    // Made smaller only as far as it must to show whole.
+    EXPECT_GE(FailureRows(Painted()), 12);
 
     // A shot's failure reported while the kiosk is up reaches it the same way.
     frame->ReportError("Error: no CF card", wxOK | wxICON_ERROR, 0);
