@@ -474,6 +474,23 @@ TEST_F(ConfirmScreenDrawTest, ThePreviewStandsInItsBoxOnTheScreenImage)
     }
 }
 
+// A confirmation screen far larger than the display is decoded only as large
+// as it must be to cover the screen.
+TEST_F(ConfirmScreenDrawTest, ALargeScreenImageIsDecodedForTheScreen)
+{
+    wxImage large(1600, 1200);
+    large.SetRGB(wxRect(0, 0, 1600, 1200), 200, 200, 30);
+    ASSERT_TRUE(large.SaveFile(booth + "/confirm_printing.jpg", wxBITMAP_TYPE_JPEG));
+    CConfirmPrintingDlg screen;
+    screen.m_screenPath = booth + "/confirm_printing.jpg";
+    screen.Create(frame, 10309, "Print Preview", wxDefaultPosition, wxSize(400, 300), wxTAB_TRAVERSAL);
+    screen.Hide();
+    const wxImage drawn = Draw(screen, wxSize(400, 300));
+    ASSERT_NE(screen.m_screenBitmap, nullptr);
+    EXPECT_EQ(screen.m_screenBitmap->GetSize(), wxSize(400, 300));
+    EXPECT_NEAR(drawn.GetRed(390, 290), 200, 12);
+}
+
 TEST_F(ConfirmScreenDrawTest, APreviewUnderOnePixelIsNotDrawnAndKeysStillWork)
 {
     wxImage wide(7000, 10);
