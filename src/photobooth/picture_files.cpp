@@ -205,7 +205,7 @@ wxImage LoadPictureFile(const wxString& path, const wxSize& box)
 
 wxString PictureRefusedMessage(const wxString& path)
 {
-    return _("A picture could not be read whole and is not used (a file cut short, damaged, or too large to be "
-             "scaled down; save it again as a JPEG of the display's size): ") +
+    return _("A picture is not used: it is cut short, damaged, or too large to be scaled down quickly "
+             "(save it again at the size it is shown): ") +
            path;
 }
