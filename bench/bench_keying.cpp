@@ -7,10 +7,14 @@
 
 #include "imaging/greenscreen_key.h"
 #include "photobooth/greenscreen.h"
+#include "photobooth/picture_files.h"
 
 #include "jpeg_test_util.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
 
@@ -109,8 +113,31 @@ void BM_KeyImagePrintCell(benchmark::State& state)
     state.counters["vs_copy"] = keyed / state.iterations() / CopySeconds(scene.size());
 }
 
+// A supplied picture far larger than the display it is shown on (a
+// 10950 x 10950 ready screen, 120 Mpx) loaded for a 1920 x 1080 display, as
+// the kiosk loads it at entry; the target is under a second.
+void BM_LoadHugeScreenForDisplay(benchmark::State& state)
+{
+    const int side = 10950;
+    const wxString path = wxFileName::CreateTempFileName("calvexa-bench-screen");
+    {
+        const jpegtest::Bytes pixels = jpegtest::PhotoLike(side, side, 5);
+        const jpegtest::Bytes jpeg = jpegtest::EncodeJpeg(pixels, side, side);
+        wxFFile file(path, "wb");
+        file.Write(jpeg.data(), jpeg.size());
+    }
+    for (auto _ : state) {
+        const wxImage screen = LoadPictureFile(path, wxSize(1920, 1080));
+        if (!screen.IsOk())
+            state.SkipWithError("the screen did not load");
+        benchmark::DoNotOptimize(screen.GetData());
+    }
+    wxRemoveFile(path);
+}
+
 } // namespace
 
+BENCHMARK(BM_LoadHugeScreenForDisplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KeyLiveViewFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyLiveViewFrameBlue)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyBufferPrintCell)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -351,8 +351,11 @@ void CalvexaWin::SetTitleAndStatus(const wxString& text, bool status)
 
 int CalvexaWin::ReportError(wxString message, int style, int /*unused*/)
 {
-    if (m_fullScreen && m_fullScreenDlg)
+    if (m_fullScreen && m_fullScreenDlg) {
+        // No box over the kiosk: the guest's display says why instead.
+        m_photoboothHooks->ShowFailure(message);
         return 0;
+    }
     return wxMessageBox(message, kProductTitle, style, m_messageParent);
 }
 

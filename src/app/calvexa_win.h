@@ -76,9 +76,10 @@ public:
     // Title "Calvexa for Mac" [" - " text]; with status, the text also goes
     // to status field 0.
     void SetTitleAndStatus(const wxString& text, bool status);
-    // A message box captioned "Calvexa for Mac" over m_messageParent; shows
-    // nothing and answers 0 while the full-screen window is shown. The third
-    // argument is ignored.
+    // A message box captioned "Calvexa for Mac" over m_messageParent; while
+    // the full-screen window is shown, no box: the kiosk's failure line says
+    // it (nothing in the viewer) and the answer is 0. The third argument is
+    // ignored.
     int ReportError(wxString message, int style, int unused);
     // Publishes the settings that other threads read (Snapshot). GUI thread;
     // call after changing any of them.

@@ -65,6 +65,10 @@ public:
     // in the user's words why the session was given up (it has been written
     // to stderr already).
     virtual void SequenceAbandoned(const wxString& /*reason*/) {}
+    // Why the kiosk cannot serve its guests (a failed shot or download, a
+    // refused session): kept on the kiosk's display until the next session
+    // starts. Outside the photobooth it shows nothing.
+    virtual void ShowFailure(const wxString& /*reason*/) {}
 
     static PhotoboothHooks& None();
 };

@@ -302,11 +302,13 @@ bool EndBoothSequence(CalvexaWin& w)
     return running;
 }
 
-// The full-screen window learns why the guest's session ended; the operator
-// finds the reason on stderr as well.
+// The full-screen window learns why the guest's session ended and keeps it
+// on the kiosk (and stderr); a sequence run without the kiosk leaves the
+// reason on stderr only.
 void ReportAbandonedSequence(CalvexaWin& w, const wxString& reason)
 {
-    std::fprintf(stderr, "Calvexa: photobooth session given up: %s\n", static_cast<const char*>(reason.utf8_str()));
+    if (!w.PhotoboothMode())
+        std::fprintf(stderr, "Calvexa: photobooth session given up: %s\n", static_cast<const char*>(reason.utf8_str()));
     w.m_photoboothHooks->SequenceAbandoned(reason);
 }
 }  // namespace

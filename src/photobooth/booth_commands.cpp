@@ -23,8 +23,15 @@ void CalvexaWin::OnPhotoboothShotClick(wxCommandEvent& /*event*/)
     if (answer == SequenceStart::NotIdle && m_photoboothPrinting > 0 && m_fullScreenDlg && !m_busy
         && m_photoboothShotsRemaining < 0)
         m_fullScreenDlg->ShowStatus(_("Printing: the next session can start once the print is done."));
+    if (answer == SequenceStart::Started && m_fullScreenDlg)
+        m_fullScreenDlg->ClearFailure();
     const wxString message = SequenceStartMessage(answer);
-    if (!message.empty())
+    if (message.empty())
+        return;
+    // The kiosk's guest gets no box to answer: the display says why.
+    if (answer == SequenceStart::NoCard && PhotoboothMode())
+        m_photoboothHooks->ShowFailure(message);
+    else
         wxMessageBox(message, wxS("Calvexa for Mac"), wxOK | wxICON_ERROR, nullptr);
 }
 

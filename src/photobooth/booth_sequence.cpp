@@ -1,6 +1,7 @@
 #include "photobooth/booth_sequence.h"
 
 #include "app/calvexa_win.h"
+#include "camera/camera.h"
 #include "camera/file_naming.h"
 #include "photobooth/fullscreen_dlg.h"
 
@@ -10,6 +11,11 @@
 #include <wx/utils.h>
 
 #include <ctime>
+
+namespace {
+// The save target that needs no card.
+constexpr int kStoreOnComputer = 1;
+}  // namespace
 
 BoothSequence::BoothSequence(CalvexaWin& window)
     : m_window(window),
@@ -81,7 +87,10 @@ SequenceStart BoothSequence::Start()
     }
     const ShotSequenceState before = State();
     ShotSequenceState state = before;
-    const SequenceStart answer = m_sequencer.Start(state, Settings(), Window(), raw);
+    ShotSequenceWindow window = Window();
+    CCamera* camera = m_window.m_camera;
+    window.cardMissing = camera && m_window.m_storeImage != kStoreOnComputer && !camera->HasMemoryCard();
+    const SequenceStart answer = m_sequencer.Start(state, Settings(), window, raw);
     WriteBack(before, state);
     return answer;
 }

@@ -8,12 +8,21 @@
 
 namespace {
 
-// Millimetres to pixels. Offsets come from profile files, which may hold any
-// number: a caption far off the page stays far off it, without overflow.
-int PageOffset(int millimetres, int pixelsPerMM)
+// Captions come from profile files, which may hold any offset: one far off
+// the page stays far off it, in coordinates every drawing context takes.
+int PagePosition(int pixels)
 {
-    const long long pixels = static_cast<long long>(millimetres) * pixelsPerMM;
-    return static_cast<int>(std::clamp(pixels, -(1LL << 24), 1LL << 24));
+    return std::clamp(pixels, -(1 << 24), 1 << 24);
+}
+
+wxFont CaptionFont(const wxString& description)
+{
+    wxFont font;
+    if (!description.empty() && font.SetNativeFontInfo(description) && font.IsOk())
+        return font;
+    font = *wxNORMAL_FONT;
+    font.SetPointSize(24);
+    return font;
 }
 
 } // namespace
@@ -40,17 +49,13 @@ void FormattedTextOut(wxDC& dc, int x, int y, wxString text, bool centre, int an
     }
 }
 
-void DrawCaption(wxDC& dc, const wxString& text, const wxColour& colour, const wxFont& font,
-                 int leftMM, int topMM, bool centre, int angle, int pixelsPerMMX,
-                 int pixelsPerMMY, const MyStringMap& tags)
+void DrawCaption(wxDC& dc, const PageCaption& caption)
 {
-    if (text.empty())
+    if (caption.text.empty())
         return;
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc.SetFont(font);
-    dc.SetTextForeground(colour);
-    wxString substituted = text;
-    DoSubstitutions(tags, substituted);
-    FormattedTextOut(dc, PageOffset(leftMM, pixelsPerMMX), PageOffset(topMM, pixelsPerMMY),
-                     substituted, centre, angle);
+    dc.SetFont(CaptionFont(caption.font));
+    dc.SetTextForeground(wxColour(caption.red, caption.green, caption.blue));
+    FormattedTextOut(dc, PagePosition(caption.x), PagePosition(caption.y), caption.text, caption.centre,
+                     caption.angle);
 }

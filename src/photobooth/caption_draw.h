@@ -2,11 +2,9 @@
 // belong to the GUI thread, so these run there, on the page's memory context.
 #pragma once
 
-#include "camera/substitution_tags.h"
+#include "photobooth/print_slot.h"
 
-#include <wx/colour.h>
 #include <wx/dc.h>
-#include <wx/font.h>
 #include <wx/string.h>
 
 // Draws a multi-line text with its first line's top-left corner at (x, y),
@@ -15,11 +13,10 @@
 // colour and leaves them as they are.
 void FormattedTextOut(wxDC& dc, int x, int y, wxString text, bool centre, int angle);
 
-// One caption of the page: the text with the page's tags replaced, in the
-// caption's font (its point size as it is) and colour, with no background box,
-// at leftMM x topMM millimetres from the page's top-left corner, where a
-// millimetre is pixelsPerMMX x pixelsPerMMY pixels (see PixelsPerMillimetre).
-// An empty text draws nothing. The caller decides whether the caption is on.
-void DrawCaption(wxDC& dc, const wxString& text, const wxColour& colour, const wxFont& font,
-                 int leftMM, int topMM, bool centre, int angle, int pixelsPerMMX,
-                 int pixelsPerMMY, const MyStringMap& tags);
+// One caption of the page as the print job placed it (print_slot.h): its
+// text in its font (the captions' default, the default font at 24 points, when
+// the description is empty or unknown) and colour, with no background box,
+// the first line's top-left corner at (x, y) page pixels. Positions beyond
+// 2^24 pixels are taken as 2^24 (off any page). An empty text draws nothing.
+// The one way a caption reaches a page.
+void DrawCaption(wxDC& dc, const PageCaption& caption);

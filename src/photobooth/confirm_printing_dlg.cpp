@@ -5,6 +5,7 @@
 #include "photobooth/kiosk_window.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/photobooth_globals.h"
+#include "photobooth/picture_files.h"
 #include "touchscreen/touch_action.h"
 #include "touchscreen/touch_dispatch.h"
 
@@ -12,7 +13,6 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/sizer.h>
 
 #include <vector>
@@ -109,9 +109,10 @@ void CConfirmPrintingDlg::OnInitDialog(wxInitDialogEvent& /*event*/) {}
 void CConfirmPrintingDlg::DrawScreen(wxDC& dc, const wxSize& client)
 {
     if (!m_screenBitmap && !m_screenPath.empty() && wxFileName::FileExists(m_screenPath)) {
-        wxLogNull quiet;
-        wxImage screen;
-        if (screen.LoadFile(m_screenPath) && screen.IsOk())
+        // Shown at its own size from the top left: a larger picture is
+        // decoded only as large as it must be to cover the screen.
+        const wxImage screen = LoadPictureFile(m_screenPath, client);
+        if (screen.IsOk())
             m_screenBitmap = new wxBitmap(screen);
     }
 

@@ -144,7 +144,7 @@ void CFullScreenDlg::OnPhotoboothNextPictStyle(wxCommandEvent& /*event*/)
 
 void CFullScreenDlg::ChooseGreenscreenFiles()
 {
-    const wxString& folder = m_mainWindow->m_photoboothImageDir;
+    const wxString folder = m_mainWindow->PhotoboothFolder();
     if (m_mainWindow->m_greenScreenEnable) {
         m_greenscreenBackgroundPath = GreenscreenImagePath(folder + _("/greenscreen_background.jpg"), 1);
         m_overlayPath = GreenscreenImagePath(folder + _("/greenscreen_overlay.png"), 1);

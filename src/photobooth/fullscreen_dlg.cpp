@@ -3,11 +3,11 @@
 #include "app/calvexa_ids.h"
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
-#include "layouts/photo_header.h"
 #include "photobooth/kiosk_window.h"
 #include "photobooth/fullscreen_screens.h"
 #include "photobooth/fullscreen_sound.h"
 #include "photobooth/greenscreen_settings_event.h"
+#include "photobooth/picture_files.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -16,6 +16,9 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -71,12 +74,20 @@ void FullScreenHooks::ShowPhotoJustTaken()
         m_window.PhotoboothImage(wxString(), false);
 }
 
-void FullScreenHooks::SequenceAbandoned(const wxString& /*reason*/)
+void FullScreenHooks::SequenceAbandoned(const wxString& reason)
 {
     if (!PhotoboothMode())
         return;
     m_window.PhotoboothText(wxString());
     m_window.PhotoboothReady();
+    if (!reason.empty())
+        m_window.ShowFailure(reason);
+}
+
+void FullScreenHooks::ShowFailure(const wxString& reason)
+{
+    if (PhotoboothMode())
+        m_window.ShowFailure(reason);
 }
 
 void FullScreenHooks::PhotoboothImage(const wxString& path, bool sound)
@@ -282,7 +293,7 @@ void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
     m_screenPath.clear();
 
     if (m_mainWindow) {
-        const wxString& folder = m_mainWindow->m_photoboothImageDir;
+        const wxString folder = m_mainWindow->PhotoboothFolder();
         if (m_mainWindow->m_greenScreenEnable) {
             const std::optional<int> shot = GreenscreenShotNumber(
                 path, m_mainWindow->m_numberOfPhotoboothImages, m_mainWindow->m_photoboothShotsRemaining);
@@ -297,15 +308,10 @@ void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
         }
     }
 
-    // A screen is loaded only when its header declares a size the decoder
-    // takes; a broken file shows no screen rather than an invalid bitmap.
-    wxImage image;
-    if (!path.empty() && wxFileName::FileExists(path) && JpegFileSize(path).x > 0) {
-        wxLogNull quiet;
-        image.LoadFile(path, wxBITMAP_TYPE_JPEG);
-    }
-    if (image.IsOk()) {
-        m_screenBitmap = wxBitmap(image);
+    // A broken file shows no screen rather than an invalid bitmap.
+    const wxBitmap screen = path.empty() ? wxNullBitmap : ScreenBitmap(path);
+    if (screen.IsOk()) {
+        m_screenBitmap = screen;
         m_screenPath = path;
         DrawWindow();
         return;
@@ -316,13 +322,60 @@ void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
         Refresh(false);
 }
 
+wxBitmap CFullScreenDlg::ScreenBitmap(const wxString& path)
+{
+    constexpr size_t kKeptScreens = 8;
+    const wxFileName file(path);
+    if (!file.FileExists())
+        return wxNullBitmap;
+    const wxDateTime modified = file.GetModificationTime();
+    const time_t stamp = modified.IsValid() ? modified.GetTicks() : 0;
+    const wxULongLong bytes = file.GetSize();
+    // Shown at its own size from the top left: a picture larger than the
+    // window is decoded at the smallest scale that still covers it.
+    const wxSize box = GetClientSize();
+    for (size_t i = 0; i < m_keptScreens.size(); ++i) {
+        const KeptScreen& kept = m_keptScreens[i];
+        if (kept.path == path && kept.modified == stamp && kept.bytes == bytes && kept.box == box) {
+            KeptScreen again = kept;
+            m_keptScreens.erase(m_keptScreens.begin() + static_cast<std::ptrdiff_t>(i));
+            m_keptScreens.push_back(again);
+            return again.bitmap;
+        }
+    }
+    // A file that does not load is kept too, without a bitmap: asked for on
+    // every tick of a countdown, it is reported once and not read again.
+    const wxImage image = LoadPictureFile(path, box);
+    if (!image.IsOk())
+        ShowFailure(PictureRefusedMessage(path));
+    KeptScreen kept;
+    kept.path = path;
+    kept.modified = stamp;
+    kept.bytes = bytes;
+    kept.box = box;
+    if (image.IsOk())
+        kept.bitmap = wxBitmap(image);
+    m_keptScreens.erase(std::remove_if(m_keptScreens.begin(), m_keptScreens.end(),
+                                       [&path](const KeptScreen& k) { return k.path == path; }),
+                        m_keptScreens.end());
+    if (m_keptScreens.size() >= kKeptScreens)
+        m_keptScreens.erase(m_keptScreens.begin());
+    m_keptScreens.push_back(kept);
+    return kept.bitmap;
+}
+
 void CFullScreenDlg::PhotoboothReady()
 {
     if (!m_photobooth || !m_mainWindow)
         return;
     m_mainWindow->m_photoboothShotsRemaining = -1;
     m_mainWindow->PhotoboothProfile(m_mainWindow->m_photoboothDefaultProfile);
-    PhotoboothImage(m_mainWindow->PhotoboothFolder() + _("/ready.jpg"), true);
+    // Whatever ended the sequence, a guest must not be invited to start one
+    // that no camera can take: the reconnection shows the ready screen.
+    if (Camera())
+        PhotoboothImage(m_mainWindow->PhotoboothFolder() + _("/ready.jpg"), true);
+    else
+        PhotoboothImage(m_mainWindow->PhotoboothFolder() + _("/camera_not_connected.jpg"), false);
 }
 
 bool CFullScreenDlg::ShowEvf()
@@ -363,22 +416,76 @@ void CFullScreenDlg::ShowStatus(const wxString& text)
         return;
     m_statusText = StatusLineText(text, m_mainWindow ? m_mainWindow->m_photoboothPrintCopies : 0);
     m_statusExpiry = time(nullptr) + 2;
-    int tw = 0, th = 0;
-    GetTextExtent(m_statusText, &tw, &th, nullptr, nullptr, wxNORMAL_FONT);
+    RepaintStatusBand();
+}
+
+void CFullScreenDlg::ShowFailure(const wxString& reason)
+{
+    if (!m_photobooth || reason.empty())
+        return;
+    wxString line = reason;
+    line.Replace(wxS("\n"), wxS(" "));
+    line.Trim().Trim(false);
+    // The same reason again (a broken screen asked for on every tick) is
+    // already on display and on stderr.
+    if (m_failureText == wxS("  ") + line + wxS("  "))
+        return;
+    std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
+    std::fflush(stderr);
+    m_failureText = wxS("  ") + line + wxS("  ");
+    RepaintStatusBand();
+}
+
+void CFullScreenDlg::ClearFailure()
+{
+    if (m_failureText.empty())
+        return;
+    m_failureText.clear();
+    RepaintStatusBand();
+}
+
+void CFullScreenDlg::RepaintStatusBand()
+{
     const wxSize size = GetClientSize();
-    RefreshRect(wxRect(size.x - tw, size.y - th, tw, th), false);
+    // Room for both lines with the font's leading.
+    const int band = 3 * StatusLinePixelHeight(size.y);
+    RefreshRect(wxRect(0, size.y - band, size.x, band), false);
     Update();
 }
 
 void CFullScreenDlg::DrawStatus(wxDC& dc, const wxSize& size)
 {
-    dc.SetFont(*wxNORMAL_FONT);
+    const bool status = m_statusExpiry != 0 && time(nullptr) < m_statusExpiry && !m_statusText.empty();
+    if (!status && m_failureText.empty())
+        return;
+    wxFont font(*wxNORMAL_FONT);
+    font.SetPixelSize(wxSize(0, StatusLinePixelHeight(size.y)));
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    dc.SetFont(font);
     dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
     dc.SetTextBackground(wxColour(0, 0, 0));
-    dc.SetTextForeground(wxColour(100, 100, 100));
-    wxCoord tw = 0, th = 0;
-    dc.GetTextExtent(m_statusText, &tw, &th);
-    dc.DrawText(m_statusText, size.x - tw, size.y - th);
+    int bottom = size.y;
+    if (!m_failureText.empty()) {
+        wxCoord tw = 0, th = 0;
+        dc.GetTextExtent(m_failureText, &tw, &th);
+        if (tw > size.x && tw > 0) {
+            // A long reason is made smaller until all of it shows.
+            wxFont smaller = font;
+            smaller.SetPixelSize(wxSize(0, std::max(8, StatusLinePixelHeight(size.y) * size.x / tw)));
+            dc.SetFont(smaller);
+            dc.GetTextExtent(m_failureText, &tw, &th);
+        }
+        dc.SetTextForeground(wxColour(255, 210, 0));
+        dc.DrawText(m_failureText, std::max(0, size.x - tw), bottom - th);
+        bottom -= th;
+        dc.SetFont(font);
+    }
+    if (status) {
+        wxCoord tw = 0, th = 0;
+        dc.GetTextExtent(m_statusText, &tw, &th);
+        dc.SetTextForeground(wxColour(230, 230, 230));
+        dc.DrawText(m_statusText, std::max(0, size.x - tw), bottom - th);
+    }
 }
 
 void CFullScreenDlg::DrawPhotoboothText(wxDC& dc, const wxSize& size)
@@ -443,6 +550,13 @@ void CFullScreenDlg::PaintBackground(wxDC& dc, const wxSize& size)
         wxBitmap none;
         PaintPlan(dc, PlanPhoto(size, wxSize()), none);
     }
+    // The viewer names the picture it shows ("[1 of 3]: IMG_0001.JPG").
+    if (!m_photobooth && m_mainWindow) {
+        dc.SetFont(*wxNORMAL_FONT);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetTextForeground(wxColour(160, 160, 0));
+        dc.DrawText(m_mainWindow->GetCaption(), 0, 0);
+    }
 }
 
 void CFullScreenDlg::DrawWindow(wxDC& dc)
@@ -452,8 +566,7 @@ void CFullScreenDlg::DrawWindow(wxDC& dc)
     PaintEvfPicture(dc, size);
     if (!m_photoboothText.empty())
         DrawPhotoboothText(dc, size);
-    if (m_statusExpiry != 0 && time(nullptr) < m_statusExpiry && !m_statusText.empty())
-        DrawStatus(dc, size);
+    DrawStatus(dc, size);
 }
 
 void CFullScreenDlg::OnPaint(wxPaintEvent& /*event*/)

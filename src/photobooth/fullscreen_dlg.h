@@ -14,6 +14,9 @@
 #include <wx/timer.h>
 
 #include <ctime>
+#include <vector>
+
+#include <wx/longlong.h>
 
 class CCamera;
 class CalvexaWin;
@@ -37,6 +40,7 @@ public:
     void FullScreenEvfOn() override;
     void DisplayJpeg() override;
     void SequenceAbandoned(const wxString& reason) override;
+    void ShowFailure(const wxString& reason) override;
 
 private:
     bool Open() const;
@@ -76,13 +80,22 @@ public:
     // unloadable file shows no screen (the photo or black instead).
     void PhotoboothImage(const wxString& path, bool playSound);
     // Photobooth role only: idle again, the default profile applied, the
-    // ready screen shown.
+    // ready screen shown (the camera-not-connected screen while no camera is
+    // connected).
     void PhotoboothReady();
     // Sets the countdown line ("" clears it) and draws it at once.
     void PhotoboothText(const wxString& text);
     // Photobooth role only: `text` at the bottom right for two seconds; ""
     // shows the number of copies.
     void ShowStatus(const wxString& text);
+    // Photobooth role only: why the kiosk cannot do what a guest asks (a
+    // camera or print failure), at the bottom of the display until the next
+    // session starts (ClearFailure), and on stderr. "" does nothing.
+    void ShowFailure(const wxString& reason);
+    // A session starts: the failure line goes.
+    void ClearFailure();
+    // The failure line on display ("" when none).
+    const wxString& FailureText() const { return m_failureText; }
     // Live view may show on the current screen.
     bool ShowEvf();
     // Paints the whole window at once.
@@ -228,7 +241,11 @@ private:
     // Composes the countdown line below the live-view picture in
     // m_textBuffer and copies that band to `dc`.
     void DrawPhotoboothText(wxDC& dc, const wxSize& size);
+    // The status line at the bottom right, with the failure line, if any,
+    // below it; both sized for the display.
     void DrawStatus(wxDC& dc, const wxSize& size);
+    // Repaints the band of the status and failure lines at once.
+    void RepaintStatusBand();
     // Repaints the band below the live-view picture (all of the window
     // without live view) at once.
     void RepaintBelowEvf();
@@ -239,6 +256,21 @@ private:
     void HoldBackground();
 
     FullScreenEvfState m_evf;
+
+    // A screen image as decoded for this window, kept while its file stays
+    // as it was: a return to the ready screen costs no decode.
+    struct KeptScreen {
+        wxString path;
+        time_t modified = 0;
+        wxULongLong bytes = 0;
+        wxSize box;
+        wxBitmap bitmap;
+    };
+    // Most recently shown last; a few screens at the display's size.
+    std::vector<KeptScreen> m_keptScreens;
+    // The screen at `path` decoded for the window's size, from m_keptScreens
+    // when its file is unchanged; wxNullBitmap when it does not load.
+    wxBitmap ScreenBitmap(const wxString& path);
 
     void StepExposure(bool lighter);
     void StepEvfShutter(bool lighter);
@@ -263,6 +295,7 @@ private:
 
     // The status line on display while m_statusExpiry is set.
     wxString m_statusText;
+    wxString m_failureText;
     FullScreenHooks m_hooks{*this};
     // The main window's hooks before this window installed its own.
     PhotoboothHooks* m_previousHooks = nullptr;

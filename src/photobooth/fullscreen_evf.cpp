@@ -13,6 +13,7 @@
 #include "photobooth/picture_files.h"
 
 #include <wx/dc.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 
@@ -126,10 +127,8 @@ void CFullScreenDlg::OnTimer(wxTimerEvent& /*event*/)
         DrawEvf();
 
     if (m_photobooth && m_statusExpiry > 0 && time(nullptr) >= m_statusExpiry) {
-        const wxSize size = GetClientSize();
-        RefreshRect(wxRect(0, size.y - 100, size.x, 100), false);
-        Update();
         m_statusExpiry = 0;
+        RepaintStatusBand();
     }
 
     // Separate from the main window's own reconnection timer.
@@ -157,9 +156,12 @@ void CFullScreenDlg::HoldBackground()
     m_evf.backgroundTriedFor = frame;
     if (m_greenscreenBackgroundPath.empty() || m_frameWidth < 1 || m_frameHeight < 1)
         return;
-    wxImage image = LoadPictureFile(m_greenscreenBackgroundPath);
-    if (!image.IsOk())
+    wxImage image = LoadPictureFile(m_greenscreenBackgroundPath, wxSize(m_frameWidth, m_frameHeight));
+    if (!image.IsOk()) {
+        if (wxFileName::FileExists(m_greenscreenBackgroundPath))
+            ShowFailure(PictureRefusedMessage(m_greenscreenBackgroundPath));
         return;
+    }
     if (image.GetWidth() != m_frameWidth || image.GetHeight() != m_frameHeight)
         image.Rescale(m_frameWidth, m_frameHeight, wxIMAGE_QUALITY_HIGH);
     if (!image.IsOk())
@@ -187,9 +189,12 @@ bool CFullScreenDlg::LoadOverlay(const wxString& path)
     // Taken as loaded even when the file cannot be read, so that a damaged
     // overlay is not read again on every frame.
     m_loadedOverlayPath = path;
-    wxImage image = LoadPictureFile(path);
-    if (!image.IsOk())
+    wxImage image = LoadPictureFile(path, wxSize(m_frameWidth, m_frameHeight));
+    if (!image.IsOk()) {
+        if (wxFileName::FileExists(path))
+            ShowFailure(PictureRefusedMessage(path));
         return false;
+    }
     if (image.GetWidth() != m_frameWidth || image.GetHeight() != m_frameHeight)
         image.Rescale(m_frameWidth, m_frameHeight, wxIMAGE_QUALITY_HIGH);
     if (!image.IsOk())

@@ -101,7 +101,7 @@ wxBitmap* CFullScreenDlg::GetGreenscreenPreview(const unsigned char* data, unsig
 
     m_mainWindow->GreenscreenImage(image, m_greenscreenBackgroundPath);
     if (!m_overlayPath.empty()) {
-        const wxImage overlay = LoadPictureFile(m_overlayPath);
+        const wxImage overlay = LoadPictureFile(m_overlayPath, image.GetSize());
         if (overlay.IsOk())
             m_mainWindow->AddOverlay(image, overlay);
     }

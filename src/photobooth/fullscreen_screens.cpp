@@ -112,3 +112,9 @@ wxString StatusLineText(const wxString& text, int copies)
         return wxString::Format(_("Copies: %d"), copies);
     return wxS("  ") + text + wxS("  ");
 }
+
+int StatusLinePixelHeight(int windowHeight)
+{
+    constexpr int kMinimum = 16;
+    return windowHeight / 20 > kMinimum ? windowHeight / 20 : kMinimum;
+}

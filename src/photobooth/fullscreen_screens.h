@@ -74,3 +74,8 @@ wxString SmallScreenWarning(const wxSize& image, const wxSize& window);
 // The status line: `text` with two spaces at each end, or for an empty
 // text "Copies: <copies>" as it stands.
 wxString StatusLineText(const wxString& text, int copies);
+
+// The pixel height of the kiosk's status and failure lines in a window
+// `windowHeight` high: a twentieth of it, never below 16, so that a guest
+// reads them from a metre away on any display.
+int StatusLinePixelHeight(int windowHeight);

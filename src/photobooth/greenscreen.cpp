@@ -46,7 +46,8 @@ void GreenscreenImage(wxImage& image, const wxString& backgroundPath,
 {
     if (!params.m_greenScreenEnable || backgroundPath.empty() || !image.IsOk())
         return;
-    const wxImage background = LoadPictureFile(backgroundPath);
+    // Stretched to the picture: decoded no larger than needed for that.
+    const wxImage background = LoadPictureFile(backgroundPath, image.GetSize());
     KeyImage(image, background, KeyRuleFromParams(params));
 }
 
@@ -112,7 +113,7 @@ void ApplyPhotoEffects(wxImage& photo, const wxString& photoPath, int n,
         const wxString overlayPath =
             GreenscreenImagePath(input.imageDir + _("/greenscreen_overlay.png"), n);
         if (!overlayPath.empty()) {
-            const wxImage overlay = LoadPictureFile(overlayPath);
+            const wxImage overlay = LoadPictureFile(overlayPath, photo.GetSize());
             if (overlay.IsOk())
                 AddOverlay(photo, overlay);
         }

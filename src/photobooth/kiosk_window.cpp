@@ -26,6 +26,16 @@ void PlaceOnDisplay(wxTopLevelWindow& window)
 }
 }  // namespace
 
+void TakeKeyboardFocus(wxTopLevelWindow& window)
+{
+    if (!window.IsShown())
+        return;
+    // The toolkit presents the window: through the window manager when one
+    // runs, else by raising it and setting the X input focus itself.
+    window.Raise();
+    window.SetFocus();
+}
+
 void CoverDisplay(wxDialog& window)
 {
     window.ShowFullScreen(true, wxFULLSCREEN_ALL);
@@ -35,6 +45,15 @@ void CoverDisplay(wxDialog& window)
     // the toolkit may still take the window to be where it was put before.
     window.Bind(wxEVT_INIT_DIALOG, [&window](wxInitDialogEvent& event) {
         event.Skip();
-        window.CallAfter([&window] { PlaceOnDisplay(window); });
+        window.CallAfter([&window] {
+            PlaceOnDisplay(window);
+            TakeKeyboardFocus(window);
+        });
+    });
+    // Shown again later (the viewer, a window shown without its dialog run).
+    window.Bind(wxEVT_SHOW, [&window](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown())
+            window.CallAfter([&window] { TakeKeyboardFocus(window); });
     });
 }

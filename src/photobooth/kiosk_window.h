@@ -4,6 +4,7 @@
 #pragma once
 
 class wxDialog;
+class wxTopLevelWindow;
 class wxWindow;
 
 // The creation style of a full-screen window. A window that may not be
@@ -20,7 +21,13 @@ long FullScreenWindowStyle(long style);
 // hook and accelerator table as if the window had the focus itself.
 void AddKeyboardFocusHolder(wxWindow& window);
 
+// Raises a shown window and gives it the keyboard focus, with or without a
+// window manager: a kiosk may run as the only program on its display, where
+// nothing else would focus it and no key would reach it.
+void TakeKeyboardFocus(wxTopLevelWindow& window);
+
 // Shows the dialog full screen and puts it over the whole display it is on,
 // again once it is shown: the toolkit's own full-screen placement without a
-// window manager leaves it partly off the screen.
+// window manager leaves it partly off the screen. Each time it is shown it
+// takes the keyboard focus (TakeKeyboardFocus).
 void CoverDisplay(wxDialog& dialog);

@@ -1,6 +1,8 @@
 #include "photobooth/photobooth_entry.h"
 
 #include "imaging/safe_save.h"
+#include "photobooth_settings/photobooth_choices.h"
+#include "touchscreen/touch_action.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -76,6 +78,23 @@ PhotoboothEntryCheck CheckPhotoboothEntry(const PhotoboothEntryInput& in)
         }
     }
     return check;
+}
+
+wxString ConfirmationUnanswerableWarning(const ConfirmationAnswerInput& in)
+{
+    if (!in.confirmPrinting || in.trigger == TRIGGER_KEYBOARD_ONLY)
+        return wxString();
+    for (const TouchArea& area : in.areas) {
+        const bool answers = area.m_action == TOUCH_CONFIRM_PRINTING || area.m_action == TOUCH_CANCEL_PRINTING ||
+                             (area.m_action >= TOUCH_COPIES_1 && area.m_action <= TOUCH_COPIES_5);
+        if (answers && area.m_rect.width > 0 && area.m_rect.height > 0)
+            return wxString();
+    }
+    wxString warning = _("WARNING: Print confirmation is on, but no touch area prints, chooses copies or "
+                         "cancels on the confirmation screen.\nGuests can answer it only with the keyboard");
+    if (in.timeoutSeconds > 0)
+        warning += wxString::Format(_(", or wait %d seconds for it to time out"), in.timeoutSeconds);
+    return warning + _(".\n\nAdd Confirm printing and Cancel printing touch areas in the touchscreen settings.");
 }
 
 std::vector<BoothScreen> MissingBoothScreens(const wxString& folder, int shots,

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <wx/image.h>
+#include "touchscreen/touch_area.h"
+
 #include <wx/string.h>
 
 #include <functional>
@@ -60,6 +62,22 @@ struct PhotoboothEntryCheck {
 
 // Runs the checks in order; the first that fails is the answer.
 PhotoboothEntryCheck CheckPhotoboothEntry(const PhotoboothEntryInput& in);
+
+// ----- the print confirmation
+
+// What the guest has to answer the print confirmation with.
+struct ConfirmationAnswerInput {
+    bool confirmPrinting = false;  // the page waits for the guest's answer
+    int trigger = 0;               // PhotoboothTrigger: 0 keyboard only
+    int timeoutSeconds = 0;        // the confirmation's time limit; 0 = none
+    TouchAreas areas;
+};
+
+// The warning for the operator when a guest who starts sessions by mouse or
+// touch finds no touch area on the confirmation that prints, picks copies or
+// cancels, so only keys (or the time limit) answer it; "" when the guest can
+// answer.
+wxString ConfirmationUnanswerableWarning(const ConfirmationAnswerInput& in);
 
 // ----- the photobooth folder
 

@@ -6,6 +6,7 @@
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
 #include "camera/file_naming.h"
+#include "photobooth/confirm_printing_statics.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/photobooth_entry.h"
 
@@ -180,6 +181,14 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& /*event*/)
     const wxString folder = ExpandFolder(m_photoboothImageDir);
     if (!EnsureFolder(folder) || !EnsureScreens(*this, folder))
         return;
+    ConfirmationAnswerInput answers;
+    answers.confirmPrinting = m_photoboothConfirmPrinting;
+    answers.trigger = m_photoboothUseMouseToTrigger;
+    answers.timeoutSeconds = ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeout;
+    answers.areas = m_photoboothTouchscreenButtons;
+    const wxString unanswerable = ConfirmationUnanswerableWarning(answers);
+    if (!unanswerable.empty())
+        Box(unanswerable, wxOK | wxICON_WARNING);
 
     m_fullScreen = true;
     CFullScreenDlg* dialog = new CFullScreenDlg(this, kFullScreenId, _("CFullScreenDlg"), wxDefaultPosition,

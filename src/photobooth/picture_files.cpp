@@ -1,14 +1,24 @@
 #include "photobooth/picture_files.h"
 
+#include "imaging/jpeg_decode.h"
 #include "layouts/photo_header.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
 #include <wx/ffile.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
+#include <vector>
+
 namespace {
+
+// A JPEG of kPictureMaxPixels pixels at the lowest compression stays well
+// below this; a longer file is no picture this program supplies.
+constexpr std::uint64_t kMaxPictureFileBytes = 1ull << 30;
 
 std::uint32_t Le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 std::uint32_t Le32(const unsigned char* p)
@@ -145,12 +155,43 @@ PictureHeader ReadPictureHeader(const wxString& path)
     return header;
 }
 
-wxImage LoadPictureFile(const wxString& path)
+wxImage LoadPictureFile(const wxString& path, const wxSize& box)
 {
     const PictureHeader header = ReadPictureHeader(path);
     const std::uint64_t w = header.size.x > 0 ? static_cast<std::uint64_t>(header.size.x) : 0;
     const std::uint64_t h = header.size.y > 0 ? static_cast<std::uint64_t>(header.size.y) : 0;
     if (header.format == PictureFormat::Unknown || w == 0 || h == 0 || w * h > kPictureMaxPixels)
+        return wxImage();
+    const bool scaled = box.x > 0 && box.y > 0;
+    if (header.format == PictureFormat::Jpeg) {
+        // Our own decoder: it refuses data that ends early, which the
+        // toolkit's loader fills with grey without a word.
+        wxLogNull noLog;
+        wxFFile file;
+        if (!file.Open(path, "rb"))
+            return wxImage();
+        const wxFileOffset length = file.Length();
+        if (length <= 0 || static_cast<std::uint64_t>(length) > kMaxPictureFileBytes)
+            return wxImage();
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(length));
+        if (file.Read(bytes.data(), bytes.size()) != bytes.size())
+            return wxImage();
+        // The decoder halves while the picture stays twice the box's width
+        // and at least its height; twice the height as well keeps the halved
+        // picture covering the box both ways.
+        const int boxWidth = scaled ? box.x : static_cast<int>(w);
+        const int boxHeight = scaled ? static_cast<int>(std::min<std::int64_t>(2 * std::int64_t(box.y), INT32_MAX))
+                                     : static_cast<int>(h);
+        try {
+            JpegPixels pixels = jpeg_decode_rgb(bytes.data(), static_cast<unsigned long>(bytes.size()), boxWidth,
+                                                boxHeight, kPictureMaxPixels);
+            // The image takes the malloc'ed pixels over.
+            return wxImage(pixels.width, pixels.height, pixels.rgb.release(), false);
+        } catch (const wxString&) {
+            return wxImage();
+        }
+    }
+    if (scaled && w * h > kScaledPictureMaxPixels)
         return wxImage();
     wxLogNull noLog;
     wxImage image;
@@ -160,4 +201,11 @@ wxImage LoadPictureFile(const wxString& path)
     if (static_cast<std::uint64_t>(image.GetWidth()) * image.GetHeight() > kPictureMaxPixels)
         return wxImage();
     return image;
+}
+
+wxString PictureRefusedMessage(const wxString& path)
+{
+    return _("A picture is not used: it is cut short, damaged, or too large to be scaled down quickly "
+             "(save it again at the size it is shown): ") +
+           path;
 }

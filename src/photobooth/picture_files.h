@@ -28,8 +28,23 @@ struct PictureHeader
 };
 PictureHeader ReadPictureHeader(const wxString& path);
 
+// Largest picture, in pixels, of a format that cannot be decoded at a reduced
+// scale (PNG, GIF, BMP) that is taken for a box: decoding more would hold the
+// kiosk for seconds for pixels that are thrown away.
+constexpr std::uint64_t kScaledPictureMaxPixels = 40000000;
+
 // Loads the file when its header declares a picture of a known format with
 // both sides above 0 and at most kPictureMaxPixels pixels; otherwise, and when
-// the picture cannot be decoded, gives an invalid image. Logs nothing. The path
-// is opened as the file system names it.
-wxImage LoadPictureFile(const wxString& path);
+// the picture cannot be decoded whole (a file cut short, damaged data), gives
+// an invalid image. Logs nothing. The path is opened as the file system names
+// it.
+//
+// With a box of two positive sides, the picture is only wanted at that size:
+// a JPEG is decoded at the smallest of the scales 1/1, 1/2, 1/4, 1/8 that
+// still covers the box, and a picture of another format above
+// kScaledPictureMaxPixels is refused.
+wxImage LoadPictureFile(const wxString& path, const wxSize& box = wxSize());
+
+// The message for a supplied picture that LoadPictureFile refused: what the
+// operator can act on, with the path.
+wxString PictureRefusedMessage(const wxString& path);

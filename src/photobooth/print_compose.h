@@ -55,7 +55,8 @@ struct CaptionSettings {
 struct PrintJobInput {
     int output = PHOTOBOOTH_OUTPUT_PRINT;
     PageGeometry page;
-    // The photobooth images folder, source of every decoration file.
+    // The photobooth images folder as expanded (no "~" or "$NAME" left),
+    // source of every decoration file.
     wxString imageDir;
     bool customLayout = false;
     // N and the grid's settings.

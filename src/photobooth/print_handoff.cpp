@@ -15,12 +15,17 @@
 #include <cstdio>
 #include <ctime>
 
+// A failed copy or print reaches the operator on the kiosk's failure line
+// (until the next session) and the main window's status line, and stderr
+// keeps it for later.
 void ReportPrintProblem(CalvexaWin& window, const wxString& text)
 {
-    std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(text.utf8_str()));
-    std::fflush(stderr);
-    if (window.PhotoboothMode() && window.m_fullScreenDlg)
-        window.m_fullScreenDlg->ShowStatus(text);
+    if (window.PhotoboothMode() && window.m_fullScreenDlg) {
+        window.m_fullScreenDlg->ShowFailure(text);
+    } else {
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(text.utf8_str()));
+        std::fflush(stderr);
+    }
     if (window.m_statusBar)
         window.m_statusBar->SetStatusText(text, 0);
 }

@@ -37,7 +37,7 @@ PrintJobInput PrintInputFromWindow(CalvexaWin& w)
     PrintJobInput in;
     in.output = w.m_photoboothOutput;
     in.page = PageGeometryForPrintData(g_printData);
-    in.imageDir = w.m_photoboothImageDir;
+    in.imageDir = w.PhotoboothFolder();
     in.customLayout = w.m_photoboothCustomLayout;
     in.grid.m_numberOfPhotoboothImages = w.m_numberOfPhotoboothImages;
     in.grid.m_photoboothNumberOfColumns = w.m_photoboothNumberOfColumns;

@@ -25,6 +25,8 @@ wxString Number(long value)
 
 wxString SequenceStartMessage(SequenceStart answer)
 {
+    if (answer == SequenceStart::NoCard)
+        return _("No photo can be taken: the camera has no memory card.\nInsert a card, or save the photos to the computer only.");
     if (answer == SequenceStart::RawQuality)
         return _("Shooting in raw mode is not supported for photobooth shooting.\nPlease select a JPEG image size/quality.");
     return wxString();
@@ -58,6 +60,8 @@ SequenceStart ShotSequencer::Start(ShotSequenceState& state, const ShotSequenceS
     // start could replace.
     if (settings.numberOfImages < 1)
         return SequenceStart::NoShots;
+    if (window.cardMissing)
+        return SequenceStart::NoCard;
     state.shotsRemaining = settings.numberOfImages;
     state.nextShotTime = m_env.now() + settings.firstInterval;
     state.displayCountdown = 0;
@@ -157,9 +161,11 @@ void ShotSequencer::CountingDown(ShotSequenceState& state, const ShotSequenceSet
         text = settings.msg;
         DoSubstitutions(tags, text);
     }
-    if (!window.busy && now >= state.nextShotTime) {
+    // From the due time on the shot is under way: a line left standing would
+    // stay drawn over the photo that follows.
+    if (now >= state.nextShotTime) {
         text.clear();
-        if (!Release(state, window))
+        if (!window.busy && !Release(state, window))
             return;
     }
     if (window.fullScreenOpen)

@@ -36,6 +36,9 @@ struct ShotSequenceWindow {
     bool cameraConnected = false;
     bool fullScreenOpen = false;   // the full-screen window, in either role
     bool printing = false;         // a print page is being composed or printed
+    // Photos are saved to the camera's card and it has none: every shot
+    // would fail. Read at the start only.
+    bool cardMissing = false;
 };
 
 // How a release asked for by the sequence went.
@@ -90,6 +93,7 @@ enum class SequenceStart {
     NotIdle,     // no camera, a shot in progress, a sequence running or printing: silently ignored
     RawQuality,  // the size/quality selection records RAW: SequenceStartMessage says why
     NoShots,     // fewer than one shot asked for: silently ignored
+    NoCard,      // saved to the card and the camera has none: SequenceStartMessage says why
 };
 
 // The message box text of a refused start; "" for the silent answers.

@@ -4,6 +4,7 @@
 #include "camera/file_naming.h"
 #include "photobooth_settings/profile_bindings.h"
 
+#include <wx/filename.h>
 #include <wx/intl.h>
 
 wxString ExpandProfileSlot(const wxString& slot, const wxString& photoboothImageDir)
@@ -36,6 +37,16 @@ int ProfileShutterEntry(bool externalFlashMode, int savedTv, int entryCount,
     return savedTv >= 0 && savedTv < entryCount ? savedTv : -1;
 }
 
+wxString ProfileFolderProblem(const wxString& folder)
+{
+    const wxString expanded = ExpandFolder(folder);
+    if (expanded.empty() || !wxFileName::DirExists(expanded))
+        return _("The profile's photobooth folder does not exist: ") + expanded;
+    if (!wxFileName::FileExists(expanded + _("/ready.jpg")))
+        return _("The profile's photobooth folder has no ready.jpg: ") + expanded;
+    return wxString();
+}
+
 bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
                      ProfileLiveSteps& steps)
 {
@@ -46,7 +57,13 @@ bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
         steps.Report(PhotoboothProfileErrorText(result, path, reason));
         return false;
     }
+    const wxString folderProblem = ProfileFolderProblem(settings.m_photoboothImageDir);
+    if (!folderProblem.empty())
+        settings.m_photoboothImageDir = window.m_photoboothImageDir;
     ApplyPhotoboothSettings(settings, window);
+    if (!folderProblem.empty())
+        steps.Notice(folderProblem + _(". The booth keeps its folder ") + ExpandFolder(window.m_photoboothImageDir) +
+                     _("."));
 
     const int entries = steps.TvEntryCount();
     const int tv = ProfileShutterEntry(window.m_photoboothExternalFlashMode, savedTv, entries,

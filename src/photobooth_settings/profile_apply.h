@@ -51,13 +51,23 @@ public:
     virtual void ShowScreen(const wxString& path) = 0;
     // A failed load's message, in a box over the full-screen window.
     virtual void Report(const wxString& message) = 0;
+    // What the kiosk's display keeps saying after a load that went on
+    // without part of the profile.
+    virtual void Notice(const wxString& message) = 0;
 };
+
+// Why the photobooth folder `folder` (as a setting holds it; expanded here)
+// cannot serve the booth: it does not exist, or it holds no ready.jpg. ""
+// when it can.
+wxString ProfileFolderProblem(const wxString& folder);
 
 // Reads the profile at path into the main window's live settings (the
 // members, globals and statics a profile holds; all unchanged when the read
 // fails, which is reported) and, after a good read, takes the live steps:
 // shutter speed (savedTv: the entry selected when photobooth mode started,
 // -1 none), screen reset, live view on or off, the ready screen of the
-// (possibly new) photobooth folder. True when loaded.
+// (possibly new) photobooth folder. A profile's folder that cannot serve the
+// booth (ProfileFolderProblem) is not taken: the previous folder stays and
+// the problem goes to Notice. True when loaded.
 bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
                      ProfileLiveSteps& steps);

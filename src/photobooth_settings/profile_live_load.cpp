@@ -50,6 +50,7 @@ public:
     {
         wxMessageBox(message, "Calvexa for Mac", wxOK | wxICON_ERROR, nullptr);
     }
+    void Notice(const wxString& message) override { m_window.m_photoboothHooks->ShowFailure(message); }
 
 private:
     CalvexaWin& m_window;

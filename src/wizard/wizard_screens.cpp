@@ -44,7 +44,7 @@ ScreenButtonLayout LayoutScreenButtons(bool touchscreen, bool bwOrColor, bool co
         const wxSize size = sizeOf(file);
         if (size.x <= 0 || size.y <= 0 || k >= layout.areas.size())
             return wxSize(0, 0);
-        layout.buttons.push_back(ScreenButton{file, at, screen});
+        layout.buttons.push_back(ScreenButton{file, at, screen, size});
         layout.areas[k].m_action = action;
         layout.areas[k].m_rect = wxRect(at.x, at.y, size.x - 1, size.y - 1);
         ++k;
@@ -64,6 +64,21 @@ ScreenButtonLayout LayoutScreenButtons(bool touchscreen, bool bwOrColor, bool co
             layout.printPreviewX = std::max(layout.printPreviewX, cancel.x + 4);
     }
     return layout;
+}
+
+int LiveViewHeightBesideButtons(const wxSize& display, int evfMaxHeight, const ScreenButtonLayout& layout)
+{
+    int right = 0;
+    for (const ScreenButton& button : layout.buttons)
+        if (button.screen == 0)
+            right = std::max(right, button.at.x + button.size.x);
+    if (right <= 0)
+        return evfMaxHeight;
+    // A stills camera's live view is as wide as its 3:2 sensor at most; the
+    // picture is centred, so it keeps clear of a column on each side.
+    const int width = display.x - 2 * right;
+    const int height = width > 0 ? width * 2 / 3 : 1;
+    return std::max(1, std::min(evfMaxHeight, height));
 }
 
 wxString ButtonFolder(const wxString& executablePath)
@@ -174,11 +189,13 @@ wxString GenerateWizardScreens(const wxString& folder, const ScreenOptions& opti
             }
         }
     }
-    const int M = settings.m_photoboothEvfMaxHeight;
     const bool confirm = settings.m_photoboothConfirmPrinting;
     const ScreenButtonLayout layout =
         LayoutScreenButtons(options.touchscreen, options.bwOrColor, confirm, sizes);
     settings.m_photoboothTouchscreenButtons = layout.areas;
+    settings.m_photoboothEvfMaxHeight =
+        LiveViewHeightBesideButtons(display, settings.m_photoboothEvfMaxHeight, layout);
+    const int M = settings.m_photoboothEvfMaxHeight;
     gs_photoboothPrintPreviewX = layout.printPreviewX;
 
     wxString notes;

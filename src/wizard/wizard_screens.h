@@ -23,6 +23,7 @@ struct ScreenButton {
     wxString file;   // "start.png" and so on
     wxPoint at;
     int screen = 0;  // 0 the ready screen, 1 the confirmation screen
+    wxSize size;
 };
 
 // Where the buttons go and what they do: the ready screen's start (and, with
@@ -41,6 +42,12 @@ struct ScreenButtonLayout {
 ScreenButtonLayout LayoutScreenButtons(bool touchscreen, bool bwOrColor, bool confirmPrinting,
                                        const std::vector<std::pair<wxString, wxSize>>& sizes);
 
+// The live view's largest height on the ready screen of `display` that keeps
+// the picture (centred across, from the top, at most 3:2 wide) clear of the
+// ready screen's buttons down the left edge: evfMaxHeight, or less when the
+// picture would reach over them; at least 1.
+int LiveViewHeightBesideButtons(const wxSize& display, int evfMaxHeight, const ScreenButtonLayout& layout);
+
 // The program's button folder: the running executable's folder + "/buttons/".
 wxString ButtonFolder(const wxString& executablePath);
 
@@ -55,7 +62,8 @@ struct ScreenOptions {
 };
 
 // Writes the screens into folder at the display's size (JPEG quality 97),
-// the buttons with their touch areas into settings and the page preview's
+// the buttons with their touch areas into settings, the live view's height
+// lowered to LiveViewHeightBesideButtons and the page preview's
 // left edge into gs_photoboothPrintPreviewX, and with the background option
 // the red background page at paper size. Returns what the report should add:
 // a missing start button, a background page skipped for want of a paper size,

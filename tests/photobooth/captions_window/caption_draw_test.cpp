@@ -150,25 +150,45 @@ TEST_F(CaptionDraw, CentredLineMovesHalfTheDifference)
     EXPECT_EQ(lower.right, expected.right);
 }
 
-TEST_F(CaptionDraw, CaptionAtItsMillimetresWithTagsReplaced)
+// The routine the page's captions take: each caption in its own font and
+// colour at its page pixels.
+TEST_F(CaptionDraw, PageCaptionInItsFontAndColourAtItsPixels)
 {
-    MyStringMap tags;
-    tags["{filename}"] = "W";
-    const wxImage caption = Draw([&](wxDC& dc) {
-        DrawCaption(dc, "{filename}\r{x}", *wxBLACK, Font(), 10, 5, false, 0, 11, 12, tags);
-    });
+    PageCaption caption;
+    caption.text = "W\n{x}";
+    caption.font = Font().GetNativeFontInfoDesc();
+    caption.x = 110;
+    caption.y = 60;
     const Ink expected = TextInk(*this, "W\n{x}", 110, 60, false, 0);
-    EXPECT_EQ(InkOf(caption), expected);
-    EXPECT_EQ(InkOf(Draw([&](wxDC& dc) {
-                  DrawCaption(dc, "", *wxBLACK, Font(), 10, 5, false, 0, 11, 12, tags);
-              })).left,
-              -1);
-    // Offsets from a damaged profile put the caption off the page.
-    EXPECT_EQ(InkOf(Draw([&](wxDC& dc) {
-                  DrawCaption(dc, "W\nW", *wxBLACK, Font(), INT_MAX, INT_MIN, true, INT_MIN, 11,
-                              12, tags);
-              })).left,
-              -1);
+    EXPECT_EQ(InkOf(Draw([&](wxDC& dc) { DrawCaption(dc, caption); })), expected);
+
+    caption.red = 255;
+    const wxImage red = Draw([&](wxDC& dc) { DrawCaption(dc, caption); });
+    int redPixels = 0;
+    for (int y = expected.top; y <= expected.bottom; ++y)
+        for (int x = expected.left; x <= expected.right; ++x)
+            redPixels += red.GetRed(x, y) > 200 && red.GetGreen(x, y) < 60 ? 1 : 0;
+    EXPECT_GT(redPixels, 10);
+
+    struct Row {
+        const char* what;
+        wxString text;
+        int x, y, angle;
+    };
+    const Row nothing[] = {
+        {"empty text", "", 10, 5, 0},
+        // Offsets from a damaged profile put the caption off the page.
+        {"far off the page", "W\nW", INT_MAX, INT_MIN, INT_MIN},
+    };
+    for (const Row& row : nothing) {
+        PageCaption off = caption;
+        off.text = row.text;
+        off.x = row.x;
+        off.y = row.y;
+        off.angle = row.angle;
+        off.centre = true;
+        EXPECT_EQ(InkOf(Draw([&](wxDC& dc) { DrawCaption(dc, off); })).left, -1) << row.what;
+    }
 }
 
 } // namespace

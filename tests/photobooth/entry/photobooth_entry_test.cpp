@@ -294,3 +294,45 @@ TEST(BoothScreenFile, OnlyRegularFilesAreWrittenOver)
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
+
+TEST(PhotoboothEntry, PrintConfirmationAGuestCannotAnswerIsReported)
+{
+    struct Case {
+        const char* name;
+        bool confirm;
+        int trigger;
+        int action;      // of area 3; 0 = no area
+        wxRect rect;
+        bool warned;
+    };
+    const wxRect box(10, 10, 100, 50);
+    const Case cases[] = {
+        {"confirmation off", false, 1, 0, box, false},
+        {"keyboard trigger: the guest has keys", true, 0, 0, box, false},
+        {"click anywhere, no areas", true, 1, 0, box, true},
+        {"touch, only a start area", true, 5, 1, box, true},
+        {"touch, confirm area", true, 5, 22, box, false},
+        {"click top left, cancel area", true, 3, 23, box, false},
+        {"touch, two copies area", true, 5, 7, box, false},
+        {"touch, confirm area without size", true, 5, 22, wxRect(10, 10, 0, 50), true},
+    };
+    for (const Case& c : cases) {
+        ConfirmationAnswerInput in;
+        in.confirmPrinting = c.confirm;
+        in.trigger = c.trigger;
+        in.timeoutSeconds = 300;
+        in.areas[2].m_action = c.action;
+        in.areas[2].m_rect = c.rect;
+        EXPECT_EQ(!ConfirmationUnanswerableWarning(in).empty(), c.warned) << c.name;
+    }
+
+    ConfirmationAnswerInput in;
+    in.confirmPrinting = true;
+    in.trigger = 5;
+    in.timeoutSeconds = 300;
+    const wxString warning = ConfirmationUnanswerableWarning(in);
+    EXPECT_TRUE(warning.Contains("only with the keyboard")) << warning;
+    EXPECT_TRUE(warning.Contains("300 seconds")) << warning;
+    in.timeoutSeconds = 0;
+    EXPECT_FALSE(ConfirmationUnanswerableWarning(in).Contains("seconds"));
+}

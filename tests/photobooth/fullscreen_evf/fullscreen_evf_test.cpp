@@ -326,6 +326,44 @@ TEST_F(FullScreenEvfTest, UnreadableBackgroundIsTriedOncePerPath)
     EXPECT_NE(window->m_greenscreenBackground, nullptr);
 }
 
+// A JPEG background cut short in its picture data would key the guest onto a
+// grey field with a strip of picture: it is refused, and the kiosk says so
+// once, however many frames follow.
+TEST_F(FullScreenEvfTest, BackgroundCutShortIsRefusedAndReportedOnce)
+{
+    Open();
+    KeyEverythingOnto();
+    wxImage noisy(640, 400);
+    unsigned seed = 7;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noisy.SetRGB(x, y, seed >> 24, seed >> 16, seed >> 8);
+        }
+    const wxString whole = booth + "/whole.jpg";
+    ASSERT_TRUE(noisy.SaveFile(whole, wxBITMAP_TYPE_JPEG));
+    const wxString cut = booth + "/greenscreen_background.jpg";
+    {
+        wxFile in(whole);
+        std::vector<char> bytes(static_cast<std::size_t>(in.Length()));
+        ASSERT_EQ(in.Read(bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        wxFile out(cut, wxFile::write);
+        ASSERT_TRUE(out.Write(bytes.data(), bytes.size() / 2));
+    }
+    window->m_greenscreenBackgroundPath = cut;
+    StartEvf();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(Frame());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(window->m_greenscreenBackground, nullptr);
+    EXPECT_NE(window->FailureText().Find(cut), wxNOT_FOUND) << window->FailureText();
+    const std::string path = cut.ToStdString();
+    const size_t first = err.find(path);
+    EXPECT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find(path, first + 1), std::string::npos) << "reported more than once: " << err;
+}
+
 TEST_F(FullScreenEvfTest, FramesAreSkippedWhileBusyZoomedHiddenOrUnderAPhoto)
 {
     Open();

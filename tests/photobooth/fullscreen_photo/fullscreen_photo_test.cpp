@@ -16,12 +16,14 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/mstream.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -313,6 +315,36 @@ TEST_F(FullScreenPhotoTest, ViewerTogglesRedrawAndTheBoothOnlyTakesBlackAndWhite
     EXPECT_TRUE(frame->m_photoboothBW) << "set, not inverted";
     Command(ID_MENU_FOCUS_POINTS);
     EXPECT_EQ(frame->m_displayFocusPoints, !points) << "nothing in the booth";
+}
+
+// The viewer names the picture at its top left in dark yellow; the booth
+// shows its guests no file names.
+TEST_F(FullScreenPhotoTest, ViewerDrawsTheCaptionOfThePictureAtTheTopLeft)
+{
+    DisplayPhoto();
+    frame->m_images.Add(CEosImage(booth + "/0001.JPG", Exif()));
+    frame->m_currentImage = 0;
+    ASSERT_EQ(frame->GetCaption(), "[1 of 1]: 0001.JPG");
+    auto captionPixels = [this](bool photobooth) {
+        Open(photobooth);
+        window->DisplayJpeg();
+        const wxSize size = window->GetClientSize();
+        wxBitmap bitmap(size);
+        {
+            wxMemoryDC dc(bitmap);
+            window->DrawWindow(dc);
+        }
+        const wxImage shown = bitmap.ConvertToImage();
+        int yellow = 0;
+        for (int y = 0; y < std::min(40, size.y); ++y)
+            for (int x = 0; x < std::min(300, size.x); ++x)
+                yellow += shown.GetRed(x, y) > 110 && shown.GetGreen(x, y) > 110 && shown.GetBlue(x, y) < 60;
+        delete window;
+        window = nullptr;
+        return yellow;
+    };
+    EXPECT_GT(captionPixels(false), 20) << "the viewer shows no caption";
+    EXPECT_EQ(captionPixels(true), 0) << "the booth shows a caption";
 }
 
 TEST_F(FullScreenPhotoTest, SettingsEventsWriteTheKeyingValues)

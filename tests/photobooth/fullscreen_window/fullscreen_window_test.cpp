@@ -6,6 +6,7 @@
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
 #include "common/temp_folder.h"
+#include "imaging/jpeg_decode.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/fullscreen_sound.h"
 #include "sdk/sim/sim.h"
@@ -20,8 +21,10 @@
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -249,10 +252,47 @@ TEST_F(FullScreenWindowTest, NoScreenOrAFailedOneLeavesBlackBehindTheText)
     Touch("2.jpg", "not a picture");
     window->PhotoboothImage(booth + "/2.jpg", false);
     EXPECT_TRUE(window->m_screenPath.empty());
+    // The operator learns which screen is broken.
+    EXPECT_NE(window->FailureText().Find(booth + "/2.jpg"), wxNOT_FOUND) << window->FailureText();
+    window->ClearFailure();
     checkBlackBehindText("after a failed load");
 
     window->PhotoboothImage(booth + "/missing.jpg", false);
     checkBlackBehindText("after a missing screen");
+}
+
+// A screen image far larger than the display is decoded at a reduced scale
+// that still covers the window, once: returning to it costs no decode until
+// its file changes.
+TEST_F(FullScreenWindowTest, ALargeScreenIsDecodedScaledOnceAndKept)
+{
+    OpenPhotobooth();
+    const wxSize client = window->GetClientSize();
+    const wxSize big(client.x * 4, client.y * 3);
+    SaveJpeg("ready.jpg", big.x, big.y, 10, 200, 10);
+    SaveJpeg("1.jpg", 64, 48, 200, 10, 10);
+
+    const std::uint64_t before = jpeg_decode_count();
+    window->PhotoboothImage(booth + "/ready.jpg", false);
+    ASSERT_EQ(window->m_screenPath, booth + "/ready.jpg");
+    EXPECT_EQ(jpeg_decode_count(), before + 1);
+    const wxSize shown = window->m_screenBitmap.GetSize();
+    EXPECT_GE(shown.x, client.x);
+    EXPECT_GE(shown.y, client.y);
+    EXPECT_LT(shown.x, big.x) << "decoded at full size for a smaller window";
+
+    for (int session = 0; session < 3; ++session) {
+        window->PhotoboothImage(booth + "/1.jpg", false);
+        window->PhotoboothImage(booth + "/ready.jpg", false);
+    }
+    EXPECT_EQ(jpeg_decode_count(), before + 2) << "ready and countdown screens decoded once each";
+    EXPECT_EQ(window->m_screenBitmap.GetSize(), shown);
+
+    // A new file under the same name is read again.
+    SaveJpeg("ready.jpg", 64, 48, 10, 10, 200);
+    window->PhotoboothImage(booth + "/1.jpg", false);
+    window->PhotoboothImage(booth + "/ready.jpg", false);
+    EXPECT_EQ(window->m_screenBitmap.GetSize(), wxSize(64, 48));
 }
 
 TEST_F(FullScreenWindowTest, EmptyPathPicksTheShotsGreenscreenFilesAndKeepsThePhoto)
@@ -294,13 +334,114 @@ TEST_F(FullScreenWindowTest, StatusOnlyInThePhotoboothRole)
     const time_t before = time(nullptr);
     window->ShowStatus(wxString());
     EXPECT_GE(window->m_statusExpiry, before + 2);
-    // Grey text on black at the bottom right.
+    // Light text on black at the bottom right, as high as a twentieth of the
+    // display at least in its capitals.
     const wxImage shown = Painted();
-    int grey = 0;
-    for (int y = shown.GetHeight() - 30; y < shown.GetHeight(); ++y)
-        for (int x = shown.GetWidth() - 150; x < shown.GetWidth(); ++x)
-            grey += Near(shown, x, y, 100, 100, 100, 3) ? 1 : 0;
-    EXPECT_GT(grey, 10);
+    const int band = 3 * shown.GetHeight() / 20;
+    int top = shown.GetHeight();
+    for (int y = shown.GetHeight() - band; y < shown.GetHeight(); ++y)
+        for (int x = shown.GetWidth() / 2; x < shown.GetWidth(); ++x)
+            if (Near(shown, x, y, 230, 230, 230, 3))
+                top = std::min(top, y);
+    EXPECT_LE(top, shown.GetHeight() - shown.GetHeight() / 40) << "status line too low to read";
+}
+
+// Rows of the bottom band that show the failure line's colour.
+int FailureRows(const wxImage& shown)
+{
+    int rows = 0;
+    for (int y = shown.GetHeight() - 3 * shown.GetHeight() / 20; y < shown.GetHeight(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < shown.GetWidth() && !ink; ++x)
+            ink = Near(shown, x, y, 255, 210, 0, 3);
+        rows += ink ? 1 : 0;
+    }
+    return rows;
+}
+
+TEST_F(FullScreenWindowTest, WithTheCardOutTheKioskRefusesASessionAndSaysWhyUntilTheNext)
+{
+    SaveJpeg("ready.jpg", 64, 48, 10, 200, 10);
+    frame->m_storeImage = 3;
+    OpenPhotobooth();
+    window->PhotoboothReady();
+    sim::SetCardPresent(body, false);
+    simwindow::Settle(50);
+
+    wxCommandEvent start;
+    frame->OnPhotoboothShotClick(start);
+    EXPECT_EQ(frame->m_photoboothShotsRemaining, -1) << "no countdown to a shot that cannot succeed";
+    EXPECT_TRUE(window->FailureText().Contains("no memory card")) << window->FailureText();
+    // A failure stays where a two-second status would have gone.
+    window->ShowStatus("x");
+    window->m_statusExpiry = time(nullptr) - 1;
+    // Made smaller only as far as it must to show whole.
+    EXPECT_GE(FailureRows(Painted()), 12);
+
+    // A shot's failure reported while the kiosk is up reaches it the same way.
+    frame->ReportError("Error: no CF card", wxOK | wxICON_ERROR, 0);
+    EXPECT_TRUE(window->FailureText().Contains("Error: no CF card"));
+
+    sim::SetCardPresent(body, true);
+    simwindow::Settle(50);
+    frame->OnPhotoboothShotClick(start);
+    EXPECT_EQ(frame->m_photoboothShotsRemaining, frame->m_numberOfPhotoboothImages);
+    EXPECT_TRUE(window->FailureText().empty());
+    EXPECT_EQ(FailureRows(Painted()), 0);
+    frame->m_photoboothShotsRemaining = -1;
+}
+
+TEST_F(FullScreenWindowTest, ACameraLostDuringASequenceLeavesTheCameraNotConnectedScreen)
+{
+    SaveJpeg("ready.jpg", 64, 48, 10, 200, 10);
+    SaveJpeg("camera_not_connected.jpg", 64, 48, 200, 10, 10);
+    OpenPhotobooth();
+    window->PhotoboothReady();
+    wxCommandEvent start;
+    frame->OnPhotoboothShotClick(start);
+    ASSERT_GT(frame->m_photoboothShotsRemaining, 0);
+    sim::DetachCamera(body);
+    simwindow::Settle(200);
+    ASSERT_EQ(frame->m_camera, nullptr);
+    EXPECT_EQ(window->m_screenPath.AfterLast('/'), "camera_not_connected.jpg");
+
+    // Every way back to the ready screen afterwards: the sequence given up,
+    // the photo's display time over, a print job's end.
+    frame->m_photoboothShotsRemaining = 2;
+    frame->m_photoboothHooks->SequenceAbandoned();
+    EXPECT_EQ(window->m_screenPath.AfterLast('/'), "camera_not_connected.jpg");
+    frame->TimerShotSequence();
+    window->PhotoboothReady();
+    EXPECT_EQ(window->m_screenPath.AfterLast('/'), "camera_not_connected.jpg");
+}
+
+// Runs events until `done` holds or five seconds have passed.
+bool EventsUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500 && !done(); ++i) {
+        wxTheApp->Yield(true);
+        if (!done())
+            wxMilliSleep(10);
+    }
+    return done();
+}
+
+// A kiosk may run as the only program on its display: no window manager
+// hands it the keyboard, so the window must take it itself when shown, from
+// the main window that held it.
+TEST_F(FullScreenWindowTest, TheKioskTakesTheKeyboardWhenShownWithoutAWindowManager)
+{
+    frame->Show();
+    frame->Raise();
+    ASSERT_TRUE(EventsUntil([this] { return frame->IsActive(); }));
+    OpenPhotobooth();
+    window->Show();
+    EXPECT_TRUE(EventsUntil([this] { return window->IsActive(); }))
+        << "the shown kiosk never received the keyboard";
+    wxWindow* focus = wxWindow::FindFocus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(wxGetTopLevelParent(focus), window);
+    window->Hide();
 }
 
 TEST_F(FullScreenWindowTest, EscapeEndsTheModalRunWithTheDefaultCursor)

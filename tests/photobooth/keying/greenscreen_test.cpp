@@ -287,6 +287,66 @@ TEST_F(Greenscreen, SuppliedPicturesLoadByTheirContent)
     }
 }
 
+// A background cut short would key the guest onto a grey field with a strip
+// of picture: a picture that does not decode whole is not used at all.
+TEST_F(Greenscreen, PicturesCutShortAreRefused)
+{
+    const Bytes jpeg = jpegtest::EncodeJpeg(jpegtest::PhotoLike(256, 256), 256, 256);
+    Bytes pixels = jpegtest::PhotoLike(256, 256);
+    const wxString wholePng = Save("whole.png", wxImage(256, 256, pixels.data(), true), wxBITMAP_TYPE_PNG);
+    Bytes png;
+    {
+        wxFFile file(wholePng, "rb");
+        png.resize(static_cast<size_t>(file.Length()));
+        ASSERT_EQ(file.Read(png.data(), png.size()), png.size());
+    }
+    const wxString cutJpeg = Write("cut.jpg", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() * 2 / 3));
+    const wxString cutPng = Write("cut.png", Bytes(png.begin(), png.begin() + png.size() * 2 / 3));
+    for (const wxString& path : {cutJpeg, cutPng}) {
+        EXPECT_GT(ReadPictureHeader(path).size.x, 0) << path;
+        EXPECT_FALSE(LoadPictureFile(path).IsOk()) << path;
+        EXPECT_FALSE(LoadPictureFile(path, wxSize(32, 32)).IsOk()) << path;
+        wxImage photo = Solid(8, 8, kGreen);
+        GreenscreenImage(photo, path, m_on);
+        EXPECT_EQ(At(photo, 4, 4), kGreen) << path;
+    }
+    EXPECT_NE(PictureRefusedMessage(cutJpeg).Find(cutJpeg), wxNOT_FOUND);
+    EXPECT_TRUE(LoadPictureFile(Write("whole.jpg", jpeg)).IsOk());
+}
+
+// A picture far larger than it is drawn is decoded at a reduced scale that
+// still covers its box; one that cannot be scaled while decoded is refused.
+TEST_F(Greenscreen, PicturesForABoxAreDecodedAtTheSmallestScaleThatCoversIt)
+{
+    const wxString jpeg = Write("big.jpg", jpegtest::EncodeJpeg(jpegtest::Solid(800, 640, 0, 200, 0), 800, 640));
+    struct Row {
+        wxSize box;
+        wxSize decoded;
+    };
+    const Row rows[] = {
+        {wxSize(), wxSize(800, 640)},
+        {wxSize(800, 640), wxSize(800, 640)},
+        {wxSize(400, 320), wxSize(400, 320)},
+        {wxSize(300, 200), wxSize(400, 320)},
+        {wxSize(200, 300), wxSize(400, 320)},  // the height decides
+        {wxSize(100, 80), wxSize(100, 80)},
+        {wxSize(10, 10), wxSize(100, 80)},  // 1/8 at most
+    };
+    for (const Row& row : rows) {
+        const wxImage image = LoadPictureFile(jpeg, row.box);
+        ASSERT_TRUE(image.IsOk()) << row.box.x;
+        EXPECT_EQ(image.GetSize(), row.decoded) << row.box.x << "x" << row.box.y;
+        EXPECT_TRUE(Near(At(image, 5, 5), kGreen, 8));
+    }
+
+    // A PNG above the limit for a box: its header is enough to refuse it.
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                 0, 0, 0x27, 0x10, 0, 0, 0x2E, 0xE0, 8, 2, 0, 0, 0, 0, 0, 0, 0};  // 10000 x 12000
+    const wxString huge = Write("huge.png", png);
+    EXPECT_EQ(ReadPictureHeader(huge).size, wxSize(10000, 12000));
+    EXPECT_FALSE(LoadPictureFile(huge, wxSize(960, 640)).IsOk());
+}
+
 TEST_F(Greenscreen, NumberedPictureBeforeThePlainOne)
 {
     const wxString plain = m_dir + "/greenscreen_background.jpg";

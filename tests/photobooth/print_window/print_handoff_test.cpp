@@ -392,14 +392,22 @@ TEST_F(PrintHandOffTest, FailuresReachTheStatusLinesAndStderr)
         HandOver(row.badCopy ? badPath : CopyPath());
         const std::string err = testing::internal::GetCapturedStderr();
         const wxString status = frame->m_statusBar->GetStatusText(0);
+        // The kiosk keeps the failure up after a status line would be gone.
+        booth_window->m_statusExpiry = 0;
+        const wxString kiosk = booth_window->FailureText();
         if (row.failPrint) {
             EXPECT_NE(status.Find("failed"), wxNOT_FOUND) << status;
             EXPECT_NE(err.find("failed"), std::string::npos) << err;
+            EXPECT_NE(kiosk.Find("failed"), wxNOT_FOUND) << kiosk;
         }
         if (row.badCopy) {
             EXPECT_NE(status.Find(badPath), wxNOT_FOUND) << status;
             EXPECT_NE(err.find(badPath.ToStdString()), std::string::npos) << err;
+            if (!row.failPrint) {
+                EXPECT_NE(kiosk.Find(badPath), wxNOT_FOUND) << kiosk;
+            }
         }
+        booth_window->ClearFailure();
     }
 }
 
@@ -477,6 +485,23 @@ TEST_F(ConfirmScreenDrawTest, ThePreviewStandsInItsBoxOnTheScreenImage)
         Draw(screen, wxSize(400, 300));
         EXPECT_EQ(screen.m_pagePreview, preview);
     }
+}
+
+// A confirmation screen far larger than the display is decoded only as large
+// as it must be to cover the screen.
+TEST_F(ConfirmScreenDrawTest, ALargeScreenImageIsDecodedForTheScreen)
+{
+    wxImage large(1600, 1200);
+    large.SetRGB(wxRect(0, 0, 1600, 1200), 200, 200, 30);
+    ASSERT_TRUE(large.SaveFile(booth + "/confirm_printing.jpg", wxBITMAP_TYPE_JPEG));
+    CConfirmPrintingDlg screen;
+    screen.m_screenPath = booth + "/confirm_printing.jpg";
+    screen.Create(frame, 10309, "Print Preview", wxDefaultPosition, wxSize(400, 300), wxTAB_TRAVERSAL);
+    screen.Hide();
+    const wxImage drawn = Draw(screen, wxSize(400, 300));
+    ASSERT_NE(screen.m_screenBitmap, nullptr);
+    EXPECT_EQ(screen.m_screenBitmap->GetSize(), wxSize(400, 300));
+    EXPECT_NEAR(drawn.GetRed(390, 290), 200, 12);
 }
 
 TEST_F(ConfirmScreenDrawTest, APreviewUnderOnePixelIsNotDrawnAndKeysStillWork)

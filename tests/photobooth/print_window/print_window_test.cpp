@@ -221,6 +221,10 @@ TEST_F(PrintFromWindow, JobEndShowsTheReadyScreenAfterTheMinimumTime)
         wxImage screen(64, 48, false);
         ASSERT_TRUE(screen.SaveFile(dir + "/" + name, wxBITMAP_TYPE_JPEG));
     }
+    // The ready screen needs a camera to take the next guest's photos.
+    sim::AttachCamera("Canon EOS 5D Mark III");
+    simwindow::ConnectCamera(frame);
+    ASSERT_NE(frame->m_camera, nullptr);
     window = new CFullScreenDlg(frame, 10056, "CFullScreenDlg", wxDefaultPosition, wxSize(400, 300),
                                 wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
     window->Hide();
@@ -274,6 +278,46 @@ TEST_F(PrintFromWindow, ProfileAppliedWhileComposingLeavesThePageToItsOwnSetting
     }));
     EXPECT_EQ(page->page.GetRed(0, 0), 255);
     EXPECT_EQ(page->page.GetBlue(0, 0), 0);
+}
+
+TEST_F(PrintFromWindow, AFolderWrittenFromHomeGivesThePageItsBackgroundAndTheLiveViewItsKeying)
+{
+    // The folder as a user may type it: "~/Booth", home being the test folder.
+    struct HomeAt {
+        explicit HomeAt(const wxString& folder) : old(wxGetenv("HOME")) { setenv("HOME", folder.utf8_str(), 1); }
+        ~HomeAt() { setenv("HOME", old.utf8_str(), 1); }
+        wxString old;
+    } home(dir);
+    ASSERT_TRUE(wxFileName::Mkdir(dir + "/Booth"));
+    wxImage red(16, 16, false);
+    red.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
+    ASSERT_TRUE(red.SaveFile(dir + "/Booth/background.jpg", wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(red.SaveFile(dir + "/Booth/greenscreen_background.jpg", wxBITMAP_TYPE_JPEG));
+    ASSERT_TRUE(red.SaveFile(dir + "/Booth/live_view_overlay.png", wxBITMAP_TYPE_PNG));
+    frame->m_photoboothImageDir = "~/Booth";
+
+    window = new CFullScreenDlg(frame, 10056, "CFullScreenDlg", wxDefaultPosition, wxSize(400, 300),
+                                wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
+    window->Hide();
+    frame->m_fullScreenDlg = window;
+    window->m_photobooth = true;
+    frame->m_greenScreenEnable = false;
+    window->PhotoboothImage(dir + "/Booth/ready.jpg", false);
+    EXPECT_EQ(window->m_overlayPath, dir + "/Booth/live_view_overlay.png");
+    frame->m_greenScreenEnable = true;
+    window->PhotoboothImage(dir + "/Booth/ready.jpg", false);
+    EXPECT_EQ(window->m_greenscreenBackgroundPath, dir + "/Booth/greenscreen_background.jpg");
+
+    frame->m_photoboothOutput = PHOTOBOOTH_OUTPUT_PRINT;
+    frame->PrintPhotoBoothImages();
+    std::unique_ptr<PrintedPage> page;
+    ASSERT_TRUE(RunEventsUntil([&] {
+        if (!page)
+            page = g_photoboothPrintSlot.Take();
+        return page != nullptr;
+    }));
+    EXPECT_EQ(page->page.GetRed(0, 0), 255);
+    EXPECT_EQ(page->page.GetGreen(0, 0), 0);
 }
 
 TEST_F(PrintFromWindow, ProfileSlotsOutsideOneToEightOrWithoutFileDoNothing)

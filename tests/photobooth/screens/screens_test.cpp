@@ -228,3 +228,13 @@ TEST_F(SoundFileTest, FirstOfMp3Mp3Upper_WavWavUpper)
 }
 
 }  // namespace
+
+TEST(StatusLineTest, ReadableFromAMetreOnEveryDisplay)
+{
+    const struct {
+        int windowHeight;
+        int pixels;
+    } rows[] = {{0, 16}, {300, 16}, {768, 38}, {1080, 54}, {2160, 108}};
+    for (const auto& row : rows)
+        EXPECT_EQ(StatusLinePixelHeight(row.windowHeight), row.pixels) << row.windowHeight;
+}

@@ -294,7 +294,7 @@ TEST(ShotSequenceScript, WithoutFullScreenWindow)
 
 // Without a taking screen the countdown screen stays up to the due time, the
 // shot fires from the countdown step, and the status line goes on counting
-// (below zero) while the shot is under way.
+// (below zero) while the shot is under way without a countdown line.
 TEST(ShotSequenceScript, WithoutTakingScreen)
 {
     Booth booth;
@@ -309,8 +309,7 @@ TEST(ShotSequenceScript, WithoutTakingScreen)
                "1001.0 status Taking photobooth photo 1 of 1 in 0 secs",
                "1001.0 release",
                "1001.0 text ''",
-               // The line counts on while the shot is under way.
-               "1001.1 text 'Photo 1 of 1 in 0'",
+               // No line while the shot is under way: it would stand over the photo.
                "1001.5 print"},
               booth.log, "one shot, first interval 1, no taking screen");
 
@@ -507,6 +506,7 @@ TEST(ShotSequenceStart, Refusals)
         bool printing, raw;
         int shots;
         S expected;
+        bool cardMissing = false;
     };
     const Row rows[] = {
         {"idle", true, false, -1, false, false, 2, S::Started},
@@ -518,12 +518,15 @@ TEST(ShotSequenceStart, Refusals)
         {"raw quality", true, false, -1, false, true, 0, S::RawQuality},
         {"no shots", true, false, -1, false, false, 0, S::NoShots},
         {"fewer than none", true, false, -1, false, false, -3, S::NoShots},
+        {"card target without a card", true, false, -1, false, false, 2, S::NoCard, true},
+        {"raw before the card", true, false, -1, false, true, 2, S::RawQuality, true},
     };
     for (const Row& row : rows) {
         Booth booth;
         booth.window.cameraConnected = row.connected;
         booth.window.busy = row.busy;
         booth.window.printing = row.printing;
+        booth.window.cardMissing = row.cardMissing;
         booth.state.shotsRemaining = row.remaining;
         booth.state.displayCountdown = 7;
         booth.settings.numberOfImages = row.shots;
@@ -536,7 +539,9 @@ TEST(ShotSequenceStart, Refusals)
             EXPECT_EQ(row.remaining, booth.state.shotsRemaining) << row.what;
             EXPECT_EQ(7, booth.state.displayCountdown) << row.what;
         }
-        EXPECT_EQ(row.expected == S::RawQuality, !SequenceStartMessage(row.expected).empty()) << row.what;
+        EXPECT_EQ(row.expected == S::RawQuality || row.expected == S::NoCard,
+                  !SequenceStartMessage(row.expected).empty())
+            << row.what;
     }
     EXPECT_EQ("Shooting in raw mode is not supported for photobooth shooting.\nPlease select a JPEG image size/quality.",
               SequenceStartMessage(S::RawQuality));

@@ -9,6 +9,7 @@
 #include "profile_test_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 
 #include <string>
 #include <vector>
@@ -91,6 +92,8 @@ public:
         screens.push_back(path);
     }
     void Report(const wxString& message) override { reports.push_back(message); }
+    void Notice(const wxString& message) override { notices.push_back(message); }
+    std::vector<wxString> notices;
 };
 
 class ProfileLive : public ::testing::Test {
@@ -107,6 +110,10 @@ protected:
         wxString error;
         ASSERT_TRUE(WritePhotoboothProfile(profile, path, &error)) << error;
         window.m_photoboothImageDir = folder.path + "/old";
+        for (const char* name : {"/party", "/old"}) {
+            ASSERT_TRUE(wxFileName::Mkdir(folder.path + name));
+            WriteBytes(folder.path + name + "/ready.jpg", "\xFF\xD8");
+        }
     }
 
     TempFolder folder;
@@ -181,6 +188,47 @@ TEST_F(ProfileLive, AFileThatIsNoProfileChangesNothingAndIsReported)
 
     EXPECT_FALSE(LoadProfileLive(folder.File("missing.xml"), window, 2, steps));
     EXPECT_EQ(steps.reports.back(), "Error reading file: " + folder.File("missing.xml") + " (not found)");
+}
+
+// A profile whose folder is missing or has no ready screen would leave the
+// guest a black screen: the booth keeps its folder and its display says why.
+TEST_F(ProfileLive, AFolderThatCannotServeTheBoothIsNotTaken)
+{
+    struct Row {
+        const char* what;
+        const char* folder;
+        bool ready;
+        const char* notice;
+    };
+    const Row rows[] = {
+        {"missing folder", "/gone", false, "does not exist"},
+        {"no ready screen", "/empty", false, "has no ready.jpg"},
+        {"complete folder", "/party", true, nullptr},
+    };
+    ASSERT_TRUE(wxFileName::Mkdir(folder.path + "/empty"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        profile.m_photoboothImageDir = folder.path + row.folder;
+        profile.m_numberOfPhotoboothImages = 2;
+        ASSERT_TRUE(WritePhotoboothProfile(profile, path, nullptr));
+        window.m_photoboothImageDir = folder.path + "/old";
+        window.m_numberOfPhotoboothImages = 4;
+        steps.notices.clear();
+        steps.screens.clear();
+        ASSERT_TRUE(LoadProfileLive(path, window, -1, steps));
+        EXPECT_EQ(window.m_numberOfPhotoboothImages, 2) << "the rest of the profile applies";
+        if (row.notice) {
+            EXPECT_EQ(window.m_photoboothImageDir, folder.path + "/old");
+            ASSERT_EQ(steps.notices.size(), 1u);
+            EXPECT_NE(steps.notices[0].Find(row.notice), wxNOT_FOUND) << steps.notices[0];
+            EXPECT_NE(steps.notices[0].Find(folder.path + row.folder), wxNOT_FOUND) << steps.notices[0];
+            ASSERT_EQ(steps.screens.size(), 1u);
+            EXPECT_EQ(steps.screens[0], folder.path + "/old/ready.jpg");
+        } else {
+            EXPECT_EQ(window.m_photoboothImageDir, folder.path + row.folder);
+            EXPECT_TRUE(steps.notices.empty());
+        }
+    }
 }
 
 } // namespace

@@ -69,6 +69,40 @@ TEST(WizardScreenButtons, AreasAndPreviewEdge)
     }
 }
 
+// The live view, centred from the top at 3:2, and the ready screen's buttons
+// down the left edge never share a pixel; the picture keeps its height where
+// it fits.
+TEST(WizardScreenButtons, LiveViewKeepsClearOfTheReadyButtons)
+{
+    const ScreenButtonLayout layout = LayoutScreenButtons(true, true, true, AllButtons(wxSize(300, 150)));
+    const ScreenButtonLayout none = LayoutScreenButtons(false, true, true, AllButtons(wxSize(300, 150)));
+    const struct {
+        wxSize display;
+        const ScreenButtonLayout* layout;
+        int expected;
+    } rows[] = {
+        {{1024, 768}, &layout, 282},  // (1024 - 600) * 2 / 3
+        {{1024, 600}, &layout, 282},
+        {{1280, 720}, &layout, 453},
+        {{1280, 1024}, &layout, 453},
+        {{1366, 768}, &layout, 500},
+        {{1920, 1080}, &layout, 500},
+        {{3840, 2160}, &layout, 500},
+        {{1024, 768}, &none, 500},
+    };
+    for (const auto& row : rows) {
+        const int h = LiveViewHeightBesideButtons(row.display, 500, *row.layout);
+        EXPECT_EQ(h, row.expected) << row.display.x << "x" << row.display.y;
+        const int w = h * 3 / 2;
+        const wxRect live((row.display.x - w) / 2, 0, w, h);
+        for (const ScreenButton& button : row.layout->buttons)
+            if (button.screen == 0) {
+                EXPECT_FALSE(live.Intersects(wxRect(button.at, button.size)))
+                    << row.display.x << "x" << row.display.y << " " << button.file;
+            }
+    }
+}
+
 TEST(WizardScreenText, PositionsOnAFullHdDisplay)
 {
     const wxSize display(1920, 1080);
