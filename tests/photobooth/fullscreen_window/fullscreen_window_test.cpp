@@ -408,8 +408,10 @@ TEST_F(FullScreenWindowTest, ACameraLostDuringASequenceLeavesTheCameraNotConnect
     // Every way back to the ready screen afterwards: the sequence given up,
     // the photo's display time over, a print job's end.
     frame->m_photoboothShotsRemaining = 2;
-    frame->m_photoboothHooks->SequenceAbandoned();
+    frame->m_photoboothHooks->SequenceAbandoned(wxS("The camera stayed busy and did not take the picture"));
     EXPECT_EQ(window->m_screenPath.AfterLast('/'), "camera_not_connected.jpg");
+    // Why the session was given up stays on the kiosk.
+    EXPECT_TRUE(window->FailureText().Contains("stayed busy")) << window->FailureText();
     frame->TimerShotSequence();
     window->PhotoboothReady();
     EXPECT_EQ(window->m_screenPath.AfterLast('/'), "camera_not_connected.jpg");
