@@ -76,6 +76,7 @@ protected:
     void Open(const char* model = "Canon EOS 5D Mark III")
     {
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         body = sim::AttachCamera(model);
         EdsInitializeSDK();
