@@ -12,6 +12,7 @@
 //   page_ms=<median milliseconds per page> peak_rss_mb=<MB>
 // Needs a display for the captions (xvfb-run).
 
+#include "imaging/memory_policy.h"
 #include "photobooth/print_compose.h"
 
 #include "jpeg_test_util.h"
@@ -162,6 +163,8 @@ BENCHMARK(BM_PrintPage)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTi
 
 int main(int argc, char** argv)
 {
+    // The program's allocation policy, as its main sets it.
+    ReturnLargeBuffersToTheSystem();
     std::vector<char*> rest;
     bool keep = false;
     for (int i = 0; i < argc; ++i) {
@@ -189,8 +192,13 @@ int main(int argc, char** argv)
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
     wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(wxArgc, wxArgv))
+    if (!wxEntryStart(wxArgc, wxArgv)) {
+        std::fprintf(stderr,
+                     "bench_print needs a display: the captions are drawn with the toolkit's fonts on the GUI "
+                     "thread. Run it under xvfb-run -a.\n");
+        wxFileName::Rmdir(g_dir, wxPATH_RMDIR_RECURSIVE);
         return 2;
+    }
     wxInitAllImageHandlers();
     if (!MakeDecorations())
         return 1;
