@@ -170,6 +170,10 @@ void BM_LiveViewWindow(benchmark::State& state)
     frame->PublishSnapshot();
     frame->UpdateSettings(0);
     RunFor(300);
+    // The window's settings as the program starts with them: the booth's
+    // case above shortened the interval, and the preferences it left behind
+    // carry it.
+    CEvfDialog::SetDefaults();
     wxCommandEvent command(wxEVT_MENU, ID_MENU_LIVE_VIEW);
     frame->GetEventHandler()->ProcessEvent(command);
     CEvfDialog* evf = frame->m_evfDialog;
