@@ -222,6 +222,10 @@ TEST_F(FullScreenEvfTest, FrameShowsCentredAtTheTopMirroredAtTheLiveViewHeight)
     window->m_mirror = true;
     StartEvf();
     ASSERT_TRUE(Frame());
+    // The next frame is written into the bitmap the first one made, after
+    // that has been painted.
+    Painted();
+    ASSERT_TRUE(Frame());
     EXPECT_EQ(window->m_frameWidth, 1024);
     EXPECT_EQ(window->m_frameHeight, 680);
     EXPECT_EQ(window->m_evfWidth, 752);
