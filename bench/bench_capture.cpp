@@ -35,6 +35,7 @@
 #include "imaging/jpeg_decode.h"
 #include "imaging/memory_policy.h"
 #include "review/bitmap_static.h"
+#include "review/image_preview_dlg.h"
 #include "sdk/camera_sdk.h"
 #include "sdk/sim/sim.h"
 
@@ -57,6 +58,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -141,6 +143,14 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// CPU time of the calling thread so far.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
 // The main window at its default size with the simulated camera connected,
 // and the pane's paints observed.
 class Session {
@@ -214,6 +224,14 @@ public:
     // (the transfer began), or a negative value when that was not seen.
     double Shot(double& maxStallMs, double& cameraSeconds)
     {
+        double guiCpuMs = 0;
+        return Shot(maxStallMs, cameraSeconds, guiCpuMs);
+    }
+
+    // The same; guiCpuMs receives the CPU time the GUI thread spent on it.
+    double Shot(double& maxStallMs, double& cameraSeconds, double& guiCpuMs)
+    {
+        const double cpuBefore = ThreadCpuMs();
         wxWindow* button = m_frame->FindWindow(ID_RELEASE_BUTTON);
         const int paintsBefore = m_newPaints;
         CCamera* camera = m_frame->m_camera;
@@ -241,12 +259,40 @@ public:
                     !m_frame->m_camera->IsDownloading()) ||
                    Clock::now() >= deadline;
         });
+        guiCpuMs = ThreadCpuMs() - cpuBefore;
         stop.store(true);
         watcher.join();
         cameraSeconds = seen.load() ? std::chrono::duration<double>(handedOver - start).count() : -1;
         if (m_newPaints == paintsBefore || m_frame->m_busy)
             return -1;
         return std::chrono::duration<double>(m_paintedAt - start).count();
+    }
+
+    CalvexaWin* Frame() const { return m_frame; }
+
+    // Opens the image preview window on the picture shown, as View image
+    // does, and runs the loop until the window has painted it; returns the
+    // seconds from the command to the loop's first idle time after that
+    // paint, or a negative value when no paint came.
+    double OpenImagePreview()
+    {
+        CImagePreviewDlg* dialog = m_frame->m_imagePreviewDlg;
+        if (!dialog)
+            return -1;
+        bool painted = false;
+        auto onPaint = [&painted](wxPaintEvent& event) {
+            painted = true;
+            event.Skip();
+        };
+        dialog->m_bitmapView->Bind(wxEVT_PAINT, onPaint);
+        const Clock::time_point start = Clock::now();
+        wxCommandEvent command(wxEVT_MENU, ID_MENU_VIEW_IMAGE);
+        m_frame->GetEventHandler()->ProcessEvent(command);
+        const Clock::time_point deadline = start + std::chrono::seconds(20);
+        RunUntil([&] { return painted || Clock::now() >= deadline; });
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        dialog->m_bitmapView->Unbind(wxEVT_PAINT, onPaint);
+        return painted ? seconds : -1;
     }
 
     void RemoveDownloads()
@@ -307,15 +353,15 @@ void ReleaseToPainted(benchmark::State& state)
 {
     Session session;
     const wxSize pane = session.Pane();
-    std::vector<double> shots, decodes, cameras;
+    std::vector<double> shots, decodes, cameras, guiCpu;
     double maxStallMs = 0;
     std::uint64_t decodesDuringShots = 0;
     int shot = 0;
     for (auto _ : state) {
         // A: the shot.
         const std::uint64_t before = jpeg_decode_count();
-        double stall = 0, cameraSeconds = 0;
-        const double seconds = session.Shot(stall, cameraSeconds);
+        double stall = 0, cameraSeconds = 0, guiCpuMs = 0;
+        const double seconds = session.Shot(stall, cameraSeconds, guiCpuMs);
         decodesDuringShots += jpeg_decode_count() - before;
         if (seconds < 0) {
             state.SkipWithError("the picture never came");
@@ -326,6 +372,7 @@ void ReleaseToPainted(benchmark::State& state)
         // window's start.
         if (shot >= 2) {
             shots.push_back(seconds * 1000);
+            guiCpu.push_back(guiCpuMs);
             if (cameraSeconds >= 0)
                 cameras.push_back(cameraSeconds * 1000);
             maxStallMs = std::max(maxStallMs, stall);
@@ -349,6 +396,7 @@ void ReleaseToPainted(benchmark::State& state)
     state.counters["decodes_per_shot"] = shot > 0 ? static_cast<double>(decodesDuringShots) / shot : 0;
     state.counters["camera_ms"] = Median(cameras);
     state.counters["max_stall_ms"] = maxStallMs;
+    state.counters["gui_cpu_ms"] = Median(guiCpu);
     state.counters["pane_w"] = pane.x;
     state.counters["pane_h"] = pane.y;
     state.counters["scale_1/"] = jpeg_scale_denominator(6000, 4000, pane.x, pane.y);
@@ -366,9 +414,6 @@ void MemoryFlat(benchmark::State& state)
                 return;
             }
             session.RemoveDownloads();
-            // The simulator logs every SDK call for tests (up to 200,000 of
-            // them): that log is the camera's, not the program's.
-            sim::ClearCallLog();
             if (i == 20)
                 after20 = ResidentMB();
         }
@@ -395,13 +440,92 @@ void TakeIntFlag(int& argc, char** argv, const char* name, int& value)
     }
 }
 
+// Seconds tjbench takes for one full-size decode of the file (RGB, no file
+// written), measured now for about a second; 0 when it cannot be run.
+double TjbenchFullSize(const std::string& path)
+{
+    const std::string command = "tjbench '" + path + "' -scale 1/1 -rgb -nowrite -benchtime 1 -warmup 0.3 2>/dev/null";
+    double seconds = 0;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe)) {
+            const char* at = std::strstr(line, "Decompress");
+            const char* rate = at ? std::strstr(at, "Frame rate:") : nullptr;
+            if (rate) {
+                const double fps = std::atof(rate + std::strlen("Frame rate:"));
+                if (fps > 0)
+                    seconds = 1.0 / fps;
+            }
+        }
+        ::pclose(pipe);
+    }
+    return seconds;
+}
+
+// The image preview window over the 24 MP picture just shot: A the window
+// opened from hidden (View image) until its first paint is done, B tjbench's
+// full-size decode of the same file, alternately; then shots with the window
+// open, for their stall against the closed window's.
+void ImagePreview(benchmark::State& state)
+{
+    Session session;
+    double stall = 0, cameraSeconds = 0;
+    if (session.Shot(stall, cameraSeconds) < 0) {
+        state.SkipWithError("the picture never came");
+        return;
+    }
+    const std::string file = (WorkDir() / "shots" / "IMG_0001.JPG").string();
+    std::vector<double> opens, ratios, tjs;
+    for (auto _ : state) {
+        session.Frame()->m_imagePreviewDlg->Hide();
+        const double seconds = session.OpenImagePreview();
+        if (seconds < 0) {
+            state.SkipWithError("the window never painted");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        opens.push_back(seconds * 1000);
+        const double tj = TjbenchFullSize(file);
+        if (tj > 0) {
+            tjs.push_back(tj * 1000);
+            ratios.push_back(seconds / tj);
+        }
+    }
+    std::vector<double> openShots, closedShots;
+    double openStall = 0, closedStall = 0;
+    for (bool open : {true, false}) {
+        if (!open)
+            session.Frame()->m_imagePreviewDlg->Hide();
+        for (int i = 0; i < 6; ++i) {
+            double s = 0, c = 0;
+            const double seconds = session.Shot(s, c);
+            if (seconds < 0) {
+                state.SkipWithError("the picture never came");
+                return;
+            }
+            session.RemoveDownloads();
+            (open ? openShots : closedShots).push_back(seconds * 1000);
+            (open ? openStall : closedStall) = std::max(open ? openStall : closedStall, s);
+        }
+    }
+    session.Frame()->m_imagePreviewDlg->Hide();
+    state.counters["open_ms"] = Median(opens);
+    state.counters["tjbench_ms"] = Median(tjs);
+    if (!ratios.empty())
+        state.counters["vs_tjbench"] = Median(ratios);
+    state.counters["shot_open_ms"] = Median(openShots);
+    state.counters["shot_closed_ms"] = Median(closedShots);
+    state.counters["stall_open_ms"] = openStall;
+    state.counters["stall_closed_ms"] = closedStall;
+}
+
 }  // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv)
 {
-    // As the program does at start-up.
+    // The program's allocation policy, as its main sets it.
     ReturnLargeBuffersToTheSystem();
     TakeIntFlag(argc, argv, "capture_shots", g_captureShots);
     TakeIntFlag(argc, argv, "memory_shots", g_memoryShots);
@@ -421,6 +545,10 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(g_captureShots);
+    benchmark::RegisterBenchmark("capture/image_preview", ImagePreview)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(7);
     benchmark::RegisterBenchmark("capture/memory", MemoryFlat)->Unit(benchmark::kSecond)->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

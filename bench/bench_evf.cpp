@@ -10,6 +10,7 @@
 
 #include "imaging/evf_stages.h"
 #include "imaging/jpeg_decode.h"
+#include "imaging/memory_policy.h"
 
 #include "jpeg_test_util.h"
 
@@ -123,4 +124,12 @@ void BM_EvfPipeline(benchmark::State& state)
 BENCHMARK(BM_EvfBareDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvfPipeline)->Arg(0)->Arg(60)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The program's allocation policy, as its main sets it.
+    ReturnLargeBuffersToTheSystem();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -8,12 +8,19 @@
 // Counters:
 //   frames_per_s  frames drawn per second of the window's own timer
 //   ticks_per_s   frames fetched per second (a drawn frame is fetched first)
+//   max_stall_ms  the longest time the event loop did not turn (a 20 ms
+//                 heartbeat timer, less its interval): how long a click waits
+//
+// `liveview/...` is the main window's live-view window the same way, at its
+// default interval (100 ms) and size, with the zoom frame drawn.
 
 #include "app/calvexa_ids.h"
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
+#include "imaging/memory_policy.h"
 #include "liveview/evf_dialog.h"
 #include "photobooth/fullscreen_dlg.h"
+#include "review/bitmap_static.h"
 #include "sdk/sim/sim.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +33,8 @@
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -50,15 +59,28 @@ protected:
     void Exit(wxDialog* /*dialog*/) override {}
 };
 
-// Runs the window's event loop for `ms` milliseconds.
-void RunFor(int ms)
+// Runs the window's event loop for `ms` milliseconds; returns the longest
+// gap between two beats of a 20 ms heartbeat timer beyond its interval.
+double RunFor(int ms)
 {
+    using Clock = std::chrono::steady_clock;
     wxGUIEventLoop loop;
     wxEventLoopActivator active(&loop);
     wxTimer stop;
     stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    wxTimer heartbeat;
+    Clock::time_point last = Clock::now();
+    double maxGapMs = 0;
+    heartbeat.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const Clock::time_point now = Clock::now();
+        maxGapMs = std::max(maxGapMs, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    });
+    heartbeat.Start(20);
     stop.StartOnce(ms);
     loop.Run();
+    heartbeat.Stop();
+    return std::max(0.0, maxGapMs - 20);
 }
 
 void BM_EvfWindowFramesPerSecond(benchmark::State& state)
@@ -68,6 +90,8 @@ void BM_EvfWindowFramesPerSecond(benchmark::State& state)
     wxFileName::Mkdir(booth);
 
     sim::Reset();
+    // For ticks_per_s, which counts the frames fetched.
+    sim::RecordCalls(true);
     sim::AttachCamera("Canon EOS 5D Mark III");
     EdsInitializeSDK();
     CalvexaWin* frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
@@ -113,7 +137,7 @@ void BM_EvfWindowFramesPerSecond(benchmark::State& state)
     for (auto _ : state) {
         const unsigned long drawn = window->EvfFramesDrawn();
         const int fetched = sim::CountCalls("EdsDownloadEvfImage");
-        RunFor(seconds * 1000);
+        state.counters["max_stall_ms"] = RunFor(seconds * 1000);
         state.counters["frames_per_s"] = double(window->EvfFramesDrawn() - drawn) / seconds;
         state.counters["ticks_per_s"] = double(sim::CountCalls("EdsDownloadEvfImage") - fetched) / seconds;
     }
@@ -131,14 +155,72 @@ void BM_EvfWindowFramesPerSecond(benchmark::State& state)
     wxFileName::Rmdir(booth, wxPATH_RMDIR_RECURSIVE);
 }
 
+// The main window's live-view window, opened from its menu command, at the
+// default interval and size.
+void BM_LiveViewWindow(benchmark::State& state)
+{
+    sim::Reset();
+    sim::AttachCamera("Canon EOS 5D Mark III");
+    EdsInitializeSDK();
+    CalvexaWin* frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                                       wxDEFAULT_FRAME_STYLE);
+    frame->Show();
+    frame->m_camera = new CCamera(frame);
+    frame->m_camera->Connect();
+    frame->PublishSnapshot();
+    frame->UpdateSettings(0);
+    RunFor(300);
+    // The window's settings as the program starts with them: the booth's
+    // case above shortened the interval, and the preferences it left behind
+    // carry it.
+    CEvfDialog::SetDefaults();
+    wxCommandEvent command(wxEVT_MENU, ID_MENU_LIVE_VIEW);
+    frame->GetEventHandler()->ProcessEvent(command);
+    CEvfDialog* evf = frame->m_evfDialog;
+    if (!evf) {
+        state.SkipWithError("no live-view window");
+    } else {
+        // A frame is drawn when the view gets a new bitmap.
+        unsigned long drawn = 0;
+        const wxBitmap* seen = nullptr;
+        evf->m_evfBitmap->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+            if (evf->m_evfBitmap->m_bitmap != seen) {
+                seen = evf->m_evfBitmap->m_bitmap;
+                ++drawn;
+            }
+            event.Skip();
+        });
+        RunFor(1000);
+        const int seconds = 3;
+        for (auto _ : state) {
+            const unsigned long before = drawn;
+            state.counters["max_stall_ms"] = RunFor(seconds * 1000);
+            state.counters["frames_per_s"] = double(drawn - before) / seconds;
+        }
+        evf->Close(true);
+        RunFor(300);
+    }
+    CCamera* camera = frame->m_camera;
+    frame->m_camera = nullptr;
+    delete camera;
+    frame->Destroy();
+    for (int i = 0; i < 20; ++i)
+        wxTheApp->Yield(true);
+    EdsTerminateSDK();
+    sim::Reset();
+}
+
 }  // namespace
 
 BENCHMARK(BM_EvfWindowFramesPerSecond)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_LiveViewWindow)->Name("liveview/window_frames")->Iterations(1)->Unit(benchmark::kSecond);
 
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv)
 {
+    // The program's allocation policy, as its main sets it.
+    ReturnLargeBuffersToTheSystem();
     // The main window writes its preferences when it goes: into a folder of
     // the benchmark's own, never the user's.
     const wxString config = wxFileName::CreateTempFileName("calvexa-bench-config");

@@ -6,6 +6,8 @@
 // the rows come, one buffer kept from decode to decode), timed alternately
 // with tjbench's full-size decode of the same file.
 //
+// Every case is timed in rounds that alternate with tjbench on the same file.
+//
 // Counters:
 //   vs_tjbench   our decode-and-fit time / tjbench's decode time at that scale
 //   extra        (with sharpening and grey) added time / plain decode-and-fit time
@@ -14,6 +16,7 @@
 
 #include "imaging/histogram.h"
 #include "imaging/jpeg_decode.h"
+#include "imaging/memory_policy.h"
 
 #include "jpeg_test_util.h"
 
@@ -105,18 +108,6 @@ double RunTjbench(const std::string& path, int denominator, double benchtime)
     return seconds;
 }
 
-// The same, measured once per (file, scale) and run.
-double TjbenchSeconds(const std::string& path, int denominator)
-{
-    static std::map<std::pair<std::string, int>, double> cache;
-    const auto key = std::make_pair(path, denominator);
-    if (auto it = cache.find(key); it != cache.end())
-        return it->second;
-    const double seconds = RunTjbench(path, denominator, 2);
-    cache[key] = seconds;
-    return seconds;
-}
-
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -155,9 +146,13 @@ void FullSize(benchmark::State& state, FullSizeCall call)
             const double cpuStart = CpuSeconds();
             const auto start = std::chrono::steady_clock::now();
             if (call == FullSizeCall::PreviewWindow) {
-                // As the image preview window asks for it: no histogram, its buffers kept.
+                // What the image preview window does before its first paint:
+                // the full-size decode into its kept buffers (no histogram),
+                // then the pixels of the visible part (1000 x 700) taken out
+                // for the bitmap the paint makes of them.
                 wxImage image = jpeg_full_size_into(p.jpeg.data(), p.jpeg.size(), 0, kJpegMaxPixels, kept);
-                benchmark::DoNotOptimize(image.GetData());
+                wxImage shown = image.GetSubImage(wxRect(0, 0, 1000, 700));
+                benchmark::DoNotOptimize(shown.GetData());
             } else {
                 jpeg_decode_rgb_into(p.jpeg.data(), p.jpeg.size(), p.width, p.height, pixels,
                                      counting ? &histogram : nullptr);
@@ -188,6 +183,10 @@ std::map<std::string, double>& PlainSeconds()
     return times;
 }
 
+// Each round times five of our decode-and-fits (median) and then tjbench on
+// the same file at the same scale for half a second, so that the machine's
+// load falls on both sides alike; vs_tjbench is the median of the rounds'
+// ratios.
 void DecodeAndFit(benchmark::State& state, Picture& (*picture)(), int boxW, int boxH,
                   bool treated)
 {
@@ -196,26 +195,34 @@ void DecodeAndFit(benchmark::State& state, Picture& (*picture)(), int boxW, int 
     // does not.
     Histogram histogram;
     Histogram* const counted = picture == Camera ? &histogram : nullptr;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        wxImage image = jpeg_to_bitmap(p.jpeg.data(), p.jpeg.size(), counted, 0, boxW, boxH,
-                                       treated, treated ? 50 : 0, false, 0, 0);
-        benchmark::DoNotOptimize(image.GetData());
-    }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
-        / static_cast<double>(state.iterations());
-
     const int denominator = jpeg_scale_denominator(p.width, p.height, boxW, boxH);
+    std::vector<double> ours, ratios;
+    for (auto _ : state) {
+        std::vector<double> round;
+        for (int i = 0; i < 5; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            wxImage image = jpeg_to_bitmap(p.jpeg.data(), p.jpeg.size(), counted, 0, boxW, boxH,
+                                           treated, treated ? 50 : 0, false, 0, 0);
+            benchmark::DoNotOptimize(image.GetData());
+            round.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        const double seconds = Median(round);
+        state.SetIterationTime(seconds);
+        ours.push_back(seconds);
+        const double tj = RunTjbench(p.path, denominator, 0.5);
+        if (tj > 0)
+            ratios.push_back(seconds / tj);
+    }
+    const double seconds = Median(ours);
     const std::string key = std::string(p.name) + "/" + std::to_string(boxW);
     state.counters["scale_1/"] = denominator;
+    state.counters["ms"] = seconds * 1000;
     if (!treated)
         PlainSeconds()[key] = seconds;
     else if (PlainSeconds().count(key))
         state.counters["extra"] = (seconds - PlainSeconds()[key]) / PlainSeconds()[key];
-    const double tj = TjbenchSeconds(p.path, denominator);
-    if (tj > 0)
-        state.counters["vs_tjbench"] = seconds / tj;
+    if (!ratios.empty())
+        state.counters["vs_tjbench"] = Median(ratios);
 }
 
 void Register()
@@ -245,7 +252,8 @@ void Register()
                 benchmark::RegisterBenchmark(name.c_str(), DecodeAndFit, picture, box.w, box.h,
                                              treated)
                     ->Unit(benchmark::kMillisecond)
-                    ->MinTime(2.0);
+                    ->UseManualTime()
+                    ->Iterations(7);
             }
 }
 
@@ -253,6 +261,8 @@ void Register()
 
 int main(int argc, char** argv)
 {
+    // The program's allocation policy, as its main sets it.
+    ReturnLargeBuffersToTheSystem();
     wxInitializer init;
     benchmark::Initialize(&argc, argv);
     Register();

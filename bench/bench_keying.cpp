@@ -6,6 +6,7 @@
 // Only the keying is timed: the keyed buffer is put back between runs untimed.
 
 #include "imaging/greenscreen_key.h"
+#include "imaging/memory_policy.h"
 #include "photobooth/greenscreen.h"
 #include "photobooth/picture_files.h"
 
@@ -145,6 +146,8 @@ BENCHMARK(BM_KeyImagePrintCell)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark
 
 int main(int argc, char** argv)
 {
+    // The program's allocation policy, as its main sets it.
+    ReturnLargeBuffersToTheSystem();
     wxInitializer init;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

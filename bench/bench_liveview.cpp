@@ -3,6 +3,7 @@
 // and the whole, each with its median and 95th percentile per frame, and the
 // resident memory over 10,000 frames. Needs a display (xvfb-run).
 #include "imaging/jpeg_decode.h"
+#include "imaging/memory_policy.h"
 #include "liveview/evf_geometry.h"
 #include "liveview/evf_render.h"
 #include "sdk/camera_sdk.h"
@@ -73,17 +74,18 @@ wxImage Decode()
     return jpeg_to_bitmap(g_frame.jpeg.data(), g_frame.jpeg.size(), nullptr, 0, kW, kH, false, 0, false, 0, 0);
 }
 
+// As the window draws them: the level through a graphics context on the
+// picture, the grid and the zoom frame painted into its pixels.
 void Overlays(wxImage& picture, bool level, bool grid, bool zoom)
 {
     const int W = picture.GetWidth(), H = picture.GetHeight();
-    EvfDrawOnImage(picture, [&](wxDC& dc) {
-        if (level)
-            EvfDrawLevel(dc, W, H, g_frame.level, true);
-        if (grid)
-            EvfDrawGrid(dc, W, H, wxColour(0, 255, 0), 9, 9, false, 10, 8);
-        if (zoom)
-            EvfDrawZoomFrame(dc, EvfZoomFrame(W, H, wxPoint(2304, 1536), wxSize(5760, 3840), 0, false));
-    });
+    if (level)
+        EvfDrawOnImage(picture, [&](wxDC& dc) { EvfDrawLevel(dc, W, H, g_frame.level, true); });
+    if (grid)
+        EvfPaintGrid(picture.GetData(), W, H, wxColour(0, 255, 0), 9, 9, false, 10, 8);
+    if (zoom)
+        EvfPaintZoomFrame(picture.GetData(), W, H,
+                          EvfZoomFrame(W, H, wxPoint(2304, 1536), wxSize(5760, 3840), 0, false));
 }
 
 wxBitmap g_histogram;
@@ -163,6 +165,8 @@ void MemoryFlat(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    // The program's allocation policy, as its main sets it.
+    ReturnLargeBuffersToTheSystem();
     benchmark::Initialize(&argc, argv);
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv) || !LoadFrame())

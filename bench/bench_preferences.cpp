@@ -11,6 +11,7 @@
 
 #include "app/preferences.h"
 #include "app/preferences_store.h"
+#include "imaging/memory_policy.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/init.h>
@@ -63,6 +64,8 @@ BENCHMARK(BM_ReadPreferences)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
+    // The program's allocation policy, as its main sets it.
+    ReturnLargeBuffersToTheSystem();
     wxInitializer init;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -14,6 +14,7 @@
 
 #include "imaging/histogram.h"
 #include "imaging/jpeg_decode.h"
+#include "imaging/memory_policy.h"
 #include "review/histogram_draw.h"
 #include "review/preview_render.h"
 
@@ -126,6 +127,8 @@ void HistogramToggle(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    // The program's allocation policy, as its main sets it.
+    ReturnLargeBuffersToTheSystem();
     wxInitializer init;
     for (int i = 1; i < argc; ++i) {
         int w = 0, h = 0;

@@ -10,8 +10,13 @@
 // it writes the decorations beside them, prints the ImageMagick command that
 // composes the same page from the same files to stderr, and ends with the line
 //   page_ms=<median milliseconds per page> peak_rss_mb=<MB>
-// Needs a display for the captions (xvfb-run).
+// and, where ImageMagick's convert is installed, the line
+//   magick_hint_ms=<median ms> page_vs_magick_hint=<ratio>
+// for that command with the same DCT scaling as our decoder, run as a whole
+// process after each of our pages. Needs a display for the captions
+// (xvfb-run); without one it says so and ends with status 2.
 
+#include "imaging/memory_policy.h"
 #include "photobooth/print_compose.h"
 
 #include "jpeg_test_util.h"
@@ -32,6 +37,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -123,7 +129,10 @@ PrintJobInput Input()
 
 // The same page with ImageMagick: the grid positions are the ones our layout
 // computes, so both place the same pixels.
-void PrintMagickCommand(const PrintJobInput& in)
+// The ImageMagick command that composes the same page from the same files;
+// with `sizeHint` each photo is read with the DCT scaling our decoder uses
+// (-define jpeg:size=, twice the cell).
+wxString MagickCommand(const PrintJobInput& in, bool sizeHint)
 {
     wxString cmd = wxString::Format("convert -size %dx%d tile:%s/background.jpg", kPageW, kPageH, g_dir);
     const GridCells cells = GridCellGeometry(in.grid, PhotoArea{0, 0, kPageW, kPageH, 0}, kPageW,
@@ -131,9 +140,12 @@ void PrintMagickCommand(const PrintJobInput& in)
     for (std::size_t i = 0; i < in.photos.size(); ++i) {
         const int col = static_cast<int>(i) % 2;
         const int row = static_cast<int>(i) / 2;
+        const wxString hint =
+            sizeHint ? wxString::Format("-define jpeg:size=%dx%d ", 2 * cells.cellWidth, 2 * cells.cellHeight)
+                     : wxString();
         cmd += wxString::Format(
-            " \\( %s -resize %dx%d \\) -gravity center -geometry %+d%+d -composite -gravity northwest",
-            in.photos[i], cells.cellWidth, cells.cellHeight,
+            " \\( %s%s -resize %dx%d \\) -gravity center -geometry %+d%+d -composite -gravity northwest",
+            hint, in.photos[i], cells.cellWidth, cells.cellHeight,
             col * cells.columnWidth + cells.columnWidth / 2 - kPageW / 2,
             row * cells.rowHeight + cells.rowHeight / 2 - kPageH / 2);
     }
@@ -141,8 +153,30 @@ void PrintMagickCommand(const PrintJobInput& in)
                             " -annotate +110+1540 'Anna & Ben\\n12 December 2026'"
                             " -annotate +660+1595 '20261212_120000.jpg' ppm:/dev/null",
                             g_dir);
-    std::fprintf(stderr, "ImageMagick, the same page:\n  %s\n", static_cast<const char*>(cmd.utf8_str()));
+    return cmd;
 }
+
+void PrintMagickCommand(const PrintJobInput& in)
+{
+    std::fprintf(stderr, "ImageMagick, the same page:\n  %s\n",
+                 static_cast<const char*>(MagickCommand(in, false).utf8_str()));
+}
+
+// Milliseconds one run of the hinted ImageMagick command takes, a whole
+// process; 0 when it cannot be run.
+double MagickHintMs(const PrintJobInput& in)
+{
+    static const bool present = std::system("command -v convert >/dev/null 2>&1") == 0;
+    if (!present)
+        return 0;
+    const std::string command = std::string(MagickCommand(in, true).utf8_str()) + " 2>/dev/null";
+    const auto t0 = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0)
+        return 0;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+std::vector<double> g_magickMs;
 
 void BM_PrintPage(benchmark::State& state)
 {
@@ -154,6 +188,11 @@ void BM_PrintPage(benchmark::State& state)
         benchmark::DoNotOptimize(page->page.GetData());
         g_pageMs.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        // ImageMagick with the same head start, alternately, outside the timing.
+        state.PauseTiming();
+        if (const double ms = MagickHintMs(in))
+            g_magickMs.push_back(ms);
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_PrintPage)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
@@ -162,6 +201,8 @@ BENCHMARK(BM_PrintPage)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTi
 
 int main(int argc, char** argv)
 {
+    // The program's allocation policy, as its main sets it.
+    ReturnLargeBuffersToTheSystem();
     std::vector<char*> rest;
     bool keep = false;
     for (int i = 0; i < argc; ++i) {
@@ -189,8 +230,13 @@ int main(int argc, char** argv)
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
     wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(wxArgc, wxArgv))
+    if (!wxEntryStart(wxArgc, wxArgv)) {
+        std::fprintf(stderr,
+                     "bench_print needs a display: the captions are drawn with the toolkit's fonts on the GUI "
+                     "thread. Run it under xvfb-run -a.\n");
+        wxFileName::Rmdir(g_dir, wxPATH_RMDIR_RECURSIVE);
         return 2;
+    }
     wxInitAllImageHandlers();
     if (!MakeDecorations())
         return 1;
@@ -206,6 +252,11 @@ int main(int argc, char** argv)
     std::sort(g_pageMs.begin(), g_pageMs.end());
     const double median = g_pageMs.empty() ? 0 : g_pageMs[g_pageMs.size() / 2];
     std::printf("page_ms=%.1f peak_rss_mb=%.1f\n", median, usage.ru_maxrss / 1024.0);
+    if (!g_magickMs.empty()) {
+        std::sort(g_magickMs.begin(), g_magickMs.end());
+        const double magick = g_magickMs[g_magickMs.size() / 2];
+        std::printf("magick_hint_ms=%.1f page_vs_magick_hint=%.2f\n", magick, median / magick);
+    }
     wxEntryCleanup();
     if (keep)
         std::fprintf(stderr, "files kept in %s\n", static_cast<const char*>(g_dir.utf8_str()));

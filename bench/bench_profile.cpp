@@ -4,6 +4,7 @@
 // Counters:
 //   of_budget   time per read / one second. Target: below 1 for every file.
 
+#include "imaging/memory_policy.h"
 #include "photobooth_settings/profile_file.h"
 
 #include <benchmark/benchmark.h>
@@ -64,6 +65,8 @@ void Read(benchmark::State& state, wxString path)
 
 int main(int argc, char** argv)
 {
+    // The program's allocation policy, as its main sets it.
+    ReturnLargeBuffersToTheSystem();
     wxInitializer init;
     benchmark::Initialize(&argc, argv);
     char pattern[] = "/tmp/calvexa_bench_profile_XXXXXX";

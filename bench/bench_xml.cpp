@@ -7,6 +7,7 @@
 //              reads in well under a second (at least 20 MB/s), and a 10 MB
 //              token at about the same rate as a 1 MB one.
 
+#include "imaging/memory_policy.h"
 #include "imaging/xml_tree.h"
 
 #include <benchmark/benchmark.h>
@@ -60,6 +61,8 @@ BENCHMARK(ReadXml)
 
 int main(int argc, char** argv)
 {
+    // The program's allocation policy, as its main sets it.
+    ReturnLargeBuffersToTheSystem();
     wxInitializer init;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

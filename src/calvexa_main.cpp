@@ -3,6 +3,7 @@
 // CalvexaApp.
 #include "app/calvexa_app.h"
 #include "app/locale_setup.h"
+#include "imaging/memory_policy.h"
 #include "sdk/sim/sim.h"
 
 #include <wx/init.h>
@@ -13,6 +14,7 @@ wxIMPLEMENT_APP_NO_MAIN(CalvexaApp);
 
 int main(int argc, char** argv)
 {
+    ReturnLargeBuffersToTheSystem();
     // Before the toolkit converts the arguments or any other text.
     SetLocaleFromEnvironment();
     // Scroll bars that stay on screen: the control column shows by its bar

@@ -1,7 +1,6 @@
 #include "app/calvexa_app.h"
 
 #include "app/calvexa_win.h"
-#include "imaging/memory_policy.h"
 
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
@@ -21,7 +20,6 @@ void CalvexaApp::RegisterHandlers()
 
 bool CalvexaApp::OnInit()
 {
-    ReturnLargeBuffersToTheSystem();
     // Before the main window exists: it loads images while it is built.
     RegisterHandlers();
 

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class BoothSequence;
@@ -158,6 +159,8 @@ public:
     // (capture/release_preview_and_shot_completion.cpp).
     ReleaseOutcome ReleaseShutter();
     void OnPreviewButtonClick(wxCommandEvent& event);
+    // Ahead of the lists' own handlers: refuses a pick in a list a shot has locked.
+    void OnSettingChoiceDuringShot(wxCommandEvent& event);
     void OnTvChoiceSelected(wxCommandEvent& event);
     void OnAvChoiceSelected(wxCommandEvent& event);
     void OnExposureModeChoiceSelected(wxCommandEvent& event);
@@ -410,6 +413,11 @@ public:
     CCamera* m_camera;
     bool m_connecting;
     bool m_busy;
+    // The setting lists a shot has locked, each with the entry it shows. The
+    // lists stay enabled during a shot (toggling them makes the toolkit
+    // measure every entry of every list again, twice a shot); a pick in one
+    // is refused and the entry put back. Empty when no shot holds them.
+    std::vector<std::pair<wxChoice*, int>> m_shotLockedChoices;
     bool m_previewInProgress;
     int m_previewSavedSizeQuality;
     bool m_restartLiveViewAfterPreview;

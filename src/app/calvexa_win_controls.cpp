@@ -157,6 +157,9 @@ void CalvexaWin::CreateControls()
     exposureGrid->AddGrowableCol(3);
     column->Add(exposureGrid, 0, wxEXPAND, 0);
     exposureGrid->Add(new wxStaticText(host, wxID_STATIC, _("Tv:")), 0, labelFlags, kBorder);
+    // Before the lists' handlers in the event table: a shot in progress
+    // refuses their picks.
+    Bind(wxEVT_CHOICE, &CalvexaWin::OnSettingChoiceDuringShot, this);
     m_tvChoice = new wxChoice(host, ID_TV_CHOICE, wxDefaultPosition, kNarrowChoice);
     exposureGrid->Add(m_tvChoice, 1, choiceFlags, kBorder);
     exposureGrid->Add(new wxStaticText(host, wxID_STATIC, _("Av:")), 0, labelFlags, kBorder);

@@ -54,6 +54,11 @@ void SelectAndApply(CalvexaWin& window, wxChoice* choice, int position,
     if (!choice || position < 0)
         return;
     choice->SetSelection(position);
+    // A list the shot has locked keeps showing what the shot applied.
+    for (auto& locked : window.m_shotLockedChoices) {
+        if (locked.first == choice)
+            locked.second = position;
+    }
     wxCommandEvent empty;
     (window.*handler)(empty);
 }
@@ -173,7 +178,9 @@ void EnableShotMenus(CalvexaWin& window, bool enable)
 // menus that could are locked, the rest of the window (the picture, the
 // histogram, the View menu) stays usable while the shot downloads. During a
 // bulb exposure timed by the computer the two buttons and the menus stay
-// usable, so that a second click ends the exposure.
+// usable, so that a second click ends the exposure. The setting lists are
+// not disabled but locked: they refuse a pick (OnSettingChoiceDuringShot),
+// which leaves the window's layout alone.
 void DisableShotControls(CalvexaWin& window)
 {
     const bool bulbOnLiveViewBody =
@@ -189,13 +196,14 @@ void DisableShotControls(CalvexaWin& window)
         check->Enable(false);
     if (window.m_autoBracketSettingsButton)
         window.m_autoBracketSettingsButton->Enable(false);
+    window.m_shotLockedChoices.clear();
     for (wxChoice* choice :
          {window.m_exposureModeChoice, window.m_tvChoice, window.m_avChoice, window.m_exposureCompChoice,
           window.m_flashExpCompChoice, window.m_sizeQualityChoice, window.m_meteringModeChoice,
           window.m_whiteBalanceChoice, window.m_driveModeChoice, window.m_isoChoice,
           window.m_pictureStyleChoice}) {
         if (choice)
-            choice->Enable(false);
+            window.m_shotLockedChoices.emplace_back(choice, choice->GetSelection());
     }
 }
 
@@ -413,9 +421,23 @@ void CalvexaWin::OnCameraAutofocus()
 
 // ----- the end of a shot
 
+void CalvexaWin::OnSettingChoiceDuringShot(wxCommandEvent& event)
+{
+    for (const auto& locked : m_shotLockedChoices) {
+        if (locked.first != event.GetEventObject())
+            continue;
+        // Nothing reaches the camera; the list shows the shot's entry again.
+        if (locked.second < static_cast<int>(locked.first->GetCount()))
+            locked.first->SetSelection(locked.second);
+        return;
+    }
+    event.Skip();
+}
+
 void CalvexaWin::FinishedTakingPhoto()
 {
     Enable(true);
+    m_shotLockedChoices.clear();
     EnableShotMenus(*this, true);
     for (int id : {int(ID_RELEASE_BUTTON), int(ID_PREVIEW_BUTTON)}) {
         if (wxWindow* button = FindWindow(id))

@@ -15,9 +15,13 @@
 #include <thread>
 #include <utility>
 
-#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -490,25 +494,35 @@ wxImage GetBitmapFromJpeg(const wxString& path, int maxWidth, int maxHeight, int
     wxLogNull noLog;
     if (!wxFileExists(path))
         return wxImage();
-    wxFile file;
-    if (!file.Open(path, wxFile::read))
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return wxImage();
+    struct stat st {};
     // No JPEG of the largest picture the decoder takes comes near this; a
-    // larger file is refused before a buffer is made for it.
-    const wxFileOffset maxFileBytes = static_cast<wxFileOffset>(512) << 20;
-    const wxFileOffset size = file.Length();
-    if (size < 0 || size > maxFileBytes)
-        return wxImage();
-    try {
-        std::unique_ptr<unsigned char[]> buffer(new unsigned char[size > 0 ? size : 1]);
-        const ssize_t read = file.Read(buffer.get(), static_cast<std::size_t>(size));
-        if (read != size)
-            return wxImage();
-        return jpeg_to_bitmap(buffer.get(), static_cast<unsigned long>(size), nullptr, rotation,
-                              maxWidth, maxHeight, greyscale, sharpenAmount, false, 0, 0);
-    } catch (...) {
+    // larger file is refused before it is mapped.
+    const off_t maxFileBytes = static_cast<off_t>(512) << 20;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > maxFileBytes) {
+        ::close(fd);
         return wxImage();
     }
+    // The file is mapped, not copied: the decoder reads the page cache
+    // directly, and the pages come in at once rather than one fault at a
+    // time. The program's pictures are written under another name and
+    // renamed into place, so a mapped file is never shortened under it.
+    const size_t size = static_cast<size_t>(st.st_size);
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    ::close(fd);
+    if (mapped == MAP_FAILED)
+        return wxImage();
+    wxImage image;
+    try {
+        image = jpeg_to_bitmap(static_cast<const unsigned char*>(mapped), static_cast<unsigned long>(size), nullptr,
+                               rotation, maxWidth, maxHeight, greyscale, sharpenAmount, false, 0, 0);
+    } catch (...) {
+        image = wxImage();
+    }
+    ::munmap(mapped, size);
+    return image;
 }
 
 std::uint16_t readShort(const unsigned char* data, unsigned long offset, unsigned long length,

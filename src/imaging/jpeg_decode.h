@@ -110,10 +110,10 @@ struct FullSizePixels
 wxImage jpeg_full_size_into(const unsigned char* data, unsigned long length, int rotation,
                             std::uint64_t maxPixels, FullSizePixels& kept);
 
-// Reads a JPEG file whole and decodes it to fit maxWidth x maxHeight (never
-// enlarged), turned, grey and sharpened as asked. Every failure (missing or
-// unreadable file, short read, undecodable data) gives an invalid image and no
-// message. Used by the print composition on its worker thread.
+// Maps a JPEG file (its bytes are not copied) and decodes it to fit
+// maxWidth x maxHeight (never enlarged), turned, grey and sharpened as asked.
+// Every failure (missing, empty or unreadable file, undecodable data) gives an
+// invalid image and no message. Used by the print composition on its worker thread.
 wxImage GetBitmapFromJpeg(const wxString& path, int maxWidth, int maxHeight, int rotation,
                           bool greyscale, int sharpenAmount);
 

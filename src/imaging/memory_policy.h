@@ -3,13 +3,26 @@
 
 #include <cstddef>
 
-// Buffers of at least this many bytes get a mapping of their own.
-constexpr std::size_t kOwnMappingBytes = std::size_t(1) << 20;
+// Buffers of at least this many bytes get a mapping of their own: the most
+// the allocator takes. Everything that recurs per live-view frame, per pane
+// or screen picture, per print page and per shot is smaller (a 1024 x 680
+// frame is 2 MB, a camera picture decoded at half size 18 MB, a shot's file
+// 24 MB) and is reused from the allocator's pools instead of being mapped,
+// faulted in and zeroed again every time; a 72 MB full-size picture is above,
+// and its owner keeps it from picture to picture.
+constexpr std::size_t kOwnMappingBytes = std::size_t(32) << 20;
 
-// Makes every allocation of kOwnMappingBytes or more a mapping of its own,
-// given back to the system when it is freed. A shot's file bytes and the
-// pictures made from them come and go with every shot, from several threads;
-// left to the allocator's own rules they would stay in its pools, spread
-// over its per-thread arenas, and a long session would keep growing. Call
-// once at start-up, before threads start.
+// Free memory the allocator keeps at the top of its heaps before it gives it
+// back: a freed frame's pages are still mapped when the next frame needs
+// them, so they are not faulted in and zeroed again.
+constexpr std::size_t kKeptFreeBytes = std::size_t(64) << 20;
+
+// The process's allocation policy: every allocation of kOwnMappingBytes or
+// more is a mapping of its own, given back to the system when it is freed;
+// smaller ones are reused from the allocator's pools, which keep up to
+// kKeptFreeBytes free. A fixed threshold also stops the allocator from
+// raising it by itself after a large buffer is freed, which would send
+// full-size pictures to its pools, spread over its per-thread arenas, where
+// a long session would keep growing. The program and every benchmark call
+// this once at the start of main, before threads start.
 void ReturnLargeBuffersToTheSystem();

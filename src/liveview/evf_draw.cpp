@@ -108,21 +108,22 @@ void CEvfDialog::DrawEvf(bool unavailable)
         }
     }
 
-    EvfDrawOnImage(frame, [&](wxDC& dc) {
-        int32_t level[4] = {};
-        if (EvfHasLevel(*camera) && m_showLevel && m_evfImageRef &&
-            EdsGetPropertyData(m_evfImageRef, kEdsPropID_Vendor_ElectronicLevel, 0, sizeof level, level) ==
-                EDS_ERR_OK)
-            EvfDrawLevel(dc, W, H, level, EvfHasPitch(*camera));
-        if (w.m_displayGrid && zoom == 1 && !unavailable)
-            EvfDrawGrid(dc, W, H, w.m_gridColour, w.m_numberOfHorizontalGridDivisions,
-                        w.m_numberOfVerticalGridDivisions, w.m_gridDisplayCrop, w.m_gridCropWidth,
-                        w.m_gridCropHeight);
-        if (title.recording)
-            EvfDrawRecordingMark(dc, EvfRecordingTime(title.recordingSeconds));
-        else if (!unavailable && zoom == 1 && ms_showControls)
-            EvfDrawZoomFrame(dc, EvfZoomFrame(W, H, m_zoomPosition, sensor, rotation, ms_evfMirror));
-    });
+    // The grid and the zoom frame are painted into the pixels; a graphics
+    // context on the picture is made only for the level and the recording
+    // mark, which need one. The order of the layers is kept.
+    int32_t level[4] = {};
+    if (EvfHasLevel(*camera) && m_showLevel && m_evfImageRef &&
+        EdsGetPropertyData(m_evfImageRef, kEdsPropID_Vendor_ElectronicLevel, 0, sizeof level, level) == EDS_ERR_OK)
+        EvfDrawOnImage(frame, [&](wxDC& dc) { EvfDrawLevel(dc, W, H, level, EvfHasPitch(*camera)); });
+    if (w.m_displayGrid && zoom == 1 && !unavailable)
+        EvfPaintGrid(frame.GetData(), W, H, w.m_gridColour, w.m_numberOfHorizontalGridDivisions,
+                     w.m_numberOfVerticalGridDivisions, w.m_gridDisplayCrop, w.m_gridCropWidth,
+                     w.m_gridCropHeight);
+    if (title.recording)
+        EvfDrawOnImage(frame,
+                       [&](wxDC& dc) { EvfDrawRecordingMark(dc, EvfRecordingTime(title.recordingSeconds)); });
+    else if (!unavailable && zoom == 1 && ms_showControls)
+        EvfPaintZoomFrame(frame.GetData(), W, H, EvfZoomFrame(W, H, m_zoomPosition, sensor, rotation, ms_evfMirror));
 
     wxBitmap* previous = m_evfBitmap->m_bitmap;
     m_evfBitmap->m_bitmap = new wxBitmap(frame);

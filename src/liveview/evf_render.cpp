@@ -8,9 +8,13 @@
 #include <wx/font.h>
 #include <wx/image.h>
 #include <wx/intl.h>
+#include <wx/rawbmp.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 const wxColour kEvfPanelColour(0, 168, 185);
 
@@ -42,6 +46,37 @@ void EvfDrawOnImage(wxImage& image, const std::function<void(wxDC&)>& draw)
     wxGCDC dc(gc);
     draw(dc);
     // The image receives the drawing when the context goes.
+}
+
+void PutRgbIntoBitmap(const unsigned char* rgb, int w, int h, wxBitmap& bitmap)
+{
+    if (!rgb || w <= 0 || h <= 0)
+        return;
+    if (!bitmap.IsOk() || bitmap.GetWidth() != w || bitmap.GetHeight() != h || bitmap.GetDepth() != 24)
+        bitmap = wxBitmap(w, h, 24);
+    wxNativePixelData data(bitmap);
+    if (!data) {
+        bitmap = wxBitmap(wxImage(w, h, const_cast<unsigned char*>(rgb), true));
+        return;
+    }
+    typedef wxNativePixelData::Iterator::PixelFormat Format;
+    constexpr bool sameLayout =
+        Format::SizePixel == 3 && Format::RED == 0 && Format::GREEN == 1 && Format::BLUE == 2;
+    wxNativePixelData::Iterator row(data);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* from = rgb + static_cast<size_t>(y) * w * 3;
+        wxNativePixelData::Iterator p = row;
+        if (sameLayout) {
+            std::memcpy(&p.Red(), from, static_cast<size_t>(w) * 3);
+        } else {
+            for (int x = 0; x < w; ++x, ++p, from += 3) {
+                p.Red() = from[0];
+                p.Green() = from[1];
+                p.Blue() = from[2];
+            }
+        }
+        row.OffsetY(data, 1);
+    }
 }
 
 static void DrawUnavailableTextImpl(wxDC& dc, wxSize size)
@@ -128,6 +163,69 @@ void EvfDrawGrid(wxDC& dc, int W, int H, const wxColour& colour, int columns, in
     dc.SetPen(wxPen(colour, 1));
     for (const EvfLine& l : EvfGridLines(W, H, columns, rows, crop, cropWidth, cropHeight))
         dc.DrawLine(l.x1, l.y1, l.x2, l.y2);
+}
+
+namespace {
+// One pixel wide, horizontal or vertical, both ends included (a 1-pixel pen
+// with round caps on whole pixels).
+void PaintLine(unsigned char* rgb, int W, int H, int x1, int y1, int x2, int y2, const wxColour& c)
+{
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    if (x1 != x2 && y1 != y2)
+        return;
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, W - 1);
+    y2 = std::min(y2, H - 1);
+    for (int y = y1; y <= y2; ++y) {
+        unsigned char* p = rgb + (static_cast<size_t>(y) * W + x1) * 3;
+        for (int x = x1; x <= x2; ++x, p += 3) {
+            p[0] = c.Red();
+            p[1] = c.Green();
+            p[2] = c.Blue();
+        }
+    }
+}
+
+// The outline a 1-pixel pen draws for a rectangle: its first and last rows
+// and columns. The context fills a rectangle of three pixels or fewer across
+// whole (the hole inside is too narrow for its pixel grid); a low one keeps
+// its hole.
+void PaintOutline(unsigned char* rgb, int W, int H, const wxRect& r, const wxColour& c)
+{
+    if (r.width <= 0 || r.height <= 0)
+        return;
+    const int right = r.x + r.width - 1, bottom = r.y + r.height - 1;
+    if (r.width <= 3) {
+        for (int y = r.y; y <= bottom; ++y)
+            PaintLine(rgb, W, H, r.x, y, right, y, c);
+        return;
+    }
+    PaintLine(rgb, W, H, r.x, r.y, right, r.y, c);
+    PaintLine(rgb, W, H, r.x, bottom, right, bottom, c);
+    PaintLine(rgb, W, H, r.x, r.y, r.x, bottom, c);
+    PaintLine(rgb, W, H, right, r.y, right, bottom, c);
+}
+}  // namespace
+
+void EvfPaintGrid(unsigned char* rgb, int W, int H, const wxColour& colour, int columns, int rows, bool crop,
+                  int cropWidth, int cropHeight)
+{
+    if (!rgb || W <= 0 || H <= 0)
+        return;
+    for (const EvfLine& l : EvfGridLines(W, H, columns, rows, crop, cropWidth, cropHeight))
+        PaintLine(rgb, W, H, l.x1, l.y1, l.x2, l.y2, colour);
+}
+
+void EvfPaintZoomFrame(unsigned char* rgb, int W, int H, const wxRect& frame)
+{
+    if (!rgb || W <= 0 || H <= 0)
+        return;
+    PaintOutline(rgb, W, H, frame, *wxBLACK);
+    PaintOutline(rgb, W, H, wxRect(frame.x - 1, frame.y - 1, frame.width + 2, frame.height + 2), *wxWHITE);
 }
 
 void EvfDrawRecordingMark(wxDC& dc, const wxString& time)

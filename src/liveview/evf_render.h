@@ -22,6 +22,11 @@ extern const wxColour kEvfPanelColour;
 // converts the whole picture on the way in and out.
 void EvfDrawOnImage(wxImage& image, const std::function<void(wxDC&)>& draw);
 
+// Makes `bitmap` show a w x h RGB picture (3 bytes a pixel, no padding): a
+// bitmap of that size is kept and its pixels written in place, without an
+// image in between; another size makes a new bitmap first.
+void PutRgbIntoBitmap(const unsigned char* rgb, int w, int h, wxBitmap& bitmap);
+
 // Black 16:9 screen with the three lines saying why no picture comes; no
 // image for an empty view.
 wxImage EvfUnavailableScreen(int w, int h);
@@ -32,6 +37,15 @@ void EvfDrawLevel(wxDC& dc, int W, int H, const int32_t words[4], bool pitch);
 
 void EvfDrawGrid(wxDC& dc, int W, int H, const wxColour& colour, int columns, int rows, bool crop,
                  int cropWidth, int cropHeight);
+
+// The grid and the zoom frame painted pixel by pixel into an RGB picture
+// (3 bytes a pixel, rows of W pixels): the pixels EvfDrawGrid and
+// EvfDrawZoomFrame give through EvfDrawOnImage, without the graphics context
+// that costs more than the rest of a frame. Parts outside the picture are
+// left out.
+void EvfPaintGrid(unsigned char* rgb, int W, int H, const wxColour& colour, int columns, int rows, bool crop,
+                  int cropWidth, int cropHeight);
+void EvfPaintZoomFrame(unsigned char* rgb, int W, int H, const wxRect& frame);
 
 // Red dot and the recording time beside it.
 void EvfDrawRecordingMark(wxDC& dc, const wxString& time);

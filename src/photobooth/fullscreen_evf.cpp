@@ -9,6 +9,7 @@
 #include "camera/camera.h"
 #include "imaging/evf_stages.h"
 #include "liveview/evf_dialog.h"
+#include "liveview/evf_render.h"
 #include "liveview/evf_timer_pace.h"
 #include "photobooth/picture_files.h"
 
@@ -300,9 +301,8 @@ void CFullScreenDlg::DrawEvf()
         EvfRunStages(frame.rgb.get(), frame.width, frame.height, input, m_evf.scratch);
     if (!picture.rgb)
         return;
-    // The image only borrows the pixels; the bitmap is made from them at once.
-    const wxImage image(picture.width, picture.height, const_cast<unsigned char*>(picture.rgb), true);
-    m_evf.picture = wxBitmap(image);
+    // The bitmap is kept from frame to frame and its pixels overwritten.
+    PutRgbIntoBitmap(picture.rgb, picture.width, picture.height, m_evf.picture);
     m_evfWidth = picture.width;
     m_evfHeight = picture.height;
     ++m_evf.framesDrawn;

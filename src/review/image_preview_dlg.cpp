@@ -6,6 +6,7 @@
 #include "review/browsing.h"
 
 #include <wx/bitmap.h>
+#include <wx/dcclient.h>
 #include <wx/scrolwin.h>
 
 namespace {
@@ -31,6 +32,7 @@ CImagePreviewDlg::CImagePreviewDlg(wxWindow* parent, wxWindowID id, const wxStri
 
 CImagePreviewDlg::~CImagePreviewDlg()
 {
+    WaitForDecode();
     if (auto* main = dynamic_cast<CalvexaWin*>(GetParent())) {
         if (main->m_reviewHooks == this)
             main->m_reviewHooks = &ReviewHooks::None();
@@ -72,6 +74,7 @@ void CImagePreviewDlg::CreateControls()
     m_bitmapView->Bind(wxEVT_LEFT_DOWN, &CImagePreviewDlg::OnLeftDown, this);
     m_bitmapView->Bind(wxEVT_LEFT_UP, &CImagePreviewDlg::OnLeftUp, this);
     m_bitmapView->Bind(wxEVT_MOTION, &CImagePreviewDlg::OnMotion, this);
+    m_bitmapView->Bind(wxEVT_PAINT, &CImagePreviewDlg::OnPaintView, this);
     m_bitmapView->Bind(wxEVT_MOUSE_CAPTURE_LOST, &CImagePreviewDlg::OnCaptureLost, this);
 }
 
@@ -79,37 +82,113 @@ bool CImagePreviewDlg::Update(const unsigned char* jpeg, unsigned long size, int
 {
     if (!jpeg || !m_bitmapView || !m_scrolledWindow)
         return false;
+    // This picture is newer than any on its way.
+    WaitForDecode();
+    m_nextBytes.reset();
+    const int spare = 1 - m_shownPixels;
     wxImage picture;
     try {
-        picture = jpeg_full_size_into(jpeg, size, rotation, kImagePreviewMaxPixels, m_pixels);
+        picture = jpeg_full_size_into(jpeg, size, rotation, kImagePreviewMaxPixels, m_pixels[spare]);
     } catch (...) {
         // A picture that does not decode leaves the previous one, silently.
         return false;
     }
     if (!picture.IsOk() || !ImagePreviewSizeAllowed(picture.GetWidth(), picture.GetHeight()))
         return false;
-    wxBitmap* bitmap = new wxBitmap(picture);
-    if (!bitmap->IsOk()) {
-        delete bitmap;
-        return false;
-    }
-    picture = wxImage();
+    m_picture = picture;
+    m_shownPixels = spare;
 
-    wxBitmap* old = m_bitmapView->m_bitmap;
-    m_bitmapView->m_bitmap = bitmap;
-    delete old;
-    const wxSize full(bitmap->GetWidth(), bitmap->GetHeight());
+    const wxSize full(m_picture.GetWidth(), m_picture.GetHeight());
     m_bitmapView->SetClientSize(full);
     m_bitmapView->Refresh(true);
     m_scrolledWindow->SetVirtualSize(full);
     return true;
 }
 
+void CImagePreviewDlg::OnPaintView(wxPaintEvent& /*event*/)
+{
+    wxPaintDC dc(m_bitmapView);
+    if (!m_picture.IsOk())
+        return;
+    wxRect part = m_bitmapView->GetUpdateRegion().GetBox();
+    part.Intersect(wxRect(0, 0, m_picture.GetWidth(), m_picture.GetHeight()));
+    if (part.IsEmpty())
+        return;
+    dc.DrawBitmap(wxBitmap(m_picture.GetSubImage(part)), part.GetTopLeft());
+}
+
 void CImagePreviewDlg::UpdateImagePreview(const unsigned char* jpeg, unsigned long size,
                                           int orientation)
 {
-    if (jpeg && IsShown())
+    if (!jpeg || !IsShown())
+        return;
+    // The bytes are held for the thread; bytes that are not the main
+    // window's displayed ones are decoded here and now.
+    auto* main = dynamic_cast<CalvexaWin*>(GetParent());
+    std::shared_ptr<const std::vector<unsigned char>> bytes = main ? main->m_displayBytes : nullptr;
+    if (!bytes || bytes->data() != jpeg || bytes->size() != size) {
         Update(jpeg, size, orientation);
+        return;
+    }
+    if (m_decoder.joinable()) {
+        m_nextBytes = std::move(bytes);
+        m_nextRotation = orientation;
+        return;
+    }
+    StartDecode(std::move(bytes), orientation);
+}
+
+void CImagePreviewDlg::StartDecode(std::shared_ptr<const std::vector<unsigned char>> bytes, int rotation)
+{
+    const int into = 1 - m_shownPixels;
+    m_decoder = std::thread(&CImagePreviewDlg::DecodeInBackground, this, std::move(bytes), rotation, into);
+}
+
+void CImagePreviewDlg::DecodeInBackground(std::shared_ptr<const std::vector<unsigned char>> bytes, int rotation,
+                                          int into)
+{
+    wxImage picture;
+    try {
+        picture = jpeg_full_size_into(bytes->data(), static_cast<unsigned long>(bytes->size()), rotation,
+                                      kImagePreviewMaxPixels, m_pixels[into]);
+    } catch (...) {
+        picture = wxImage();
+    }
+    m_decoded = picture;
+    m_decodedInto = into;
+    picture = wxImage();
+    CallAfter(&CImagePreviewDlg::DecodeFinished);
+}
+
+void CImagePreviewDlg::DecodeFinished()
+{
+    if (!m_decoder.joinable())
+        return;  // dropped by WaitForDecode
+    m_decoder.join();
+    wxImage picture = m_decoded;
+    m_decoded = wxImage();
+    // A picture that does not decode leaves the previous one, silently.
+    if (picture.IsOk() && ImagePreviewSizeAllowed(picture.GetWidth(), picture.GetHeight()) && m_bitmapView &&
+        m_scrolledWindow) {
+        m_picture = picture;
+        m_shownPixels = m_decodedInto;
+        const wxSize full(m_picture.GetWidth(), m_picture.GetHeight());
+        m_bitmapView->SetClientSize(full);
+        m_bitmapView->Refresh(true);
+        m_scrolledWindow->SetVirtualSize(full);
+    }
+    if (m_nextBytes) {
+        std::shared_ptr<const std::vector<unsigned char>> next = std::move(m_nextBytes);
+        m_nextBytes.reset();
+        StartDecode(std::move(next), m_nextRotation);
+    }
+}
+
+void CImagePreviewDlg::WaitForDecode()
+{
+    if (m_decoder.joinable())
+        m_decoder.join();
+    m_decoded = wxImage();
 }
 
 void CImagePreviewDlg::OnLeftDown(wxMouseEvent& event)

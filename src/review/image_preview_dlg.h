@@ -9,6 +9,11 @@
 #include "imaging/jpeg_decode.h"
 
 #include <wx/dialog.h>
+#include <wx/image.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
 
 class MyBitmapStatic;
 class wxScrolledWindow;
@@ -39,7 +44,10 @@ public:
     using wxDialog::Update;
 
     // ReviewHooks: while shown, the window follows the displayed picture;
-    // no picture (null) leaves it as it is.
+    // no picture (null) leaves it as it is. The picture is decoded on a
+    // thread of the window's own and shown when it is ready, so that a shot
+    // does not hold the GUI thread for a full-size decode; a picture that
+    // comes meanwhile is decoded next (only the latest).
     void UpdateImagePreview(const unsigned char* jpeg, unsigned long size, int orientation) override;
 
     // Panning: the press takes the mouse capture, which the button-up or
@@ -48,6 +56,13 @@ public:
     void OnMotion(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    // Paints the part of the picture the view shows: only that part is made
+    // a bitmap, never the whole picture.
+    void OnPaintView(wxPaintEvent& event);
+
+    // The picture shown, sharing the window's kept pixels; no image before
+    // the first.
+    const wxImage& ShownPicture() const { return m_picture; }
 
     static bool ShowToolTips() { return true; }
     wxBitmap GetBitmapResource(const wxString& name);
@@ -63,9 +78,29 @@ public:
     int m_viewStartY;
 
 private:
+    // Runs on the decoding thread.
+    void DecodeInBackground(std::shared_ptr<const std::vector<unsigned char>> bytes, int rotation, int into);
+    void StartDecode(std::shared_ptr<const std::vector<unsigned char>> bytes, int rotation);
+    // On the GUI thread once the decoding thread has finished.
+    void DecodeFinished();
+    // Waits for a running decode; its picture is dropped.
+    void WaitForDecode();
+
     // The press in screen coordinates: the picture view moves with the
     // scrolled content, so only these stay fixed during a drag.
     wxPoint m_dragStartScreen;
-    // The decoded picture's buffers, kept for the next picture.
-    FullSizePixels m_pixels;
+    // Two sets of picture buffers, kept from picture to picture: the next
+    // picture is decoded into the set not shown, so that one that fails to
+    // decode leaves the shown one whole.
+    FullSizePixels m_pixels[2];
+    int m_shownPixels = 0;
+    wxImage m_picture;
+    // The decoding thread and what it hands back: written by it, read on the
+    // GUI thread after it has been joined.
+    std::thread m_decoder;
+    wxImage m_decoded;
+    int m_decodedInto = 0;
+    // The picture that came while a decode ran; decoded after it.
+    std::shared_ptr<const std::vector<unsigned char>> m_nextBytes;
+    int m_nextRotation = 0;
 };

@@ -50,6 +50,7 @@ TEST_F(Events, EnvironmentChoosesTheBodies)
     std::string keep = saved ? saved : "";
     for (const Row& row : rows) {
         sim::Reset();
+        sim::RecordCalls(true);
         if (row.value)
             setenv("CALVEXA_SIM", row.value, 1);
         else
@@ -340,6 +341,30 @@ TEST_F(Events, WritesAreLoggedWithTheirValue)
     EXPECT_EQ((std::vector<int64_t>{1, kEdsPropID_SaveTo, 0, 4, 2}), log[0].args);
 }
 
+// A running program makes calls without end and never reads the log: it is
+// kept only while switched on, and Reset switches it off.
+TEST_F(Events, CallsAreLoggedOnlyWhileTheLogIsOn)
+{
+    Open();
+    sim::RecordCalls(false);
+    ASSERT_EQ(EDS_ERR_OK, SetU32(kEdsPropID_SaveTo, 2));
+    EXPECT_TRUE(sim::CallLog().empty());
+    sim::RecordCalls(true);
+    ASSERT_EQ(EDS_ERR_OK, SetU32(kEdsPropID_SaveTo, 1));
+    EXPECT_EQ(sim::CountCalls("EdsSetPropertyData", kEdsPropID_SaveTo), 1);
+    sim::RecordCalls(false);
+    EXPECT_TRUE(sim::CallLog().empty()) << "switched off, the log is emptied";
+
+    EdsCloseSession(camera_);
+    EdsRelease(camera_);
+    camera_ = nullptr;
+    EdsTerminateSDK();
+    sim::Reset();
+    Open();
+    ASSERT_EQ(EDS_ERR_OK, SetU32(kEdsPropID_SaveTo, 2));
+    EXPECT_TRUE(sim::CallLog().empty()) << "off after Reset";
+}
+
 TEST_F(Events, BulbTicksUntilTheEnd)
 {
     Open();
@@ -433,6 +458,7 @@ TEST_F(Events, HalfPressAfterAFullPressLetsGoOfIt)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         sim::Reset();
+        sim::RecordCalls(true);
         Open("Canon EOS 7D");
         sim::SetDeterministic(true);
         sim::Knobs knobs = sim::GetKnobs();

@@ -17,7 +17,11 @@
 
 class SimTest : public ::testing::Test {
 protected:
-    void SetUp() override { sim::Reset(); }
+    void SetUp() override
+    {
+        sim::Reset();
+        sim::RecordCalls(true);
+    }
     void TearDown() override
     {
         // Every test gives back every reference it was handed.

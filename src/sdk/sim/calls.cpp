@@ -58,6 +58,8 @@ EdsError CallScope::End(EdsError result)
 {
     Sim& s = S();
     std::lock_guard<std::mutex> lk(s.mu);
+    if (!s.recordCalls)
+        return result;
     sim::CallRecord r;
     r.call = name_;
     r.args = std::move(args_);

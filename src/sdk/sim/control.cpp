@@ -61,6 +61,7 @@ void Reset()
     s.failures.clear();
     s.delays.clear();
     s.log.clear();
+    s.recordCalls = false;
     s.knobs = Knobs();
     s.deterministic = false;
     s.initialised = false;
@@ -363,6 +364,14 @@ void SetDelay(const std::string& call, std::chrono::milliseconds delay)
         S().delays.erase(call);
     else
         S().delays[call] = delay;
+}
+
+void RecordCalls(bool on)
+{
+    Lock lk(S().mu);
+    S().recordCalls = on;
+    if (!on)
+        S().log.clear();
 }
 
 std::vector<CallRecord> CallLog()

@@ -101,6 +101,10 @@ void ClearFailures();
 void SetDelay(const std::string& call, std::chrono::milliseconds delay);
 
 // ----- call log
+// Off after Reset: a running program makes calls without end and nobody reads
+// them. A test that reads the log switches it on (after Reset); switching it
+// off empties it.
+void RecordCalls(bool on);
 std::vector<CallRecord> CallLog();
 void ClearCallLog();
 // Calls in the log with this name (and, when arg >= 0, this first argument).

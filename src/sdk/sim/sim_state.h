@@ -212,6 +212,7 @@ struct Sim {
     std::vector<Failure> failures;
     std::map<std::string, std::chrono::milliseconds> delays;
     std::vector<sim::CallRecord> log;
+    bool recordCalls = false;  // the log is kept only while a test asks for it
     std::deque<Event> queue;
     bool deterministic = false;
     bool callbackRunning = false;

@@ -381,6 +381,7 @@ TEST_F(StartupTest, LiveViewItemFollowsTheWindow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         sim::Reset();
+        sim::RecordCalls(true);
         if (*c.body)
             sim::AttachCamera(c.body);
         Start();

@@ -78,6 +78,7 @@ protected:
         wxFileName::Mkdir(configHome);
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
         sim::Reset();
+        sim::RecordCalls(true);
         recorder.Register();
     }
 

@@ -87,6 +87,7 @@ protected:
     void SetUp() override
     {
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
         gs_deleteMoviesAfterDownloading = false;

@@ -65,6 +65,7 @@ TEST_F(ConnectTest, TwoCamerasFollowTheChoice)
     };
     for (const ChoiceCase& c : cases) {
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
         ShotsAtOnce();
@@ -207,6 +208,7 @@ TEST_F(ConnectTest, BodyIdentification)
     };
     for (const Row& row : rows) {
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
         ShotsAtOnce();

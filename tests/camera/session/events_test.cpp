@@ -96,6 +96,7 @@ TEST_F(EventsTest, EvfModeSetsMovieModeOnlyOnSomeBodies)
     const Row rows[] = {{"Canon EOS 6D", true}, {"Canon EOS 5D Mark II", true}, {"Canon EOS 7D", false}};
     for (const Row& row : rows) {
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
         ShotsAtOnce();
@@ -119,6 +120,7 @@ TEST_F(EventsTest, DescriptionChangesForAllProperties)
                         {"Canon EOS-1Ds Mark II", false}};
     for (const Row& row : rows) {
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
         ShotsAtOnce();

@@ -86,6 +86,7 @@ TEST_F(LiveViewTest, MovieModeCommandsPerBody)
     };
     for (const Row& row : rows) {
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
         ShotsAtOnce();

@@ -86,6 +86,7 @@ TEST_F(PropertiesTest, SaveTargetCodesPerGeneration)
     };
     for (const Row& row : rows) {
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
         ShotsAtOnce();
@@ -126,6 +127,7 @@ TEST_F(PropertiesTest, BatteryTexts)
     };
     for (const Row& row : rows) {
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
         ShotsAtOnce();
@@ -165,6 +167,7 @@ TEST_F(PropertiesTest, ImageQualityEncodings)
     };
     for (const Row& row : rows) {
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
         ShotsAtOnce();
@@ -293,6 +296,7 @@ TEST_F(PropertiesTest, ButtonFunctionsFromTheArrayOfNewerBodies)
     };
     for (const Row& row : rows) {
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
         ShotsAtOnce();

@@ -31,6 +31,7 @@ TEST_F(ReleaseTest, OtherBodiesTakeThePictureOnAWorker)
     const char* models[] = {"Canon EOS 40D", "Canon EOS 1000D"};
     for (const char* model : models) {
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
         ShotsAtOnce();
@@ -111,6 +112,7 @@ TEST_F(ReleaseTest, BulbOnABodyWithoutPressRelease)
     const EdsError results[] = {EDS_ERR_OK, EDS_ERR_DEVICE_BUSY_RELEASE};
     for (EdsError result : results) {
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
         ShotsAtOnce(true);

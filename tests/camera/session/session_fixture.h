@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
         ShotsAtOnce();

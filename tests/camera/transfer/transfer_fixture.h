@@ -153,6 +153,7 @@ protected:
     static void StartSimulator()
     {
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
         sim::Knobs knobs = sim::GetKnobs();

@@ -27,6 +27,7 @@ protected:
     void SetUp() override
     {
         sim::Reset();
+        sim::RecordCalls(true);
         // Camera events wait until a test drains them; none reach the window.
         sim::SetDeterministic(true);
         EdsInitializeSDK();

@@ -112,6 +112,7 @@ protected:
     void SetUp() override
     {
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
     }
@@ -129,6 +130,7 @@ protected:
         camera.reset();
         EdsTerminateSDK();
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
         body = sim::AttachCamera(productName);

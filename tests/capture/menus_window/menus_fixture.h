@@ -82,6 +82,7 @@ protected:
     {
         Close();
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         if (!productName.empty())
             body = sim::AttachCamera(productName);

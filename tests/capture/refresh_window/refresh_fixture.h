@@ -63,6 +63,7 @@ protected:
     {
         answers.Register();
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
         frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
@@ -103,6 +104,7 @@ protected:
         camera = nullptr;
         EdsTerminateSDK();
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
         Connect(productName);

@@ -52,7 +52,6 @@ TEST_F(ShotsWindowTest, SecondReleaseClickEndsAComputerTimedBulbExposure)
         EXPECT_TRUE(frame->IsEnabled());
         EXPECT_TRUE(frame->FindWindow(ID_RELEASE_BUTTON)->IsEnabled());
         EXPECT_TRUE(frame->FindWindow(ID_PREVIEW_BUTTON)->IsEnabled());
-        EXPECT_FALSE(frame->m_tvChoice->IsThisEnabled());
         EXPECT_TRUE(recorder.messages.empty());
 
         Click(ID_RELEASE_BUTTON);
@@ -67,7 +66,10 @@ TEST_F(ShotsWindowTest, SecondReleaseClickEndsAComputerTimedBulbExposure)
     }
 }
 
-TEST_F(ShotsWindowTest, ShotDisablesEverySettingChoiceAndLeavesFocusAlone)
+// The lists stay enabled during a shot, so that the window's layout is left
+// alone; a user's pick in one is refused: nothing reaches the camera and the
+// list shows the shot's entry again.
+TEST_F(ShotsWindowTest, ShotLocksEverySettingChoiceAndLeavesFocusAlone)
 {
     Open("Canon EOS 7D");
     frame->m_afModeChoice->Enable(true);
@@ -76,7 +78,7 @@ TEST_F(ShotsWindowTest, ShotDisablesEverySettingChoiceAndLeavesFocusAlone)
     const struct {
         const char* name;
         wxChoice* choice;
-    } disabled[] = {
+    } locked[] = {
         {"exposure mode", frame->m_exposureModeChoice}, {"Tv", frame->m_tvChoice},
         {"Av", frame->m_avChoice},                       {"exposure compensation", frame->m_exposureCompChoice},
         {"flash compensation", frame->m_flashExpCompChoice}, {"size and quality", frame->m_sizeQualityChoice},
@@ -84,14 +86,41 @@ TEST_F(ShotsWindowTest, ShotDisablesEverySettingChoiceAndLeavesFocusAlone)
         {"drive", frame->m_driveModeChoice},             {"ISO", frame->m_isoChoice},
         {"picture style", frame->m_pictureStyleChoice},
     };
-    for (const auto& d : disabled)
-        EXPECT_FALSE(d.choice->IsThisEnabled()) << d.name;
+    sim::ClearCallLog();
+    int tried = 0;
+    for (const auto& l : locked) {
+        SCOPED_TRACE(l.name);
+        // A list of one entry offers no other pick.
+        if (l.choice->GetCount() < 2)
+            continue;
+        ++tried;
+        const int shown = l.choice->GetSelection();
+        const int picked = shown == 0 ? 1 : 0;
+        l.choice->SetSelection(picked);
+        wxCommandEvent pick(wxEVT_CHOICE, l.choice->GetId());
+        pick.SetEventObject(l.choice);
+        pick.SetInt(picked);
+        l.choice->GetEventHandler()->ProcessEvent(pick);
+        EXPECT_EQ(l.choice->GetSelection(), shown);
+    }
+    EXPECT_GE(tried, 8);
+    EXPECT_EQ(sim::CountCalls("EdsSetPropertyData"), 0);
     EXPECT_FALSE(frame->FindWindow(ID_AUTO_BRACKET_CHECKBOX)->IsThisEnabled());
     EXPECT_FALSE(frame->m_autoBracketSettingsButton->IsThisEnabled());
     EXPECT_TRUE(frame->m_afModeChoice->IsThisEnabled());
     Settle();
     EXPECT_FALSE(frame->m_busy);
-    EXPECT_TRUE(frame->m_isoChoice->IsThisEnabled()) << "the refresh after the shot enables it again";
+    EXPECT_TRUE(frame->m_isoChoice->IsThisEnabled());
+
+    // After the shot a pick reaches the camera again.
+    sim::ClearCallLog();
+    const int picked = frame->m_isoChoice->GetSelection() == 0 ? 1 : 0;
+    frame->m_isoChoice->SetSelection(picked);
+    wxCommandEvent pick(wxEVT_CHOICE, frame->m_isoChoice->GetId());
+    pick.SetEventObject(frame->m_isoChoice);
+    pick.SetInt(picked);
+    frame->m_isoChoice->GetEventHandler()->ProcessEvent(pick);
+    EXPECT_EQ(sim::CountCalls("EdsSetPropertyData", kEdsPropID_ISOSpeed), 1);
 }
 
 TEST_F(ShotsWindowTest, NoCardAtConnectSavesOnTheComputer)

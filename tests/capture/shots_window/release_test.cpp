@@ -114,7 +114,8 @@ TEST_F(ShotsWindowTest, ReleaseEndsWithANewFileAndAnIdleWindow)
         EXPECT_TRUE(frame->IsEnabled());
         EXPECT_FALSE(frame->FindWindow(ID_RELEASE_BUTTON)->IsEnabled());
         EXPECT_FALSE(frame->FindWindow(ID_PREVIEW_BUTTON)->IsEnabled());
-        EXPECT_FALSE(frame->m_tvChoice->IsThisEnabled());
+        // The setting lists stay as they are and refuse a pick instead.
+        EXPECT_FALSE(frame->m_shotLockedChoices.empty());
         EXPECT_FALSE(menus->IsEnabledTop(menus->FindMenu("File")));
         EXPECT_FALSE(menus->IsEnabledTop(menus->FindMenu("Camera")));
         EXPECT_TRUE(menus->IsEnabledTop(menus->FindMenu("View")));

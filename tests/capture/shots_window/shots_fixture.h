@@ -160,6 +160,7 @@ protected:
         wxFileName::Rmdir(downloads, wxPATH_RMDIR_RECURSIVE);
         wxFileName::Mkdir(downloads);
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         sim::Knobs knobs = sim::GetKnobs();
         knobs.shotDelay = std::chrono::milliseconds(0);

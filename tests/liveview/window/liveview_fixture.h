@@ -76,6 +76,7 @@ protected:
     {
         Close();
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         sim::Knobs knobs = sim::GetKnobs();
         knobs.shotDelay = std::chrono::milliseconds(0);

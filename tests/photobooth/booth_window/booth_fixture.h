@@ -146,6 +146,7 @@ protected:
     void Open(const std::string& productName)
     {
         sim::Reset();
+        sim::RecordCalls(true);
         sim::Knobs knobs = sim::GetKnobs();
         knobs.shotWidth = 300;
         knobs.shotHeight = 200;

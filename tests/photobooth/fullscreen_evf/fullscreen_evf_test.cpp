@@ -76,6 +76,7 @@ protected:
     void Open(const char* model = "Canon EOS 5D Mark III")
     {
         sim::Reset();
+        sim::RecordCalls(true);
         sim::SetDeterministic(true);
         body = sim::AttachCamera(model);
         EdsInitializeSDK();
@@ -220,6 +221,10 @@ TEST_F(FullScreenEvfTest, FrameShowsCentredAtTheTopMirroredAtTheLiveViewHeight)
     ASSERT_GE(client.y, 500);
     window->m_mirror = true;
     StartEvf();
+    ASSERT_TRUE(Frame());
+    // The next frame is written into the bitmap the first one made, after
+    // that has been painted.
+    Painted();
     ASSERT_TRUE(Frame());
     EXPECT_EQ(window->m_frameWidth, 1024);
     EXPECT_EQ(window->m_frameHeight, 680);

@@ -22,6 +22,7 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -680,7 +681,12 @@ protected:
     CImagePreviewDlg* Preview() const { return frame->m_imagePreviewDlg; }
     wxSize ViewSize() const { return Preview()->m_bitmapView->GetClientSize(); }
     wxSize VirtualSize() const { return Preview()->m_scrolledWindow->GetVirtualSize(); }
-    wxBitmap* Picture() const { return Preview()->m_bitmapView->m_bitmap; }
+    // The pixels of the picture shown; null before the first.
+    const unsigned char* Picture() const
+    {
+        const wxImage& picture = Preview()->ShownPicture();
+        return picture.IsOk() ? picture.GetData() : nullptr;
+    }
 
     void Mouse(wxEventType type, wxPoint at)
     {
@@ -720,7 +726,8 @@ TEST_F(ImagePreviewTest, ShowsThePictureAtFullSize)
 
     // Bytes that do not decode, or a picture too large to show, leave the
     // picture in place.
-    wxBitmap* before = Picture();
+    const unsigned char* before = Picture();
+    const wxImage shown = Preview()->ShownPicture().Copy();
     Bytes corrupt(landscape.begin(), landscape.begin() + landscape.size() / 3);
     corrupt.resize(landscape.size(), 0);
     EXPECT_FALSE(Preview()->Update(corrupt.data(), corrupt.size(), 0));
@@ -729,6 +736,9 @@ TEST_F(ImagePreviewTest, ShowsThePictureAtFullSize)
     EXPECT_FALSE(Preview()->Update(tooWide.data(), tooWide.size(), 0));
     EXPECT_FALSE(Preview()->Update(nullptr, 0, 0));
     EXPECT_EQ(Picture(), before);
+    ASSERT_TRUE(Preview()->ShownPicture().IsOk());
+    EXPECT_EQ(std::memcmp(Preview()->ShownPicture().GetData(), shown.GetData(), 200 * 300 * 3), 0)
+        << "the failed decodes left the shown pixels whole";
     EXPECT_EQ(ViewSize(), wxSize(200, 300));
     EXPECT_TRUE(recorder.boxes.empty()) << "no message";
 }
@@ -745,8 +755,11 @@ TEST_F(ImagePreviewTest, FollowsTheDisplayedPictureWhileShown)
     EXPECT_TRUE(Preview()->IsShown());
     EXPECT_EQ(ViewSize(), wxSize(320, 160));
 
+    // The next picture is decoded away from the GUI thread and shown when
+    // it is ready.
     Command(ID_NEXT_IMAGE_BUTTON);
-    EXPECT_EQ(ViewSize(), wxSize(120, 240)) << "the second picture, turned upright";
+    EXPECT_TRUE(RunEventsUntil([this] { return ViewSize() == wxSize(120, 240); }))
+        << "the second picture, turned upright";
 
     Preview()->Hide();
     Command(ID_PREV_IMAGE_BUTTON);
