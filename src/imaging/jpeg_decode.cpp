@@ -5,6 +5,7 @@
 #include "imaging/jpeg_hooks.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -14,12 +15,12 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <wx/filefn.h>
 #include <wx/log.h>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -505,23 +506,34 @@ wxImage GetBitmapFromJpeg(const wxString& path, int maxWidth, int maxHeight, int
         ::close(fd);
         return wxImage();
     }
-    // The file is mapped, not copied: the decoder reads the page cache
-    // directly, and the pages come in at once rather than one fault at a
-    // time. The program's pictures are written under another name and
-    // renamed into place, so a mapped file is never shortened under it.
+    // Read, not mapped: a photo that another program shortens or rewrites in
+    // place while a page is composed must cost this page its photo, never the
+    // program (a mapped file shortened under the decoder ends it with SIGBUS).
+    // The buffer is the thread's own and kept, so a print worker reading its
+    // photos one after another does not fault in fresh pages for each.
     const size_t size = static_cast<size_t>(st.st_size);
-    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    thread_local std::vector<unsigned char> bytes;
+    if (bytes.size() < size)
+        bytes.resize(size);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, bytes.data() + done, size - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
     ::close(fd);
-    if (mapped == MAP_FAILED)
+    if (done == 0)
         return wxImage();
     wxImage image;
     try {
-        image = jpeg_to_bitmap(static_cast<const unsigned char*>(mapped), static_cast<unsigned long>(size), nullptr,
-                               rotation, maxWidth, maxHeight, greyscale, sharpenAmount, false, 0, 0);
+        image = jpeg_to_bitmap(bytes.data(), static_cast<unsigned long>(done), nullptr, rotation, maxWidth,
+                               maxHeight, greyscale, sharpenAmount, false, 0, 0);
     } catch (...) {
         image = wxImage();
     }
-    ::munmap(mapped, size);
     return image;
 }
 
