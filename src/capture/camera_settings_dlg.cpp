@@ -212,8 +212,10 @@ void CCameraSettingsDlg::OnOkClick(wxCommandEvent& event)
         // nothing was stored before is no loss worth a word.
         std::vector<wxString> refused;
         for (size_t i = 0; i < entries.size(); ++i) {
-            const wxString before = *fields[i].before;
-            if (!(camera->*fields[i].write)(entries[i].stored) && !(entries[i].stored.empty() && before.empty()))
+            const Field& field = fields[i];
+            const wxString before = *field.before;
+            const bool written = (camera->*field.write)(entries[i].stored);
+            if (!written && !(entries[i].stored.empty() && before.empty()))
                 refused.push_back(entries[i].label);
         }
         if (!refused.empty())
