@@ -100,7 +100,7 @@ bool MakeDecorations()
 PrintJobInput Input()
 {
     PrintJobInput in;
-    in.output = PHOTOBOOTH_OUTPUT_PRINT;
+    in.output = OUTPUT_PRINT_ONLY;
     in.page.widthPx = kPageW;
     in.page.heightPx = kPageH;
     in.page.widthMM = 102;

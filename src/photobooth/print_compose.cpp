@@ -318,12 +318,12 @@ void RunPrintJob(const PrintJobInput& input, const PrintJobEnv& env,
         if (!env.sleep(50))
             return;
         g_startPrintingTime = env.now();
-        if (input.output != PHOTOBOOTH_OUTPUT_NONE) {
+        if (input.output != OUTPUT_NONE) {
             const std::time_t started = env.now();
             wxString fileName = PrintCopyStamp(started);
             wxString copyPath;
-            if (input.output == PHOTOBOOTH_OUTPUT_PRINT_AND_COPY
-                || input.output == PHOTOBOOTH_OUTPUT_COPY) {
+            if (input.output == OUTPUT_PRINT_AND_SAVE_JPEG
+                || input.output == OUTPUT_JPEG_ONLY) {
                 const wxString folder =
                     ExpandFolder(DownloadDirectory(input.host, started)) + _("prints/");
                 CreateDir(folder);

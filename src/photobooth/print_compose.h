@@ -16,6 +16,7 @@
 #include "layouts/photo_placement.h"
 #include "photobooth/greenscreen_params.h"
 #include "photobooth/print_slot.h"
+#include "photobooth_settings/photobooth_choices.h"
 
 #include <wx/image.h>
 #include <wx/string.h>
@@ -31,14 +32,6 @@
 #include <thread>
 #include <vector>
 
-// Values of m_photoboothOutput.
-enum PhotoboothOutput {
-    PHOTOBOOTH_OUTPUT_PRINT = 0,
-    PHOTOBOOTH_OUTPUT_PRINT_AND_COPY = 1,
-    PHOTOBOOTH_OUTPUT_COPY = 2,
-    PHOTOBOOTH_OUTPUT_NONE = 3,
-};
-
 // One caption's settings, as plain values.
 struct CaptionSettings {
     bool enable = false;
@@ -53,7 +46,7 @@ struct CaptionSettings {
 
 // Everything a print job reads, copied on the GUI thread when the print starts.
 struct PrintJobInput {
-    int output = PHOTOBOOTH_OUTPUT_PRINT;
+    int output = OUTPUT_PRINT_ONLY;
     PageGeometry page;
     // The photobooth images folder as expanded (no "~" or "$NAME" left),
     // source of every decoration file.

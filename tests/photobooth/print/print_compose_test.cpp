@@ -377,7 +377,7 @@ TEST_F(PrintCompose, OutputNoneComposesNothingButWaitsTheMinimumTime)
 {
     FakeWorld world;
     PrintJobInput in = Input(100, 100);
-    in.output = PHOTOBOOTH_OUTPUT_NONE;
+    in.output = OUTPUT_NONE;
     in.minProcessingSeconds = 3;
     std::atomic<bool> cancelled{false};
     RunPrintJob(in, world.Env(), cancelled);
@@ -392,7 +392,7 @@ TEST_F(PrintCompose, MinimumTimeOfZeroStillWaitsForTheNextSecond)
 {
     FakeWorld world;
     PrintJobInput in = Input(100, 100);
-    in.output = PHOTOBOOTH_OUTPUT_NONE;
+    in.output = OUTPUT_NONE;
     std::atomic<bool> cancelled{false};
     RunPrintJob(in, world.Env(), cancelled);
     EXPECT_EQ(world.clock, 1001);
@@ -403,7 +403,7 @@ TEST_F(PrintCompose, CopyOnlyHandsOverThePageWithItsCopyPathAfterThePhotoDisplay
     FakeWorld world;
     world.displayAnswers = 3;
     PrintJobInput in = Input(100, 100);
-    in.output = PHOTOBOOTH_OUTPUT_COPY;
+    in.output = OUTPUT_JPEG_ONLY;
     in.waitForPhotoDisplay = true;
     std::unique_ptr<PrintedPage> taken;
     std::thread gui = HandOff(world.slot, taken);
@@ -417,7 +417,7 @@ TEST_F(PrintCompose, CopyOnlyHandsOverThePageWithItsCopyPathAfterThePhotoDisplay
     EXPECT_EQ(world.ended, 1);
 
     // Print only: no copy, no folder asked for.
-    in.output = PHOTOBOOTH_OUTPUT_PRINT;
+    in.output = OUTPUT_PRINT_ONLY;
     in.waitForPhotoDisplay = false;
     taken.reset();
     gui = HandOff(world.slot, taken);
@@ -430,7 +430,7 @@ TEST_F(PrintCompose, CopyOnlyHandsOverThePageWithItsCopyPathAfterThePhotoDisplay
 TEST_F(PrintCompose, SecondJobWaitsForTheSlotAndBothFilesDiffer)
 {
     PrintJobInput in = Input(100, 100);
-    in.output = PHOTOBOOTH_OUTPUT_PRINT_AND_COPY;
+    in.output = OUTPUT_PRINT_AND_SAVE_JPEG;
     in.photos = {Photo("a.jpg", 60, 40, 200, 10, 10)};
     PrintJobs jobs;
     std::atomic<int> ended{0};
@@ -493,7 +493,7 @@ TEST_F(PrintCompose, APageTooLargeToMakeEndsTheJobWithAMessage)
     PrintJobEnv env = world.Env();
     env.failed = [&failures](const wxString& text) { failures.push_back(text); };
     PrintJobInput in = Input(kPageSideLimitPx, kPageSideLimitPx);
-    in.output = PHOTOBOOTH_OUTPUT_PRINT_AND_COPY;
+    in.output = OUTPUT_PRINT_AND_SAVE_JPEG;
     in.photos = {Photo("a.jpg", 60, 40, 200, 10, 10)};
     std::atomic<bool> cancelled{false};
     RunPrintJob(in, env, cancelled);

@@ -144,7 +144,7 @@ protected:
 
 TEST_F(PrintFromWindow, PrintThenReprintHandsOverTwoPagesWithTwoCopies)
 {
-    frame->m_photoboothOutput = PHOTOBOOTH_OUTPUT_COPY;
+    frame->m_photoboothOutput = OUTPUT_JPEG_ONLY;
     frame->PrintPhotoBoothImages();
     frame->ReprintPhotoboothPhotos();
     EXPECT_EQ(frame->m_photoboothPrinting, 2);
@@ -181,7 +181,7 @@ TEST_F(PrintFromWindow, ReprintIsRefusedDuringAShotOrASequence)
 TEST_F(PrintFromWindow, ReprintWithoutPhotosPrintsNothingAndSaysSo)
 {
     frame->m_images.RemoveAt(0, frame->m_images.Count());
-    frame->m_photoboothOutput = PHOTOBOOTH_OUTPUT_PRINT;
+    frame->m_photoboothOutput = OUTPUT_PRINT_ONLY;
     testing::internal::CaptureStderr();
     frame->ReprintPhotoboothPhotos();
     const std::string err = testing::internal::GetCapturedStderr();
@@ -199,7 +199,7 @@ TEST_F(PrintFromWindow, APageTooLargeToMakeIsReportedAndTheBoothGoesOn)
     const wxPrintData before = *g_printData;
     g_printData->SetPaperId(wxPAPER_NONE);
     g_printData->SetPaperSize(wxSize(1000000, 1000000));
-    frame->m_photoboothOutput = PHOTOBOOTH_OUTPUT_PRINT_AND_COPY;
+    frame->m_photoboothOutput = OUTPUT_PRINT_AND_SAVE_JPEG;
     testing::internal::CaptureStderr();
     frame->PrintPhotoBoothImages();
     const bool ended = RunEventsUntil([&] {
@@ -230,7 +230,7 @@ TEST_F(PrintFromWindow, JobEndShowsTheReadyScreenAfterTheMinimumTime)
     window->Hide();
     frame->m_fullScreenDlg = window;
     window->m_photobooth = true;
-    frame->m_photoboothOutput = PHOTOBOOTH_OUTPUT_NONE;
+    frame->m_photoboothOutput = OUTPUT_NONE;
     frame->m_photoboothMinProcessingDuration = 1;
 
     const auto start = std::chrono::steady_clock::now();
@@ -263,7 +263,7 @@ TEST_F(PrintFromWindow, ProfileAppliedWhileComposingLeavesThePageToItsOwnSetting
     window->Hide();
     frame->m_fullScreenDlg = window;
     window->m_photobooth = true;
-    frame->m_photoboothOutput = PHOTOBOOTH_OUTPUT_PRINT;
+    frame->m_photoboothOutput = OUTPUT_PRINT_ONLY;
     frame->PrintPhotoBoothImages();
     frame->PhotoboothProfile(3);  // no camera: live view off without one, no crash
     EXPECT_EQ(frame->m_photoboothImageDir, dir + "/new");
@@ -308,7 +308,7 @@ TEST_F(PrintFromWindow, AFolderWrittenFromHomeGivesThePageItsBackgroundAndTheLiv
     window->PhotoboothImage(dir + "/Booth/ready.jpg", false);
     EXPECT_EQ(window->m_greenscreenBackgroundPath, dir + "/Booth/greenscreen_background.jpg");
 
-    frame->m_photoboothOutput = PHOTOBOOTH_OUTPUT_PRINT;
+    frame->m_photoboothOutput = OUTPUT_PRINT_ONLY;
     frame->PrintPhotoBoothImages();
     std::unique_ptr<PrintedPage> page;
     ASSERT_TRUE(RunEventsUntil([&] {
@@ -336,7 +336,7 @@ TEST_F(PrintFromWindow, ProfileSlotsOutsideOneToEightOrWithoutFileDoNothing)
 
 TEST_F(PrintFromWindow, ExitWhileAPageWaitsEndsPromptly)
 {
-    frame->m_photoboothOutput = PHOTOBOOTH_OUTPUT_PRINT;
+    frame->m_photoboothOutput = OUTPUT_PRINT_ONLY;
     frame->PrintPhotoBoothImages();
     ASSERT_TRUE(RunEventsUntil([] { return !g_photoboothPrintSlot.IsEmpty(); }));
     const auto start = std::chrono::steady_clock::now();
