@@ -9,6 +9,16 @@ function(calvexa_area name)
   target_link_libraries(calvexa_${name} PUBLIC ${A_DEPS} Threads::Threads)
 endfunction()
 
+# calvexa_unity(<target>): compile the target's files a few to a unit (see
+# CALVEXA_UNITY). A fixture in an anonymous namespace is then defined in an
+# included file, which is all -Wsubobject-linkage would say of it.
+function(calvexa_unity target)
+  if(CALVEXA_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CALVEXA_UNITY_BATCH})
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # calvexa_test(<name> [GUI] LIBS <libs>...): one GoogleTest program from every
 # .cpp in the current folder, registered with ctest. GUI tests need a display
 # (ctest runs under xvfb-run) and get the leak suppressions for GTK/GLib.
@@ -22,6 +32,7 @@ function(calvexa_test name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} calvexa_test_main GTest::gtest)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  calvexa_unity(${name})
   add_test(NAME ${name} COMMAND ${name})
   set(env "CALVEXA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
   if(T_GUI)

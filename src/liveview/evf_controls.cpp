@@ -15,8 +15,6 @@
 #include <ctime>
 
 namespace {
-const EdsPropertyID kContinuousAfStills = 0x01000433;
-const EdsPropertyID kContinuousAfMovie = 0x0100043E;
 // Live-view focus modes (0x50E).
 const EdsUInt32 kEvfAfQuick = 0;
 const EdsUInt32 kEvfAfLive = 1;

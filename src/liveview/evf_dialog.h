@@ -14,6 +14,10 @@
 
 #include <functional>
 
+// Continuous AF switch of the body, in stills and in movie mode.
+constexpr EdsPropertyID kContinuousAfStills = 0x01000433;
+constexpr EdsPropertyID kContinuousAfMovie = 0x0100043E;
+
 class CalvexaWin;
 class CCamera;
 class MyBitmapStatic;

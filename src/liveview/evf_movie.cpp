@@ -10,11 +10,6 @@
 
 #include <cstring>
 
-namespace {
-const EdsPropertyID kContinuousAfStills = 0x01000433;
-const EdsPropertyID kContinuousAfMovie = 0x0100043E;
-}  // namespace
-
 void CEvfDialog::ApplyMovieAction(int action)
 {
     switch (static_cast<EvfMovieAction>(action)) {

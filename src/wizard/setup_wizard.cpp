@@ -14,7 +14,6 @@
 namespace {
 
 const int kStaticTextId = 5105;
-const char kCaption[] = "Calvexa for Mac";
 
 wxStaticText* Text(wxWindow* parent, const wxString& label, int wrap = -1)
 {
@@ -242,7 +241,7 @@ void PhotoboothImagesFolderPage::OnSetupWizardPage2PageChanging(wxWizardEvent& e
     TransferDataFromWindow();
     const wxString problem = FolderNameProblem(m_folderName);
     if (!problem.empty()) {
-        wxMessageBox(problem, kCaption, wxOK | wxICON_ERROR, nullptr);
+        wxMessageBox(problem, kWizardBoxCaption, wxOK | wxICON_ERROR, nullptr);
         event.Veto();
         return;
     }
@@ -253,7 +252,7 @@ void PhotoboothImagesFolderPage::OnSetupWizardPage2PageChanging(wxWizardEvent& e
     const wxString question = _("Folder: ") + path
                               + _("\nalready exists.\n\nDo you want to use this folder instead?\n")
                               + m_parentFolder + "/" + free;
-    if (wxMessageBox(question, kCaption, wxYES_NO | wxICON_QUESTION, nullptr) == wxYES) {
+    if (wxMessageBox(question, kWizardBoxCaption, wxYES_NO | wxICON_QUESTION, nullptr) == wxYES) {
         m_folderName = free;
         TransferDataToWindow();
         return;

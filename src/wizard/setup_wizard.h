@@ -8,6 +8,9 @@
 #include <wx/icon.h>
 #include <wx/wizard.h>
 
+// The caption of the wizard's message boxes.
+constexpr char kWizardBoxCaption[] = "Calvexa for Mac";
+
 class wxCheckBox;
 class wxRadioButton;
 

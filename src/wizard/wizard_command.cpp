@@ -18,12 +18,6 @@
 
 #include <ctime>
 
-namespace {
-
-const char kCaption[] = "Calvexa for Mac";
-
-} // namespace
-
 void CalvexaWin::OnPhotoboothSetupWizardMenuitemClick(wxCommandEvent& /*event*/)
 {
     // The wizard replaces the running photobooth settings, which a sequence
@@ -31,7 +25,7 @@ void CalvexaWin::OnPhotoboothSetupWizardMenuitemClick(wxCommandEvent& /*event*/)
     if (m_photoboothPrinting > 0 || m_photoboothShotsRemaining > 0) {
         wxMessageBox(_("The photobooth setup wizard cannot run while a photobooth sequence or a "
                        "print is in progress."),
-                     kCaption, wxOK | wxICON_ERROR, nullptr);
+                     kWizardBoxCaption, wxOK | wxICON_ERROR, nullptr);
         return;
     }
     const int displayIndex = wxDisplay::GetFromWindow(this);
@@ -39,7 +33,7 @@ void CalvexaWin::OnPhotoboothSetupWizardMenuitemClick(wxCommandEvent& /*event*/)
         wxDisplay(displayIndex == wxNOT_FOUND ? 0u : unsigned(displayIndex)).GetGeometry().GetSize();
     if (display.x <= 0 || display.y <= 0) {
         wxMessageBox(_("The photobooth setup wizard needs a display with a size to make its screens."),
-                     kCaption, wxOK | wxICON_ERROR, nullptr);
+                     kWizardBoxCaption, wxOK | wxICON_ERROR, nullptr);
         return;
     }
     const PageGeometry page = PageGeometryForPrintData(g_printData);
@@ -82,7 +76,7 @@ void CalvexaWin::OnPhotoboothSetupWizardMenuitemClick(wxCommandEvent& /*event*/)
         PublishSnapshot();
         // The same box as the command's other two, the report of a setup
         // that worked included.
-        wxMessageBox(message, kCaption, wxOK | wxICON_ERROR, nullptr);
+        wxMessageBox(message, kWizardBoxCaption, wxOK | wxICON_ERROR, nullptr);
     }
     wizard->Destroy();
 }

@@ -3,17 +3,13 @@
 #include "camera/camera_transfer.h"
 #include "camera/display_image_event.h"
 #include "camera/video_file_info.h"
+#include "transfer_fixture.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
 #include <cstring>
 #include <ostream>
-
-inline void PrintTo(const wxString& s, std::ostream* os)
-{
-    *os << '"' << s.utf8_string() << '"';
-}
 
 namespace {
 

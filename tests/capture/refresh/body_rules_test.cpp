@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/camera.h"
+#include "common/model_body.h"
 #include "capture/release_gate.h"
 #include "capture/settings_refresh_rules.h"
 
@@ -11,14 +12,6 @@
 #include <string>
 
 namespace {
-
-std::unique_ptr<CCamera> Body(const char* productName)
-{
-    auto camera = std::make_unique<CCamera>(nullptr);
-    camera->SetModelFlags(productName);
-    camera->m_productName = productName;
-    return camera;
-}
 
 TEST(EveryExposureMode, NameAndEnabledLists)
 {
@@ -119,7 +112,7 @@ TEST(EveryBody, LiveViewFocusList)
 {
     for (const BodyRow& row : kBodies) {
         SCOPED_TRACE(row.name);
-        auto camera = Body(row.name);
+        auto camera = NewModelBody(row.name);
         EXPECT_FALSE(LiveViewFocusList(*camera, false));
         EXPECT_EQ(LiveViewFocusList(*camera, true), row.liveViewFocus);
         if (!row.liveViewFocus)
@@ -135,7 +128,7 @@ TEST(EveryBody, SilentDriveMode)
 {
     for (const BodyRow& row : kBodies) {
         SCOPED_TRACE(row.name);
-        auto camera = Body(row.name);
+        auto camera = NewModelBody(row.name);
         EXPECT_EQ(SilentDriveShoots(*camera), row.silentDriveShoots);
 
         ShotStartInput in;
@@ -164,7 +157,7 @@ TEST(SixtyD, EveryButtonLine)
     };
     for (unsigned value = 0; value < sizeof(lines) / sizeof(lines[0]); ++value) {
         SCOPED_TRACE("custom function value " + std::to_string(value));
-        auto camera = Body("Canon EOS 60D");
+        auto camera = NewModelBody("Canon EOS 60D");
         camera->m_customFunctions[4][1] = static_cast<uint16_t>(value);
         // The body reads group 4; group 0 must not count.
         camera->m_customFunctions[0][4] = 2;

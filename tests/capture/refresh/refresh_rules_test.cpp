@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/camera.h"
+#include "common/model_body.h"
 #include "capture/pseudo_entries.h"
 #include "capture/settings_refresh_rules.h"
 #include "sdk/sim/sim.h"
@@ -18,14 +19,6 @@
 namespace {
 
 // A camera object with the flags of a body and no session.
-std::unique_ptr<CCamera> Body(const char* productName)
-{
-    auto camera = std::make_unique<CCamera>(nullptr);
-    camera->SetModelFlags(productName);
-    camera->m_productName = productName;
-    return camera;
-}
-
 std::set<int> GroupsRun(int id)
 {
     std::set<int> groups;
@@ -108,7 +101,7 @@ TEST(StatusLines, ButtonLinesFollowTheBodysCustomFunctions)
         {"Canon EOS 450D", 4, 1, 1, "Shutter release: AF", "AE lock button: AE lock"},
     };
     for (const Row& row : rows) {
-        auto camera = Body(row.body);
+        auto camera = NewModelBody(row.body);
         camera->m_customFunctions[row.group][row.number] = static_cast<uint16_t>(row.value);
         const ButtonLines lines = ButtonFunctionLines(*camera);
         EXPECT_EQ(lines.shutter, row.shutter) << row.body << " value " << row.value;
@@ -120,7 +113,7 @@ TEST(StatusLines, NewerBodiesShowTheirOwnButtonTexts)
 {
     for (const char* name : {"Canon EOS 7D", "Canon EOS 5D Mark III", "Canon EOS-1D X", "Canon EOS 6D",
                              "Canon EOS 70D", "Canon EOS-1D C"}) {
-        auto camera = Body(name);
+        auto camera = NewModelBody(name);
         camera->m_customFunctions[4][1] = 2;  // ignored on these bodies
         camera->m_shutterButtonFunction = "Metering start";
         camera->m_aeLockButtonFunction = "AE lock";
@@ -150,15 +143,15 @@ TEST(StatusLines, MirrorLockupLine)
         {"Canon EOS-1D X", false, 0, 1, ""},
     };
     for (const Row& row : rows) {
-        auto camera = Body(row.body);
+        auto camera = NewModelBody(row.body);
         camera->m_customFunctions[3][15] = static_cast<uint16_t>(row.customFunction);
         EXPECT_EQ(MirrorLockupLine(*camera, row.mlu, row.vendor), row.line) << row.body;
     }
-    EXPECT_TRUE(MirrorLockupFromVendorProperty(*Body("Canon EOS-1D X")));
-    EXPECT_FALSE(MirrorLockupFromVendorProperty(*Body("Canon EOS 5D Mark III")));
-    EXPECT_EQ(MirrorLockupEventRule(*Body("Canon EOS 6D")), MirrorLockupEvent::FromMlu);
-    EXPECT_EQ(MirrorLockupEventRule(*Body("Canon EOS-1D C")), MirrorLockupEvent::FromVendorProperty);
-    EXPECT_EQ(MirrorLockupEventRule(*Body("Canon EOS 7D")), MirrorLockupEvent::Leave);
+    EXPECT_TRUE(MirrorLockupFromVendorProperty(*NewModelBody("Canon EOS-1D X")));
+    EXPECT_FALSE(MirrorLockupFromVendorProperty(*NewModelBody("Canon EOS 5D Mark III")));
+    EXPECT_EQ(MirrorLockupEventRule(*NewModelBody("Canon EOS 6D")), MirrorLockupEvent::FromMlu);
+    EXPECT_EQ(MirrorLockupEventRule(*NewModelBody("Canon EOS-1D C")), MirrorLockupEvent::FromVendorProperty);
+    EXPECT_EQ(MirrorLockupEventRule(*NewModelBody("Canon EOS 7D")), MirrorLockupEvent::Leave);
 }
 
 TEST(StatusLines, StepsPerStop)
@@ -183,7 +176,7 @@ TEST(StatusLines, StepsPerStop)
         {"Canon EOS 5D Mark III", 0, 3, 2, 2},
     };
     for (const Row& row : rows) {
-        auto camera = Body(row.body);
+        auto camera = NewModelBody(row.body);
         camera->m_customFunctions[0][6] = static_cast<uint16_t>(row.group0number6);
         camera->m_customFunctions[1][1] = static_cast<uint16_t>(row.group1number1);
         int exposure = 9, comp = 9;
@@ -208,9 +201,9 @@ TEST(ExposureMode, TableByBody)
         {"Canon EOS 5D Mark III", Eos5D3_Exp_Mode_EDSDK}, {"Canon EOS 6D", Eos6D_Exp_Mode_EDSDK},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(ExposureModeTable(*Body(row.body)).rows, row.table) << row.body;
-    EXPECT_EQ(ExposureModeTable(*Body("Canon EOS 70D")).count, 16);
-    EXPECT_EQ(ExposureModeTable(*Body("Canon EOS 60D")).count, 5);
+        EXPECT_EQ(ExposureModeTable(*NewModelBody(row.body)).rows, row.table) << row.body;
+    EXPECT_EQ(ExposureModeTable(*NewModelBody("Canon EOS 70D")).count, 16);
+    EXPECT_EQ(ExposureModeTable(*NewModelBody("Canon EOS 60D")).count, 5);
 }
 
 TEST(ExposureMode, WhatEachModeEnables)
@@ -283,7 +276,7 @@ TEST(Lists, TableOfEachListByBody)
         {"Canon EOS 20D", Eos40D_ISO, Eos10D_White_Balance, Eos10D_Drive_Mode, false, Eos20D_Size_Quality, false},
     };
     for (const Row& row : rows) {
-        auto camera = Body(row.body);
+        auto camera = NewModelBody(row.body);
         EXPECT_EQ(IsoTable(*camera).rows, row.iso) << row.body;
         EXPECT_EQ(WhiteBalanceTable(*camera).rows, row.whiteBalance) << row.body;
         EXPECT_EQ(DriveList(*camera).table.rows, row.drive) << row.body;
@@ -312,7 +305,7 @@ TEST(Lists, FocusListsByBodyAndLiveView)
         {"Canon EOS 450D", true, false, Eos10D_AF_Mode, true},
     };
     for (const Row& row : rows) {
-        auto camera = Body(row.body);
+        auto camera = NewModelBody(row.body);
         EXPECT_EQ(LiveViewFocusList(*camera, row.liveView), row.liveViewList) << row.body;
         const ListRule list = row.liveViewList ? LiveViewFocusTable(*camera) : NormalFocusTable(*camera);
         EXPECT_EQ(list.table.rows, row.table) << row.body;
@@ -336,7 +329,7 @@ TEST(Lists, MovieSizeByModel)
     };
     for (const Row& row : rows) {
         int size = 0;
-        EXPECT_EQ(MovieSizeByModel(*Body(row.body), row.index, size), row.known) << row.body << " " << row.index;
+        EXPECT_EQ(MovieSizeByModel(*NewModelBody(row.body), row.index, size), row.known) << row.body << " " << row.index;
         EXPECT_EQ(size, row.movieSize) << row.body << " " << row.index;
     }
 }

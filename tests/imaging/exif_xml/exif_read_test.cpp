@@ -13,11 +13,6 @@ using namespace fixture;
 namespace
 {
 
-Exif Parse(const Bytes& bytes)
-{
-    return Exif(bytes.data(), bytes.size());
-}
-
 Exif ParseCanon(const std::string& model, std::vector<Field> makerNote, bool le = true)
 {
     return Parse(WrapInJpeg(BuildTiff(CanonIfd0(model, std::move(makerNote)), le)));

@@ -8,6 +8,8 @@
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+
+#include "common/temp_folder.h"
 #include <wx/log.h>
 #include <wx/strconv.h>
 
@@ -19,11 +21,6 @@ using namespace fixture;
 
 namespace
 {
-
-Exif Parse(const Bytes& bytes)
-{
-    return Exif(bytes.data(), bytes.size());
-}
 
 const std::string kCommentHeader("ASCII\0\0\0", 8);
 
@@ -48,18 +45,6 @@ size_t CommentText(const Bytes& jpeg, const Exif& exif)
                                                  : (uint32_t(v[0]) << 24 | v[1] << 16 | v[2] << 8 | v[3]);
     return exif.m_tiffOffset + offset + 8;
 }
-
-struct TempDir
-{
-    wxString path;
-    TempDir()
-    {
-        char pattern[] = "/tmp/calvexa_exif_XXXXXX";
-        path = wxString::FromUTF8(mkdtemp(pattern));
-    }
-    ~TempDir() { wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE); }
-    wxString File(const wxString& name) const { return path + "/" + name; }
-};
 
 void Touch(const wxString& path, const char* text = "x")
 {

@@ -2,6 +2,8 @@
 // with typed fields, sub-IFDs linked by pointer tags, either byte order.
 #pragma once
 
+#include "imaging/exif.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -75,5 +77,11 @@ Bytes WrapInJpeg(const Bytes& tiff, uint32_t* tiffOffset = nullptr);
 // note with the given extra fields.
 Ifd CanonIfd0(const std::string& model, std::vector<Field> makerNote = {},
               const std::string& date = "2014:03:21 14:05:09");
+
+// The Exif reader over built bytes.
+inline Exif Parse(const Bytes& bytes)
+{
+    return Exif(bytes.data(), bytes.size());
+}
 
 } // namespace fixture

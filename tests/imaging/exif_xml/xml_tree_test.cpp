@@ -8,22 +8,12 @@
 
 #include <wx/filename.h>
 
+#include "common/temp_folder.h"
+
 #include "imaging/xml_tree.h"
 
 namespace
 {
-
-struct TempDir
-{
-    wxString path;
-    TempDir()
-    {
-        char pattern[] = "/tmp/calvexa_xml_XXXXXX";
-        path = wxString::FromUTF8(mkdtemp(pattern));
-    }
-    ~TempDir() { wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE); }
-    wxString File(const wxString& name) const { return path + "/" + name; }
-};
 
 void WriteFile(const wxString& path, const std::string& bytes)
 {

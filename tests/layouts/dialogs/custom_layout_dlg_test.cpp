@@ -1,6 +1,7 @@
 // The custom layout editor: rows and slots, photo numbers it cannot show,
 // what any text in a field reads as, the preset import and the printer
 // information.
+#include "layouts/layout_test_pages.h"
 #include "layouts/custom_layout_dlg.h"
 #include "layouts/custom_layout_rows.h"
 #include "layouts/layout_page.h"
@@ -12,17 +13,6 @@
 #include <memory>
 
 namespace {
-
-PageGeometry FourBySix()
-{
-    PageGeometry page;
-    page.widthPx = 1200;
-    page.heightPx = 1800;
-    page.ppi = wxSize(300, 300);
-    page.widthMM = 102;
-    page.heightMM = 152;
-    return page;
-}
 
 PageGeometry UnevenPrinter()
 {

@@ -1,6 +1,7 @@
 // The preset layouts dialog: the preset it opens on, its title and unit
 // texts, where the page preview goes, and what OK and Cancel leave in the
 // statics.
+#include "layouts/layout_test_pages.h"
 #include "layouts/layout_page.h"
 #include "layouts/preset_layouts_dlg.h"
 #include "photobooth_settings/dialogs/modal_script.h"
@@ -10,17 +11,6 @@
 #include <wx/stattext.h>
 
 namespace {
-
-PageGeometry FourBySix()
-{
-    PageGeometry page;
-    page.widthPx = 1200;
-    page.heightPx = 1800;
-    page.ppi = wxSize(300, 300);
-    page.widthMM = 102;
-    page.heightMM = 152;
-    return page;
-}
 
 class PresetLayoutsDialog : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // The custom layout boxes: derived sizes, decode sizes, the middle of the photo,
 // turns and which boxes are skipped.
+#include "layouts/layout_test_pages.h"
 #include "layouts/photo_placement.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::string Text(const wxRect& r)
-{
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width)
-           + ", " + std::to_string(r.height) + ")";
-}
-
-std::string Text(const wxSize& s)
-{
-    return std::to_string(s.x) + " x " + std::to_string(s.y);
-}
 
 CustomLayoutSlot Slot(int image, const wxRect& rect, int rotation = 0)
 {

@@ -1,5 +1,6 @@
 // Whole pages from real JPEG files: sizes read from the headers, photos decoded
 // as the placements ask and drawn; probed where each photo must show.
+#include "layouts/layout_test_pages.h"
 #include "layouts/photo_header.h"
 #include "layouts/photo_placement.h"
 #include "layouts/placement_render.h"
@@ -65,13 +66,6 @@ protected:
 
     wxString m_dir;
 };
-
-wxImage WhitePage(int w, int h)
-{
-    wxImage page(w, h, false);
-    std::memset(page.GetData(), 255, static_cast<std::size_t>(w) * h * 3);
-    return page;
-}
 
 // Decodes and draws every placement as the page composition does.
 void Compose(wxImage& page, const std::vector<PhotoPlacement>& placements,

@@ -1,5 +1,6 @@
 // The grid of rows and columns: cells, border, turn, decode requests, centre
 // crop and where each photo and its copies go.
+#include "layouts/layout_test_pages.h"
 #include "layouts/photo_placement.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +9,6 @@
 #include <vector>
 
 namespace {
-
-std::string Text(const wxRect& r)
-{
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width)
-           + ", " + std::to_string(r.height) + ")";
-}
-
-std::string Text(const wxSize& s)
-{
-    return std::to_string(s.x) + " x " + std::to_string(s.y);
-}
 
 PhotoArea Area(int width, int height, int left = 0, int top = 0, int middle = 0)
 {

@@ -1,5 +1,6 @@
 // Drawing one placement: exact turns pixel for pixel, white beyond the photo,
 // black corners of other angles, clipping at the page's edges.
+#include "layouts/layout_test_pages.h"
 #include "layouts/placement_render.h"
 
 #include "imaging/image_ops.h"
@@ -21,13 +22,6 @@ wxImage Numbered(int w, int h)
             image.SetRGB(x, y, static_cast<unsigned char>(x * 10),
                          static_cast<unsigned char>(y * 10), 77);
     return image;
-}
-
-wxImage WhitePage(int w, int h)
-{
-    wxImage page(w, h, false);
-    std::memset(page.GetData(), 255, static_cast<std::size_t>(w) * h * 3);
-    return page;
 }
 
 std::string Pixel(const wxImage& image, int x, int y)

@@ -1,6 +1,7 @@
 // What a live-view frame shows, as numbers: titles, the zoom frame, the
 // grid, the level's scale, the navigator and the histogram bars.
 #include "camera/camera.h"
+#include "common/model_body.h"
 #include "liveview/evf_geometry.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +12,6 @@
 #include <string>
 
 namespace {
-
-const CCamera& Body(const char* productName)
-{
-    static std::map<std::string, std::unique_ptr<CCamera>> models;
-    std::unique_ptr<CCamera>& camera = models[productName];
-    if (!camera) {
-        camera = std::make_unique<CCamera>(nullptr);
-        camera->SetModelFlags(productName);
-    }
-    return *camera;
-}
 
 TEST(EvfTitle, MovieFormatsRecordingAndZoom)
 {
@@ -59,7 +49,7 @@ TEST(EvfTitle, MovieFormatsRecordingAndZoom)
         in.recording = row.recording;
         in.recordingSeconds = row.seconds;
         in.zoom = row.zoom;
-        EXPECT_EQ(EvfTitle(in, Body(row.model)), row.title) << row.model << std::hex << " 0x" << row.f;
+        EXPECT_EQ(EvfTitle(in, ModelBody(row.model)), row.title) << row.model << std::hex << " 0x" << row.f;
     }
 }
 
@@ -203,8 +193,8 @@ TEST(EvfModels, SensorAndFullScale)
         {"Canon EOS 40D", {3888, 2592}, 36864},       {"Canon EOS 70D", {5472, 3648}, 8192},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(EvfSensorSize(Body(row.model)), row.sensor) << row.model;
-        EXPECT_EQ(EvfHistogramFullScale(Body(row.model)), row.scale) << row.model;
+        EXPECT_EQ(EvfSensorSize(ModelBody(row.model)), row.sensor) << row.model;
+        EXPECT_EQ(EvfHistogramFullScale(ModelBody(row.model)), row.scale) << row.model;
     }
 }
 

@@ -1,5 +1,6 @@
 // Movie mode decisions and the context menu's items and labels per model.
 #include "camera/camera.h"
+#include "common/model_body.h"
 #include "liveview/evf_movie_rules.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,6 @@
 #include <string>
 
 namespace {
-
-const CCamera& Body(const char* productName)
-{
-    static std::map<std::string, std::unique_ptr<CCamera>> models;
-    std::unique_ptr<CCamera>& camera = models[productName];
-    if (!camera) {
-        camera = std::make_unique<CCamera>(nullptr);
-        camera->SetModelFlags(productName);
-    }
-    return *camera;
-}
 
 TEST(EvfExpMode, ClosesOrEntersMoviePerModel)
 {
@@ -38,9 +28,9 @@ TEST(EvfExpMode, ClosesOrEntersMoviePerModel)
         {"Canon EOS 5D Mark III", 3, 20, A::None}, {"Canon EOS 7D", 0, 13, A::None},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(EvfExpModeAction(Body(row.model), true, row.mode, row.last), row.action)
+        EXPECT_EQ(EvfExpModeAction(ModelBody(row.model), true, row.mode, row.last), row.action)
             << row.model << " " << row.last << " -> " << row.mode;
-    EXPECT_EQ(EvfExpModeAction(Body("Canon EOS 600D"), false, 9, 0), EvfMovieAction::None);
+    EXPECT_EQ(EvfExpModeAction(ModelBody("Canon EOS 600D"), false, 9, 0), EvfMovieAction::None);
 }
 
 TEST(EvfMovieSwitch, EdgesOnly)
@@ -74,7 +64,7 @@ TEST(EvfMovieFormatLabel, Pieces)
         {"Canon EOS 5D Mark II", 0x00021E41, "Video 640x480 MJPEG"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(EvfMovieFormatLabel(Body(row.model), row.v), row.label) << row.model << std::hex << " 0x" << row.v;
+        EXPECT_EQ(EvfMovieFormatLabel(ModelBody(row.model), row.v), row.label) << row.model << std::hex << " 0x" << row.v;
 }
 
 std::string Items(const std::vector<EvfMenuItem>& items)
@@ -92,24 +82,24 @@ TEST(EvfContextMenu, ItemsPerModelAndState)
 {
     EvfMenuInput none;
     none.mirror = true;
-    EXPECT_EQ(Items(EvfContextMenuItems(none, Body("Canon EOS 5D Mark III"))), "1000*|1003|-|1001");
+    EXPECT_EQ(Items(EvfContextMenuItems(none, ModelBody("Canon EOS 5D Mark III"))), "1000*|1003|-|1001");
 
     EvfMenuInput refused;
     refused.camera = true;
-    EXPECT_EQ(Items(EvfContextMenuItems(refused, Body("Canon EOS 450D"))), "1000|1003|-|1001");
+    EXPECT_EQ(Items(EvfContextMenuItems(refused, ModelBody("Canon EOS 450D"))), "1000|1003|-|1001");
     EvfMenuInput accepted = refused;
     accepted.afAccepted = true;
     accepted.lcdRead = true;
-    EXPECT_EQ(Items(EvfContextMenuItems(accepted, Body("Canon EOS 450D"))), "1000|1003|-|1001|1002");
+    EXPECT_EQ(Items(EvfContextMenuItems(accepted, ModelBody("Canon EOS 450D"))), "1000|1003|-|1001|1002");
 
     EvfMenuInput stills = accepted;
     stills.outputDevice = 3;
     stills.showLevel = true;
-    EXPECT_EQ(Items(EvfContextMenuItems(stills, Body("Canon EOS 5D Mark III"))),
+    EXPECT_EQ(Items(EvfContextMenuItems(stills, ModelBody("Canon EOS 5D Mark III"))),
               "1000|1003|-|1001|1002|-|1004*|1006*");
     stills.lcdRead = false;
-    EXPECT_EQ(Items(EvfContextMenuItems(stills, Body("Canon EOS 5D Mark III"))), "1000|1003|-|1001|1002|1006*");
-    EXPECT_EQ(Items(EvfContextMenuItems(stills, Body("Canon EOS 7D"))), "1000|1003|-|1001|1002");
+    EXPECT_EQ(Items(EvfContextMenuItems(stills, ModelBody("Canon EOS 5D Mark III"))), "1000|1003|-|1001|1002|1006*");
+    EXPECT_EQ(Items(EvfContextMenuItems(stills, ModelBody("Canon EOS 7D"))), "1000|1003|-|1001|1002");
 
     EvfMenuInput movie = accepted;
     movie.continuousAfRead = true;
@@ -117,9 +107,9 @@ TEST(EvfContextMenu, ItemsPerModelAndState)
     movie.movieFormats = {0x1E3C, 0x193C, 0x0C201E3C};
     movie.currentMovieFormat = 0x193C;
     movie.outputDevice = 2;
-    EXPECT_EQ(Items(EvfContextMenuItems(movie, Body("Canon EOS 70D"))),
+    EXPECT_EQ(Items(EvfContextMenuItems(movie, ModelBody("Canon EOS 70D"))),
               "1000|1003|-|1001|1005*|1002|-|1007|1008*|1009|-|1004|1006");
-    const std::vector<EvfMenuItem> items = EvfContextMenuItems(movie, Body("Canon EOS 70D"));
+    const std::vector<EvfMenuItem> items = EvfContextMenuItems(movie, ModelBody("Canon EOS 70D"));
     EXPECT_EQ(items[0].label, "Mirror image");
     EXPECT_EQ(items[1].label, "Focus stacking...");
     EXPECT_EQ(items[3].label, "Camera AF");
@@ -129,7 +119,7 @@ TEST(EvfContextMenu, ItemsPerModelAndState)
     EXPECT_EQ(items[11].label, "Display live view on camera LCD");
     EXPECT_EQ(items[12].label, "Display electronic level");
     // The continuous-focus item only on its bodies.
-    EXPECT_EQ(Items(EvfContextMenuItems(movie, Body("Canon EOS 60D"))),
+    EXPECT_EQ(Items(EvfContextMenuItems(movie, ModelBody("Canon EOS 60D"))),
               "1000|1003|-|1001|1002|-|1007|1008*|1009|-|1004");
 }
 
@@ -139,7 +129,7 @@ TEST(EvfContextMenu, EveryOfferedFormatUpTo128)
     in.camera = true;
     for (int i = 0; i < 130; ++i)
         in.movieFormats.push_back(0x1E3C + i);
-    const std::vector<EvfMenuItem> items = EvfContextMenuItems(in, Body("Canon EOS 450D"));
+    const std::vector<EvfMenuItem> items = EvfContextMenuItems(in, ModelBody("Canon EOS 450D"));
     int formats = 0;
     for (const EvfMenuItem& item : items)
         formats += item.id >= kEvfMovieFormatFirstId ? 1 : 0;

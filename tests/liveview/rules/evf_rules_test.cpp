@@ -1,6 +1,7 @@
 // The live-view window's decisions without a window: the frame timer, the
 // download results and the movie buttons per model.
 #include "camera/camera.h"
+#include "common/model_body.h"
 #include "liveview/evf_rules.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +11,6 @@
 #include <string>
 
 namespace {
-
-// Model flags of a body, kept for the whole program (a camera object cannot
-// be copied).
-const CCamera& Model(const char* productName)
-{
-    static std::map<std::string, std::unique_ptr<CCamera>> models;
-    std::unique_ptr<CCamera>& camera = models[productName];
-    if (!camera) {
-        camera = std::make_unique<CCamera>(nullptr);
-        camera->SetModelFlags(productName);
-    }
-    return *camera;
-}
 
 TEST(EvfTimerInterval, NeverBelowFifty)
 {
@@ -104,7 +92,7 @@ TEST(EvfGuiState, VideoButtonPerModel)
         in.videoMode = row.videoMode;
         in.lastExposureMode = row.lastExposureMode;
         in.movieSwitch = row.movieSwitch;
-        const EvfGuiState s = EvfGuiStateFor(in, Model(row.model));
+        const EvfGuiState s = EvfGuiStateFor(in, ModelBody(row.model));
         EXPECT_TRUE(s.changeVisibility) << row.model;
         EXPECT_EQ(s.videoShown, row.shown) << row.model << " mode " << row.lastExposureMode << " switch "
                                            << row.movieSwitch << " movie " << row.videoMode;
@@ -114,7 +102,7 @@ TEST(EvfGuiState, VideoButtonPerModel)
 
 TEST(EvfGuiState, HiddenControlsAndNoMovies)
 {
-    const CCamera& camera = Model("Canon EOS 5D Mark III");
+    const CCamera& camera = ModelBody("Canon EOS 5D Mark III");
     EvfGuiInput in;
     in.showControls = false;
     in.camera = true;
@@ -133,7 +121,7 @@ TEST(EvfGuiState, HiddenControlsAndNoMovies)
 
     in.camera = true;
     in.videoSupported = false;
-    s = EvfGuiStateFor(in, Model("Canon EOS 40D"));
+    s = EvfGuiStateFor(in, ModelBody("Canon EOS 40D"));
     EXPECT_TRUE(s.changeVisibility);
     EXPECT_FALSE(s.videoShown);
     EXPECT_FALSE(s.recShown);
@@ -156,7 +144,7 @@ TEST(EvfGuiState, EnablingByMovieState)
         in.videoSupported = true;
         in.videoMode = row.videoMode;
         in.recording = row.recording;
-        const EvfGuiState s = EvfGuiStateFor(in, Model("Canon EOS 5D Mark III"));
+        const EvfGuiState s = EvfGuiStateFor(in, ModelBody("Canon EOS 5D Mark III"));
         ASSERT_TRUE(s.changeEnabling);
         EXPECT_EQ(s.recEnabled, row.rec) << row.videoMode << row.recording;
         EXPECT_EQ(s.releaseEnabled, row.release) << row.videoMode << row.recording;

@@ -13,8 +13,9 @@
 
 namespace {
 
-const int W = 2464;
-const int H = 1648;
+// The picture the points are laid over.
+const int kPictureW = 2464;
+const int kPictureH = 1648;
 
 Exif Camera(const char* model)
 {
@@ -40,7 +41,7 @@ TEST(FocusPoints, SixtyOnePointBodies)
 {
     for (const char* model : {"Canon EOS 5D Mark III", "Canon EOS-1D X", "Canon EOS-1D C"}) {
         SCOPED_TRACE(model);
-        const FocusLayout layout = LayoutFocusPoints(Camera(model), W, H);
+        const FocusLayout layout = LayoutFocusPoints(Camera(model), kPictureW, kPictureH);
         ASSERT_EQ(layout.kind, FocusLayoutKind::Points61);
         ASSERT_EQ(layout.points.size(), 61u);
         EXPECT_EQ(layout.circleRadius, 0);
@@ -69,7 +70,7 @@ TEST(FocusPoints, SixtyOnePointBodies)
 
 TEST(FocusPoints, FortyFivePointBodies)
 {
-    const FocusLayout layout = LayoutFocusPoints(Camera("Canon EOS-1D Mark IV"), W, H);
+    const FocusLayout layout = LayoutFocusPoints(Camera("Canon EOS-1D Mark IV"), kPictureW, kPictureH);
     ASSERT_EQ(layout.kind, FocusLayoutKind::Points45);
     ASSERT_EQ(layout.points.size(), 45u);
     EXPECT_EQ(layout.circleRadius, 0);
@@ -86,7 +87,7 @@ TEST(FocusPoints, FortyFivePointBodies)
     EXPECT_EQ(layout.points[27].x, 1868);
 
     // "Canon EOS-1Ds" bodies share the layout.
-    EXPECT_EQ(LayoutFocusPoints(Camera("Canon EOS-1Ds Mark II"), W, H).kind,
+    EXPECT_EQ(LayoutFocusPoints(Camera("Canon EOS-1Ds Mark II"), kPictureW, kPictureH).kind,
               FocusLayoutKind::Points45);
 }
 
@@ -146,18 +147,18 @@ TEST(FocusPoints, EachPointHasItsOwnInFocusBit)
         {"Canon EOS 5D", Set5D, {0, 8, 4, 2, 6, 1, 3, 7, 5}},
     };
     for (const BitCase& c : cases) {
-        ASSERT_EQ(LayoutFocusPoints(Camera(c.model), W, H).points.size(), c.bits.size()) << c.model;
+        ASSERT_EQ(LayoutFocusPoints(Camera(c.model), kPictureW, kPictureH).points.size(), c.bits.size()) << c.model;
         for (size_t i = 0; i < c.bits.size(); ++i) {
             Exif exif = Camera(c.model);
             c.set(exif, c.bits[i]);
-            EXPECT_EQ(InFocus(LayoutFocusPoints(exif, W, H)), std::vector<int>{int(i)})
+            EXPECT_EQ(InFocus(LayoutFocusPoints(exif, kPictureW, kPictureH)), std::vector<int>{int(i)})
                 << c.model << ", bit " << c.bits[i];
         }
     }
     // The 5D's points are read from their own field only.
     Exif fiveD = Camera("Canon EOS 5D");
     fiveD.m_afPointsInFocus = -1;
-    EXPECT_TRUE(InFocus(LayoutFocusPoints(fiveD, W, H)).empty());
+    EXPECT_TRUE(InFocus(LayoutFocusPoints(fiveD, kPictureW, kPictureH)).empty());
 }
 
 TEST(FocusPoints, ThreePointBodiesReadTheShotInformation)
@@ -174,7 +175,7 @@ TEST(FocusPoints, ThreePointBodiesReadTheShotInformation)
         for (const Case& c : cases) {
             Exif exif = Camera(model);
             exif.m_shotInfo14 = c.shotInfo14;
-            const FocusLayout layout = LayoutFocusPoints(exif, W, H);
+            const FocusLayout layout = LayoutFocusPoints(exif, kPictureW, kPictureH);
             ASSERT_EQ(layout.kind, FocusLayoutKind::Points3) << model;
             EXPECT_EQ(InFocus(layout), c.inFocus) << model << std::hex << ", 0x" << c.shotInfo14;
         }
@@ -224,7 +225,7 @@ TEST(FocusPoints, LayoutsOfTheSmallerBodies)
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.model);
-        const FocusLayout layout = LayoutFocusPoints(Camera(c.model), W, H);
+        const FocusLayout layout = LayoutFocusPoints(Camera(c.model), kPictureW, kPictureH);
         ASSERT_EQ(layout.kind, c.kind);
         EXPECT_EQ(layout.circleRadius, c.circleRadius);
         if (c.kind == FocusLayoutKind::None) {
@@ -240,10 +241,10 @@ TEST(FocusPoints, LayoutsOfTheSmallerBodies)
         EXPECT_EQ(layout.points[0].height, c.height);
     }
     // The 6D's centre point and the 7-point bodies' centre and upright points.
-    const FocusLayout sixD = LayoutFocusPoints(Camera("Canon EOS 6D"), W, H);
+    const FocusLayout sixD = LayoutFocusPoints(Camera("Canon EOS 6D"), kPictureW, kPictureH);
     EXPECT_EQ(sixD.points[5].width, 55);
     EXPECT_EQ(sixD.points[5].height, 58);
-    const FocusLayout tenD = LayoutFocusPoints(Camera("Canon EOS 10D"), W, H);
+    const FocusLayout tenD = LayoutFocusPoints(Camera("Canon EOS 10D"), kPictureW, kPictureH);
     EXPECT_EQ(tenD.points[2].width, 116);
     EXPECT_EQ(tenD.points[5].width, 116);
     EXPECT_EQ(tenD.points[5].height, 82);
@@ -290,21 +291,21 @@ TEST(FocusPoints, FamilyNamesAreMatchedInOrder)
         EXPECT_EQ(FocusFamilyOf(c.model), c.family) << c.model;
 
     // Where the families differ in what is drawn.
-    EXPECT_EQ(LayoutFocusPoints(Camera("Canon EOS DIGITAL REBEL XS"), W, H).kind,
+    EXPECT_EQ(LayoutFocusPoints(Camera("Canon EOS DIGITAL REBEL XS"), kPictureW, kPictureH).kind,
               FocusLayoutKind::Points7);
-    EXPECT_EQ(LayoutFocusPoints(Camera("Canon EOS DIGITAL REBEL XSi"), W, H).kind,
+    EXPECT_EQ(LayoutFocusPoints(Camera("Canon EOS DIGITAL REBEL XSi"), kPictureW, kPictureH).kind,
               FocusLayoutKind::Points9);
-    EXPECT_EQ(LayoutFocusPoints(Camera("Canon EOS Kiss Digital X"), W, H).circleRadius, 0);
+    EXPECT_EQ(LayoutFocusPoints(Camera("Canon EOS Kiss Digital X"), kPictureW, kPictureH).circleRadius, 0);
 }
 
 TEST(FocusPoints, ModelTextsAtTheVeryStartDoNotCount)
 {
     // The large layouts look for their text after the first character only.
-    EXPECT_EQ(LayoutFocusPoints(Camera("eos-1d mark iv"), W, H).kind, FocusLayoutKind::None);
-    EXPECT_EQ(LayoutFocusPoints(Camera("5d mark iii"), W, H).kind, FocusLayoutKind::None);
-    EXPECT_EQ(LayoutFocusPoints(Camera(" eos-1d mark iv"), W, H).kind, FocusLayoutKind::Points45);
+    EXPECT_EQ(LayoutFocusPoints(Camera("eos-1d mark iv"), kPictureW, kPictureH).kind, FocusLayoutKind::None);
+    EXPECT_EQ(LayoutFocusPoints(Camera("5d mark iii"), kPictureW, kPictureH).kind, FocusLayoutKind::None);
+    EXPECT_EQ(LayoutFocusPoints(Camera(" eos-1d mark iv"), kPictureW, kPictureH).kind, FocusLayoutKind::Points45);
     // Letter case does not matter.
-    EXPECT_EQ(LayoutFocusPoints(Camera("CANON EOS 7D"), W, H).kind, FocusLayoutKind::Points19);
+    EXPECT_EQ(LayoutFocusPoints(Camera("CANON EOS 7D"), kPictureW, kPictureH).kind, FocusLayoutKind::Points19);
 }
 
 // ----- outlines on the turned bitmap
@@ -357,10 +358,10 @@ TEST(FocusPoints, OutlinesForEachRotation)
         Box outer, inner;
     };
     const Case cases[] = {
-        {0, W, H, {1026, 618, 412, 412}, {555, 799, 588, 849}, {556, 800, 587, 848}},
-        {90, H, W, {618, 1026, 412, 412}, {799, 555, 850, 589}, {800, 556, 849, 588}},
-        {180, W, H, {1026, 618, 412, 412}, {1875, 799, 1909, 850}, {1876, 800, 1908, 849}},
-        {270, H, W, {618, 1026, 412, 412}, {799, 1875, 850, 1909}, {800, 1876, 849, 1908}},
+        {0, kPictureW, kPictureH, {1026, 618, 412, 412}, {555, 799, 588, 849}, {556, 800, 587, 848}},
+        {90, kPictureH, kPictureW, {618, 1026, 412, 412}, {799, 555, 850, 589}, {800, 556, 849, 588}},
+        {180, kPictureW, kPictureH, {1026, 618, 412, 412}, {1875, 799, 1909, 850}, {1876, 800, 1908, 849}},
+        {270, kPictureH, kPictureW, {618, 1026, 412, 412}, {799, 1875, 850, 1909}, {800, 1876, 849, 1908}},
     };
     Exif exif = Camera("Canon EOS 40D");
     exif.m_afPointsInFocus = 1 << 3;
@@ -387,11 +388,11 @@ TEST(FocusPoints, OutlinesForEachRotation)
 TEST(FocusPoints, TurnedBoxesAreOnePixelLarger)
 {
     const Exif exif = Camera("Canon EOS 7D");
-    const std::vector<FocusShape> upright = FocusPointShapes(exif, W, H, 0);
+    const std::vector<FocusShape> upright = FocusPointShapes(exif, kPictureW, kPictureH, 0);
     for (int rotation : {90, 180, 270}) {
         const bool swap = rotation != 180;
         const std::vector<FocusShape> turned =
-            FocusPointShapes(exif, swap ? H : W, swap ? W : H, rotation);
+            FocusPointShapes(exif, swap ? kPictureH : kPictureW, swap ? kPictureW : kPictureH, rotation);
         ASSERT_EQ(turned.size(), 19u * 8) << rotation;
         for (size_t p = 0; p < 19; ++p) {
             const Box a = Covered(upright, p * 2);
@@ -407,22 +408,22 @@ TEST(FocusPoints, TurnedBoxesAreOnePixelLarger)
 TEST(FocusPoints, CircleStaysCentredOnTurnedPictures)
 {
     for (int rotation : {90, 270}) {
-        const std::vector<FocusShape> shapes = FocusPointShapes(Camera("Canon EOS 6D"), H, W, rotation);
+        const std::vector<FocusShape> shapes = FocusPointShapes(Camera("Canon EOS 6D"), kPictureH, kPictureW, rotation);
         ASSERT_FALSE(shapes.empty());
         ASSERT_EQ(shapes[0].kind, FocusShapeKind::Ellipse);
-        EXPECT_EQ(shapes[0].x1 + shapes[0].x2 / 2, H / 2) << rotation;
-        EXPECT_EQ(shapes[0].y1 + shapes[0].y2 / 2, W / 2) << rotation;
+        EXPECT_EQ(shapes[0].x1 + shapes[0].x2 / 2, kPictureH / 2) << rotation;
+        EXPECT_EQ(shapes[0].y1 + shapes[0].y2 / 2, kPictureW / 2) << rotation;
     }
 }
 
 TEST(FocusPoints, NothingForUnknownBodiesOrRotations)
 {
     for (int rotation : {0, 90, 180, 270})
-        EXPECT_TRUE(FocusPointShapes(Camera("Canon PowerShot G12"), W, H, rotation).empty()) << rotation;
+        EXPECT_TRUE(FocusPointShapes(Camera("Canon PowerShot G12"), kPictureW, kPictureH, rotation).empty()) << rotation;
     for (int rotation : {-90, 45, 360})
-        EXPECT_TRUE(FocusPointShapes(Camera("Canon EOS 40D"), W, H, rotation).empty()) << rotation;
+        EXPECT_TRUE(FocusPointShapes(Camera("Canon EOS 40D"), kPictureW, kPictureH, rotation).empty()) << rotation;
     // The 400D has its nine points but no circle.
-    const std::vector<FocusShape> shapes = FocusPointShapes(Camera("Canon EOS 400D DIGITAL"), W, H, 0);
+    const std::vector<FocusShape> shapes = FocusPointShapes(Camera("Canon EOS 400D DIGITAL"), kPictureW, kPictureH, 0);
     ASSERT_EQ(shapes.size(), 18u);
     for (const FocusShape& s : shapes)
         EXPECT_EQ(s.kind, FocusShapeKind::Rectangle);
