@@ -67,13 +67,17 @@ void CalvexaWin::OnPhotoboothSetupWizardMenuitemClick(wxCommandEvent& /*event*/)
         if (g_printData && g_printData->IsOk())
             screens.paper = wxSize(page.widthPx, page.heightPx);
         wxString message;
-        FinishPhotoboothSetup(answers, folderPage->m_parentFolder, page,
+        const bool done = FinishPhotoboothSetup(answers, folderPage->m_parentFolder, page,
                               DownloadDirectory(Snapshot(), std::time(nullptr)), *this, &message,
                               [&screens](const wxString& folder, CalvexaSettings& settings) {
                                   return GenerateWizardScreens(folder, screens, settings);
                               });
         m_photoboothShotsRemaining = -1;
         PublishSnapshot();
+        // Kept at once, as the settings dialog's OK keeps its changes: a kill
+        // or a power cut before exit would lose the new folder and settings.
+        if (done)
+            SavePreferences();
         // The same box as the command's other two, the report of a setup
         // that worked included.
         wxMessageBox(message, kWizardBoxCaption, wxOK | wxICON_ERROR, nullptr);

@@ -2,6 +2,7 @@
 // the menu command's refusals and Cancel, with every box and the wizard
 // itself answered by the test.
 #include "app/calvexa_win.h"
+#include "app/preferences.h"
 #include "common/sim_window.h"
 #include "common/temp_folder.h"
 #include "wizard/setup_wizard.h"
@@ -198,6 +199,30 @@ TEST_F(WizardCommand, ClosingReportIsOneBox)
             EXPECT_EQ(answers.styles[0] & wxICON_MASK, row.icon) << row.folderName << ": " << answers.messages[0];
         }
     }
+
+    setenv("HOME", savedHome.utf8_str(), 1);
+    wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
+}
+
+// A finished setup is in the preferences file at once, as the settings
+// dialog's OK is: a kill or a power cut before exit must not lose the folder
+// and the settings the wizard made.
+TEST_F(WizardCommand, AFinishedSetupIsKeptInThePreferencesAtOnce)
+{
+    const wxString home = MakeTempFolder("calvexa-home");
+    const wxString savedHome = wxGetenv("HOME");
+    setenv("HOME", home.utf8_str(), 1);
+    wxRemoveFile(PreferencesPath());
+
+    answers.folderName = "Kept";
+    RunCommand();
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(frame->m_photoboothImageDir, home + "/PhotoboothImages/Kept") << answers.messages[0];
+
+    CalvexaSettings stored;
+    stored.SetDefaults();
+    EXPECT_TRUE(ReadPreferences(stored, PreferencesPath()));
+    EXPECT_EQ(stored.m_photoboothImageDir.utf8_string(), frame->m_photoboothImageDir.utf8_string());
 
     setenv("HOME", savedHome.utf8_str(), 1);
     wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
