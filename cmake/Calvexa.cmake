@@ -33,6 +33,9 @@ function(calvexa_test name)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   calvexa_unity(${name})
+  # Test code is compiled without optimisation in every build: it is most of
+  # the build's time, and the code it tests is compiled as the build says.
+  target_compile_options(${name} PRIVATE -O0)
   add_test(NAME ${name} COMMAND ${name})
   set(env "CALVEXA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
   if(T_GUI)
