@@ -59,6 +59,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -92,15 +93,28 @@ std::filesystem::path WorkDir()
 }
 
 // Two different 24 MP camera pictures, 4:2:2 at quality 92, that the
-// simulator delivers in turn.
-void MakeShots()
+// simulator delivers in turn; made in a child process, so that their making
+// does not count towards the peak memory.
+bool MakeShots()
 {
-    for (std::uint32_t seed : {1u, 2u}) {
-        const jpegtest::Bytes bytes = jpegtest::EncodeJpeg(jpegtest::PhotoLike(6000, 4000, seed), 6000, 4000,
-                                                           jpegtest::EncodeOptions{92, 2, 1});
-        std::ofstream(WorkDir() / "shots" / ("IMG_000" + std::to_string(seed) + ".JPG"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        for (std::uint32_t seed : {1u, 2u}) {
+            const jpegtest::Bytes bytes = jpegtest::EncodeJpeg(jpegtest::PhotoLike(6000, 4000, seed), 6000, 4000,
+                                                               jpegtest::EncodeOptions{92, 2, 1});
+            std::ofstream file(WorkDir() / "shots" / ("IMG_000" + std::to_string(seed) + ".JPG"),
+                               std::ios::binary);
+            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            if (!file)
+                _exit(1);
+        }
+        _exit(0);
     }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void RemoveDownloads()
@@ -398,7 +412,11 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", (WorkDir() / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (WorkDir() / "data").c_str(), 1);
     benchmark::Initialize(&argc, argv);
-    MakeShots();
+    if (!MakeShots()) {
+        std::fprintf(stderr, "bench_booth: the camera pictures could not be made\n");
+        std::filesystem::remove_all(WorkDir());
+        return 1;
+    }
 
     wxApp::SetInstance(new BenchApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
