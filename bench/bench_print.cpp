@@ -13,8 +13,15 @@
 // and, where ImageMagick's convert is installed, the line
 //   magick_hint_ms=<median ms> page_vs_magick_hint=<ratio>
 // for that command with the same DCT scaling as our decoder, run as a whole
-// process after each of our pages. Needs a display for the captions
-// (xvfb-run); without one it says so and ends with status 2.
+// process after each of our pages. Then the page as a whole process: this
+// program started again with --one-page (it starts the toolkit, composes one
+// page as the booth does, captions included, and exits), timed from its start
+// to its end, each run followed by one run of the hinted ImageMagick command;
+// it ends with the line
+//   whole_process_ms=<median> whole_magick_hint_ms=<median>
+//   whole_process_vs_magick_hint=<median of the rounds' ratios> whole_process_peak_rss_mb=<MB>
+// Needs a display for the captions (xvfb-run); without one it says so and
+// ends with status 2.
 
 #include "imaging/memory_policy.h"
 #include "photobooth/print_compose.h"
@@ -30,6 +37,7 @@
 #include <wx/init.h>
 #include <wx/tokenzr.h>
 
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,6 +186,76 @@ double MagickHintMs(const PrintJobInput& in)
 
 std::vector<double> g_magickMs;
 
+// A whole process: its wall time from the start to its end and its peak
+// resident set.
+struct ProcessRun {
+    bool ok = false;
+    double ms = 0;
+    double peakMb = 0;
+};
+
+ProcessRun RunProcess(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ProcessRun run;
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child)
+        return run;
+    run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    run.peakMb = usage.ru_maxrss / 1024.0;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+std::string g_self;
+std::vector<double> g_wholeMs;
+std::vector<double> g_wholeMagickMs;
+std::vector<double> g_wholeRatios;
+double g_wholePeakMb = 0;
+
+// This program again, composing one page (main's --one-page) and exiting,
+// alternately with the hinted ImageMagick command as a whole process.
+void BM_PageWholeProcess(benchmark::State& state)
+{
+    const PrintJobInput in = Input();
+    std::string photos;
+    for (const wxString& photo : g_photos)
+        photos += (photos.empty() ? "" : ",") + std::string(photo.utf8_str());
+    const std::vector<std::string> ours = {g_self, "--one-page", "--dir=" + std::string(g_dir.utf8_str()),
+                                           "--photos=" + photos};
+    const bool magick = std::system("command -v convert >/dev/null 2>&1") == 0;
+    const std::vector<std::string> theirs = {"/bin/sh", "-c",
+                                             "exec " + std::string(MagickCommand(in, true).utf8_str()) +
+                                                 " 2>/dev/null"};
+    for (auto _ : state) {
+        const ProcessRun page = RunProcess(ours);
+        if (!page.ok) {
+            state.SkipWithError("the page process failed");
+            return;
+        }
+        g_wholeMs.push_back(page.ms);
+        g_wholePeakMb = std::max(g_wholePeakMb, page.peakMb);
+        state.PauseTiming();
+        if (magick) {
+            const ProcessRun other = RunProcess(theirs);
+            if (other.ok) {
+                g_wholeMagickMs.push_back(other.ms);
+                g_wholeRatios.push_back(page.ms / other.ms);
+            }
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PageWholeProcess)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+
 void BM_PrintPage(benchmark::State& state)
 {
     const PrintJobInput in = Input();
@@ -197,17 +275,61 @@ void BM_PrintPage(benchmark::State& state)
 }
 BENCHMARK(BM_PrintPage)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
+// --one-page: the toolkit started, one page composed from the photos and
+// decorations of --dir as the booth composes it, captions drawn, and gone.
+// With `times` it says on stderr how long each step took since main began.
+int OnePage(char* self, bool times, std::chrono::steady_clock::time_point start)
+{
+    if (g_dir.empty() || g_photos.empty())
+        return 1;
+    auto since = [start] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    int wxArgc = 1;
+    char* wxArgv[] = {self, nullptr};
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(wxArgc, wxArgv))
+        return 2;
+    wxInitAllImageHandlers();
+    const double toolkit = since();
+    int status = 1;
+    double composed = 0, captioned = 0;
+    {
+        std::unique_ptr<PrintedPage> page = ComposePrintPage(Input(), "20261212_120000.jpg", 0);
+        composed = since();
+        if (page && page->page.IsOk()) {
+            DrawPageCaptions(*page);
+            status = 0;
+        }
+        captioned = since();
+    }
+    wxEntryCleanup();
+    if (times)
+        std::fprintf(stderr, "toolkit started %.1f ms, page composed %.1f ms, captions drawn %.1f ms, toolkit ended %.1f ms\n",
+                     toolkit, composed, captioned, since());
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // The program's allocation policy, as its main sets it.
     ReturnLargeBuffersToTheSystem();
+    const auto start = std::chrono::steady_clock::now();
     std::vector<char*> rest;
     bool keep = false;
+    bool onePage = false;
+    bool onePageTimes = false;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--keep-files") == 0) {
             keep = true;
+        } else if (std::strcmp(argv[i], "--one-page") == 0) {
+            onePage = true;
+        } else if (std::strcmp(argv[i], "--one-page-times") == 0) {
+            onePage = onePageTimes = true;
+        } else if (std::strncmp(argv[i], "--dir=", 6) == 0) {
+            g_dir = wxString::FromUTF8(argv[i] + 6);
         } else if (std::strncmp(argv[i], "--photos=", 9) == 0) {
             wxStringTokenizer t(wxString::FromUTF8(argv[i] + 9), ",");
             while (t.HasMoreTokens())
@@ -216,6 +338,8 @@ int main(int argc, char** argv)
             rest.push_back(argv[i]);
         }
     }
+    if (onePage)
+        return OnePage(argv[0], onePageTimes, start);
     g_dir = wxFileName::CreateTempFileName("calvexa-bench-print");
     wxRemoveFile(g_dir);
     if (!wxFileName::Mkdir(g_dir, 0700))
@@ -241,6 +365,11 @@ int main(int argc, char** argv)
     if (!MakeDecorations())
         return 1;
     PrintMagickCommand(Input());
+    {
+        char self[4096];
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        g_self = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string(argv[0]);
+    }
 
     int benchArgc = static_cast<int>(rest.size());
     benchmark::Initialize(&benchArgc, rest.data());
@@ -256,6 +385,17 @@ int main(int argc, char** argv)
         std::sort(g_magickMs.begin(), g_magickMs.end());
         const double magick = g_magickMs[g_magickMs.size() / 2];
         std::printf("magick_hint_ms=%.1f page_vs_magick_hint=%.2f\n", magick, median / magick);
+    }
+    if (!g_wholeMs.empty()) {
+        std::sort(g_wholeMs.begin(), g_wholeMs.end());
+        std::sort(g_wholeMagickMs.begin(), g_wholeMagickMs.end());
+        std::sort(g_wholeRatios.begin(), g_wholeRatios.end());
+        std::printf("whole_process_ms=%.1f whole_process_peak_rss_mb=%.1f", g_wholeMs[g_wholeMs.size() / 2],
+                    g_wholePeakMb);
+        if (!g_wholeRatios.empty())
+            std::printf(" whole_magick_hint_ms=%.1f whole_process_vs_magick_hint=%.2f",
+                        g_wholeMagickMs[g_wholeMagickMs.size() / 2], g_wholeRatios[g_wholeRatios.size() / 2]);
+        std::printf("\n");
     }
     wxEntryCleanup();
     if (keep)

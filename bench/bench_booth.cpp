@@ -1,0 +1,434 @@
+// Whole photobooth sessions as the program runs them (needs a display: run
+// under xvfb-run with a screen size). The real main window enters photobooth
+// mode from its menu, generating the missing screens at the display's size,
+// and runs the full-screen window modally with live view on; the simulated
+// EOS 5D Mark III delivers two alternating 24 MP camera pictures, its call log
+// off as in the running program. Each session is a tap on the window (start
+// on a click anywhere), the countdown, the shots, the print page composed
+// with two captions and handed over, and the ready screen again.
+//
+// Waits are shortened with the settings only: the first and the further
+// intervals at their least (one second), no display time for the photos, no
+// minimum processing time. The output is "print only" with no printer set up
+// (the print system's destination list answers with none): the page is
+// composed and captioned and the hand-off makes its bitmap, then the kiosk
+// says "No printer is set up." as it does on a machine without a printer.
+// The shots written to the download folder are removed after each session
+// (disk only: the program holds nothing of a file it wrote).
+//
+// booth/sessions: --booth_sessions=N sessions (default 100) after
+// --booth_warmup=W (default 10). Counters:
+//   rss_warm_MB   resident set after the warm-up sessions
+//   rss_all_MB    resident set after the N sessions that follow
+//   growth        rss_all_MB / rss_warm_MB - 1. Target: at most 0.05
+//   peak_MB       the process's highest resident set
+//   session_s     median seconds from the tap to the ready screen
+//   shots         shots taken (4 per session)
+//   pages         sessions whose page reached the print hand-off
+
+#include "app/calvexa_ids.h"
+#include "app/calvexa_win.h"
+#include "app/printer_destinations.h"
+#include "camera/camera.h"
+#include "imaging/memory_policy.h"
+#include "photobooth/fullscreen_dlg.h"
+#include "photobooth/print_compose.h"
+#include "sdk/camera_sdk.h"
+#include "sdk/sim/sim.h"
+
+#include "jpeg_test_util.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/font.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int g_sessions = 100;
+int g_warmup = 10;
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override
+    {
+        // The image handlers the program's application registers.
+        wxImage::AddHandler(new wxPNGHandler);
+        wxImage::AddHandler(new wxJPEGHandler);
+        return true;
+    }
+};
+
+std::filesystem::path WorkDir()
+{
+    static const std::filesystem::path dir = [] {
+        std::filesystem::path d =
+            std::filesystem::temp_directory_path() / ("calvexa-bench-booth-" + std::to_string(::getpid()));
+        for (const char* sub : {"shots", "downloads", "booth", "config", "data"})
+            std::filesystem::create_directories(d / sub);
+        return d;
+    }();
+    return dir;
+}
+
+// Two different 24 MP camera pictures, 4:2:2 at quality 92, that the
+// simulator delivers in turn; made in a child process, so that their making
+// does not count towards the peak memory.
+bool MakeShots()
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        for (std::uint32_t seed : {1u, 2u}) {
+            const jpegtest::Bytes bytes = jpegtest::EncodeJpeg(jpegtest::PhotoLike(6000, 4000, seed), 6000, 4000,
+                                                               jpegtest::EncodeOptions{92, 2, 1});
+            std::ofstream file(WorkDir() / "shots" / ("IMG_000" + std::to_string(seed) + ".JPG"),
+                               std::ios::binary);
+            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            if (!file)
+                _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void RemoveDownloads()
+{
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(WorkDir() / "downloads", ignored))
+        if (entry.is_regular_file(ignored))
+            std::filesystem::remove(entry.path(), ignored);
+}
+
+double ResidentMB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double PeakMB()
+{
+    double kb = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            kb = std::atof(line.c_str() + 6);
+    return kb / 1024.0;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Answers the boxes (Yes to the questions: the folder and the screens are
+// made as the operator would have them made), and runs `script` every 20 ms
+// inside the full-screen window's modal run until it answers true.
+class BoothHook : public wxModalDialogHook {
+public:
+    std::function<bool(CFullScreenDlg&)> script;
+    int fullScreenRuns = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* window = dynamic_cast<CFullScreenDlg*>(dialog)) {
+            ++fullScreenRuns;
+            m_stepper.window = window;
+            m_stepper.script = &script;
+            m_stepper.Start(20);
+            return wxID_NONE;
+        }
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            std::fprintf(stderr, "bench_booth: box: %s\n", box->GetMessage().utf8_str().data());
+            return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
+        }
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == m_stepper.window) {
+            m_stepper.Stop();
+            m_stepper.window = nullptr;
+        }
+    }
+
+private:
+    struct Stepper : wxTimer {
+        CFullScreenDlg* window = nullptr;
+        std::function<bool(CFullScreenDlg&)>* script = nullptr;
+        void Notify() override
+        {
+            if (window && script && *script && (*script)(*window))
+                Stop();
+        }
+    };
+    Stepper m_stepper;
+};
+
+// The main window with the simulated camera connected and the photobooth
+// settings of the sessions.
+CalvexaWin* OpenMainWindow(sim::CameraId& body)
+{
+    sim::Reset();  // the call log is off from here on, as in the program
+    sim::Knobs knobs = sim::GetKnobs();
+    knobs.shotsFolder = (WorkDir() / "shots").string();
+    sim::SetKnobs(knobs);
+    body = sim::AttachCamera("Canon EOS 5D Mark III");
+    EdsInitializeSDK();
+
+    CalvexaWin* frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                                       wxDEFAULT_FRAME_STYLE);
+    frame->m_directory = wxString::FromUTF8((WorkDir() / "downloads").string());
+    frame->m_storeImage = 1;
+    frame->PublishSnapshot();
+    frame->Show();
+    const Clock::time_point settle = Clock::now() + std::chrono::milliseconds(500);
+    while (Clock::now() < settle) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    if (!frame->m_camera) {
+        frame->m_camera = new CCamera(frame);
+        frame->m_camera->Connect();
+        frame->PublishSnapshot();
+        frame->UpdateSettings(0);
+        frame->EnableDisable();
+    }
+    frame->m_storeImage = 1;
+    frame->m_camera->StoreOnCF(1);
+
+    frame->m_photoboothImageDir = wxString::FromUTF8((WorkDir() / "booth").string());
+    // A click anywhere starts a session.
+    frame->m_photoboothUseMouseToTrigger = 1;
+    frame->m_photoboothFirstInterval = 1;
+    frame->m_photoboothInterval = 1;
+    frame->m_photoboothOutput = PHOTOBOOTH_OUTPUT_PRINT;
+    frame->m_photoboothMsg = "Taking photo @imageNumber@ of @numberOfImages@ in @secsToNextPhoto@ secs";
+    const wxFont font(wxFontInfo(24).Family(wxFONTFAMILY_SWISS));
+    frame->m_photoboothAddCaptions = true;
+    frame->m_photoboothCaption1Enable = true;
+    frame->m_photoboothCaption1Text = "Anna & Ben\n12 December 2026";
+    frame->m_photoboothCaption1Font = font;
+    frame->m_photoboothCaption1LeftOffset = 10;
+    frame->m_photoboothCaption1TopOffset = 140;
+    frame->m_photoboothCaption2Enable = true;
+    frame->m_photoboothCaption2Text = "{filename}";
+    frame->m_photoboothCaption2Font = font;
+    frame->m_photoboothCaption2LeftOffset = 60;
+    frame->m_photoboothCaption2TopOffset = 145;
+    frame->PublishSnapshot();
+    return frame;
+}
+
+void CloseMainWindow(CalvexaWin* frame)
+{
+    if (frame->m_camera)
+        frame->m_camera->WaitForReleaseWorkers();
+    sim::WaitIdle();
+    CCamera* camera = frame->m_camera;
+    frame->m_camera = nullptr;
+    delete camera;
+    frame->Destroy();
+    for (int i = 0; i < 20; ++i)
+        wxTheApp->Yield(true);
+    EdsTerminateSDK();
+    sim::Reset();
+}
+
+void BoothSessions(benchmark::State& state)
+{
+    BoothHook hook;
+    hook.Register();
+    // No printer is set up.
+    SetPrinterDestinationLister([] { return std::vector<PrinterDestination>(); });
+    sim::CameraId body = 0;
+    CalvexaWin* frame = OpenMainWindow(body);
+
+    enum class Step { WaitReady, Running };
+    Step step = Step::WaitReady;
+    int done = 0;
+    int pages = 0;
+    int shotsBefore = 0;
+    bool failed = false;
+    std::string error;
+    double rssWarm = 0, rssAll = 0;
+    std::vector<double> sessionSeconds;
+    Clock::time_point tapped;
+    Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+    const wxString ready = frame->m_photoboothImageDir + "/ready.jpg";
+    const int total = g_warmup + g_sessions;
+
+    auto idle = [frame] {
+        return !frame->m_busy && frame->m_photoboothShotsRemaining < 0 && frame->m_photoboothDisplayCountdown == 0 &&
+               frame->m_photoboothPrinting == 0 && g_photoboothPrintJobs.Running() == 0;
+    };
+    auto leave = [](CFullScreenDlg& window) {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_ESCAPE;
+        window.GetEventHandler()->ProcessEvent(key);
+        return true;
+    };
+    hook.script = [&](CFullScreenDlg& window) {
+        if (Clock::now() > deadline) {
+            failed = true;
+            error = step == Step::WaitReady ? "the booth never became ready" : "a session never ended";
+            return leave(window);
+        }
+        if (step == Step::WaitReady) {
+            // Ready: idle, the ready screen up and live view drawing.
+            if (!idle() || window.m_screenPath != ready || window.EvfFramesDrawn() == 0)
+                return false;
+            if (done == g_warmup)
+                rssWarm = ResidentMB();
+            if (done == total) {
+                rssAll = ResidentMB();
+                return leave(window);
+            }
+            shotsBefore = frame->m_camera ? sim::ShotsTaken(body) : 0;
+            wxMouseEvent tap(wxEVT_LEFT_DOWN);
+            const wxSize size = window.GetClientSize();
+            tap.m_x = size.x / 2;
+            tap.m_y = size.y / 2;
+            tap.SetEventObject(&window);
+            window.GetEventHandler()->ProcessEvent(tap);
+            if (frame->m_photoboothShotsRemaining < 1) {
+                failed = true;
+                error = "the tap started no session";
+                return leave(window);
+            }
+            tapped = Clock::now();
+            deadline = tapped + std::chrono::seconds(60);
+            step = Step::Running;
+            return false;
+        }
+        if (!idle() || window.m_screenPath != ready)
+            return false;
+        sessionSeconds.push_back(std::chrono::duration<double>(Clock::now() - tapped).count());
+        if (sim::ShotsTaken(body) - shotsBefore != frame->m_numberOfPhotoboothImages) {
+            failed = true;
+            error = "a session took " + std::to_string(sim::ShotsTaken(body) - shotsBefore) + " shots";
+            return leave(window);
+        }
+        if (window.FailureText().Strip(wxString::both) == "No printer is set up.")
+            ++pages;
+        else
+            std::fprintf(stderr, "bench_booth: session %d ended with \"%s\"\n", done + 1,
+                         window.FailureText().utf8_str().data());
+        RemoveDownloads();
+        ++done;
+        step = Step::WaitReady;
+        deadline = Clock::now() + std::chrono::seconds(30);
+        return false;
+    };
+
+    for (auto _ : state) {
+        wxCommandEvent command(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        frame->GetEventHandler()->ProcessEvent(command);
+    }
+    const int shots = sim::ShotsTaken(body);
+    CloseMainWindow(frame);
+    SetPrinterDestinationLister(nullptr);
+    hook.Unregister();
+    if (hook.fullScreenRuns != 1) {
+        state.SkipWithError("photobooth mode was not entered");
+        return;
+    }
+    if (failed) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    state.counters["sessions"] = g_sessions;
+    state.counters["rss_warm_MB"] = rssWarm;
+    state.counters["rss_all_MB"] = rssAll;
+    state.counters["growth"] = rssWarm > 0 ? rssAll / rssWarm - 1 : 0;
+    state.counters["peak_MB"] = PeakMB();
+    state.counters["session_s"] = Median(sessionSeconds);
+    state.counters["shots"] = shots;
+    state.counters["pages"] = pages;
+}
+
+// Takes --name=N out of the arguments.
+void TakeIntFlag(int& argc, char** argv, const char* name, int& value)
+{
+    const std::string prefix = std::string("--") + name + "=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
+            value = std::max(1, std::atoi(argv[i] + prefix.size()));
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv)
+{
+    // The program's allocation policy, as its main sets it.
+    ReturnLargeBuffersToTheSystem();
+    TakeIntFlag(argc, argv, "booth_sessions", g_sessions);
+    TakeIntFlag(argc, argv, "booth_warmup", g_warmup);
+    // Neither the user's preferences nor their data folder are touched.
+    setenv("XDG_CONFIG_HOME", (WorkDir() / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (WorkDir() / "data").c_str(), 1);
+    benchmark::Initialize(&argc, argv);
+    if (!MakeShots()) {
+        std::fprintf(stderr, "bench_booth: the camera pictures could not be made\n");
+        std::filesystem::remove_all(WorkDir());
+        return 1;
+    }
+
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "bench_booth needs a display: run it under xvfb-run -a -s \"-screen 0 1280x1024x24\".\n");
+        std::filesystem::remove_all(WorkDir());
+        return 2;
+    }
+    benchmark::RegisterBenchmark("booth/sessions", BoothSessions)->Unit(benchmark::kSecond)->Iterations(1);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    std::filesystem::remove_all(WorkDir());
+    return 0;
+}
