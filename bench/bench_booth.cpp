@@ -238,7 +238,7 @@ CalvexaWin* OpenMainWindow(sim::CameraId& body)
     frame->m_photoboothUseMouseToTrigger = 1;
     frame->m_photoboothFirstInterval = 1;
     frame->m_photoboothInterval = 1;
-    frame->m_photoboothOutput = PHOTOBOOTH_OUTPUT_PRINT;
+    frame->m_photoboothOutput = OUTPUT_PRINT_ONLY;
     frame->m_photoboothMsg = "Taking photo @imageNumber@ of @numberOfImages@ in @secsToNextPhoto@ secs";
     const wxFont font(wxFontInfo(24).Family(wxFONTFAMILY_SWISS));
     frame->m_photoboothAddCaptions = true;
