@@ -167,6 +167,7 @@ TEST_F(SequencesWindowTest, CardErrorStopsTheSeriesAndTheWindowSaysNothing)
     EXPECT_EQ(recorder.parents, (std::vector<wxWindow*>{dialog}));
     EXPECT_FALSE(dialog->m_schedule.Running());
     EXPECT_EQ(TimeLapseStatus().rfind("Sequence stopped, 0 shots taken", 0), 0u) << TimeLapseStatus();
+    EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "Error taking picture");
     Settle();
 }
 
