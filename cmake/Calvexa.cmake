@@ -19,11 +19,13 @@ function(calvexa_unity target)
   endif()
 endfunction()
 
-# calvexa_test(<name> [GUI] LIBS <libs>...): one GoogleTest program from every
-# .cpp in the current folder, registered with ctest. GUI tests need a display
-# (ctest runs under xvfb-run) and get the leak suppressions for GTK/GLib.
+# calvexa_test(<name> [GUI] [OWN_DISPLAY] LIBS <libs>...): one GoogleTest
+# program from every .cpp in the current folder, registered with ctest. GUI
+# tests need a display (ctest runs under xvfb-run) and get the leak
+# suppressions for GTK/GLib; OWN_DISPLAY runs the program on a virtual display
+# of its own (tools/own_display.sh), for windows that cover the whole screen.
 function(calvexa_test name)
-  cmake_parse_arguments(T "GUI" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;OWN_DISPLAY" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
   if(T_GUI)
@@ -36,7 +38,11 @@ function(calvexa_test name)
   # Test code is compiled without optimisation in every build: it is most of
   # the build's time, and the code it tests is compiled as the build says.
   target_compile_options(${name} PRIVATE -O0)
-  add_test(NAME ${name} COMMAND ${name})
+  if(T_OWN_DISPLAY)
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tools/own_display.sh $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set(env "CALVEXA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
   if(T_GUI)
     list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan_gui.supp:print_suppressions=0")

@@ -584,17 +584,15 @@ void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
                                                           : report.statusText;
         ReportAbandonedSequence(*this, reason);
     }
-    if (m_timeLapseDlg) {
-        // The time-lapse dialog answers the error itself; the status line
-        // still says that the shot did not happen, not "Taking picture...".
-        SetShotStatus(*this, report.statusText);
-        if (m_sequenceHooks->TimeLapseHWError(event))
-            return;
-    }
+    // The status line says that the shot did not happen, also when an open
+    // time-lapse dialog answers the error itself (it said "Taking
+    // picture..." for good).
+    SetShotStatus(*this, report.statusText);
+    if (m_sequenceHooks->TimeLapseHWError(event))
+        return;
 
     if (!report.boxText.empty())
         ReportError(report.boxText, wxOK | wxICON_ERROR, 0);
-    SetShotStatus(*this, report.statusText);
     m_liveViewHooks->ShotEnded(false);
 }
 

@@ -211,7 +211,8 @@ TEST_F(ShotsWindowTest, CaptureErrorsAtTheWindow)
                                                        "TimeLapseHWError " + std::to_string(c.code)}));
     }
 
-    // An open time-lapse dialog takes the error over: no box, no status.
+    // An open time-lapse dialog takes the error over: no box; the status line
+    // says the shot failed.
     sequences.timeLapseOpen = true;
     recorder.messages.clear();
     frame->SetTitleAndStatus("before", true);
@@ -220,7 +221,7 @@ TEST_F(ShotsWindowTest, CaptureErrorsAtTheWindow)
     event.SetInt(0x8D06);
     frame->GetEventHandler()->ProcessEvent(event);
     EXPECT_TRUE(recorder.messages.empty());
-    EXPECT_EQ(Status(), "before");
+    EXPECT_EQ(Status(), "Error taking picture");
     EXPECT_FALSE(frame->m_busy);
 }
 
