@@ -7,6 +7,7 @@ function(calvexa_area name)
   target_include_directories(calvexa_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_definitions(calvexa_${name} PRIVATE CALVEXA_VERSION="${PROJECT_VERSION}")
   target_link_libraries(calvexa_${name} PUBLIC ${A_DEPS} Threads::Threads)
+  calvexa_unity(calvexa_${name})
 endfunction()
 
 # calvexa_unity(<target>): compile the target's files a few to a unit (see
@@ -34,6 +35,11 @@ function(calvexa_test name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} calvexa_test_main GTest::gtest)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  if(CALVEXA_UNITY)
+    # A unit of a library holds several of its files, and so may call into
+    # areas the test program does not name: link them all.
+    target_link_libraries(${name} PRIVATE calvexa_all)
+  endif()
   calvexa_unity(${name})
   # Test code is compiled without optimisation in every build: it is most of
   # the build's time, and the code it tests is compiled as the build says.
