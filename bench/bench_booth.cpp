@@ -36,6 +36,7 @@
 #include "sdk/camera_sdk.h"
 #include "sdk/sim/sim.h"
 
+#include "bench_main_window.h"
 #include "jpeg_test_util.h"
 
 #include <benchmark/benchmark.h>
@@ -256,21 +257,6 @@ CalvexaWin* OpenMainWindow(sim::CameraId& body)
     return frame;
 }
 
-void CloseMainWindow(CalvexaWin* frame)
-{
-    if (frame->m_camera)
-        frame->m_camera->WaitForReleaseWorkers();
-    sim::WaitIdle();
-    CCamera* camera = frame->m_camera;
-    frame->m_camera = nullptr;
-    delete camera;
-    frame->Destroy();
-    for (int i = 0; i < 20; ++i)
-        wxTheApp->Yield(true);
-    EdsTerminateSDK();
-    sim::Reset();
-}
-
 void BoothSessions(benchmark::State& state)
 {
     BoothHook hook;
@@ -381,21 +367,6 @@ void BoothSessions(benchmark::State& state)
     state.counters["session_s"] = Median(sessionSeconds);
     state.counters["shots"] = shots;
     state.counters["pages"] = pages;
-}
-
-// Takes --name=N out of the arguments.
-void TakeIntFlag(int& argc, char** argv, const char* name, int& value)
-{
-    const std::string prefix = std::string("--") + name + "=";
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
-            value = std::max(1, std::atoi(argv[i] + prefix.size()));
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            return;
-        }
-    }
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "sdk/camera_sdk.h"
 #include "sdk/sim/sim.h"
 
+#include "bench_main_window.h"
 #include "jpeg_test_util.h"
 
 #include <benchmark/benchmark.h>
@@ -423,21 +424,6 @@ void MemoryFlat(benchmark::State& state)
     state.counters["rss_20_MB"] = after20;
     state.counters["rss_all_MB"] = afterAll;
     state.counters["growth"] = after20 > 0 ? afterAll / after20 - 1 : 0;
-}
-
-// Takes --name=N out of the arguments.
-void TakeIntFlag(int& argc, char** argv, const char* name, int& value)
-{
-    const std::string prefix = std::string("--") + name + "=";
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
-            value = std::max(1, std::atoi(argv[i] + prefix.size()));
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            return;
-        }
-    }
 }
 
 // Seconds tjbench takes for one full-size decode of the file (RGB, no file

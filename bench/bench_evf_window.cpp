@@ -23,6 +23,8 @@
 #include "review/bitmap_static.h"
 #include "sdk/sim/sim.h"
 
+#include "bench_main_window.h"
+
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -200,14 +202,7 @@ void BM_LiveViewWindow(benchmark::State& state)
         evf->Close(true);
         RunFor(300);
     }
-    CCamera* camera = frame->m_camera;
-    frame->m_camera = nullptr;
-    delete camera;
-    frame->Destroy();
-    for (int i = 0; i < 20; ++i)
-        wxTheApp->Yield(true);
-    EdsTerminateSDK();
-    sim::Reset();
+    CloseMainWindow(frame);
 }
 
 }  // namespace

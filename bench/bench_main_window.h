@@ -1,0 +1,46 @@
+// What the benchmarks that run the program's main window share.
+#pragma once
+
+#include "app/calvexa_win.h"
+#include "camera/camera.h"
+#include "sdk/camera_sdk.h"
+#include "sdk/sim/sim.h"
+
+#include <wx/app.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+// Takes --name=N (N at least 1) out of the arguments.
+inline void TakeIntFlag(int& argc, char** argv, const char* name, int& value)
+{
+    const std::string prefix = std::string("--") + name + "=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
+            value = std::max(1, std::atoi(argv[i] + prefix.size()));
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            return;
+        }
+    }
+}
+
+// Ends the camera session and the main window once the camera's workers are
+// done, and leaves the simulated camera as it was at start.
+inline void CloseMainWindow(CalvexaWin* frame)
+{
+    if (frame->m_camera)
+        frame->m_camera->WaitForReleaseWorkers();
+    sim::WaitIdle();
+    CCamera* camera = frame->m_camera;
+    frame->m_camera = nullptr;
+    delete camera;
+    frame->Destroy();
+    for (int i = 0; i < 20; ++i)
+        wxTheApp->Yield(true);
+    EdsTerminateSDK();
+    sim::Reset();
+}
