@@ -147,15 +147,6 @@ double PeakMB()
     return kb / 1024.0;
 }
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // Answers the boxes (Yes to the questions: the folder and the screens are
 // made as the operator would have them made), and runs `script` every 20 ms
 // inside the full-screen window's modal run until it answers true.

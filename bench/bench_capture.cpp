@@ -41,6 +41,7 @@
 
 #include "bench_main_window.h"
 #include "jpeg_test_util.h"
+#include "tjbench.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -133,15 +134,6 @@ double ResidentMB()
         std::fclose(f);
     }
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // CPU time of the calling thread so far.
@@ -426,28 +418,6 @@ void MemoryFlat(benchmark::State& state)
     state.counters["growth"] = after20 > 0 ? afterAll / after20 - 1 : 0;
 }
 
-// Seconds tjbench takes for one full-size decode of the file (RGB, no file
-// written), measured now for about a second; 0 when it cannot be run.
-double TjbenchFullSize(const std::string& path)
-{
-    const std::string command = "tjbench '" + path + "' -scale 1/1 -rgb -nowrite -benchtime 1 -warmup 0.3 2>/dev/null";
-    double seconds = 0;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char line[512];
-        while (std::fgets(line, sizeof line, pipe)) {
-            const char* at = std::strstr(line, "Decompress");
-            const char* rate = at ? std::strstr(at, "Frame rate:") : nullptr;
-            if (rate) {
-                const double fps = std::atof(rate + std::strlen("Frame rate:"));
-                if (fps > 0)
-                    seconds = 1.0 / fps;
-            }
-        }
-        ::pclose(pipe);
-    }
-    return seconds;
-}
-
 // The image preview window over the 24 MP picture just shot: A the window
 // opened from hidden (View image) until its first paint is done, B tjbench's
 // full-size decode of the same file, alternately; then shots with the window
@@ -471,7 +441,7 @@ void ImagePreview(benchmark::State& state)
         }
         state.SetIterationTime(seconds);
         opens.push_back(seconds * 1000);
-        const double tj = TjbenchFullSize(file);
+        const double tj = RunTjbench(file, 1, 1);
         if (tj > 0) {
             tjs.push_back(tj * 1000);
             ratios.push_back(seconds / tj);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // Takes --name=N (N at least 1) out of the arguments.
 inline void TakeIntFlag(int& argc, char** argv, const char* name, int& value)
@@ -26,6 +27,17 @@ inline void TakeIntFlag(int& argc, char** argv, const char* name, int& value)
             return;
         }
     }
+}
+
+// The middle value (the mean of the two middle ones for an even count); 0
+// for none.
+inline double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // Ends the camera session and the main window once the camera's workers are
