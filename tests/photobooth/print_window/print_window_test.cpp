@@ -121,6 +121,19 @@ protected:
         }
     }
 
+    // The page the print worker composes next, taken from the slot; none when
+    // it does not come.
+    std::unique_ptr<PrintedPage> WaitForComposedPage()
+    {
+        std::unique_ptr<PrintedPage> page;
+        RunEventsUntil([&] {
+            if (!page)
+                page = g_photoboothPrintSlot.Take();
+            return page != nullptr;
+        });
+        return page;
+    }
+
     void TearDown() override
     {
         if (window) {
@@ -270,12 +283,8 @@ TEST_F(PrintFromWindow, ProfileAppliedWhileComposingLeavesThePageToItsOwnSetting
     EXPECT_EQ(window->m_screenPath, dir + "/new/ready.jpg");
     EXPECT_FALSE(window->m_evfOn);
 
-    std::unique_ptr<PrintedPage> page;
-    ASSERT_TRUE(RunEventsUntil([&] {
-        if (!page)
-            page = g_photoboothPrintSlot.Take();
-        return page != nullptr;
-    }));
+    const std::unique_ptr<PrintedPage> page = WaitForComposedPage();
+    ASSERT_TRUE(page);
     EXPECT_EQ(page->page.GetRed(0, 0), 255);
     EXPECT_EQ(page->page.GetBlue(0, 0), 0);
 }
@@ -310,12 +319,8 @@ TEST_F(PrintFromWindow, AFolderWrittenFromHomeGivesThePageItsBackgroundAndTheLiv
 
     frame->m_photoboothOutput = OUTPUT_PRINT_ONLY;
     frame->PrintPhotoBoothImages();
-    std::unique_ptr<PrintedPage> page;
-    ASSERT_TRUE(RunEventsUntil([&] {
-        if (!page)
-            page = g_photoboothPrintSlot.Take();
-        return page != nullptr;
-    }));
+    const std::unique_ptr<PrintedPage> page = WaitForComposedPage();
+    ASSERT_TRUE(page);
     EXPECT_EQ(page->page.GetRed(0, 0), 255);
     EXPECT_EQ(page->page.GetGreen(0, 0), 0);
 }
