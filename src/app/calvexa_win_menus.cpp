@@ -1,10 +1,8 @@
 // The main window's menu bar. Each row is one item in menu order; the
 // handlers are bound in the event table (calvexa_win_events.cpp).
 #include "app/calvexa_win.h"
-#include "app/menu_labels.h"
 
 #include <wx/menu.h>
-#include <wx/utils.h>
 
 namespace {
 
@@ -105,15 +103,6 @@ wxString Translated(const char* text)
 }
 
 template <size_t N>
-void AppendLabels(const MenuRow (&rows)[N], std::vector<wxString>& labels)
-{
-    for (const MenuRow& row : rows) {
-        if (row.kind != wxITEM_SEPARATOR)
-            labels.push_back(wxStripMenuCodes(wxString::FromUTF8(row.label)));
-    }
-}
-
-template <size_t N>
 wxMenu* BuildMenu(const MenuRow (&rows)[N])
 {
     wxMenu* menu = new wxMenu;
@@ -127,15 +116,6 @@ wxMenu* BuildMenu(const MenuRow (&rows)[N])
 }
 
 }  // namespace
-
-std::vector<wxString> MainMenuCommandLabels()
-{
-    std::vector<wxString> labels;
-    AppendLabels(kFileMenu, labels);
-    AppendLabels(kCameraMenu, labels);
-    AppendLabels(kViewMenu, labels);
-    return labels;
-}
 
 void CalvexaWin::CreateMenuBar()
 {

@@ -1,0 +1,255 @@
+// The help book and the running program name the same commands: every menu
+// command and every label of the photobooth settings dialog is named in bold
+// in the book, and every name the book sets in bold is one that the program
+// shows (a menu command, or a label or title of one of its windows).
+#include "main_window_fixture.h"
+
+#include "app/main_window_rules.h"
+#include "app/preferences_dlg.h"
+#include "common/sim_window.h"
+#include "liveview/evf_movie_rules.h"
+#include "liveview/focus_stacking_dlg.h"
+#include "photobooth_settings/greenscreen_settings_dlg.h"
+#include "photobooth_settings/photobooth_settings_dlg.h"
+#include "sequences/time_lapse_dlg.h"
+#include "touchscreen/touchscreen_settings_dlg.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/ctrlsub.h>
+#include <wx/ffile.h>
+#include <wx/menu.h>
+#include <wx/pickerbase.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/tglbtn.h>
+#include <wx/tokenzr.h>
+
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+namespace {
+
+using Names = std::set<wxString>;
+
+// A label as the book would name it: one space for each run of blanks, and
+// without the colon that ends a field's label ("Rows:" is named "Rows").
+wxString AsNamed(wxString text)
+{
+    text.Replace("\n", " ");
+    text.Replace("\t", " ");
+    while (text.Replace("  ", " ")) {
+    }
+    text.Trim().Trim(false);
+    if (text.EndsWith(":"))
+        text.RemoveLast().Trim();
+    return text;
+}
+
+wxFileName HelpFolder()
+{
+    wxFileName folder(wxString(wxGetenv("CALVEXA_TEST_DATA")), "");
+    folder.RemoveLastDir();
+    folder.RemoveLastDir();
+    folder.AppendDir("docs");
+    folder.AppendDir("help");
+    return folder;
+}
+
+wxString ReadFile(const wxFileName& path)
+{
+    wxFFile file(path.GetFullPath(), "rb");
+    wxString text;
+    if (file.IsOpened())
+        file.ReadAll(&text, wxConvUTF8);
+    return text;
+}
+
+// Every name set in bold on a page the book lists, with the page it is on.
+std::map<wxString, wxString> BoldNamesOfTheBook()
+{
+    wxFileName project = HelpFolder();
+    project.SetFullName("calvexa.hhp");
+    const wxString hhp = ReadFile(project);
+    EXPECT_TRUE(hhp.Contains("[FILES]")) << project.GetFullPath();
+    std::map<wxString, wxString> names;
+    wxStringTokenizer lines(hhp.AfterFirst('[').AfterFirst('[').AfterFirst(']'), "\r\n", wxTOKEN_STRTOK);
+    const std::regex bold("<b>([^<]*)</b>");
+    while (lines.HasMoreTokens()) {
+        wxFileName page = HelpFolder();
+        page.SetFullName(lines.GetNextToken().Trim().Trim(false));
+        const std::string html = ReadFile(page).utf8_string();
+        EXPECT_FALSE(html.empty()) << page.GetFullPath() << " is listed but empty or missing";
+        for (std::sregex_iterator it(html.begin(), html.end(), bold), end; it != end; ++it) {
+            wxString name = wxString::FromUTF8((*it)[1].str());
+            name.Replace("&lt;", "<");
+            name.Replace("&gt;", ">");
+            name.Replace("&amp;", "&");
+            names.emplace(AsNamed(name), page.GetFullName());
+        }
+    }
+    return names;
+}
+
+// The labels of a window and of every control in it: texts, check boxes,
+// buttons, group boxes and the entries of lists. A picker's button shows its
+// value, not a label; titles of top-level windows are added by the caller.
+void AddLabels(wxWindow* window, Names& labels)
+{
+    if (dynamic_cast<wxPickerBase*>(window))
+        return;
+    if (dynamic_cast<wxStaticText*>(window) || dynamic_cast<wxButton*>(window) ||
+        dynamic_cast<wxCheckBox*>(window) || dynamic_cast<wxRadioButton*>(window) ||
+        dynamic_cast<wxStaticBox*>(window) || dynamic_cast<wxToggleButton*>(window))
+        labels.insert(AsNamed(static_cast<wxControl*>(window)->GetLabelText()));
+    if (auto* list = dynamic_cast<wxItemContainerImmutable*>(window)) {
+        for (unsigned i = 0; i < list->GetCount(); ++i)
+            labels.insert(AsNamed(list->GetString(i)));
+    }
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel())
+            labels.insert(AsNamed(child->GetLabel()));
+        AddLabels(child, labels);
+    }
+}
+
+void AddMenuLabels(const wxMenu& menu, Names& labels)
+{
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->IsSeparator())
+            continue;
+        labels.insert(AsNamed(item->GetItemLabelText()));
+        if (item->GetSubMenu())
+            AddMenuLabels(*item->GetSubMenu(), labels);
+    }
+}
+
+Names MenuCommands(wxFrame& frame)
+{
+    Names commands;
+    const wxMenuBar* bar = frame.GetMenuBar();
+    for (size_t i = 0; bar && i < bar->GetMenuCount(); ++i)
+        AddMenuLabels(*bar->GetMenu(i), commands);
+    return commands;
+}
+
+// The dialog's own buttons that every dialog has, or that a neighbouring
+// label names; the book need not describe them.
+const Names kUndescribedSettingsLabels = {
+    "OK", "Cancel",
+    // The colour button beside the countdown text's "Color" patch.
+    "...",
+};
+
+class HelpBook : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ASSERT_NE(wxGetenv("CALVEXA_TEST_DATA"), nullptr) << "ctest sets CALVEXA_TEST_DATA";
+        book = BoldNamesOfTheBook();
+        ASSERT_FALSE(book.empty());
+    }
+    void TearDown() override
+    {
+        simwindow::Close(frame);
+        recorder.Unregister();
+    }
+
+    // The labels and the title of a dialog made over the main window.
+    template <class Dialog>
+    Names DialogLabels(const std::function<void(Dialog&)>& create)
+    {
+        Dialog* dialog = new Dialog;
+        create(*dialog);
+        Names labels;
+        labels.insert(AsNamed(dialog->GetTitle()));
+        AddLabels(dialog, labels);
+        delete dialog;
+        return labels;
+    }
+
+    Names SettingsDialogLabels()
+    {
+        return DialogLabels<CPhotoboothSettingsDlg>([this](CPhotoboothSettingsDlg& d) { d.Create(frame); });
+    }
+
+    std::map<wxString, wxString> book;
+};
+
+TEST_F(HelpBook, DescribesEveryMenuCommand)
+{
+    const Names commands = MenuCommands(*frame);
+    ASSERT_GT(commands.size(), 30u);
+    for (const wxString& command : commands)
+        EXPECT_EQ(book.count(command), 1u) << "the menu command \"" << command
+                                           << "\" is not named in bold on any page of the help book";
+}
+
+TEST_F(HelpBook, DescribesEveryLabelOfThePhotoboothSettingsDialog)
+{
+    Names labels = SettingsDialogLabels();
+    labels.erase("Photobooth Settings");  // the title: the book names the menu command
+    ASSERT_GT(labels.size(), 30u);
+    for (const wxString& label : labels) {
+        if (label.empty() || kUndescribedSettingsLabels.count(label))
+            continue;
+        EXPECT_EQ(book.count(label), 1u) << "the photobooth settings label \"" << label
+                                         << "\" is not named in bold on any page of the help book";
+    }
+}
+
+TEST_F(HelpBook, NamesInBoldOnlyWhatTheProgramShows)
+{
+    // A connected camera: the live view window and its menu show everything.
+    sim::Reset();
+    sim::SetDeterministic(true);
+    sim::AttachCamera("Canon EOS 5D Mark III");
+    EdsInitializeSDK();
+    simwindow::ConnectCamera(frame);
+    simwindow::Settle(200);
+    ASSERT_NE(frame->m_camera, nullptr);
+
+    Names shown = MenuCommands(*frame);
+    // The Camera menu's first command reads after the connection.
+    for (bool connected : {false, true})
+        shown.insert(AsNamed(ConnectMenuLabel(connected)));
+    // The main window, with its live view and View Image windows.
+    AddLabels(frame, shown);
+    EvfMenuInput everything;
+    everything.camera = true;
+    everything.afAccepted = true;
+    for (const EvfMenuItem& item : EvfContextMenuItems(everything, *frame->m_camera))
+        shown.insert(AsNamed(item.label));
+
+    const wxPoint pos = wxDefaultPosition;
+    const wxSize size(400, 300);
+    const long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER;
+    const std::vector<Names> dialogs = {
+        SettingsDialogLabels(),
+        DialogLabels<CPreferencesDlg>([&](CPreferencesDlg& d) {
+            d.CopyFrom(*frame);
+            d.Create(frame, ID_CPREFERENCESDLG, "Calvexa Preferences", pos, size, style);
+        }),
+        DialogLabels<CTimeLapseDlg>([&](CTimeLapseDlg& d) { d.Create(frame); }),
+        DialogLabels<CGreenscreenSettingsDlg>([&](CGreenscreenSettingsDlg& d) { d.Create(frame); }),
+        DialogLabels<CTouchscreenSettingsDlg>([&](CTouchscreenSettingsDlg& d) {
+            d.Create(frame, ID_CTOUCHSCREENSETTINGSDLG, "Touchscreen Settings", pos, size, style);
+        }),
+        DialogLabels<FocusStackingDialog>([&](FocusStackingDialog& d) {
+            d.Create(frame, wxID_ANY, "Focus Stacking", pos, size, style);
+        }),
+    };
+    for (const Names& labels : dialogs)
+        shown.insert(labels.begin(), labels.end());
+
+    for (const auto& [name, page] : book)
+        EXPECT_EQ(shown.count(name), 1u) << page << " names \"" << name
+                                         << "\" in bold, but no menu or window of the program shows it";
+}
+
+}  // namespace
