@@ -5,6 +5,7 @@
 #include "photobooth_settings/captions_dlg.h"
 #include "photobooth_settings/colour_swatch.h"
 #include "photobooth_settings/output_settings_dlg.h"
+#include "photobooth_settings/page_wheel.h"
 #include "photobooth_settings/photobooth_profiles_dlg.h"
 #include "photobooth_settings/settings_dialog_rules.h"
 
@@ -401,6 +402,9 @@ void CPhotoboothSettingsDlg::CreateControls()
     buttons->AddButton(new wxButton(this, wxID_OK, _("&OK")));
     buttons->AddButton(new wxButton(this, wxID_CANCEL, _("&Cancel")));
     buttons->Realize();
+
+    // Scrolling down the page over a list or a number must not change it.
+    ScrollPageByWheel(page);
 }
 
 void CPhotoboothSettingsDlg::CopySettingsToWindow()

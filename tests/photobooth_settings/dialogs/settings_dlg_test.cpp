@@ -519,3 +519,100 @@ TEST_F(SettingsDialog, FontButtonStaysOneLineHighForALargeCountdownFont)
               }),
               wxID_CANCEL);
 }
+
+namespace {
+
+// One notch of the wheel as the toolkit reports it over `control`: a positive
+// count turns it towards the user, down the page.
+bool TurnWheel(wxWindow* control, int notches)
+{
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.SetEventObject(control);
+    wheel.SetId(control->GetId());
+    wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+    wheel.m_wheelRotation = -120 * notches;
+    wheel.m_wheelDelta = 120;
+    wheel.m_linesPerAction = 3;
+    // Handled here, the event does not go on to the control's own handling,
+    // which would turn the list or the number.
+    return control->GetEventHandler()->ProcessEvent(wheel);
+}
+
+int PageTop(const wxScrolledWindow* page)
+{
+    int x = 0;
+    int y = 0;
+    page->GetViewStart(&x, &y);
+    return y;
+}
+
+}  // namespace
+
+// On a display too low for the whole dialog, the wheel over a list, a number
+// or a box scrolls the page and leaves the control alone; a control the user
+// clicked (a list: whose entry the user picked) takes the wheel itself until
+// it loses the focus or the user clicks beside the controls.
+TEST_F(SettingsDialog, WheelScrollsThePageUnlessTheControlWasClicked)
+{
+    const auto savedArea = g_dialogDisplayArea;
+    g_dialogDisplayArea = [](const wxWindow*) { return wxRect(0, 0, 1024, 480); };
+    using Step = std::function<void(wxWindow* control, wxWindow* page)>;
+    const auto send = [](wxWindow* target, wxEvent& event) {
+        event.SetEventObject(target);
+        event.SetId(target->GetId());
+        target->GetEventHandler()->ProcessEvent(event);
+    };
+    const Step clickControl = [send](wxWindow* control, wxWindow*) {
+        wxMouseEvent click(wxEVT_LEFT_DOWN);
+        send(control, click);
+    };
+    const Step pickEntry = [send](wxWindow* control, wxWindow*) {
+        wxCommandEvent pick(wxEVT_CHOICE);
+        send(control, pick);
+    };
+    const Step loseFocus = [send](wxWindow* control, wxWindow*) {
+        wxFocusEvent leave(wxEVT_KILL_FOCUS);
+        send(control, leave);
+    };
+    const Step clickPage = [send](wxWindow*, wxWindow* page) {
+        wxMouseEvent click(wxEVT_LEFT_DOWN);
+        send(page, click);
+    };
+    const struct {
+        int id;
+        const Step* take;
+        const Step* giveBack;
+    } rows[] = {
+        {ID_START_CHOICE, &pickEntry, &clickPage},
+        {ID_PHOTOBOOTH_OUTPUT_CHOICE, &clickControl, &loseFocus},
+        {ID_COPIES_SPIN, &clickControl, &loseFocus},
+        {ID_NUMBER_OF_IMAGES_SPIN, &clickControl, &clickPage},
+        {ID_BW_CHECKBOX, &clickControl, &loseFocus},
+    };
+    Run([&rows](wxDialog* d) {
+        wxScrolledWindow* page = static_cast<CPhotoboothSettingsDlg*>(d)->m_settingsPage;
+        ASSERT_GT(page->GetVirtualSize().y, page->GetClientSize().y) << "the page must scroll";
+        for (const auto& row : rows) {
+            SCOPED_TRACE(::testing::Message() << "control " << row.id);
+            wxWindow* control = d->FindWindow(row.id);
+            ASSERT_NE(control, nullptr);
+            page->Scroll(0, 0);
+
+            EXPECT_TRUE(TurnWheel(control, 1));
+            const int scrolled = PageTop(page);
+            EXPECT_GT(scrolled, 0);
+            EXPECT_TRUE(TurnWheel(control, -1));
+            EXPECT_EQ(PageTop(page), 0);
+
+            (*row.take)(control, page);
+            EXPECT_FALSE(TurnWheel(control, 1)) << "a clicked control takes the wheel";
+            EXPECT_EQ(PageTop(page), 0);
+
+            (*row.giveBack)(control, page);
+            EXPECT_TRUE(TurnWheel(control, 1));
+            EXPECT_EQ(PageTop(page), scrolled);
+        }
+        Click(d, wxID_CANCEL);
+    });
+    g_dialogDisplayArea = savedArea;
+}
