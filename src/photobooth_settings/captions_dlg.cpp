@@ -155,9 +155,8 @@ void CCaptionsDlg::CreateGroup(wxSizer* column, int caption)
     g.swatch = new wxStaticText(this, first ? ID_CAPTION1_COLOR_SWATCH : ID_CAPTION2_COLOR_SWATCH,
                                 _("Color"));
     fontRow->Add(g.swatch, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    fontRow->Add(new wxButton(this, first ? ID_CAPTION1_COLOR_BUTTON : ID_CAPTION2_COLOR_BUTTON,
-                              _("..."), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
-                 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    fontRow->Add(NewColourButton(this, first ? ID_CAPTION1_COLOR_BUTTON : ID_CAPTION2_COLOR_BUTTON), 0,
+                 wxALIGN_CENTER_VERTICAL | wxALL, 5);
     g.centerBox = new wxCheckBox(this, first ? ID_CAPTION1_CENTER_CHECKBOX : ID_CAPTION2_CENTER_CHECKBOX,
                                  _("Center justify"));
     g.centerBox->SetValue(false);

@@ -1,7 +1,13 @@
 #include "photobooth_settings/colour_swatch.h"
 
+#include <wx/button.h>
 #include <wx/colordlg.h>
 #include <wx/stattext.h>
+
+wxButton* NewColourButton(wxWindow* parent, wxWindowID id)
+{
+    return new wxButton(parent, id, _("..."));
+}
 
 void PaintSwatch(wxStaticText* swatch, const wxColour& colour)
 {

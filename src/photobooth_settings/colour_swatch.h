@@ -3,9 +3,15 @@
 #pragma once
 
 #include <wx/colour.h>
+#include <wx/defs.h>
 
+class wxButton;
 class wxStaticText;
 class wxWindow;
+
+// The "..." button beside a swatch, at the toolkit's normal button size: fitted
+// to its three dots it would be too small to hit.
+wxButton* NewColourButton(wxWindow* parent, wxWindowID id);
 
 // Background and text in the colour, so the swatch shows as a plain patch;
 // a colour that is not set gives the swatch its default look.

@@ -269,9 +269,7 @@ void CPhotoboothSettingsDlg::CreateControls()
     fontRow->Add(m_msgFontPicker, 2, centred, 5);
     m_msgColourSwatch = new wxStaticText(page, wxID_STATIC, _("Color"));
     fontRow->Add(m_msgColourSwatch, 0, centred, 5);
-    fontRow->Add(new wxButton(page, ID_FONT_COLOR_BROWSE_BUTTON, _("..."), wxDefaultPosition,
-                              wxDefaultSize, wxBU_EXACTFIT),
-                 0, centred, 5);
+    fontRow->Add(NewColourButton(page, ID_FONT_COLOR_BROWSE_BUTTON), 0, centred, 5);
     fontRow->AddStretchSpacer(1);
 
     wxBoxSizer* liveRow = new wxBoxSizer(wxHORIZONTAL);

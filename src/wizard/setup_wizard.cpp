@@ -51,21 +51,33 @@ bool PhotoboothSetupWizard::Create(wxWindow* parent, wxWindowID id, const wxPoin
     return true;
 }
 
-void PhotoboothSetupWizard::Init() {}
+void PhotoboothSetupWizard::Init()
+{
+    m_printerPage = nullptr;
+    m_folderPage = nullptr;
+    m_optionsPage = nullptr;
+}
 
 void PhotoboothSetupWizard::CreateControls()
 {
-    GetPageAreaSizer()->Add(new SetupWizardPrinterPage(this));
-    GetPageAreaSizer()->Add(new PhotoboothImagesFolderPage(this));
-    GetPageAreaSizer()->Add(new SetupWizardOptionsPage(this));
+    // One page of each: a second, hidden copy would still be in the
+    // accessibility tree with its own fields, where a screen reader or a
+    // test tool would type into it.
+    m_printerPage = new SetupWizardPrinterPage(this);
+    m_folderPage = new PhotoboothImagesFolderPage(this);
+    m_optionsPage = new SetupWizardOptionsPage(this);
+    m_printerPage->m_nextPage = m_folderPage;
+    m_folderPage->m_prevPage = m_printerPage;
+    m_folderPage->m_nextPage = m_optionsPage;
+    m_optionsPage->m_prevPage = m_folderPage;
+    for (wxWizardPage* page : {static_cast<wxWizardPage*>(m_printerPage), static_cast<wxWizardPage*>(m_folderPage),
+                               static_cast<wxWizardPage*>(m_optionsPage)})
+        GetPageAreaSizer()->Add(page);
 }
 
 bool PhotoboothSetupWizard::Run()
 {
-    for (wxWindow* child : GetChildren())
-        if (auto* page = wxDynamicCast(child, wxWizardPage))
-            return RunWizard(page);
-    return false;
+    return m_printerPage && RunWizard(m_printerPage);
 }
 
 wxBitmap PhotoboothSetupWizard::GetBitmapResource(const wxString&)
@@ -123,8 +135,8 @@ void SetupWizardPrinterPage::CreateControls()
     sizer->Add(info, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     sizer->Add(Text(this,
                     _("If the printer settings above are not correct press the 'Cancel' button to "
-                      "exit this wizard and change the default printer settings using System "
-                      "Preferences."),
+                      "exit this wizard and change them with Printer Setup... and Page Setup... in "
+                      "the File menu, or add the printer in the desktop's printer settings."),
                     400),
                0, wxALL, 5);
     sizer->Add(Text(this, _("Select the print layout you wish to use:")), 0, wxALL, 5);
@@ -223,7 +235,7 @@ void PhotoboothImagesFolderPage::CreateControls()
                     500),
                0, wxALL, 5);
     sizer->Add(Text(this,
-                    _("Logos can be added by editing the backgrond.jpg layout image. This is the "
+                    _("Logos can be added by editing the background.jpg layout image. This is the "
                       "same size in pixels as the printed output and is placed on the page before "
                       "the photos, captions and overlays."),
                     500),

@@ -13,6 +13,9 @@ constexpr char kWizardBoxCaption[] = "Calvexa for Mac";
 
 class wxCheckBox;
 class wxRadioButton;
+class SetupWizardPrinterPage;
+class PhotoboothImagesFolderPage;
+class SetupWizardOptionsPage;
 
 class PhotoboothSetupWizard : public wxWizard {
     wxDECLARE_DYNAMIC_CLASS(PhotoboothSetupWizard);
@@ -24,9 +27,10 @@ public:
                           const wxPoint& pos = wxDefaultPosition);
     bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition);
     void Init();
-    // Sizing pages, one of each class, never shown.
+    // The three pages, each made once and chained printer, folder, options;
+    // the page area takes the size of the largest.
     void CreateControls();
-    // Runs from the first page child; false when there is none.
+    // Runs from the printer page; true on Finish.
     bool Run();
     wxString GetLabel() const override { return m_label; }
     wxBitmap GetBitmapResource(const wxString& name);
@@ -34,6 +38,10 @@ public:
     static bool ShowToolTips() { return true; }
 
     wxString m_label;
+    // Owned by the wizard as its child windows.
+    SetupWizardPrinterPage* m_printerPage;
+    PhotoboothImagesFolderPage* m_folderPage;
+    SetupWizardOptionsPage* m_optionsPage;
 };
 
 class SetupWizardPrinterPage : public wxWizardPage {

@@ -13,7 +13,6 @@
 #include <wx/stdpaths.h>
 
 #include <wx/msgdlg.h>
-#include <wx/sizer.h>
 #include <wx/utils.h>
 
 #include <ctime>
@@ -38,18 +37,13 @@ void CalvexaWin::OnPhotoboothSetupWizardMenuitemClick(wxCommandEvent& /*event*/)
     }
     const PageGeometry page = PageGeometryForPrintData(g_printData);
     auto* wizard = new PhotoboothSetupWizard(this, 10292, wxDefaultPosition);
-    auto* printerPage = new SetupWizardPrinterPage(wizard);
-    auto* folderPage = new PhotoboothImagesFolderPage(wizard);
-    auto* optionsPage = new SetupWizardOptionsPage(wizard);
-    printerPage->m_nextPage = folderPage;
-    folderPage->m_prevPage = printerPage;
-    folderPage->m_nextPage = optionsPage;
-    optionsPage->m_prevPage = folderPage;
+    SetupWizardPrinterPage* printerPage = wizard->m_printerPage;
+    PhotoboothImagesFolderPage* folderPage = wizard->m_folderPage;
+    SetupWizardOptionsPage* optionsPage = wizard->m_optionsPage;
     printerPage->m_pageInfo = PageInfoText(page);
     folderPage->m_parentFolder = PhotoboothFoldersParent(wxGetHomeDir());
-    wizard->GetPageAreaSizer()->Add(printerPage);
 
-    if (wizard->RunWizard(printerPage)) {
+    if (wizard->Run()) {
         WizardAnswers answers;
         answers.presetLayout = printerPage->ChosenPreset();
         answers.folderName = folderPage->m_folderName;
@@ -78,9 +72,9 @@ void CalvexaWin::OnPhotoboothSetupWizardMenuitemClick(wxCommandEvent& /*event*/)
         // or a power cut before exit would lose the new folder and settings.
         if (done)
             SavePreferences();
-        // The same box as the command's other two, the report of a setup
-        // that worked included.
-        wxMessageBox(message, kWizardBoxCaption, wxOK | wxICON_ERROR, nullptr);
+        // A setup that worked is news, not an error; its report may carry
+        // notes about screens that could not be made.
+        wxMessageBox(message, kWizardBoxCaption, wxOK | (done ? wxICON_INFORMATION : wxICON_ERROR), nullptr);
     }
     wizard->Destroy();
 }

@@ -16,6 +16,12 @@ wxString FolderNameProblem(const wxString& name)
 {
     if (name.empty())
         return _("Please enter the name of folder");
+    // A name of blanks only looks like no name in every file manager.
+    bool blank = true;
+    for (wxUniChar c : name)
+        blank = blank && (c == ' ' || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200B));
+    if (blank)
+        return _("A folder name cannot consist of spaces only. Please enter another name.");
     if (name == "." || name == "..")
         return _("\".\" and \"..\" cannot be used as a folder name. Please enter another name.");
     if (name.Contains("/"))

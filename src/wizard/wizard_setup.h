@@ -29,12 +29,13 @@ struct WizardAnswers {
 constexpr size_t kWizardFolderNameMaxBytes = 255 - 10;
 
 // Why the wizard refuses a name for the new folder, in words for the user;
-// empty when it accepts it. Refused: an empty name; one that leaves its
+// empty when it accepts it. Refused: an empty name or one of spaces only
+// (also no-break and other wide spaces); one that leaves its
 // parent or is no single folder name ("/" in it, "." or ".."); control
 // characters; "$" and a leading "~", which the photobooth would expand as a
 // variable or home folder and so look for another folder than the one the
-// wizard made; more than kWizardFolderNameMaxBytes bytes. Spaces and "%" are
-// ordinary characters.
+// wizard made; more than kWizardFolderNameMaxBytes bytes. Spaces beside other
+// characters and "%" are ordinary characters.
 wxString FolderNameProblem(const wxString& name);
 
 // FolderNameProblem has nothing to say.

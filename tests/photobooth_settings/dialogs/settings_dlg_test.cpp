@@ -1,6 +1,7 @@
 // The photobooth settings dialog: its enable rules, the values it carries
 // without a control, its sub-dialogs, and loading and saving profile files.
 #include "modal_script.h"
+#include "photobooth_settings/captions_dlg.h"
 #include "photobooth_settings/output_settings_dlg.h"
 #include "photobooth_settings/photobooth_settings_dlg.h"
 #include "photobooth_settings/profile_file.h"
@@ -615,4 +616,32 @@ TEST_F(SettingsDialog, WheelScrollsThePageUnlessTheControlWasClicked)
         Click(d, wxID_CANCEL);
     });
     g_dialogDisplayArea = savedArea;
+}
+
+// The "..." buttons that choose the countdown text's and the captions' colours
+// are as large as the toolkit's other buttons, not fitted to their three dots.
+TEST_F(SettingsDialog, ColourButtonsHaveTheNormalButtonSize)
+{
+    const wxSize normal = wxButton::GetDefaultSize();
+    const auto expectNormal = [normal](wxWindow* dialog, int id) {
+        SCOPED_TRACE(::testing::Message() << "button " << id);
+        wxButton* button = Control<wxButton>(dialog, id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_GE(button->GetSize().x, normal.x);
+        EXPECT_GE(button->GetSize().y, normal.y);
+    };
+    int captionDialogs = 0;
+    Run([&](wxDialog* d) {
+        expectNormal(d, ID_FONT_COLOR_BROWSE_BUTTON);
+        script.steps.push_back([&](wxDialog* captions) {
+            ++captionDialogs;
+            expectNormal(captions, ID_CAPTION1_COLOR_BUTTON);
+            expectNormal(captions, ID_CAPTION2_COLOR_BUTTON);
+            Click(captions, wxID_CANCEL);
+        });
+        Tick(d, ID_CAPTIONS_CHECKBOX, true);
+        Click(d, ID_CAPTION_SETTINGS_BUTTON);
+        Click(d, wxID_CANCEL);
+    });
+    EXPECT_EQ(captionDialogs, 1);
 }

@@ -34,13 +34,16 @@ TEST(WizardFolderName, UsableNames)
     const wxString accented(wxUniChar(0xE9), kWizardFolderNameMaxBytes / 2 + 1);
     const Row rows[] = {
         {"Party", ""},
-        {"  ", ""},
         {"50%", ""},
         {"a b", ""},
         {"...", ""},
         {"a~", ""},
         {longest, ""},
         {"", "Please enter the name of folder"},
+        {" ", "spaces only"},
+        {"   ", "spaces only"},
+        {wxString(wxUniChar(0xA0)) + " ", "spaces only"},
+        {" a ", ""},
         {".", "\".\" and \"..\" cannot be used"},
         {"..", "\".\" and \"..\" cannot be used"},
         {"a/b", "cannot contain \"/\""},

@@ -13,32 +13,58 @@
 #include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <set>
+#include <string>
 
 namespace {
 
+// Every window of `window`'s tree, itself included, that is a T.
+template <class T>
+std::vector<T*> WindowsOf(wxWindow* window)
+{
+    std::vector<T*> found;
+    if (T* match = dynamic_cast<T*>(window))
+        found.push_back(match);
+    for (wxWindow* child : window->GetChildren()) {
+        const std::vector<T*> inner = WindowsOf<T>(child);
+        found.insert(found.end(), inner.begin(), inner.end());
+    }
+    return found;
+}
+
 // Answers message boxes with `answer`; cancels the wizard, or finishes it
-// with `folderName` typed on the folder page when one is given.
+// with `folderName` typed on the folder page when one is given. Notes the
+// wizard's pages and text fields as it opens.
 class Answers : public wxModalDialogHook {
 public:
     std::vector<wxString> messages;
+    std::vector<wxString> captions;
     std::vector<long> styles;
     int answer = wxID_OK;
     int wizards = 0;
     wxString folderName;
+    std::vector<std::string> pageClasses;
+    size_t textFields = 0;
 
 protected:
     int Enter(wxDialog* dialog) override
     {
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
             messages.push_back(box->GetMessage());
+            captions.push_back(box->GetTitle());
             styles.push_back(box->GetMessageDialogStyle());
             return answer;
         }
         if (auto* wizard = wxDynamicCast(dialog, wxWizard)) {
             ++wizards;
+            pageClasses.clear();
+            for (wxWizardPage* page : WindowsOf<wxWizardPage>(wizard))
+                pageClasses.push_back(wxString(page->GetClassInfo()->GetClassName()).utf8_string());
+            textFields = WindowsOf<wxTextCtrl>(wizard).size();
             if (folderName.empty())
                 return wxID_CANCEL;
             static_cast<PhotoboothImagesFolderPage*>(wizard->GetCurrentPage()->GetNext())->m_folderName =
@@ -59,7 +85,7 @@ protected:
         wxRemoveFile(parent);
         wxFileName::Mkdir(parent);
         wizard = new PhotoboothSetupWizard(nullptr, 10292);
-        page = new PhotoboothImagesFolderPage(wizard);
+        page = wizard->m_folderPage;
         page->m_parentFolder = parent;
         page->TransferDataToWindow();  // as when the wizard shows the page
     }
@@ -124,6 +150,28 @@ TEST_F(WizardWindow, TakenNameOffersTheFreeOne)
     EXPECT_EQ(page->m_folderName, "Party");
 }
 
+// What the pages tell the operator: the file to edit for logos, and where a
+// Linux desktop changes the printer.
+TEST_F(WizardWindow, PagesNameTheRightFileAndTheLinuxPrinterSettings)
+{
+    wxString texts;
+    for (wxStaticText* text : WindowsOf<wxStaticText>(wizard))
+        texts += text->GetLabel() + "\n";
+    texts.Replace("\n", " ");
+    const struct {
+        const char* said;
+        bool expected;
+    } rows[] = {
+        {"editing the background.jpg layout image", true},
+        {"backgrond", false},
+        {"System Preferences", false},
+        {"Printer Setup... and Page Setup... in the File menu", true},
+        {"the desktop's printer settings", true},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(texts.Contains(row.said), row.expected) << row.said << " in: " << texts;
+}
+
 // The main window's menu command, with a simulated camera behind the window.
 class WizardCommand : public ::testing::Test {
 protected:
@@ -158,6 +206,18 @@ protected:
     CalvexaWin* frame = nullptr;
 };
 
+// Each page exists once: a hidden copy would be in the accessibility tree
+// with its own text field, where assistive tools would type.
+TEST_F(WizardCommand, EachPageExistsOnce)
+{
+    RunCommand();
+    ASSERT_EQ(answers.wizards, 1);
+    const std::multiset<std::string> pages(answers.pageClasses.begin(), answers.pageClasses.end());
+    EXPECT_EQ(pages, (std::multiset<std::string>{"SetupWizardPrinterPage", "PhotoboothImagesFolderPage",
+                                                 "SetupWizardOptionsPage"}));
+    EXPECT_EQ(answers.textFields, 1u);
+}
+
 TEST_F(WizardCommand, CancelAndBusyChangeNothing)
 {
     const wxString folder = frame->m_photoboothImageDir;
@@ -176,8 +236,9 @@ TEST_F(WizardCommand, CancelAndBusyChangeNothing)
     EXPECT_EQ(answers.messages.size(), 2u);
 }
 
-// The closing report is one box whether the folder was set up or not, with
-// the error icon that every box of the wizard's command has.
+// The closing report is one box whether the folder was set up or not,
+// captioned as the program's boxes are: news with the information icon, a
+// failure with the error icon.
 TEST_F(WizardCommand, ClosingReportIsOneBox)
 {
     // The wizard makes its folder in the home folder.
@@ -188,7 +249,7 @@ TEST_F(WizardCommand, ClosingReportIsOneBox)
     const struct {
         const char* folderName;
         long icon;
-    } rows[] = {{"Booth", wxICON_ERROR}, {"a/b", wxICON_ERROR}};
+    } rows[] = {{"Booth", wxICON_INFORMATION}, {"a/b", wxICON_ERROR}};
     for (const auto& row : rows) {
         answers.messages.clear();
         answers.styles.clear();
@@ -197,6 +258,7 @@ TEST_F(WizardCommand, ClosingReportIsOneBox)
         EXPECT_EQ(answers.styles.size(), 1u) << row.folderName;
         if (answers.styles.size() == 1u) {
             EXPECT_EQ(answers.styles[0] & wxICON_MASK, row.icon) << row.folderName << ": " << answers.messages[0];
+            EXPECT_EQ(answers.captions[0], "Calvexa for Mac");
         }
     }
 
