@@ -3,6 +3,7 @@
 // their rename, and paths that are named pipes, devices or folders.
 #include "settings_support.h"
 
+#include "common/other_user.h"
 #include "imaging/safe_save.h"
 
 #include <wx/filefn.h>
@@ -285,22 +286,26 @@ TEST_F(FileSafetyTest, PreferencesThatAreNoFileAreNamedAtOnceAndNeverReplaced)
     EXPECT_TRUE(TemporaryEntries().empty());
 }
 
-// Root reads a file of mode 000, so the case needs another user.
+// Root reads a file of mode 000: as root the case runs as another user.
 TEST_F(FileSafetyTest, PreferencesWithoutReadPermissionAreKeptAsTheyAre)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads a file of mode 000; the other unreadable files are covered";
     const std::string stored = "SharpenAmount=12\nUnknownKey=mine\n";
     const wxString path = PathOf("prefs");
     WriteBytes(path, stored);
     ASSERT_EQ(chmod(path.utf8_str(), 0), 0);
-    wxString error;
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(ReadPreferences(m_settings, path, &error));
-    EXPECT_FALSE(WritePreferences(m_settings, wxRect(), path, &error));
-    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(chmod(m_dir.utf8_str(), 0777), 0);
+    RunAsOrdinaryUser([&] {
+        wxString error;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ReadPreferences(m_settings, path, &error));
+        EXPECT_TRUE(error.Contains("could not be read (not readable: ")) << error;
+        EXPECT_FALSE(WritePreferences(m_settings, wxRect(), path, &error));
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(error.Contains("it is left as it is")) << error;
+    });
     ASSERT_EQ(chmod(path.utf8_str(), 0600), 0);
     EXPECT_EQ(ReadBytes(path), stored);
+    EXPECT_TRUE(TemporaryEntries().empty());
 }
 
 }  // namespace

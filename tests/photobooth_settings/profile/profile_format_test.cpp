@@ -4,6 +4,8 @@
 
 #include "profile_test_util.h"
 
+#include "common/other_user.h"
+
 #include "photobooth_settings/profile_bindings.h"
 #include "photobooth_settings/profile_file.h"
 #include "photobooth_settings/profile_font.h"
@@ -447,21 +449,23 @@ TEST(ProfileRead, ErrorTextsSayWhy)
     }
 }
 
-// Root reads a file of mode 000, so the case needs another user.
+// Root reads a file of mode 000: as root the case runs as another user.
 TEST(ProfileRead, ErrorTextOfAFileWithoutReadPermission)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads a file of mode 000";
     TempFolder folder;
     const wxString path = folder.File("locked.xml");
     WriteBytes(path, PhotoboothProfileBytes(Other(), kBuildDate));
     ASSERT_EQ(chmod(path.utf8_str(), 0), 0);
-    P s = Distinct();
-    wxString reason;
-    EXPECT_EQ(ReadPhotoboothProfile(path, s, &reason), PROFILE_READ_ERROR);
-    EXPECT_TRUE(PhotoboothProfileErrorText(PROFILE_READ_ERROR, path, reason)
-                    .StartsWith("Error reading file: " + path + " (not readable: "))
-        << reason;
+    ASSERT_EQ(chmod(folder.path.utf8_str(), 0755), 0);
+    RunAsOrdinaryUser([&] {
+        P s = Distinct();
+        wxString reason;
+        EXPECT_EQ(ReadPhotoboothProfile(path, s, &reason), PROFILE_READ_ERROR);
+        EXPECT_EQ(Differences(s, Distinct()), "");
+        EXPECT_TRUE(PhotoboothProfileErrorText(PROFILE_READ_ERROR, path, reason)
+                        .StartsWith("Error reading file: " + path + " (not readable: "))
+            << reason;
+    });
 }
 
 // The names in a folder, sorted, a temporary file of a save shown as its
