@@ -8,6 +8,7 @@
 #include "app/preferences.h"
 #include "camera/camera.h"
 #include "sdk/sim/sim.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -73,9 +74,7 @@ protected:
     void SetUp() override
     {
         // A new user: an empty preferences folder of the test's own.
-        configHome = wxFileName::CreateTempFileName("calvexa-startup");
-        wxRemoveFile(configHome);
-        wxFileName::Mkdir(configHome);
+        configHome = MakeTempFolder("calvexa-startup");
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
         sim::Reset();
         sim::RecordCalls(true);

@@ -123,9 +123,7 @@ protected:
     {
         driver.Register();
         // A blank in the folder: the movie's path must reach the player whole.
-        downloads = wxFileName::CreateTempFileName("calvexa movies");
-        wxRemoveFile(downloads);
-        wxFileName::Mkdir(downloads);
+        downloads = MakeTempFolder("calvexa movies");
         gs_deleteMoviesAfterDownloading = false;
         SetMovieLauncher([this](const wxString& path) {
             launched.push_back(path);

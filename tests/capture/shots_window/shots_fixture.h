@@ -140,9 +140,7 @@ protected:
     void SetUp() override
     {
         recorder.Register();
-        downloads = wxFileName::CreateTempFileName("calvexa-downloads");
-        wxRemoveFile(downloads);
-        wxFileName::Mkdir(downloads);
+        downloads = MakeTempFolder("calvexa-downloads");
     }
 
     void TearDown() override

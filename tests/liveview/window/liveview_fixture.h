@@ -57,9 +57,7 @@ protected:
     {
         recorder.Register();
         CEvfDialog::SetDefaults();
-        downloads = wxFileName::CreateTempFileName("calvexa-downloads");
-        wxRemoveFile(downloads);
-        wxFileName::Mkdir(downloads);
+        downloads = MakeTempFolder("calvexa-downloads");
     }
 
     void TearDown() override

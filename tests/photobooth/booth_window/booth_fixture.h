@@ -12,6 +12,7 @@
 #include "photobooth/fullscreen_sound.h"
 #include "photobooth_settings/photobooth_choices.h"
 #include "sdk/sim/sim.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -109,9 +110,7 @@ protected:
     static void SetUpTestSuite()
     {
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-            wxString folder = wxFileName::CreateTempFileName("calvexa-home");
-            wxRemoveFile(folder);
-            wxFileName::Mkdir(folder);
+            wxString folder = MakeTempFolder("calvexa-home");
             setenv(variable, folder.utf8_str(), 1);
         }
     }
@@ -135,10 +134,7 @@ protected:
 
     static wxString TempFolder(const char* prefix)
     {
-        wxString folder = wxFileName::CreateTempFileName(prefix);
-        wxRemoveFile(folder);
-        wxFileName::Mkdir(folder);
-        return folder;
+        return MakeTempFolder(prefix);
     }
 
     // The main window with `productName` connected (none for ""), shots of

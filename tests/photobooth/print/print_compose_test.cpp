@@ -5,6 +5,7 @@
 #include "photobooth/print_compose.h"
 
 #include "jpeg_test_util.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +69,7 @@ protected:
 
     void SetUp() override
     {
-        m_dir = wxFileName::CreateTempFileName("calvexa-print");
-        wxRemoveFile(m_dir);
-        ASSERT_TRUE(wxFileName::Mkdir(m_dir, 0700));
+        m_dir = MakeTempFolder("calvexa-print");
     }
 
     void TearDown() override { wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE); }

@@ -4,6 +4,7 @@
 #include "photobooth/confirm_printing_layout.h"
 #include "imaging/safe_save.h"
 #include "photobooth/page_output.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <wx/accel.h>
@@ -58,12 +59,8 @@ protected:
 
     void SetUp() override
     {
-        folder = wxFileName::CreateTempFileName("calvexa-prints");
-        wxRemoveFile(folder);
-        ASSERT_TRUE(wxFileName::Mkdir(folder));
-        dataHome = wxFileName::CreateTempFileName("calvexa-data");
-        wxRemoveFile(dataHome);
-        ASSERT_TRUE(wxFileName::Mkdir(dataHome));
+        folder = MakeTempFolder("calvexa-prints");
+        dataHome = MakeTempFolder("calvexa-data");
         wxGetEnv("XDG_DATA_HOME", &oldDataHome);
         wxSetEnv("XDG_DATA_HOME", dataHome);
     }

@@ -96,9 +96,7 @@ protected:
     void SetUp() override
     {
         boxes.Register();
-        dir = wxFileName::CreateTempFileName("calvexa-printwin");
-        wxRemoveFile(dir);
-        wxFileName::Mkdir(dir);
+        dir = MakeTempFolder("calvexa-printwin");
         sim::Reset();
         sim::SetDeterministic(true);
         EdsInitializeSDK();

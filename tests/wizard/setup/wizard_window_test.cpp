@@ -55,9 +55,7 @@ protected:
     void SetUp() override
     {
         answers.Register();
-        parent = wxFileName::CreateTempFileName("calvexa-wizard");
-        wxRemoveFile(parent);
-        wxFileName::Mkdir(parent);
+        parent = MakeTempFolder("calvexa-wizard");
         wizard = new PhotoboothSetupWizard(nullptr, 10292);
         page = new PhotoboothImagesFolderPage(wizard);
         page->m_parentFolder = parent;
