@@ -9,6 +9,7 @@
 #include "camera/camera.h"
 #include "sdk/sim/sim.h"
 #include "common/temp_folder.h"
+#include "common/wait.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -52,7 +53,7 @@ protected:
 // that a broken test fails instead of hanging.
 inline bool PumpUntil(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 2000 && !done(); ++i) {
+    for (const auto deadline = StateWaitDeadline(); !done() && !StateWaitOver(deadline);) {
         wxTheApp->Yield(true);
         wxTheApp->ProcessIdle();
         wxMilliSleep(2);

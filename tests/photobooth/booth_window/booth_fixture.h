@@ -13,6 +13,7 @@
 #include "photobooth_settings/photobooth_choices.h"
 #include "sdk/sim/sim.h"
 #include "common/temp_folder.h"
+#include "common/wait.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -190,12 +191,12 @@ protected:
         }
     }
 
-    // Pumps until `done` or `ms` have passed; whether it came.
-    static bool PumpUntil(const std::function<bool()>& done, int ms)
+    // Pumps until `done` holds; false only when the wait's bound passed.
+    static bool PumpUntil(const std::function<bool()>& done)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        const auto deadline = StateWaitDeadline();
         while (!done()) {
-            if (std::chrono::steady_clock::now() >= until)
+            if (StateWaitOver(deadline))
                 return false;
             wxTheApp->ProcessPendingEvents();
             wxTheApp->Yield(true);
