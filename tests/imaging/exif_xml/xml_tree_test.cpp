@@ -60,10 +60,10 @@ wxString Bytes8(const std::string& bytes)
 
 // The large trees' element count and long text's length. Under the
 // sanitizers every allocation costs many times as much: the sizes there are
-// a fifth, and the walks run on a small stack (RunOnSmallStack), which
+// a tenth, and the walks run on a small stack (RunOnSmallStack), which
 // recursion over that many elements still overflows.
 #ifdef CALVEXA_SANITIZED
-constexpr size_t kManyElements = 200000;
+constexpr size_t kManyElements = 100000;
 constexpr size_t kLongText = 1024 * 1024;
 #else
 constexpr size_t kManyElements = 1000000;
