@@ -59,9 +59,10 @@ wxString Bytes8(const std::string& bytes)
 }
 
 // The large trees' element count and long text's length. Under the
-// sanitizers every allocation costs many times as much: the sizes there are
-// a tenth, and the walks run on a small stack (RunOnSmallStack), which
-// recursion over that many elements still overflows.
+// sanitizers every allocation costs many times as much: the trees there are
+// a tenth as large and the text a fifth as long, and the walks run on a small
+// stack (RunOnSmallStack), which recursion over that many elements still
+// overflows.
 #ifdef CALVEXA_SANITIZED
 constexpr size_t kManyElements = 100000;
 constexpr size_t kLongText = 1024 * 1024;
