@@ -10,6 +10,7 @@
 #include "camera/camera_events.h"
 #include "camera/file_naming.h"
 #include "liveview/evf_dialog.h"
+#include "photobooth/page_output.h"
 #include "photobooth/photobooth_globals.h"
 #include "photobooth/print_compose.h"
 #include "photobooth/print_slot.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 // The product title: window title, message-box caption; never translated.
@@ -242,6 +244,9 @@ void CalvexaWin::Init()
     g_pageSetupData = new wxPageSetupDialogData;
 
     PublishSnapshot();
+    // A guest's page whose save was killed before its rename is finished,
+    // not thrown away.
+    RecoverPrintCopies(PrintCopyFolder(Snapshot(), std::time(nullptr)), false);
 
     m_timer.SetOwner(this, ID_MAIN_TIMER);
     m_timer.Start(100);

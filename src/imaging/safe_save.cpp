@@ -1,7 +1,9 @@
 #include "imaging/safe_save.h"
 
 #include <wx/intl.h>
+#include <wx/strconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -203,13 +205,29 @@ std::vector<std::string> FolderNames(const std::string& folder)
 // was killed, not by one another process is running in the same folder.
 constexpr time_t kRunningSaveSeconds = 10 * 60;
 
-// Removes the leftovers in `folder`; with `onlyOld`, those old enough that no
-// running save can own them.
-void RemoveStaleIn(const std::string& folder, bool onlyOld)
+// The temporary name's stem: the target's name, cut as CreateTemp cuts it.
+std::string TempStem(const std::string& name)
 {
+    return name.substr(0, name.size() - kTempMarkerLength - kTempRandomLength);
+}
+
+std::string TargetStem(const std::string& targetName)
+{
+    return CutName(targetName, kNameMaxBytes - kTempMarkerLength - kTempRandomLength);
+}
+
+// The leftovers in `folder` whose stem `ours` accepts; with `onlyOld`, only
+// those old enough that no running save can own them.
+std::vector<std::string> LeftoversIn(std::string folder,
+                                     const std::function<bool(const std::string&)>& ours,
+                                     bool onlyOld)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    std::vector<std::string> found;
     const time_t now = time(nullptr);
     for (const std::string& name : FolderNames(folder)) {
-        if (!IsTempName(name))
+        if (!IsTempName(name) || !ours(TempStem(name)))
             continue;
         const std::string path = folder + "/" + name;
         {
@@ -222,8 +240,21 @@ void RemoveStaleIn(const std::string& folder, bool onlyOld)
             continue;
         if (onlyOld && now - info.st_mtime < kRunningSaveSeconds)
             continue;
-        unlink(path.c_str());
+        found.push_back(path);
     }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Removes the leftovers of saves of `target` (its own temporary names only:
+// other files of the folder, a temporary file of another program's included,
+// are not this save's to judge).
+void RemoveStaleOf(const std::string& target, bool onlyOld)
+{
+    const std::string stem = TargetStem(NameOf(target));
+    for (const std::string& path :
+         LeftoversIn(FolderOf(target), [&stem](const std::string& s) { return s == stem; }, onlyOld))
+        unlink(path.c_str());
 }
 
 std::string Native(const wxString& path)
@@ -245,7 +276,7 @@ bool SaveFileAtomically(const wxString& path, const void* data, std::size_t size
         return Fail(path, S_ISDIR(existing.st_mode) ? wxString(std::strerror(EISDIR))
                                                     : wxString(_("not a regular file")),
                     error);
-    RemoveStaleIn(FolderOf(target), true);
+    RemoveStaleOf(target, true);
 
     std::string tempPath;
     int fd = -1;
@@ -313,19 +344,54 @@ void RemoveStaleSaveFiles(const wxString& path)
 {
     if (path.empty())
         return;
-    RemoveStaleIn(FolderOf(Native(path)), false);
+    RemoveStaleOf(FollowLinks(Native(path)), false);
 }
 
-void RemoveStaleSaveFilesIn(const wxString& folder)
+std::vector<wxString> SaveLeftoversIn(const wxString& folder,
+                                      const std::function<bool(const wxString&)>& ours,
+                                      bool onlyOld)
 {
+    std::vector<wxString> paths;
     if (folder.empty())
-        return;
-    RemoveStaleIn(Native(folder), false);
+        return paths;
+    for (const std::string& path : LeftoversIn(
+             Native(folder),
+             [&ours](const std::string& stem) { return ours(wxString(stem.c_str(), *wxConvFileName)); },
+             onlyOld))
+        paths.push_back(wxString(path.c_str(), *wxConvFileName));
+    return paths;
+}
+
+wxString SaveTargetOf(const wxString& leftover)
+{
+    const std::string path = Native(leftover);
+    if (!IsTempName(NameOf(path)))
+        return wxString();
+    return wxString(TempStem(path).c_str(), *wxConvFileName);
 }
 
 bool IsSaveTemporaryName(const wxString& name)
 {
     return IsTempName(Native(name));
+}
+
+bool RenameWithoutReplacing(const wxString& from, const wxString& to, int* err)
+{
+    const std::string source = Native(from);
+    const std::string target = Native(to);
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    // File systems without the flag: a hard link fails just the same on a
+    // name that is taken.
+    if (errno == EINVAL || errno == ENOSYS) {
+        if (link(source.c_str(), target.c_str()) == 0) {
+            unlink(source.c_str());
+            return true;
+        }
+    }
+    if (err)
+        *err = errno;
+    return false;
 }
 
 FileReadFault ReadRegularFile(const wxString& path, std::size_t maxBytes, std::string* bytes,

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The steps of SaveFileAtomically, in order. KillBeforeRename is no step of
 // its own: asked just before the rename, an injector answering true stops
@@ -22,8 +23,8 @@ using SaveFaultInjector = std::function<bool(SaveStep)>;
 // followed: its target is replaced, the link stays. A new file gets the mode
 // a plain create would give it (0666 less the umask); a replaced file keeps
 // its mode. A `path` that names something other than a regular file (a
-// folder, a named pipe, a device) is refused. Leftovers of killed saves in
-// the folder are removed first (see RemoveStaleSaveFiles), those of the last
+// folder, a named pipe, a device) is refused. Leftovers of killed saves of
+// `path` are removed first (see RemoveStaleSaveFiles), those of the last
 // minutes excepted: another process may be saving there right now. On failure the
 // old file is untouched, no temporary file is left, false is returned and
 // `error` (when not null) says which file could not be written and why.
@@ -31,17 +32,33 @@ using SaveFaultInjector = std::function<bool(SaveStep)>;
 bool SaveFileAtomically(const wxString& path, const void* data, std::size_t size,
                         wxString* error, const SaveFaultInjector& inject = {});
 
-// Removes the temporary files that SaveFileAtomically left in the folder of
-// `path` when a process was killed in the middle of a save. Only names of the
-// save's own temporary pattern are touched, and none of a save this process
-// is running.
+// Removes the temporary files that saves of `path` left when a process was
+// killed before their rename. Only the temporary names of `path` itself are
+// touched (the other files of the folder, temporary files of other programs
+// or other targets included, are left alone), and none of a save this
+// process is running.
 void RemoveStaleSaveFiles(const wxString& path);
 
-// The same for a folder given as such.
-void RemoveStaleSaveFilesIn(const wxString& folder);
+// The temporary files that killed saves left in `folder` for the targets whose
+// names `ours` accepts (it is given the target's name, "20261213_045727.jpg"),
+// in name order: not those of saves this process is running, nor, with
+// `onlyOld`, those of the last minutes (another process may be saving there
+// right now). Full paths.
+std::vector<wxString> SaveLeftoversIn(const wxString& folder,
+                                      const std::function<bool(const wxString&)>& ours,
+                                      bool onlyOld);
+
+// The target path a temporary file of a save stands for: the path without the
+// temporary suffix; "" for a path that is no temporary name. (A target name
+// near the length limit was cut for its temporary name and comes back cut.)
+wxString SaveTargetOf(const wxString& leftover);
 
 // A temporary name SaveFileAtomically gives (and RemoveStaleSaveFiles takes).
 bool IsSaveTemporaryName(const wxString& name);
+
+// Renames `from` to `to` only while `to` does not exist; false (and `err`,
+// when not null, EEXIST or why else) otherwise, leaving both untouched.
+bool RenameWithoutReplacing(const wxString& from, const wxString& to, int* err = nullptr);
 
 // Why ReadRegularFile failed.
 enum class FileReadFault { None, NotFound, NotReadable, NotRegular, TooLarge, ReadFailed };

@@ -3,11 +3,50 @@
 #include "camera/file_naming.h"
 #include "camera/shot_rescue.h"
 #include "imaging/safe_save.h"
+#include "imaging/jpeg_decode.h"
 #include "layouts/page_geometry.h"
+#include "photobooth/print_compose.h"
 
+#include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+
+#include <cerrno>
+#include <string>
+
+namespace {
+
+bool AllDigits(const wxString& text)
+{
+    if (text.empty())
+        return false;
+    for (const wxUniChar c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// Decodes without a warning to its end: a copy cut short by a killed save
+// fails here.
+bool IsWholeJpeg(const wxString& path)
+{
+    // Far above any page the composition makes.
+    constexpr std::size_t kMaxCopyBytes = std::size_t(512) << 20;
+    std::string bytes;
+    if (ReadRegularFile(path, kMaxCopyBytes, &bytes) != FileReadFault::None || bytes.empty())
+        return false;
+    try {
+        // The smallest box decodes at an eighth: every byte is still read.
+        jpeg_decode_rgb(reinterpret_cast<const unsigned char*>(bytes.data()),
+                        static_cast<unsigned long>(bytes.size()), 1, 1);
+        return true;
+    } catch (const wxString&) {
+        return false;
+    }
+}
+
+}  // namespace
 
 PageOutputPlan PlanPageOutput(int output)
 {
@@ -40,6 +79,7 @@ bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error)
             const wxStreamBuffer* buffer = jpeg.GetOutputStreamBuffer();
             const void* bytes = buffer->GetBufferStart();
             const size_t size = static_cast<size_t>(buffer->GetIntPosition());
+            RecoverPrintCopies(path.BeforeLast('/'), true);
             if (SaveFileAtomically(path, bytes, size, &message)) {
                 message.clear();
             } else {
@@ -59,4 +99,43 @@ bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error)
     if (error)
         *error = message;
     return message.empty();
+}
+
+bool IsPrintCopyName(const wxString& name)
+{
+    // yyyymmdd_hhmmss, then _n for a second copy of the same second.
+    if (!name.EndsWith(wxS(".jpg")) || name.length() < 19 || name[8] != '_')
+        return false;
+    const wxString stem = name.substr(0, name.length() - 4);
+    if (!AllDigits(stem.substr(0, 8)) || !AllDigits(stem.substr(9, 6)))
+        return false;
+    const wxString rest = stem.substr(15);
+    return rest.empty() || (rest[0] == '_' && AllDigits(rest.substr(1)));
+}
+
+std::vector<wxString> RecoverPrintCopies(const wxString& folder, bool onlyOld)
+{
+    std::vector<wxString> finished;
+    for (const wxString& leftover : SaveLeftoversIn(folder, IsPrintCopyName, onlyOld)) {
+        if (!IsWholeJpeg(leftover)) {
+            wxRemoveFile(leftover);
+            continue;
+        }
+        const wxString target = SaveTargetOf(leftover);
+        const wxString name = target.AfterLast('/');
+        const wxString into = target.BeforeLast('/') + wxS("/");
+        // Another program may take the free name between the look and the
+        // rename, which then refuses it: the next free one is tried.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const wxString path = ReservePrintCopyPath(into, name);
+            int err = 0;
+            if (RenameWithoutReplacing(leftover, path, &err)) {
+                finished.push_back(path);
+                break;
+            }
+            if (err != EEXIST)
+                break;
+        }
+    }
+    return finished;
 }

@@ -5,6 +5,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <vector>
+
 struct PageOutputPlan {
     bool saveCopy = false;
     bool print = false;
@@ -15,9 +17,24 @@ struct PageOutputPlan {
 PageOutputPlan PlanPageOutput(int output);
 
 // Saves the page as a JPEG (quality 97, marked 300 pixels per inch) at
-// `path`, replacing the file only once the new one is complete. False with
+// `path`, replacing the file only once the new one is complete. Copies of
+// killed saves in that folder are finished first (RecoverPrintCopies, the old
+// ones). False with
 // `error` saying which file and why; a page that could not be written there
 // goes, like a shot, under the same name into the rescue folder
 // (camera/shot_rescue.h), and `error` says where. Sets the image's save options. Any
 // thread, for an image no other thread touches.
 bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error);
+
+// A name PrintCopyStamp and ReservePrintCopyPath give a copy:
+// "20261213_045727.jpg", "20261213_045727_2.jpg".
+bool IsPrintCopyName(const wxString& name);
+
+// Finishes the JPEG copies that a save killed before its rename left in
+// `folder` under their temporary names: one that decodes as a whole JPEG is
+// renamed to its own name, or the next free one (see ReservePrintCopyPath),
+// never over an existing file; anything else is removed. Temporary files of
+// other names are left alone. With `onlyOld`, those of the last minutes are
+// left too (another process may be saving them right now). The paths of the
+// copies finished. Any thread.
+std::vector<wxString> RecoverPrintCopies(const wxString& folder, bool onlyOld);

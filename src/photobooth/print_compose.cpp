@@ -171,6 +171,11 @@ wxString PrintCopyStamp(std::time_t now)
     return wxDateTime(now).Format(_("%Y%m%d_%H%M%S.jpg"));
 }
 
+wxString PrintCopyFolder(const HostSnapshot& host, std::time_t now)
+{
+    return ExpandFolder(DownloadDirectory(host, now)) + _("prints/");
+}
+
 wxString ReservePrintCopyPath(const wxString& folder, const wxString& stamp)
 {
     static std::mutex mutex;
@@ -324,8 +329,7 @@ void RunPrintJob(const PrintJobInput& input, const PrintJobEnv& env,
             wxString copyPath;
             if (input.output == OUTPUT_PRINT_AND_SAVE_JPEG
                 || input.output == OUTPUT_JPEG_ONLY) {
-                const wxString folder =
-                    ExpandFolder(DownloadDirectory(input.host, started)) + _("prints/");
+                const wxString folder = PrintCopyFolder(input.host, started);
                 CreateDir(folder);
                 copyPath = ReservePrintCopyPath(folder, fileName);
                 fileName = wxFileName(copyPath).GetFullName();

@@ -111,6 +111,10 @@ void DrawPageCaptions(PrintedPage& page);
 // The local time as the JPEG copy's name: "%Y%m%d_%H%M%S.jpg".
 wxString PrintCopyStamp(std::time_t now);
 
+// The folder the JPEG copies of a print started at `now` go to (ending in
+// "/"): "prints/" in the download folder of that day.
+wxString PrintCopyFolder(const HostSnapshot& host, std::time_t now);
+
 // The JPEG copy's path in `folder` (ending in "/"): folder + stamp, or, when
 // that file exists or was handed out before in this run, the first free of
 // "<stem>_1.jpg", "<stem>_2.jpg", ... Two prints in the same second thus

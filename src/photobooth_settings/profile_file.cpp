@@ -450,7 +450,7 @@ wxString PhotoboothProfileErrorText(ProfileReadResult result, const wxString& pa
 void RemoveStaleProfileSaves(const std::array<wxString, 8>& slots, const wxString& boothFolder)
 {
     if (boothFolder.StartsWith(wxS("/")))
-        RemoveStaleSaveFilesIn(boothFolder);
+        RemoveStaleSaveFiles(boothFolder + wxS("/settings.xml"));
     for (const wxString& slot : slots) {
         const wxString path = ExpandProfileSlot(slot, boothFolder);
         if (path.StartsWith(wxS("/")))

@@ -57,9 +57,10 @@ wxString PhotoboothProfileErrorText(ProfileReadResult result, const wxString& pa
 wxString PhotoboothProfileErrorText(ProfileReadResult result, const wxString& path,
                                     const wxString& reason);
 
-// Removes what saves killed in an earlier run left beside the profile files
-// of the slots (their folder tags expanded with `boothFolder`) and in the
-// booth folder itself (its settings.xml). Only absolute paths are looked at.
+// Removes what saves killed in an earlier run left of the profile files of
+// the slots (their folder tags expanded with `boothFolder`) and of the booth
+// folder's settings.xml; nothing else of those folders. Only absolute paths
+// are looked at.
 void RemoveStaleProfileSaves(const std::array<wxString, 8>& slots, const wxString& boothFolder);
 
 // The decimal integer at the start of the text, as the C library's atoi

@@ -4,6 +4,7 @@
 
 #include "camera/camera_events.h"
 #include "camera/camera_host.h"
+#include "common/temp_folder.h"
 
 #include <wx/app.h>
 #include <wx/event.h>
@@ -61,9 +62,7 @@ public:
     {
         // The images the session downloads land in a folder of their own,
         // removed with the host.
-        std::string folder = (wxFileName::GetTempDir() + "/calvexa-session-XXXXXX").utf8_string();
-        if (mkdtemp(&folder[0]))
-            m_folder = wxString::FromUTF8(folder.c_str());
+        m_folder = MakeTempFolder("calvexa-session-");
         m_snapshot.directory = m_folder;
     }
 

@@ -5,6 +5,7 @@
 #include "camera/camera.h"
 #include "sdk/camera_sdk.h"
 #include "sdk/sim/sim.h"
+#include "common/wait.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -50,6 +51,29 @@ inline void Settle(int rounds)
         wxTheApp->Yield(true);
         if (!delivered && !pending)
             return;
+    }
+    ADD_FAILURE() << "events kept coming";
+}
+
+// Settle for a window that takes shots: release workers are waited for, and
+// a pending settings refresh is waited out (however late a loaded machine
+// fires its timer). A test fails when events still come at the bound of
+// every wait.
+inline void SettleShots(CalvexaWin* frame)
+{
+    for (const auto deadline = StateWaitDeadline(); !StateWaitOver(deadline);) {
+        if (frame && frame->m_camera)
+            frame->m_camera->WaitForReleaseWorkers();
+        const int delivered = sim::DrainEvents();
+        const bool pending = wxTheApp->HasPendingEvents();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        const bool waiting =
+            frame && frame->m_pendingRefreshTimer && frame->m_pendingRefreshTimer->IsRunning();
+        if (!delivered && !pending && !waiting)
+            return;
+        if (waiting)
+            wxMilliSleep(20);
     }
     ADD_FAILURE() << "events kept coming";
 }

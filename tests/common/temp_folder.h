@@ -7,29 +7,23 @@
 #include <wx/string.h>
 
 #include <cstdlib>
+#include <string>
 
-// A new empty folder in the temporary directory, its name starting with
-// `prefix`. Each call makes another; a fixture that wants one folder for the
-// whole program keeps the result in a static.
+// A new empty folder (mode 0700) in the temporary directory, its name
+// starting with `prefix`; "" when none can be made. Each call makes another;
+// a fixture that wants one folder for the whole program keeps the result in a
+// static. The caller removes it.
 inline wxString MakeTempFolder(const wxString& prefix)
 {
-    // The toolkit reserves the name with an empty file, which the folder replaces.
-    const wxString folder = wxFileName::CreateTempFileName(prefix);
-    wxRemoveFile(folder);
-    wxFileName::Mkdir(folder);
-    return folder;
+    std::string pattern = (wxFileName::GetTempDir() + "/" + prefix + "XXXXXX").utf8_string();
+    return mkdtemp(&pattern[0]) ? wxString::FromUTF8(pattern.c_str()) : wxString();
 }
 
-// A new empty folder under /tmp, removed with its contents at the end of the
-// scope.
+// A new empty folder in the temporary directory, removed with its contents at
+// the end of the scope.
 struct TempDir
 {
-    wxString path;
-    TempDir()
-    {
-        char pattern[] = "/tmp/calvexa_test_XXXXXX";
-        path = wxString::FromUTF8(mkdtemp(pattern));
-    }
+    wxString path = MakeTempFolder("calvexa_test_");
     ~TempDir() { wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE); }
     wxString File(const wxString& name) const { return path + "/" + name; }
 };

@@ -3,6 +3,7 @@
 #include "sdk_fixture.h"
 
 #include "sdk/sim/sim_control.h"
+#include "common/wait.h"
 
 #include <atomic>
 #include <chrono>
@@ -179,16 +180,7 @@ protected:
     }
 
     // Waits until `done` holds (the reader works on its own thread).
-    static bool Eventually(const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
+    static bool Eventually(const std::function<bool()>& done) { return PollUntil(done); }
 
     static void Append(int fd, const std::string& text)
     {

@@ -1,6 +1,7 @@
 // Camera list, event delivery, handler removal, failure injection and the
 // call log, bulb exposures and state events.
 #include "sdk_fixture.h"
+#include "common/wait.h"
 
 #include <cstdlib>
 #include <thread>
@@ -163,7 +164,7 @@ TEST_F(Events, RemovingAHandlerWaitsForTheRunningCallback)
     sim::PostPropertyEvent(id_, kEdsPropertyEvent_PropertyChanged, kEdsPropID_Tv);
     {
         std::unique_lock<std::mutex> lk(b.mu);
-        ASSERT_TRUE(b.cv.wait_for(lk, std::chrono::seconds(10), [&] { return b.entered; }));
+        ASSERT_TRUE(b.cv.wait_for(lk, kStateWaitBound, [&] { return b.entered; }));
     }
     std::thread remover([&] {
         EdsSetPropertyEventHandler(camera_, kEdsPropertyEvent_All, nullptr, nullptr);
@@ -230,7 +231,7 @@ struct StateLog {
     bool WaitFor(EdsStateEvent event, size_t n)
     {
         std::unique_lock<std::mutex> lk(mu);
-        return cv.wait_for(lk, std::chrono::seconds(10), [&] {
+        return cv.wait_for(lk, kStateWaitBound, [&] {
             size_t c = 0;
             for (auto& s : seen)
                 c += s.first == event;

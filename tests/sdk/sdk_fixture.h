@@ -4,6 +4,7 @@
 
 #include "sdk/camera_sdk.h"
 #include "sdk/sim/sim.h"
+#include "common/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ struct ObjectSink {
     bool WaitFor(size_t n)
     {
         std::unique_lock<std::mutex> lk(mu);
-        return cv.wait_for(lk, std::chrono::seconds(10), [&] { return items.size() >= n; });
+        return cv.wait_for(lk, kStateWaitBound, [&] { return items.size() >= n; });
     }
 
     void ReleaseKept()

@@ -107,7 +107,10 @@ TEST_F(HelpMenu, LinkClicksGoToTheOpenerOnly)
             // As a click on the page does: the HTML window offers the link to
             // its parent first and follows it itself only when nobody takes it.
             about->m_htmlWindow->OnLinkClicked(wxHtmlLinkInfo(row.first));
-            SettleEvents(20);
+            if (row.second)
+                SettleUntil([this] { return !opened.empty(); });
+            else
+                SettleEvents(20);
             if (row.second) {
                 ASSERT_EQ(opened.size(), 1u) << row.first;
                 EXPECT_EQ(opened[0], row.first);
@@ -143,7 +146,10 @@ TEST_F(HelpMenu, HelpContentsShowsTheBook)
     ASSERT_TRUE(frame->m_helpController.AddBook(book));
 
     Command(ID_MENU_HELP_CONTENTS);
-    SettleEvents();
+    SettleUntil([this] {
+        wxHtmlHelpWindow* shown = frame->m_helpController.GetHelpWindow();
+        return shown && wxGetTopLevelParent(shown)->IsShown();
+    });
     wxHtmlHelpWindow* window = frame->m_helpController.GetHelpWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(wxGetTopLevelParent(window)->IsShown());

@@ -1,6 +1,7 @@
 #include "dialog_support.h"
 
 #include "common/temp_folder.h"
+#include "common/wait.h"
 
 #include <wx/button.h>
 #include <wx/filename.h>
@@ -15,6 +16,15 @@ void SettleEvents(int milliseconds)
         wxMilliSleep(5);
     }
     wxTheApp->Yield(true);
+}
+
+bool SettleUntil(const std::function<bool()>& done)
+{
+    for (const auto deadline = StateWaitDeadline(); !done() && !StateWaitOver(deadline);) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    return done();
 }
 
 int DialogDriver::Enter(wxDialog* dialog)

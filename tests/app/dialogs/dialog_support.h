@@ -37,6 +37,10 @@ inline time_t May15th2010()
 // that what the toolkit does later on its own has happened.
 void SettleEvents(int milliseconds = 150);
 
+// Runs the event loop until `done` holds; false only when the bound of every
+// wait passed (common/wait.h).
+bool SettleUntil(const std::function<bool()>& done);
+
 // Message boxes are answered with OK at once. Any other modal dialog runs:
 // `act` gets it once its loop has started and its controls are filled, and
 // must end it (see the Press* helpers).

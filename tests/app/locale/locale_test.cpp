@@ -5,6 +5,7 @@
 #include "camera/file_naming.h"
 #include "imaging/exif.h"
 #include "tiff_builder.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -56,9 +57,8 @@ protected:
         if (*GetParam())
             setenv("LC_ALL", GetParam(), 1);
         SetLocaleFromEnvironment();
-        char pattern[] = "/tmp/calvexa-locale-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = wxString::FromUTF8(pattern);
+        m_dir = MakeTempFolder("calvexa-locale-");
+        ASSERT_FALSE(m_dir.empty());
     }
     void TearDown() override
     {

@@ -75,9 +75,7 @@ protected:
         if (!missing.empty())
             GTEST_SKIP() << missing.ToStdString();
         dialogs.Register();
-        scratch = wxFileName::CreateTempFileName("calvexa-cups");
-        wxRemoveFile(scratch);
-        wxFileName::Mkdir(scratch);
+        scratch = MakeTempFolder("calvexa-cups");
         booth = scratch + "/booth";
         wxFileName::Mkdir(booth);
 

@@ -3,6 +3,7 @@
 // their rename, and paths that are named pipes, devices or folders.
 #include "settings_support.h"
 
+#include "common/other_user.h"
 #include "imaging/safe_save.h"
 
 #include <wx/filefn.h>
@@ -132,41 +133,59 @@ TEST_F(FileSafetyTest, SavingOverALinkReplacesItsTarget)
 }
 
 // A save killed before its rename leaves its temporary file; the next start
-// or the next save in that folder removes it, and nothing but such files.
+// or the next save of that file removes it, and nothing but such files: not
+// the temporary files of another target or of another program.
 TEST_F(FileSafetyTest, TemporaryFilesOfKilledSavesAreRemoved)
 {
     const char* const theirs[] = {"prefs.bak", "notes.backup", "prefs.Ab3xYz", "photo.jpg.000000",
-                                  "x.calvexa-ab", "x.calvexa-abc-de"};
+                                  "x.calvexa-ab", "x.calvexa-abc-de", "notes.txt.calvexa-Ab3xYz",
+                                  "prefs2.calvexa-Ab3xYz", "pref.calvexa-Ab3xYz"};
     for (const char* name : theirs)
         WriteBytes(PathOf(name), "theirs");
     WriteBytes(PathOf("prefs"), "old");
     std::vector<std::string> expected(std::begin(theirs), std::end(theirs));
     expected.push_back("prefs");
     std::sort(expected.begin(), expected.end());
+    auto leftovers = [&] {
+        std::vector<std::string> found;
+        for (const std::string& name : TemporaryEntries())
+            if (std::find(expected.begin(), expected.end(), name) == expected.end())
+                found.push_back(name);
+        return found;
+    };
 
     for (const char* name : {"prefs", "20261213_045727.jpg", "profile.xml"}) {
         SCOPED_TRACE(name);
         KilledSave(PathOf(name));
-        const std::vector<std::string> temporary = TemporaryEntries();
+        const std::vector<std::string> temporary = leftovers();
         ASSERT_EQ(temporary.size(), 1u);
         EXPECT_EQ(temporary[0].rfind(name, 0), 0u) << temporary[0];
-        RemoveStaleSaveFiles(PathOf("prefs"));
+        // The clean-up of another target leaves it.
+        RemoveStaleSaveFiles(PathOf(std::strcmp(name, "prefs") == 0 ? "profile.xml" : "prefs"));
+        EXPECT_EQ(leftovers(), temporary);
+        RemoveStaleSaveFiles(PathOf(name));
         EXPECT_EQ(FolderEntries(), expected);
     }
     EXPECT_EQ(ReadBytes(PathOf("prefs")), "old");
 
-    // The next save of another file in the folder removes a leftover too,
-    // once it is older than any running save (another process may be
-    // saving there right now).
-    KilledSave(PathOf("20261213_045727.jpg"));
-    const std::vector<std::string> leftover = TemporaryEntries();
+    // The next save of the same file removes a leftover too, once it is
+    // older than any running save (another process may be saving there
+    // right now); the saves of other files leave it.
+    KilledSave(PathOf("profile.xml"));
+    const std::vector<std::string> leftover = leftovers();
     ASSERT_EQ(leftover.size(), 1u);
-    EXPECT_TRUE(Save(PathOf("20261213_045800.jpg"), "next"));
-    EXPECT_EQ(TemporaryEntries(), leftover);
+    EXPECT_TRUE(Save(PathOf("profile.xml"), "next"));
+    EXPECT_EQ(leftovers(), leftover);
     const timeval hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-    ASSERT_EQ(utimes(PathOf(leftover[0].c_str()).utf8_str(), hourAgo), 0);
+    for (const std::string& name : TemporaryEntries())
+        ASSERT_EQ(utimes(PathOf(name.c_str()).utf8_str(), hourAgo), 0);
+    EXPECT_TRUE(Save(PathOf("prefs"), "next"));
     EXPECT_TRUE(Save(PathOf("20261213_045900.jpg"), "next"));
-    EXPECT_TRUE(TemporaryEntries().empty());
+    EXPECT_EQ(leftovers(), leftover);
+    EXPECT_TRUE(Save(PathOf("profile.xml"), "again"));
+    EXPECT_TRUE(leftovers().empty());
+    for (const char* name : theirs)
+        EXPECT_EQ(ReadBytes(PathOf(name)), "theirs") << name;
 }
 
 TEST_F(FileSafetyTest, TemporaryNameOfALongNameStaysWithinTheLimit)
@@ -177,7 +196,7 @@ TEST_F(FileSafetyTest, TemporaryNameOfALongNameStaysWithinTheLimit)
     const std::vector<std::string> temporary = TemporaryEntries();
     ASSERT_EQ(temporary.size(), 1u);
     EXPECT_LE(temporary[0].size(), 255u);
-    RemoveStaleSaveFilesIn(m_dir);
+    RemoveStaleSaveFiles(path);
     EXPECT_TRUE(FolderEntries().empty());
 }
 
@@ -267,22 +286,26 @@ TEST_F(FileSafetyTest, PreferencesThatAreNoFileAreNamedAtOnceAndNeverReplaced)
     EXPECT_TRUE(TemporaryEntries().empty());
 }
 
-// Root reads a file of mode 000, so the case needs another user.
+// Root reads a file of mode 000: as root the case runs as another user.
 TEST_F(FileSafetyTest, PreferencesWithoutReadPermissionAreKeptAsTheyAre)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads a file of mode 000; the other unreadable files are covered";
     const std::string stored = "SharpenAmount=12\nUnknownKey=mine\n";
     const wxString path = PathOf("prefs");
     WriteBytes(path, stored);
     ASSERT_EQ(chmod(path.utf8_str(), 0), 0);
-    wxString error;
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(ReadPreferences(m_settings, path, &error));
-    EXPECT_FALSE(WritePreferences(m_settings, wxRect(), path, &error));
-    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(chmod(m_dir.utf8_str(), 0777), 0);
+    RunAsOrdinaryUser([&] {
+        wxString error;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ReadPreferences(m_settings, path, &error));
+        EXPECT_TRUE(error.Contains("could not be read (not readable: ")) << error;
+        EXPECT_FALSE(WritePreferences(m_settings, wxRect(), path, &error));
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(error.Contains("it is left as it is")) << error;
+    });
     ASSERT_EQ(chmod(path.utf8_str(), 0600), 0);
     EXPECT_EQ(ReadBytes(path), stored);
+    EXPECT_TRUE(TemporaryEntries().empty());
 }
 
 }  // namespace

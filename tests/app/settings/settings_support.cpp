@@ -8,6 +8,7 @@
 #include "photobooth/photobooth_globals.h"
 
 #include "app/preferences_store.h"
+#include "common/temp_folder.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -38,9 +39,8 @@ void SettingsTest::SetUp()
             << "toolkit assertion in " << func << ": " << cond << " " << msg;
     });
     ResetSharedSettings();
-    char tmpl[] = "/tmp/calvexa-settings-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    m_dir = wxString::FromUTF8(tmpl);
+    m_dir = MakeTempFolder("calvexa-settings-");
+    ASSERT_FALSE(m_dir.empty());
 }
 
 void SettingsTest::TearDown()

@@ -5,6 +5,8 @@
 #include "startup_fixture.h"
 
 #include <wx/dir.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 
 #include <fstream>
 #include <iterator>
@@ -124,4 +126,31 @@ TEST_F(StartupTest, LeftoversOfAKilledSaveAreRemovedAtStart)
     EXPECT_TRUE(leftovers().empty());
     EXPECT_TRUE(wxFileName::FileExists(configHome + "/notes.txt"));
     EXPECT_TRUE(wxFileName::FileExists(profiles + "/party.xml.backup"));
+}
+
+// A guest's page whose copy was killed before its rename is finished at the
+// next start: the whole JPEG takes its name, a cut one is removed.
+TEST_F(StartupTest, PrintCopiesOfKilledSavesAreFinishedAtStart)
+{
+    const wxString prints = configHome + "/shots/prints";
+    ASSERT_TRUE(wxFileName::Mkdir(prints, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    WriteFile(PreferencesPath(), "Directory=" + configHome.utf8_string()
+                                     + "/shots\nYear=0\nMonth=0\nDay=0\n");
+    wxImage page(300, 200);
+    page.SetRGB(wxRect(0, 0, 300, 200), 20, 120, 220);
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(page.SaveFile(out, wxBITMAP_TYPE_JPEG));
+    std::string jpeg(out.GetLength(), '\0');
+    out.CopyTo(&jpeg[0], jpeg.size());
+    const auto killed = [](SaveStep step) { return step == SaveStep::KillBeforeRename; };
+    ASSERT_FALSE(SaveFileAtomically(prints + "/20261213_200000.jpg", jpeg.data(), jpeg.size(),
+                                    nullptr, killed));
+    ASSERT_FALSE(SaveFileAtomically(prints + "/20261213_200100.jpg", jpeg.data(), jpeg.size() / 2,
+                                    nullptr, killed));
+    Start();
+    wxArrayString names;
+    wxDir::GetAllFiles(prints, &names, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], prints + "/20261213_200000.jpg");
+    EXPECT_EQ(ReadFile(names[0]), jpeg);
 }

@@ -8,6 +8,8 @@
 #include "app/preferences.h"
 #include "camera/camera.h"
 #include "sdk/sim/sim.h"
+#include "common/temp_folder.h"
+#include "common/wait.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -51,7 +53,7 @@ protected:
 // that a broken test fails instead of hanging.
 inline bool PumpUntil(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 2000 && !done(); ++i) {
+    for (const auto deadline = StateWaitDeadline(); !done() && !StateWaitOver(deadline);) {
         wxTheApp->Yield(true);
         wxTheApp->ProcessIdle();
         wxMilliSleep(2);
@@ -73,9 +75,7 @@ protected:
     void SetUp() override
     {
         // A new user: an empty preferences folder of the test's own.
-        configHome = wxFileName::CreateTempFileName("calvexa-startup");
-        wxRemoveFile(configHome);
-        wxFileName::Mkdir(configHome);
+        configHome = MakeTempFolder("calvexa-startup");
         setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
         sim::Reset();
         sim::RecordCalls(true);

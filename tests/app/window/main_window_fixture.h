@@ -5,6 +5,7 @@
 #include "app/calvexa_app.h"
 #include "app/calvexa_win.h"
 #include "common/temp_folder.h"
+#include "common/wait.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -49,7 +50,7 @@ protected:
 // that a broken test fails instead of hanging.
 inline bool RunEventsUntil(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 1000 && !done(); ++i) {
+    for (const auto deadline = StateWaitDeadline(); !done() && !StateWaitOver(deadline);) {
         wxTheApp->Yield(true);
         wxMilliSleep(5);
     }

@@ -7,6 +7,7 @@
 #include "camera/movie_download.h"
 #include "camera/movie_globals.h"
 #include "sdk/sim/sim.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <wx/file.h>
@@ -92,9 +93,8 @@ protected:
         EdsInitializeSDK();
         gs_deleteMoviesAfterDownloading = false;
 
-        std::string pattern = (wxFileName::GetTempDir() + "/calvexa-movies-XXXXXX").utf8_string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        dir = wxString::FromUTF8(pattern.c_str());
+        dir = MakeTempFolder("calvexa-movies-");
+        ASSERT_FALSE(dir.empty());
         host.SetDirectory(dir);
 
         body = sim::AttachCamera("Canon EOS 5D Mark III");

@@ -13,6 +13,7 @@
 #include "capture/main_hooks.h"
 #include "common/temp_folder.h"
 #include "sdk/sim/sim.h"
+#include "common/wait.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -42,7 +43,7 @@ inline void PrintTo(const wxString& s, std::ostream* os)
 // Runs the event loop until `done` holds, within a generous bound.
 inline bool RunEventsUntil(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 2000 && !done(); ++i) {
+    for (const auto deadline = StateWaitDeadline(); !done() && !StateWaitOver(deadline);) {
         wxTheApp->Yield(true);
         wxMilliSleep(5);
     }
@@ -123,9 +124,7 @@ protected:
     {
         driver.Register();
         // A blank in the folder: the movie's path must reach the player whole.
-        downloads = wxFileName::CreateTempFileName("calvexa movies");
-        wxRemoveFile(downloads);
-        wxFileName::Mkdir(downloads);
+        downloads = MakeTempFolder("calvexa movies");
         gs_deleteMoviesAfterDownloading = false;
         SetMovieLauncher([this](const wxString& path) {
             launched.push_back(path);

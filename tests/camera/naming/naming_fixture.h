@@ -2,6 +2,8 @@
 // tags and date levels do not depend on the machine.
 #pragma once
 
+#include "common/temp_folder.h"
+
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/file.h>
@@ -25,11 +27,8 @@ protected:
     {
         setenv("TZ", "UTC0", 1);
         tzset();
-        wxString pattern = wxFileName::GetTempDir() + "/calvexa-naming-XXXXXX";
-        std::vector<char> buffer(pattern.utf8_str().data(),
-                                 pattern.utf8_str().data() + pattern.utf8_str().length() + 1);
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        m_dir = wxString::FromUTF8(buffer.data());
+        m_dir = MakeTempFolder("calvexa-naming-");
+        ASSERT_FALSE(m_dir.empty());
     }
 
     void TearDown() override

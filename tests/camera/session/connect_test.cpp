@@ -64,11 +64,7 @@ TEST_F(ConnectTest, TwoCamerasFollowTheChoice)
         {"Cancel on the first entry", wxID_CANCEL, 0, -1},
     };
     for (const ChoiceCase& c : cases) {
-        sim::Reset();
-        sim::RecordCalls(true);
-        sim::SetDeterministic(true);
-        EdsInitializeSDK();
-        ShotsAtOnce();
+        FreshSimulator();
         const sim::CameraId ids[] = {sim::AttachCamera("Canon EOS 7D"), sim::AttachCamera("Canon EOS 40D")};
         std::vector<CameraChoiceEntry> shown;
         MakeCamera().SetCameraChooser([&](const std::vector<CameraChoiceEntry>& entries, int& selection) {
@@ -207,11 +203,7 @@ TEST_F(ConnectTest, BodyIdentification)
         {"text of five", false, 0, "12345", "12345"},
     };
     for (const Row& row : rows) {
-        sim::Reset();
-        sim::RecordCalls(true);
-        sim::SetDeterministic(true);
-        EdsInitializeSDK();
-        ShotsAtOnce();
+        FreshSimulator();
         const sim::CameraId id = sim::AttachCamera("Canon EOS 7D");
         sim::RemoveProperty(id, kEdsPropID_BodyIDEx);
         if (row.asNumber)

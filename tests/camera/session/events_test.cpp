@@ -95,11 +95,7 @@ TEST_F(EventsTest, EvfModeSetsMovieModeOnlyOnSomeBodies)
     };
     const Row rows[] = {{"Canon EOS 6D", true}, {"Canon EOS 5D Mark II", true}, {"Canon EOS 7D", false}};
     for (const Row& row : rows) {
-        sim::Reset();
-        sim::RecordCalls(true);
-        sim::SetDeterministic(true);
-        EdsInitializeSDK();
-        ShotsAtOnce();
+        FreshSimulator();
         CCamera& cam = ConnectTo(row.model);
         sim::SetPropertyValue(body, kEdsPropID_Evf_Mode, 2);
         sim::DrainEvents();
@@ -119,11 +115,7 @@ TEST_F(EventsTest, DescriptionChangesForAllProperties)
                         {"Canon EOS-1D Mark II N", false},
                         {"Canon EOS-1Ds Mark II", false}};
     for (const Row& row : rows) {
-        sim::Reset();
-        sim::RecordCalls(true);
-        sim::SetDeterministic(true);
-        EdsInitializeSDK();
-        ShotsAtOnce();
+        FreshSimulator();
         ConnectTo(row.model);
         sim::PostPropertyEvent(body, kEdsPropertyEvent_PropertyDescChanged, kEdsPropID_Unknown);
         sim::PostPropertyEvent(body, kEdsPropertyEvent_PropertyDescChanged, kEdsPropID_Av);

@@ -85,11 +85,7 @@ TEST_F(LiveViewTest, MovieModeCommandsPerBody)
         {"Canon EOS-1D X", {}, {}},
     };
     for (const Row& row : rows) {
-        sim::Reset();
-        sim::RecordCalls(true);
-        sim::SetDeterministic(true);
-        EdsInitializeSDK();
-        ShotsAtOnce();
+        FreshSimulator();
         CCamera& cam = ConnectTo(row.model);
         EXPECT_TRUE(cam.VideoMode(true)) << row.model;
         EXPECT_EQ(Commands(), row.enter) << row.model;

@@ -85,11 +85,7 @@ TEST_F(PropertiesTest, SaveTargetCodesPerGeneration)
         {"Canon EOS 5D", 13, 3}, {"Canon EOS 5D", 14, 3}, {"Canon EOS 5D", 2, 2},
     };
     for (const Row& row : rows) {
-        sim::Reset();
-        sim::RecordCalls(true);
-        sim::SetDeterministic(true);
-        EdsInitializeSDK();
-        ShotsAtOnce();
+        FreshSimulator();
         CCamera& cam = ConnectTo(row.model);
         EXPECT_EQ(cam.SetSaveTo(row.code), EDS_ERR_OK);
         EXPECT_EQ(sim::PropertyValue(body, kEdsPropID_SaveTo), row.saveTo) << row.model << " " << row.code;
@@ -126,11 +122,7 @@ TEST_F(PropertiesTest, BatteryTexts)
         {"Canon EOS 5D", 70, "70%"},        {"Canon EOS 5D", 0, "0%"},      {"Canon EOS 5D", -1, "Unknown"},
     };
     for (const Row& row : rows) {
-        sim::Reset();
-        sim::RecordCalls(true);
-        sim::SetDeterministic(true);
-        EdsInitializeSDK();
-        ShotsAtOnce();
+        FreshSimulator();
         CCamera& cam = ConnectTo(row.model);
         sim::SetPropertyValue(body, kEdsPropID_BatteryLevel, static_cast<uint32_t>(row.level), false);
         EXPECT_EQ(cam.GetBatteryLevel(), row.text) << row.model << " " << row.level;
@@ -166,11 +158,7 @@ TEST_F(PropertiesTest, ImageQualityEncodings)
         {"Canon EOS-1D X", 0x0003, 0x0000, 0x0010FF0F},
     };
     for (const Row& row : rows) {
-        sim::Reset();
-        sim::RecordCalls(true);
-        sim::SetDeterministic(true);
-        EdsInitializeSDK();
-        ShotsAtOnce();
+        FreshSimulator();
         CCamera& connected = ConnectTo(row.model);
         sim::SetPropertyDesc(body, kEdsPropID_ImageQuality, {static_cast<int32_t>(row.value)}, false);
         ASSERT_TRUE(connected.SetImageFormatAttribute(row.quality, row.size)) << row.model;
@@ -295,11 +283,7 @@ TEST_F(PropertiesTest, ButtonFunctionsFromTheArrayOfNewerBodies)
         {"Canon EOS 7D", {0, 1, 0}, "N/A", "N/A"},
     };
     for (const Row& row : rows) {
-        sim::Reset();
-        sim::RecordCalls(true);
-        sim::SetDeterministic(true);
-        EdsInitializeSDK();
-        ShotsAtOnce();
+        FreshSimulator();
         CCamera& cam = ConnectTo(row.model);
         sim::SetCustomFunctionArray(body, 0x70C, row.array);
         cam.ReadCustomSettings();

@@ -30,11 +30,7 @@ TEST_F(ReleaseTest, OtherBodiesTakeThePictureOnAWorker)
 {
     const char* models[] = {"Canon EOS 40D", "Canon EOS 1000D"};
     for (const char* model : models) {
-        sim::Reset();
-        sim::RecordCalls(true);
-        sim::SetDeterministic(true);
-        EdsInitializeSDK();
-        ShotsAtOnce();
+        FreshSimulator();
         CCamera& cam = ConnectTo(model);
         cam.Release();
         cam.WaitForReleaseWorkers();
@@ -111,11 +107,7 @@ TEST_F(ReleaseTest, BulbOnABodyWithoutPressRelease)
 {
     const EdsError results[] = {EDS_ERR_OK, EDS_ERR_DEVICE_BUSY_RELEASE};
     for (EdsError result : results) {
-        sim::Reset();
-        sim::RecordCalls(true);
-        sim::SetDeterministic(true);
-        EdsInitializeSDK();
-        ShotsAtOnce(true);
+        FreshSimulator(true);
         CCamera& cam = ConnectTo("Canon EOS 1000D");
         cam.m_bulbMode = true;
         sim::SetPropertyValue(body, kEdsPropID_Tv, 0x0C, false);

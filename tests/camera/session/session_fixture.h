@@ -14,13 +14,18 @@
 
 class SessionTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { FreshSimulator(); }
+
+    // The simulator as a test starts with: no camera, calls logged, events
+    // delivered only when the test drains them, shots handed over at once.
+    // A table's row calls it to start from the same point.
+    static void FreshSimulator(bool bulbAtOnce = false)
     {
         sim::Reset();
         sim::RecordCalls(true);
         sim::SetDeterministic(true);
         EdsInitializeSDK();
-        ShotsAtOnce();
+        ShotsAtOnce(bulbAtOnce);
     }
 
     // Shots (and, with `bulb`, bulb ticks) are handed over without a delay,

@@ -8,6 +8,7 @@
 #include "camera/display_image_event.h"
 #include "imaging/exif.h"
 #include "sdk/sim/sim.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -123,10 +124,8 @@ protected:
     {
         StartSimulator();
 
-        wxString pattern = wxFileName::GetTempDir() + "/calvexa-transfer-XXXXXX";
-        std::string buffer(pattern.utf8_string());
-        ASSERT_NE(mkdtemp(&buffer[0]), nullptr);
-        dir = wxString::FromUTF8(buffer.c_str());
+        dir = MakeTempFolder("calvexa-transfer-");
+        ASSERT_FALSE(dir.empty());
         folder = dir + "/shots";
         // A shot that cannot be written is rescued here, never in the user's
         // own data folder.

@@ -7,6 +7,7 @@
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
 #include "sdk/sim/sim.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -60,12 +61,9 @@ protected:
     {
         // Start-up must not read the user's own preferences. Both suites of
         // the program share one folder.
-        static const std::string configHome = [] {
-            std::string folder = (wxFileName::GetTempDir() + "/calvexa-config-XXXXXX").utf8_string();
-            return mkdtemp(&folder[0]) ? folder : std::string();
-        }();
+        static const wxString configHome = MakeTempFolder("calvexa-config-");
         ASSERT_FALSE(configHome.empty());
-        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
     }
 
     void SetUp() override { answers.Register(); }

@@ -140,9 +140,7 @@ protected:
     void SetUp() override
     {
         recorder.Register();
-        downloads = wxFileName::CreateTempFileName("calvexa-downloads");
-        wxRemoveFile(downloads);
-        wxFileName::Mkdir(downloads);
+        downloads = MakeTempFolder("calvexa-downloads");
     }
 
     void TearDown() override
@@ -192,20 +190,7 @@ protected:
     // nothing more happens.
     void Settle()
     {
-        for (int round = 0; round < 200; ++round) {
-            if (frame && frame->m_camera)
-                frame->m_camera->WaitForReleaseWorkers();
-            const int delivered = sim::DrainEvents();
-            const bool pending = wxTheApp->HasPendingEvents();
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-            const bool waiting = frame && frame->m_pendingRefreshTimer && frame->m_pendingRefreshTimer->IsRunning();
-            if (!delivered && !pending && !waiting)
-                return;
-            if (waiting)
-                wxMilliSleep(20);
-        }
-        ADD_FAILURE() << "events kept coming";
+        simwindow::SettleShots(frame);
     }
 
     // A click on a button of the main window.

@@ -477,11 +477,17 @@ TEST(ExifHostile, IfdsPointingAtEachOtherEndQuickly)
 
 TEST(ExifHostile, RandomlyDamagedFiles)
 {
+    // Under the sanitizers (where the Exif fuzz test runs besides) a third.
+#ifdef CALVEXA_SANITIZED
+    const int rounds = 1000;
+#else
+    const int rounds = 3000;
+#endif
     std::mt19937 random(20240611);
     for (bool le : { true, false })
     {
         const Bytes original = FullCanonJpeg(le);
-        for (int round = 0; round < 3000; ++round)
+        for (int round = 0; round < rounds; ++round)
         {
             Bytes damaged = original;
             const int flips = 1 + static_cast<int>(random() % 8);

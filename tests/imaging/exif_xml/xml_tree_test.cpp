@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include <pthread.h>
 
 #include <wx/filename.h>
 
@@ -53,6 +56,40 @@ std::string Written(const XMLelement& root)
 wxString Bytes8(const std::string& bytes)
 {
     return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+}
+
+// The large trees' element count and long text's length. Under the
+// sanitizers every allocation costs many times as much: the trees there are
+// a tenth as large and the text a fifth as long, and the walks run on a small
+// stack (RunOnSmallStack), which recursion over that many elements still
+// overflows.
+#ifdef CALVEXA_SANITIZED
+constexpr size_t kManyElements = 100000;
+constexpr size_t kLongText = 1024 * 1024;
+#else
+constexpr size_t kManyElements = 1000000;
+constexpr size_t kLongText = 5 * 1024 * 1024;
+#endif
+
+// Runs `body` on a thread of a 1 MB stack and waits for it: a walk that
+// recursed once per element would need several times that.
+void RunOnSmallStack(const std::function<void()>& body)
+{
+    pthread_attr_t attr;
+    ASSERT_EQ(0, pthread_attr_init(&attr));
+    ASSERT_EQ(0, pthread_attr_setstacksize(&attr, 1024 * 1024));
+    pthread_t thread;
+    std::function<void()> run = body;
+    const int started = pthread_create(
+        &thread, &attr,
+        [](void* fn) -> void* {
+            (*static_cast<std::function<void()>*>(fn))();
+            return nullptr;
+        },
+        &run);
+    pthread_attr_destroy(&attr);
+    ASSERT_EQ(0, started);
+    pthread_join(thread, nullptr);
 }
 
 size_t CountChildren(const XMLelement* e)
@@ -434,33 +471,35 @@ TEST(XmlLarge, DeepNestingIsCutAtTheDepthLimit)
 
 TEST(XmlLarge, TreesBuiltInCodeAreWalkedWithoutRecursion)
 {
-    XMLelement* root = new XMLelement(nullptr, "root");
-    XMLelement* e = root;
-    for (int i = 0; i < 1000000; ++i)
-        e = e->AddChild(new XMLelement(nullptr, "a"));
-    e->AddChild("leaf", "1");
-    EXPECT_EQ(nullptr, root->FindTag("missing"));
-    EXPECT_NE(nullptr, root->FindTag("leaf"));
-    delete root;
+    RunOnSmallStack([] {
+        XMLelement* root = new XMLelement(nullptr, "root");
+        XMLelement* e = root;
+        for (size_t i = 0; i < kManyElements; ++i)
+            e = e->AddChild(new XMLelement(nullptr, "a"));
+        e->AddChild("leaf", "1");
+        EXPECT_EQ(nullptr, root->FindTag("missing"));
+        EXPECT_NE(nullptr, root->FindTag("leaf"));
+        delete root;
 
-    // A long sibling chain under one parent, built directly.
-    XMLelement* wide = new XMLelement(nullptr, "wide");
-    XMLelement* last = wide->AddChild("c", "0");
-    for (int i = 0; i < 1000000; ++i)
-    {
-        last->m_nextSibling = new XMLelement(wide, "c");
-        last = last->m_nextSibling;
-    }
-    EXPECT_EQ(nullptr, wide->FindTag("missing"));
-    wxString out;
-    wide->Serialise(out, 0);
-    EXPECT_EQ(15u + 9u + 1000000u * 8, out.length());  // <c>0</c>, then empty <c></c>
-    delete wide;
+        // A long sibling chain under one parent, built directly.
+        XMLelement* wide = new XMLelement(nullptr, "wide");
+        XMLelement* last = wide->AddChild("c", "0");
+        for (size_t i = 0; i < kManyElements; ++i)
+        {
+            last->m_nextSibling = new XMLelement(wide, "c");
+            last = last->m_nextSibling;
+        }
+        EXPECT_EQ(nullptr, wide->FindTag("missing"));
+        wxString out;
+        wide->Serialise(out, 0);
+        EXPECT_EQ(15u + 9u + kManyElements * 8, out.length());  // <c>0</c>, then empty <c></c>
+        delete wide;
+    });
 }
 
 TEST(XmlLarge, WideDocument)
 {
-    const size_t count = 1000000;
+    const size_t count = kManyElements;
     std::string text = "<r>";
     text.reserve(count * 8 + 8);
     for (size_t i = 0; i < count; ++i)
@@ -473,9 +512,9 @@ TEST(XmlLarge, WideDocument)
     EXPECT_EQ(nullptr, root->FindTag("missing"));
 }
 
-TEST(XmlLarge, FiveMegabyteText)
+TEST(XmlLarge, LongText)
 {
-    const size_t size = 5 * 1024 * 1024;
+    const size_t size = kLongText;
     Tree root = ParseText("<r>" + std::string(size, 'x') + "</r>");
     ASSERT_TRUE(root);
     EXPECT_EQ(size, root->m_data.length());

@@ -2,6 +2,7 @@
 #include "imaging/jpeg_decode.h"
 
 #include "jpeg_test_util.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -468,9 +469,7 @@ class GetBitmapFromJpegTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_dir = wxFileName::CreateTempFileName("calvexa-jpeg");
-        wxRemoveFile(m_dir);
-        ASSERT_TRUE(wxMkdir(m_dir));
+        m_dir = MakeTempFolder("calvexa-jpeg");
     }
     void TearDown() override { wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE); }
 

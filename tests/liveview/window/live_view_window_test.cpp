@@ -3,6 +3,7 @@
 #include "liveview_fixture.h"
 
 #include "liveview/evf_geometry.h"
+#include "common/wait.h"
 
 #include <wx/button.h>
 
@@ -34,7 +35,7 @@ TEST_F(LiveViewWindowTest, MenuOpensFramesChangeAndCloseEndsLiveView)
     EXPECT_TRUE(sim::PropertyValue(body, kEdsPropID_Evf_OutputDevice) & 2u);
 
     // Frames come from the real timer.
-    for (int i = 0; i < 200 && Downloads() < 3; ++i) {
+    for (const auto deadline = StateWaitDeadline(); Downloads() < 3 && !StateWaitOver(deadline);) {
         wxTheApp->Yield(true);
         wxMilliSleep(10);
     }
@@ -290,7 +291,10 @@ TEST_F(LiveViewWindowTest, SlowFramesLeaveTheWindowTimeToAnswer)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     });
-    for (int i = 0; i < 3; ++i) {
+    // A few intervals, and at least until one frame was asked for.
+    const auto deadline = StateWaitDeadline();
+    for (int i = 0; (i < 3 || sim::CountCalls("EdsDownloadEvfImage") < 1) && !StateWaitOver(deadline);
+         ++i) {
         wxMilliSleep(60);
         wxTheApp->Yield(true);
     }

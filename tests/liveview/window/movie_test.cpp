@@ -5,6 +5,7 @@
 
 #include "app/calvexa_ids.h"
 #include "camera/movie_download_dlg.h"
+#include "common/wait.h"
 
 #include <wx/button.h>
 #include <wx/dir.h>
@@ -165,7 +166,8 @@ protected:
             return wxID_CANCEL;
         ++downloads;
         movies->CallAfter([movies] {
-            for (int i = 0; i < 2000 && !movies->m_finished; ++i) {
+            const auto deadline = StateWaitDeadline();
+            while (!movies->m_finished && !StateWaitOver(deadline)) {
                 wxTheApp->Yield(true);
                 wxMilliSleep(5);
             }

@@ -12,6 +12,8 @@
 #include "photobooth/fullscreen_sound.h"
 #include "photobooth_settings/photobooth_choices.h"
 #include "sdk/sim/sim.h"
+#include "common/temp_folder.h"
+#include "common/wait.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -109,9 +111,7 @@ protected:
     static void SetUpTestSuite()
     {
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-            wxString folder = wxFileName::CreateTempFileName("calvexa-home");
-            wxRemoveFile(folder);
-            wxFileName::Mkdir(folder);
+            wxString folder = MakeTempFolder("calvexa-home");
             setenv(variable, folder.utf8_str(), 1);
         }
     }
@@ -135,10 +135,7 @@ protected:
 
     static wxString TempFolder(const char* prefix)
     {
-        wxString folder = wxFileName::CreateTempFileName(prefix);
-        wxRemoveFile(folder);
-        wxFileName::Mkdir(folder);
-        return folder;
+        return MakeTempFolder(prefix);
     }
 
     // The main window with `productName` connected (none for ""), shots of
@@ -194,12 +191,12 @@ protected:
         }
     }
 
-    // Pumps until `done` or `ms` have passed; whether it came.
-    static bool PumpUntil(const std::function<bool()>& done, int ms)
+    // Pumps until `done` holds; false only when the wait's bound passed.
+    static bool PumpUntil(const std::function<bool()>& done)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        const auto deadline = StateWaitDeadline();
         while (!done()) {
-            if (std::chrono::steady_clock::now() >= until)
+            if (StateWaitOver(deadline))
                 return false;
             wxTheApp->ProcessPendingEvents();
             wxTheApp->Yield(true);

@@ -179,7 +179,7 @@ TEST_F(BoothWindowTest, ASequenceInTheModalRunTakesItsShots)
     std::vector<wxString> screens;
     std::set<wxString> texts;
     int step = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    const auto deadline = StateWaitDeadline();
     hook.script = [&](CFullScreenDlg& window) {
         if (screens.empty() || screens.back() != window.m_screenPath)
             screens.push_back(window.m_screenPath);
@@ -210,7 +210,7 @@ TEST_F(BoothWindowTest, ASequenceInTheModalRunTakesItsShots)
     EXPECT_EQ(1u, texts.count("Taking photo 2 of 2 in")) << "the countdown line of the second shot";
     EXPECT_TRUE(hook.messages.empty());
     EXPECT_NE(Status(), "Photobooth shooting sequence canceled");
-    EXPECT_TRUE(PumpUntil([this] { return Downloaded().size() == 2; }, 5000)) << Downloaded().size();
+    EXPECT_TRUE(PumpUntil([this] { return Downloaded().size() == 2; })) << Downloaded().size();
     for (const wxString& file : Downloaded())
         EXPECT_TRUE(file.Lower().EndsWith(".jpg")) << file;
 }
@@ -224,7 +224,7 @@ TEST_F(BoothWindowTest, EscapeDuringASequenceCancelsItAndTakesNoMoreShots)
     SaveAllScreens(3);
 
     int step = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = StateWaitDeadline();
     hook.script = [&](CFullScreenDlg& window) {
         if (step == 0) {
             step = 1;
@@ -276,7 +276,7 @@ TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
         bool abandoned = false;
         int step = 0;
         int settled = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = StateWaitDeadline();
         hook.script = [&](CFullScreenDlg& window) {
             if (step == 0) {
                 step = 1;
@@ -338,7 +338,7 @@ TEST_F(BoothWindowTest, FailuresThatPassStillGiveEveryPhotoAndThePage)
         std::vector<wxString> screens;
         bool done = false;
         int step = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = StateWaitDeadline();
         hook.script = [&](CFullScreenDlg& window) {
             if (screens.empty() || screens.back() != window.m_screenPath)
                 screens.push_back(window.m_screenPath);
@@ -359,7 +359,7 @@ TEST_F(BoothWindowTest, FailuresThatPassStillGiveEveryPhotoAndThePage)
                           << frame->m_photoboothShotsRemaining;
         EXPECT_GT(sim::CountCalls(row.call, row.argument), 0);
         EXPECT_NE(Status(), "Photobooth shooting sequence canceled");
-        EXPECT_TRUE(PumpUntil([&] { return Downloaded().size() == downloadedBefore + 2; }, 5000))
+        EXPECT_TRUE(PumpUntil([&] { return Downloaded().size() == downloadedBefore + 2; }))
             << Downloaded().size();
         sim::ClearFailures();
         CloseFrame();
@@ -438,7 +438,7 @@ TEST_F(BoothWindowTest, NoTickInsideATickWhileABoxIsOpen)
     hook.firstBoxOpenMs = 600;
     Menu(ID_MENU_PHOTOBOOTH_SHOT);
     EXPECT_EQ(2, frame->m_photoboothShotsRemaining);
-    ASSERT_TRUE(PumpUntil([this] { return frame->m_photoboothShotsRemaining == -1; }, 30000));
+    ASSERT_TRUE(PumpUntil([this] { return frame->m_photoboothShotsRemaining == -1; }));
     EXPECT_EQ(1, hook.maxBoxDepth);
     EXPECT_EQ(static_cast<size_t>(ShotSequencer::kLockRetryTicks), hook.messages.size());
     EXPECT_EQ("Unable to release the shutter.\nPlease check that the camera's LCD display is off and try again",

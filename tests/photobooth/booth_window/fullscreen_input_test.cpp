@@ -185,7 +185,7 @@ TEST_F(FullScreenInputTest, KeysInBothRoles)
         EXPECT_EQ(row.effect == Effect::Release || row.effect == Effect::Preview, frame->m_busy);
         EXPECT_EQ(row.effect == Effect::Preview, frame->m_previewInProgress);
         frame->m_photoboothShotsRemaining = -1;
-        ASSERT_TRUE(PumpUntil([this] { return !frame->m_busy; }, 10000));
+        ASSERT_TRUE(PumpUntil([this] { return !frame->m_busy; }));
         CloseWindow();
     }
 }
@@ -397,7 +397,7 @@ TEST_F(BoothWindowTest, TapToStartShiftClickToLeave)
     int step = 0;
     bool stayedOpen = false;
     bool photoShown = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = StateWaitDeadline();
     hook.script = [&](CFullScreenDlg& window) {
         if (step == 0) {
             click(window, 10, 10, false);  // outside every area
@@ -428,7 +428,7 @@ TEST_F(BoothWindowTest, TapToStartShiftClickToLeave)
     EXPECT_EQ(2, sim::ShotsTaken(body));
     EXPECT_EQ(nullptr, frame->m_fullScreenDlg);
     EXPECT_NE("Photobooth shooting sequence canceled", Status());
-    EXPECT_TRUE(PumpUntil([this] { return Downloaded().size() == 2; }, 5000));
+    EXPECT_TRUE(PumpUntil([this] { return Downloaded().size() == 2; }));
 }
 
 
@@ -473,7 +473,7 @@ TEST_F(BoothWindowTest, GuestTapsStartAndConfirmsThePageByTouch)
         return n;
     };
     int step = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    const auto deadline = StateWaitDeadline();
     hook.script = [&](CFullScreenDlg& window) {
         if (step == 0) {
             tap(window, 150, 150);

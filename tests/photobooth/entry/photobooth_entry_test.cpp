@@ -1,6 +1,7 @@
 // Entering photobooth mode: the refusals in their order, the screens offered
 // for generation and the texts that go with them.
 #include "photobooth/photobooth_entry.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -263,9 +264,8 @@ TEST(BoothScreenFile, OnlyRegularFilesAreWrittenOver)
 {
     if (wxImage::FindHandler(wxBITMAP_TYPE_JPEG) == nullptr)
         wxImage::AddHandler(new wxJPEGHandler);
-    char folderTemplate[] = "/tmp/calvexa-screens-XXXXXX";
-    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-    const wxString folder = wxString::FromUTF8(folderTemplate);
+    const wxString folder = MakeTempFolder("calvexa-screens-");
+    ASSERT_FALSE(folder.empty());
     ASSERT_EQ(mkfifo((folder + "/ready.jpg").utf8_str(), 0600), 0);
     ASSERT_TRUE(wxFileName::Mkdir(folder + "/taking.jpg"));
     { wxFFile old(folder + "/processing.jpg", "wb"); old.Write(wxString("old")); }

@@ -50,9 +50,7 @@ protected:
     void SetUp() override
     {
         boxes.Register();
-        booth = wxFileName::CreateTempFileName("calvexa-booth");
-        wxRemoveFile(booth);
-        wxFileName::Mkdir(booth);
+        booth = MakeTempFolder("calvexa-booth");
         CEvfDialog::ms_evfIntervalInMS = 100;
     }
 

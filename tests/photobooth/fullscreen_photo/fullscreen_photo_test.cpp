@@ -154,9 +154,7 @@ protected:
     void SetUp() override
     {
         script.Register();
-        booth = wxFileName::CreateTempFileName("calvexa-booth");
-        wxRemoveFile(booth);
-        wxFileName::Mkdir(booth);
+        booth = MakeTempFolder("calvexa-booth");
         sim::Reset();
         sim::SetDeterministic(true);
         body = sim::AttachCamera("Canon EOS 5D Mark III");

@@ -62,9 +62,7 @@ protected:
     {
         boxes.Register();
         SetScreenSoundRecorder([this](const wxString& path) { plays.push_back(path); });
-        booth = wxFileName::CreateTempFileName("calvexa-booth");
-        wxRemoveFile(booth);
-        wxFileName::Mkdir(booth);
+        booth = MakeTempFolder("calvexa-booth");
 
         sim::Reset();
         sim::SetDeterministic(true);

@@ -6,6 +6,7 @@
 
 #include "imaging/jpeg_decode.h"
 #include "jpeg_test_util.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -102,9 +103,7 @@ protected:
 
     void SetUp() override
     {
-        m_dir = wxFileName::CreateTempFileName("calvexa-keying");
-        wxRemoveFile(m_dir);
-        ASSERT_TRUE(wxFileName::Mkdir(m_dir, 0700));
+        m_dir = MakeTempFolder("calvexa-keying");
         m_on.m_greenScreenEnable = true;
     }
 

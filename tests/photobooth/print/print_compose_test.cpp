@@ -5,6 +5,8 @@
 #include "photobooth/print_compose.h"
 
 #include "jpeg_test_util.h"
+#include "common/temp_folder.h"
+#include "common/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +70,7 @@ protected:
 
     void SetUp() override
     {
-        m_dir = wxFileName::CreateTempFileName("calvexa-print");
-        wxRemoveFile(m_dir);
-        ASSERT_TRUE(wxFileName::Mkdir(m_dir, 0700));
+        m_dir = MakeTempFolder("calvexa-print");
     }
 
     void TearDown() override { wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE); }
@@ -365,11 +365,7 @@ struct FakeWorld {
 std::thread HandOff(PrintPageSlot& slot, std::unique_ptr<PrintedPage>& taken)
 {
     return std::thread([&slot, &taken] {
-        for (int i = 0; i < 500 && !taken; ++i) {
-            taken = slot.Take();
-            if (!taken)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        PollUntil([&slot, &taken] { return (taken = slot.Take()) != nullptr; });
     });
 }
 
@@ -445,18 +441,17 @@ TEST_F(PrintCompose, SecondJobWaitsForTheSlotAndBothFilesDiffer)
     jobs.Start(in, env());
     jobs.Start(in, env());
     std::vector<wxString> copies;
-    for (int i = 0; i < 1000 && copies.size() < 2; ++i) {
+    PollUntil([&copies] {
         if (auto page = g_photoboothPrintSlot.Take()) {
             EXPECT_TRUE(page->page.IsOk());
             copies.push_back(page->copyPath);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        return copies.size() >= 2;
+    });
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_NE(copies[0], copies[1]);
     // Each job waits out its minimum second, then ends.
-    for (int i = 0; i < 400 && ended < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    PollUntil([&ended] { return ended >= 2; });
     EXPECT_EQ(ended.load(), 2);
     EXPECT_TRUE(jobs.CancelAndJoin(1000));
 }
@@ -473,13 +468,11 @@ TEST_F(PrintCompose, CancelEndsAJobWhosePageIsNeverTaken)
     env.ended = [&ended] { ++ended; };
     env.slot = &slot;
     jobs.Start(in, env);
-    for (int i = 0; i < 500 && slot.IsEmpty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    PollUntil([&slot] { return !slot.IsEmpty(); });
     EXPECT_FALSE(slot.IsEmpty());
     EXPECT_EQ(jobs.Running(), 1);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(jobs.CancelAndJoin(2000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // A job that waited for its page to be taken would never end.
+    EXPECT_TRUE(jobs.CancelAndJoin(std::chrono::milliseconds(kStateWaitBound).count()));
     EXPECT_EQ(ended.load(), 1);
     EXPECT_EQ(jobs.Running(), 0);
 }

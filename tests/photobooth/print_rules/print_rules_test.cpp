@@ -2,7 +2,9 @@
 // JPEG copy of a page, and the confirmation screen's preview box, time-out and
 // keys.
 #include "photobooth/confirm_printing_layout.h"
+#include "imaging/safe_save.h"
 #include "photobooth/page_output.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <wx/accel.h>
@@ -11,8 +13,17 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/imagjpeg.h>
+#include <wx/mstream.h>
+#include <wx/file.h>
 #include <wx/utils.h>
 #include <wx/wfstream.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <sys/time.h>
 
 namespace {
 
@@ -48,12 +59,8 @@ protected:
 
     void SetUp() override
     {
-        folder = wxFileName::CreateTempFileName("calvexa-prints");
-        wxRemoveFile(folder);
-        ASSERT_TRUE(wxFileName::Mkdir(folder));
-        dataHome = wxFileName::CreateTempFileName("calvexa-data");
-        wxRemoveFile(dataHome);
-        ASSERT_TRUE(wxFileName::Mkdir(dataHome));
+        folder = MakeTempFolder("calvexa-prints");
+        dataHome = MakeTempFolder("calvexa-data");
         wxGetEnv("XDG_DATA_HOME", &oldDataHome);
         wxSetEnv("XDG_DATA_HOME", dataHome);
     }
@@ -73,10 +80,119 @@ protected:
         return page;
     }
 
+    static std::string PageJpeg()
+    {
+        wxImage page = Page();
+        wxMemoryOutputStream out;
+        EXPECT_TRUE(page.SaveFile(out, wxBITMAP_TYPE_JPEG));
+        std::string bytes(out.GetLength(), '\0');
+        out.CopyTo(&bytes[0], bytes.size());
+        return bytes;
+    }
+
+    // Leaves what a copy's save killed just before its rename leaves: the
+    // bytes under the temporary name.
+    void KilledSave(const char* name, const std::string& bytes)
+    {
+        ASSERT_FALSE(SaveFileAtomically(folder + "/" + name, bytes.data(), bytes.size(), nullptr,
+                                        [](SaveStep s) { return s == SaveStep::KillBeforeRename; }));
+    }
+
+    void Write(const char* name, const std::string& bytes)
+    {
+        wxFile file(folder + "/" + name, wxFile::write);
+        ASSERT_TRUE(file.IsOpened());
+        ASSERT_TRUE(file.Write(bytes.data(), bytes.size()));
+    }
+
+    // The folder's names, temporary files shown as "<target>.calvexa-*".
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        wxDir dir(folder);
+        wxString name;
+        for (bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name))
+            names.push_back(IsSaveTemporaryName(name)
+                                ? std::string(SaveTargetOf(name).utf8_str()) + ".calvexa-*"
+                                : std::string(name.utf8_str()));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    void AgeLeftovers()
+    {
+        const timeval hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        wxDir dir(folder);
+        wxString name;
+        for (bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name)) {
+            if (IsSaveTemporaryName(name)) {
+                ASSERT_EQ(utimes((folder + "/" + name).utf8_str(), hourAgo), 0);
+            }
+        }
+    }
+
     wxString folder;
     wxString dataHome;
     wxString oldDataHome;
 };
+
+// A guest's page whose save was killed before its rename is finished, never
+// thrown away: a whole JPEG takes its name (or the next free one), a cut one
+// is removed, and other programs' temporary files stay.
+TEST_F(PrintCopyTest, CopiesOfKilledSavesAreFinishedAndCutOnesRemoved)
+{
+    const std::string jpeg = PageJpeg();
+    ASSERT_GT(jpeg.size(), 1000u);
+    KilledSave("20261213_045727.jpg", jpeg);
+    KilledSave("20261213_045728.jpg", jpeg.substr(0, jpeg.size() / 2));
+    KilledSave("20261213_045729.jpg", jpeg);
+    Write("20261213_045729.jpg", "taken since");
+    KilledSave("20261213_045730_2.jpg", "not a JPEG at all");
+    KilledSave("notes.txt", "theirs");
+    KilledSave("party.jpg", jpeg);
+
+    const std::vector<wxString> finished = RecoverPrintCopies(folder, false);
+    EXPECT_EQ(finished, (std::vector<wxString>{folder + "/20261213_045727.jpg",
+                                               folder + "/20261213_045729_1.jpg"}));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{
+                             "20261213_045727.jpg", "20261213_045729.jpg", "20261213_045729_1.jpg",
+                             "notes.txt.calvexa-*", "party.jpg.calvexa-*"}));
+    for (const char* name : {"20261213_045727.jpg", "20261213_045729_1.jpg"}) {
+        wxImage copy;
+        EXPECT_TRUE(copy.LoadFile(folder + "/" + name, wxBITMAP_TYPE_JPEG)) << name;
+        EXPECT_EQ(copy.GetSize(), wxSize(600, 900)) << name;
+    }
+    wxFile taken(folder + "/20261213_045729.jpg");
+    EXPECT_EQ(taken.Length(), 11);
+}
+
+// The next copy saved into the folder finishes the leftovers too, once they
+// are older than any running save.
+TEST_F(PrintCopyTest, TheNextCopyFinishesOldLeftovers)
+{
+    KilledSave("20261213_045727.jpg", PageJpeg());
+    wxImage page = Page();
+    ASSERT_TRUE(SavePrintCopy(page, folder + "/20261213_050000.jpg", nullptr));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"20261213_045727.jpg.calvexa-*",
+                                                   "20261213_050000.jpg"}));
+    AgeLeftovers();
+    ASSERT_TRUE(SavePrintCopy(page, folder + "/20261213_050100.jpg", nullptr));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"20261213_045727.jpg", "20261213_050000.jpg",
+                                                   "20261213_050100.jpg"}));
+}
+
+TEST(PrintCopyNameTest, TellsTheNamesOfCopies)
+{
+    const std::pair<const char*, bool> rows[] = {
+        {"20261213_045727.jpg", true},     {"20261213_045727_2.jpg", true},
+        {"20261213_045727_12.jpg", true},  {"20261213_045727_.jpg", false},
+        {"20261213_045727.jpeg", false},   {"2026121_045727.jpg", false},
+        {"20261213-045727.jpg", false},    {"20261213_045727_x.jpg", false},
+        {"party.jpg", false},              {"settings.xml", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(IsPrintCopyName(row.first), row.second) << row.first;
+}
 
 TEST_F(PrintCopyTest, WritesAJpegOfThePageAt300PixelsPerInch)
 {

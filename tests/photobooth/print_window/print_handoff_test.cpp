@@ -88,9 +88,7 @@ protected:
     void SetUp() override
     {
         hook.Register();
-        folder = wxFileName::CreateTempFileName("calvexa-print");
-        wxRemoveFile(folder);
-        wxFileName::Mkdir(folder);
+        folder = MakeTempFolder("calvexa-print");
         booth = folder + "/booth";
         wxFileName::Mkdir(booth);
         wxImage screen(64, 48);

@@ -9,6 +9,7 @@
 #include "photobooth/print_compose.h"
 #include "photobooth/print_slot.h"
 #include "photobooth_settings/profile_file.h"
+#include "common/wait.h"
 
 #include <gtest/gtest.h>
 #include <wx/cmndata.h>
@@ -34,9 +35,9 @@ protected:
     void Exit(wxDialog* /*dialog*/) override {}
 };
 
-bool RunEventsUntil(const std::function<bool()>& done, int rounds = 1000)
+bool RunEventsUntil(const std::function<bool()>& done)
 {
-    for (int i = 0; i < rounds && !done(); ++i) {
+    for (const auto deadline = StateWaitDeadline(); !done() && !StateWaitOver(deadline);) {
         wxTheApp->ProcessPendingEvents();
         wxTheApp->Yield(true);
         wxMilliSleep(5);
@@ -96,9 +97,7 @@ protected:
     void SetUp() override
     {
         boxes.Register();
-        dir = wxFileName::CreateTempFileName("calvexa-printwin");
-        wxRemoveFile(dir);
-        wxFileName::Mkdir(dir);
+        dir = MakeTempFolder("calvexa-printwin");
         sim::Reset();
         sim::SetDeterministic(true);
         EdsInitializeSDK();
@@ -249,7 +248,7 @@ TEST_F(PrintFromWindow, JobEndShowsTheReadyScreenAfterTheMinimumTime)
     const auto start = std::chrono::steady_clock::now();
     frame->PrintPhotoBoothImages();
     EXPECT_EQ(window->m_screenPath, dir + "/processing.jpg");
-    ASSERT_TRUE(RunEventsUntil([&] { return frame->m_photoboothPrinting == 0; }, 2000));
+    ASSERT_TRUE(RunEventsUntil([&] { return frame->m_photoboothPrinting == 0; }));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(window->m_screenPath, dir + "/ready.jpg");
     EXPECT_TRUE(g_photoboothPrintSlot.IsEmpty());

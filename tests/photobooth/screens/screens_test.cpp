@@ -1,5 +1,6 @@
 // The full-screen window's rules, without a display.
 #include "photobooth/fullscreen_screens.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
@@ -16,9 +17,7 @@ class BoothFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = wxFileName::CreateTempFileName("calvexa-booth");
-        wxRemoveFile(folder);
-        wxFileName::Mkdir(folder);
+        folder = MakeTempFolder("calvexa-booth");
     }
     void TearDown() override { wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE); }
 

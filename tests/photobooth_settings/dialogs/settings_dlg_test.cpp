@@ -9,6 +9,7 @@
 #include "photobooth_settings/profile_file_chooser.h"
 #include "photobooth_settings/settings_dialog_rules.h"
 #include "touchscreen/touch_preview_draw.h"
+#include "common/temp_folder.h"
 
 #include <wx/dir.h>
 #include <wx/filedlg.h>
@@ -50,9 +51,7 @@ class SettingsDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = wxFileName::CreateTempFileName("calvexa-settings-dlg");
-        wxRemoveFile(folder);
-        wxFileName::Mkdir(folder);
+        folder = MakeTempFolder("calvexa-settings-dlg");
         saved = g_profileFileChooser;
         g_profileFileChooser = [this](const FileChoice& choice, wxString& path) {
             choices.push_back(choice);

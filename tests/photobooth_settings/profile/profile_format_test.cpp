@@ -4,6 +4,8 @@
 
 #include "profile_test_util.h"
 
+#include "common/other_user.h"
+
 #include "photobooth_settings/profile_bindings.h"
 #include "photobooth_settings/profile_file.h"
 #include "photobooth_settings/profile_font.h"
@@ -11,9 +13,13 @@
 #include <wx/dir.h>
 #include <wx/regex.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -443,21 +449,74 @@ TEST(ProfileRead, ErrorTextsSayWhy)
     }
 }
 
-// Root reads a file of mode 000, so the case needs another user.
+// Root reads a file of mode 000: as root the case runs as another user.
 TEST(ProfileRead, ErrorTextOfAFileWithoutReadPermission)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads a file of mode 000";
     TempFolder folder;
     const wxString path = folder.File("locked.xml");
     WriteBytes(path, PhotoboothProfileBytes(Other(), kBuildDate));
     ASSERT_EQ(chmod(path.utf8_str(), 0), 0);
-    P s = Distinct();
-    wxString reason;
-    EXPECT_EQ(ReadPhotoboothProfile(path, s, &reason), PROFILE_READ_ERROR);
-    EXPECT_TRUE(PhotoboothProfileErrorText(PROFILE_READ_ERROR, path, reason)
-                    .StartsWith("Error reading file: " + path + " (not readable: "))
-        << reason;
+    ASSERT_EQ(chmod(folder.path.utf8_str(), 0755), 0);
+    RunAsOrdinaryUser([&] {
+        P s = Distinct();
+        wxString reason;
+        EXPECT_EQ(ReadPhotoboothProfile(path, s, &reason), PROFILE_READ_ERROR);
+        EXPECT_EQ(Differences(s, Distinct()), "");
+        EXPECT_TRUE(PhotoboothProfileErrorText(PROFILE_READ_ERROR, path, reason)
+                        .StartsWith("Error reading file: " + path + " (not readable: "))
+            << reason;
+    });
+}
+
+// The names in a folder, sorted, a temporary file of a save shown as its
+// target's name and ".calvexa-*".
+std::vector<std::string> Entries(const wxString& folder)
+{
+    std::vector<std::string> names;
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name))
+        names.push_back(IsSaveTemporaryName(name)
+                            ? std::string(SaveTargetOf(name).utf8_str()) + ".calvexa-*"
+                            : std::string(name.utf8_str()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// At start, what saves killed before their rename left of the booth folder's
+// settings.xml and of the slots' profiles is removed; temporary files of other
+// names in those folders (another program's too) stay.
+TEST(ProfileWrite, StartRemovesWhatKilledSavesLeftOfItsOwnFiles)
+{
+    TempFolder booth;
+    TempFolder profiles;
+    auto killed = [](const wxString& path) {
+        EXPECT_FALSE(WritePhotoboothProfile(Other(), path, nullptr, [](SaveStep step) {
+            return step == SaveStep::KillBeforeRename;
+        })) << path;
+    };
+    for (const char* name : {"settings.xml", "party.xml", "notes.xml"})
+        killed(booth.File(name));
+    for (const char* name : {"wedding.xml", "spare.xml"})
+        killed(profiles.File(name));
+    WriteBytes(booth.File("other.txt.calvexa-Ab3xYz"), "theirs");
+    WriteBytes(booth.File("settings.xml"), "kept");
+    ASSERT_EQ(Entries(booth.path),
+              (std::vector<std::string>{"notes.xml.calvexa-*", "other.txt.calvexa-*",
+                                        "party.xml.calvexa-*", "settings.xml",
+                                        "settings.xml.calvexa-*"}));
+
+    std::array<wxString, 8> slots;
+    slots[0] = "{photoboothDir}/party.xml";
+    slots[3] = profiles.File("wedding.xml");
+    slots[5] = "relative/spare.xml";
+    RemoveStaleProfileSaves(slots, booth.path);
+    EXPECT_EQ(Entries(booth.path),
+              (std::vector<std::string>{"notes.xml.calvexa-*", "other.txt.calvexa-*",
+                                        "settings.xml"}));
+    EXPECT_EQ(Entries(profiles.path), (std::vector<std::string>{"spare.xml.calvexa-*"}));
+    EXPECT_EQ(ReadBytes(booth.File("settings.xml")), "kept");
+    EXPECT_EQ(ReadBytes(booth.File("other.txt.calvexa-Ab3xYz")), "theirs");
 }
 
 TEST(ProfileWrite, AFailedSaveLeavesTheOldFile)

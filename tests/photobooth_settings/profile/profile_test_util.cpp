@@ -195,22 +195,6 @@ std::string Differences(const PhotoboothSettings& a, const PhotoboothSettings& b
     return out;
 }
 
-TempFolder::TempFolder()
-{
-    char pattern[] = "/tmp/calvexa_profile_XXXXXX";
-    path = wxString::FromUTF8(mkdtemp(pattern));
-}
-
-TempFolder::~TempFolder()
-{
-    wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE);
-}
-
-wxString TempFolder::File(const wxString& name) const
-{
-    return path + "/" + name;
-}
-
 void WriteBytes(const wxString& path, const std::string& bytes)
 {
     wxFFile file(path, "wb");

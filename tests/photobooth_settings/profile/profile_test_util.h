@@ -1,6 +1,7 @@
 // Holders, files and comparisons shared by the profile tests.
 #pragma once
 
+#include "common/temp_folder.h"
 #include "photobooth_settings/photobooth_settings.h"
 
 #include <string>
@@ -14,12 +15,7 @@ PhotoboothSettings Other();
 // The names of the fields in which the two holders differ ("" when none).
 std::string Differences(const PhotoboothSettings& a, const PhotoboothSettings& b);
 
-struct TempFolder {
-    TempFolder();
-    ~TempFolder();
-    wxString File(const wxString& name) const;
-    wxString path;
-};
+using TempFolder = TempDir;
 
 void WriteBytes(const wxString& path, const std::string& bytes);
 std::string ReadBytes(const wxString& path);

@@ -10,6 +10,7 @@
 #include "review/context_menus.h"
 #include "review/image_preview_dlg.h"
 #include "review/rename_image_dlg.h"
+#include "common/temp_folder.h"
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
@@ -102,9 +103,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        folder = wxFileName::CreateTempFileName("calvexa-browse");
-        wxRemoveFile(folder);
-        wxFileName::Mkdir(folder);
+        folder = MakeTempFolder("calvexa-browse");
         ShowFrame();
         ASSERT_TRUE(RunEventsUntil([this] { return frame->m_imageView->GetClientSize().y > 100; }));
         g_popupMenuShower = [this](wxWindow& owner, wxMenu& menu) {

@@ -1,6 +1,7 @@
 // The session image list and its entries: movie thumbnails, reading an
 // entry's file, adding and removing.
 #include "review/eos_image.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -20,9 +21,7 @@ class TempFolder {
 public:
     TempFolder()
     {
-        m_path = wxFileName::CreateTempFileName("calvexa-eos-image");
-        wxRemoveFile(m_path);
-        wxFileName::Mkdir(m_path);
+        m_path = MakeTempFolder("calvexa-eos-image");
     }
     ~TempFolder() { wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE); }
 

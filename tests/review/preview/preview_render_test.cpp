@@ -52,6 +52,12 @@ TEST(WarningMarks, Table)
         {"RGB: one channel in the shadows", 1, 250, true, 25, {0, 200, 200}, kBlue},
         {"RGB: shadow off", 1, 250, false, 25, {0, 200, 200}, {0, 200, 200}},
         {"RGB: exactly at the highlight threshold", 1, 250, false, 25, {100, 250, 100}, kBlack},
+        // Each channel clips or sinks on its own, the others in the middle.
+        {"RGB: only red clipped", 1, 250, true, 25, {255, 100, 100}, kBlack},
+        {"RGB: only green clipped", 1, 250, true, 25, {100, 255, 100}, kBlack},
+        {"RGB: only blue clipped", 1, 250, true, 25, {100, 100, 255}, kBlack},
+        {"RGB: only blue at the threshold", 1, 200, false, 25, {100, 100, 200}, kBlack},
+        {"RGB: only green in the shadows", 1, 250, true, 25, {100, 10, 100}, kBlue},
         {"RGB: exactly at the shadow threshold", 1, 250, true, 25, {100, 100, 25}, kBlue},
         {"RGB: just inside both", 1, 250, true, 25, {26, 249, 26}, {26, 249, 26}},
         {"any other method is RGB", 7, 250, true, 25, {255, 0, 0}, kBlack},

@@ -13,6 +13,7 @@
 #include "sdk/sim/sim.h"
 
 #include "jpeg_test_util.h"
+#include "common/temp_folder.h"
 
 #include <jpeglib.h>
 
@@ -107,9 +108,7 @@ Bytes SimulatedShot(const Bytes& picture = Bytes())
     sim::Reset();
     sim::SetDeterministic(true);
     if (!picture.empty()) {
-        folder = wxFileName::CreateTempFileName("calvexa-shots");
-        wxRemoveFile(folder);
-        wxFileName::Mkdir(folder);
+        folder = MakeTempFolder("calvexa-shots");
         file = folder + "/IMG_0001.JPG";
         wxFFile out(file, "wb");
         out.Write(picture.data(), picture.size());

@@ -81,9 +81,7 @@ protected:
     void SetUp() override
     {
         answers.Register();
-        parent = wxFileName::CreateTempFileName("calvexa-wizard");
-        wxRemoveFile(parent);
-        wxFileName::Mkdir(parent);
+        parent = MakeTempFolder("calvexa-wizard");
         wizard = new PhotoboothSetupWizard(nullptr, 10292);
         page = wizard->m_folderPage;
         page->m_parentFolder = parent;
