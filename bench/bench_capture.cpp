@@ -336,15 +336,20 @@ public:
         CImagePreviewDlg* dialog = m_frame->m_imagePreviewDlg;
         if (!dialog)
             return -1;
+        // Painted means painted with a picture once the command has run
+        // (View image decodes the picture before it shows the window).
+        bool commandRan = false;
         bool painted = false;
-        auto onPaint = [&painted](wxPaintEvent& event) {
-            painted = true;
+        auto onPaint = [&painted, &commandRan, dialog](wxPaintEvent& event) {
+            if (commandRan && dialog->ShownPicture().IsOk())
+                painted = true;
             event.Skip();
         };
         dialog->m_bitmapView->Bind(wxEVT_PAINT, onPaint);
         const Clock::time_point start = Clock::now();
         wxCommandEvent command(wxEVT_MENU, ID_MENU_VIEW_IMAGE);
         m_frame->GetEventHandler()->ProcessEvent(command);
+        commandRan = true;
         const Clock::time_point deadline = start + std::chrono::seconds(20);
         RunUntil([&] { return painted || Clock::now() >= deadline; });
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -557,6 +562,9 @@ void ImagePreview(benchmark::State& state)
         return;
     }
     const std::string file = (WorkDir() / "shots" / "IMG_0001.JPG").string();
+    // The shot's own work (the file written, the pane's picture) is done
+    // before the first opening is timed.
+    session.Pump(std::chrono::seconds(1));
     std::vector<double> opens, ratios, tjs;
     for (auto _ : state) {
         session.Frame()->m_imagePreviewDlg->Hide();
@@ -592,6 +600,9 @@ void ImagePreview(benchmark::State& state)
     }
     session.Frame()->m_imagePreviewDlg->Hide();
     state.counters["open_ms"] = Median(opens);
+    // The session's first open, apart: its buffers are new.
+    state.counters["first_open_ms"] = opens.empty() ? 0 : opens.front();
+    state.counters["first_tjbench_ms"] = tjs.empty() ? 0 : tjs.front();
     state.counters["tjbench_ms"] = Median(tjs);
     if (!ratios.empty())
         state.counters["vs_tjbench"] = Median(ratios);
