@@ -21,6 +21,15 @@
 //   max_stall_ms       longest time the window's event loop did not turn while
 //                      a shot was on its way (how long a click would wait),
 //                      measured by a 20 ms timer
+//   end_ms             median click -> the shot has ended (picture painted,
+//                      settings refreshed, controls enabled again)
+//   gui_cpu_ms         median CPU time of the GUI thread, click -> shot ended
+//   bare_gui_cpu_ms    the same for a bare toolkit program doing the same
+//   bare_end_ms        pipeline on the same file (download copy, file write,
+//                      fitted decode with histogram on a worker; bitmap, paint,
+//                      status line and button on the GUI thread), run after
+//                      each shot (A B C A B C)
+//   gui_vs_bare        gui_cpu_ms / bare_gui_cpu_ms. Target: at most 1.5.
 //
 // capture/memory: --memory_shots=N shots (default 1000); the resident set
 // after 20 shots and after N, the simulator's own call log emptied after each
@@ -46,6 +55,9 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
 #include <wx/dir.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
@@ -63,6 +75,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,6 +155,44 @@ double ThreadCpuMs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+// Runs the event loop until `done` answers true (asked whenever the loop goes
+// idle at `window`, as the program's own loop does); returns the longest gap
+// between two beats of a heartbeat timer beyond its interval, in ms.
+const int kHeartbeatMs = 20;
+
+template <typename Done>
+double RunLoopUntil(wxWindow* window, Done done)
+{
+    struct Heartbeat : wxTimer {
+        Done& done;
+        wxEventLoopBase& loop;
+        Clock::time_point last = Clock::now();
+        double maxGapMs = 0;
+        Heartbeat(Done& d, wxEventLoopBase& l) : done(d), loop(l) {}
+        void Notify() override
+        {
+            const Clock::time_point now = Clock::now();
+            maxGapMs = std::max(maxGapMs, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+            if (done())
+                loop.Exit();
+        }
+    };
+    wxEventLoop loop;
+    Heartbeat heartbeat(done, loop);
+    auto onIdle = [&](wxIdleEvent& event) {
+        event.Skip();
+        if (loop.IsRunning() && done())
+            loop.Exit();
+    };
+    window->Bind(wxEVT_IDLE, onIdle);
+    heartbeat.Start(kHeartbeatMs);
+    loop.Run();
+    heartbeat.Stop();
+    window->Unbind(wxEVT_IDLE, onIdle);
+    return std::max(0.0, heartbeat.maxGapMs - kHeartbeatMs);
 }
 
 // The main window at its default size with the simulated camera connected,
@@ -224,6 +275,14 @@ public:
     // The same; guiCpuMs receives the CPU time the GUI thread spent on it.
     double Shot(double& maxStallMs, double& cameraSeconds, double& guiCpuMs)
     {
+        double endSeconds = 0;
+        return Shot(maxStallMs, cameraSeconds, guiCpuMs, endSeconds);
+    }
+
+    // The same; endSeconds receives the time until the shot had ended
+    // (picture painted, settings refreshed, controls enabled again).
+    double Shot(double& maxStallMs, double& cameraSeconds, double& guiCpuMs, double& endSeconds)
+    {
         const double cpuBefore = ThreadCpuMs();
         wxWindow* button = m_frame->FindWindow(ID_RELEASE_BUTTON);
         const int paintsBefore = m_newPaints;
@@ -247,12 +306,17 @@ public:
         click.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(click);
         const Clock::time_point deadline = start + std::chrono::seconds(20);
+        Clock::time_point ended = deadline;
         maxStallMs = RunUntil([&] {
-            return (m_newPaints != paintsBefore && !m_frame->m_busy && m_frame->m_camera &&
-                    !m_frame->m_camera->IsDownloading()) ||
-                   Clock::now() >= deadline;
+            if (m_newPaints != paintsBefore && !m_frame->m_busy && m_frame->m_camera &&
+                !m_frame->m_camera->IsDownloading()) {
+                ended = Clock::now();
+                return true;
+            }
+            return Clock::now() >= deadline;
         });
         guiCpuMs = ThreadCpuMs() - cpuBefore;
+        endSeconds = std::chrono::duration<double>(ended - start).count();
         stop.store(true);
         watcher.join();
         cameraSeconds = seen.load() ? std::chrono::duration<double>(handedOver - start).count() : -1;
@@ -272,15 +336,20 @@ public:
         CImagePreviewDlg* dialog = m_frame->m_imagePreviewDlg;
         if (!dialog)
             return -1;
+        // Painted means painted with a picture once the command has run
+        // (View image decodes the picture before it shows the window).
+        bool commandRan = false;
         bool painted = false;
-        auto onPaint = [&painted](wxPaintEvent& event) {
-            painted = true;
+        auto onPaint = [&painted, &commandRan, dialog](wxPaintEvent& event) {
+            if (commandRan && dialog->ShownPicture().IsOk())
+                painted = true;
             event.Skip();
         };
         dialog->m_bitmapView->Bind(wxEVT_PAINT, onPaint);
         const Clock::time_point start = Clock::now();
         wxCommandEvent command(wxEVT_MENU, ID_MENU_VIEW_IMAGE);
         m_frame->GetEventHandler()->ProcessEvent(command);
+        commandRan = true;
         const Clock::time_point deadline = start + std::chrono::seconds(20);
         RunUntil([&] { return painted || Clock::now() >= deadline; });
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -298,43 +367,11 @@ public:
     }
 
 private:
-    // Runs the event loop until `done` answers true (asked whenever the loop
-    // goes idle, as the program's own loop does); returns the longest gap
-    // between two beats of a heartbeat timer beyond its interval, in ms.
     template <typename Done>
     double RunUntil(Done done)
     {
-        struct Heartbeat : wxTimer {
-            Done& done;
-            wxEventLoopBase& loop;
-            Clock::time_point last = Clock::now();
-            double maxGapMs = 0;
-            Heartbeat(Done& d, wxEventLoopBase& l) : done(d), loop(l) {}
-            void Notify() override
-            {
-                const Clock::time_point now = Clock::now();
-                maxGapMs = std::max(maxGapMs, std::chrono::duration<double, std::milli>(now - last).count());
-                last = now;
-                if (done())
-                    loop.Exit();
-            }
-        };
-        wxEventLoop loop;
-        Heartbeat heartbeat(done, loop);
-        auto onIdle = [&](wxIdleEvent& event) {
-            event.Skip();
-            if (loop.IsRunning() && done())
-                loop.Exit();
-        };
-        m_frame->Bind(wxEVT_IDLE, onIdle);
-        heartbeat.Start(kHeartbeatMs);
-        loop.Run();
-        heartbeat.Stop();
-        m_frame->Unbind(wxEVT_IDLE, onIdle);
-        return std::max(0.0, heartbeat.maxGapMs - kHeartbeatMs);
+        return RunLoopUntil(m_frame, done);
     }
-
-    static const int kHeartbeatMs = 20;
 
     CalvexaWin* m_frame = nullptr;
     const void* m_paintedBitmap = nullptr;
@@ -342,19 +379,101 @@ private:
     int m_newPaints = 0;
 };
 
+// The same pipeline in a bare toolkit program, the reference for the main
+// window's GUI time: a frame with a Release button, a picture pane of the
+// main window's pane size and a status bar. A click disables the button and
+// starts a worker that copies the camera file (the download), writes it and
+// decodes it fitted to the pane with its histogram, as the program's transfer
+// does; on the GUI thread the picture becomes a bitmap, is painted, the status
+// line names the file and the button is enabled again.
+class BareShot {
+public:
+    explicit BareShot(wxSize pane)
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "bare", wxDefaultPosition, wxSize(800, 650));
+        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        m_button = new wxButton(m_frame, wxID_ANY, "Release");
+        m_pane = new wxWindow(m_frame, wxID_ANY, wxDefaultPosition, pane);
+        m_pane->SetMinSize(pane);
+        sizer->Add(m_button, 0, wxALL, 5);
+        sizer->Add(m_pane, 0, wxALL, 5);
+        m_frame->SetSizer(sizer);
+        m_frame->CreateStatusBar();
+        m_pane->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(m_pane);
+            if (m_bitmap.IsOk()) {
+                dc.DrawBitmap(m_bitmap, 0, 0);
+                m_painted = true;
+            }
+        });
+        m_frame->Show();
+        RunLoopUntil(m_frame, [start = Clock::now()] { return Clock::now() - start > std::chrono::milliseconds(300); });
+    }
+
+    ~BareShot()
+    {
+        m_frame->Destroy();
+        for (int i = 0; i < 20; ++i)
+            wxTheApp->Yield(true);
+    }
+
+    // One shot of `jpeg`; guiCpuMs receives the GUI thread's CPU time from
+    // the click until the picture was painted and the shot had ended.
+    double Shot(const jpegtest::Bytes& jpeg, int number, double& guiCpuMs)
+    {
+        const double cpuBefore = ThreadCpuMs();
+        const Clock::time_point start = Clock::now();
+        m_painted = false;
+        bool ended = false;
+        m_button->Disable();
+        m_frame->SetStatusText("Taking picture...");
+        const wxSize pane = m_pane->GetClientSize();
+        std::thread worker([this, &jpeg, number, pane, &ended] {
+            std::vector<unsigned char> file(jpeg.begin(), jpeg.end());
+            const std::filesystem::path path = WorkDir() / "downloads" / ("BARE_" + std::to_string(number) + ".JPG");
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+            auto histogram = std::make_shared<Histogram>();
+            auto image = std::make_shared<wxImage>(jpeg_to_bitmap(file.data(), file.size(), histogram.get(), 0,
+                                                                  pane.x, pane.y, false, 0, false, 0, 0));
+            m_frame->CallAfter([this, image, path, &ended] {
+                m_bitmap = wxBitmap(*image);
+                m_pane->Refresh(false);
+                m_pane->Update();
+                m_frame->SetStatusText(wxString::FromUTF8(path.filename().string()));
+                m_button->Enable();
+                ended = true;
+            });
+        });
+        const Clock::time_point deadline = start + std::chrono::seconds(20);
+        RunLoopUntil(m_frame, [&] { return (ended && m_painted) || Clock::now() >= deadline; });
+        guiCpuMs = ThreadCpuMs() - cpuBefore;
+        worker.join();
+        return ended && m_painted ? std::chrono::duration<double>(Clock::now() - start).count() : -1;
+    }
+
+private:
+    wxFrame* m_frame = nullptr;
+    wxButton* m_button = nullptr;
+    wxWindow* m_pane = nullptr;
+    wxBitmap m_bitmap;
+    bool m_painted = false;
+};
+
 void ReleaseToPainted(benchmark::State& state)
 {
     Session session;
     const wxSize pane = session.Pane();
-    std::vector<double> shots, decodes, cameras, guiCpu;
+    BareShot bare(pane);
+    std::vector<double> shots, decodes, cameras, guiCpu, ends, bareCpu, bareEnds;
     double maxStallMs = 0;
     std::uint64_t decodesDuringShots = 0;
     int shot = 0;
     for (auto _ : state) {
         // A: the shot.
         const std::uint64_t before = jpeg_decode_count();
-        double stall = 0, cameraSeconds = 0, guiCpuMs = 0;
-        const double seconds = session.Shot(stall, cameraSeconds, guiCpuMs);
+        double stall = 0, cameraSeconds = 0, guiCpuMs = 0, endSeconds = 0;
+        const double seconds = session.Shot(stall, cameraSeconds, guiCpuMs, endSeconds);
         decodesDuringShots += jpeg_decode_count() - before;
         if (seconds < 0) {
             state.SkipWithError("the picture never came");
@@ -365,6 +484,7 @@ void ReleaseToPainted(benchmark::State& state)
         // window's start.
         if (shot >= 2) {
             shots.push_back(seconds * 1000);
+            ends.push_back(endSeconds * 1000);
             guiCpu.push_back(guiCpuMs);
             if (cameraSeconds >= 0)
                 cameras.push_back(cameraSeconds * 1000);
@@ -378,6 +498,13 @@ void ReleaseToPainted(benchmark::State& state)
         benchmark::DoNotOptimize(image.GetData());
         if (shot >= 2)
             decodes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        // C: the same file through the bare program.
+        double bareGuiMs = 0;
+        const double bareSeconds = bare.Shot(jpeg, shot, bareGuiMs);
+        if (shot >= 2 && bareSeconds >= 0) {
+            bareCpu.push_back(bareGuiMs);
+            bareEnds.push_back(bareSeconds * 1000);
+        }
         session.RemoveDownloads();
         ++shot;
     }
@@ -390,6 +517,10 @@ void ReleaseToPainted(benchmark::State& state)
     state.counters["camera_ms"] = Median(cameras);
     state.counters["max_stall_ms"] = maxStallMs;
     state.counters["gui_cpu_ms"] = Median(guiCpu);
+    state.counters["end_ms"] = Median(ends);
+    state.counters["bare_gui_cpu_ms"] = Median(bareCpu);
+    state.counters["bare_end_ms"] = Median(bareEnds);
+    state.counters["gui_vs_bare"] = Median(bareCpu) > 0 ? Median(guiCpu) / Median(bareCpu) : 0;
     state.counters["pane_w"] = pane.x;
     state.counters["pane_h"] = pane.y;
     state.counters["scale_1/"] = jpeg_scale_denominator(6000, 4000, pane.x, pane.y);
@@ -431,6 +562,9 @@ void ImagePreview(benchmark::State& state)
         return;
     }
     const std::string file = (WorkDir() / "shots" / "IMG_0001.JPG").string();
+    // The shot's own work (the file written, the pane's picture) is done
+    // before the first opening is timed.
+    session.Pump(std::chrono::seconds(1));
     std::vector<double> opens, ratios, tjs;
     for (auto _ : state) {
         session.Frame()->m_imagePreviewDlg->Hide();
@@ -466,6 +600,9 @@ void ImagePreview(benchmark::State& state)
     }
     session.Frame()->m_imagePreviewDlg->Hide();
     state.counters["open_ms"] = Median(opens);
+    // The session's first open, apart: its buffers are new.
+    state.counters["first_open_ms"] = opens.empty() ? 0 : opens.front();
+    state.counters["first_tjbench_ms"] = tjs.empty() ? 0 : tjs.front();
     state.counters["tjbench_ms"] = Median(tjs);
     if (!ratios.empty())
         state.counters["vs_tjbench"] = Median(ratios);

@@ -34,10 +34,13 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/checkbox.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -83,6 +86,57 @@ double RunFor(int ms)
     loop.Run();
     heartbeat.Stop();
     return std::max(0.0, maxGapMs - 20);
+}
+
+// The p-th fraction of `values` (nearest rank); 0 when there are none.
+double Percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t rank = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(rank, values.size() - 1)];
+}
+
+// Clicks near the middle of `target` `count` times through the X server, 137 ms
+// apart, running the event loop meanwhile; returns each click's time from
+// its sending until `type` reached the target, in ms. A click that never
+// arrived within a second counts as a second.
+template <typename Event>
+std::vector<double> TimeClicks(wxWindow* target, const wxEventTypeTag<Event>& type, int count)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> times;
+    bool arrived = false;
+    Clock::time_point sent;
+    auto onEvent = [&](Event& event) {
+        if (!arrived) {
+            arrived = true;
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+        }
+        event.Skip();
+    };
+    target->Bind(type, onEvent);
+    wxUIActionSimulator mouse;
+    for (int i = 0; i < count; ++i) {
+        const wxRect rect = target->GetScreenRect();
+        // Two spots in turn, so that no two clicks make a double click.
+        const int shift = i % 2 == 0 ? 0 : std::min(40, rect.GetWidth() / 4);
+        mouse.MouseMove(rect.GetLeft() + rect.GetWidth() / 2 - shift, rect.GetTop() + rect.GetHeight() / 2);
+        RunFor(20);
+        arrived = false;
+        sent = Clock::now();
+        mouse.MouseClick();
+        for (int waited = 0; !arrived && waited < 1000; waited += 10)
+            RunFor(10);
+        if (!arrived) {
+            arrived = true;
+            times.push_back(1000);
+        }
+        RunFor(137);
+    }
+    target->Unbind(type, onEvent);
+    return times;
 }
 
 void BM_EvfWindowFramesPerSecond(benchmark::State& state)
@@ -199,6 +253,26 @@ void BM_LiveViewWindow(benchmark::State& state)
             state.counters["max_stall_ms"] = RunFor(seconds * 1000);
             state.counters["frames_per_s"] = double(drawn - before) / seconds;
         }
+        // Real clicks through the X server while the frames run: on the Zoom
+        // box (a camera property written) and on the picture (the zoom
+        // frame moved), at a pace that falls on every phase of the frame
+        // timer. A click's time runs from its sending to its handler.
+        const std::vector<double> box = TimeClicks(evf->m_zoomCheckBox, wxEVT_CHECKBOX, 40);
+        const std::vector<double> picture = TimeClicks(evf->m_evfBitmap, wxEVT_LEFT_DOWN, 40);
+        std::vector<double> focus;
+        if (wxWindow* near1 = evf->FindWindow(ID_EVF_NEAR1))
+            focus = TimeClicks(near1, wxEVT_BUTTON, 40);
+        std::vector<double> all = box;
+        all.insert(all.end(), picture.begin(), picture.end());
+        all.insert(all.end(), focus.begin(), focus.end());
+        state.counters["clicks"] = static_cast<double>(all.size());
+        state.counters["box_p90_ms"] = Percentile(box, 0.9);
+        state.counters["picture_p90_ms"] = Percentile(picture, 0.9);
+        state.counters["focus_p90_ms"] = Percentile(focus, 0.9);
+        state.counters["click_median_ms"] = Percentile(all, 0.5);
+        state.counters["click_p90_ms"] = Percentile(all, 0.9);
+        state.counters["clicks_over_100ms"] =
+            static_cast<double>(std::count_if(all.begin(), all.end(), [](double ms) { return ms > 100; }));
         evf->Close(true);
         RunFor(300);
     }

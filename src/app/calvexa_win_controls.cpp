@@ -76,6 +76,22 @@ public:
     }
 };
 
+// The main window's status line. A new text is drawn with the next paint:
+// the toolkit's own bar also repaints the whole window at once, on the GUI
+// thread, every time a shot or a sequence says what it is doing.
+class StatusLine : public wxStatusBar {
+public:
+    using wxStatusBar::wxStatusBar;
+
+protected:
+    void DoUpdateStatusText(int number) override
+    {
+        wxRect field;
+        if (GetFieldRect(number, field))
+            Refresh(true, &field);
+    }
+};
+
 // Status field 1 is wide enough for the longest readout, "RGB: 255,255,255"
 // in the widest digits of the bar's font, beside the size grip.
 int ColourFieldWidth(wxStatusBar* bar)
@@ -291,7 +307,7 @@ void CalvexaWin::CreateControls()
     // bar. It spans the frame's width: its best width is taken once, so a
     // status bar that did not expand would keep its first width when the
     // window is widened.
-    m_statusBar = new wxStatusBar(this, ID_STATUS_BAR, wxSTB_SIZEGRIP | wxNO_BORDER);
+    m_statusBar = new StatusLine(this, ID_STATUS_BAR, wxSTB_SIZEGRIP | wxNO_BORDER);
     m_statusBar->SetBackgroundColour(wxColour(221, 221, 221, 255));
     const int widths[2] = {-1, ColourFieldWidth(m_statusBar)};
     m_statusBar->SetFieldsCount(2, widths);

@@ -328,13 +328,24 @@ void SettingsRefresh::ColorTemperature()
     wxChoice* choice = m_w.m_colorTempChoice;
     if (Desc(kEdsPropID_ColorTemperature)) {
         m_w.m_pseudoEntries.Clear(kColorTempChoice);
-        choice->Clear();
+        // Built aside and put in only when it differs: a list refilled with
+        // the same values would be measured again at every shot.
+        std::vector<ValuePairs> entries;
         const int n = std::clamp(static_cast<int>(m_desc.numElements), 0, 128);
         for (int i = 0; i < n; ++i)
-            AppendChoiceItem(choice, wxString::Format(_("%d"), m_desc.propDesc[i]), m_desc.propDesc[i]);
+            entries.push_back({m_desc.propDesc[i], wxString::Format(_("%d"), m_desc.propDesc[i])});
+        if (entries.empty())
+            entries.push_back({0, _("N/A")});
+        FillChoice(choice, entries);
+        if (n == 0) {
+            m_w.m_pseudoEntries.Mark(kColorTempChoice, 0, entries.front().label, 1);
+            if (choice->GetSelection() != 0)
+                choice->SetSelection(0);
+            return;
+        }
         int32_t value = 0;
-        if (Read(kEdsPropID_ColorTemperature, value))
-            SetCurSelUsingItemData(choice, value);
+        const bool read = Read(kEdsPropID_ColorTemperature, value);
+        SelectReadValue(choice, read, value);
     }
     if (choice->IsEmpty()) {
         AppendPseudo(kColorTempChoice, _("N/A"), 0);

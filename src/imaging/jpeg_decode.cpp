@@ -488,6 +488,27 @@ wxImage jpeg_full_size_into(const unsigned char* data, unsigned long length, int
     });
 }
 
+bool jpeg_picture_size(const unsigned char* data, unsigned long length, int& width, int& height)
+{
+    if (!data || length < 100 || IsTiff(data))
+        return false;
+    Decompressor d(data, length);
+    if (!d.ReadHeader())
+        return false;
+    width = static_cast<int>(d.m_cinfo.image_width);
+    height = static_cast<int>(d.m_cinfo.image_height);
+    return width > 0 && height > 0;
+}
+
+void jpeg_prepare_full_size(FullSizePixels& kept, int width, int height)
+{
+    if (width <= 0 || height <= 0 ||
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kJpegMaxPixels)
+        return;
+    ReservePixels(kept.decoded, width, height);
+    std::memset(kept.decoded.rgb.get(), 0, kept.decoded.capacity);
+}
+
 wxImage GetBitmapFromJpeg(const wxString& path, int maxWidth, int maxHeight, int rotation,
                           bool greyscale, int sharpenAmount)
 {

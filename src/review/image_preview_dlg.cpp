@@ -33,6 +33,8 @@ CImagePreviewDlg::CImagePreviewDlg(wxWindow* parent, wxWindowID id, const wxStri
 CImagePreviewDlg::~CImagePreviewDlg()
 {
     WaitForDecode();
+    if (m_preparer.joinable())
+        m_preparer.join();
     if (auto* main = dynamic_cast<CalvexaWin*>(GetParent())) {
         if (main->m_reviewHooks == this)
             main->m_reviewHooks = &ReviewHooks::None();
@@ -86,6 +88,7 @@ bool CImagePreviewDlg::Update(const unsigned char* jpeg, unsigned long size, int
     WaitForDecode();
     m_nextBytes.reset();
     const int spare = 1 - m_shownPixels;
+    TakePreparedBuffer(m_pixels[spare], true);
     wxImage picture;
     try {
         picture = jpeg_full_size_into(jpeg, size, rotation, kImagePreviewMaxPixels, m_pixels[spare]);
@@ -97,6 +100,9 @@ bool CImagePreviewDlg::Update(const unsigned char* jpeg, unsigned long size, int
         return false;
     m_picture = picture;
     m_shownPixels = spare;
+    // The other set is the next picture's: made ready while this one is
+    // looked at.
+    PrepareFor(jpeg, size);
 
     const wxSize full(m_picture.GetWidth(), m_picture.GetHeight());
     m_bitmapView->SetClientSize(full);
@@ -120,8 +126,12 @@ void CImagePreviewDlg::OnPaintView(wxPaintEvent& /*event*/)
 void CImagePreviewDlg::UpdateImagePreview(const unsigned char* jpeg, unsigned long size,
                                           int orientation)
 {
-    if (!jpeg || !IsShown())
+    if (!jpeg)
         return;
+    if (!IsShown()) {
+        PrepareFor(jpeg, size);
+        return;
+    }
     // The bytes are held for the thread; bytes that are not the main
     // window's displayed ones are decoded here and now.
     auto* main = dynamic_cast<CalvexaWin*>(GetParent());
@@ -141,6 +151,7 @@ void CImagePreviewDlg::UpdateImagePreview(const unsigned char* jpeg, unsigned lo
 void CImagePreviewDlg::StartDecode(std::shared_ptr<const std::vector<unsigned char>> bytes, int rotation)
 {
     const int into = 1 - m_shownPixels;
+    TakePreparedBuffer(m_pixels[into], false);
     m_decoder = std::thread(&CImagePreviewDlg::DecodeInBackground, this, std::move(bytes), rotation, into);
 }
 
@@ -182,6 +193,40 @@ void CImagePreviewDlg::DecodeFinished()
         m_nextBytes.reset();
         StartDecode(std::move(next), m_nextRotation);
     }
+}
+
+void CImagePreviewDlg::PrepareFor(const unsigned char* jpeg, unsigned long size)
+{
+    if (m_preparer.joinable()) {
+        if (!m_prepareDone.load())
+            return;
+        m_preparer.join();
+    }
+    int width = 0;
+    int height = 0;
+    if (!jpeg_picture_size(jpeg, size, width, height) ||
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kImagePreviewMaxPixels)
+        return;
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+    if (m_pixels[1 - m_shownPixels].decoded.capacity >= bytes || m_prepared.decoded.capacity >= bytes)
+        return;
+    m_prepareDone.store(false);
+    m_preparer = std::thread([this, width, height] {
+        jpeg_prepare_full_size(m_prepared, width, height);
+        m_prepareDone.store(true);
+    });
+}
+
+void CImagePreviewDlg::TakePreparedBuffer(FullSizePixels& into, bool wait)
+{
+    if (m_preparer.joinable()) {
+        if (!wait && !m_prepareDone.load())
+            return;
+        m_preparer.join();
+    }
+    if (m_prepared.decoded.capacity > into.decoded.capacity)
+        std::swap(into.decoded, m_prepared.decoded);
+    m_prepared = FullSizePixels();
 }
 
 void CImagePreviewDlg::WaitForDecode()

@@ -11,6 +11,7 @@
 #include <wx/dialog.h>
 #include <wx/image.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -85,6 +86,13 @@ private:
     void DecodeFinished();
     // Waits for a running decode; its picture is dropped.
     void WaitForDecode();
+    // A buffer for `jpeg` at full size made ready on a worker for the set
+    // of buffers not shown, so that the next decode into it does not pay for
+    // memory new to the process.
+    void PrepareFor(const unsigned char* jpeg, unsigned long size);
+    // Gives `into` the prepared buffer when it is the larger; waits for the
+    // worker only when `wait` says so.
+    void TakePreparedBuffer(FullSizePixels& into, bool wait);
 
     // The press in screen coordinates: the picture view moves with the
     // scrolled content, so only these stay fixed during a drag.
@@ -103,4 +111,9 @@ private:
     // The picture that came while a decode ran; decoded after it.
     std::shared_ptr<const std::vector<unsigned char>> m_nextBytes;
     int m_nextRotation = 0;
+    // The worker that prepares a buffer and what it made: m_prepared is
+    // written by it and read on the GUI thread after it has been joined.
+    std::thread m_preparer;
+    std::atomic<bool> m_prepareDone{false};
+    FullSizePixels m_prepared;
 };
