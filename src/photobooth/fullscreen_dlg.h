@@ -6,6 +6,7 @@
 
 #include "capture/main_hooks.h"
 #include "photobooth/fullscreen_evf.h"
+#include "photobooth/fullscreen_screens.h"
 #include "photobooth/fullscreen_sound.h"
 #include "sdk/camera_sdk.h"
 
@@ -242,8 +243,10 @@ private:
     // m_textBuffer and copies that band to `dc`.
     void DrawPhotoboothText(wxDC& dc, const wxSize& size);
     // The status line at the bottom right, with the failure line, if any,
-    // below it; both sized for the display.
+    // below it; both fitted to the display (FitKioskLine).
     void DrawStatus(wxDC& dc, const wxSize& size);
+    // A status line is on display (m_statusExpiry not yet reached).
+    bool StatusShown() const;
     // Repaints the band of the status and failure lines at once.
     void RepaintStatusBand();
     // Repaints the band below the live-view picture (all of the window
@@ -296,6 +299,19 @@ private:
     // The status line on display while m_statusExpiry is set.
     wxString m_statusText;
     wxString m_failureText;
+    // A status or failure line as laid out for a window size: measured again
+    // only when its text or the size changes, not on every live-view frame.
+    struct LaidOutLine {
+        wxString text;
+        wxSize window;
+        KioskLineLayout layout;
+    };
+    LaidOutLine m_statusLine;
+    LaidOutLine m_failureLine;
+    const KioskLineLayout& LayOut(LaidOutLine& line, const wxString& text, const wxSize& window);
+    // The height of the bottom band that the two lines covered when last
+    // painted: a repaint covers it so that a longer line leaves nothing.
+    int m_statusBandDrawn = 0;
     FullScreenHooks m_hooks{*this};
     // The main window's hooks before this window installed its own.
     PhotoboothHooks* m_previousHooks = nullptr;

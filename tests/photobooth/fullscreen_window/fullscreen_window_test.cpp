@@ -8,6 +8,7 @@
 #include "common/temp_folder.h"
 #include "imaging/jpeg_decode.h"
 #include "photobooth/fullscreen_dlg.h"
+#include "photobooth/fullscreen_screens.h"
 #include "photobooth/fullscreen_sound.h"
 #include "sdk/sim/sim.h"
 
@@ -344,6 +345,39 @@ TEST_F(FullScreenWindowTest, StatusOnlyInThePhotoboothRole)
             if (Near(shown, x, y, 230, 230, 230, 3))
                 top = std::min(top, y);
     EXPECT_LE(top, shown.GetHeight() - shown.GetHeight() / 40) << "status line too low to read";
+}
+
+// A guest who taps while the last print is under way is answered with a line
+// that shows whole on a 1024 x 768 display as on a larger one: inside the
+// display with black at both ends, wrapped rather than cut off.
+TEST_F(FullScreenWindowTest, ALongStatusLineShowsWholeOnEveryDisplay)
+{
+    OpenPhotobooth();
+    for (const wxSize display : {wxSize(1024, 768), wxSize(1280, 1024)}) {
+        window->SetClientSize(display);
+        ASSERT_EQ(window->GetClientSize(), display);
+        window->ShowStatus("Printing: the next session can start once the print is done.");
+        const wxImage shown = Painted();
+        int left = display.x, right = -1, top = display.y, bottom = -1;
+        for (int y = display.y / 2; y < display.y; ++y) {
+            for (int x = 0; x < display.x; ++x) {
+                if (Black(shown, x, y))
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        const int line = StatusLinePixelHeight(display.y);
+        SCOPED_TRACE(testing::Message() << display.x << "x" << display.y << ": ink from " << left << "," << top
+                                        << " to " << right << "," << bottom);
+        ASSERT_GE(right, 0) << "no status line";
+        EXPECT_GE(left, line / 4);
+        EXPECT_LE(right, display.x - 1 - line / 4) << "cut off at the right edge";
+        EXPECT_GE(bottom - top, 3 * line / 2) << "on one row it does not fit";
+        EXPECT_LT(display.y - top, 4 * line) << "not at the bottom";
+    }
 }
 
 // Rows of the bottom band that show the failure line's colour.
