@@ -287,7 +287,9 @@ wxIcon CFullScreenDlg::GetIconResource(const wxString& /*name*/)
 
 void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
 {
-    if (path == m_screenPath)
+    // A screen that did not load is asked for again on every tick of a
+    // countdown: it is still the screen on display, sound and all.
+    if (path == m_screenPath || (!path.empty() && path == m_unloadedScreen))
         return;
     if (!path.empty()) {
         delete m_photoBitmap;
@@ -301,6 +303,7 @@ void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
     }
 
     m_screenPath.clear();
+    m_unloadedScreen.clear();
 
     if (m_mainWindow) {
         const wxString folder = m_mainWindow->PhotoboothFolder();
@@ -327,7 +330,11 @@ void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
         return;
     }
     m_screenBitmap = wxNullBitmap;
-    // What was on screen is no longer shown: black, or the photo, next.
+    // What was on screen is no longer shown: black, or the photo, next. Over
+    // a screen that is there but does not load, live view goes on: the
+    // guests still see themselves, and the failure line says what is wrong.
+    if (!path.empty() && wxFileName::Exists(path, wxFILE_EXISTS_ANY))
+        m_unloadedScreen = path;
     if (!path.empty())
         Refresh(false);
 }
@@ -335,42 +342,40 @@ void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
 wxBitmap CFullScreenDlg::ScreenBitmap(const wxString& path)
 {
     constexpr size_t kKeptScreens = 8;
-    const wxFileName file(path);
-    if (!file.FileExists())
+    // A screen that is not there shows black without a word (the screens a
+    // booth needs are offered at its start); one that is there but does not
+    // load is said each time it comes up.
+    const ScreenFileStamp stamp = StampOfScreenFile(path);
+    if (!stamp.exists)
         return wxNullBitmap;
-    const wxDateTime modified = file.GetModificationTime();
-    const time_t stamp = modified.IsValid() ? modified.GetTicks() : 0;
-    const wxULongLong bytes = file.GetSize();
     // Shown at its own size from the top left: a picture larger than the
     // window is decoded at the smallest scale that still covers it.
     const wxSize box = GetClientSize();
-    for (size_t i = 0; i < m_keptScreens.size(); ++i) {
-        const KeptScreen& kept = m_keptScreens[i];
-        if (kept.path == path && kept.modified == stamp && kept.bytes == bytes && kept.box == box) {
-            KeptScreen again = kept;
-            m_keptScreens.erase(m_keptScreens.begin() + static_cast<std::ptrdiff_t>(i));
-            m_keptScreens.push_back(again);
-            return again.bitmap;
-        }
-    }
-    // A file that does not load is kept too, without a bitmap: asked for on
-    // every tick of a countdown, it is reported once and not read again.
-    const wxImage image = LoadPictureFile(path, box);
-    if (!image.IsOk())
-        ShowFailure(PictureRefusedMessage(path));
+    auto found = std::find_if(m_keptScreens.begin(), m_keptScreens.end(), [&](const KeptScreen& k) {
+        return k.path == path && k.stamp == stamp && k.box == box;
+    });
     KeptScreen kept;
-    kept.path = path;
-    kept.modified = stamp;
-    kept.bytes = bytes;
-    kept.box = box;
-    if (image.IsOk())
-        kept.bitmap = wxBitmap(image);
-    m_keptScreens.erase(std::remove_if(m_keptScreens.begin(), m_keptScreens.end(),
-                                       [&path](const KeptScreen& k) { return k.path == path; }),
-                        m_keptScreens.end());
-    if (m_keptScreens.size() >= kKeptScreens)
-        m_keptScreens.erase(m_keptScreens.begin());
+    if (found != m_keptScreens.end()) {
+        kept = *found;
+        m_keptScreens.erase(found);
+    } else {
+        // A file that does not load is kept too, without a bitmap: it is not
+        // read again until it changes.
+        const wxImage image = LoadPictureFile(path, box, &kept.refused);
+        kept.path = path;
+        kept.stamp = stamp;
+        kept.box = box;
+        if (image.IsOk())
+            kept.bitmap = wxBitmap(image);
+        m_keptScreens.erase(std::remove_if(m_keptScreens.begin(), m_keptScreens.end(),
+                                           [&path](const KeptScreen& k) { return k.path == path; }),
+                            m_keptScreens.end());
+        if (m_keptScreens.size() >= kKeptScreens)
+            m_keptScreens.erase(m_keptScreens.begin());
+    }
     m_keptScreens.push_back(kept);
+    if (!kept.bitmap.IsOk())
+        ShowFailure(PictureRefusedMessage(path, kept.refused));
     return kept.bitmap;
 }
 
@@ -398,7 +403,7 @@ bool CFullScreenDlg::ShowEvf()
     state.numberOfImages = m_mainWindow->m_numberOfPhotoboothImages;
     state.shotsRemaining = m_mainWindow->m_photoboothShotsRemaining;
     state.displayCountdown = m_mainWindow->m_photoboothDisplayCountdown;
-    state.screenPath = m_screenPath;
+    state.screenPath = m_screenPath.empty() ? m_unloadedScreen : m_screenPath;
     return EvfAllowedOnScreen(state);
 }
 

@@ -8,6 +8,7 @@
 #include "photobooth/fullscreen_evf.h"
 #include "photobooth/fullscreen_screens.h"
 #include "photobooth/fullscreen_sound.h"
+#include "photobooth/picture_files.h"
 #include "sdk/camera_sdk.h"
 
 #include <wx/bitmap.h>
@@ -16,8 +17,6 @@
 
 #include <ctime>
 #include <vector>
-
-#include <wx/longlong.h>
 
 class CCamera;
 class CalvexaWin;
@@ -99,6 +98,9 @@ public:
     const wxString& FailureText() const { return m_failureText; }
     // Live view may show on the current screen.
     bool ShowEvf();
+    // A screen is on display, loaded or not (no photo, nothing before the
+    // first screen): live view may go over it.
+    bool OnScreen() const { return !m_screenPath.empty() || !m_unloadedScreen.empty(); }
     // Paints the whole window at once.
     void DrawWindow();
     // Paints what the window shows into `dc`, a device of the client size.
@@ -259,20 +261,25 @@ private:
     void HoldBackground();
 
     FullScreenEvfState m_evf;
+    // The screen on display whose image did not load ("" when m_screenPath
+    // holds the screen or a photo is shown): black, with its failure line.
+    wxString m_unloadedScreen;
 
     // A screen image as decoded for this window, kept while its file stays
     // as it was: a return to the ready screen costs no decode.
     struct KeptScreen {
         wxString path;
-        time_t modified = 0;
-        wxULongLong bytes = 0;
+        ScreenFileStamp stamp;
         wxSize box;
         wxBitmap bitmap;
+        // Why there is no bitmap.
+        PictureRefusal refused = PictureRefusal::None;
     };
     // Most recently shown last; a few screens at the display's size.
     std::vector<KeptScreen> m_keptScreens;
     // The screen at `path` decoded for the window's size, from m_keptScreens
-    // when its file is unchanged; wxNullBitmap when it does not load.
+    // when its file is unchanged; wxNullBitmap when it does not load, which
+    // the failure line then says (nothing is said of a missing file).
     wxBitmap ScreenBitmap(const wxString& path);
 
     void StepExposure(bool lighter);

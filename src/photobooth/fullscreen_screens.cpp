@@ -2,6 +2,9 @@
 
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/filefn.h>
+
+#include <sys/stat.h>
 #include <wx/tokenzr.h>
 
 #include <algorithm>
@@ -215,4 +218,27 @@ KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
         }
     }
     return best;
+}
+
+bool ScreenFileStamp::operator==(const ScreenFileStamp& other) const
+{
+    return exists == other.exists && regular == other.regular && device == other.device && inode == other.inode &&
+           bytes == other.bytes && modifiedSeconds == other.modifiedSeconds &&
+           modifiedNanoseconds == other.modifiedNanoseconds;
+}
+
+ScreenFileStamp StampOfScreenFile(const wxString& path)
+{
+    ScreenFileStamp stamp;
+    wxStructStat st;
+    if (path.empty() || wxStat(path, &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.regular = S_ISREG(st.st_mode);
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.bytes = static_cast<std::uint64_t>(st.st_size);
+    stamp.modifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    stamp.modifiedNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    return stamp;
 }

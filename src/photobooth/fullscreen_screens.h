@@ -9,6 +9,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -108,3 +109,21 @@ int KioskLineMargin(int pixelHeight);
 // text and of each row are dropped.
 KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
                              const KioskTextMeasure& measure);
+
+// What tells the versions of a screen file apart: a screen kept decoded is
+// shown again only while its file's stamp is the same. Another file renamed
+// over it changes the stamp, and so does a rewrite of the same size, down to
+// the nanosecond of its modification.
+struct ScreenFileStamp {
+    bool exists = false;   // anything at all is there
+    bool regular = false;  // a regular file (after links)
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t bytes = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    bool operator==(const ScreenFileStamp& other) const;
+    bool operator!=(const ScreenFileStamp& other) const { return !(*this == other); }
+};
+ScreenFileStamp StampOfScreenFile(const wxString& path);
