@@ -296,6 +296,55 @@ TEST_F(FullScreenWindowTest, ALargeScreenIsDecodedScaledOnceAndKept)
     EXPECT_EQ(window->m_screenBitmap.GetSize(), wxSize(64, 48));
 }
 
+// A screen replaced by another of the same byte size (a colour changed in a
+// picture of the same pixel size) shows at once, not after a restart.
+TEST_F(FullScreenWindowTest, AScreenRewrittenAtTheSameSizeIsShownAnew)
+{
+    OpenPhotobooth();
+    // Uncompressed, so that both versions have the same number of bytes;
+    // screens are read by their content whatever their name.
+    auto saveBmp = [this](unsigned char r, unsigned char g, unsigned char b) {
+        wxImage image(64, 48);
+        image.SetRGB(wxRect(0, 0, 64, 48), r, g, b);
+        ASSERT_TRUE(image.SaveFile(booth + "/ready.jpg", wxBITMAP_TYPE_BMP));
+    };
+    saveBmp(200, 40, 40);
+    SaveJpeg("1.jpg", 64, 48, 10, 10, 10);
+    const wxString ready = booth + "/ready.jpg";
+    window->PhotoboothImage(ready, false);
+    EXPECT_TRUE(Near(Painted(), 10, 10, 200, 40, 40));
+    const wxULongLong bytes = wxFileName::GetSize(ready);
+    wxDateTime modified = wxFileName(ready).GetModificationTime();
+
+    window->PhotoboothImage(booth + "/1.jpg", false);
+    saveBmp(40, 40, 200);
+    ASSERT_EQ(wxFileName::GetSize(ready), bytes);
+    // Written later than the first, in another second.
+    modified += wxTimeSpan::Seconds(10);
+    ASSERT_TRUE(wxFileName(ready).SetTimes(&modified, &modified, nullptr));
+    window->PhotoboothImage(ready, false);
+    EXPECT_TRUE(Near(Painted(), 10, 10, 40, 40, 200)) << "the old screen kept";
+}
+
+// The operator of a kiosk without a keyboard or a window manager may only
+// see its log: each new failure reason also goes to stderr, once.
+TEST_F(FullScreenWindowTest, EachFailureIsAlsoWrittenToStderrOnce)
+{
+    OpenPhotobooth();
+    testing::internal::CaptureStderr();
+    window->ShowFailure("The printer is out of paper.\nLoad paper.");
+    window->ShowFailure("The printer is out of paper.\nLoad paper.");
+    window->ShowFailure("The camera stayed busy");
+    window->m_photobooth = false;
+    window->ShowFailure("Not in the viewer");
+    window->m_photobooth = true;
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed,
+              "Calvexa: The printer is out of paper. Load paper.\n"
+              "Calvexa: The camera stayed busy\n");
+    EXPECT_TRUE(window->FailureText().Contains("stayed busy"));
+}
+
 TEST_F(FullScreenWindowTest, EmptyPathPicksTheShotsGreenscreenFilesAndKeepsThePhoto)
 {
     frame->m_greenScreenEnable = true;
