@@ -192,6 +192,19 @@ KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
         at.rowHeight = measure(wxS("Ag"), height).y;
         const int room = std::max(1, width - 2 * KioskLineMargin(height));
         at.rows = WrapWords(words, room, height, measure);
+        // Rows of even length rather than a word left alone on the last: the
+        // narrowest room that still takes no more rows.
+        if (at.rows.size() > 1) {
+            int low = 1, high = room;
+            while (low < high) {
+                const int middle = low + (high - low) / 2;
+                if (WrapWords(words, middle, height, measure).size() <= at.rows.size())
+                    high = middle;
+                else
+                    low = middle + 1;
+            }
+            at.rows = WrapWords(words, low, height, measure);
+        }
         for (const wxString& row : at.rows)
             at.width = std::max(at.width, measure(row, height).x + 2 * KioskLineMargin(height));
         return at;

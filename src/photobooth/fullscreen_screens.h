@@ -101,8 +101,8 @@ struct KioskLineLayout {
 int KioskLineMargin(int pixelHeight);
 
 // Lays `text` out so that every row, with its margins, fits `width`: on one
-// row at `pixelHeight` when it fits, else wrapped at spaces onto two rows at
-// that size; a longer text is made smaller, never below half the size (nor
+// row at `pixelHeight` when it fits, else wrapped at spaces onto two rows of
+// even length at that size; a longer text is made smaller, never below half the size (nor
 // 16 pixels), until it fits on three rows, and at that smallest size takes
 // as many rows as it needs. A word wider than a row (a path) is broken after
 // a "/" where it can be, else where the row ends. Spaces at the ends of the

@@ -323,6 +323,11 @@ TEST(KioskLineTest, EveryLineFitsTheDisplayWrappedBeforeItIsMadeSmaller)
         EXPECT_EQ(squeezed, words);
     }
 
+    // Rows of even length: no word left alone on the last row.
+    const KioskLineLayout even = FitKioskLine(printing, 1024, 38, FixedAdvance);
+    ASSERT_EQ(even.rows.size(), 2u);
+    EXPECT_GT(even.rows[1].length() * 2, even.rows[0].length()) << even.rows[0] << " / " << even.rows[1];
+
     // A path breaks after a folder's slash.
     const KioskLineLayout broken = FitKioskLine(path, 1024, 38, FixedAdvance);
     ASSERT_EQ(broken.rows.size(), 2u);
