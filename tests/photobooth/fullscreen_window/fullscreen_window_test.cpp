@@ -326,6 +326,22 @@ TEST_F(FullScreenWindowTest, AScreenRewrittenAtTheSameSizeIsShownAnew)
     EXPECT_TRUE(Near(Painted(), 10, 10, 40, 40, 200)) << "the old screen kept";
 }
 
+// A countdown asks for its screen on every tick: a screen that does not load
+// is still the same screen, read and said once, its sound played once.
+TEST_F(FullScreenWindowTest, ABrokenScreenAskedForOnEveryTickIsReadAndPlayedOnce)
+{
+    OpenPhotobooth();
+    Touch("1.jpg", "not a picture");
+    Touch("1.wav");
+    testing::internal::CaptureStderr();
+    for (int tick = 0; tick < 5; ++tick)
+        window->PhotoboothImage(booth + "/1.jpg", true);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(plays, std::vector<wxString>({booth + "/1.wav"}));
+    EXPECT_TRUE(window->FailureText().Contains(booth + "/1.jpg"));
+    EXPECT_EQ(printed.find("1.jpg"), printed.rfind("1.jpg")) << printed;
+}
+
 // The operator of a kiosk without a keyboard or a window manager may only
 // see its log: each new failure reason also goes to stderr, once.
 TEST_F(FullScreenWindowTest, EachFailureIsAlsoWrittenToStderrOnce)
