@@ -12,6 +12,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/font.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -47,6 +48,15 @@ void PaintPlan(wxDC& dc, const ScreenPaintPlan& plan, wxBitmap& picture)
         if (fill.width > 0 && fill.height > 0)
             dc.DrawRectangle(fill);
     }
+}
+
+// The kiosk's status and failure lines: bold, `pixelHeight` high.
+wxFont KioskLineFont(int pixelHeight)
+{
+    wxFont font(*wxNORMAL_FONT);
+    font.SetPixelSize(wxSize(0, pixelHeight));
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    return font;
 }
 
 }  // namespace
@@ -277,7 +287,9 @@ wxIcon CFullScreenDlg::GetIconResource(const wxString& /*name*/)
 
 void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
 {
-    if (path == m_screenPath)
+    // A screen that did not load is asked for again on every tick of a
+    // countdown: it is still the screen on display, sound and all.
+    if (path == m_screenPath || (!path.empty() && path == m_unloadedScreen))
         return;
     if (!path.empty()) {
         delete m_photoBitmap;
@@ -291,6 +303,7 @@ void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
     }
 
     m_screenPath.clear();
+    m_unloadedScreen.clear();
 
     if (m_mainWindow) {
         const wxString folder = m_mainWindow->PhotoboothFolder();
@@ -317,7 +330,11 @@ void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
         return;
     }
     m_screenBitmap = wxNullBitmap;
-    // What was on screen is no longer shown: black, or the photo, next.
+    // What was on screen is no longer shown: black, or the photo, next. Over
+    // a screen that is there but does not load, live view goes on: the
+    // guests still see themselves, and the failure line says what is wrong.
+    if (!path.empty() && wxFileName::Exists(path, wxFILE_EXISTS_ANY))
+        m_unloadedScreen = path;
     if (!path.empty())
         Refresh(false);
 }
@@ -325,42 +342,40 @@ void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
 wxBitmap CFullScreenDlg::ScreenBitmap(const wxString& path)
 {
     constexpr size_t kKeptScreens = 8;
-    const wxFileName file(path);
-    if (!file.FileExists())
+    // A screen that is not there shows black without a word (the screens a
+    // booth needs are offered at its start); one that is there but does not
+    // load is said each time it comes up.
+    const ScreenFileStamp stamp = StampOfScreenFile(path);
+    if (!stamp.exists)
         return wxNullBitmap;
-    const wxDateTime modified = file.GetModificationTime();
-    const time_t stamp = modified.IsValid() ? modified.GetTicks() : 0;
-    const wxULongLong bytes = file.GetSize();
     // Shown at its own size from the top left: a picture larger than the
     // window is decoded at the smallest scale that still covers it.
     const wxSize box = GetClientSize();
-    for (size_t i = 0; i < m_keptScreens.size(); ++i) {
-        const KeptScreen& kept = m_keptScreens[i];
-        if (kept.path == path && kept.modified == stamp && kept.bytes == bytes && kept.box == box) {
-            KeptScreen again = kept;
-            m_keptScreens.erase(m_keptScreens.begin() + static_cast<std::ptrdiff_t>(i));
-            m_keptScreens.push_back(again);
-            return again.bitmap;
-        }
-    }
-    // A file that does not load is kept too, without a bitmap: asked for on
-    // every tick of a countdown, it is reported once and not read again.
-    const wxImage image = LoadPictureFile(path, box);
-    if (!image.IsOk())
-        ShowFailure(PictureRefusedMessage(path));
+    auto found = std::find_if(m_keptScreens.begin(), m_keptScreens.end(), [&](const KeptScreen& k) {
+        return k.path == path && k.stamp == stamp && k.box == box;
+    });
     KeptScreen kept;
-    kept.path = path;
-    kept.modified = stamp;
-    kept.bytes = bytes;
-    kept.box = box;
-    if (image.IsOk())
-        kept.bitmap = wxBitmap(image);
-    m_keptScreens.erase(std::remove_if(m_keptScreens.begin(), m_keptScreens.end(),
-                                       [&path](const KeptScreen& k) { return k.path == path; }),
-                        m_keptScreens.end());
-    if (m_keptScreens.size() >= kKeptScreens)
-        m_keptScreens.erase(m_keptScreens.begin());
+    if (found != m_keptScreens.end()) {
+        kept = *found;
+        m_keptScreens.erase(found);
+    } else {
+        // A file that does not load is kept too, without a bitmap: it is not
+        // read again until it changes.
+        const wxImage image = LoadPictureFile(path, box, &kept.refused);
+        kept.path = path;
+        kept.stamp = stamp;
+        kept.box = box;
+        if (image.IsOk())
+            kept.bitmap = wxBitmap(image);
+        m_keptScreens.erase(std::remove_if(m_keptScreens.begin(), m_keptScreens.end(),
+                                           [&path](const KeptScreen& k) { return k.path == path; }),
+                            m_keptScreens.end());
+        if (m_keptScreens.size() >= kKeptScreens)
+            m_keptScreens.erase(m_keptScreens.begin());
+    }
     m_keptScreens.push_back(kept);
+    if (!kept.bitmap.IsOk())
+        ShowFailure(PictureRefusedMessage(path, kept.refused));
     return kept.bitmap;
 }
 
@@ -388,7 +403,7 @@ bool CFullScreenDlg::ShowEvf()
     state.numberOfImages = m_mainWindow->m_numberOfPhotoboothImages;
     state.shotsRemaining = m_mainWindow->m_photoboothShotsRemaining;
     state.displayCountdown = m_mainWindow->m_photoboothDisplayCountdown;
-    state.screenPath = m_screenPath;
+    state.screenPath = m_screenPath.empty() ? m_unloadedScreen : m_screenPath;
     return EvfAllowedOnScreen(state);
 }
 
@@ -444,48 +459,78 @@ void CFullScreenDlg::ClearFailure()
     RepaintStatusBand();
 }
 
+bool CFullScreenDlg::StatusShown() const
+{
+    return m_statusExpiry != 0 && time(nullptr) < m_statusExpiry && !m_statusText.empty();
+}
+
+const KioskLineLayout& CFullScreenDlg::LayOut(LaidOutLine& line, const wxString& text, const wxSize& window)
+{
+    if (line.text == text && line.window == window)
+        return line.layout;
+    // Measured in a memory device: the same text renderer as the window's.
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    int fontHeight = 0;
+    const KioskTextMeasure measure = [&dc, &fontHeight](const wxString& s, int pixelHeight) {
+        if (pixelHeight != fontHeight) {
+            dc.SetFont(KioskLineFont(pixelHeight));
+            fontHeight = pixelHeight;
+        }
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(s, &w, &h);
+        return wxSize(w, h);
+    };
+    line.text = text;
+    line.window = window;
+    line.layout = FitKioskLine(text, window.x, StatusLinePixelHeight(window.y), measure);
+    return line.layout;
+}
+
 void CFullScreenDlg::RepaintStatusBand()
 {
     const wxSize size = GetClientSize();
-    // Room for both lines with the font's leading.
-    const int band = 3 * StatusLinePixelHeight(size.y);
-    RefreshRect(wxRect(0, size.y - band, size.x, band), false);
+    int band = 0;
+    if (!m_failureText.empty()) {
+        const KioskLineLayout& failure = LayOut(m_failureLine, m_failureText, size);
+        band += failure.rowHeight * static_cast<int>(failure.rows.size());
+    }
+    if (StatusShown()) {
+        const KioskLineLayout& status = LayOut(m_statusLine, m_statusText, size);
+        band += status.rowHeight * static_cast<int>(status.rows.size());
+    }
+    band = std::min(size.y, std::max(band, m_statusBandDrawn));
+    if (band > 0)
+        RefreshRect(wxRect(0, size.y - band, size.x, band), false);
     Update();
 }
 
 void CFullScreenDlg::DrawStatus(wxDC& dc, const wxSize& size)
 {
-    const bool status = m_statusExpiry != 0 && time(nullptr) < m_statusExpiry && !m_statusText.empty();
-    if (!status && m_failureText.empty())
-        return;
-    wxFont font(*wxNORMAL_FONT);
-    font.SetPixelSize(wxSize(0, StatusLinePixelHeight(size.y)));
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    dc.SetFont(font);
-    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-    dc.SetTextBackground(wxColour(0, 0, 0));
     int bottom = size.y;
-    if (!m_failureText.empty()) {
-        wxCoord tw = 0, th = 0;
-        dc.GetTextExtent(m_failureText, &tw, &th);
-        if (tw > size.x && tw > 0) {
-            // A long reason is made smaller until all of it shows.
-            wxFont smaller = font;
-            smaller.SetPixelSize(wxSize(0, std::max(8, StatusLinePixelHeight(size.y) * size.x / tw)));
-            dc.SetFont(smaller);
-            dc.GetTextExtent(m_failureText, &tw, &th);
-        }
-        dc.SetTextForeground(wxColour(255, 210, 0));
-        dc.DrawText(m_failureText, std::max(0, size.x - tw), bottom - th);
-        bottom -= th;
-        dc.SetFont(font);
-    }
-    if (status) {
-        wxCoord tw = 0, th = 0;
-        dc.GetTextExtent(m_statusText, &tw, &th);
-        dc.SetTextForeground(wxColour(230, 230, 230));
-        dc.DrawText(m_statusText, std::max(0, size.x - tw), bottom - th);
-    }
+    // Each line a block of rows at the bottom right, on black, the failure
+    // line lowest.
+    auto draw = [&dc, &size, &bottom](const KioskLineLayout& line, const wxColour& colour) {
+        if (line.rows.empty())
+            return;
+        const int left = std::max(0, size.x - line.width);
+        const int top = bottom - line.rowHeight * static_cast<int>(line.rows.size());
+        dc.SetBrush(*wxBLACK_BRUSH);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(left, top, size.x - left, bottom - top);
+        dc.SetFont(KioskLineFont(line.pixelHeight));
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetTextForeground(colour);
+        for (size_t i = 0; i < line.rows.size(); ++i)
+            dc.DrawText(line.rows[i], left + KioskLineMargin(line.pixelHeight),
+                        top + line.rowHeight * static_cast<int>(i));
+        bottom = top;
+    };
+    if (!m_failureText.empty())
+        draw(LayOut(m_failureLine, m_failureText, size), wxColour(255, 210, 0));
+    if (StatusShown())
+        draw(LayOut(m_statusLine, m_statusText, size), wxColour(230, 230, 230));
+    m_statusBandDrawn = size.y - bottom;
 }
 
 void CFullScreenDlg::DrawPhotoboothText(wxDC& dc, const wxSize& size)

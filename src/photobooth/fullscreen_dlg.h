@@ -6,7 +6,9 @@
 
 #include "capture/main_hooks.h"
 #include "photobooth/fullscreen_evf.h"
+#include "photobooth/fullscreen_screens.h"
 #include "photobooth/fullscreen_sound.h"
+#include "photobooth/picture_files.h"
 #include "sdk/camera_sdk.h"
 
 #include <wx/bitmap.h>
@@ -15,8 +17,6 @@
 
 #include <ctime>
 #include <vector>
-
-#include <wx/longlong.h>
 
 class CCamera;
 class CalvexaWin;
@@ -98,6 +98,9 @@ public:
     const wxString& FailureText() const { return m_failureText; }
     // Live view may show on the current screen.
     bool ShowEvf();
+    // A screen is on display, loaded or not (no photo, nothing before the
+    // first screen): live view may go over it.
+    bool OnScreen() const { return !m_screenPath.empty() || !m_unloadedScreen.empty(); }
     // Paints the whole window at once.
     void DrawWindow();
     // Paints what the window shows into `dc`, a device of the client size.
@@ -242,8 +245,10 @@ private:
     // m_textBuffer and copies that band to `dc`.
     void DrawPhotoboothText(wxDC& dc, const wxSize& size);
     // The status line at the bottom right, with the failure line, if any,
-    // below it; both sized for the display.
+    // below it; both fitted to the display (FitKioskLine).
     void DrawStatus(wxDC& dc, const wxSize& size);
+    // A status line is on display (m_statusExpiry not yet reached).
+    bool StatusShown() const;
     // Repaints the band of the status and failure lines at once.
     void RepaintStatusBand();
     // Repaints the band below the live-view picture (all of the window
@@ -256,20 +261,25 @@ private:
     void HoldBackground();
 
     FullScreenEvfState m_evf;
+    // The screen on display whose image did not load ("" when m_screenPath
+    // holds the screen or a photo is shown): black, with its failure line.
+    wxString m_unloadedScreen;
 
     // A screen image as decoded for this window, kept while its file stays
     // as it was: a return to the ready screen costs no decode.
     struct KeptScreen {
         wxString path;
-        time_t modified = 0;
-        wxULongLong bytes = 0;
+        ScreenFileStamp stamp;
         wxSize box;
         wxBitmap bitmap;
+        // Why there is no bitmap.
+        PictureRefusal refused = PictureRefusal::None;
     };
     // Most recently shown last; a few screens at the display's size.
     std::vector<KeptScreen> m_keptScreens;
     // The screen at `path` decoded for the window's size, from m_keptScreens
-    // when its file is unchanged; wxNullBitmap when it does not load.
+    // when its file is unchanged; wxNullBitmap when it does not load, which
+    // the failure line then says (nothing is said of a missing file).
     wxBitmap ScreenBitmap(const wxString& path);
 
     void StepExposure(bool lighter);
@@ -296,6 +306,19 @@ private:
     // The status line on display while m_statusExpiry is set.
     wxString m_statusText;
     wxString m_failureText;
+    // A status or failure line as laid out for a window size: measured again
+    // only when its text or the size changes, not on every live-view frame.
+    struct LaidOutLine {
+        wxString text;
+        wxSize window;
+        KioskLineLayout layout;
+    };
+    LaidOutLine m_statusLine;
+    LaidOutLine m_failureLine;
+    const KioskLineLayout& LayOut(LaidOutLine& line, const wxString& text, const wxSize& window);
+    // The height of the bottom band that the two lines covered when last
+    // painted: a repaint covers it so that a longer line leaves nothing.
+    int m_statusBandDrawn = 0;
     FullScreenHooks m_hooks{*this};
     // The main window's hooks before this window installed its own.
     PhotoboothHooks* m_previousHooks = nullptr;

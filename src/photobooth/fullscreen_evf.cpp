@@ -14,7 +14,6 @@
 #include "photobooth/picture_files.h"
 
 #include <wx/dc.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 
@@ -124,7 +123,7 @@ void CFullScreenDlg::OnTimer(wxTimerEvent& /*event*/)
         return;
     m_evf.tickRunning = true;
 
-    if (Camera() && m_evfImage && !m_screenPath.empty())
+    if (Camera() && m_evfImage && OnScreen())
         DrawEvf();
 
     if (m_photobooth && m_statusExpiry > 0 && time(nullptr) >= m_statusExpiry) {
@@ -157,10 +156,11 @@ void CFullScreenDlg::HoldBackground()
     m_evf.backgroundTriedFor = frame;
     if (m_greenscreenBackgroundPath.empty() || m_frameWidth < 1 || m_frameHeight < 1)
         return;
-    wxImage image = LoadPictureFile(m_greenscreenBackgroundPath, wxSize(m_frameWidth, m_frameHeight));
+    PictureRefusal why = PictureRefusal::None;
+    wxImage image = LoadPictureFile(m_greenscreenBackgroundPath, wxSize(m_frameWidth, m_frameHeight), &why);
     if (!image.IsOk()) {
-        if (wxFileName::FileExists(m_greenscreenBackgroundPath))
-            ShowFailure(PictureRefusedMessage(m_greenscreenBackgroundPath));
+        if (why != PictureRefusal::Missing)
+            ShowFailure(PictureRefusedMessage(m_greenscreenBackgroundPath, why));
         return;
     }
     if (image.GetWidth() != m_frameWidth || image.GetHeight() != m_frameHeight)
@@ -190,10 +190,11 @@ bool CFullScreenDlg::LoadOverlay(const wxString& path)
     // Taken as loaded even when the file cannot be read, so that a damaged
     // overlay is not read again on every frame.
     m_loadedOverlayPath = path;
-    wxImage image = LoadPictureFile(path, wxSize(m_frameWidth, m_frameHeight));
+    PictureRefusal why = PictureRefusal::None;
+    wxImage image = LoadPictureFile(path, wxSize(m_frameWidth, m_frameHeight), &why);
     if (!image.IsOk()) {
-        if (wxFileName::FileExists(path))
-            ShowFailure(PictureRefusedMessage(path));
+        if (why != PictureRefusal::Missing)
+            ShowFailure(PictureRefusedMessage(path, why));
         return false;
     }
     if (image.GetWidth() != m_frameWidth || image.GetHeight() != m_frameHeight)
@@ -319,7 +320,7 @@ void CFullScreenDlg::DrawEvf()
 
 void CFullScreenDlg::PaintEvfPicture(wxDC& dc, const wxSize& size)
 {
-    if (m_screenPath.empty() || !m_screenBitmap.IsOk() || m_screenBitmap.GetHeight() <= 0)
+    if (!OnScreen())
         return;
     if (!m_evf.picture.IsOk() || m_evfHeight <= 0 || !IsEvfOn() || !ShowEvf())
         return;

@@ -2,6 +2,12 @@
 
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/filefn.h>
+
+#include <sys/stat.h>
+#include <wx/tokenzr.h>
+
+#include <algorithm>
 
 wxString ScreenSoundFile(const wxString& screenPath)
 {
@@ -117,4 +123,135 @@ int StatusLinePixelHeight(int windowHeight)
 {
     constexpr int kMinimum = 16;
     return windowHeight / 20 > kMinimum ? windowHeight / 20 : kMinimum;
+}
+
+namespace {
+
+// Rows a line may take at the size asked for, and at a smaller size.
+constexpr size_t kRowsAtFullSize = 2;
+constexpr size_t kRowsWhenSmaller = 3;
+
+// Greedy wrap of `words` into rows of at most `room` pixels at `pixelHeight`.
+std::vector<wxString> WrapWords(const std::vector<wxString>& words, int room, int pixelHeight,
+                                const KioskTextMeasure& measure)
+{
+    auto fits = [&](const wxString& row) { return measure(row, pixelHeight).x <= room; };
+    std::vector<wxString> rows;
+    wxString row;
+    for (const wxString& word : words) {
+        const wxString longer = row.empty() ? word : row + wxS(" ") + word;
+        if (fits(longer)) {
+            row = longer;
+            continue;
+        }
+        if (!row.empty())
+            rows.push_back(row);
+        row.clear();
+        wxString rest = word;
+        // A word wider than a row goes on rows of its own, broken after the
+        // last "/" that fits, else after the last character that fits; each
+        // row takes one character at least, so a row narrower than a
+        // character still ends.
+        while (!fits(rest)) {
+            size_t take = 1;
+            while (take < rest.length() && fits(rest.Left(take + 1)))
+                ++take;
+            const size_t slash = rest.Left(take).find_last_of(wxS('/'));
+            if (slash != wxString::npos && slash > 0 && slash + 1 < take)
+                take = slash + 1;
+            rows.push_back(rest.Left(take));
+            rest = rest.Mid(take);
+        }
+        row = rest;
+    }
+    if (!row.empty())
+        rows.push_back(row);
+    return rows;
+}
+
+}  // namespace
+
+int KioskLineMargin(int pixelHeight)
+{
+    return std::max(1, pixelHeight / 2);
+}
+
+KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
+                             const KioskTextMeasure& measure)
+{
+    KioskLineLayout layout;
+    pixelHeight = std::max(1, pixelHeight);
+    std::vector<wxString> words;
+    wxStringTokenizer tokens(text, wxS(" \t\r\n"), wxTOKEN_STRTOK);
+    while (tokens.HasMoreTokens())
+        words.push_back(tokens.GetNextToken());
+
+    auto lay = [&](int height) {
+        KioskLineLayout at;
+        at.pixelHeight = height;
+        at.rowHeight = measure(wxS("Ag"), height).y;
+        const int room = std::max(1, width - 2 * KioskLineMargin(height));
+        at.rows = WrapWords(words, room, height, measure);
+        // Rows of even length rather than a word left alone on the last: the
+        // narrowest room that still takes no more rows.
+        if (at.rows.size() > 1) {
+            int low = 1, high = room;
+            while (low < high) {
+                const int middle = low + (high - low) / 2;
+                if (WrapWords(words, middle, height, measure).size() <= at.rows.size())
+                    high = middle;
+                else
+                    low = middle + 1;
+            }
+            at.rows = WrapWords(words, low, height, measure);
+        }
+        for (const wxString& row : at.rows)
+            at.width = std::max(at.width, measure(row, height).x + 2 * KioskLineMargin(height));
+        return at;
+    };
+
+    layout = lay(pixelHeight);
+    if (words.empty() || layout.rows.size() <= kRowsAtFullSize)
+        return layout;
+    // The largest smaller size at which the text takes three rows at most;
+    // fewer rows at a smaller size are taken as monotone in the size.
+    const int smallest = std::min(pixelHeight, std::max(16, pixelHeight / 2));
+    KioskLineLayout best = lay(smallest);
+    if (best.rows.size() > kRowsWhenSmaller)
+        return best;
+    int low = smallest, high = pixelHeight - 1;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        KioskLineLayout candidate = lay(middle);
+        if (candidate.rows.size() <= kRowsWhenSmaller) {
+            best = std::move(candidate);
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return best;
+}
+
+bool ScreenFileStamp::operator==(const ScreenFileStamp& other) const
+{
+    return exists == other.exists && regular == other.regular && device == other.device && inode == other.inode &&
+           bytes == other.bytes && modifiedSeconds == other.modifiedSeconds &&
+           modifiedNanoseconds == other.modifiedNanoseconds;
+}
+
+ScreenFileStamp StampOfScreenFile(const wxString& path)
+{
+    ScreenFileStamp stamp;
+    wxStructStat st;
+    if (path.empty() || wxStat(path, &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.regular = S_ISREG(st.st_mode);
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.bytes = static_cast<std::uint64_t>(st.st_size);
+    stamp.modifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    stamp.modifiedNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    return stamp;
 }

@@ -9,6 +9,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -79,3 +81,49 @@ wxString StatusLineText(const wxString& text, int copies);
 // `windowHeight` high: a twentieth of it, never below 16, so that a guest
 // reads them from a metre away on any display.
 int StatusLinePixelHeight(int windowHeight);
+
+// Measures `text` set in the kiosk's line font at `pixelHeight`: its width and
+// the height of one row, in pixels.
+using KioskTextMeasure = std::function<wxSize(const wxString& text, int pixelHeight)>;
+
+// A status or failure line laid out for the display.
+struct KioskLineLayout {
+    // The font's pixel height and the height of one row.
+    int pixelHeight = 0;
+    int rowHeight = 0;
+    // The widest row with the margin at both ends: what the line covers.
+    int width = 0;
+    // Top to bottom; none for an empty text.
+    std::vector<wxString> rows;
+};
+
+// The black margin at each end of a kiosk line set at `pixelHeight`.
+int KioskLineMargin(int pixelHeight);
+
+// Lays `text` out so that every row, with its margins, fits `width`: on one
+// row at `pixelHeight` when it fits, else wrapped at spaces onto two rows of
+// even length at that size; a longer text is made smaller, never below half the size (nor
+// 16 pixels), until it fits on three rows, and at that smallest size takes
+// as many rows as it needs. A word wider than a row (a path) is broken after
+// a "/" where it can be, else where the row ends. Spaces at the ends of the
+// text and of each row are dropped.
+KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
+                             const KioskTextMeasure& measure);
+
+// What tells the versions of a screen file apart: a screen kept decoded is
+// shown again only while its file's stamp is the same. Another file renamed
+// over it changes the stamp, and so does a rewrite of the same size, down to
+// the nanosecond of its modification.
+struct ScreenFileStamp {
+    bool exists = false;   // anything at all is there
+    bool regular = false;  // a regular file (after links)
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t bytes = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    bool operator==(const ScreenFileStamp& other) const;
+    bool operator!=(const ScreenFileStamp& other) const { return !(*this == other); }
+};
+ScreenFileStamp StampOfScreenFile(const wxString& path);

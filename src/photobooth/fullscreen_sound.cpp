@@ -1,12 +1,16 @@
 #include "photobooth/fullscreen_sound.h"
 
 #include <alsa/asoundlib.h>
+#include <mpg123.h>
 #include <sndfile.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -53,6 +57,85 @@ private:
 // player says it once in its own words instead.
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
+// An MP3 by its first bytes (an ID3 tag, an MPEG audio frame) or its name.
+bool IsMp3(const wxString& path, const std::vector<unsigned char>& bytes)
+{
+    if (bytes.size() >= 3 && std::memcmp(bytes.data(), "ID3", 3) == 0)
+        return true;
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0)
+        return true;
+    return path.Lower().EndsWith(wxS(".mp3"));
+}
+
+// Decodes MP3 bytes with libmpg123 set quiet: libsndfile's own use of it
+// prints the decoder's notes on every damaged frame to stderr, and names a
+// file it cannot decode "not a regular file (possibly a pipe?)".
+wxString DecodeMp3(const std::vector<unsigned char>& bytes, DecodedSound& sound)
+{
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { mpg123_init(); });
+    int error = MPG123_OK;
+    std::unique_ptr<mpg123_handle, void (*)(mpg123_handle*)> handle(mpg123_new(nullptr, &error), mpg123_delete);
+    if (!handle)
+        return _("the MP3 decoder cannot be started");
+    mpg123_handle* mh = handle.get();
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    mpg123_format_none(mh);
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i)
+        mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    if (mpg123_open_feed(mh) != MPG123_OK || mpg123_feed(mh, bytes.data(), bytes.size()) != MPG123_OK)
+        return _("the MP3 decoder cannot take it");
+
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    std::vector<unsigned char> chunk(size_t(64) * 1024);
+    for (;;) {
+        size_t done = 0;
+        const int rc = mpg123_read(mh, chunk.data(), chunk.size(), &done);
+        if (rc == MPG123_NEW_FORMAT)
+            mpg123_getformat(mh, &rate, &channels, &encoding);
+        const size_t count = done / sizeof(int16_t);
+        if (count > 0) {
+            if (sound.samples.size() + count > kMaxSamples)
+                return _("it is longer than ten minutes");
+            const size_t at = sound.samples.size();
+            sound.samples.resize(at + count);
+            std::memcpy(sound.samples.data() + at, chunk.data(), count * sizeof(int16_t));
+        }
+        // Everything was fed at once: wanting more is the end of the file.
+        if (rc == MPG123_NEED_MORE || rc == MPG123_DONE)
+            break;
+        if (rc != MPG123_OK && rc != MPG123_NEW_FORMAT) {
+            if (sound.samples.empty())
+                return _("its MP3 data is damaged");
+            break;
+        }
+    }
+    if (channels < 1 || rate < 1 || sound.samples.empty())
+        return _("it is no MP3 file: no MPEG audio frame in it can be decoded");
+    sound.sampleRate = static_cast<int>(rate);
+    sound.channels = channels;
+    return wxString();
+}
+
+// libsndfile's reasons in the program's words; its own text for the rest.
+wxString SndfileReason(int error)
+{
+    switch (error) {
+    case SF_ERR_UNRECOGNISED_FORMAT:
+        return _("its format is not recognised");
+    case SF_ERR_MALFORMED_FILE:
+        return _("it is damaged");
+    case SF_ERR_UNSUPPORTED_ENCODING:
+        return _("its encoding is not supported");
+    default:
+        return wxString::FromUTF8(sf_strerror(nullptr));
+    }
+}
+
 }  // namespace
 
 wxString DecodeSound(const wxString& path, DecodedSound& sound)
@@ -63,11 +146,27 @@ wxString DecodeSound(const wxString& path, DecodedSound& sound)
     const wxFileOffset size = wxFileName::GetSize(path).GetValue();
     if (size > kMaxSoundBytes)
         return _("the file is larger than 64 MB");
+    std::vector<unsigned char> bytes;
+    {
+        wxLogNull noLog;
+        wxFFile in(path, "rb");
+        if (!in.IsOpened())
+            return _("the file cannot be read");
+        bytes.resize(static_cast<size_t>(std::max<wxFileOffset>(0, size)));
+        if (in.Read(bytes.data(), bytes.size()) != bytes.size())
+            return _("the file cannot be read");
+    }
+    if (!bytes.empty() && IsMp3(path, bytes)) {
+        const wxString why = DecodeMp3(bytes, sound);
+        if (!why.empty())
+            sound = DecodedSound();
+        return why;
+    }
     SF_INFO info{};
     SNDFILE* file = sf_open(path.utf8_str(), SFM_READ, &info);
     if (!file)
         return wxString::Format(_("it is not a sound file this program can play (%s)"),
-                                wxString::FromUTF8(sf_strerror(nullptr)));
+                                SndfileReason(sf_error(nullptr)));
     wxString error;
     if (info.channels < 1 || info.channels > 8 || info.samplerate < 1000 || info.samplerate > 384000) {
         error = wxString::Format(_("it has %d channels at %d Hz"), info.channels, info.samplerate);

@@ -1,6 +1,6 @@
 // The sounds of the full-screen window's screens: WAV (PCM, float or
-// A-law/µ-law, any of its chunk layouts) and MP3 files, decoded with
-// libsndfile and played through ALSA on a worker thread.
+// A-law/µ-law, any of its chunk layouts) decoded with libsndfile and MP3
+// files decoded with libmpg123, played through ALSA on a worker thread.
 #pragma once
 
 #include <wx/string.h>
@@ -23,7 +23,9 @@ struct DecodedSound {
 
 // Reads the sound file at `path` into `sound`. Returns an empty string when it
 // did, otherwise why it could not, in words for the status line ("the file
-// cannot be read", "it is not a sound file this program can play: ...").
+// cannot be read", "it is not a sound file this program can play (...)").
+// An MP3 is known by its first bytes or its name; its decoder prints
+// nothing, and a damaged frame in it is skipped.
 wxString DecodeSound(const wxString& path, DecodedSound& sound);
 
 // Where a player's samples go. Write blocks until the device took them.

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
@@ -98,6 +99,70 @@ wxSize BmpSize(const unsigned char* head, std::size_t got)
     return wxSize(static_cast<int>(w), static_cast<int>(h));
 }
 
+// A JPEG's frame header, read by walking its markers: the size it declares
+// and whether its scans are progressive.
+struct JpegFrame
+{
+    bool signature = false;  // the file starts as a JPEG does
+    bool found = false;      // a frame header came before the end or the first scan
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    bool progressive = false;
+};
+
+JpegFrame ReadJpegFrame(const wxString& path)
+{
+    JpegFrame frame;
+    wxLogNull noLog;
+    wxFFile file;
+    if (!file.Open(path, "rb"))
+        return frame;
+    unsigned char soi[3];
+    if (!ReadExactly(file, soi, sizeof soi) || soi[0] != 0xFF || soi[1] != 0xD8 || soi[2] != 0xFF)
+        return frame;
+    frame.signature = true;
+    unsigned char marker = 0xFF;
+    for (;;) {
+        // Fill bytes (0xFF) may come before a marker's code.
+        while (marker == 0xFF) {
+            if (!ReadExactly(file, &marker, 1))
+                return frame;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            marker = 0xFF;
+            unsigned char next = 0;
+            if (!ReadExactly(file, &next, 1) || next != 0xFF)
+                return frame;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA)
+            return frame;
+        unsigned char length[2];
+        if (!ReadExactly(file, length, sizeof length))
+            return frame;
+        const std::size_t bytes = static_cast<std::size_t>(length[0] << 8 | length[1]);
+        if (bytes < 2)
+            return frame;
+        const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (sof) {
+            unsigned char head[5];
+            if (bytes < 2 + sizeof head || !ReadExactly(file, head, sizeof head))
+                return frame;
+            frame.found = true;
+            frame.height = static_cast<std::uint64_t>(head[1] << 8 | head[2]);
+            frame.width = static_cast<std::uint64_t>(head[3] << 8 | head[4]);
+            frame.progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+            return frame;
+        }
+        if (!Skip(file, bytes - 2))
+            return frame;
+        unsigned char next = 0;
+        if (!ReadExactly(file, &next, 1) || next != 0xFF)
+            return frame;
+        marker = 0xFF;
+    }
+}
+
 wxBitmapType ToolkitType(PictureFormat format)
 {
     switch (format) {
@@ -155,27 +220,52 @@ PictureHeader ReadPictureHeader(const wxString& path)
     return header;
 }
 
-wxImage LoadPictureFile(const wxString& path, const wxSize& box)
+wxImage LoadPictureFile(const wxString& path, const wxSize& box, PictureRefusal* why)
 {
+    wxLogNull noLog;
+    PictureRefusal unused = PictureRefusal::None;
+    PictureRefusal& refusal = why ? *why : unused;
+    refusal = PictureRefusal::None;
+    auto refuse = [&refusal](PictureRefusal reason) {
+        refusal = reason;
+        return wxImage();
+    };
+    if (!wxFileName::Exists(path, wxFILE_EXISTS_ANY))
+        return refuse(PictureRefusal::Missing);
+    if (!wxFileName::FileExists(path))
+        return refuse(PictureRefusal::NotAFile);
     const PictureHeader header = ReadPictureHeader(path);
+    const bool scaled = box.x > 0 && box.y > 0;
+    const JpegFrame frame = header.format == PictureFormat::Jpeg || header.format == PictureFormat::Unknown
+                                ? ReadJpegFrame(path)
+                                : JpegFrame();
+    if (header.format == PictureFormat::Unknown) {
+        if (!wxFFile(path, "rb").IsOpened())
+            return refuse(PictureRefusal::Unreadable);
+        if (!frame.signature)
+            return refuse(PictureRefusal::NotAPicture);
+        if (frame.found && frame.width * frame.height > kPictureMaxPixels)
+            return refuse(PictureRefusal::TooLarge);
+        return refuse(PictureRefusal::Damaged);
+    }
     const std::uint64_t w = header.size.x > 0 ? static_cast<std::uint64_t>(header.size.x) : 0;
     const std::uint64_t h = header.size.y > 0 ? static_cast<std::uint64_t>(header.size.y) : 0;
-    if (header.format == PictureFormat::Unknown || w == 0 || h == 0 || w * h > kPictureMaxPixels)
-        return wxImage();
-    const bool scaled = box.x > 0 && box.y > 0;
-    if (header.format == PictureFormat::Jpeg) {
+    if (w == 0 || h == 0)
+        return refuse(PictureRefusal::Damaged);
+    if (w * h > kPictureMaxPixels)
+        return refuse(PictureRefusal::TooLarge);
+    if (header.format == PictureFormat::Jpeg && !(scaled && frame.progressive && w * h > kScaledPictureMaxPixels)) {
         // Our own decoder: it refuses data that ends early, which the
         // toolkit's loader fills with grey without a word.
-        wxLogNull noLog;
         wxFFile file;
         if (!file.Open(path, "rb"))
-            return wxImage();
+            return refuse(PictureRefusal::Unreadable);
         const wxFileOffset length = file.Length();
         if (length <= 0 || static_cast<std::uint64_t>(length) > kMaxPictureFileBytes)
-            return wxImage();
+            return refuse(PictureRefusal::Damaged);
         std::vector<unsigned char> bytes(static_cast<std::size_t>(length));
         if (file.Read(bytes.data(), bytes.size()) != bytes.size())
-            return wxImage();
+            return refuse(PictureRefusal::Unreadable);
         // The decoder halves while the picture stays twice the box's width
         // and at least its height; twice the height as well keeps the halved
         // picture covering the box both ways.
@@ -188,18 +278,17 @@ wxImage LoadPictureFile(const wxString& path, const wxSize& box)
             // The image takes the malloc'ed pixels over.
             return wxImage(pixels.width, pixels.height, pixels.rgb.release(), false);
         } catch (const wxString&) {
-            return wxImage();
+            return refuse(PictureRefusal::Damaged);
         }
     }
     if (scaled && w * h > kScaledPictureMaxPixels)
-        return wxImage();
-    wxLogNull noLog;
+        return refuse(PictureRefusal::SlowToScale);
     wxImage image;
     if (!image.LoadFile(path, ToolkitType(header.format)))
-        return wxImage();
+        return refuse(PictureRefusal::Damaged);
     // A file that changed between the two reads is refused as well.
     if (static_cast<std::uint64_t>(image.GetWidth()) * image.GetHeight() > kPictureMaxPixels)
-        return wxImage();
+        return refuse(PictureRefusal::TooLarge);
     return image;
 }
 
@@ -208,4 +297,38 @@ wxString PictureRefusedMessage(const wxString& path)
     return _("A picture is not used: it is cut short, damaged, or too large to be scaled down quickly "
              "(save it again at the size it is shown): ") +
            path;
+}
+
+wxString PictureRefusedMessage(const wxString& path, PictureRefusal why)
+{
+    wxString reason;
+    switch (why) {
+    case PictureRefusal::None:
+        return PictureRefusedMessage(path);
+    case PictureRefusal::Missing:
+        reason = _("it is missing");
+        break;
+    case PictureRefusal::NotAFile:
+        reason = _("it is not a regular file (a named pipe, a device or a folder)");
+        break;
+    case PictureRefusal::Unreadable:
+        reason = _("it cannot be read");
+        break;
+    case PictureRefusal::NotAPicture:
+        reason = _("it is no JPEG, PNG, GIF or BMP picture");
+        break;
+    case PictureRefusal::TooLarge:
+        reason = wxString::Format(_("it declares more than %d million pixels"),
+                                  static_cast<int>(kPictureMaxPixels / 1000000));
+        break;
+    case PictureRefusal::SlowToScale:
+        reason = wxString::Format(_("it has more than %d million pixels and cannot be scaled down quickly "
+                                    "(save it again at the size it is shown, or as a baseline JPEG)"),
+                                  static_cast<int>(kScaledPictureMaxPixels / 1000000));
+        break;
+    case PictureRefusal::Damaged:
+        reason = _("it is cut short or damaged (save it again)");
+        break;
+    }
+    return wxString::Format(_("A picture is not used: %s: %s"), reason, path);
 }

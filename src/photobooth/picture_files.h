@@ -28,10 +28,23 @@ struct PictureHeader
 };
 PictureHeader ReadPictureHeader(const wxString& path);
 
-// Largest picture, in pixels, of a format that cannot be decoded at a reduced
-// scale (PNG, GIF, BMP) that is taken for a box: decoding more would hold the
-// kiosk for seconds for pixels that are thrown away.
+// Largest picture, in pixels, that cannot be decoded at a reduced scale (PNG,
+// GIF, BMP, and a progressive JPEG, whose every coefficient is held until its
+// last scan) that is taken for a box: decoding more would hold the kiosk for
+// seconds, and hundreds of megabytes, for pixels that are thrown away.
 constexpr std::uint64_t kScaledPictureMaxPixels = 40000000;
+
+// Why LoadPictureFile gave no image.
+enum class PictureRefusal {
+    None,
+    Missing,
+    NotAFile,     // a named pipe, a device or a folder: never opened
+    Unreadable,
+    NotAPicture,  // of no format this program reads
+    TooLarge,     // declares more than kPictureMaxPixels pixels
+    SlowToScale,  // above kScaledPictureMaxPixels and not scalable while decoded
+    Damaged,      // cut short or damaged data
+};
 
 // Loads the file when its header declares a picture of a known format with
 // both sides above 0 and at most kPictureMaxPixels pixels; otherwise, and when
@@ -40,11 +53,16 @@ constexpr std::uint64_t kScaledPictureMaxPixels = 40000000;
 // it.
 //
 // With a box of two positive sides, the picture is only wanted at that size:
-// a JPEG is decoded at the smallest of the scales 1/1, 1/2, 1/4, 1/8 that
-// still covers the box, and a picture of another format above
+// a baseline JPEG is decoded at the smallest of the scales 1/1, 1/2, 1/4, 1/8
+// that still covers the box, and any other picture above
 // kScaledPictureMaxPixels is refused.
-wxImage LoadPictureFile(const wxString& path, const wxSize& box = wxSize());
+//
+// Anything but a regular file is refused without being opened (opening a
+// named pipe waits for a writer). `why`, when given, says why no image came.
+wxImage LoadPictureFile(const wxString& path, const wxSize& box = wxSize(),
+                        PictureRefusal* why = nullptr);
 
 // The message for a supplied picture that LoadPictureFile refused: what the
-// operator can act on, with the path.
+// operator can act on, with the path; the first names no reason.
 wxString PictureRefusedMessage(const wxString& path);
+wxString PictureRefusedMessage(const wxString& path, PictureRefusal why);

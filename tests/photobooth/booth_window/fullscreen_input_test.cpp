@@ -299,6 +299,48 @@ TEST_F(FullScreenInputTest, ColourAndBlackAndWhiteStartsWaitForTheSequence)
     frame->m_photoboothShotsRemaining = -1;
 }
 
+// Choosing colour or black and white (keys, touch areas) while a sequence
+// runs would change the mode between its photos: it waits for the next one.
+TEST_F(FullScreenInputTest, ColourAndBlackAndWhiteChoicesWaitForTheSequence)
+{
+    Open("Canon EOS 5D Mark III");
+    OpenWindow(Role::Kiosk);
+    const struct {
+        const char* name;
+        int shotsRemaining;
+        bool busy;
+    } states[] = {
+        {"counting down", 2, false},
+        {"last shot", 0, false},
+        {"camera busy", -1, true},
+        {"idle", -1, false},
+    };
+    const struct {
+        const char* name;
+        int command;
+        bool bwBefore;
+    } choices[] = {
+        {"colour", FS_COLOUR, true},
+        {"black and white", FS_BW, false},
+    };
+    for (const auto& state : states) {
+        for (const auto& choice : choices) {
+            SCOPED_TRACE(::testing::Message() << choice.name << " while " << state.name);
+            frame->m_photoboothBW = choice.bwBefore;
+            frame->m_photoboothShotsRemaining = state.shotsRemaining;
+            frame->m_busy = state.busy;
+            wxCommandEvent raised(wxEVT_MENU, choice.command);
+            raised.SetEventObject(window);
+            window->GetEventHandler()->ProcessEvent(raised);
+            const bool idle = state.shotsRemaining < 0 && !state.busy;
+            EXPECT_EQ(idle ? !choice.bwBefore : choice.bwBefore, frame->m_photoboothBW);
+            EXPECT_EQ(state.shotsRemaining, frame->m_photoboothShotsRemaining);
+        }
+    }
+    frame->m_busy = false;
+    frame->m_photoboothShotsRemaining = -1;
+}
+
 // Clicks in the kiosk: the trigger modes, the overlapping touch areas in
 // index order, the right click of mode 2, and nothing at all while busy.
 TEST_F(FullScreenInputTest, ClicksAndTouchAreas)

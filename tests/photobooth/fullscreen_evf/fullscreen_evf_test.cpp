@@ -12,6 +12,7 @@
 #include "imaging/jpeg_decode.h"
 #include "liveview/evf_dialog.h"
 #include "photobooth/fullscreen_dlg.h"
+#include "jpeg_test_util.h"
 #include "sdk/sim/sim.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@
 
 #include <cstdlib>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -365,6 +368,82 @@ TEST_F(FullScreenEvfTest, BackgroundCutShortIsRefusedAndReportedOnce)
     const size_t first = err.find(path);
     EXPECT_NE(first, std::string::npos) << err;
     EXPECT_EQ(err.find(path, first + 1), std::string::npos) << "reported more than once: " << err;
+}
+
+// A JPEG whose frame header claims width x height (the data is 16 x 16).
+jpegtest::Bytes ClaimingJpeg(int width, int height, bool progressive)
+{
+    jpegtest::EncodeOptions options;
+    options.progressive = progressive;
+    jpegtest::Bytes jpeg = jpegtest::EncodeJpeg(jpegtest::Solid(16, 16, 0, 200, 0), 16, 16, options);
+    const unsigned char sof = progressive ? 0xC2 : 0xC0;
+    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == sof) {
+            jpeg[i + 5] = static_cast<unsigned char>(height >> 8);
+            jpeg[i + 6] = static_cast<unsigned char>(height);
+            jpeg[i + 7] = static_cast<unsigned char>(width >> 8);
+            jpeg[i + 8] = static_cast<unsigned char>(width);
+            break;
+        }
+    return jpeg;
+}
+
+// A ready screen that does not load leaves the guests in front of a black
+// kiosk: the kiosk says why on its failure line, and live view goes on.
+TEST_F(FullScreenEvfTest, AReadyScreenThatDoesNotLoadIsSaidAndLiveViewGoesOn)
+{
+    Open();
+    StartEvf();
+    auto write = [this](const wxString& folder, const std::vector<unsigned char>& bytes) {
+        wxFileName::Mkdir(booth + "/" + folder);
+        const wxString path = booth + "/" + folder + "/ready.jpg";
+        wxFile out(path, wxFile::write);
+        EXPECT_TRUE(out.Write(bytes.data(), bytes.size()));
+        return path;
+    };
+    jpegtest::Bytes whole = jpegtest::EncodeJpeg(jpegtest::PhotoLike(320, 240), 320, 240);
+    const jpegtest::Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+    wxFileName::Mkdir(booth + "/pipe");
+    const wxString pipe = booth + "/pipe/ready.jpg";
+    ASSERT_EQ(mkfifo(pipe.fn_str(), 0600), 0);
+    const struct Row {
+        const char* what;
+        wxString path;
+        const char* reason;
+    } rows[] = {
+        {"cut short", write("cut", cut), "cut short or damaged"},
+        {"a huge size in its header", write("huge", ClaimingJpeg(65000, 65000, false)), "more than 120 million"},
+        {"a named pipe", pipe, "not a regular file"},
+        {"progressive and huge", write("progressive", ClaimingJpeg(10950, 10950, true)),
+         "cannot be scaled down quickly"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        window->ClearFailure();
+        window->PhotoboothImage(booth + "/ready.jpg", false);
+        window->PhotoboothImage(row.path, false);
+        EXPECT_TRUE(window->m_screenPath.empty());
+        EXPECT_TRUE(window->FailureText().Contains(row.reason)) << window->FailureText();
+        EXPECT_TRUE(window->FailureText().Contains(row.path)) << window->FailureText();
+
+        const int downloads = sim::CountCalls("EdsDownloadEvfImage");
+        wxTimerEvent tick(window->m_timer);
+        window->OnTimer(tick);
+        EXPECT_EQ(sim::CountCalls("EdsDownloadEvfImage"), downloads + 1) << "live view stopped";
+        ASSERT_GT(window->m_evfHeight, 0);
+        const wxImage painted = Painted();
+        const int left = (client.x - window->m_evfWidth) / 2;
+        int lit = 0, samples = 0;
+        for (int y = 0; y < window->m_evfHeight; y += 11)
+            for (int x = left; x < left + window->m_evfWidth; x += 11, ++samples)
+                lit += painted.GetRed(x, y) + painted.GetGreen(x, y) + painted.GetBlue(x, y) > 30;
+        EXPECT_GT(lit, samples / 2) << "live view not drawn";
+        EXPECT_EQ(painted.GetRed(client.x / 2, client.y - 200), 0) << "black where the screen would be";
+
+        // Asked for again on the next tick: still the same screen, said once.
+        window->PhotoboothImage(row.path, false);
+        EXPECT_TRUE(window->FailureText().Contains(row.reason));
+    }
 }
 
 TEST_F(FullScreenEvfTest, FramesAreSkippedWhileBusyZoomedHiddenOrUnderAPhoto)

@@ -8,6 +8,7 @@
 #include "common/temp_folder.h"
 #include "imaging/jpeg_decode.h"
 #include "photobooth/fullscreen_dlg.h"
+#include "photobooth/fullscreen_screens.h"
 #include "photobooth/fullscreen_sound.h"
 #include "sdk/sim/sim.h"
 
@@ -293,6 +294,71 @@ TEST_F(FullScreenWindowTest, ALargeScreenIsDecodedScaledOnceAndKept)
     EXPECT_EQ(window->m_screenBitmap.GetSize(), wxSize(64, 48));
 }
 
+// A screen replaced by another of the same byte size (a colour changed in a
+// picture of the same pixel size) shows at once, not after a restart.
+TEST_F(FullScreenWindowTest, AScreenRewrittenAtTheSameSizeIsShownAnew)
+{
+    OpenPhotobooth();
+    // Uncompressed, so that both versions have the same number of bytes;
+    // screens are read by their content whatever their name.
+    auto saveBmp = [this](unsigned char r, unsigned char g, unsigned char b) {
+        wxImage image(64, 48);
+        image.SetRGB(wxRect(0, 0, 64, 48), r, g, b);
+        ASSERT_TRUE(image.SaveFile(booth + "/ready.jpg", wxBITMAP_TYPE_BMP));
+    };
+    saveBmp(200, 40, 40);
+    SaveJpeg("1.jpg", 64, 48, 10, 10, 10);
+    const wxString ready = booth + "/ready.jpg";
+    window->PhotoboothImage(ready, false);
+    EXPECT_TRUE(Near(Painted(), 10, 10, 200, 40, 40));
+    const wxULongLong bytes = wxFileName::GetSize(ready);
+    wxDateTime modified = wxFileName(ready).GetModificationTime();
+
+    window->PhotoboothImage(booth + "/1.jpg", false);
+    saveBmp(40, 40, 200);
+    ASSERT_EQ(wxFileName::GetSize(ready), bytes);
+    // Written later than the first, in another second.
+    modified += wxTimeSpan::Seconds(10);
+    ASSERT_TRUE(wxFileName(ready).SetTimes(&modified, &modified, nullptr));
+    window->PhotoboothImage(ready, false);
+    EXPECT_TRUE(Near(Painted(), 10, 10, 40, 40, 200)) << "the old screen kept";
+}
+
+// A countdown asks for its screen on every tick: a screen that does not load
+// is still the same screen, read and said once, its sound played once.
+TEST_F(FullScreenWindowTest, ABrokenScreenAskedForOnEveryTickIsReadAndPlayedOnce)
+{
+    OpenPhotobooth();
+    Touch("1.jpg", "not a picture");
+    Touch("1.wav");
+    testing::internal::CaptureStderr();
+    for (int tick = 0; tick < 5; ++tick)
+        window->PhotoboothImage(booth + "/1.jpg", true);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(plays, std::vector<wxString>({booth + "/1.wav"}));
+    EXPECT_TRUE(window->FailureText().Contains(booth + "/1.jpg"));
+    EXPECT_EQ(printed.find("1.jpg"), printed.rfind("1.jpg")) << printed;
+}
+
+// The operator of a kiosk without a keyboard or a window manager may only
+// see its log: each new failure reason also goes to stderr, once.
+TEST_F(FullScreenWindowTest, EachFailureIsAlsoWrittenToStderrOnce)
+{
+    OpenPhotobooth();
+    testing::internal::CaptureStderr();
+    window->ShowFailure("The printer is out of paper.\nLoad paper.");
+    window->ShowFailure("The printer is out of paper.\nLoad paper.");
+    window->ShowFailure("The camera stayed busy");
+    window->m_photobooth = false;
+    window->ShowFailure("Not in the viewer");
+    window->m_photobooth = true;
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed,
+              "Calvexa: The printer is out of paper. Load paper.\n"
+              "Calvexa: The camera stayed busy\n");
+    EXPECT_TRUE(window->FailureText().Contains("stayed busy"));
+}
+
 TEST_F(FullScreenWindowTest, EmptyPathPicksTheShotsGreenscreenFilesAndKeepsThePhoto)
 {
     frame->m_greenScreenEnable = true;
@@ -342,6 +408,39 @@ TEST_F(FullScreenWindowTest, StatusOnlyInThePhotoboothRole)
             if (Near(shown, x, y, 230, 230, 230, 3))
                 top = std::min(top, y);
     EXPECT_LE(top, shown.GetHeight() - shown.GetHeight() / 40) << "status line too low to read";
+}
+
+// A guest who taps while the last print is under way is answered with a line
+// that shows whole on a 1024 x 768 display as on a larger one: inside the
+// display with black at both ends, wrapped rather than cut off.
+TEST_F(FullScreenWindowTest, ALongStatusLineShowsWholeOnEveryDisplay)
+{
+    OpenPhotobooth();
+    for (const wxSize display : {wxSize(1024, 768), wxSize(1280, 1024)}) {
+        window->SetClientSize(display);
+        ASSERT_EQ(window->GetClientSize(), display);
+        window->ShowStatus("Printing: the next session can start once the print is done.");
+        const wxImage shown = Painted();
+        int left = display.x, right = -1, top = display.y, bottom = -1;
+        for (int y = display.y / 2; y < display.y; ++y) {
+            for (int x = 0; x < display.x; ++x) {
+                if (Black(shown, x, y))
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        const int line = StatusLinePixelHeight(display.y);
+        SCOPED_TRACE(testing::Message() << display.x << "x" << display.y << ": ink from " << left << "," << top
+                                        << " to " << right << "," << bottom);
+        ASSERT_GE(right, 0) << "no status line";
+        EXPECT_GE(left, line / 4);
+        EXPECT_LE(right, display.x - 1 - line / 4) << "cut off at the right edge";
+        EXPECT_GE(bottom - top, 3 * line / 2) << "on one row it does not fit";
+        EXPECT_LT(display.y - top, 4 * line) << "not at the bottom";
+    }
 }
 
 // Rows of the bottom band that show the failure line's colour.

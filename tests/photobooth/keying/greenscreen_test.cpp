@@ -17,6 +17,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // gtest names a colour by its components.
@@ -344,6 +345,67 @@ TEST_F(Greenscreen, PicturesForABoxAreDecodedAtTheSmallestScaleThatCoversIt)
     const wxString huge = Write("huge.png", png);
     EXPECT_EQ(ReadPictureHeader(huge).size, wxSize(10000, 12000));
     EXPECT_FALSE(LoadPictureFile(huge, wxSize(960, 640)).IsOk());
+}
+
+// The operator is told why a supplied picture is not used, and a picture
+// that would hold the kiosk (a pipe that waits for a writer, a progressive
+// JPEG that cannot be scaled while decoded) is refused without decoding it.
+TEST_F(Greenscreen, RefusedPicturesSayWhy)
+{
+    auto claiming = [](int width, int height, bool progressive) {
+        jpegtest::EncodeOptions options;
+        options.progressive = progressive;
+        Bytes jpeg = jpegtest::EncodeJpeg(jpegtest::Solid(16, 16, 0, 200, 0), 16, 16, options);
+        for (std::size_t i = 2; i + 8 < jpeg.size(); ++i)
+            if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+                jpeg[i + 5] = static_cast<unsigned char>(height >> 8);
+                jpeg[i + 6] = static_cast<unsigned char>(height);
+                jpeg[i + 7] = static_cast<unsigned char>(width >> 8);
+                jpeg[i + 8] = static_cast<unsigned char>(width);
+                break;
+            }
+        return jpeg;
+    };
+    jpegtest::EncodeOptions progressive;
+    progressive.progressive = true;
+    const Bytes photo = jpegtest::EncodeJpeg(jpegtest::PhotoLike(320, 240), 320, 240);
+    const wxString pipe = m_dir + "/pipe.jpg";
+    ASSERT_EQ(mkfifo(pipe.fn_str(), 0600), 0);
+    wxFileName::Mkdir(m_dir + "/folder.jpg");
+    const wxSize box(160, 120);
+    struct Row {
+        const char* name;
+        wxString path;
+        wxSize box;
+        PictureRefusal why;
+    };
+    const Row rows[] = {
+        {"missing", m_dir + "/none.jpg", box, PictureRefusal::Missing},
+        {"named pipe", pipe, box, PictureRefusal::NotAFile},
+        {"folder", m_dir + "/folder.jpg", box, PictureRefusal::NotAFile},
+        {"text", Write("text.jpg", Bytes(200, 'x')), box, PictureRefusal::NotAPicture},
+        {"huge in its header", Write("huge.jpg", claiming(65000, 65000, false)), box, PictureRefusal::TooLarge},
+        {"cut short", Write("cut.jpg", Bytes(photo.begin(), photo.begin() + static_cast<std::ptrdiff_t>(photo.size() / 2))),
+         box, PictureRefusal::Damaged},
+        {"progressive above the limit for a box", Write("prog.jpg", claiming(10950, 10950, true)), box,
+         PictureRefusal::SlowToScale},
+        {"baseline as large, for a box", Write("base.jpg", claiming(10950, 10950, false)), box,
+         PictureRefusal::Damaged},
+        {"small progressive", Write("small.jpg", jpegtest::EncodeJpeg(jpegtest::PhotoLike(320, 240), 320, 240, progressive)),
+         box, PictureRefusal::None},
+        {"whole", Write("whole.jpg", photo), wxSize(), PictureRefusal::None},
+    };
+    for (const Row& r : rows) {
+        PictureRefusal why = PictureRefusal::NotAFile;
+        const wxImage image = LoadPictureFile(r.path, r.box, &why);
+        EXPECT_EQ(image.IsOk(), r.why == PictureRefusal::None) << r.name;
+        EXPECT_EQ(why, r.why) << r.name;
+        const wxString message = PictureRefusedMessage(r.path, why);
+        EXPECT_NE(message.Find(r.path), wxNOT_FOUND) << r.name;
+    }
+    // Each reason in its own words.
+    EXPECT_NE(PictureRefusedMessage(pipe, PictureRefusal::NotAFile).Find("not a regular file"), wxNOT_FOUND);
+    EXPECT_NE(PictureRefusedMessage(pipe, PictureRefusal::SlowToScale).Find("baseline JPEG"), wxNOT_FOUND);
 }
 
 TEST_F(Greenscreen, NumberedPictureBeforeThePlainOne)

@@ -6,6 +6,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -236,4 +237,99 @@ TEST(StatusLineTest, ReadableFromAMetreOnEveryDisplay)
     } rows[] = {{0, 16}, {300, 16}, {768, 38}, {1080, 54}, {2160, 108}};
     for (const auto& row : rows)
         EXPECT_EQ(StatusLinePixelHeight(row.windowHeight), row.pixels) << row.windowHeight;
+}
+
+namespace {
+
+// A bold face of fixed advance: three fifths of the pixel height per
+// character, rows a fifth higher than the pixel height.
+wxSize FixedAdvance(const wxString& text, int pixelHeight)
+{
+    return wxSize(static_cast<int>(text.length()) * pixelHeight * 3 / 5, pixelHeight * 6 / 5);
+}
+
+wxString Joined(const std::vector<wxString>& rows)
+{
+    wxString all;
+    for (const wxString& row : rows)
+        all += (all.empty() ? wxS("") : wxS(" ")) + row;
+    return all;
+}
+
+}  // namespace
+
+TEST(KioskLineTest, EveryLineFitsTheDisplayWrappedBeforeItIsMadeSmaller)
+{
+    const wxString printing = "Printing: the next session can start once the print is done.";
+    const wxString refused =
+        "A picture is not used: it is cut short, damaged, or too large to be scaled down quickly (save it again "
+        "at the size it is shown): /home/booth/PhotoboothImages/ready.jpg";
+    const wxString path = "/home/booth/PhotoboothImages/a/very/long/folder/name/that/goes/on/and/on/ready.jpg";
+    const struct Row {
+        const char* what;
+        int width;
+        int height;
+        wxString text;
+        size_t rows;
+        int pixelHeight;  // 0: smaller than the full size, at least half of it
+        bool wholeWords;
+    } rows[] = {
+        {"short at 1024", 1024, 768, "  Copies: 2  ", 1, 38, true},
+        {"short at 1280", 1280, 1024, "Copies: 2", 1, 51, true},
+        {"printing at 1024", 1024, 768, printing, 2, 38, true},
+        {"printing at 1280", 1280, 1024, printing, 2, 51, true},
+        {"printing at 2560", 2560, 1080, printing, 1, 54, true},
+        {"refusal at 1024", 1024, 768, refused, 3, 0, false},
+        {"refusal at 1280", 1280, 1024, refused, 3, 0, false},
+        {"path at 1024", 1024, 768, path, 2, 38, false},
+        {"words on a tiny display", 100, 320, printing, 0, 16, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const int full = StatusLinePixelHeight(row.height);
+        const KioskLineLayout layout = FitKioskLine(row.text, row.width, full, FixedAdvance);
+        if (row.rows > 0) {
+            EXPECT_EQ(layout.rows.size(), row.rows);
+        }
+        if (row.pixelHeight > 0) {
+            EXPECT_EQ(layout.pixelHeight, row.pixelHeight);
+        } else {
+            EXPECT_LT(layout.pixelHeight, full);
+            EXPECT_GE(layout.pixelHeight, full / 2);
+        }
+        EXPECT_EQ(layout.rowHeight, layout.pixelHeight * 6 / 5);
+        const int margin = KioskLineMargin(layout.pixelHeight);
+        int widest = 0;
+        for (const wxString& r : layout.rows) {
+            EXPECT_FALSE(r.empty());
+            EXPECT_EQ(r, wxString(r).Trim().Trim(false));
+            widest = std::max(widest, FixedAdvance(r, layout.pixelHeight).x + 2 * margin);
+        }
+        EXPECT_EQ(layout.width, widest);
+        if (row.width >= 2 * margin + layout.pixelHeight) {
+            EXPECT_LE(layout.width, row.width) << "cut off at the right edge";
+        }
+        // Nothing is lost: words come back whole where rows are wide
+        // enough for them, a broken word without a gap.
+        wxString words = row.text;
+        words.Trim().Trim(false);
+        if (row.wholeWords) {
+            EXPECT_EQ(Joined(layout.rows), words);
+        }
+        wxString squeezed = Joined(layout.rows);
+        squeezed.Replace(" ", "");
+        words.Replace(" ", "");
+        EXPECT_EQ(squeezed, words);
+    }
+
+    // Rows of even length: no word left alone on the last row.
+    const KioskLineLayout even = FitKioskLine(printing, 1024, 38, FixedAdvance);
+    ASSERT_EQ(even.rows.size(), 2u);
+    EXPECT_GT(even.rows[1].length() * 2, even.rows[0].length()) << even.rows[0] << " / " << even.rows[1];
+
+    // A path breaks after a folder's slash.
+    const KioskLineLayout broken = FitKioskLine(path, 1024, 38, FixedAdvance);
+    ASSERT_EQ(broken.rows.size(), 2u);
+    EXPECT_TRUE(broken.rows[0].EndsWith("/")) << broken.rows[0];
+    EXPECT_TRUE(FitKioskLine("  ", 1024, 38, FixedAdvance).rows.empty());
 }

@@ -170,6 +170,69 @@ TEST_F(ScreenSoundTest, Mp3DecodesToPcm)
     EXPECT_GT(peak, 12000);
 }
 
+// A damaged MP3 is named in the program's words, never as "not a regular
+// file", and the decoder writes nothing of its own to stderr: what decodes
+// of a damaged file plays, the damaged frames are skipped.
+TEST_F(ScreenSoundTest, DamagedMp3sSayWhyInTheProgramsWordsAndTheDecoderStaysQuiet)
+{
+    const wxString tonePath = folder + "/tone.mp3";
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    SNDFILE* out = sf_open(tonePath.utf8_str(), SFM_WRITE, &info);
+    ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
+    std::vector<int16_t> tone(44100);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = int16_t(16000 * std::sin(2 * M_PI * 440 * double(i) / 44100));
+    sf_writef_short(out, tone.data(), sf_count_t(tone.size()));
+    sf_close(out);
+    std::vector<unsigned char> mp3;
+    {
+        wxFFile in(tonePath, "rb");
+        mp3.resize(size_t(in.Length()));
+        ASSERT_EQ(in.Read(mp3.data(), mp3.size()), mp3.size());
+    }
+    std::vector<unsigned char> garbled = mp3;
+    for (size_t i = garbled.size() / 3; i < garbled.size() / 3 + 400; ++i)
+        garbled[i] = static_cast<unsigned char>(i * 37);
+    std::vector<unsigned char> junk(5000);
+    for (size_t i = 0; i < junk.size(); ++i)
+        junk[i] = static_cast<unsigned char>(i * 91 + 7);
+    std::vector<unsigned char> tagThenJunk = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 16};
+    tagThenJunk.resize(26, 0);
+    tagThenJunk.insert(tagThenJunk.end(), junk.begin(), junk.end());
+
+    struct Row {
+        const char* what;
+        wxString name;
+        std::vector<unsigned char> bytes;
+        bool plays;
+    };
+    const Row rows[] = {
+        {"cut short", "cut.mp3", std::vector<unsigned char>(mp3.begin(), mp3.begin() + long(mp3.size() / 3)), true},
+        {"garbled frames", "garbled.mp3", garbled, true},
+        {"only its first bytes", "head.mp3", std::vector<unsigned char>(mp3.begin(), mp3.begin() + 200), false},
+        {"noise", "noise.mp3", junk, false},
+        {"a tag, then noise, under another name", "noise.wav", tagThenJunk, false},
+        {"zeros", "zeros.mp3", std::vector<unsigned char>(3000, 0), false},
+    };
+    for (const Row& row : rows) {
+        const wxString path = Write(row.name, row.bytes);
+        DecodedSound sound;
+        testing::internal::CaptureStderr();
+        const wxString why = DecodeSound(path, sound);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed, "") << row.what << ": the decoder printed";
+        EXPECT_EQ(why.empty(), row.plays) << row.what << ": " << why;
+        EXPECT_EQ(sound.samples.empty(), !row.plays) << row.what;
+        EXPECT_FALSE(why.Contains("regular file") || why.Contains("pipe")) << row.what << ": " << why;
+        if (!row.plays) {
+            EXPECT_TRUE(why.Contains("MP3")) << row.what << ": " << why;
+        }
+    }
+}
+
 TEST_F(ScreenSoundTest, BrokenFilesSayWhy)
 {
     const WavForm plain = {"", 16, false, false, false, false};
