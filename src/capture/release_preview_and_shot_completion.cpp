@@ -4,6 +4,8 @@
 #include "app/calvexa_win.h"
 
 #include "camera/camera.h"
+#include "camera/camera_error_text.h"
+#include "camera/camera_events.h"
 #include "camera/camera_transfer.h"
 #include "camera/display_image_event.h"
 #include "capture/release_gate.h"
@@ -541,7 +543,10 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     } else {
         m_reviewHooks->UpdateImagePreview(nullptr, 0, 0);
     }
-    m_liveViewHooks->ShotEnded(!caption.failed);
+    m_liveViewHooks->ShotEnded(!caption.failed ? ShotEnd::Saved
+                               : hasBytes      ? ShotEnd::NotWritten
+                                               : ShotEnd::NotDownloaded,
+                               caption.text);
     // Once the shot has ended and the picture is shown behind it.
     if (!caption.boxText.empty())
         ReportError(caption.boxText, wxOK | wxICON_ERROR, 0);
@@ -559,18 +564,24 @@ void CalvexaWin::OnJobStatusEvent(wxCommandEvent& event)
     FinishedTakingPhoto();
     m_sequenceHooks->TakeNextAutoBracketShot(text);
     m_sequenceHooks->TimeLapseFinishedTakingPhoto();
-    m_liveViewHooks->ShotEnded(true);
+    m_liveViewHooks->ShotEnded(ShotEnd::Saved, wxString());
 }
 
 void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
 {
     const int code = event.GetInt();
-    if (m_photoboothShotsRemaining > 0 && IsBusyAnswer(code) && BoothSequenceOf(*this).RetryBusyShot()) {
-        // The sequence's timer presses again shortly; the guest's session
-        // goes on.
-        RestoreFlashShutterSpeed(*this);
-        FinishedTakingPhoto();
-        return;
+    if (m_photoboothShotsRemaining > 0) {
+        // A camera busy for a moment, or one that reported a failed shot of
+        // its own, gets another press from the sequence's timer shortly;
+        // the guest's session goes on.
+        BoothSequence& sequence = BoothSequenceOf(*this);
+        const bool again = IsBusyAnswer(code) ? sequence.RetryBusyShot()
+                                              : event.GetExtraLong() == kCameraReportedError && sequence.RetryFailedShot();
+        if (again) {
+            RestoreFlashShutterSpeed(*this);
+            FinishedTakingPhoto();
+            return;
+        }
     }
     m_autoBracketIndex = -1;
     const bool boothSequenceAbandoned = EndBoothSequence(*this);
@@ -593,7 +604,7 @@ void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
 
     if (!report.boxText.empty())
         ReportError(report.boxText, wxOK | wxICON_ERROR, 0);
-    m_liveViewHooks->ShotEnded(false);
+    m_liveViewHooks->ShotEnded(ShotEnd::NotTaken, CameraErrorText(static_cast<EdsError>(code)));
 }
 
 void CalvexaWin::OnUpdateSettingsEvent(wxCommandEvent& event)

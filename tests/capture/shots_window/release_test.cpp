@@ -152,11 +152,11 @@ TEST_F(ShotsWindowTest, ReleaseEndsWithANewFileAndAnIdleWindow)
 TEST_F(ShotsWindowTest, RefusedShutterLeavesTheWindowUsable)
 {
     Open("Canon EOS 40D");
-    sim::InjectFailure("EdsSendCommand", EDS_ERR_DEVICE_BUSY, 1, kEdsCameraCommand_TakePicture);
+    sim::InjectFailure("EdsSendCommand", EDS_ERR_TAKE_PICTURE_CARD_NG, 1, kEdsCameraCommand_TakePicture);
     Click(ID_RELEASE_BUTTON);
     Settle();
     ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0], "H/W Error: 0x00000081");
+    EXPECT_EQ(recorder.messages[0], "The camera cannot write to its memory card");
     EXPECT_EQ(Status(), "Error taking picture");
     EXPECT_FALSE(frame->m_busy);
     EXPECT_TRUE(frame->IsEnabled());

@@ -237,6 +237,28 @@ TEST_F(TimeLapseScheduleTest, OtherCameraErrorsGiveUpTheShotAndGoOn)
     EXPECT_EQ(schedule.ShotsTaken(), 1);
 }
 
+TEST_F(TimeLapseScheduleTest, AFailedShotIsToldInWordsNeverAsABareNumber)
+{
+    const struct {
+        int code;
+        const char* told;
+    } rows[] = {
+        {0x81, ", shot 1 failed: The camera stayed busy and did not take the picture"},
+        {0x8D01, ", shot 1 failed: AF unable to lock"},
+        {0, ", shot 1 failed: The camera could not take the picture"},
+        {0x1234, ", shot 1 failed: Camera error (0x00001234)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        ASSERT_TRUE(StartFrames(3, 5));
+        schedule.Tick();
+        EXPECT_FALSE(schedule.CameraError(row.code));
+        const std::string line = Text(schedule.Tick());
+        EXPECT_NE(line.find(row.told), std::string::npos) << line;
+        schedule.Stop();
+    }
+}
+
 TEST_F(TimeLapseScheduleTest, RefusedReleaseDoesNotStall)
 {
     const time_t t0 = now;
