@@ -23,6 +23,7 @@
 #include <wx/utils.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -32,6 +33,8 @@ const int kPendingRefreshIntervalMs = 100;
 // After a photobooth shot the camera needs this long to deliver live-view
 // frames again.
 const unsigned long kLiveViewRestartMs = 900;
+// The pause before a shutter answered "busy" is pressed again.
+const int kBusyPressAgainMs = 1000;
 
 void SetShotStatus(CalvexaWin& window, const wxString& text)
 {
@@ -258,6 +261,22 @@ private:
     CalvexaWin& m_window;
 };
 
+// Presses the shutter of the shot in progress once more, after a busy
+// answer; nothing when the shot has ended meanwhile (the camera went).
+class BusyPressTimer : public wxTimer {
+public:
+    explicit BusyPressTimer(CalvexaWin& window) : m_window(window) {}
+
+    void Notify() override
+    {
+        if (m_window.m_busy && m_window.m_camera)
+            m_window.m_camera->Release(m_window.m_previewInProgress);
+    }
+
+private:
+    CalvexaWin& m_window;
+};
+
 void RefreshSettingsAfterShot(CalvexaWin& window)
 {
     if (window.m_camera && window.m_camera->IsDownloading()) {
@@ -438,6 +457,8 @@ void CalvexaWin::OnSettingChoiceDuringShot(wxCommandEvent& event)
 
 void CalvexaWin::FinishedTakingPhoto()
 {
+    // The next shot has its own presses.
+    m_busyPresses = 0;
     Enable(true);
     m_shotLockedChoices.clear();
     EnableShotMenus(*this, true);
@@ -582,6 +603,17 @@ void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
             FinishedTakingPhoto();
             return;
         }
+    }
+    // A camera busy for a moment costs no picture: the shot stays in
+    // progress and its shutter is pressed again a second later, as the
+    // booth's sequence does for its own shots.
+    if (IsBusyAnswer(code) && m_photoboothShotsRemaining <= 0 && m_busy && m_camera &&
+        m_busyPresses < kBusyShutterRetries) {
+        ++m_busyPresses;
+        if (!m_busyPressTimer)
+            m_busyPressTimer = std::make_unique<BusyPressTimer>(*this);
+        m_busyPressTimer->StartOnce(kBusyPressAgainMs);
+        return;
     }
     m_autoBracketIndex = -1;
     const bool boothSequenceAbandoned = EndBoothSequence(*this);

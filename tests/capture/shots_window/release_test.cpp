@@ -149,6 +149,50 @@ TEST_F(ShotsWindowTest, ReleaseEndsWithANewFileAndAnIdleWindow)
     }
 }
 
+// A camera busy for a moment costs no picture: the shutter is pressed again
+// a second later, up to three times, and a camera that stays busy is told
+// in words.
+TEST_F(ShotsWindowTest, BusyShutterIsPressedAgainBeforeTheShotIsGivenUp)
+{
+    const struct {
+        const char* what;
+        const char* body;
+        int64_t command;
+        int failures;  // busy answers in a row
+        int presses;   // the shot's commands of that kind
+        size_t files;
+    } rows[] = {
+        {"busy once", "Canon EOS 40D", kEdsCameraCommand_TakePicture, 1, 2, 1},
+        {"busy three times", "Canon EOS 40D", kEdsCameraCommand_TakePicture, 3, 4, 1},
+        {"stays busy", "Canon EOS 40D", kEdsCameraCommand_TakePicture, 4, 4, 0},
+        // Half-way and then all the way down: one press answered busy.
+        {"a press-shutter body", "Canon EOS 5D Mark III", kEdsCameraCommand_PressShutterButton, 2, 6, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Open(row.body);
+        sim::InjectFailure("EdsSendCommand", EDS_ERR_DEVICE_BUSY, row.failures, row.command);
+        Click(ID_RELEASE_BUTTON);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            Settle();
+            wxMilliSleep(10);
+        } while (frame->m_busy && std::chrono::steady_clock::now() < deadline);
+        Settle();
+        EXPECT_FALSE(frame->m_busy);
+        EXPECT_EQ(sim::CountCalls("EdsSendCommand", row.command), row.presses);
+        EXPECT_EQ(Downloaded().size(), row.files);
+        if (row.files) {
+            EXPECT_TRUE(recorder.messages.empty());
+        } else {
+            EXPECT_EQ(recorder.messages, std::vector<wxString>{"The camera stayed busy and did not take the picture"});
+            EXPECT_EQ(Status(), "Error taking picture");
+        }
+        EXPECT_FALSE(sim::UiLocked(body));
+        sim::ClearFailures();
+    }
+}
+
 TEST_F(ShotsWindowTest, RefusedShutterLeavesTheWindowUsable)
 {
     Open("Canon EOS 40D");
