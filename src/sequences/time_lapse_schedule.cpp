@@ -84,6 +84,14 @@ bool TimeLapseSchedule::Start(const TimeLapseStart& start)
 wxString TimeLapseSchedule::Tick()
 {
     const time_t now = m_world.now();
+    if (m_running && !m_world.cameraConnected()) {
+        // A release now would only ask to reconnect, at every interval,
+        // on top of the box that told of the camera's going.
+        if (m_takingPhoto)
+            GiveUpShot(wxString());
+        Stop();
+        m_failure = _(", the camera is not connected");
+    }
     wxString text;
     if (m_running) {
         const bool ended = m_endAtTime ? now >= m_endTime : m_framesRemaining <= 0;

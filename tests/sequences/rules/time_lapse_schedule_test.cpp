@@ -22,6 +22,7 @@ protected:
         world.bulbFieldSeconds = [this] { return bulbField; };
         world.setBulbExposure = [this](int seconds) { bulbGiven.push_back(seconds); };
         world.bracketingRunning = [this] { return bracketing; };
+        world.cameraConnected = [this] { return connected; };
         world.release = [this] {
             releases.push_back(now);
             return releaseStarts;
@@ -74,6 +75,7 @@ protected:
     bool bulb = false;
     int bulbField = 0;
     bool bracketing = false;
+    bool connected = true;
     bool releaseStarts = true;
     std::vector<time_t> releases;
     std::vector<int> bulbGiven;
@@ -256,6 +258,37 @@ TEST_F(TimeLapseScheduleTest, AFailedShotIsToldInWordsNeverAsABareNumber)
         const std::string line = Text(schedule.Tick());
         EXPECT_NE(line.find(row.told), std::string::npos) << line;
         schedule.Stop();
+    }
+}
+
+TEST_F(TimeLapseScheduleTest, CameraGoneStopsTheSeriesOnceAndSaysSo)
+{
+    // Gone while waiting for the next shot, and gone with a shot under way
+    // (whose picture will never come).
+    for (const bool underWay : {false, true}) {
+        SCOPED_TRACE(underWay);
+        connected = true;
+        releases.clear();
+        const time_t t0 = now;
+        ASSERT_TRUE(StartFrames(5, 2));
+        schedule.Tick();
+        schedule.FinishedTakingPhoto();
+        RunUntil(t0 + 2);
+        if (!underWay)
+            schedule.FinishedTakingPhoto();
+        connected = false;
+        const std::string line = RunUntil(t0 + 20);
+        EXPECT_EQ(releases.size(), 2u) << "no release asks to reconnect";
+        EXPECT_FALSE(schedule.Running());
+        EXPECT_FALSE(schedule.TakingPhoto());
+        EXPECT_EQ(line, underWay ? "Sequence stopped, 1 shots taken, the camera is not connected"
+                                 : "Sequence stopped, 2 shots taken, the camera is not connected");
+        EXPECT_TRUE(errors.empty());
+        // Back again: nothing starts by itself.
+        connected = true;
+        RunUntil(t0 + 30);
+        EXPECT_EQ(releases.size(), 2u);
+        schedule.FinishedTakingPhoto();
     }
 }
 
