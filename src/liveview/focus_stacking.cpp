@@ -67,8 +67,11 @@ void FocusStackingSequence::ShotEnded(ShotEnd end, const wxString& why)
                                             m_shotTotal, why));
         return;
     case ShotEnd::NotDownloaded:
+        // The camera took the picture: the release is not what failed.
+        Fail(wxString::Format(_("Download failed at shot %d of %d"), m_shotUnderWay, m_shotTotal));
+        return;
     case ShotEnd::NotWritten:
-        Fail(wxString::Format(_("Release failed at shot %d of %d"), m_shotUnderWay, m_shotTotal));
+        Fail(wxString::Format(_("Saving failed at shot %d of %d"), m_shotUnderWay, m_shotTotal));
         return;
     }
     m_shotUnderWay = 0;

@@ -227,8 +227,8 @@ TEST(FocusStacking, ShotLostByTheCameraEndsTheSeries)
         const char* status;  // after "<status> at shot <n> of 6"
     } ends[] = {
         {ShotEnd::NotTaken, "AF unable to lock", "Release failed%s: AF unable to lock"},
-        {ShotEnd::NotDownloaded, "Error downloading image: IMG_0004.JPG", "Release failed%s"},
-        {ShotEnd::NotWritten, "Error writing file: /x/IMG_0004.JPG", "Release failed%s"},
+        {ShotEnd::NotDownloaded, "Error downloading image: IMG_0004.JPG", "Download failed%s"},
+        {ShotEnd::NotWritten, "Error writing file: /x/IMG_0004.JPG", "Saving failed%s"},
     };
     for (const auto& end : ends) {
         for (int lost : {1, 4, 6}) {

@@ -310,7 +310,7 @@ TEST_F(FocusStackingWindowTest, ShotTheCameraDidNotSaveEndsTheStack)
     } rows[] = {
         {"capture error", "EdsSendCommand", EDS_ERR_TAKE_PICTURE_AF_NG, kEdsCameraCommand_PressShutterButton, 1, 1,
          "Release failed at shot 3 of 6: AF unable to lock"},
-        {"lost picture", "EdsDownload", EDS_ERR_COMM_DISCONNECTED, -1, 0, -1, "Release failed at shot 3 of 6"},
+        {"lost picture", "EdsDownload", EDS_ERR_COMM_DISCONNECTED, -1, 0, -1, "Download failed at shot 3 of 6"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
