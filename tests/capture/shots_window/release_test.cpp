@@ -149,6 +149,23 @@ TEST_F(ShotsWindowTest, ReleaseEndsWithANewFileAndAnIdleWindow)
     }
 }
 
+// The 300D's dial at bulb: the camera reports bulb as its shutter speed, so
+// Release, on a body whose bulb the computer cannot time, says so and takes
+// no picture.
+TEST_F(ShotsWindowTest, BulbOnTheDialOfThe300DIsRefusedInWords)
+{
+    Open("Canon EOS 300D DIGITAL");
+    sim::SetPropertyValue(body, kEdsPropID_AEMode, 4);  // the user turns the dial
+    Settle();
+    ASSERT_EQ(frame->m_tvChoice->GetStringSelection(), "bulb");
+    Click(ID_RELEASE_BUTTON);
+    Settle();
+    EXPECT_EQ(recorder.messages,
+              std::vector<wxString>{"Bulb mode is only available when using the camera's shutter release"});
+    EXPECT_EQ(sim::ShotsTaken(body), 0);
+    EXPECT_FALSE(frame->m_busy);
+}
+
 // A camera busy for a moment costs no picture: the shutter is pressed again
 // a second later, up to three times, and a camera that stays busy is told
 // in words.
