@@ -457,8 +457,11 @@ void CalvexaWin::OnSettingChoiceDuringShot(wxCommandEvent& event)
 
 void CalvexaWin::FinishedTakingPhoto()
 {
-    // The next shot has its own presses.
+    // The next shot has its own presses, and none of this one's is left to
+    // come (the camera may have gone during the pause).
     m_busyPresses = 0;
+    if (m_busyPressTimer)
+        m_busyPressTimer->Stop();
     Enable(true);
     m_shotLockedChoices.clear();
     EnableShotMenus(*this, true);
