@@ -624,12 +624,10 @@ void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
     FinishedTakingPhoto();
     const bool afCodeOneBody = m_camera && (m_camera->m_is5D || m_camera->m_is20D);
     const CaptureErrorReport report = DescribeCaptureError(code, afCodeOneBody);
-    if (boothSequenceAbandoned) {
-        const wxString reason = IsBusyAnswer(code)        ? ShotSequencer::StayedBusyText()
-                                : !report.boxText.empty() ? report.boxText
-                                                          : report.statusText;
+    // Why the shot failed, in the words the box or the status line uses.
+    const wxString reason = !report.boxText.empty() ? report.boxText : report.statusText;
+    if (boothSequenceAbandoned)
         ReportAbandonedSequence(*this, reason);
-    }
     // The status line says that the shot did not happen, also when an open
     // time-lapse dialog answers the error itself (it said "Taking
     // picture..." for good).
@@ -639,7 +637,7 @@ void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
 
     if (!report.boxText.empty())
         ReportError(report.boxText, wxOK | wxICON_ERROR, 0);
-    m_liveViewHooks->ShotEnded(ShotEnd::NotTaken, CameraErrorText(static_cast<EdsError>(code)));
+    m_liveViewHooks->ShotEnded(ShotEnd::NotTaken, reason);
 }
 
 void CalvexaWin::OnUpdateSettingsEvent(wxCommandEvent& event)

@@ -1,6 +1,5 @@
 #include "photobooth/shot_sequence.h"
 
-#include "camera/camera_error_text.h"
 #include "camera/substitution_tags.h"
 
 #include <wx/intl.h>
@@ -42,11 +41,6 @@ bool IsRawQualityLabel(const wxString& label)
 wxString ShotSequencer::CanceledText()
 {
     return _("Photobooth shooting sequence canceled");
-}
-
-wxString ShotSequencer::StayedBusyText()
-{
-    return CameraErrorText(EDS_ERR_DEVICE_BUSY);
 }
 
 ShotSequencer::ShotSequencer(ShotSequenceEnv env) : m_env(std::move(env)) {}

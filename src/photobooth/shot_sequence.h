@@ -121,8 +121,6 @@ public:
     // A shutter answered "busy" is pressed again, a second later, this many
     // times for one photo before the sequence gives up.
     static constexpr int kBusyRetries = kBusyShutterRetries;
-    // Why a sequence ended when the camera stayed busy.
-    static wxString StayedBusyText();
 
     explicit ShotSequencer(ShotSequenceEnv env);
 
