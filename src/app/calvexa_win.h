@@ -482,6 +482,10 @@ public:
     std::unique_ptr<SequenceHooks> m_ownSequenceHooks;
     // Runs the settings refresh that a running download held back.
     std::unique_ptr<wxTimer> m_pendingRefreshTimer;
+    // The shutter of the shot in progress was answered "busy" this many
+    // times; the timer presses it again (capture/release_preview_and_shot_completion.cpp).
+    int m_busyPresses = 0;
+    std::unique_ptr<wxTimer> m_busyPressTimer;
     // The exposure mode is one of P, Tv, Av, M, bulb, A-DEP, DEP; written only
     // by the settings refresh.
     bool m_creativeMode = false;

@@ -260,7 +260,7 @@ public:
     wxCriticalSection m_videoFilesLock;
 
 private:
-    void PostEvent(wxEventType type, int value);
+    void PostEvent(wxEventType type, int value, long extra = 0);
     void Sleep(unsigned ms);
     // A 4-byte read without a type check.
     bool ReadUInt32(EdsPropertyID id, EdsUInt32& value);

@@ -14,12 +14,13 @@ wxDEFINE_EVENT(WM_BULB_TIME, wxCommandEvent);
 wxDEFINE_EVENT(WM_RELEASE_PROGRESS, wxCommandEvent);
 wxDEFINE_EVENT(WM_DISPLAY_IMAGE, wxCommandEvent);
 
-void CCamera::PostEvent(wxEventType type, int value)
+void CCamera::PostEvent(wxEventType type, int value, long extra)
 {
     if (!m_window)
         return;
     wxCommandEvent* event = new wxCommandEvent(type, 0);
     event->SetInt(value);
+    event->SetExtraLong(extra);
     m_window->PostCameraEvent(event);
 }
 
@@ -60,7 +61,7 @@ EdsError CCamera::handleStateEvent(EdsStateEvent event, EdsUInt32 param)
     case kEdsStateEvent_CaptureError:
         // The camera was busy and usually fired all the same: not an error.
         if (param != EDS_ERR_DEVICE_BUSY_RELEASE)
-            PostEvent(WM_HW_ERROR, static_cast<int>(param));
+            PostEvent(WM_HW_ERROR, static_cast<int>(param), kCameraReportedError);
         break;
     case kEdsStateEvent_BulbExposureTime:
         PostEvent(WM_BULB_TIME, static_cast<int>(param));

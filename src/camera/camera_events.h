@@ -10,8 +10,11 @@ wxDECLARE_EVENT(WM_STARTUP, wxCommandEvent);
 wxDECLARE_EVENT(WM_UPDATE_SETTINGS, wxCommandEvent);
 // State callback: the camera went away; 0.
 wxDECLARE_EVENT(WM_CAMERA_SHUTDOWN, wxCommandEvent);
-// State callback or a refused release: the error code.
+// State callback or a refused release: the error code; the extra long is
+// kCameraReportedError when the camera reported the error itself (a capture
+// error event), 0 when it refused the release command.
 wxDECLARE_EVENT(WM_HW_ERROR, wxCommandEvent);
+constexpr long kCameraReportedError = 1;
 // State callback: the job status; object callback: 0, with the applied save
 // target code in the client data.
 wxDECLARE_EVENT(WM_JOB_STATUS, wxCommandEvent);

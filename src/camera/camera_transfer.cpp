@@ -34,11 +34,24 @@ struct Abandon {};
 const int kDownloadRetries = 3;
 const unsigned kDownloadRetryPauseMs = 250;
 
-// Answers of a camera that has gone away; asking again cannot help.
-bool CameraGone(EdsError result)
+// Answers of a camera that may have gone away. A moment's trouble on the
+// cable gives the same answer, so they count as final only when the camera
+// itself no longer answers (CameraGone).
+bool GoneAnswer(EdsError result)
 {
     return result == EDS_ERR_COMM_DISCONNECTED || result == EDS_ERR_DEVICE_NOT_FOUND ||
            result == EDS_ERR_SESSION_NOT_OPEN;
+}
+
+// Asks the camera for something it always has: a camera that cannot tell
+// has gone, and asking it again cannot help.
+bool CameraGone(EdsCameraRef camera)
+{
+    if (!camera)
+        return true;
+    EdsDataType type = kEdsDataType_Unknown;
+    EdsUInt32 size = 0;
+    return GoneAnswer(EdsGetPropertySize(camera, kEdsPropID_ProductName, 0, &type, &size));
 }
 
 // Has the window make its picture of the downloaded bytes on a thread of its
@@ -221,13 +234,14 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
         };
         // The camera holds the picture until it has been transferred or the
         // transfer cancelled, so a step that failed is tried again after a
-        // pause; a camera that has gone cannot answer and is not asked again.
+        // pause, also after an answer of lost connection while the camera
+        // still answers; a camera that has gone is not asked again.
         auto retried = [this](const std::function<EdsError()>& step) {
             for (int attempt = 0;; ++attempt) {
                 const EdsError result = step();
                 if (result == EDS_ERR_OK)
                     return true;
-                if (attempt >= kDownloadRetries || CameraGone(result))
+                if (attempt >= kDownloadRetries || (GoneAnswer(result) && CameraGone(m_cameraRef)))
                     return false;
                 Sleep(kDownloadRetryPauseMs);
             }

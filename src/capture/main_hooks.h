@@ -73,6 +73,14 @@ public:
     static PhotoboothHooks& None();
 };
 
+// How a shot fired by the release ended.
+enum class ShotEnd {
+    Saved,          // its picture was saved, on the computer or the card
+    NotTaken,       // the camera reported a capture error
+    NotDownloaded,  // the picture never came over from the camera
+    NotWritten,     // the picture came over but could not be written anywhere
+};
+
 class LiveViewHooks {
 public:
     virtual ~LiveViewHooks() = default;
@@ -85,10 +93,11 @@ public:
     virtual void ExpMode(unsigned long /*mode*/) {}
     // The camera's movie switch (0 when it cannot be read), after each refresh of it.
     virtual void MovieSwitch(unsigned long /*value*/) {}
-    // A shot fired by the release has ended: `saved` when its picture was
-    // saved (on the computer or the card), false after a capture error or a
-    // failed download. Called after the main window's status line is set.
-    virtual void ShotEnded(bool /*saved*/) {}
+    // A shot fired by the release has ended; `why` says in words why a
+    // shot that was not saved failed (the capture error's words, the
+    // download's or the write's error text). Called after the main window's
+    // status line is set.
+    virtual void ShotEnded(ShotEnd /*end*/, const wxString& /*why*/) {}
     // The camera went away; called before the live-view window is closed.
     virtual void CameraDisconnected() {}
     // The camera started or stopped recording a movie.

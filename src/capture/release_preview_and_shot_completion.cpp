@@ -4,6 +4,8 @@
 #include "app/calvexa_win.h"
 
 #include "camera/camera.h"
+#include "camera/camera_error_text.h"
+#include "camera/camera_events.h"
 #include "camera/camera_transfer.h"
 #include "camera/display_image_event.h"
 #include "capture/release_gate.h"
@@ -21,6 +23,7 @@
 #include <wx/utils.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -30,6 +33,8 @@ const int kPendingRefreshIntervalMs = 100;
 // After a photobooth shot the camera needs this long to deliver live-view
 // frames again.
 const unsigned long kLiveViewRestartMs = 900;
+// The pause before a shutter answered "busy" is pressed again.
+const int kBusyPressAgainMs = 1000;
 
 void SetShotStatus(CalvexaWin& window, const wxString& text)
 {
@@ -256,6 +261,22 @@ private:
     CalvexaWin& m_window;
 };
 
+// Presses the shutter of the shot in progress once more, after a busy
+// answer; nothing when the shot has ended meanwhile (the camera went).
+class BusyPressTimer : public wxTimer {
+public:
+    explicit BusyPressTimer(CalvexaWin& window) : m_window(window) {}
+
+    void Notify() override
+    {
+        if (m_window.m_busy && m_window.m_camera)
+            m_window.m_camera->Release(m_window.m_previewInProgress);
+    }
+
+private:
+    CalvexaWin& m_window;
+};
+
 void RefreshSettingsAfterShot(CalvexaWin& window)
 {
     if (window.m_camera && window.m_camera->IsDownloading()) {
@@ -436,6 +457,11 @@ void CalvexaWin::OnSettingChoiceDuringShot(wxCommandEvent& event)
 
 void CalvexaWin::FinishedTakingPhoto()
 {
+    // The next shot has its own presses, and none of this one's is left to
+    // come (the camera may have gone during the pause).
+    m_busyPresses = 0;
+    if (m_busyPressTimer)
+        m_busyPressTimer->Stop();
     Enable(true);
     m_shotLockedChoices.clear();
     EnableShotMenus(*this, true);
@@ -541,7 +567,10 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     } else {
         m_reviewHooks->UpdateImagePreview(nullptr, 0, 0);
     }
-    m_liveViewHooks->ShotEnded(!caption.failed);
+    m_liveViewHooks->ShotEnded(!caption.failed ? ShotEnd::Saved
+                               : hasBytes      ? ShotEnd::NotWritten
+                                               : ShotEnd::NotDownloaded,
+                               caption.text);
     // Once the shot has ended and the picture is shown behind it.
     if (!caption.boxText.empty())
         ReportError(caption.boxText, wxOK | wxICON_ERROR, 0);
@@ -559,17 +588,34 @@ void CalvexaWin::OnJobStatusEvent(wxCommandEvent& event)
     FinishedTakingPhoto();
     m_sequenceHooks->TakeNextAutoBracketShot(text);
     m_sequenceHooks->TimeLapseFinishedTakingPhoto();
-    m_liveViewHooks->ShotEnded(true);
+    m_liveViewHooks->ShotEnded(ShotEnd::Saved, wxString());
 }
 
 void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
 {
     const int code = event.GetInt();
-    if (m_photoboothShotsRemaining > 0 && IsBusyAnswer(code) && BoothSequenceOf(*this).RetryBusyShot()) {
-        // The sequence's timer presses again shortly; the guest's session
-        // goes on.
-        RestoreFlashShutterSpeed(*this);
-        FinishedTakingPhoto();
+    if (m_photoboothShotsRemaining > 0) {
+        // A camera busy for a moment, or one that reported a failed shot of
+        // its own, gets another press from the sequence's timer shortly;
+        // the guest's session goes on.
+        BoothSequence& sequence = BoothSequenceOf(*this);
+        const bool again = IsBusyAnswer(code) ? sequence.RetryBusyShot()
+                                              : event.GetExtraLong() == kCameraReportedError && sequence.RetryFailedShot();
+        if (again) {
+            RestoreFlashShutterSpeed(*this);
+            FinishedTakingPhoto();
+            return;
+        }
+    }
+    // A camera busy for a moment costs no picture: the shot stays in
+    // progress and its shutter is pressed again a second later, as the
+    // booth's sequence does for its own shots.
+    if (IsBusyAnswer(code) && m_photoboothShotsRemaining <= 0 && m_busy && m_camera &&
+        m_busyPresses < kBusyShutterRetries) {
+        ++m_busyPresses;
+        if (!m_busyPressTimer)
+            m_busyPressTimer = std::make_unique<BusyPressTimer>(*this);
+        m_busyPressTimer->StartOnce(kBusyPressAgainMs);
         return;
     }
     m_autoBracketIndex = -1;
@@ -578,12 +624,10 @@ void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
     FinishedTakingPhoto();
     const bool afCodeOneBody = m_camera && (m_camera->m_is5D || m_camera->m_is20D);
     const CaptureErrorReport report = DescribeCaptureError(code, afCodeOneBody);
-    if (boothSequenceAbandoned) {
-        const wxString reason = IsBusyAnswer(code)        ? ShotSequencer::StayedBusyText()
-                                : !report.boxText.empty() ? report.boxText
-                                                          : report.statusText;
+    // Why the shot failed, in the words the box or the status line uses.
+    const wxString reason = !report.boxText.empty() ? report.boxText : report.statusText;
+    if (boothSequenceAbandoned)
         ReportAbandonedSequence(*this, reason);
-    }
     // The status line says that the shot did not happen, also when an open
     // time-lapse dialog answers the error itself (it said "Taking
     // picture..." for good).
@@ -593,7 +637,7 @@ void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
 
     if (!report.boxText.empty())
         ReportError(report.boxText, wxOK | wxICON_ERROR, 0);
-    m_liveViewHooks->ShotEnded(false);
+    m_liveViewHooks->ShotEnded(ShotEnd::NotTaken, reason);
 }
 
 void CalvexaWin::OnUpdateSettingsEvent(wxCommandEvent& event)

@@ -1,5 +1,6 @@
 #include "capture/shot_completion.h"
 
+#include "camera/camera_error_text.h"
 #include "sdk/camera_sdk.h"
 
 #include <wx/intl.h>
@@ -39,22 +40,17 @@ ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString&
 CaptureErrorReport DescribeCaptureError(int code, bool afCodeOneBody)
 {
     CaptureErrorReport report;
-    if (code == 0x8D01 || (code == 1 && afCodeOneBody)) {
-        report.statusText = _("AF unable to lock");
+    const EdsError camera = static_cast<EdsError>(code);
+    if (camera == EDS_ERR_TAKE_PICTURE_AF_NG || (code == 1 && afCodeOneBody)) {
+        report.statusText = CameraErrorText(EDS_ERR_TAKE_PICTURE_AF_NG);
         return report;
     }
     switch (code) {
-    case 0x8D06:
-        report.boxText = _("Error: no CF card");
-        break;
-    case 42:
-        report.boxText = _("Error: CF card full");
-        break;
     case 141:
     case 2:
         break;
     default:
-        report.boxText = wxString::Format(_("H/W Error: 0x%08x"), static_cast<unsigned>(code));
+        report.boxText = CameraErrorText(camera);
         break;
     }
     report.statusText = _("Error taking picture");

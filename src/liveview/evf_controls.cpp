@@ -297,10 +297,10 @@ void CEvfDialog::OnFocusStacking(wxCommandEvent& /*event*/)
     m_focusStackingDialog = nullptr;
 }
 
-void CEvfDialog::ShotEnded(bool saved)
+void CEvfDialog::ShotEnded(ShotEnd end, const wxString& why)
 {
     if (m_focusStackingDialog)
-        m_focusStackingDialog->ShotEnded(saved);
+        m_focusStackingDialog->ShotEnded(end, why);
 }
 
 void CEvfDialog::CameraDisconnected()

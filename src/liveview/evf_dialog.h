@@ -163,7 +163,7 @@ public:
     // ----- LiveViewHooks, for the main window's capture and movie code
     bool LiveViewRunning() override { return m_evfRunning; }
     void CloseLiveViewWindow() override { Close(false); }
-    void ShotEnded(bool saved) override;
+    void ShotEnded(ShotEnd end, const wxString& why) override;
     void CameraDisconnected() override;
     void RecordingChanged() override
     {

@@ -24,12 +24,12 @@ void FocusStackingSequence::Fire(int shot, int total)
         return;
     // Stepping on after a shot that was never taken would leave a gap in
     // the stack that nobody notices.
-    Fail(shot, total);
+    Fail(wxString::Format(_("Release failed at shot %d of %d"), shot, total));
 }
 
-void FocusStackingSequence::Fail(int shot, int total)
+void FocusStackingSequence::Fail(const wxString& status)
 {
-    m_status = wxString::Format(_("Release failed at shot %d of %d"), shot, total);
+    m_status = status;
     m_button = _("Start");
     m_shotsRemaining = -1;
     m_shotUnderWay = 0;
@@ -54,12 +54,24 @@ void FocusStackingSequence::StartOrStop(int numShots)
     m_shotUnderWay = 0;
 }
 
-void FocusStackingSequence::ShotEnded(bool saved)
+void FocusStackingSequence::ShotEnded(ShotEnd end, const wxString& why)
 {
     if (!Running() || m_shotUnderWay == 0)
         return;
-    if (!saved) {
-        Fail(m_shotUnderWay, m_shotTotal);
+    switch (end) {
+    case ShotEnd::Saved:
+        break;
+    case ShotEnd::NotTaken:
+        Fail(why.empty() ? wxString::Format(_("Release failed at shot %d of %d"), m_shotUnderWay, m_shotTotal)
+                         : wxString::Format(_("Release failed at shot %d of %d: %s"), m_shotUnderWay,
+                                            m_shotTotal, why));
+        return;
+    case ShotEnd::NotDownloaded:
+        // The camera took the picture: the release is not what failed.
+        Fail(wxString::Format(_("Download failed at shot %d of %d"), m_shotUnderWay, m_shotTotal));
+        return;
+    case ShotEnd::NotWritten:
+        Fail(wxString::Format(_("Saving failed at shot %d of %d"), m_shotUnderWay, m_shotTotal));
         return;
     }
     m_shotUnderWay = 0;

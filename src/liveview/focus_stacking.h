@@ -2,6 +2,7 @@
 // before each but the first, paced by drawn live-view frames.
 #pragma once
 
+#include "capture/main_hooks.h"
 #include "liveview/evf_pointer.h"
 
 #include <wx/string.h>
@@ -33,11 +34,11 @@ public:
     // `numShots` is the spin control's value now (it changes the numbers
     // shown, not the shots left).
     void Frame(int numShots, int stepIndex);
-    // The shot fired last has ended: `saved` when its picture was saved. A
-    // shot that came to nothing (a capture error, a lost picture) ends the
-    // series as a refused release does; nothing happens when no shot of the
-    // series is under way.
-    void ShotEnded(bool saved);
+    // The shot fired last has ended. A shot that came to nothing (a capture
+    // error, a lost picture) ends the series as a refused release does, and
+    // the status says which step failed, with the capture error's words
+    // `why`; nothing happens when no shot of the series is under way.
+    void ShotEnded(ShotEnd end, const wxString& why = wxString());
     // The camera went away: a running series, or one that has just failed
     // a shot, ends and says so.
     void CameraDisconnected();
@@ -54,7 +55,8 @@ public:
 private:
     // Fires shot `shot` of `total`; a refused or failed shot ends the series.
     void Fire(int shot, int total);
-    void Fail(int shot, int total);
+    // Ends the series with `status` as the reason.
+    void Fail(const wxString& status);
 
     FocusStackingEnv m_env;
     int m_shotsRemaining = -1;

@@ -153,9 +153,9 @@ void FocusStackingDialog::DrawEvf()
     ShowSequence();
 }
 
-void FocusStackingDialog::ShotEnded(bool saved)
+void FocusStackingDialog::ShotEnded(ShotEnd end, const wxString& why)
 {
-    m_sequence->ShotEnded(saved);
+    m_sequence->ShotEnded(end, why);
     ShowSequence();
 }
 

@@ -42,7 +42,7 @@ public:
     // The per-frame step of a running series.
     void DrawEvf();
     // The shot under way has ended (see FocusStackingSequence::ShotEnded).
-    void ShotEnded(bool saved);
+    void ShotEnded(ShotEnd end, const wxString& why);
     // The camera went away: the series ends with "Camera disconnected".
     void CameraDisconnected();
 

@@ -116,6 +116,15 @@ bool BoothSequence::RetryBusyShot()
     return retry;
 }
 
+bool BoothSequence::RetryFailedShot()
+{
+    const ShotSequenceState before = State();
+    ShotSequenceState state = before;
+    const bool retry = m_sequencer.RetryFailedShot(state);
+    WriteBack(before, state);
+    return retry;
+}
+
 void BoothSequence::StatusText(const wxString& text)
 {
     if (m_window.m_statusBar)

@@ -26,6 +26,9 @@ public:
     // The shutter of the sequence's shot was answered "busy": true when the
     // shot will be tried again (see ShotSequencer::RetryBusyShot).
     bool RetryBusyShot();
+    // The camera reported a capture error for the sequence's shot: true when
+    // the shot will be tried again (see ShotSequencer::RetryFailedShot).
+    bool RetryFailedShot();
 
     // The sequence made of the window's members, for tests and the calls above.
     ShotSequenceState State() const;

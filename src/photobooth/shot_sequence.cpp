@@ -4,6 +4,7 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 
@@ -42,11 +43,6 @@ wxString ShotSequencer::CanceledText()
     return _("Photobooth shooting sequence canceled");
 }
 
-wxString ShotSequencer::StayedBusyText()
-{
-    return _("The camera stayed busy and did not take the picture");
-}
-
 ShotSequencer::ShotSequencer(ShotSequenceEnv env) : m_env(std::move(env)) {}
 
 SequenceStart ShotSequencer::Start(ShotSequenceState& state, const ShotSequenceSettings& settings,
@@ -67,6 +63,7 @@ SequenceStart ShotSequencer::Start(ShotSequenceState& state, const ShotSequenceS
     state.displayCountdown = 0;
     m_lockFailures = 0;
     m_busyRetries = 0;
+    m_failedRetries = 0;
     return SequenceStart::Started;
 }
 
@@ -215,11 +212,21 @@ void ShotSequencer::WaitForNextSecond()
 
 bool ShotSequencer::RetryBusyShot(ShotSequenceState& state)
 {
-    if (state.shotsRemaining < 1 || m_busyRetries >= kBusyRetries)
+    return RetryShot(state, m_busyRetries, kBusyRetries);
+}
+
+bool ShotSequencer::RetryFailedShot(ShotSequenceState& state)
+{
+    return RetryShot(state, m_failedRetries, kCaptureErrorRetries);
+}
+
+bool ShotSequencer::RetryShot(ShotSequenceState& state, int& retries, int most)
+{
+    if (state.shotsRemaining < 1 || retries >= most)
         return false;
-    ++m_busyRetries;
+    ++retries;
     state.displayCountdown = 0;
-    state.nextShotTime = m_env.now() + 1;
+    state.nextShotTime = std::max(state.nextShotTime, m_env.now() + 1);
     return true;
 }
 
@@ -231,6 +238,7 @@ PhotoArrival ShotSequencer::PhotoArrived(ShotSequenceState& state, const ShotSeq
         return arrival;
     // Every photo has retries of its own.
     m_busyRetries = 0;
+    m_failedRetries = 0;
     // A display time from a profile is bounded so that its tick count fits.
     const int preview = settings.previewTime < 0 ? 0
                         : settings.previewTime > INT_MAX / kTicksPerSecond ? INT_MAX / kTicksPerSecond

@@ -4,6 +4,8 @@
 // just taken) and what the arrival of a photo changes.
 #pragma once
 
+#include "camera/camera_error_text.h"
+
 #include <wx/string.h>
 
 #include <ctime>
@@ -118,9 +120,7 @@ public:
 
     // A shutter answered "busy" is pressed again, a second later, this many
     // times for one photo before the sequence gives up.
-    static constexpr int kBusyRetries = 3;
-    // Why a sequence ended when the camera stayed busy.
-    static wxString StayedBusyText();
+    static constexpr int kBusyRetries = kBusyShutterRetries;
 
     explicit ShotSequencer(ShotSequenceEnv env);
 
@@ -144,6 +144,14 @@ public:
     // retries are used up; the caller then gives the sequence up.
     bool RetryBusyShot(ShotSequenceState& state);
 
+    // A shot the camera reported as failed (a capture error of its own) is
+    // pressed again this many times for one photo.
+    static constexpr int kCaptureErrorRetries = 1;
+    // The camera reported a capture error during the running sequence: as
+    // RetryBusyShot, with kCaptureErrorRetries. A countdown under way is left
+    // as it is.
+    bool RetryFailedShot(ShotSequenceState& state);
+
 private:
     void DisplayTick(ShotSequenceState& state, const ShotSequenceSettings& settings);
     void ShotDue(ShotSequenceState& state, const ShotSequenceSettings& settings,
@@ -154,8 +162,11 @@ private:
     bool Release(ShotSequenceState& state, const ShotSequenceWindow& window);
     void Cancel(ShotSequenceState& state, const ShotSequenceWindow& window);
     void WaitForNextSecond();
+    // Sets the shot due again a second from now, once more of `most`.
+    bool RetryShot(ShotSequenceState& state, int& retries, int most);
 
     ShotSequenceEnv m_env;
     int m_lockFailures = 0;
     int m_busyRetries = 0;
+    int m_failedRetries = 0;
 };

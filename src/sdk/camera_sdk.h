@@ -70,6 +70,7 @@ enum : EdsError {
     EDS_ERR_TAKE_PICTURE_AF_NG = 0x00008D01,
     EDS_ERR_TAKE_PICTURE_NO_CARD_NG = 0x00008D06,
     EDS_ERR_TAKE_PICTURE_CARD_NG = 0x00008D07,
+    EDS_ERR_TAKE_PICTURE_CARD_PROTECT_NG = 0x00008D08,
     // The camera is busy with the previous operation; a release that answers
     // this has usually fired all the same.
     EDS_ERR_DEVICE_BUSY_RELEASE = 0x0000AD19,

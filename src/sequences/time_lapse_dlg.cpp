@@ -243,6 +243,7 @@ TimeLapseWorld CTimeLapseDlg::World()
     world.bracketingRunning = [this] {
         return m_mainWindow && m_mainWindow->m_autoBracket && m_mainWindow->m_autoBracketIndex > 0;
     };
+    world.cameraConnected = [this] { return m_mainWindow && m_mainWindow->m_camera; };
     world.release = [this] {
         return m_mainWindow && m_mainWindow->ReleaseShutter() == ReleaseOutcome::Started;
     };

@@ -1,5 +1,7 @@
 #include "sequences/time_lapse_schedule.h"
 
+#include "camera/camera_error_text.h"
+
 #include <wx/intl.h>
 
 #include <algorithm>
@@ -82,6 +84,14 @@ bool TimeLapseSchedule::Start(const TimeLapseStart& start)
 wxString TimeLapseSchedule::Tick()
 {
     const time_t now = m_world.now();
+    if (m_running && !m_world.cameraConnected()) {
+        // A release now would only ask to reconnect, at every interval,
+        // on top of the box that told of the camera's going.
+        if (m_takingPhoto)
+            GiveUpShot(wxString());
+        Stop();
+        m_failure = _(", the camera is not connected");
+    }
     wxString text;
     if (m_running) {
         const bool ended = m_endAtTime ? now >= m_endTime : m_framesRemaining <= 0;
@@ -154,7 +164,8 @@ void TimeLapseSchedule::GiveUpShot(const wxString& why)
 bool TimeLapseSchedule::CameraError(int code)
 {
     if (m_takingPhoto)
-        GiveUpShot(wxString::Format(_(", shot %d failed: camera error %d"), m_shotsTaken, code));
+        GiveUpShot(wxString::Format(_(", shot %d failed: %s"), m_shotsTaken,
+                                    CameraErrorText(static_cast<EdsError>(code))));
     const bool noCard = code == kErrorNoCard || code == kErrorReleaseNoCard;
     if (!noCard && code != kErrorCardFull)
         return false;
@@ -164,7 +175,7 @@ bool TimeLapseSchedule::CameraError(int code)
     Stop();
     if (!m_showingError) {
         m_showingError = true;
-        m_world.showError(noCard ? _("Error: no CF card") : _("Error: CF card full"));
+        m_world.showError(CameraErrorText(static_cast<EdsError>(code)));
         m_showingError = false;
     }
     return stopped;

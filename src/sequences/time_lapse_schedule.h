@@ -23,6 +23,8 @@ struct TimeLapseWorld {
     std::function<void(int seconds)> setBulbExposure;
     // A bracketing run is in progress; the series holds its next shot.
     std::function<bool()> bracketingRunning;
+    // A camera is connected to the main window.
+    std::function<bool()> cameraConnected;
     // Fires the shutter through the main window's release; true when a shot
     // started (its image or error comes back later), false when the release
     // was refused.
@@ -66,7 +68,8 @@ public:
 
     // One tick: fires a due shot, ends a finished series, and returns the
     // status line (time of day in front, " - running" at the end while a
-    // series runs).
+    // series runs). A series whose camera has gone stops here, once, and its
+    // line says so; a shot under way then is given up.
     wxString Tick();
 
     // The shot's image (or card save) is back.

@@ -339,6 +339,7 @@ static Family MakeFamily(Model m)
         f.modes = {0, 1, 2, 3, 5, 9, 0xc, 0xd, 0xe, 0xb, 0xa, 0xf};
     else
         f.modes = {0, 1, 2, 3, 4};
+    f.bulbDialReportsTv = in({M::E300D});
     f.modeSelect = in({M::E500D, M::E550D, M::E650D, M::E1000D, M::E40D, M::E50D, M::E7D,
                        M::E5DMkII, M::E5DMkIII, M::E6D, M::E70D, M::E700D, M::E100D, M::E1D,
                        M::E1DMkII, M::E1DMkIIN, M::E1DMkIII, M::E1DMkIV, M::E1DX, M::E1DC, M::E1Ds,
@@ -756,6 +757,8 @@ void UpdateModeDescs(const BodyPtr& bp, bool notify)
         tv = Steps(0x10, f.fastestTv, exposure);
         if (mode == 3 && bulbByTv)
             tv.insert(tv.begin(), 0x0c);
+    } else if (mode == 4 && f.bulbDialReportsTv) {
+        tv = {0x0c};
     }
     update(kEdsPropID_Tv, tv);
     update(kEdsPropID_Av, mode == 2 || mode == 3 ? Steps(0x20, 0x50, exposure) : std::vector<int32_t>{});

@@ -26,6 +26,7 @@ struct Family {
     bool evfAfCommand = false;   // DoEvfAf accepted
     std::vector<int32_t> modes;  // exposure modes on the dial (0x400)
     bool modeSelect = false;     // 0x436 writable from the computer
+    bool bulbDialReportsTv = false;  // mode 4 (bulb) offers and reports bulb (0x0C) as the Tv
     int fastestTv = 0xa0;
     std::vector<int32_t> iso;    // creative modes, without Auto
     bool isoAuto = true;

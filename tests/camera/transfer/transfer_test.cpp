@@ -274,7 +274,9 @@ TEST_F(TransferTest, StepThatFailsForAWhileIsTriedAgainAndTheShotIsSaved)
 {
     const char* const steps[] = {"EdsGetDirectoryItemInfo", "EdsCreateMemoryStreamFromPointer",
                                  "EdsSetProgressCallback", "EdsDownload"};
-    const EdsError errors[] = {EDS_ERR_INTERNAL_ERROR, 0x8C, 0x2};
+    // A lost connection too, while the camera still answers: a moment's
+    // trouble on the cable.
+    const EdsError errors[] = {EDS_ERR_INTERNAL_ERROR, 0x8C, 0x2, EDS_ERR_COMM_DISCONNECTED};
     CCamera& cam = ConnectTo("Canon EOS 5D Mark III");
     host.Change([](HostSnapshot& s) { s.storeImage = 1; });
     int shot = 0;
@@ -354,10 +356,11 @@ TEST_F(TransferTest, DownloadThatKeepsFailingIsCancelledAndSaysWhereThePictureIs
         }
     }
 
-    // A camera that has gone is not asked again.
+    // A camera that has gone (it answers nothing any more) is not asked again.
     recorder.Clear();
     sim::ClearCallLog();
     sim::InjectFailure("EdsDownload", EDS_ERR_COMM_DISCONNECTED, -1);
+    sim::InjectFailure("EdsGetPropertySize", EDS_ERR_COMM_DISCONNECTED, -1);
     Shoot();
     sim::ClearFailures();
     EXPECT_EQ(sim::CountCalls("EdsDownload"), 1);

@@ -79,14 +79,16 @@ TEST(CaptureError, Table)
         {0x8D01, false, "", "AF unable to lock"},
         {0x8D01, true, "", "AF unable to lock"},
         {1, true, "", "AF unable to lock"},
-        {1, false, "H/W Error: 0x00000001", "Error taking picture"},
+        {1, false, "Camera error (0x00000001)", "Error taking picture"},
         {0x8D06, false, "Error: no CF card", "Error taking picture"},
         {42, false, "Error: CF card full", "Error taking picture"},
         {141, false, "", "Error taking picture"},
         {2, false, "", "Error taking picture"},
-        {0x81, false, "H/W Error: 0x00000081", "Error taking picture"},
-        {0x8D07, true, "H/W Error: 0x00008d07", "Error taking picture"},
-        {-1, false, "H/W Error: 0xffffffff", "Error taking picture"},
+        {0x81, false, "The camera stayed busy and did not take the picture", "Error taking picture"},
+        {0x8D07, true, "The camera cannot write to its memory card", "Error taking picture"},
+        {-1, false, "Camera error (0xffffffff)", "Error taking picture"},
+        // A capture error that named no cause.
+        {0, false, "The camera could not take the picture", "Error taking picture"},
     };
     for (const Case& c : cases) {
         const CaptureErrorReport report = DescribeCaptureError(c.code, c.afCodeOneBody);

@@ -3,6 +3,7 @@
 // photobooth printing, RAW+JPEG pairs and the download filters.
 #include "shots_fixture.h"
 
+#include "photobooth/booth_sequence.h"
 #include "photobooth/shot_sequence.h"
 
 #include "capture/values/choice_lists.h"
@@ -171,12 +172,12 @@ TEST_F(ShotsWindowTest, CaptureErrorsAtTheWindow)
         {0x8D01, "Canon EOS 7D", nullptr, "AF unable to lock"},
         {1, "Canon EOS 5D", nullptr, "AF unable to lock"},
         {1, "Canon EOS 20D", nullptr, "AF unable to lock"},
-        {1, "Canon EOS 7D", "H/W Error: 0x00000001", "Error taking picture"},
+        {1, "Canon EOS 7D", "Camera error (0x00000001)", "Error taking picture"},
         {0x8D06, "Canon EOS 7D", "Error: no CF card", "Error taking picture"},
         {42, "Canon EOS 7D", "Error: CF card full", "Error taking picture"},
         {141, "Canon EOS 7D", nullptr, "Error taking picture"},
         {2, "Canon EOS 7D", nullptr, "Error taking picture"},
-        {0x8D07, "Canon EOS 7D", "H/W Error: 0x00008d07", "Error taking picture"},
+        {0x8D07, "Canon EOS 7D", "The camera cannot write to its memory card", "Error taking picture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(wxString::Format("code %#x on %s", c.code, c.productName));
@@ -237,7 +238,9 @@ TEST_F(ShotsWindowTest, BusyShutterInABoothSequenceIsPressedAgainBeforeItIsGiven
     frame->m_camera = &camera;
     frame->m_photoboothShotsRemaining = 2;
     const std::string givenUp = "SequenceAbandoned The camera stayed busy and did not take the picture";
-    for (int answer = 0; answer <= ShotSequencer::kBusyRetries; ++answer) {
+    // The booth must survive three busy answers for one photo.
+    const int pressedAgain = 3;
+    for (int answer = 0; answer <= pressedAgain; ++answer) {
         SCOPED_TRACE(answer);
         frame->m_busy = true;
         recorder.messages.clear();
@@ -248,13 +251,65 @@ TEST_F(ShotsWindowTest, BusyShutterInABoothSequenceIsPressedAgainBeforeItIsGiven
         frame->GetEventHandler()->ProcessEvent(event);
 
         EXPECT_FALSE(frame->m_busy);
-        const bool retried = answer < ShotSequencer::kBusyRetries;
+        const bool retried = answer < pressedAgain;
         EXPECT_EQ(frame->m_photoboothShotsRemaining, retried ? 2 : -1);
         EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), givenUp), retried ? 0 : 1);
         if (retried) {
             EXPECT_TRUE(recorder.messages.empty());
             EXPECT_GE(frame->m_photoboothNextShotTime, before + 1);
             EXPECT_LE(frame->m_photoboothNextShotTime, time(nullptr) + 1);
+        }
+    }
+    frame->m_camera = nullptr;
+}
+
+// A capture error the camera reports of its own during a guest's sequence
+// gets one more press; a second gives the session up in words, never as a
+// code 0. A release the camera refused outright is not pressed again.
+TEST_F(ShotsWindowTest, CaptureErrorReportedInABoothSequenceIsPressedAgainOnce)
+{
+    Open("");
+    InstallRecorders();
+    CCamera camera(frame);
+    camera.SetModelFlags("Canon EOS 7D");
+    frame->m_camera = &camera;
+    const struct {
+        const char* what;
+        long origin;
+        std::vector<bool> retried;
+    } rows[] = {
+        {"reported by the camera", kCameraReportedError, {true, false}},
+        {"a refused release", 0, {false}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        frame->m_photoboothShotsRemaining = 2;
+        // A new photo of the sequence has retries of its own.
+        BoothSequenceOf(*frame).PhotoArrived([](int) {});
+        ASSERT_EQ(frame->m_photoboothShotsRemaining, 1);
+        for (const bool retried : row.retried) {
+            frame->m_busy = true;
+            recorder.messages.clear();
+            log.calls.clear();
+            const time_t before = time(nullptr);
+            frame->m_photoboothNextShotTime = before - 1;
+            wxCommandEvent event(WM_HW_ERROR, 0);
+            event.SetInt(0);
+            event.SetExtraLong(row.origin);
+            frame->GetEventHandler()->ProcessEvent(event);
+
+            EXPECT_FALSE(frame->m_busy);
+            EXPECT_EQ(frame->m_photoboothShotsRemaining, retried ? 1 : -1);
+            if (retried) {
+                EXPECT_TRUE(log.calls.empty());
+                EXPECT_TRUE(recorder.messages.empty());
+                EXPECT_GE(frame->m_photoboothNextShotTime, before + 1);
+                EXPECT_LE(frame->m_photoboothNextShotTime, time(nullptr) + 1);
+            } else {
+                EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(),
+                                     "SequenceAbandoned The camera could not take the picture"),
+                          1);
+            }
         }
     }
     frame->m_camera = nullptr;

@@ -149,14 +149,75 @@ TEST_F(ShotsWindowTest, ReleaseEndsWithANewFileAndAnIdleWindow)
     }
 }
 
+// The 300D's dial at bulb: the camera reports bulb as its shutter speed, so
+// Release, on a body whose bulb the computer cannot time, says so and takes
+// no picture.
+TEST_F(ShotsWindowTest, BulbOnTheDialOfThe300DIsRefusedInWords)
+{
+    Open("Canon EOS 300D DIGITAL");
+    sim::SetPropertyValue(body, kEdsPropID_AEMode, 4);  // the user turns the dial
+    Settle();
+    ASSERT_EQ(frame->m_tvChoice->GetStringSelection(), "bulb");
+    Click(ID_RELEASE_BUTTON);
+    Settle();
+    EXPECT_EQ(recorder.messages,
+              std::vector<wxString>{"Bulb mode is only available when using the camera's shutter release"});
+    EXPECT_EQ(sim::ShotsTaken(body), 0);
+    EXPECT_FALSE(frame->m_busy);
+}
+
+// A camera busy for a moment costs no picture: the shutter is pressed again
+// a second later, up to three times, and a camera that stays busy is told
+// in words.
+TEST_F(ShotsWindowTest, BusyShutterIsPressedAgainBeforeTheShotIsGivenUp)
+{
+    const struct {
+        const char* what;
+        const char* body;
+        int64_t command;
+        int failures;  // busy answers in a row
+        int presses;   // the shot's commands of that kind
+        size_t files;
+    } rows[] = {
+        {"busy once", "Canon EOS 40D", kEdsCameraCommand_TakePicture, 1, 2, 1},
+        {"busy three times", "Canon EOS 40D", kEdsCameraCommand_TakePicture, 3, 4, 1},
+        {"stays busy", "Canon EOS 40D", kEdsCameraCommand_TakePicture, 4, 4, 0},
+        // Half-way and then all the way down: one press answered busy.
+        {"a press-shutter body", "Canon EOS 5D Mark III", kEdsCameraCommand_PressShutterButton, 2, 6, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Open(row.body);
+        sim::InjectFailure("EdsSendCommand", EDS_ERR_DEVICE_BUSY, row.failures, row.command);
+        Click(ID_RELEASE_BUTTON);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            Settle();
+            wxMilliSleep(10);
+        } while (frame->m_busy && std::chrono::steady_clock::now() < deadline);
+        Settle();
+        EXPECT_FALSE(frame->m_busy);
+        EXPECT_EQ(sim::CountCalls("EdsSendCommand", row.command), row.presses);
+        EXPECT_EQ(Downloaded().size(), row.files);
+        if (row.files) {
+            EXPECT_TRUE(recorder.messages.empty());
+        } else {
+            EXPECT_EQ(recorder.messages, std::vector<wxString>{"The camera stayed busy and did not take the picture"});
+            EXPECT_EQ(Status(), "Error taking picture");
+        }
+        EXPECT_FALSE(sim::UiLocked(body));
+        sim::ClearFailures();
+    }
+}
+
 TEST_F(ShotsWindowTest, RefusedShutterLeavesTheWindowUsable)
 {
     Open("Canon EOS 40D");
-    sim::InjectFailure("EdsSendCommand", EDS_ERR_DEVICE_BUSY, 1, kEdsCameraCommand_TakePicture);
+    sim::InjectFailure("EdsSendCommand", EDS_ERR_TAKE_PICTURE_CARD_NG, 1, kEdsCameraCommand_TakePicture);
     Click(ID_RELEASE_BUTTON);
     Settle();
     ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0], "H/W Error: 0x00000081");
+    EXPECT_EQ(recorder.messages[0], "The camera cannot write to its memory card");
     EXPECT_EQ(Status(), "Error taking picture");
     EXPECT_FALSE(frame->m_busy);
     EXPECT_TRUE(frame->IsEnabled());

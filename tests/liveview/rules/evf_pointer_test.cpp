@@ -150,7 +150,7 @@ std::vector<std::string> RunSeries(int n, FocusStackingSequence& seq, StackingLo
         // Frames before the picture is saved move nothing.
         for (int frame = 1; frame <= 6; ++frame)
             seq.Frame(n, 3);
-        seq.ShotEnded(true);
+        seq.ShotEnded(ShotEnd::Saved);
         for (int frame = 1; frame <= 4; ++frame) {
             const size_t before = log.calls.size();
             seq.Frame(n, 3);
@@ -161,7 +161,7 @@ std::vector<std::string> RunSeries(int n, FocusStackingSequence& seq, StackingLo
     }
     seq.Frame(n, 3);
     EXPECT_EQ(seq.Status(), "Taking shot " + std::to_string(n) + " of " + std::to_string(n));
-    seq.ShotEnded(true);
+    seq.ShotEnded(ShotEnd::Saved);
     seq.Frame(n, 3);
     EXPECT_EQ(seq.Status(), "Finished");
     EXPECT_EQ(seq.ButtonLabel(), "Start");
@@ -188,10 +188,10 @@ TEST(FocusStacking, RefusedShotEndsTheSeries)
     StackingLog log;
     FocusStackingSequence seq(log.Env());
     seq.StartOrStop(10);
-    seq.ShotEnded(true);
+    seq.ShotEnded(ShotEnd::Saved);
     for (int frame = 0; frame < 5; ++frame)
         seq.Frame(10, 0);
-    seq.ShotEnded(true);
+    seq.ShotEnded(ShotEnd::Saved);
     log.releaseWorks = false;
     for (int frame = 0; frame < 5; ++frame)
         seq.Frame(10, 0);
@@ -219,28 +219,42 @@ TEST(FocusStacking, ShotLostByTheCameraEndsTheSeries)
 {
     // The camera took the press but the picture never got saved (a capture
     // error, a failed download): the stack stops at that shot, as after a
-    // refused release, and the lens stays where it was.
-    for (int lost : {1, 4, 6}) {
-        StackingLog log;
-        FocusStackingSequence seq(log.Env());
-        seq.StartOrStop(6);
-        for (int shot = 1; shot < lost; ++shot) {
-            seq.ShotEnded(true);
-            for (int frame = 0; frame < 5; ++frame)
+    // refused release, and the lens stays where it was; the status says
+    // which step failed.
+    const struct {
+        ShotEnd end;
+        const char* why;
+        const char* status;  // after "<status> at shot <n> of 6"
+    } ends[] = {
+        {ShotEnd::NotTaken, "AF unable to lock", "Release failed%s: AF unable to lock"},
+        {ShotEnd::NotDownloaded, "Error downloading image: IMG_0004.JPG", "Download failed%s"},
+        {ShotEnd::NotWritten, "Error writing file: /x/IMG_0004.JPG", "Saving failed%s"},
+    };
+    for (const auto& end : ends) {
+        for (int lost : {1, 4, 6}) {
+            const std::string told =
+                wxString::Format(end.status, wxString::Format(" at shot %d of 6", lost)).ToStdString();
+            StackingLog log;
+            FocusStackingSequence seq(log.Env());
+            seq.StartOrStop(6);
+            for (int shot = 1; shot < lost; ++shot) {
+                seq.ShotEnded(ShotEnd::Saved);
+                for (int frame = 0; frame < 5; ++frame)
+                    seq.Frame(6, 3);
+            }
+            ASSERT_EQ(seq.Status(), "Taking shot " + std::to_string(lost) + " of 6");
+            seq.ShotEnded(end.end, end.why);
+            EXPECT_EQ(seq.Status(), told) << lost;
+            EXPECT_TRUE(seq.Failed());
+            EXPECT_EQ(seq.ButtonLabel(), "Start");
+            EXPECT_FALSE(seq.Running());
+            const size_t calls = log.calls.size();
+            for (int frame = 0; frame < 20; ++frame)
                 seq.Frame(6, 3);
+            seq.ShotEnded(ShotEnd::Saved);
+            EXPECT_EQ(log.calls.size(), calls) << lost;
+            EXPECT_EQ(seq.Status(), told) << lost;
         }
-        ASSERT_EQ(seq.Status(), "Taking shot " + std::to_string(lost) + " of 6");
-        seq.ShotEnded(false);
-        EXPECT_EQ(seq.Status(), "Release failed at shot " + std::to_string(lost) + " of 6") << lost;
-        EXPECT_TRUE(seq.Failed());
-        EXPECT_EQ(seq.ButtonLabel(), "Start");
-        EXPECT_FALSE(seq.Running());
-        const size_t calls = log.calls.size();
-        for (int frame = 0; frame < 20; ++frame)
-            seq.Frame(6, 3);
-        seq.ShotEnded(true);
-        EXPECT_EQ(log.calls.size(), calls) << lost;
-        EXPECT_EQ(seq.Status(), "Release failed at shot " + std::to_string(lost) + " of 6") << lost;
     }
 }
 
@@ -272,7 +286,7 @@ TEST(FocusStacking, StopNoCameraAndChangedTotal)
     EXPECT_FALSE(seq.Running());
 
     seq.StartOrStop(3);
-    seq.ShotEnded(true);
+    seq.ShotEnded(ShotEnd::Saved);
     for (int frame = 0; frame < 5; ++frame)
         seq.Frame(7, 3);
     // The total shown follows the spin control; the shots left do not.

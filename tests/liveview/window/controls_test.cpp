@@ -306,9 +306,11 @@ TEST_F(FocusStackingWindowTest, ShotTheCameraDidNotSaveEndsTheStack)
         int64_t arg;
         int skip;  // the half press before the full one
         int times;
+        const char* status;
     } rows[] = {
-        {"capture error", "EdsSendCommand", EDS_ERR_TAKE_PICTURE_AF_NG, kEdsCameraCommand_PressShutterButton, 1, 1},
-        {"lost picture", "EdsDownload", EDS_ERR_COMM_DISCONNECTED, -1, 0, -1},
+        {"capture error", "EdsSendCommand", EDS_ERR_TAKE_PICTURE_AF_NG, kEdsCameraCommand_PressShutterButton, 1, 1,
+         "Release failed at shot 3 of 6: AF unable to lock"},
+        {"lost picture", "EdsDownload", EDS_ERR_COMM_DISCONNECTED, -1, 0, -1, "Download failed at shot 3 of 6"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -325,15 +327,15 @@ TEST_F(FocusStackingWindowTest, ShotTheCameraDidNotSaveEndsTheStack)
         EXPECT_EQ(Status(), "Taking shot 3 of 6");
         Settle();
         sim::ClearFailures();
-        EXPECT_EQ(Status(), "Release failed at shot 3 of 6");
-        EXPECT_EQ(frame->m_statusBar->GetStatusText(0).ToStdString(), "Release failed at shot 3 of 6");
+        EXPECT_EQ(Status(), row.status);
+        EXPECT_EQ(frame->m_statusBar->GetStatusText(0).ToStdString(), row.status);
         EXPECT_EQ(dialog->m_startButton->GetLabel().ToStdString(), "Start");
         const size_t steps = LensCommands().size();
         for (int frame = 0; frame < 12; ++frame)
             Tick();
         Settle();
         EXPECT_EQ(LensCommands().size(), steps);
-        EXPECT_EQ(Status(), "Release failed at shot 3 of 6");
+        EXPECT_EQ(Status(), row.status);
         evf->m_focusStackingDialog = nullptr;
         dialog->Destroy();
         dialog.release();

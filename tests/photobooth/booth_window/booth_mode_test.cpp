@@ -307,13 +307,14 @@ TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
 }
 
 // A failure that passes (a download to try again, a camera busy for a
-// moment) costs the guest neither a photo nor the page.
+// moment, a capture error the camera reports) costs the guest neither a
+// photo nor the page.
 TEST_F(BoothWindowTest, FailuresThatPassStillGiveEveryPhotoAndThePage)
 {
     struct Row {
         const char* what;
         const char* body;
-        const char* call;
+        const char* call;  // null: the camera reports a capture error while the first shot is under way
         EdsError error;
         int times;
         int64_t argument;
@@ -325,6 +326,10 @@ TEST_F(BoothWindowTest, FailuresThatPassStillGiveEveryPhotoAndThePage)
         {"a failed progress report", "Canon EOS 5D Mark III", "EdsSetProgressCallback", 0x2, 1, -1},
         {"two busy answers to the shutter", "Canon EOS 20D", "EdsSendCommand", EDS_ERR_DEVICE_BUSY, 2,
          kEdsCameraCommand_TakePicture},
+        // The camera stays attached: a moment's trouble on the cable.
+        {"a lost connection during the download", "Canon EOS 5D Mark III", "EdsDownload",
+         EDS_ERR_COMM_DISCONNECTED, 1, -1},
+        {"a capture error reported by the camera", "Canon EOS 5D Mark III", nullptr, 0, 0, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -344,9 +349,14 @@ TEST_F(BoothWindowTest, FailuresThatPassStillGiveEveryPhotoAndThePage)
                 screens.push_back(window.m_screenPath);
             if (step == 0) {
                 step = 1;
-                sim::InjectFailure(row.call, row.error, row.times, row.argument);
+                if (row.call)
+                    sim::InjectFailure(row.call, row.error, row.times, row.argument);
                 Menu(ID_MENU_PHOTOBOOTH_SHOT);
                 return false;
+            }
+            if (step == 1 && !row.call && frame->m_busy) {
+                step = 2;
+                sim::PostStateEvent(body, kEdsStateEvent_CaptureError, 0);
             }
             done = sim::ShotsTaken(body) == 2 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy &&
                    std::find(screens.begin(), screens.end(), booth + "/processing.jpg") != screens.end();
@@ -357,7 +367,10 @@ TEST_F(BoothWindowTest, FailuresThatPassStillGiveEveryPhotoAndThePage)
         Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
         EXPECT_TRUE(done) << "shots " << sim::ShotsTaken(body) << ", remaining "
                           << frame->m_photoboothShotsRemaining;
-        EXPECT_GT(sim::CountCalls(row.call, row.argument), 0);
+        if (row.call)
+            EXPECT_GT(sim::CountCalls(row.call, row.argument), 0);
+        else
+            EXPECT_EQ(step, 2) << "the capture error came while a shot was under way";
         EXPECT_NE(Status(), "Photobooth shooting sequence canceled");
         EXPECT_TRUE(PumpUntil([&] { return Downloaded().size() == downloadedBefore + 2; }))
             << Downloaded().size();

@@ -494,6 +494,29 @@ TEST(ShotSequenceRetries, BusyShutterIsPressedAgainASecondLaterForEachPhoto)
     EXPECT_FALSE(idle.sequencer.RetryBusyShot(idle.state));
 }
 
+TEST(ShotSequenceRetries, ShotTheCameraReportsFailedIsPressedAgainOncePerPhoto)
+{
+    Booth booth;
+    ASSERT_EQ(SequenceStart::Started, booth.Start());
+    // During the countdown the shot keeps its time.
+    const time_t due = booth.state.nextShotTime;
+    EXPECT_TRUE(booth.sequencer.RetryFailedShot(booth.state));
+    EXPECT_EQ(due, booth.state.nextShotTime);
+    EXPECT_FALSE(booth.sequencer.RetryFailedShot(booth.state)) << "once for a photo";
+    // Its own allowance, beside the busy answers'.
+    EXPECT_TRUE(booth.sequencer.RetryBusyShot(booth.state));
+
+    booth.sequencer.PhotoArrived(booth.state, booth.settings, false);
+    ASSERT_EQ(1, booth.state.shotsRemaining);
+    // A shot that was due: pressed again a second from now.
+    booth.state.nextShotTime = booth.ms / 1000 - 1;
+    EXPECT_TRUE(booth.sequencer.RetryFailedShot(booth.state)) << "the next photo has its own";
+    EXPECT_EQ(booth.ms / 1000 + 1, booth.state.nextShotTime);
+
+    Booth idle;
+    EXPECT_FALSE(idle.sequencer.RetryFailedShot(idle.state));
+}
+
 // ----- starting
 
 TEST(ShotSequenceStart, Refusals)

@@ -22,6 +22,7 @@ protected:
         world.bulbFieldSeconds = [this] { return bulbField; };
         world.setBulbExposure = [this](int seconds) { bulbGiven.push_back(seconds); };
         world.bracketingRunning = [this] { return bracketing; };
+        world.cameraConnected = [this] { return connected; };
         world.release = [this] {
             releases.push_back(now);
             return releaseStarts;
@@ -74,6 +75,7 @@ protected:
     bool bulb = false;
     int bulbField = 0;
     bool bracketing = false;
+    bool connected = true;
     bool releaseStarts = true;
     std::vector<time_t> releases;
     std::vector<int> bulbGiven;
@@ -235,6 +237,59 @@ TEST_F(TimeLapseScheduleTest, OtherCameraErrorsGiveUpTheShotAndGoOn)
     RunUntil(t0 + 5);
     EXPECT_EQ(releases, (std::vector<time_t>{t0, t0 + 5}));
     EXPECT_EQ(schedule.ShotsTaken(), 1);
+}
+
+TEST_F(TimeLapseScheduleTest, AFailedShotIsToldInWordsNeverAsABareNumber)
+{
+    const struct {
+        int code;
+        const char* told;
+    } rows[] = {
+        {0x81, ", shot 1 failed: The camera stayed busy and did not take the picture"},
+        {0x8D01, ", shot 1 failed: AF unable to lock"},
+        {0, ", shot 1 failed: The camera could not take the picture"},
+        {0x1234, ", shot 1 failed: Camera error (0x00001234)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        ASSERT_TRUE(StartFrames(3, 5));
+        schedule.Tick();
+        EXPECT_FALSE(schedule.CameraError(row.code));
+        const std::string line = Text(schedule.Tick());
+        EXPECT_NE(line.find(row.told), std::string::npos) << line;
+        schedule.Stop();
+    }
+}
+
+TEST_F(TimeLapseScheduleTest, CameraGoneStopsTheSeriesOnceAndSaysSo)
+{
+    // Gone while waiting for the next shot, and gone with a shot under way
+    // (whose picture will never come).
+    for (const bool underWay : {false, true}) {
+        SCOPED_TRACE(underWay);
+        connected = true;
+        releases.clear();
+        const time_t t0 = now;
+        ASSERT_TRUE(StartFrames(5, 2));
+        schedule.Tick();
+        schedule.FinishedTakingPhoto();
+        RunUntil(t0 + 2);
+        if (!underWay)
+            schedule.FinishedTakingPhoto();
+        connected = false;
+        const std::string line = RunUntil(t0 + 20);
+        EXPECT_EQ(releases.size(), 2u) << "no release asks to reconnect";
+        EXPECT_FALSE(schedule.Running());
+        EXPECT_FALSE(schedule.TakingPhoto());
+        EXPECT_EQ(line, underWay ? "Sequence stopped, 1 shots taken, the camera is not connected"
+                                 : "Sequence stopped, 2 shots taken, the camera is not connected");
+        EXPECT_TRUE(errors.empty());
+        // Back again: nothing starts by itself.
+        connected = true;
+        RunUntil(t0 + 30);
+        EXPECT_EQ(releases.size(), 2u);
+        schedule.FinishedTakingPhoto();
+    }
 }
 
 TEST_F(TimeLapseScheduleTest, RefusedReleaseDoesNotStall)

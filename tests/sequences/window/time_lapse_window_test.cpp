@@ -171,6 +171,48 @@ TEST_F(SequencesWindowTest, CardErrorStopsTheSeriesAndTheWindowSaysNothing)
     Settle();
 }
 
+// The camera unplugged after the second of five frames: the series stops
+// once, under the one box that says the camera went, and the form says so;
+// no question to reconnect comes at the following intervals, and a camera
+// connected again by hand starts nothing.
+TEST_F(SequencesWindowTest, CameraGoneStopsTheSeriesOnce)
+{
+    Open("Canon EOS 5D Mark III");
+    OpenTimeLapse(5, 2);
+    Command(dialog, wxEVT_BUTTON, ID_TIME_LAPSE_START_BUTTON);
+    Settle();
+    for (int second = 0; second < 6 && Downloaded().size() < 2; ++second) {
+        ++now;
+        Tick();
+        Settle();
+    }
+    ASSERT_EQ(Downloaded().size(), 2u);
+    sim::DetachCamera(body);
+    Settle();
+    for (int second = 0; second < 10; ++second) {
+        ++now;
+        Tick();
+        Settle();
+    }
+    EXPECT_EQ(recorder.messages, std::vector<wxString>{"Camera shutdown: connection lost"});
+    EXPECT_FALSE(dialog->m_schedule.Running());
+    EXPECT_EQ(TimeLapseStatus(), "Sequence stopped, 2 shots taken, the camera is not connected");
+    EXPECT_EQ(dialog->m_startButton->GetLabel(), "Start");
+
+    body = sim::AttachCamera("Canon EOS 5D Mark III");
+    wxCommandEvent connect;
+    frame->OnMenuConnectClick(connect);
+    Settle();
+    ASSERT_NE(frame->m_camera, nullptr);
+    for (int second = 0; second < 6; ++second) {
+        ++now;
+        Tick();
+        Settle();
+    }
+    EXPECT_EQ(sim::ShotsTaken(body), 0);
+    EXPECT_EQ(Downloaded().size(), 2u);
+}
+
 TEST_F(SequencesWindowTest, RefusedReleaseDoesNotStallTheSeries)
 {
     Open("Canon EOS 5D Mark III");

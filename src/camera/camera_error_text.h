@@ -1,0 +1,16 @@
+// The camera's result and capture-error codes in words: the one table every
+// window, sequence and status line takes them from.
+#pragma once
+
+#include "sdk/camera_sdk.h"
+
+#include <wx/string.h>
+
+// A shutter answered "busy" is pressed again this many times, a second
+// apart, before the shot is given up.
+constexpr int kBusyShutterRetries = 3;
+
+// What a person reads for a camera code: the common codes in words, any
+// other as "Camera error (0x0000abcd)". A code 0 (a capture error that named
+// no cause) is told in words too, never as a number.
+wxString CameraErrorText(EdsError code);
