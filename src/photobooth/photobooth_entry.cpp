@@ -97,6 +97,30 @@ wxString ConfirmationUnanswerableWarning(const ConfirmationAnswerInput& in)
     return warning + _(".\n\nAdd Confirm printing and Cancel printing touch areas in the touchscreen settings.");
 }
 
+wxString TouchStartUnreachableWarning(const ConfirmationAnswerInput& in)
+{
+    if (in.trigger != TRIGGER_TOUCHSCREEN)
+        return wxString();
+    for (const TouchArea& area : in.areas) {
+        const bool starts = area.m_action == TOUCH_START_PHOTOBOOTH || area.m_action == TOUCH_BW_START ||
+                            area.m_action == TOUCH_COLOR_START;
+        if (starts && area.m_rect.width > 0 && area.m_rect.height > 0)
+            return wxString();
+    }
+    return _("WARNING: Guests start a session by the touch areas, but no touch area starts one.\n"
+             "Guests can start it only with the keyboard.\n\nAdd a Start photobooth touch area in the "
+             "touchscreen settings.");
+}
+
+wxString KioskUnanswerableWarning(const ConfirmationAnswerInput& in)
+{
+    wxString warning = TouchStartUnreachableWarning(in);
+    const wxString confirmation = ConfirmationUnanswerableWarning(in);
+    if (!warning.empty() && !confirmation.empty())
+        warning += wxS("\n\n");
+    return warning + confirmation;
+}
+
 std::vector<BoothScreen> MissingBoothScreens(const wxString& folder, int shots,
                                              const std::function<bool(const wxString&)>& fileExists)
 {

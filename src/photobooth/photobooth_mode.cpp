@@ -6,9 +6,9 @@
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
 #include "camera/file_naming.h"
-#include "photobooth/confirm_printing_statics.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/photobooth_entry.h"
+#include "photobooth_settings/profile_apply.h"
 
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
@@ -181,12 +181,7 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& /*event*/)
     const wxString folder = ExpandFolder(m_photoboothImageDir);
     if (!EnsureFolder(folder) || !EnsureScreens(*this, folder))
         return;
-    ConfirmationAnswerInput answers;
-    answers.confirmPrinting = m_photoboothConfirmPrinting;
-    answers.trigger = m_photoboothUseMouseToTrigger;
-    answers.timeoutSeconds = ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeout;
-    answers.areas = m_photoboothTouchscreenButtons;
-    const wxString unanswerable = ConfirmationUnanswerableWarning(answers);
+    const wxString unanswerable = KioskUnanswerableWarning(KioskAnswersOf(*this));
     if (!unanswerable.empty())
         Box(unanswerable, wxOK | wxICON_WARNING);
 
@@ -196,6 +191,10 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& /*event*/)
     m_fullScreenDlg = dialog;
     dialog->m_photobooth = true;
     m_messageParent = dialog;
+    // What the preferences held at start, for the operator who sees only
+    // the kiosk.
+    dialog->ShowFailure(m_startNotice);
+    m_startNotice.clear();
     dialog->m_caption = m_fullscreenCaption;
     dialog->PhotoboothImage(folder + _("/ready.jpg"), true);
     dialog->m_mirror = m_photoboothMirrorLiveView;

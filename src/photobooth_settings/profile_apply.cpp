@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "camera/file_naming.h"
+#include "photobooth/confirm_printing_statics.h"
 #include "photobooth_settings/profile_bindings.h"
 
 #include <wx/filename.h>
@@ -47,23 +48,50 @@ wxString ProfileFolderProblem(const wxString& folder)
     return wxString();
 }
 
+ConfirmationAnswerInput KioskAnswersOf(const CalvexaSettings& window)
+{
+    ConfirmationAnswerInput answers;
+    answers.confirmPrinting = window.m_photoboothConfirmPrinting;
+    answers.trigger = window.m_photoboothUseMouseToTrigger;
+    answers.timeoutSeconds = ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeout;
+    answers.areas = window.m_photoboothTouchscreenButtons;
+    return answers;
+}
+
 bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
-                     ProfileLiveSteps& steps)
+                     ProfileLiveSteps& steps, ProfileReadCache& cache)
 {
     PhotoboothSettings settings = PhotoboothSettingsOf(window);
     wxString reason;
-    const ProfileReadResult result = ReadPhotoboothProfile(path, settings, &reason);
+    HeldValues held;
+    bool fresh = true;
+    const ProfileReadResult result = cache.Read(path, settings, &reason, &held, &fresh);
     if (result != PROFILE_READ_OK) {
-        steps.Report(PhotoboothProfileErrorText(result, path, reason));
+        // No box over the kiosk: it goes on with the settings it had.
+        steps.Notice(PhotoboothProfileErrorText(result, path, reason));
         return false;
     }
+    wxString notice;
+    const auto add = [&notice](const wxString& text) {
+        if (text.empty())
+            return;
+        if (!notice.empty())
+            notice += wxS(" ");
+        notice += text;
+    };
+    // Told when the file is read, not at every return to ready.
+    if (fresh)
+        add(held.Text(path));
     const wxString folderProblem = ProfileFolderProblem(settings.m_photoboothImageDir);
     if (!folderProblem.empty())
         settings.m_photoboothImageDir = window.m_photoboothImageDir;
     ApplyPhotoboothSettings(settings, window);
     if (!folderProblem.empty())
-        steps.Notice(folderProblem + _(". The booth keeps its folder ") + ExpandFolder(window.m_photoboothImageDir) +
-                     _("."));
+        add(folderProblem + _(". The booth keeps its folder ") + ExpandFolder(window.m_photoboothImageDir) +
+            _("."));
+    add(KioskUnanswerableWarning(KioskAnswersOf(window)));
+    if (!notice.empty())
+        steps.Notice(notice);
 
     const int entries = steps.TvEntryCount();
     const int tv = ProfileShutterEntry(window.m_photoboothExternalFlashMode, savedTv, entries,

@@ -7,6 +7,7 @@
 #include "photobooth/photobooth_globals.h"
 #include "photobooth_settings/profile_bindings.h"
 #include "profile_test_util.h"
+#include "touchscreen/touch_action.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -74,7 +75,6 @@ public:
     bool liveViewBody = false;
     std::vector<std::string> calls;
     std::vector<wxString> screens;
-    std::vector<wxString> reports;
 
     int TvEntryCount() override { return static_cast<int>(tvLabels.size()); }
     wxString TvEntryLabel(int index) override { return tvLabels[static_cast<size_t>(index)]; }
@@ -91,7 +91,6 @@ public:
         calls.push_back("ShowScreen");
         screens.push_back(path);
     }
-    void Report(const wxString& message) override { reports.push_back(message); }
     void Notice(const wxString& message) override { notices.push_back(message); }
     std::vector<wxString> notices;
 };
@@ -121,12 +120,13 @@ protected:
     wxString path;
     CalvexaSettings window;
     RecordingSteps steps;
+    ProfileReadCache cache;
 };
 
 TEST_F(ProfileLive, SameProfileTwiceShowsTheNewReadyScreenBothTimes)
 {
-    ASSERT_TRUE(LoadProfileLive(path, window, -1, steps));
-    ASSERT_TRUE(LoadProfileLive(path, window, -1, steps));
+    ASSERT_TRUE(LoadProfileLive(path, window, -1, steps, cache));
+    ASSERT_TRUE(LoadProfileLive(path, window, -1, steps, cache));
     const std::vector<std::string> once = {"ResetScreen 0 720", "EvfOff", "ShowScreen"};
     std::vector<std::string> twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
@@ -135,59 +135,134 @@ TEST_F(ProfileLive, SameProfileTwiceShowsTheNewReadyScreenBothTimes)
     EXPECT_EQ(steps.screens[0], folder.path + "/party/ready.jpg");
     EXPECT_EQ(steps.screens[1], steps.screens[0]);
     EXPECT_EQ(window.m_photoboothImageDir, folder.path + "/party");
-    EXPECT_TRUE(steps.reports.empty());
+    EXPECT_TRUE(steps.notices.empty());
 }
 
 TEST_F(ProfileLive, LiveViewFollowsTheProfileAndTheBody)
 {
     steps.liveViewBody = true;
-    ASSERT_TRUE(LoadProfileLive(path, window, -1, steps));
+    ASSERT_TRUE(LoadProfileLive(path, window, -1, steps, cache));
     EXPECT_EQ(steps.calls[1], "EvfOn");
 }
 
 TEST_F(ProfileLive, ShutterSpeedRestoredOrBulbForExternalFlash)
 {
-    ASSERT_TRUE(LoadProfileLive(path, window, 2, steps));
+    ASSERT_TRUE(LoadProfileLive(path, window, 2, steps, cache));
     EXPECT_EQ(steps.calls.front(), "SelectTv 2");
 
     steps.calls.clear();
-    ASSERT_TRUE(LoadProfileLive(path, window, 7, steps));  // stale index
+    ASSERT_TRUE(LoadProfileLive(path, window, 7, steps, cache));  // stale index
     EXPECT_EQ(steps.calls.front(), "ResetScreen 0 720");
 
     profile.m_photoboothExternalFlashMode = true;
     ASSERT_TRUE(WritePhotoboothProfile(profile, path, nullptr));
     steps.calls.clear();
-    ASSERT_TRUE(LoadProfileLive(path, window, 2, steps));
+    ASSERT_TRUE(LoadProfileLive(path, window, 2, steps, cache));
     EXPECT_EQ(steps.calls.front(), "SelectTv 0");
 
     steps.tvLabels = {"30\"", "bulb"};  // "bulb" only counts as entry 0
     steps.calls.clear();
-    ASSERT_TRUE(LoadProfileLive(path, window, 1, steps));
+    ASSERT_TRUE(LoadProfileLive(path, window, 1, steps, cache));
     EXPECT_EQ(steps.calls.front(), "ResetScreen 0 720");
 
     steps.tvLabels.clear();
     steps.calls.clear();
-    ASSERT_TRUE(LoadProfileLive(path, window, 0, steps));
+    ASSERT_TRUE(LoadProfileLive(path, window, 0, steps, cache));
     EXPECT_EQ(steps.calls.front(), "ResetScreen 0 720");
 }
 
-TEST_F(ProfileLive, AFileThatIsNoProfileChangesNothingAndIsReported)
+// The kiosk runs unattended: a profile that cannot be read puts no box over
+// it; its display and stderr say why, and the booth keeps its settings.
+TEST_F(ProfileLive, AFileThatIsNoProfileChangesNothingAndIsSaidOnTheKiosk)
 {
     const wxString bad = folder.File("bad.xml");
     WriteBytes(bad, "<?xml version=\"1.0\"?>\n<calvexa_mac version=\"1\"></calvexa_mac>\n");
     window.m_numberOfPhotoboothImages = 3;
-    EXPECT_FALSE(LoadProfileLive(bad, window, 2, steps));
+    EXPECT_FALSE(LoadProfileLive(bad, window, 2, steps, cache));
     EXPECT_TRUE(steps.calls.empty());
-    ASSERT_EQ(steps.reports.size(), 1u);
-    EXPECT_EQ(steps.reports[0],
+    ASSERT_EQ(steps.notices.size(), 1u);
+    EXPECT_EQ(steps.notices[0],
               "Error reading file: " + bad
                   + "\nCan't find <photobooth_settings> tag, file may not be a Calvexa photobooth "
                     "settings file");
     EXPECT_EQ(window.m_numberOfPhotoboothImages, 3);
     EXPECT_EQ(window.m_photoboothImageDir, folder.path + "/old");
 
-    EXPECT_FALSE(LoadProfileLive(folder.File("missing.xml"), window, 2, steps));
-    EXPECT_EQ(steps.reports.back(), "Error reading file: " + folder.File("missing.xml") + " (not found)");
+    // Every time it is asked for, also when unchanged: a key press that
+    // does nothing must still say why.
+    EXPECT_FALSE(LoadProfileLive(bad, window, 2, steps, cache));
+    EXPECT_EQ(steps.notices.size(), 2u);
+
+    EXPECT_FALSE(LoadProfileLive(folder.File("missing.xml"), window, 2, steps, cache));
+    EXPECT_EQ(steps.notices.back(), "Error reading file: " + folder.File("missing.xml") + " (not found)");
+    EXPECT_FALSE(LoadProfileLive(folder.path, window, 2, steps, cache));
+    EXPECT_EQ(steps.notices.back(), "Error reading file: " + folder.path + " (not a regular file)");
+}
+
+// Few elements clear every touch area (as a profile is read); a touch-only
+// kiosk left without a start area is said, so is an unanswerable
+// confirmation.
+TEST_F(ProfileLive, AKioskThatGuestsCannotAnswerIsSaid)
+{
+    struct Row {
+        const char* what;
+        int trigger;
+        int action;
+        bool confirm;
+        const char* notice;
+    };
+    const Row rows[] = {
+        {"touch start without a start area", 5, TOUCH_NO_ACTION, false, "no touch area starts"},
+        {"touch start with a start area", 5, TOUCH_START_PHOTOBOOTH, false, nullptr},
+        {"keyboard only", 0, TOUCH_NO_ACTION, false, nullptr},
+        {"confirmation without its areas", 1, TOUCH_START_PHOTOBOOTH, true, "only with the keyboard"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        profile.m_photoboothUseMouseToTrigger = row.trigger;
+        profile.m_photoboothConfirmPrinting = row.confirm;
+        profile.m_photoboothTouchscreenButtons = TouchAreas();
+        profile.m_photoboothTouchscreenButtons[4].m_action = row.action;
+        profile.m_photoboothTouchscreenButtons[4].m_rect = wxRect(10, 10, 200, 100);
+        ASSERT_TRUE(WritePhotoboothProfile(profile, path, nullptr));
+        steps.notices.clear();
+        ASSERT_TRUE(LoadProfileLive(path, window, -1, steps, cache));
+        if (row.notice) {
+            ASSERT_EQ(steps.notices.size(), 1u);
+            EXPECT_TRUE(steps.notices[0].Contains(row.notice)) << steps.notices[0];
+        } else {
+            EXPECT_TRUE(steps.notices.empty()) << steps.notices[0];
+        }
+    }
+}
+
+// Values no control could set are held and said once, when the file is
+// read; the same unchanged file again is not read again and says nothing.
+TEST_F(ProfileLive, HeldValuesAreSaidOnceAndAnUnchangedFileIsNotReadAgain)
+{
+    const std::string text = ReadBytes(path);
+    std::string hostile = text;
+    const std::string height = "<photoboothEvfMaxHeight>720</photoboothEvfMaxHeight>";
+    ASSERT_NE(hostile.find(height), std::string::npos);
+    hostile.replace(hostile.find(height), height.size(),
+                    "<photoboothEvfMaxHeight>5000</photoboothEvfMaxHeight>");
+    WriteBytes(path, hostile);
+
+    ASSERT_TRUE(LoadProfileLive(path, window, -1, steps, cache));
+    EXPECT_EQ(window.m_photoboothEvfMaxHeight, 1000);
+    ASSERT_EQ(steps.notices.size(), 1u);
+    EXPECT_TRUE(steps.notices[0].Contains("photoboothEvfMaxHeight 5000 became 1000")) << steps.notices[0];
+
+    window.m_photoboothEvfMaxHeight = 300;
+    ASSERT_TRUE(LoadProfileLive(path, window, -1, steps, cache));
+    EXPECT_EQ(window.m_photoboothEvfMaxHeight, 1000) << "applied again from what was read";
+    EXPECT_EQ(steps.notices.size(), 1u);
+    EXPECT_EQ(cache.FilesRead(), 1);
+
+    WriteBytes(path, text + " ");  // another size: read again
+    ASSERT_TRUE(LoadProfileLive(path, window, -1, steps, cache));
+    EXPECT_EQ(window.m_photoboothEvfMaxHeight, 720);
+    EXPECT_EQ(cache.FilesRead(), 2);
 }
 
 // A profile whose folder is missing or has no ready screen would leave the
@@ -215,7 +290,7 @@ TEST_F(ProfileLive, AFolderThatCannotServeTheBoothIsNotTaken)
         window.m_numberOfPhotoboothImages = 4;
         steps.notices.clear();
         steps.screens.clear();
-        ASSERT_TRUE(LoadProfileLive(path, window, -1, steps));
+        ASSERT_TRUE(LoadProfileLive(path, window, -1, steps, cache));
         EXPECT_EQ(window.m_numberOfPhotoboothImages, 2) << "the rest of the profile applies";
         if (row.notice) {
             EXPECT_EQ(window.m_photoboothImageDir, folder.path + "/old");
