@@ -8,6 +8,7 @@
 #include "camera/file_naming.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/photobooth_entry.h"
+#include "photobooth_settings/live_view_room.h"
 #include "photobooth_settings/profile_apply.h"
 
 #include <wx/choice.h>
@@ -96,9 +97,7 @@ bool EnsureScreens(CalvexaWin& window, const wxString& folder)
     if (Box(GenerateScreensQuestion(folder, missing), wxYES_NO | wxICON_ERROR) != wxYES)
         return false;
 
-    const int display = wxDisplay::GetFromWindow(&window);
-    const wxSize size = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry().GetSize();
-    wxBitmap bitmap(size);
+    wxBitmap bitmap(BoothDisplaySize(window));
     std::vector<wxString> failed;
     for (const BoothScreen& screen : missing) {
         if (exists(screen.path))
@@ -137,6 +136,19 @@ void RunModal(CalvexaWin& window, CFullScreenDlg& dialog)
 }
 
 }  // namespace
+
+wxSize BoothDisplaySize(CalvexaWin& window)
+{
+    const int display = wxDisplay::GetFromWindow(&window);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry().GetSize();
+}
+
+int ShownEvfMaxHeight(CalvexaWin& window)
+{
+    return LiveViewHeightClearOfAreas(BoothDisplaySize(window), window.m_photoboothEvfMaxHeight,
+                                      window.m_photoboothUseMouseToTrigger,
+                                      window.m_photoboothTouchscreenButtons);
+}
 
 bool CreatePhotoboothScreenJPEG(wxBitmap& bitmap, const wxString& path, const wxString& description)
 {
@@ -198,7 +210,7 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& /*event*/)
     dialog->m_caption = m_fullscreenCaption;
     dialog->PhotoboothImage(folder + _("/ready.jpg"), true);
     dialog->m_mirror = m_photoboothMirrorLiveView;
-    dialog->m_evfMaxHeight = m_photoboothEvfMaxHeight;
+    dialog->m_evfMaxHeight = ShownEvfMaxHeight(*this);
 
     if (m_photoboothEnableLiveView) {
         if (m_camera && m_camera->EvfSupported()) {

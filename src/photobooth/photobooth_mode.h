@@ -11,3 +11,13 @@
 // False when the file could not be written; no partial file is left behind.
 // GUI thread.
 bool CreatePhotoboothScreenJPEG(wxBitmap& bitmap, const wxString& path, const wxString& description);
+
+class CalvexaWin;
+
+// The size of the display the main window is on, which the kiosk covers.
+wxSize BoothDisplaySize(CalvexaWin& window);
+
+// The live view's height in the booth on the main window's display: the
+// setting, kept clear of the ready screen's touch areas
+// (LiveViewHeightClearOfAreas). GUI thread.
+int ShownEvfMaxHeight(CalvexaWin& window);

@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "camera/file_naming.h"
 #include "photobooth/confirm_printing_statics.h"
+#include "photobooth_settings/live_view_room.h"
 #include "photobooth_settings/profile_bindings.h"
 
 #include <wx/filename.h>
@@ -98,7 +99,10 @@ bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
                                        entries > 0 ? steps.TvEntryLabel(0) : wxString());
     if (tv >= 0)
         steps.SelectTv(tv);
-    steps.ResetScreen(window.m_photoboothMirrorLiveView, window.m_photoboothEvfMaxHeight);
+    steps.ResetScreen(window.m_photoboothMirrorLiveView,
+                      LiveViewHeightClearOfAreas(steps.DisplaySize(), window.m_photoboothEvfMaxHeight,
+                                                 window.m_photoboothUseMouseToTrigger,
+                                                 window.m_photoboothTouchscreenButtons));
     if (window.m_photoboothEnableLiveView && steps.CameraHasLiveView())
         steps.EvfOn();
     else

@@ -9,6 +9,7 @@
 #include "photobooth_settings/photobooth_settings.h"
 #include "photobooth_settings/profile_file.h"
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 struct CalvexaSettings;
@@ -43,6 +44,8 @@ public:
     virtual void SelectTv(int index) = 0;
     // Forgets the screen shown, takes the live-view mirror and height.
     virtual void ResetScreen(bool mirror, int evfMaxHeight) = 0;
+    // The size of the display the kiosk covers.
+    virtual wxSize DisplaySize() = 0;
     // A camera is connected and its body has live view.
     virtual bool CameraHasLiveView() = 0;
     virtual void EvfOn() = 0;
@@ -70,7 +73,8 @@ ConfirmationAnswerInput KioskAnswersOf(const CalvexaSettings& window);
 // statics a profile holds; all unchanged when the read fails, which goes to
 // Notice) and, after a good read, takes the live steps:
 // shutter speed (savedTv: the entry selected when photobooth mode started,
-// -1 none), screen reset, live view on or off, the ready screen of the
+// -1 none), screen reset (with the live view's height kept clear of the ready
+// screen's touch areas, LiveViewHeightClearOfAreas), live view on or off, the ready screen of the
 // (possibly new) photobooth folder. A profile's folder that cannot serve the
 // booth (ProfileFolderProblem) is not taken: the previous folder stays and
 // the problem goes to Notice, in one line with the values held to their

@@ -3,6 +3,7 @@
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
 #include "photobooth/fullscreen_dlg.h"
+#include "photobooth/photobooth_mode.h"
 #include "photobooth_settings/profile_apply.h"
 
 #include <wx/choice.h>
@@ -33,6 +34,7 @@ public:
             dlg->m_evfMaxHeight = evfMaxHeight;
         }
     }
+    wxSize DisplaySize() override { return BoothDisplaySize(m_window); }
     bool CameraHasLiveView() override
     {
         return m_window.m_camera && m_window.m_camera->EvfSupported();

@@ -5,6 +5,7 @@
 
 #include "app/settings.h"
 #include "photobooth/photobooth_globals.h"
+#include "photobooth_settings/live_view_room.h"
 #include "photobooth_settings/profile_bindings.h"
 #include "profile_test_util.h"
 #include "touchscreen/touch_action.h"
@@ -83,6 +84,7 @@ public:
     {
         calls.push_back("ResetScreen " + std::to_string(mirror) + " " + std::to_string(height));
     }
+    wxSize DisplaySize() override { return wxSize(1280, 1024); }
     bool CameraHasLiveView() override { return liveViewBody; }
     void EvfOn() override { calls.push_back("EvfOn"); }
     void EvfOff() override { calls.push_back("EvfOff"); }
@@ -304,6 +306,60 @@ TEST_F(ProfileLive, AFolderThatCannotServeTheBoothIsNotTaken)
             EXPECT_TRUE(steps.notices.empty());
         }
     }
+}
+
+// The live view, centred from the top at 3:2, stays clear of the areas guests
+// tap on the ready screen whatever height the settings ask for.
+TEST(LiveViewRoom, HeightKeepsClearOfTheReadyScreensAreas)
+{
+    const wxSize display(1280, 1024);
+    const TouchArea start{TOUCH_START_PHOTOBOOTH, wxRect(0, 0, 249, 99)};
+    const TouchArea colour{TOUCH_SELECT_COLOR, wxRect(0, 100, 299, 99)};
+    const TouchArea right{TOUCH_BW_START, wxRect(1080, 0, 200, 100)};
+    const TouchArea below{TOUCH_START_PHOTOBOOTH, wxRect(400, 900, 480, 100)};
+    const TouchArea confirm{TOUCH_CONFIRM_PRINTING, wxRect(0, 0, 600, 100)};
+    const TouchArea flat{TOUCH_START_PHOTOBOOTH, wxRect(0, 0, 600, 0)};
+    const TouchArea across{TOUCH_REPRINT, wxRect(600, 300, 100, 50)};
+    struct Row {
+        const char* what;
+        int height;
+        int trigger;
+        std::vector<TouchArea> areas;
+        int shown;
+    };
+    const Row rows[] = {
+        {"no areas", 1000, 5, {}, 1000},
+        {"the wizard's start button", 1000, 5, {start}, (1280 - 2 * 249) * 2 / 3},
+        {"a low height passes", 400, 5, {start}, 400},
+        {"the widest of the left column", 1000, 5, {start, colour}, (1280 - 2 * 299) * 2 / 3},
+        {"a button at the right edge", 1000, 5, {right}, (2 * 1080 - 1280) * 2 / 3},
+        {"an area below: down to its top", 1000, 5, {below}, 900},
+        {"an area across the middle", 1000, 5, {across}, 300},
+        {"the confirmation's areas do not count", 1000, 5, {confirm}, 1000},
+        {"an area without height", 1000, 5, {flat}, 1000},
+        {"areas count only for a touch start", 1000, 1, {start}, 1000},
+        {"at least one pixel", 1000, 5, {TouchArea{TOUCH_REPRINT, wxRect(0, 0, 1280, 1024)}}, 1},
+        {"an area at the end of the int range", 1000, 5,
+         {TouchArea{TOUCH_REPRINT, wxRect(2147483000, 0, 647, 10)}}, 1000},
+    };
+    for (const Row& row : rows) {
+        TouchAreas areas;
+        for (size_t i = 0; i < row.areas.size(); ++i)
+            areas[i] = row.areas[i];
+        EXPECT_EQ(LiveViewHeightClearOfAreas(display, row.height, row.trigger, areas), row.shown) << row.what;
+    }
+}
+
+// A profile's height is shown clear of its own start area.
+TEST_F(ProfileLive, AppliedHeightKeepsClearOfTheStartArea)
+{
+    profile.m_photoboothEvfMaxHeight = 1000;
+    profile.m_photoboothUseMouseToTrigger = 5;
+    profile.m_photoboothTouchscreenButtons[0] = TouchArea{TOUCH_START_PHOTOBOOTH, wxRect(0, 0, 249, 99)};
+    ASSERT_TRUE(WritePhotoboothProfile(profile, path, nullptr));
+    ASSERT_TRUE(LoadProfileLive(path, window, -1, steps, cache));
+    EXPECT_EQ(steps.calls[0], "ResetScreen 0 " + std::to_string((1280 - 2 * 249) * 2 / 3));
+    EXPECT_EQ(window.m_photoboothEvfMaxHeight, 1000) << "the setting itself is kept";
 }
 
 } // namespace
