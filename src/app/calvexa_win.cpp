@@ -174,7 +174,7 @@ void CalvexaWin::Init()
         const wxString notice = held.Text(PreferencesPath());
         std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(notice.utf8_str()));
         if (m_startPhotoboothOnConnect)
-            m_startNotice = notice;
+            m_startNotice = held.Text(PreferencesPath(), 3);
         else
             wxMessageBox(notice, kProductTitle, wxOK | wxICON_WARNING, nullptr);
     }

@@ -6,14 +6,16 @@
 
 namespace {
 
-wxString Joined(const std::vector<wxString>& items)
+wxString Joined(const std::vector<wxString>& items, size_t most)
 {
     wxString text;
-    for (const wxString& item : items) {
+    for (size_t i = 0; i < items.size() && i < most; ++i) {
         if (!text.empty())
             text += wxS(", ");
-        text += item;
+        text += items[i];
     }
+    if (items.size() > most)
+        text += wxString::Format(_(" and %zu more"), items.size() - most);
     return text;
 }
 
@@ -40,16 +42,16 @@ void HeldValues::Shorten(const wxString& name, wxString& text)
     m_shortened.push_back(name);
 }
 
-wxString HeldValues::Text(const wxString& path) const
+wxString HeldValues::Text(const wxString& path, size_t most) const
 {
     wxString text;
     if (!m_held.empty())
-        text = wxString::Format(_("Out of range in %s: %s."), path, Joined(m_held));
+        text = wxString::Format(_("Out of range in %s: %s."), path, Joined(m_held, most));
     if (!m_shortened.empty()) {
         if (!text.empty())
             text += wxS(" ");
         text += wxString::Format(_("Longer than %d characters in %s, shortened: %s."),
-                                 BoothRange::kMaxScreenTextLength, path, Joined(m_shortened));
+                                 BoothRange::kMaxScreenTextLength, path, Joined(m_shortened, most));
     }
     return text;
 }

@@ -26,8 +26,9 @@ public:
     bool Empty() const { return m_held.empty() && m_shortened.empty(); }
     // "Out of range in <path>: a 0 became 1, b 9 became 5. Longer than 4096
     // characters in <path>, shortened: c." (either part alone when the other
-    // has nothing); "" when nothing was held.
-    wxString Text(const wxString& path) const;
+    // has nothing); "" when nothing was held. With `most`, at most that many
+    // changes are named, then "and N more" (for the one line of the kiosk).
+    wxString Text(const wxString& path, size_t most = size_t(-1)) const;
 
 private:
     std::vector<wxString> m_held;

@@ -7,7 +7,10 @@
 #include "photobooth_settings/profile_bindings.h"
 
 #include <wx/filename.h>
+#include <wx/arrstr.h>
 #include <wx/intl.h>
+
+#include <cstdio>
 
 wxString ExpandProfileSlot(const wxString& slot, const wxString& photoboothImageDir)
 {
@@ -49,6 +52,13 @@ wxString ProfileFolderProblem(const wxString& folder)
     return wxString();
 }
 
+namespace {
+
+// The changes one line of the kiosk can show legibly.
+constexpr size_t kHeldOnTheKiosk = 2;
+
+}  // namespace
+
 ConfirmationAnswerInput KioskAnswersOf(const CalvexaSettings& window)
 {
     ConfirmationAnswerInput answers;
@@ -72,27 +82,38 @@ bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
         steps.Notice(PhotoboothProfileErrorText(result, path, reason));
         return false;
     }
-    wxString notice;
-    const auto add = [&notice](const wxString& text) {
+    // The kiosk has one line: each notice in brief there, whole on stderr.
+    wxString whole;
+    wxString brief;
+    const auto add = [&](const wxString& text, const wxString& shortText) {
         if (text.empty())
             return;
-        if (!notice.empty())
-            notice += wxS(" ");
-        notice += text;
+        whole += (whole.empty() ? wxString() : wxString(wxS(" "))) + text;
+        brief += (brief.empty() ? wxString() : wxString(wxS(" "))) + shortText;
     };
     // Told when the file is read, not at every return to ready.
     if (fresh)
-        add(held.Text(path));
+        add(held.Text(path), held.Text(wxFileName(path).GetFullName(), kHeldOnTheKiosk));
     const wxString folderProblem = ProfileFolderProblem(settings.m_photoboothImageDir);
     if (!folderProblem.empty())
         settings.m_photoboothImageDir = window.m_photoboothImageDir;
     ApplyPhotoboothSettings(settings, window);
-    if (!folderProblem.empty())
-        add(folderProblem + _(". The booth keeps its folder ") + ExpandFolder(window.m_photoboothImageDir) +
-            _("."));
-    add(KioskUnanswerableWarning(KioskAnswersOf(window)));
-    if (!notice.empty())
-        steps.Notice(notice);
+    if (!folderProblem.empty()) {
+        const wxString text = folderProblem + _(". The booth keeps its folder ") +
+                              ExpandFolder(window.m_photoboothImageDir) + _(".");
+        add(text, text);
+    }
+    // The warnings' first lines say what guests cannot do; the rest is advice.
+    const wxString warning = KioskUnanswerableWarning(KioskAnswersOf(window));
+    wxString firstLines;
+    for (const wxString& paragraph : wxSplit(warning, '\n'))
+        if (paragraph.StartsWith(_("WARNING:")))
+            firstLines += (firstLines.empty() ? wxString() : wxString(wxS(" "))) + paragraph;
+    add(warning, firstLines);
+    if (whole != brief)
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(whole.utf8_str()));
+    if (!brief.empty())
+        steps.Notice(brief);
 
     const int entries = steps.TvEntryCount();
     const int tv = ProfileShutterEntry(window.m_photoboothExternalFlashMode, savedTv, entries,

@@ -217,7 +217,7 @@ TEST_F(ProfileLive, AKioskThatGuestsCannotAnswerIsSaid)
         {"touch start without a start area", 5, TOUCH_NO_ACTION, false, "no touch area starts"},
         {"touch start with a start area", 5, TOUCH_START_PHOTOBOOTH, false, nullptr},
         {"keyboard only", 0, TOUCH_NO_ACTION, false, nullptr},
-        {"confirmation without its areas", 1, TOUCH_START_PHOTOBOOTH, true, "only with the keyboard"},
+        {"confirmation without its areas", 1, TOUCH_START_PHOTOBOOTH, true, "no touch area prints"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -253,7 +253,7 @@ TEST_F(ProfileLive, HeldValuesAreSaidOnceAndAnUnchangedFileIsNotReadAgain)
     ASSERT_TRUE(LoadProfileLive(path, window, -1, steps, cache));
     EXPECT_EQ(window.m_photoboothEvfMaxHeight, 1000);
     ASSERT_EQ(steps.notices.size(), 1u);
-    EXPECT_TRUE(steps.notices[0].Contains("photoboothEvfMaxHeight 5000 became 1000")) << steps.notices[0];
+    EXPECT_EQ(steps.notices[0], "Out of range in party.xml: photoboothEvfMaxHeight 5000 became 1000.");
 
     window.m_photoboothEvfMaxHeight = 300;
     ASSERT_TRUE(LoadProfileLive(path, window, -1, steps, cache));

@@ -171,6 +171,10 @@ TEST(ProfileHostile, ValuesNoControlCouldSetAreHeldAndNamed)
     EXPECT_FALSE(text.Contains("Caption2Font")) << text;
     EXPECT_FALSE(text.Contains("Button3")) << text;
     EXPECT_TRUE(text.StartsWith("Out of range in " + path + ": ")) << text;
+    // The kiosk's one line names the first few.
+    EXPECT_EQ(held.Text(path, 2), "Out of range in " + path
+                                      + ": photoboothMsgFont 999999 became 100, photoboothCaption1Font "
+                                        "999999 became 100 and 9 more.");
 
     // What was held reads back unchanged and holds nothing more.
     const wxString again = folder.File("again.xml");
