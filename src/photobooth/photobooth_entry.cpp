@@ -4,6 +4,7 @@
 #include "photobooth_settings/photobooth_choices.h"
 #include "touchscreen/touch_action.h"
 
+#include <wx/arrstr.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -119,6 +120,15 @@ wxString KioskUnanswerableWarning(const ConfirmationAnswerInput& in)
     if (!warning.empty() && !confirmation.empty())
         warning += wxS("\n\n");
     return warning + confirmation;
+}
+
+wxString KioskUnanswerableLine(const ConfirmationAnswerInput& in)
+{
+    wxString line;
+    for (const wxString& paragraph : wxSplit(KioskUnanswerableWarning(in), '\n'))
+        if (paragraph.StartsWith(_("WARNING:")))
+            line += (line.empty() ? wxString() : wxString(wxS(" "))) + paragraph;
+    return line;
 }
 
 std::vector<BoothScreen> MissingBoothScreens(const wxString& folder, int shots,

@@ -87,6 +87,10 @@ wxString TouchStartUnreachableWarning(const ConfirmationAnswerInput& in);
 // warnings above, the start first, blank lines between); "" for none.
 wxString KioskUnanswerableWarning(const ConfirmationAnswerInput& in);
 
+// The same for the kiosk's one line: each warning's first sentence, what
+// guests cannot do, without the advice; "" for none.
+wxString KioskUnanswerableLine(const ConfirmationAnswerInput& in);
+
 // ----- the photobooth folder
 
 // A screen of the photobooth folder that is offered for generation.

@@ -20,6 +20,7 @@
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -175,8 +176,9 @@ bool CreatePhotoboothScreenJPEG(wxBitmap& bitmap, const wxString& path, const wx
     return SaveScreenJpeg(image, path);
 }
 
-void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& /*event*/)
+void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
 {
+    const bool unattended = event.GetInt() == kBoothStartedByItself;
     const PhotoboothEntryCheck check = CheckPhotoboothEntry(EntryInput(*this));
     if (check.exposureModeChecked && !m_photoboothSavedTvApplied) {
         // Kept for the profiles; a flash shot's speed still waiting to be
@@ -194,7 +196,7 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& /*event*/)
     if (!EnsureFolder(folder) || !EnsureScreens(*this, folder))
         return;
     const wxString unanswerable = KioskUnanswerableWarning(KioskAnswersOf(*this));
-    if (!unanswerable.empty())
+    if (!unanswerable.empty() && !unattended)
         Box(unanswerable, wxOK | wxICON_WARNING);
 
     m_fullScreen = true;
@@ -203,8 +205,13 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& /*event*/)
     m_fullScreenDlg = dialog;
     dialog->m_photobooth = true;
     m_messageParent = dialog;
-    // What the preferences held at start, for the operator who sees only
-    // the kiosk.
+    // What the preferences held at start and what guests cannot answer, for
+    // the operator who sees only the kiosk.
+    if (unattended && !unanswerable.empty()) {
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(unanswerable.utf8_str()));
+        const wxString line = KioskUnanswerableLine(KioskAnswersOf(*this));
+        m_startNotice += (m_startNotice.empty() ? wxString() : wxString(wxS(" "))) + line;
+    }
     dialog->ShowFailure(m_startNotice);
     m_startNotice.clear();
     dialog->m_caption = m_fullscreenCaption;

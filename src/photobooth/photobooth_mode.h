@@ -14,6 +14,11 @@ bool CreatePhotoboothScreenJPEG(wxBitmap& bitmap, const wxString& path, const wx
 
 class CalvexaWin;
 
+// The integer of the Full Screen Photobooth Mode command when the booth starts
+// by itself (on connection): no operator may be there to answer a warning, so
+// the kiosk's display says it instead.
+constexpr int kBoothStartedByItself = 1;
+
 // The size of the display the main window is on, which the kiosk covers.
 wxSize BoothDisplaySize(CalvexaWin& window);
 

@@ -7,7 +7,6 @@
 #include "photobooth_settings/profile_bindings.h"
 
 #include <wx/filename.h>
-#include <wx/arrstr.h>
 #include <wx/intl.h>
 
 #include <cstdio>
@@ -103,13 +102,8 @@ bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
                               ExpandFolder(window.m_photoboothImageDir) + _(".");
         add(text, text);
     }
-    // The warnings' first lines say what guests cannot do; the rest is advice.
-    const wxString warning = KioskUnanswerableWarning(KioskAnswersOf(window));
-    wxString firstLines;
-    for (const wxString& paragraph : wxSplit(warning, '\n'))
-        if (paragraph.StartsWith(_("WARNING:")))
-            firstLines += (firstLines.empty() ? wxString() : wxString(wxS(" "))) + paragraph;
-    add(warning, firstLines);
+    const ConfirmationAnswerInput answers = KioskAnswersOf(window);
+    add(KioskUnanswerableWarning(answers), KioskUnanswerableLine(answers));
     if (whole != brief)
         std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(whole.utf8_str()));
     if (!brief.empty())

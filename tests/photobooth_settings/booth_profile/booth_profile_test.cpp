@@ -3,6 +3,8 @@
 // kiosk runs unattended, so none of them may put a box over it.
 #include "photobooth/booth_window/booth_fixture.h"
 
+#include "photobooth/photobooth_mode.h"
+
 #include <wx/ffile.h>
 
 namespace {
@@ -64,4 +66,37 @@ TEST_F(BoothWindowTest, ProfilesThatCannotBeReadAreSaidOnTheKioskWithoutABox)
         EXPECT_EQ(said[i].screen, booth + "/ready.jpg") << "the live screen stays";
     }
     EXPECT_EQ(frame->m_numberOfPhotoboothImages, 1) << "the booth keeps the settings it had";
+}
+
+// The booth that starts by itself on connection has no operator to answer a
+// box: a kiosk guests cannot start is said on its display instead. Entered
+// from the menu, the operator gets the box.
+TEST_F(BoothWindowTest, ABoothThatStartsByItselfSaysWhatGuestsCannotDoOnTheKiosk)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 1;
+    frame->m_photoboothUseMouseToTrigger = TRIGGER_TOUCHSCREEN;
+    SaveAllScreens(1);
+    for (const int startedBy : {kBoothStartedByItself, 0}) {
+        SCOPED_TRACE(startedBy);
+        hook.messages.clear();
+        wxString failure;
+        hook.script = [&](CFullScreenDlg& window) {
+            failure = window.FailureText();
+            wxKeyEvent key(wxEVT_CHAR_HOOK);
+            key.m_keyCode = WXK_ESCAPE;
+            window.GetEventHandler()->ProcessEvent(key);
+            return true;
+        };
+        wxCommandEvent command(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        command.SetInt(startedBy);
+        frame->GetEventHandler()->ProcessEvent(command);
+        if (startedBy == kBoothStartedByItself) {
+            EXPECT_TRUE(hook.messages.empty()) << hook.messages[0];
+            EXPECT_TRUE(failure.Contains("no touch area starts one")) << failure;
+        } else {
+            ASSERT_EQ(hook.messages.size(), 1u);
+            EXPECT_TRUE(hook.messages[0].Contains("no touch area starts one")) << hook.messages[0];
+        }
+    }
 }
