@@ -104,7 +104,9 @@ bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
     }
     const ConfirmationAnswerInput answers = KioskAnswersOf(window);
     add(KioskUnanswerableWarning(answers), KioskUnanswerableLine(answers));
-    if (whole != brief)
+    // The whole advice once per reading; the kiosk's line (which stderr
+    // gets too) at every application.
+    if (fresh && whole != brief)
         std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(whole.utf8_str()));
     if (!brief.empty())
         steps.Notice(brief);
