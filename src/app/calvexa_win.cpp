@@ -2,6 +2,7 @@
 // the camera host.
 #include "app/calvexa_win.h"
 
+#include "app/held_values.h"
 #include "app/main_window_rules.h"
 #include "app/preferences.h"
 #include "app/print_globals.h"
@@ -167,9 +168,18 @@ void CalvexaWin::Init()
     SetDefaults();
     RemoveStaleSaveFiles(PreferencesPath());
     wxString preferencesError;
-    m_preferencesWritable = ReadPreferences(*this, PreferencesPath(), &preferencesError);
+    HeldValues held;
+    m_preferencesWritable = ReadPreferences(*this, PreferencesPath(), &preferencesError, &held);
     if (!m_preferencesWritable)
         wxMessageBox(preferencesError, kProductTitle, wxOK | wxICON_WARNING, nullptr);
+    if (!held.Empty()) {
+        const wxString notice = held.Text(PreferencesPath());
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(notice.utf8_str()));
+        if (m_startPhotoboothOnConnect)
+            m_startNotice = held.Text(PreferencesPath(), 3);
+        else
+            wxMessageBox(notice, kProductTitle, wxOK | wxICON_WARNING, nullptr);
+    }
     RemoveStaleProfileSaves(m_photoboothProfile, ExpandFolder(m_photoboothImageDir));
 
     m_autoBracketSettingsButton = nullptr;

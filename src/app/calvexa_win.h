@@ -541,6 +541,10 @@ private:
     // False when the preferences file was there but could not be read: it
     // is kept as it is, and this run's settings are not written over it.
     bool m_preferencesWritable = true;
+    // What reading the preferences held to the controls' ranges, kept for
+    // the kiosk's display when the booth starts by itself on connection
+    // (no box may wait for an operator there); "" once told.
+    wxString m_startNotice;
     mutable std::mutex m_snapshotMutex;
     HostSnapshot m_snapshot;
 };

@@ -1,5 +1,6 @@
 #include "app/preferences.h"
 
+#include "app/held_values.h"
 #include "app/preferences_store.h"
 #include "app/setting_ranges.h"
 
@@ -44,19 +45,27 @@ enum class Rule {
     // Without a readable value of its own the setting takes the photobooth
     // interval just read.
     DefaultIsInterval,
-    // Degrees: 0, 90, 180 or 270; anything else keeps the default.
+    // Degrees: 0, 90, 180 or 270; anything else becomes 0.
     RightAngle,
+    // A text shown on a screen or printed on a page: cut to
+    // kMaxScreenTextLength characters.
+    ScreenText,
 };
 
 // One key of the file. The value the setting holds before the read is its
-// default; an integer outside [min, max] (after its rule) keeps it too, so an
-// index or a divisor never reaches its users out of range.
+// default, kept when the key is missing or holds no number. An integer
+// outside [min, max] (after its rule) keeps it too, so an index or a divisor
+// never reaches its users out of range; a photobooth value, which a profile
+// holds as well, becomes the nearer bound of its control's range instead, as
+// a profile's does.
 struct Row {
     const char* key;
     Target target;
     int min = INT_MIN;
     int max = INT_MAX;
     Rule rule = Rule::None;
+    // Held to the range rather than refused.
+    bool clamp = false;
     // Set for the main window's rectangle: written from the frame's rectangle
     // at exit rather than from the setting read at start-up.
     int wxRect::*fromMainWindow = nullptr;
@@ -69,7 +78,12 @@ Row Ranged(const char* key, Target target, int min, int max)
 
 Row Ranged(const char* key, Target target, SettingRange range, Rule rule = Rule::None)
 {
-    return Row{key, target, range.min, range.max, rule};
+    return Row{key, target, range.min, range.max, rule, true};
+}
+
+Row Text(const char* key, wxString S::*member)
+{
+    return Row{key, member, INT_MIN, INT_MAX, Rule::ScreenText};
 }
 
 Row Ruled(const char* key, Target target, Rule rule)
@@ -79,7 +93,7 @@ Row Ruled(const char* key, Target target, Rule rule)
 
 Row MainWindow(const char* key, int S::*member, int wxRect::*field)
 {
-    return Row{key, member, INT_MIN, INT_MAX, Rule::None, field};
+    return Row{key, member, INT_MIN, INT_MAX, Rule::None, false, field};
 }
 
 // The single keys in the order in which a new file lists them.
@@ -102,7 +116,7 @@ const Row kRows[] = {
     Ranged("HighlightBlinkThreshold", &S::m_highlightBlinkThreshold, 150, 255),
     {"ShadowBlink", &S::m_shadowBlink},
     Ranged("ShadowBlinkThreshold", &S::m_shadowBlinkThreshold, 0, 100),
-    {"FullscreenCaption", &S::m_fullscreenCaption},
+    Text("FullscreenCaption", &S::m_fullscreenCaption),
     {"PrefixWithComment", &S::m_prefixWithComment},
     {"SequentialFileNumbering", &gs_sequentialFileNumbering},
     {"DeleteMoviesAfterDownloading", &gs_deleteMoviesAfterDownloading},
@@ -178,7 +192,7 @@ const Row kRows[] = {
            BoothRange::kSharpeningAmount),
     {"PhotoboothBW", &S::m_photoboothBW},
     Ranged("PhotoboothBorderInMM", &S::m_photoboothBorderInMM, BoothRange::kBorderInMM),
-    {"PhotoboothMsg", &S::m_photoboothMsg},
+    Text("PhotoboothMsg", &S::m_photoboothMsg),
     {"PhotoboothMsgColour", &S::m_photoboothMsgColour},
     {"PhotoboothMsgFont", &S::m_photoboothMsgFont},
     {"PhotoboothCaption1Colour", &S::m_photoboothCaption1Colour},
@@ -188,8 +202,8 @@ const Row kRows[] = {
     {"PhotoboothAddCaptions", &S::m_photoboothAddCaptions},
     {"PhotoboothCaption1Enable", &S::m_photoboothCaption1Enable},
     {"PhotoboothCaption2Enable", &S::m_photoboothCaption2Enable},
-    {"PhotoboothCaption1Text", &S::m_photoboothCaption1Text},
-    {"PhotoboothCaption2Text", &S::m_photoboothCaption2Text},
+    Text("PhotoboothCaption1Text", &S::m_photoboothCaption1Text),
+    Text("PhotoboothCaption2Text", &S::m_photoboothCaption2Text),
     Ranged("PhotoboothCaption1LeftOffset", &S::m_photoboothCaption1LeftOffset,
            BoothRange::kCaptionOffset),
     Ranged("PhotoboothCaption2LeftOffset", &S::m_photoboothCaption2LeftOffset,
@@ -208,14 +222,22 @@ const Row kRows[] = {
     {"PhotoboothSaveGreenscreenedImage", &S::m_photoboothSaveGreenscreenedImage},
     {"GreenScreenEnable", &S::m_greenScreenEnable},
     {"BlueScreen", &S::m_blueScreen},
-    {"GreenScreenRedPercentage", &S::m_greenScreenRedPercentage},
-    {"GreenScreenBluePercentage", &S::m_greenScreenBluePercentage},
-    {"GreenScreenGreenThreshold", &S::m_greenScreenGreenThreshold},
-    {"PresetLayoutTopMargin", &PresetLayoutsStatics::ms_presetLayoutTopMargin},
-    {"PresetLayoutBottomMargin", &PresetLayoutsStatics::ms_presetLayoutBottomMargin},
-    {"PresetLayoutLeftMargin", &PresetLayoutsStatics::ms_presetLayoutLeftMargin},
-    {"PresetLayoutRightMargin", &PresetLayoutsStatics::ms_presetLayoutRightMargin},
-    {"PresetLayoutSpacing", &PresetLayoutsStatics::ms_presetLayoutSpacing},
+    Ranged("GreenScreenRedPercentage", &S::m_greenScreenRedPercentage,
+           BoothRange::kGreenscreenLevel),
+    Ranged("GreenScreenBluePercentage", &S::m_greenScreenBluePercentage,
+           BoothRange::kGreenscreenLevel),
+    Ranged("GreenScreenGreenThreshold", &S::m_greenScreenGreenThreshold,
+           BoothRange::kGreenscreenLevel),
+    Ranged("PresetLayoutTopMargin", &PresetLayoutsStatics::ms_presetLayoutTopMargin,
+           BoothRange::kPresetLayoutMargin),
+    Ranged("PresetLayoutBottomMargin", &PresetLayoutsStatics::ms_presetLayoutBottomMargin,
+           BoothRange::kPresetLayoutMargin),
+    Ranged("PresetLayoutLeftMargin", &PresetLayoutsStatics::ms_presetLayoutLeftMargin,
+           BoothRange::kPresetLayoutMargin),
+    Ranged("PresetLayoutRightMargin", &PresetLayoutsStatics::ms_presetLayoutRightMargin,
+           BoothRange::kPresetLayoutMargin),
+    Ranged("PresetLayoutSpacing", &PresetLayoutsStatics::ms_presetLayoutSpacing,
+           BoothRange::kPresetLayoutSpacing),
     Ranged("PresetLayout", &PresetLayoutsStatics::ms_presetLayout, 0, 3),
     {"PhotoboothConfirmPrinting", &S::m_photoboothConfirmPrinting},
     Ranged("PhotoboothPrintPreviewX", &gs_photoboothPrintPreviewX, BoothRange::kPrintPreviewPlace),
@@ -278,11 +300,6 @@ T& At(const S&, T* variable)
     return *variable;
 }
 
-bool FitsInt(long long value)
-{
-    return value >= INT_MIN && value <= INT_MAX;
-}
-
 // Walks every key of the file in the writer's order. The reader, the writer
 // and the key list all walk this one sequence.
 template <class Io>
@@ -301,7 +318,10 @@ void VisitAll(Io& io)
 
 class Reader {
 public:
-    Reader(const PreferencesStore& store, S& settings) : m_store(store), m_settings(settings) {}
+    Reader(const PreferencesStore& store, S& settings, HeldValues& held)
+        : m_store(store), m_settings(settings), m_held(held)
+    {
+    }
 
     void Scalar(const Row& row)
     {
@@ -319,15 +339,11 @@ public:
         for (int i = 0; i < 6; ++i)
             v[i] = ArrayField(SlotKey(n, kSlotSuffixes[i]));
         CustomLayoutSlot& slot = m_settings.m_photoboothCustomLayoutSlots[n - 1];
-        const long long width = v[3] - v[1];
-        const long long height = v[4] - v[2];
-        if (!FitsInt(width) || !FitsInt(height)) {
-            slot = CustomLayoutSlot();
-            return;
-        }
-        slot.m_image = int(v[0]);
-        slot.m_rect = wxRect(int(v[1]), int(v[2]), int(width), int(height));
-        slot.m_rotation = int(v[5]);
+        const wxString name = wxString::Format(Key("PhotoboothCustomLayout%d"), n);
+        slot.m_rect = HoldLayoutBox(name, v[1], v[2], v[3], v[4], m_held);
+        slot.m_rotation = m_held.Hold(name + _(" rotation"), v[5], BoothRange::kLayoutBoxRotation);
+        // As in a profile: a photo the sequence does not take is no photo.
+        slot.m_image = v[0] >= 0 && v[0] <= m_settings.m_numberOfPhotoboothImages ? int(v[0]) : 0;
     }
 
     void Area(int n)
@@ -336,14 +352,9 @@ public:
         for (int i = 0; i < 5; ++i)
             v[i] = ArrayField(AreaKey(n, kAreaSuffixes[i]));
         TouchArea& area = m_settings.m_photoboothTouchscreenButtons[n - 1];
-        const long long width = v[3] - v[1];
-        const long long height = v[4] - v[2];
-        if (!FitsInt(width) || !FitsInt(height)) {
-            area = TouchArea();
-            return;
-        }
-        area.m_action = int(v[0]);
-        area.m_rect = wxRect(int(v[1]), int(v[2]), int(width), int(height));
+        const wxString name = wxString::Format(Key("PhotoboothTouchscreenButtons%d"), n);
+        area.m_action = HoldTouchAction(name, v[0], m_held);
+        area.m_rect = HoldTouchArea(name, v[1], v[2], v[3], v[4], m_held);
     }
 
     void Profile(int n) { ReadText(ProfileKey(n), m_settings.m_photoboothProfile[n - 1]); }
@@ -376,11 +387,11 @@ private:
         return m_store.Find(key, value);
     }
 
-    // An array field: 0 when missing, unreadable or beyond 32 bits.
+    // An array field: 0 when missing or unreadable.
     long long ArrayField(const wxString& key) const
     {
         long value = 0;
-        if (!ReadLong(key, &value) || !FitsInt(value))
+        if (!ReadLong(key, &value))
             return 0;
         return value;
     }
@@ -402,26 +413,36 @@ private:
     void ReadValue(const wxString& key, int& setting, const Row& row) const
     {
         long value;
-        bool usable = ReadLong(key, &value) && FitsInt(value);
-        if (usable && row.rule == Rule::AtLeast100 && value < 100)
+        if (!ReadLong(key, &value)) {
+            if (row.rule == Rule::DefaultIsInterval)
+                setting = m_settings.m_photoboothInterval;
+            return;
+        }
+        if (row.rule == Rule::AtLeast100 && value < 100)
             value = 100;
-        if (usable && row.rule == Rule::NegativeToZero && value < 0)
+        if (row.rule == Rule::NegativeToZero && value < 0)
             value = 0;
-        if (usable && row.rule == Rule::RightAngle)
-            usable = value == 0 || value == 90 || value == 180 || value == 270;
-        if (usable && value >= row.min && value <= row.max)
+        if (row.rule == Rule::RightAngle) {
+            if (value == 0 || value == 90 || value == 180 || value == 270) {
+                setting = int(value);
+            } else {
+                m_held.Note(key, wxString::Format(wxS("%ld"), value), wxS("0"));
+                setting = 0;
+            }
+            return;
+        }
+        const SettingRange range{row.min, row.max};
+        if (row.clamp)
+            setting = m_held.Hold(key, value, range);
+        else if (range.Holds(value))
             setting = int(value);
-        else if (row.rule == Rule::DefaultIsInterval)
-            setting = m_settings.m_photoboothInterval;
-        if (row.rule == Rule::AtLeast100 && setting < 100)
-            setting = 100;
-        if (row.rule == Rule::NegativeToZero && setting < 0)
-            setting = 0;
     }
 
-    void ReadValue(const wxString& key, wxString& setting, const Row&) const
+    void ReadValue(const wxString& key, wxString& setting, const Row& row) const
     {
         ReadText(key, setting);
+        if (row.rule == Rule::ScreenText)
+            m_held.Shorten(key, setting);
     }
 
     void ReadText(const wxString& key, wxString& setting) const
@@ -442,19 +463,19 @@ private:
             setting = colour;
     }
 
-    // An empty or unreadable font description keeps the font the setting holds.
+    // An empty or unreadable font description keeps the font the setting
+    // holds; a size the font pickers do not offer is held to their range.
     void ReadValue(const wxString& key, wxFont& setting, const Row&) const
     {
         wxString text;
         if (!ReadString(key, &text) || text.empty())
             return;
-        wxFont font;
-        if (font.SetNativeFontInfo(text) && font.IsOk())
-            setting = font;
+        FontFromDescription(text, setting, key, &m_held);
     }
 
     const PreferencesStore& m_store;
     S& m_settings;
+    HeldValues& m_held;
     std::vector<const Row*> m_deferred;
 };
 
@@ -552,9 +573,11 @@ wxString PreferencesPath()
     return dir + wxS("/Calvexa for Mac Preferences");
 }
 
-void ReadPreferencesFrom(const PreferencesStore& store, CalvexaSettings& settings)
+void ReadPreferencesFrom(const PreferencesStore& store, CalvexaSettings& settings,
+                         HeldValues* held)
 {
-    Reader reader(store, settings);
+    HeldValues ignored;
+    Reader reader(store, settings, held ? *held : ignored);
     VisitAll(reader);
     reader.Finish();
 }
@@ -600,7 +623,8 @@ PreferencesFileState ReadPreferencesFile(const wxString& path, std::string* byte
     return PreferencesFileState::Unreadable;
 }
 
-bool ReadPreferences(CalvexaSettings& settings, const wxString& path, wxString* error)
+bool ReadPreferences(CalvexaSettings& settings, const wxString& path, wxString* error,
+                     HeldValues* held)
 {
     std::string bytes;
     wxString reason;
@@ -622,7 +646,7 @@ bool ReadPreferences(CalvexaSettings& settings, const wxString& path, wxString* 
     if (store.DamagedLines() > 0)
         std::fprintf(stderr, "Calvexa: %zu damaged lines of %s are left out\n",
                      store.DamagedLines(), static_cast<const char*>(path.utf8_str()));
-    ReadPreferencesFrom(store, settings);
+    ReadPreferencesFrom(store, settings, held);
     return true;
 }
 

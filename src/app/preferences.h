@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class HeldValues;
 class PreferencesStore;
 
 // "Calvexa for Mac Preferences" in $XDG_CONFIG_HOME, or in ~/.config when
@@ -38,16 +39,20 @@ PreferencesFileState ReadPreferencesFile(const wxString& path, std::string* byte
                                          wxString* reason);
 
 // Replaces the settings with the values stored in the file at `path`. A
-// missing key, a value that is not a number where one is expected, and an
-// index, divisor or threshold out of its range keep the value the setting
-// holds before the call (its default at start-up). A damaged line costs only
+// missing key and a value that is not a number where one is expected keep the
+// value the setting holds before the call (its default at start-up); a number
+// out of the range of the control that edits it becomes the nearer bound (a
+// touch action outside the action list no action, a font's size the font
+// pickers' range), and the screen texts are cut to kMaxScreenTextLength
+// characters, each recorded in `held` when not null. A damaged line costs only
 // itself (stderr counts them). A missing file changes nothing and answers
 // true; a file that cannot be read changes nothing, answers false and puts
 // into `error` a text that names the file, says the defaults are used and
 // that this run's changes will not be saved there.
 // Values are taken as typed: "$HOME" stays "$HOME". Never raises a toolkit
 // assertion, and takes time in proportion to the file.
-bool ReadPreferences(CalvexaSettings& settings, const wxString& path, wxString* error = nullptr);
+bool ReadPreferences(CalvexaSettings& settings, const wxString& path, wxString* error = nullptr,
+                     HeldValues* held = nullptr);
 
 // Writes every setting to the file at `path`, creating its folder when
 // missing. The main window's rectangle is saved from `mainWindowRect` (the
@@ -63,7 +68,8 @@ bool WritePreferences(const CalvexaSettings& settings, const wxRect& mainWindowR
                       const SaveFaultInjector& inject = {});
 
 // The two directions on an open store; the functions above wrap them.
-void ReadPreferencesFrom(const PreferencesStore& store, CalvexaSettings& settings);
+void ReadPreferencesFrom(const PreferencesStore& store, CalvexaSettings& settings,
+                         HeldValues* held = nullptr);
 void WritePreferencesTo(PreferencesStore& store, const CalvexaSettings& settings,
                         const wxRect& mainWindowRect);
 

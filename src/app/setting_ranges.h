@@ -2,16 +2,18 @@
 // build their controls from these, and the preferences and profile readers hold
 // every value they read to them, so no file gives the booth a value that the
 // operator could not have set.
+//
+// A value outside its range becomes the nearer bound (Clamp), in both readers.
 #pragma once
 
 struct SettingRange {
     int min;
     int max;
 
-    constexpr bool Holds(int value) const { return value >= min && value <= max; }
-    constexpr int Clamp(int value) const
+    constexpr bool Holds(long long value) const { return value >= min && value <= max; }
+    constexpr int Clamp(long long value) const
     {
-        return value < min ? min : (value > max ? max : value);
+        return value < min ? min : (value > max ? max : static_cast<int>(value));
     }
 };
 
@@ -44,5 +46,31 @@ inline constexpr SettingRange kCaptionAngle{-180, 359};
 
 // The full-screen window's crop keys: pixels cut from each side of live view.
 inline constexpr SettingRange kEvfCrop{0, 250};
+
+// The font pickers of the countdown text and the captions: point sizes.
+inline constexpr SettingRange kFontPointSize{1, 100};
+
+// Green-screen dialog: the threshold and the two levels as they travel.
+inline constexpr SettingRange kGreenscreenLevel{0, 255};
+
+// Preset layouts dialog: the margins and the spacing in printer pixels.
+inline constexpr SettingRange kPresetLayoutMargin{0, 10000};
+inline constexpr SettingRange kPresetLayoutSpacing{0, 10000};
+
+// Custom layout editor: a box's left and top edges and its width and height
+// in printer pixels (a 1200 dpi A3 page is 19843 pixels long), and its turn
+// in tenths of a degree (the editor shows whole degrees, -360 to 360).
+inline constexpr SettingRange kLayoutBoxPosition{-20000, 20000};
+inline constexpr SettingRange kLayoutBoxSize{0, 20000};
+inline constexpr SettingRange kLayoutBoxRotation{-3600, 3600};
+
+// Touchscreen dialog: an area's edges in display pixels, and the codes of its
+// action list (touchscreen/touch_action.h); any other code is "No action".
+inline constexpr SettingRange kTouchAreaEdge{0, 20000};
+inline constexpr SettingRange kTouchAction{0, 23};
+
+// The captions and the screen texts: no page or screen shows more characters
+// than this, and a longer text only costs time at every page and countdown.
+inline constexpr int kMaxScreenTextLength = 4096;
 
 }  // namespace BoothRange

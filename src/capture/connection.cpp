@@ -6,6 +6,7 @@
 #include "camera/camera.h"
 #include "camera/camera_events.h"
 #include "camera/file_naming.h"
+#include "photobooth/photobooth_mode.h"
 
 #include <iterator>
 
@@ -110,6 +111,7 @@ void CalvexaWin::Connect()
     } else if (m_startPhotoboothOnConnect) {
         // Queued: photobooth mode runs modally, after Connect has returned.
         wxCommandEvent command(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        command.SetInt(kBoothStartedByItself);
         GetEventHandler()->AddPendingEvent(command);
     }
 }

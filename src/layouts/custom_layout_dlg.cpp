@@ -139,13 +139,19 @@ void CPhotoboothCustomLayout::CreateControls()
         grid->Add(new wxStaticText(this, wxID_STATIC, head), 0,
                   wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
     int* const values[5] = {m_imageLeft, m_imageTop, m_imageWidth, m_imageHeight, m_imageRotation};
+    // The ranges that the preferences and profile readers hold a box to; the
+    // rotation field shows whole degrees.
+    const SettingRange ranges[5] = {
+        BoothRange::kLayoutBoxPosition, BoothRange::kLayoutBoxPosition, BoothRange::kLayoutBoxSize,
+        BoothRange::kLayoutBoxSize,
+        SettingRange{BoothRange::kLayoutBoxRotation.min / 10, BoothRange::kLayoutBoxRotation.max / 10}};
     for (int row = 0; row < kRows; ++row) {
         const int top = row == 0 ? 0 : wxTOP;
         grid->Add(new wxChoice(this, kChoiceIds[row], wxDefaultPosition, wxSize(75, -1)), 0,
                   wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | top, 5);
         for (int field = 0; field < 5; ++field)
             grid->Add(new wxTextCtrl(this, kFieldIds[row][field], wxEmptyString, wxDefaultPosition,
-                                     wxSize(75, -1), 0, IntFieldValidator(&values[field][row])),
+                                     wxSize(75, -1), 0, IntFieldValidator(&values[field][row], ranges[field])),
                       0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxLEFT | top, 5);
     }
 

@@ -28,6 +28,6 @@ bool IntFieldValidator::TransferToWindow()
 bool IntFieldValidator::TransferFromWindow()
 {
     if (wxTextCtrl* field = wxDynamicCast(GetWindow(), wxTextCtrl))
-        *m_value = LeadingInt(field->GetValue());
+        *m_value = m_range.Clamp(LeadingInt(field->GetValue()));
     return true;
 }

@@ -1,7 +1,9 @@
 // Binds a text field to an int as the layout dialogs edit their numbers: the
 // value is shown as a decimal integer, and any text reads back as the number
-// at its start.
+// at its start, held to the field's range.
 #pragma once
+
+#include "app/setting_ranges.h"
 
 #include <wx/string.h>
 #include <wx/validate.h>
@@ -15,7 +17,9 @@ int LeadingInt(const wxString& text);
 // accepts any text.
 class IntFieldValidator : public wxValidator {
 public:
-    explicit IntFieldValidator(int* value) : m_value(value) {}
+    // `range`: what the field takes; a number beyond becomes its nearer
+    // bound, as the files' readers hold what they read.
+    IntFieldValidator(int* value, SettingRange range) : m_value(value), m_range(range) {}
     IntFieldValidator(const IntFieldValidator& other) = default;
 
     wxObject* Clone() const override { return new IntFieldValidator(*this); }
@@ -25,4 +29,5 @@ public:
 
 private:
     int* m_value;
+    SettingRange m_range;
 };

@@ -98,12 +98,14 @@ void CPresetLayoutsDlg::CreateControls()
     wxStaticBoxSizer* margins = new wxStaticBoxSizer(m_marginsBox, wxVERTICAL);
     main->Add(margins, 0, wxEXPAND | wxALL, 5);
     auto field = [&](const wxString& label, int fieldId, int unitId, int* value) {
+        const SettingRange range = fieldId == ID_SPACING_TEXTCTRL ? BoothRange::kPresetLayoutSpacing
+                                                                  : BoothRange::kPresetLayoutMargin;
         wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
         margins->Add(row, 0, wxALIGN_RIGHT | wxTOP, 5);
         row->Add(new wxStaticText(this, wxID_STATIC, label), 0,
                  wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM, 5);
         wxTextCtrl* text = new wxTextCtrl(this, fieldId, wxEmptyString, wxDefaultPosition,
-                                          wxSize(45, -1), 0, IntFieldValidator(value));
+                                          wxSize(45, -1), 0, IntFieldValidator(value, range));
         row->Add(text, 0, wxALIGN_CENTER_VERTICAL, 0);
         row->Add(new wxStaticText(this, wxID_STATIC, _("pixels")), 0,
                  wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM, 5);

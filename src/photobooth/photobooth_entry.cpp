@@ -4,6 +4,7 @@
 #include "photobooth_settings/photobooth_choices.h"
 #include "touchscreen/touch_action.h"
 
+#include <wx/arrstr.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -95,6 +96,39 @@ wxString ConfirmationUnanswerableWarning(const ConfirmationAnswerInput& in)
     if (in.timeoutSeconds > 0)
         warning += wxString::Format(_(", or wait %d seconds for it to time out"), in.timeoutSeconds);
     return warning + _(".\n\nAdd Confirm printing and Cancel printing touch areas in the touchscreen settings.");
+}
+
+wxString TouchStartUnreachableWarning(const ConfirmationAnswerInput& in)
+{
+    if (in.trigger != TRIGGER_TOUCHSCREEN)
+        return wxString();
+    for (const TouchArea& area : in.areas) {
+        const bool starts = area.m_action == TOUCH_START_PHOTOBOOTH || area.m_action == TOUCH_BW_START ||
+                            area.m_action == TOUCH_COLOR_START;
+        if (starts && area.m_rect.width > 0 && area.m_rect.height > 0)
+            return wxString();
+    }
+    return _("WARNING: Guests start a session by the touch areas, but no touch area starts one.\n"
+             "Guests can start it only with the keyboard.\n\nAdd a Start photobooth touch area in the "
+             "touchscreen settings.");
+}
+
+wxString KioskUnanswerableWarning(const ConfirmationAnswerInput& in)
+{
+    wxString warning = TouchStartUnreachableWarning(in);
+    const wxString confirmation = ConfirmationUnanswerableWarning(in);
+    if (!warning.empty() && !confirmation.empty())
+        warning += wxS("\n\n");
+    return warning + confirmation;
+}
+
+wxString KioskUnanswerableLine(const ConfirmationAnswerInput& in)
+{
+    wxString line;
+    for (const wxString& paragraph : wxSplit(KioskUnanswerableWarning(in), '\n'))
+        if (paragraph.StartsWith(_("WARNING:")))
+            line += (line.empty() ? wxString() : wxString(wxS(" "))) + paragraph;
+    return line;
 }
 
 std::vector<BoothScreen> MissingBoothScreens(const wxString& folder, int shots,

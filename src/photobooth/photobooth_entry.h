@@ -79,6 +79,18 @@ struct ConfirmationAnswerInput {
 // answer.
 wxString ConfirmationUnanswerableWarning(const ConfirmationAnswerInput& in);
 
+// The warning for the operator when guests start sessions only by touch areas
+// and no touch area (with a size) starts one; "" when a tap can start one.
+wxString TouchStartUnreachableWarning(const ConfirmationAnswerInput& in);
+
+// Every way in which guests could find the kiosk unanswerable (the two
+// warnings above, the start first, blank lines between); "" for none.
+wxString KioskUnanswerableWarning(const ConfirmationAnswerInput& in);
+
+// The same for the kiosk's one line: each warning's first sentence, what
+// guests cannot do, without the advice; "" for none.
+wxString KioskUnanswerableLine(const ConfirmationAnswerInput& in);
+
 // ----- the photobooth folder
 
 // A screen of the photobooth folder that is offered for generation.

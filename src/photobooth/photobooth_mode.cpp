@@ -6,9 +6,10 @@
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
 #include "camera/file_naming.h"
-#include "photobooth/confirm_printing_statics.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/photobooth_entry.h"
+#include "photobooth_settings/live_view_room.h"
+#include "photobooth_settings/profile_apply.h"
 
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
@@ -19,6 +20,7 @@
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -96,9 +98,7 @@ bool EnsureScreens(CalvexaWin& window, const wxString& folder)
     if (Box(GenerateScreensQuestion(folder, missing), wxYES_NO | wxICON_ERROR) != wxYES)
         return false;
 
-    const int display = wxDisplay::GetFromWindow(&window);
-    const wxSize size = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry().GetSize();
-    wxBitmap bitmap(size);
+    wxBitmap bitmap(BoothDisplaySize(window));
     std::vector<wxString> failed;
     for (const BoothScreen& screen : missing) {
         if (exists(screen.path))
@@ -138,6 +138,19 @@ void RunModal(CalvexaWin& window, CFullScreenDlg& dialog)
 
 }  // namespace
 
+wxSize BoothDisplaySize(CalvexaWin& window)
+{
+    const int display = wxDisplay::GetFromWindow(&window);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry().GetSize();
+}
+
+int ShownEvfMaxHeight(CalvexaWin& window)
+{
+    return LiveViewHeightClearOfAreas(BoothDisplaySize(window), window.m_photoboothEvfMaxHeight,
+                                      window.m_photoboothUseMouseToTrigger,
+                                      window.m_photoboothTouchscreenButtons);
+}
+
 bool CreatePhotoboothScreenJPEG(wxBitmap& bitmap, const wxString& path, const wxString& description)
 {
     if (!bitmap.IsOk())
@@ -163,8 +176,9 @@ bool CreatePhotoboothScreenJPEG(wxBitmap& bitmap, const wxString& path, const wx
     return SaveScreenJpeg(image, path);
 }
 
-void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& /*event*/)
+void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
 {
+    const bool unattended = event.GetInt() == kBoothStartedByItself;
     const PhotoboothEntryCheck check = CheckPhotoboothEntry(EntryInput(*this));
     if (check.exposureModeChecked && !m_photoboothSavedTvApplied) {
         // Kept for the profiles; a flash shot's speed still waiting to be
@@ -181,13 +195,8 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& /*event*/)
     const wxString folder = ExpandFolder(m_photoboothImageDir);
     if (!EnsureFolder(folder) || !EnsureScreens(*this, folder))
         return;
-    ConfirmationAnswerInput answers;
-    answers.confirmPrinting = m_photoboothConfirmPrinting;
-    answers.trigger = m_photoboothUseMouseToTrigger;
-    answers.timeoutSeconds = ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeout;
-    answers.areas = m_photoboothTouchscreenButtons;
-    const wxString unanswerable = ConfirmationUnanswerableWarning(answers);
-    if (!unanswerable.empty())
+    const wxString unanswerable = KioskUnanswerableWarning(KioskAnswersOf(*this));
+    if (!unanswerable.empty() && !unattended)
         Box(unanswerable, wxOK | wxICON_WARNING);
 
     m_fullScreen = true;
@@ -196,10 +205,19 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& /*event*/)
     m_fullScreenDlg = dialog;
     dialog->m_photobooth = true;
     m_messageParent = dialog;
+    // What the preferences held at start and what guests cannot answer, for
+    // the operator who sees only the kiosk.
+    if (unattended && !unanswerable.empty()) {
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(unanswerable.utf8_str()));
+        const wxString line = KioskUnanswerableLine(KioskAnswersOf(*this));
+        m_startNotice += (m_startNotice.empty() ? wxString() : wxString(wxS(" "))) + line;
+    }
+    dialog->ShowFailure(m_startNotice);
+    m_startNotice.clear();
     dialog->m_caption = m_fullscreenCaption;
     dialog->PhotoboothImage(folder + _("/ready.jpg"), true);
     dialog->m_mirror = m_photoboothMirrorLiveView;
-    dialog->m_evfMaxHeight = m_photoboothEvfMaxHeight;
+    dialog->m_evfMaxHeight = ShownEvfMaxHeight(*this);
 
     if (m_photoboothEnableLiveView) {
         if (m_camera && m_camera->EvfSupported()) {

@@ -11,3 +11,18 @@
 // False when the file could not be written; no partial file is left behind.
 // GUI thread.
 bool CreatePhotoboothScreenJPEG(wxBitmap& bitmap, const wxString& path, const wxString& description);
+
+class CalvexaWin;
+
+// The integer of the Full Screen Photobooth Mode command when the booth starts
+// by itself (on connection): no operator may be there to answer a warning, so
+// the kiosk's display says it instead.
+constexpr int kBoothStartedByItself = 1;
+
+// The size of the display the main window is on, which the kiosk covers.
+wxSize BoothDisplaySize(CalvexaWin& window);
+
+// The live view's height in the booth on the main window's display: the
+// setting, kept clear of the ready screen's touch areas
+// (LiveViewHeightClearOfAreas). GUI thread.
+int ShownEvfMaxHeight(CalvexaWin& window);

@@ -149,6 +149,7 @@ void CCaptionsDlg::CreateGroup(wxSizer* column, int caption)
     g.font = new wxFontPickerCtrl(this, first ? ID_CAPTION1_FONTCTRL : ID_CAPTION2_FONTCTRL,
                                   wxNullFont, wxDefaultPosition, wxDefaultSize,
                                   wxFNTP_USE_TEXTCTRL);
+    HoldPickerRange(g.font);
     fontRow->Add(g.font, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     fontRow->Add(new wxStaticText(this, wxID_STATIC, _("Font color:")), 0,
                  wxALIGN_CENTER_VERTICAL | wxALL, 5);

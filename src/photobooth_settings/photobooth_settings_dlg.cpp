@@ -260,12 +260,14 @@ void CPhotoboothSettingsDlg::CreateControls()
     display->Add(label(_("Text displayed when counting down to taking photo:")), 0,
                  wxALIGN_LEFT | wxLEFT | wxRIGHT | wxTOP, 5);
     m_msgTextCtrl = new wxTextCtrl(page, ID_MSG_TEXTCTRL, wxEmptyString);
+    m_msgTextCtrl->SetMaxLength(BoothRange::kMaxScreenTextLength);
     display->Add(m_msgTextCtrl, 0, wxEXPAND | wxALL, 5);
 
     wxBoxSizer* fontRow = new wxBoxSizer(wxHORIZONTAL);
     display->Add(fontRow, 0, wxEXPAND, 0);
     m_msgFontPicker = new wxFontPickerCtrl(page, ID_MSG_FONTCTRL, wxNullFont, wxDefaultPosition,
                                            wxDefaultSize, wxFNTP_USE_TEXTCTRL);
+    HoldPickerRange(m_msgFontPicker);
     fontRow->Add(m_msgFontPicker, 2, centred, 5);
     m_msgColourSwatch = new wxStaticText(page, wxID_STATIC, _("Color"));
     fontRow->Add(m_msgColourSwatch, 0, centred, 5);

@@ -2,10 +2,14 @@
 
 #include "app/settings.h"
 #include "camera/file_naming.h"
+#include "photobooth/confirm_printing_statics.h"
+#include "photobooth_settings/live_view_room.h"
 #include "photobooth_settings/profile_bindings.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
+
+#include <cstdio>
 
 wxString ExpandProfileSlot(const wxString& slot, const wxString& photoboothImageDir)
 {
@@ -47,30 +51,75 @@ wxString ProfileFolderProblem(const wxString& folder)
     return wxString();
 }
 
+namespace {
+
+// The changes one line of the kiosk can show legibly.
+constexpr size_t kHeldOnTheKiosk = 2;
+
+}  // namespace
+
+ConfirmationAnswerInput KioskAnswersOf(const CalvexaSettings& window)
+{
+    ConfirmationAnswerInput answers;
+    answers.confirmPrinting = window.m_photoboothConfirmPrinting;
+    answers.trigger = window.m_photoboothUseMouseToTrigger;
+    answers.timeoutSeconds = ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeout;
+    answers.areas = window.m_photoboothTouchscreenButtons;
+    return answers;
+}
+
 bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
-                     ProfileLiveSteps& steps)
+                     ProfileLiveSteps& steps, ProfileReadCache& cache)
 {
     PhotoboothSettings settings = PhotoboothSettingsOf(window);
     wxString reason;
-    const ProfileReadResult result = ReadPhotoboothProfile(path, settings, &reason);
+    HeldValues held;
+    bool fresh = true;
+    const ProfileReadResult result = cache.Read(path, settings, &reason, &held, &fresh);
     if (result != PROFILE_READ_OK) {
-        steps.Report(PhotoboothProfileErrorText(result, path, reason));
+        // No box over the kiosk: it goes on with the settings it had.
+        steps.Notice(PhotoboothProfileErrorText(result, path, reason));
         return false;
     }
+    // The kiosk has one line: each notice in brief there, whole on stderr.
+    wxString whole;
+    wxString brief;
+    const auto add = [&](const wxString& text, const wxString& shortText) {
+        if (text.empty())
+            return;
+        whole += (whole.empty() ? wxString() : wxString(wxS(" "))) + text;
+        brief += (brief.empty() ? wxString() : wxString(wxS(" "))) + shortText;
+    };
+    // Told when the file is read, not at every return to ready.
+    if (fresh)
+        add(held.Text(path), held.Text(wxFileName(path).GetFullName(), kHeldOnTheKiosk));
     const wxString folderProblem = ProfileFolderProblem(settings.m_photoboothImageDir);
     if (!folderProblem.empty())
         settings.m_photoboothImageDir = window.m_photoboothImageDir;
     ApplyPhotoboothSettings(settings, window);
-    if (!folderProblem.empty())
-        steps.Notice(folderProblem + _(". The booth keeps its folder ") + ExpandFolder(window.m_photoboothImageDir) +
-                     _("."));
+    if (!folderProblem.empty()) {
+        const wxString text = folderProblem + _(". The booth keeps its folder ") +
+                              ExpandFolder(window.m_photoboothImageDir) + _(".");
+        add(text, text);
+    }
+    const ConfirmationAnswerInput answers = KioskAnswersOf(window);
+    add(KioskUnanswerableWarning(answers), KioskUnanswerableLine(answers));
+    // The whole advice once per reading; the kiosk's line (which stderr
+    // gets too) at every application.
+    if (fresh && whole != brief)
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(whole.utf8_str()));
+    if (!brief.empty())
+        steps.Notice(brief);
 
     const int entries = steps.TvEntryCount();
     const int tv = ProfileShutterEntry(window.m_photoboothExternalFlashMode, savedTv, entries,
                                        entries > 0 ? steps.TvEntryLabel(0) : wxString());
     if (tv >= 0)
         steps.SelectTv(tv);
-    steps.ResetScreen(window.m_photoboothMirrorLiveView, window.m_photoboothEvfMaxHeight);
+    steps.ResetScreen(window.m_photoboothMirrorLiveView,
+                      LiveViewHeightClearOfAreas(steps.DisplaySize(), window.m_photoboothEvfMaxHeight,
+                                                 window.m_photoboothUseMouseToTrigger,
+                                                 window.m_photoboothTouchscreenButtons));
     if (window.m_photoboothEnableLiveView && steps.CameraHasLiveView())
         steps.EvfOn();
     else

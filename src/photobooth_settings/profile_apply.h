@@ -5,9 +5,11 @@
 // and PhotoboothLoadSettings drive it on the GUI thread.
 #pragma once
 
+#include "photobooth/photobooth_entry.h"
 #include "photobooth_settings/photobooth_settings.h"
 #include "photobooth_settings/profile_file.h"
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 struct CalvexaSettings;
@@ -42,6 +44,8 @@ public:
     virtual void SelectTv(int index) = 0;
     // Forgets the screen shown, takes the live-view mirror and height.
     virtual void ResetScreen(bool mirror, int evfMaxHeight) = 0;
+    // The size of the display the kiosk covers.
+    virtual wxSize DisplaySize() = 0;
     // A camera is connected and its body has live view.
     virtual bool CameraHasLiveView() = 0;
     virtual void EvfOn() = 0;
@@ -49,10 +53,9 @@ public:
     virtual void EvfOff() = 0;
     // Shows the screen at path with its sound.
     virtual void ShowScreen(const wxString& path) = 0;
-    // A failed load's message, in a box over the full-screen window.
-    virtual void Report(const wxString& message) = 0;
-    // What the kiosk's display keeps saying after a load that went on
-    // without part of the profile.
+    // What the kiosk's display (and stderr) says about a load: why it failed,
+    // what was held or left out, what guests cannot answer. Never a box: the
+    // kiosk runs unattended.
     virtual void Notice(const wxString& message) = 0;
 };
 
@@ -61,13 +64,21 @@ public:
 // when it can.
 wxString ProfileFolderProblem(const wxString& folder);
 
-// Reads the profile at path into the main window's live settings (the
-// members, globals and statics a profile holds; all unchanged when the read
-// fails, which is reported) and, after a good read, takes the live steps:
+// What the guests have to start a session and answer the confirmation with,
+// as the main window's settings say.
+ConfirmationAnswerInput KioskAnswersOf(const CalvexaSettings& window);
+
+// Reads the profile at path (through `cache`: an unchanged file is not read
+// again) into the main window's live settings (the members, globals and
+// statics a profile holds; all unchanged when the read fails, which goes to
+// Notice) and, after a good read, takes the live steps:
 // shutter speed (savedTv: the entry selected when photobooth mode started,
-// -1 none), screen reset, live view on or off, the ready screen of the
+// -1 none), screen reset (with the live view's height kept clear of the ready
+// screen's touch areas, LiveViewHeightClearOfAreas), live view on or off, the ready screen of the
 // (possibly new) photobooth folder. A profile's folder that cannot serve the
 // booth (ProfileFolderProblem) is not taken: the previous folder stays and
-// the problem goes to Notice. True when loaded.
+// the problem goes to Notice, in one line with the values held to their
+// ranges (when the file was read now) and KioskUnanswerableWarning of the
+// settings applied. True when loaded.
 bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
-                     ProfileLiveSteps& steps);
+                     ProfileLiveSteps& steps, ProfileReadCache& cache);

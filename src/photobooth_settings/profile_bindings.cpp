@@ -1,9 +1,12 @@
 #include "photobooth_settings/profile_bindings.h"
 
+#include "app/held_values.h"
 #include "app/setting_ranges.h"
 #include "app/settings.h"
 #include "photobooth/confirm_printing_statics.h"
 #include "photobooth/photobooth_globals.h"
+
+#include <wx/intl.h>
 
 #include <algorithm>
 #include <type_traits>
@@ -229,22 +232,48 @@ void ApplyPhotoboothSettings(const PhotoboothSettings& settings, CalvexaSettings
     window.m_photoboothTouchscreenButtons = settings.m_photoboothTouchscreenButtons;
 }
 
-void ClampPhotoboothSettings(PhotoboothSettings& settings)
+void ClampPhotoboothSettings(PhotoboothSettings& settings, HeldValues* held)
 {
+    HeldValues ignored;
+    HeldValues& changes = held ? *held : ignored;
     for (const PhotoboothBinding& row : kBindings) {
-        int P::*const* member = std::get_if<int P::*>(&row.field);
-        if (member == nullptr)
-            continue;
-        int& value = settings.**member;
-        if (row.rule == ProfileRule::RightAngle) {
-            if (value != 0 && value != 90 && value != 180 && value != 270)
-                value = 0;
-        } else {
-            value = std::clamp(value, row.min, row.max);
-        }
+        const wxString name = wxString::FromAscii(row.element);
+        std::visit(
+            [&](auto field) {
+                using T = std::remove_reference_t<decltype(settings.*field)>;
+                T& value = settings.*field;
+                if constexpr (std::is_same_v<T, int>) {
+                    if (row.rule != ProfileRule::RightAngle) {
+                        value = changes.Hold(name, value, SettingRange{row.min, row.max});
+                    } else if (value != 0 && value != 90 && value != 180 && value != 270) {
+                        changes.Note(name, wxString::Format(wxS("%d"), value), wxS("0"));
+                        value = 0;
+                    }
+                } else if constexpr (std::is_same_v<T, wxFont>) {
+                    HoldFontSize(value, name, &changes);
+                } else if constexpr (std::is_same_v<T, wxString>) {
+                    changes.Shorten(name, value);
+                }
+            },
+            row.field);
     }
-    for (CustomLayoutSlot& slot : settings.m_photoboothCustomLayoutSlots) {
+    for (size_t i = 0; i < settings.m_photoboothCustomLayoutSlots.size(); ++i) {
+        CustomLayoutSlot& slot = settings.m_photoboothCustomLayoutSlots[i];
+        const wxString name = wxString::Format(wxS("PhotoboothCustomLayout%d"), int(i + 1));
+        const wxRect& r = slot.m_rect;
+        slot.m_rect = HoldLayoutBox(name, r.x, r.y, (long long)(r.x) + r.width,
+                                    (long long)(r.y) + r.height, changes);
+        slot.m_rotation =
+            changes.Hold(name + _(" rotation"), slot.m_rotation, BoothRange::kLayoutBoxRotation);
         if (slot.m_image < 0 || slot.m_image > settings.m_numberOfPhotoboothImages)
             slot.m_image = 0;
+    }
+    for (size_t i = 0; i < settings.m_photoboothTouchscreenButtons.size(); ++i) {
+        TouchArea& area = settings.m_photoboothTouchscreenButtons[i];
+        const wxString name = wxString::Format(wxS("PhotoboothTouchscreenButton%d"), int(i + 1));
+        area.m_action = HoldTouchAction(name, area.m_action, changes);
+        const wxRect& r = area.m_rect;
+        area.m_rect = HoldTouchArea(name, r.x, r.y, (long long)(r.x) + r.width,
+                                    (long long)(r.y) + r.height, changes);
     }
 }

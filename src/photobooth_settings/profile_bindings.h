@@ -11,6 +11,7 @@
 #include <variant>
 
 struct CalvexaSettings;
+class HeldValues;
 
 using PhotoboothField =
     std::variant<int PhotoboothSettings::*, bool PhotoboothSettings::*,
@@ -53,7 +54,10 @@ PhotoboothSettings PhotoboothSettingsOf(const CalvexaSettings& window);
 void ApplyPhotoboothSettings(const PhotoboothSettings& settings, CalvexaSettings& window);
 
 // Brings every number into the range of the control that edits it (a value
-// outside becomes the nearer bound), so a profile applied while the booth runs
-// cannot stall a countdown, keep a photo on screen or hide the live view; a
-// layout slot naming a photo beyond the number of photos gets no photo.
-void ClampPhotoboothSettings(PhotoboothSettings& settings);
+// outside becomes the nearer bound; a touch action outside the action list
+// becomes no action; a font's size the pickers' range), and cuts texts to
+// kMaxScreenTextLength, so a profile applied while the booth runs cannot stall
+// a countdown, keep a photo on screen or hide the live view; a layout slot
+// naming a photo beyond the number of photos gets no photo. `held` (when not
+// null) records what changed. GUI thread (fonts).
+void ClampPhotoboothSettings(PhotoboothSettings& settings, HeldValues* held = nullptr);

@@ -9,7 +9,9 @@
 #include <wx/intl.h>
 
 #include <expat.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <bitset>
 #include <cerrno>
 #include <cstring>
@@ -121,10 +123,6 @@ void ReadValue(const XMLelement& element, wxColour& value)
     if (read.Set(text))
         value = read;
 }
-void ReadValue(const XMLelement& element, wxFont& value)
-{
-    FontFromProfileText(element.GetData(), value);
-}
 
 // The first child of each name the reader asks for, found in one pass, so a
 // file with a million children is walked once and not once per setting.
@@ -170,27 +168,35 @@ wxString AreaName(int n)
     return wxString::Format(Name("PhotoboothTouchscreenButton%d"), n);
 }
 
-void ReadBinding(const FirstChildren& children, const PhotoboothBinding& row, P& settings)
+void ReadBinding(const FirstChildren& children, const PhotoboothBinding& row, P& settings,
+                 HeldValues& held)
 {
     const XMLelement* element = children.Find(Name(row.element));
     if (element == nullptr)
         return;
-    std::visit([&](auto field) { ReadValue(*element, settings.*field); }, row.field);
+    std::visit(
+        [&](auto field) {
+            using T = std::remove_reference_t<decltype(settings.*field)>;
+            if constexpr (std::is_same_v<T, wxFont>)
+                FontFromProfileText(element->GetData(), settings.*field, Name(row.element), &held);
+            else
+                ReadValue(*element, settings.*field);
+        },
+        row.field);
 }
 
-// Sets rect only when all four edges are there; the later ones are not looked
-// up once one is missing.
-void ReadEdges(const XMLelement& group, wxRect& rect)
+// The four edges when all are there; the later ones are not looked up once
+// one is missing.
+bool ReadEdges(const XMLelement& group, long long edges[4])
 {
     const char* const names[] = {"left", "top", "right", "bottom"};
-    int values[4];
     for (int i = 0; i < 4; ++i) {
         const XMLelement* edge = group.FindChildTag(Name(names[i]));
         if (edge == nullptr)
-            return;
-        values[i] = ProfileInt(edge->GetData());
+            return false;
+        edges[i] = ProfileInt(edge->GetData());
     }
-    rect = FromEdges(RectEdges{values[0], values[1], values[2], values[3]});
+    return true;
 }
 
 void ReadInt(const XMLelement& group, const char* name, int& value)
@@ -199,7 +205,7 @@ void ReadInt(const XMLelement& group, const char* name, int& value)
         value = ProfileInt(child->GetData());
 }
 
-void ReadSettings(const XMLelement& parent, P& settings)
+std::vector<wxString> ReadNames()
 {
     const PhotoboothBinding* rows = PhotoboothBindings();
     std::vector<wxString> names;
@@ -209,7 +215,13 @@ void ReadSettings(const XMLelement& parent, P& settings)
         names.push_back(SlotName(n));
         names.push_back(AreaName(n));
     }
-    const FirstChildren children(parent, names);
+    return names;
+}
+
+void ReadSettings(const XMLelement& parent, P& settings, HeldValues& held)
+{
+    const PhotoboothBinding* rows = PhotoboothBindings();
+    const FirstChildren children(parent, ReadNames());
 
     // Presets for what a file may lack: no print preview placement, decide
     // after one second and then print, no confirmation, no keying.
@@ -230,19 +242,23 @@ void ReadSettings(const XMLelement& parent, P& settings)
             firstInterval = &rows[i];
             continue;
         }
-        ReadBinding(children, rows[i], settings);
+        ReadBinding(children, rows[i], settings, held);
     }
     // Without a first interval of its own the file's interval counts for it.
     if (firstInterval != nullptr) {
         settings.*std::get<int P::*>(firstInterval->field) = settings.m_photoboothInterval;
-        ReadBinding(children, *firstInterval, settings);
+        ReadBinding(children, *firstInterval, settings, held);
     }
 
+    // Edges are held as the file gives them: a rectangle made first could
+    // not tell a huge box from a wrapped-around one.
     for (int n = 1; n <= 10; ++n) {
         CustomLayoutSlot& slot = settings.m_photoboothCustomLayoutSlots[n - 1];
         slot = CustomLayoutSlot();
         if (const XMLelement* group = children.Find(SlotName(n))) {
-            ReadEdges(*group, slot.m_rect);
+            long long e[4];
+            if (ReadEdges(*group, e))
+                slot.m_rect = HoldLayoutBox(SlotName(n), e[0], e[1], e[2], e[3], held);
             ReadInt(*group, "image", slot.m_image);
             ReadInt(*group, "rotation", slot.m_rotation);
         }
@@ -252,10 +268,50 @@ void ReadSettings(const XMLelement& parent, P& settings)
         area = TouchArea();
         if (const XMLelement* group = children.Find(AreaName(n))) {
             ReadInt(*group, "action", area.m_action);
-            ReadEdges(*group, area.m_rect);
+            long long e[4];
+            if (ReadEdges(*group, e))
+                area.m_rect = HoldTouchArea(AreaName(n), e[0], e[1], e[2], e[3], held);
         }
     }
-    ClampPhotoboothSettings(settings);
+    ClampPhotoboothSettings(settings, &held);
+}
+
+// An escaped text long enough to give every character that a reader keeps
+// (a character takes at most ten, "&#x10FFFF;") and one more, so that a
+// longer text is still seen as too long.
+wxString KeptData(const wxString& escaped)
+{
+    const size_t keep = 10 * (static_cast<size_t>(BoothRange::kMaxScreenTextLength) + 1);
+    return escaped.length() <= keep ? escaped : escaped.substr(0, keep);
+}
+
+XMLelement* CopyOf(const XMLelement& element)
+{
+    XMLelement* copy = new XMLelement(nullptr, element.m_tag);
+    copy->m_data = KeptData(element.m_data);
+    return copy;
+}
+
+// Of the settings element, what the reader looks at: the first element of
+// each name it asks for (with a group's first value of each field), texts cut
+// to what it keeps. A file's huge texts, attributes and foreign elements stay
+// behind, so the copy is small enough to be kept.
+std::shared_ptr<const XMLelement> KeptSettings(const XMLelement& values)
+{
+    std::unique_ptr<XMLelement> kept(new XMLelement(nullptr, values.m_tag));
+    const std::vector<wxString> names = ReadNames();
+    const FirstChildren children(values, names);
+    const char* const fields[] = {"left", "top", "right", "bottom", "image", "rotation", "action"};
+    for (const wxString& name : names) {
+        const XMLelement* child = children.Find(name);
+        if (child == nullptr)
+            continue;
+        XMLelement* copy = kept->AddChild(CopyOf(*child));
+        for (const char* field : fields)
+            if (const XMLelement* value = child->FindChildTag(Name(field)))
+                copy->AddChild(CopyOf(*value));
+    }
+    return std::shared_ptr<const XMLelement>(kept.release());
 }
 
 // settings takes every value of read; read is left with settings' old texts.
@@ -381,39 +437,110 @@ bool WritePhotoboothProfile(const PhotoboothSettings& settings, const wxString& 
     return SaveFileAtomically(path, bytes.data(), bytes.size(), error, inject);
 }
 
-ProfileReadResult ReadPhotoboothProfile(const wxString& path, PhotoboothSettings& settings,
-                                        wxString* reason)
+// A profile file as far as the reader needs it: the result of reading and
+// parsing it, why it failed, and the settings element's kept copy.
+struct ParsedProfile {
+    ProfileReadResult result = PROFILE_READ_ERROR;
+    wxString reason;
+    std::shared_ptr<const XMLelement> values;
+};
+
+namespace {
+
+ParsedProfile ParseProfile(const wxString& path)
 {
+    ParsedProfile parsed;
     try {
         std::string bytes;
-        wxString why;
-        if (ReadRegularFile(path, kXmlMaxFileBytes, &bytes, &why) != FileReadFault::None) {
-            if (reason)
-                *reason = why;
-            return PROFILE_READ_ERROR;
-        }
+        if (ReadRegularFile(path, kXmlMaxFileBytes, &bytes, &parsed.reason) != FileReadFault::None)
+            return parsed;
         bool complete = false;
         std::unique_ptr<XMLelement> document(ParseXMPBuffer(bytes.data(), bytes.size(), &complete));
         if (!document || !complete) {
-            if (reason)
-                *reason = XmlFaultText(bytes);
-            return PROFILE_READ_ERROR;
+            parsed.reason = XmlFaultText(bytes);
+            return parsed;
         }
+        parsed.reason.clear();
         const XMLelement* root = document->FindTag(Name("calvexa_mac"));
-        if (root == nullptr)
-            return PROFILE_NO_ROOT;
+        if (root == nullptr) {
+            parsed.result = PROFILE_NO_ROOT;
+            return parsed;
+        }
         const XMLelement* values = root->FindChildTag(Name("photobooth_settings"));
-        if (values == nullptr)
-            return PROFILE_NO_SETTINGS;
+        if (values == nullptr) {
+            parsed.result = PROFILE_NO_SETTINGS;
+            return parsed;
+        }
+        parsed.values = KeptSettings(*values);
+        parsed.result = PROFILE_READ_OK;
+    } catch (const std::bad_alloc&) {
+        parsed = ParsedProfile();
+        parsed.reason = wxString(std::strerror(ENOMEM));
+    }
+    return parsed;
+}
+
+ProfileReadResult ApplyParsed(const ParsedProfile& parsed, PhotoboothSettings& settings,
+                              wxString* reason, HeldValues* held)
+{
+    if (parsed.result != PROFILE_READ_OK) {
+        if (parsed.result == PROFILE_READ_ERROR && reason)
+            *reason = parsed.reason;
+        return parsed.result;
+    }
+    try {
         PhotoboothSettings read = settings;
-        ReadSettings(*values, read);
+        HeldValues changes;
+        ReadSettings(*parsed.values, read, changes);
         Commit(read, settings);
+        if (held)
+            *held = changes;
         return PROFILE_READ_OK;
     } catch (const std::bad_alloc&) {
         if (reason)
             *reason = wxString(std::strerror(ENOMEM));
         return PROFILE_READ_ERROR;
     }
+}
+
+}  // namespace
+
+ProfileReadResult ReadPhotoboothProfile(const wxString& path, PhotoboothSettings& settings,
+                                        wxString* reason, HeldValues* held)
+{
+    return ApplyParsed(ParseProfile(path), settings, reason, held);
+}
+
+ProfileReadResult ProfileReadCache::Read(const wxString& path, PhotoboothSettings& settings,
+                                         wxString* reason, HeldValues* held, bool* fresh)
+{
+    struct stat info;
+    const bool regular = stat(path.fn_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const long long size = regular ? static_cast<long long>(info.st_size) : -1;
+    const long long modified =
+        regular ? static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec
+                : -1;
+    for (const Entry& entry : m_entries) {
+        if (regular && entry.path == path && entry.size == size && entry.modified == modified) {
+            if (fresh)
+                *fresh = false;
+            return ApplyParsed(*entry.parsed, settings, reason, held);
+        }
+    }
+    ++m_filesRead;
+    auto parsed = std::make_shared<const ParsedProfile>(ParseProfile(path));
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                   [&path](const Entry& e) { return e.path == path; }),
+                    m_entries.end());
+    // What is not a regular file fails at once and is asked again next time.
+    if (regular) {
+        if (m_entries.size() >= kKeptProfiles)
+            m_entries.erase(m_entries.begin());
+        m_entries.push_back(Entry{path, size, modified, parsed});
+    }
+    if (fresh)
+        *fresh = true;
+    return ApplyParsed(*parsed, settings, reason, held);
 }
 
 wxString PhotoboothProfileErrorText(ProfileReadResult result, const wxString& path)

@@ -2,11 +2,14 @@
 // reader that the settings dialog, the live profile load and the wizard use.
 #pragma once
 
+#include "app/held_values.h"
 #include "imaging/safe_save.h"
 #include "photobooth_settings/photobooth_settings.h"
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 // What reading a profile found; every failure leaves the holder unchanged.
 enum ProfileReadResult {
@@ -40,14 +43,43 @@ bool WritePhotoboothProfile(const PhotoboothSettings& settings, const wxString& 
 // the copy replaces settings only when the whole file was read: presets for
 // the values the file may lack, values as the file holds them, the ten layout
 // slots and touch areas from their groups (cleared where a group is missing),
-// and values the page composition relies on brought into the dialogs' ranges.
+// and every value held to the range of the control that edits it, texts to
+// kMaxScreenTextLength characters; `held` (when not null) gets what was held.
 // The file is the only one read: no external entity or DTD is fetched.
 // Only a regular file of at most kXmlMaxFileBytes is read: a named pipe or a
 // device fails at once, never blocking. On PROFILE_READ_ERROR `reason` (when
 // not null) says why: not found, not readable, not a regular file, not XML
 // at line N.
 ProfileReadResult ReadPhotoboothProfile(const wxString& path, PhotoboothSettings& settings,
-                                        wxString* reason = nullptr);
+                                        wxString* reason = nullptr, HeldValues* held = nullptr);
+
+struct ParsedProfile;
+
+// Profiles kept as read, by path, size and modification time: the booth
+// applies its default profile at every return to ready, and a profile file
+// that has not changed is not read again. GUI thread.
+class ProfileReadCache {
+public:
+    // As ReadPhotoboothProfile. `fresh` (when not null) tells whether the
+    // file was read now, or what was read before was used: what was held is
+    // new only on a fresh read.
+    ProfileReadResult Read(const wxString& path, PhotoboothSettings& settings,
+                           wxString* reason = nullptr, HeldValues* held = nullptr,
+                           bool* fresh = nullptr);
+    // How many times a file was read.
+    int FilesRead() const { return m_filesRead; }
+
+private:
+    static constexpr size_t kKeptProfiles = 16;
+    struct Entry {
+        wxString path;
+        long long size;
+        long long modified;  // nanoseconds
+        std::shared_ptr<const ParsedProfile> parsed;
+    };
+    std::vector<Entry> m_entries;
+    int m_filesRead = 0;
+};
 
 // The message for a failed read, for the caller to show.
 wxString PhotoboothProfileErrorText(ProfileReadResult result, const wxString& path);

@@ -56,7 +56,7 @@ wxFontEncoding Encoding(int value)
     return wxFONTENCODING_DEFAULT;
 }
 
-bool FromFields(const wxString& text, wxFont& font)
+bool FromFields(const wxString& text, wxFont& font, const wxString& name, HeldValues* held)
 {
     wxArrayString fields = wxStringTokenize(text, wxS(";"), wxTOKEN_RET_EMPTY_ALL);
     if (fields.size() < 8 || fields[0] != wxS("0"))
@@ -66,13 +66,16 @@ bool FromFields(const wxString& text, wxFont& font)
     wxString face = fields[6];
     for (size_t i = 7; i + 1 < fields.size(); ++i)
         face += wxS(";") + fields[i];
-    int size = 0, family = 0, style = 0, weight = 0, underlined = 0, encoding = 0;
-    if (!ToInt(fields[1], 1, 1000, size) || !ToInt(fields[2], -1000000, 1000000, family)
+    int family = 0, style = 0, weight = 0, underlined = 0, encoding = 0;
+    long long size = 0;
+    if (!fields[1].ToLongLong(&size) || size < 1 || !ToInt(fields[2], -1000000, 1000000, family)
         || !ToInt(fields[3], -1000000, 1000000, style)
         || !ToInt(fields[4], -1000000, 1000000, weight) || !ToInt(fields[5], 0, 1, underlined)
         || !ToInt(fields.back(), -1000000, 1000000, encoding))
         return false;
-    wxFontInfo info(size);
+    // Held before the toolkit sees it: a huge size makes text vanish.
+    HeldValues sizes;
+    wxFontInfo info(sizes.Hold(name, size, BoothRange::kFontPointSize));
     info.Family(Family(family))
         .Style(Style(style))
         .Weight(Weight(weight))
@@ -84,16 +87,9 @@ bool FromFields(const wxString& text, wxFont& font)
     if (!read.IsOk())
         return false;
     font = read;
+    if (held && !sizes.Empty())
+        held->Note(name, fields[1], wxString::Format(wxS("%d"), font.GetPointSize()));
     return true;
-}
-
-bool EndsInSize(const wxString& text)
-{
-    wxString size = text.AfterLast(' ');
-    if (size.EndsWith(wxS("px")))
-        size.RemoveLast(2);
-    double value = 0;
-    return size.ToCDouble(&value) && value > 0;
 }
 
 }  // namespace
@@ -108,19 +104,12 @@ wxString FontToProfileText(const wxFont& font)
                             int(font.GetEncoding()));
 }
 
-bool FontFromProfileText(const wxString& text, wxFont& font)
+bool FontFromProfileText(const wxString& text, wxFont& font, const wxString& name,
+                         HeldValues* held)
 {
     if (text.empty())
         return false;
     if (text.StartsWith(wxS("0;")))
-        return FromFields(text, font);
-    // The toolkit makes some font of any text; a description of its own ends
-    // in the size ("Serif Bold 12"), which tells it from a damaged text.
-    if (!EndsInSize(text))
-        return false;
-    wxFont native;
-    if (!native.SetNativeFontInfo(text) || !native.IsOk() || native.GetPointSize() <= 0)
-        return false;
-    font = native;
-    return true;
+        return FromFields(text, font, name, held);
+    return FontFromDescription(text, font, name, held);
 }

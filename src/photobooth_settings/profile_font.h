@@ -1,6 +1,8 @@
 // The text form of a font in a profile file.
 #pragma once
 
+#include "app/held_values.h"
+
 #include <wx/font.h>
 #include <wx/string.h>
 
@@ -10,6 +12,8 @@
 wxString FontToProfileText(const wxFont& font);
 
 // Reads that form (also with the older weight numbers 90 normal,
-// 91 light, 92 bold) or the toolkit's own native description into font. An
+// 91 light, 92 bold) or the toolkit's own native description into font, its
+// size held to the font pickers' range (recorded in `held` under `name`). An
 // empty or unreadable text leaves font as it was and answers false.
-bool FontFromProfileText(const wxString& text, wxFont& font);
+bool FontFromProfileText(const wxString& text, wxFont& font, const wxString& name = wxString(),
+                         HeldValues* held = nullptr);

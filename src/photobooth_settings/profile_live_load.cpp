@@ -3,11 +3,10 @@
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
 #include "photobooth/fullscreen_dlg.h"
+#include "photobooth/photobooth_mode.h"
 #include "photobooth_settings/profile_apply.h"
 
 #include <wx/choice.h>
-#include <wx/filename.h>
-#include <wx/msgdlg.h>
 
 namespace {
 
@@ -35,6 +34,7 @@ public:
             dlg->m_evfMaxHeight = evfMaxHeight;
         }
     }
+    wxSize DisplaySize() override { return BoothDisplaySize(m_window); }
     bool CameraHasLiveView() override
     {
         return m_window.m_camera && m_window.m_camera->EvfSupported();
@@ -45,10 +45,6 @@ public:
     {
         if (m_window.m_fullScreenDlg)
             m_window.m_fullScreenDlg->PhotoboothImage(path, true);
-    }
-    void Report(const wxString& message) override
-    {
-        wxMessageBox(message, "Calvexa for Mac", wxOK | wxICON_ERROR, nullptr);
     }
     void Notice(const wxString& message) override { m_window.m_photoboothHooks->ShowFailure(message); }
 
@@ -62,8 +58,10 @@ void CalvexaWin::PhotoboothProfile(int n)
 {
     if (n < 1 || n > static_cast<int>(m_photoboothProfile.size()))
         return;
+    // A slot without a profile does nothing; a profile that is missing or no
+    // file is told like one that cannot be read.
     const wxString path = ExpandProfileSlot(m_photoboothProfile[n - 1], PhotoboothFolder());
-    if (!path.empty() && wxFileName::FileExists(path))
+    if (!path.empty())
         PhotoboothLoadSettings(path);
 }
 
@@ -71,6 +69,8 @@ void CalvexaWin::PhotoboothLoadSettings(const wxString& path)
 {
     if (!ProfileLoadAllowed(m_busy, m_photoboothShotsRemaining, PhotoboothMode()))
         return;
+    // The default profile is applied at every return to ready.
+    static ProfileReadCache cache;
     WindowProfileSteps steps(*this);
-    LoadProfileLive(path, *this, m_photoboothSavedTv, steps);
+    LoadProfileLive(path, *this, m_photoboothSavedTv, steps, cache);
 }

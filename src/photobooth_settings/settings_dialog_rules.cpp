@@ -1,8 +1,10 @@
 #include "photobooth_settings/settings_dialog_rules.h"
 
+#include "app/held_values.h"
 #include "app/settings.h"
 
 #include <wx/display.h>
+#include <wx/fontpicker.h>
 #include <wx/intl.h>
 
 #include <algorithm>
@@ -14,7 +16,15 @@ int ChoiceIndexFor(int value, int count, int fallback)
 
 wxFont PickerFontFor(const wxFont& font)
 {
-    return font.IsOk() ? font : DefaultSettingsFont();
+    wxFont shown = font.IsOk() ? font : DefaultSettingsFont();
+    HoldFontSize(shown, wxString(), nullptr);
+    return shown;
+}
+
+void HoldPickerRange(wxFontPickerCtrl* picker)
+{
+    picker->SetMinPointSize(BoothRange::kFontPointSize.min);
+    picker->SetMaxPointSize(BoothRange::kFontPointSize.max);
 }
 
 int PrintPreviewRotationIndex(int degrees)
@@ -66,7 +76,7 @@ SettingsEnableState SettingsEnableRules(bool customLayout, bool captions, int st
 
 int GreenscreenLevel(int sliderPosition)
 {
-    return std::clamp(sliderPosition, 0, 255);
+    return BoothRange::kGreenscreenLevel.Clamp(sliderPosition);
 }
 
 int PackGreenscreenSettings(int threshold, int redLevel, int thirdLevel, bool enable,

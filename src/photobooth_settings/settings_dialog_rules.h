@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class wxFontPickerCtrl;
 class wxWindow;
 
 // The entry a choice of `count` entries selects for a stored value: the value
@@ -17,8 +18,13 @@ class wxWindow;
 int ChoiceIndexFor(int value, int count, int fallback = 0);
 
 // The font a font picker shows for a setting: the font itself when it is
-// valid, else the default 24-point font. GUI thread.
+// valid, else the default 24-point font; its size held to the pickers' range,
+// so that OK never stores a size the picker does not offer. GUI thread.
 wxFont PickerFontFor(const wxFont& font);
+
+// Gives a font picker the sizes the readers hold fonts to
+// (BoothRange::kFontPointSize).
+void HoldPickerRange(wxFontPickerCtrl* picker);
 
 // The output dialog's rotation choice: 0 "None", 1 "90 degrees clockwise",
 // 2 "90 degrees counterclockwise", 3 "180 degrees (inverted)". Degrees other

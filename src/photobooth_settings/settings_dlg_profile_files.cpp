@@ -45,10 +45,13 @@ void CPhotoboothSettingsDlg::OnLoadProfileButtonClick(wxCommandEvent& /*event*/)
                            path))
         return;
     wxString reason;
-    const ProfileReadResult result = ReadPhotoboothProfile(path, *this, &reason);
+    HeldValues held;
+    const ProfileReadResult result = ReadPhotoboothProfile(path, *this, &reason, &held);
     if (result != PROFILE_READ_OK) {
         ShowProfileError(PhotoboothProfileErrorText(result, path, reason));
         return;
     }
     CopySettingsToWindow();
+    if (!held.Empty())
+        wxMessageBox(held.Text(path), wxS("Calvexa for Mac"), wxOK | wxICON_WARNING);
 }

@@ -1,6 +1,7 @@
 #include "touchscreen/touchscreen_settings_dlg.h"
 
 #include "capture/values/choice_lists.h"
+#include "layouts/int_field_validator.h"
 #include "touchscreen/touch_preview_draw.h"
 #include "touchscreen/touchscreen_preview.h"
 #include "touchscreen/touchscreen_settings.h"
@@ -10,7 +11,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/valgen.h>
 
 namespace {
 // The preview is a borderless window: tab traversal is its only style.
@@ -114,7 +114,7 @@ void CTouchscreenSettingsDlg::CreateControls()
         const auto field = [&](int id, int* value) {
             wxTextCtrl* text = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition,
                                               wxSize(kFieldWidth, -1), 0,
-                                              wxGenericValidator(value));
+                                              IntFieldValidator(value, BoothRange::kTouchAreaEdge));
             return text;
         };
         grid->Add(new wxStaticText(this, wxID_STATIC, _("Action:")), 0, labelFlags, 5);
@@ -215,7 +215,8 @@ TouchAreas CTouchscreenSettingsDlg::AreasFromRows(bool positions) const
         TouchArea& area = areas[static_cast<size_t>(i)];
         area.m_action = positions ? m_actionChoice[i]->GetSelection()
                                   : SelectedTouchAction(m_actionChoice[i]);
-        // Nothing is clamped or reordered: a row set to "No action" keeps
+        // Each edge is held to the display's range (as the files' readers
+        // hold it) but nothing is reordered: a row set to "No action" keeps
         // the numbers typed in its disabled fields.
         area.m_rect = FromEdges(RectEdges{m_left[i], m_top[i], m_right[i], m_bottom[i]});
     }

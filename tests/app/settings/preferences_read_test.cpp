@@ -1,6 +1,7 @@
 // Reading the preferences file: the rules per form, the corrections, and the
 // fallbacks for damaged or hand-edited values.
 #include "settings_support.h"
+#include "app/held_values.h"
 
 #include "layouts/preset_layout_statics.h"
 #include "liveview/evf_statics.h"
@@ -91,9 +92,20 @@ std::vector<ReadCase> ReadCases()
          [](const CalvexaSettings& s) { return SlotField(s, 0, 3); }, 0},
         {"slot 10 edges", "PhotoboothCustomLayout10Left=5\nPhotoboothCustomLayout10Right=25\n",
          [](const CalvexaSettings& s) { return SlotField(s, 9, 3); }, 20},
+        // Held to the layout editor's range, as in a profile.
         {"slot width beyond 32 bits",
          "PhotoboothCustomLayout1Left=-2000000000\nPhotoboothCustomLayout1Right=2000000000\n",
-         [](const CalvexaSettings& s) { return SlotField(s, 0, 3); }, 0},
+         [](const CalvexaSettings& s) { return SlotField(s, 0, 3); }, 20000},
+        {"slot left far off the page", "PhotoboothCustomLayout1Left=-2147483648\n",
+         [](const CalvexaSettings& s) { return SlotField(s, 0, 1); }, -20000},
+        {"slot rotation beyond a turn", "PhotoboothCustomLayout1Rotation=2147483647\n",
+         [](const CalvexaSettings& s) { return SlotField(s, 0, 5); }, 3600},
+        {"area action beyond the list", "PhotoboothTouchscreenButtons1Action=2147483647\n",
+         [](const CalvexaSettings& s) { return AreaField(s, 0, 0); }, 0},
+        {"area action -1", "PhotoboothTouchscreenButtons1Action=-1\n",
+         [](const CalvexaSettings& s) { return AreaField(s, 0, 0); }, 0},
+        {"area left beyond the display", "PhotoboothTouchscreenButtons1Left=-2147483648\n",
+         [](const CalvexaSettings& s) { return AreaField(s, 0, 1); }, 0},
         // Touch areas: plural stem.
         {"area 2 action", "PhotoboothTouchscreenButtons2Action=21\n",
          [](const CalvexaSettings& s) { return AreaField(s, 1, 0); }, 21},
@@ -129,10 +141,9 @@ std::vector<ReadCase> ReadCases()
         {"orientation 5", "OrientationSetting=5\n", MEMBER(m_orientationSetting), kDefault},
         {"trigger 5", "PhotoboothUseMouseToTrigger=5\n", MEMBER(m_photoboothUseMouseToTrigger), 5},
         {"trigger 6", "PhotoboothUseMouseToTrigger=6\n", MEMBER(m_photoboothUseMouseToTrigger),
-         kDefault},
+         5},
         {"output 3", "PhotoboothSaveJpegCopyOfPrints=3\n", MEMBER(m_photoboothOutput), 3},
-        {"output -1", "PhotoboothSaveJpegCopyOfPrints=-1\n", MEMBER(m_photoboothOutput),
-         kDefault},
+        {"output -1", "PhotoboothSaveJpegCopyOfPrints=-1\n", MEMBER(m_photoboothOutput), 0},
         {"preset layout 3", "PresetLayout=3\n", STATIC(PresetLayoutsStatics::ms_presetLayout), 3},
         {"preset layout 4", "PresetLayout=4\n", STATIC(PresetLayoutsStatics::ms_presetLayout),
          kDefault},
@@ -147,11 +158,11 @@ std::vector<ReadCase> ReadCases()
          MEMBER(m_numberOfVerticalGridDivisions), kDefault},
         {"vertical divisions 50", "NumberOfVerticalGridDivisions=50\n",
          MEMBER(m_numberOfVerticalGridDivisions), 50},
-        {"rows 0", "PhotoboothNumberOfRows=0\n", MEMBER(m_photoboothNumberOfRows), kDefault},
-        {"columns 0", "PhotoboothNumberOfColumns=0\n", MEMBER(m_photoboothNumberOfColumns),
-         kDefault},
+        // The photobooth's become the nearer bound, as in a profile.
+        {"rows 0", "PhotoboothNumberOfRows=0\n", MEMBER(m_photoboothNumberOfRows), 1},
+        {"columns 0", "PhotoboothNumberOfColumns=0\n", MEMBER(m_photoboothNumberOfColumns), 1},
         {"columns 20", "PhotoboothNumberOfColumns=20\n", MEMBER(m_photoboothNumberOfColumns), 20},
-        {"images 0", "NumberOfPhotoboothImages=0\n", MEMBER(m_numberOfPhotoboothImages), kDefault},
+        {"images 0", "NumberOfPhotoboothImages=0\n", MEMBER(m_numberOfPhotoboothImages), 1},
         {"images 1", "NumberOfPhotoboothImages=1\n", MEMBER(m_numberOfPhotoboothImages), 1},
         {"crop width 0", "GridCropWidth=0\n", MEMBER(m_gridCropWidth), kDefault},
         {"crop height 0", "GridCropHeight=0\n", MEMBER(m_gridCropHeight), kDefault},
@@ -186,8 +197,8 @@ TEST_F(ReadTest, CasesOfThePreferencesFile)
 }
 
 // The photobooth's numbers within the ranges of the controls that edit them; a
-// value beyond keeps the default (or follows the key's own correction).
-TEST_F(ReadTest, BoothNumbersOutsideTheirControlsRangeAreRefused)
+// value beyond becomes the nearer bound, as in a profile.
+TEST_F(ReadTest, BoothNumbersOutsideTheirControlsRangeBecomeTheNearerBound)
 {
     struct Range {
         const char* key;
@@ -225,6 +236,19 @@ TEST_F(ReadTest, BoothNumbersOutsideTheirControlsRangeAreRefused)
         {"PhotoboothPrintPreviewH", STATIC(gs_photoboothPrintPreviewH), 0, 2000, kDefault},
         {"PhotoboothPrintPreviewTimeout",
          STATIC(ConfirmPrintingStatics::ms_photoboothPrintPreviewTimeout), 0, 600, kDefault},
+        {"GreenScreenGreenThreshold", MEMBER(m_greenScreenGreenThreshold), 0, 255, kDefault},
+        {"GreenScreenRedPercentage", MEMBER(m_greenScreenRedPercentage), 0, 255, kDefault},
+        {"GreenScreenBluePercentage", MEMBER(m_greenScreenBluePercentage), 0, 255, kDefault},
+        {"PresetLayoutTopMargin", STATIC(PresetLayoutsStatics::ms_presetLayoutTopMargin), 0, 10000,
+         kDefault},
+        {"PresetLayoutBottomMargin", STATIC(PresetLayoutsStatics::ms_presetLayoutBottomMargin), 0,
+         10000, kDefault},
+        {"PresetLayoutLeftMargin", STATIC(PresetLayoutsStatics::ms_presetLayoutLeftMargin), 0,
+         10000, kDefault},
+        {"PresetLayoutRightMargin", STATIC(PresetLayoutsStatics::ms_presetLayoutRightMargin), 0,
+         10000, kDefault},
+        {"PresetLayoutSpacing", STATIC(PresetLayoutsStatics::ms_presetLayoutSpacing), 0, 10000,
+         kDefault},
     };
     for (const Range& range : ranges) {
         const struct {
@@ -233,10 +257,11 @@ TEST_F(ReadTest, BoothNumbersOutsideTheirControlsRangeAreRefused)
         } values[] = {
             {range.min, range.min},
             {range.max, range.max},
-            {range.min - 1LL, range.below},
-            {range.max + 1LL, kDefault},
-            {2147483647LL, kDefault},
-            {-2147483648LL, range.below},
+            {range.min - 1LL, range.min},
+            {range.max + 1LL, range.max},
+            {2147483647LL, range.max},
+            {-2147483648LL, range.min},
+            {99999999999LL, range.max},
         };
         for (const auto& value : values) {
             ResetSharedSettings();
@@ -249,15 +274,16 @@ TEST_F(ReadTest, BoothNumbersOutsideTheirControlsRangeAreRefused)
         }
     }
 
-    // The preview's rotation is one of four angles.
+    // The preview's rotation is one of four angles; any other is none, as
+    // in a profile.
     for (const int degrees : {0, 90, 180, 270, 45, -90, 360}) {
         ResetSharedSettings();
-        const long long fallback = gs_photoboothPrintPreviewRotate;
+        gs_photoboothPrintPreviewRotate = 90;
         ReadFromText(PathOf("prefs"),
                      "PhotoboothPrintPreviewRotate=" + std::to_string(degrees) + "\n");
         EXPECT_EQ(gs_photoboothPrintPreviewRotate, degrees % 90 == 0 && degrees >= 0 && degrees < 360
                                                        ? degrees
-                                                       : fallback)
+                                                       : 0)
             << degrees;
     }
 }
@@ -329,6 +355,58 @@ TEST(PreferencesPathTest, FollowsTheXdgConfigFolder)
 
     if (had)
         wxSetEnv(wxS("XDG_CONFIG_HOME"), saved);
+}
+
+}  // namespace
+
+namespace {
+
+// Values that no control could set start the program inside every control's
+// range, are named once with what they became, and are written back so.
+TEST_F(ReadTest, ValuesNoControlCouldSetAreHeldNamedAndWrittenBack)
+{
+    ResetSharedSettings();
+    const wxString path = PathOf("prefs");
+    WriteBytes(path, "PhotoboothMsgFont=Sans 999999\n"
+                     "PhotoboothCaption1Font=Sans Bold 0.5\n"
+                     "PhotoboothCaption2Font=Serif 30\n"
+                     "GreenScreenGreenThreshold=2147483647\n"
+                     "PresetLayoutSpacing=-2147483648\n"
+                     "PhotoboothTouchscreenButtons1Action=2147483647\n"
+                     "FullscreenCaption=" + std::string(5000, 'f') + "\n");
+    HeldValues held;
+    ASSERT_TRUE(ReadPreferences(m_settings, path, nullptr, &held));
+    EXPECT_EQ(m_settings.m_photoboothMsgFont.GetPointSize(), 100);
+    EXPECT_EQ(m_settings.m_photoboothCaption1Font.GetPointSize(), 1);
+    EXPECT_EQ(m_settings.m_photoboothCaption2Font.GetPointSize(), 30);
+    EXPECT_EQ(m_settings.m_greenScreenGreenThreshold, 255);
+    EXPECT_EQ(PresetLayoutsStatics::ms_presetLayoutSpacing, 0);
+    EXPECT_EQ(m_settings.m_photoboothTouchscreenButtons[0].m_action, 0);
+    EXPECT_EQ(m_settings.m_fullscreenCaption, wxString(4096, 'f'));
+
+    const wxString text = held.Text(path);
+    for (const char* said :
+         {"PhotoboothMsgFont 999999 became 100", "PhotoboothCaption1Font 0.5 became 1",
+          "GreenScreenGreenThreshold 2147483647 became 255",
+          "PresetLayoutSpacing -2147483648 became 0",
+          "PhotoboothTouchscreenButtons1 action 2147483647 became 0", "shortened: FullscreenCaption"})
+        EXPECT_TRUE(text.Contains(said)) << said << " in " << text;
+    EXPECT_FALSE(text.Contains("Caption2Font")) << text;
+
+    wxString error;
+    ASSERT_TRUE(WritePreferences(m_settings, wxRect(0, 0, 800, 600), path, &error)) << error;
+    const std::string written = ReadBytes(path);
+    for (const char* line :
+         {"\nGreenScreenGreenThreshold=255\n", "\nPresetLayoutSpacing=0\n",
+          "\nPhotoboothTouchscreenButtons1Action=0\n"})
+        EXPECT_NE(written.find(line), std::string::npos) << line;
+    EXPECT_EQ(written.find("999999"), std::string::npos);
+
+    ResetSharedSettings();
+    CalvexaSettings again;
+    HeldValues none;
+    ASSERT_TRUE(ReadPreferences(again, path, nullptr, &none));
+    EXPECT_TRUE(none.Empty()) << none.Text(path);
 }
 
 }  // namespace

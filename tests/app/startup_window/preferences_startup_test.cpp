@@ -154,3 +154,36 @@ TEST_F(StartupTest, PrintCopiesOfKilledSavesAreFinishedAtStart)
     EXPECT_EQ(names[0], prints + "/20261213_200000.jpg");
     EXPECT_EQ(ReadFile(names[0]), jpeg);
 }
+
+// Values no control could set start the program held to the controls'
+// ranges, are named in one box, and are written back held: the next start
+// says nothing.
+TEST_F(StartupTest, HeldPreferencesAreNamedOnceAndWrittenBack)
+{
+    WriteFile(PreferencesPath(), "PhotoboothMsgFont=Sans 999999\nGreenScreenGreenThreshold=2147483647\n"
+                                 "PresetLayoutSpacing=-2147483648\n"
+                                 "PhotoboothTouchscreenButtons1Action=2147483647\n");
+    testing::internal::CaptureStderr();
+    Start();
+    const std::string said = testing::internal::GetCapturedStderr();
+    std::vector<wxString> boxes = StartupBoxesBesidesHelp();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Out of range in " + PreferencesPath()
+                            + ": PhotoboothMsgFont 999999 became 100, GreenScreenGreenThreshold "
+                              "2147483647 became 255, PresetLayoutSpacing -2147483648 became 0, "
+                              "PhotoboothTouchscreenButtons1 action 2147483647 became 0.");
+    EXPECT_NE(said.find(std::string(boxes[0].utf8_str())), std::string::npos) << said;
+    EXPECT_EQ(frame->m_photoboothMsgFont.GetPointSize(), 100);
+    EXPECT_EQ(frame->m_greenScreenGreenThreshold, 255);
+    Exit();
+
+    const std::string text = ReadFile(PreferencesPath());
+    EXPECT_NE(text.find("GreenScreenGreenThreshold=255\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("PresetLayoutSpacing=0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("PhotoboothTouchscreenButtons1Action=0\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("999999"), std::string::npos) << text;
+
+    Start();
+    EXPECT_TRUE(StartupBoxesBesidesHelp().empty()) << StartupBoxesBesidesHelp()[0];
+    Exit();
+}

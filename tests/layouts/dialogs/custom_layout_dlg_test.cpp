@@ -118,7 +118,7 @@ TEST_F(CustomLayoutEditor, RowsShowTheSlotsAndComeBackOnOk)
     EXPECT_EQ(editor->m_photoboothCustomLayoutSlots[9].m_image, 4);
 }
 
-TEST_F(CustomLayoutEditor, AnyTextInAFieldReadsAsTheNumberAtItsStart)
+TEST_F(CustomLayoutEditor, AnyTextInAFieldReadsAsTheNumberAtItsStartWithinItsRange)
 {
     const struct {
         const char* text;
@@ -131,7 +131,7 @@ TEST_F(CustomLayoutEditor, AnyTextInAFieldReadsAsTheNumberAtItsStart)
     });
     const CustomLayoutSlot& slot = editor->m_photoboothCustomLayoutSlots[1];
     EXPECT_EQ(slot.m_rect, wxRect(12, -40, 0, 0));
-    EXPECT_EQ(slot.m_rotation, 2147483640);
+    EXPECT_EQ(slot.m_rotation, 3600) << "held to a whole turn, as the files' readers hold it";
 }
 
 TEST_F(CustomLayoutEditor, PhotoNumbersBeyondTheSequenceShowAsNone)

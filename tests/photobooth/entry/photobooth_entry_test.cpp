@@ -336,3 +336,41 @@ TEST(PhotoboothEntry, PrintConfirmationAGuestCannotAnswerIsReported)
     in.timeoutSeconds = 0;
     EXPECT_FALSE(ConfirmationUnanswerableWarning(in).Contains("seconds"));
 }
+
+// A kiosk started only by touch areas needs one that starts a session.
+TEST(PhotoboothEntry, TouchStartWithoutAStartAreaIsReported)
+{
+    struct Case {
+        const char* name;
+        int trigger;
+        int action;  // of area 7
+        wxRect rect;
+        bool warned;
+    };
+    const wxRect box(10, 10, 100, 50);
+    const Case cases[] = {
+        {"touch, no areas", 5, 0, box, true},
+        {"touch, start area", 5, 1, box, false},
+        {"touch, black and white start", 5, 2, box, false},
+        {"touch, colour start", 5, 3, box, false},
+        {"touch, start area without size", 5, 1, wxRect(10, 10, 100, 0), true},
+        {"touch, only a copies area", 5, 7, box, true},
+        {"click anywhere, no areas", 1, 0, box, false},
+        {"keyboard only", 0, 0, box, false},
+    };
+    for (const Case& c : cases) {
+        ConfirmationAnswerInput in;
+        in.trigger = c.trigger;
+        in.areas[6].m_action = c.action;
+        in.areas[6].m_rect = c.rect;
+        EXPECT_EQ(!TouchStartUnreachableWarning(in).empty(), c.warned) << c.name;
+        EXPECT_EQ(KioskUnanswerableWarning(in), TouchStartUnreachableWarning(in)) << c.name;
+    }
+
+    // Both at once, the start first.
+    ConfirmationAnswerInput in;
+    in.trigger = 5;
+    in.confirmPrinting = true;
+    EXPECT_EQ(KioskUnanswerableWarning(in),
+              TouchStartUnreachableWarning(in) + "\n\n" + ConfirmationUnanswerableWarning(in));
+}

@@ -175,7 +175,8 @@ TEST_F(CaptionsDialog, FontButtonsStayOneLineHighForALargeFont)
     });
     EXPECT_EQ(Run(dialog), wxID_OK);
     EXPECT_EQ(dialog.m_photoboothCaption1Font.GetPointSize(), 96);
-    EXPECT_EQ(dialog.m_photoboothCaption2Font.GetPointSize(), 200);
+    EXPECT_EQ(dialog.m_photoboothCaption2Font.GetPointSize(), 100)
+        << "OK stores no size that the picker does not offer";
 }
 
 }  // namespace

@@ -448,6 +448,29 @@ TEST_F(SettingsDialog, LoadRefreshesTheControlsAndTheEnabling)
     EXPECT_EQ(dialog.m_photoboothMsgColour, wxColour(1, 2, 3));
 }
 
+// A profile whose font no picker offers loads with the font held, and one box
+// says what was held; OK stores the held font.
+TEST_F(SettingsDialog, LoadSaysOnceWhatWasHeld)
+{
+    const wxString path = folder + "/huge.xml";
+    WriteBytes(path, "<?xml version=\"1.0\" ?>\n<calvexa_mac><photobooth_settings>"
+                     "<photoboothMsgFont>Sans 999999</photoboothMsgFont>"
+                     "<photoboothInterval>0</photoboothInterval>"
+                     "</photobooth_settings></calvexa_mac>\n");
+    answer = path;
+    Run([](wxDialog* d) {
+        Click(d, ID_LOAD_PROFILE_BUTTON);
+        Click(d, wxID_OK);
+    });
+    ASSERT_EQ(script.messages.size(), 1u);
+    // The first interval the file lacks takes the interval's 0 and is held too.
+    EXPECT_EQ(script.messages[0], "Out of range in " + path
+                                      + ": photoboothMsgFont 999999 became 100, photoboothFirstInterval 0 "
+                                        "became 1, photoboothInterval 0 became 1.");
+    EXPECT_EQ(dialog.m_photoboothMsgFont.GetPointSize(), 100);
+    EXPECT_EQ(dialog.m_photoboothInterval, 1);
+}
+
 TEST_F(SettingsDialog, AFailedLoadChangesNothing)
 {
     WriteBytes(folder + "/other.xml", "<?xml version=\"1.0\" ?>\n<other><x>1</x></other>\n");

@@ -4,6 +4,7 @@
 
 #include "profile_test_util.h"
 
+#include "app/held_values.h"
 #include "photobooth_settings/profile_bindings.h"
 #include "photobooth_settings/profile_file.h"
 
@@ -112,12 +113,97 @@ TEST(ProfileHostile, ValuesOfHugeFilesAsRead)
                                     "<bottom>10</bottom></PhotoboothTouchscreenButton1>"));
     P s = Other();
     ASSERT_EQ(ReadPhotoboothProfile(path, s), PROFILE_READ_OK);
-    EXPECT_EQ(s.m_photoboothMsg.length(), size_t(5 * 1024 * 1024));
+    EXPECT_EQ(s.m_photoboothMsg, wxString(4096, 'x')) << "no screen shows more";
     EXPECT_EQ(s.m_numberOfPhotoboothImages, 20);
     EXPECT_EQ(s.m_photoboothInterval, 100);
-    // The edges saturate; their difference wraps and is no area that can fire.
-    EXPECT_EQ(s.m_photoboothTouchscreenButtons[0].m_rect.x, -2147483647 - 1);
-    EXPECT_EQ(s.m_photoboothTouchscreenButtons[0].m_rect.width, -1);
+    // The edges are held to the display's range before they make an area.
+    EXPECT_EQ(s.m_photoboothTouchscreenButtons[0].m_rect, wxRect(0, 0, 20000, 10));
+}
+
+// Values no control could set: each is held to its control's range (a touch
+// action outside the action list is no action, a font the pickers' sizes)
+// and named with what it became.
+TEST(ProfileHostile, ValuesNoControlCouldSetAreHeldAndNamed)
+{
+    TempFolder folder;
+    const wxString path = folder.File("held.xml");
+    WriteBytes(path, Wrap("", "<photoboothMsgFont>Sans 999999</photoboothMsgFont>"
+                              "<photoboothCaption1Font>0;999999;70;90;400;0;Sans;0</photoboothCaption1Font>"
+                              "<photoboothCaption2Font>Sans 12</photoboothCaption2Font>"
+                              "<numberOfPhotoboothImages>4</numberOfPhotoboothImages>"
+                              "<PhotoboothCustomLayout1><left>-2147483648</left><top>2147483647</top>"
+                              "<right>2147483647</right><bottom>-2147483648</bottom><image>1</image>"
+                              "<rotation>2147483647</rotation></PhotoboothCustomLayout1>"
+                              "<PhotoboothTouchscreenButton1><action>2147483647</action><left>-2147483648"
+                              "</left><top>0</top><right>2147483647</right><bottom>10</bottom>"
+                              "</PhotoboothTouchscreenButton1>"
+                              "<PhotoboothTouchscreenButton2><action>-1</action><left>0</left><top>0"
+                              "</top><right>10</right><bottom>10</bottom></PhotoboothTouchscreenButton2>"
+                              "<PhotoboothTouchscreenButton3><action>23</action><left>5</left><top>6"
+                              "</top><right>70</right><bottom>80</bottom></PhotoboothTouchscreenButton3>"));
+    P s = Other();
+    HeldValues held;
+    ASSERT_EQ(ReadPhotoboothProfile(path, s, nullptr, &held), PROFILE_READ_OK);
+    EXPECT_EQ(s.m_photoboothMsgFont.GetPointSize(), 100);
+    EXPECT_EQ(s.m_photoboothCaption1Font.GetPointSize(), 100);
+    EXPECT_EQ(s.m_photoboothCaption2Font.GetPointSize(), 12);
+    const CustomLayoutSlot& slot = s.m_photoboothCustomLayoutSlots[0];
+    EXPECT_EQ(slot.m_rect, wxRect(-20000, 20000, 20000, 0));
+    EXPECT_EQ(slot.m_rotation, 3600);
+    EXPECT_EQ(slot.m_image, 1);
+    const TouchAreas& areas = s.m_photoboothTouchscreenButtons;
+    EXPECT_EQ(areas[0].m_action, 0);
+    EXPECT_EQ(areas[0].m_rect, wxRect(0, 0, 20000, 10));
+    EXPECT_EQ(areas[1].m_action, 0);
+    EXPECT_EQ(areas[2].m_action, 23);
+    EXPECT_EQ(areas[2].m_rect, wxRect(5, 6, 65, 74));
+
+    const wxString text = held.Text(path);
+    for (const char* said :
+         {"photoboothMsgFont 999999 became 100", "photoboothCaption1Font 999999 became 100",
+          "PhotoboothCustomLayout1 left -2147483648 became -20000",
+          "PhotoboothCustomLayout1 width 4294967295 became 20000",
+          "PhotoboothCustomLayout1 rotation 2147483647 became 3600",
+          "PhotoboothTouchscreenButton1 action 2147483647 became 0",
+          "PhotoboothTouchscreenButton2 action -1 became 0",
+          "PhotoboothTouchscreenButton1 right 2147483647 became 20000"})
+        EXPECT_TRUE(text.Contains(said)) << said << " in " << text;
+    EXPECT_FALSE(text.Contains("Caption2Font")) << text;
+    EXPECT_FALSE(text.Contains("Button3")) << text;
+    EXPECT_TRUE(text.StartsWith("Out of range in " + path + ": ")) << text;
+    // The kiosk's one line names the first few.
+    EXPECT_EQ(held.Text(path, 2), "Out of range in " + path
+                                      + ": photoboothMsgFont 999999 became 100, photoboothCaption1Font "
+                                        "999999 became 100 and 9 more.");
+
+    // What was held reads back unchanged and holds nothing more.
+    const wxString again = folder.File("again.xml");
+    ASSERT_TRUE(WritePhotoboothProfile(s, again, nullptr));
+    P t = Other();
+    HeldValues none;
+    ASSERT_EQ(ReadPhotoboothProfile(again, t, nullptr, &none), PROFILE_READ_OK);
+    EXPECT_TRUE(none.Empty()) << none.Text(again);
+    EXPECT_EQ(Differences(s, t), "");
+}
+
+// Texts longer than any page or screen shows are cut and named.
+TEST(ProfileHostile, LongTextsAreCutAndNamed)
+{
+    TempFolder folder;
+    const wxString path = folder.File("long.xml");
+    const std::string longText(10 * 1024 * 1024, 'c');
+    WriteBytes(path, Wrap("", "<photoboothCaption1Text>" + longText + "</photoboothCaption1Text>"
+                              "<photoboothCaption2Text>" + std::string(4096, 'd') + "</photoboothCaption2Text>"
+                              "<photoboothMsg>&#xE9;" + std::string(5000, 'e') + "</photoboothMsg>"));
+    P s = Other();
+    HeldValues held;
+    ASSERT_EQ(ReadPhotoboothProfile(path, s, nullptr, &held), PROFILE_READ_OK);
+    EXPECT_EQ(s.m_photoboothCaption1Text, wxString(4096, 'c'));
+    EXPECT_EQ(s.m_photoboothCaption2Text, wxString(4096, 'd'));
+    EXPECT_EQ(s.m_photoboothMsg, wxString(wxUniChar(0xE9)) + wxString(4095, 'e'));
+    const wxString text = held.Text(path);
+    EXPECT_TRUE(text.Contains("shortened: photoboothMsg, photoboothCaption1Text")) << text;
+    EXPECT_FALSE(text.Contains("Caption2")) << text;
 }
 
 }  // namespace

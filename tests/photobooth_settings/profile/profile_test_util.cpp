@@ -94,11 +94,11 @@ PhotoboothSettings Distinct()
     for (int i = 0; i < 10; ++i) {
         CustomLayoutSlot& slot = s.m_photoboothCustomLayoutSlots[size_t(i)];
         slot.m_image = i % 7;
-        slot.m_rect = wxRect(100 * i + 1, 50 * i + 2, 300 + i, -(i + 1));
+        slot.m_rect = wxRect(100 * i + 1, 50 * i + 2 - 100, 300 + i, i + 1);
         slot.m_rotation = 2700 - i;
         TouchArea& area = s.m_photoboothTouchscreenButtons[size_t(i)];
         area.m_action = 23 - i;
-        area.m_rect = wxRect(-i, 10 * i, 200 - 3 * i, 80 + i);
+        area.m_rect = wxRect(i, 10 * i, 200 - 3 * i, 80 + i);
     }
     return s;
 }

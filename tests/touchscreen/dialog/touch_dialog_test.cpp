@@ -153,7 +153,7 @@ TEST_F(TouchDialogTest, OpensWithTheRowsOfTheAreas)
     }
 }
 
-TEST_F(TouchDialogTest, OkStoresCodesAndEdgesAsTyped)
+TEST_F(TouchDialogTest, OkStoresCodesAndEdgesAsTypedWithinTheDisplaysRange)
 {
     TouchAreas areas;
     areas[0] = Area(21, 10, 20, 300, 100);
@@ -176,7 +176,7 @@ TEST_F(TouchDialogTest, OkStoresCodesAndEdgesAsTyped)
     EXPECT_EQ(areas[0].m_action, 21);
     EXPECT_EQ(areas[0].m_rect, wxRect(10, 20, 300, 100)) << "unchanged fields store the same area";
     EXPECT_EQ(areas[1].m_action, 13) << "the code, not the row position";
-    EXPECT_EQ(areas[1].m_rect, wxRect(12, 0, 88, -5));
+    EXPECT_EQ(areas[1].m_rect, wxRect(12, 0, 88, 0)) << "an edge off the display is held to it";
     EXPECT_EQ(areas[2].m_action, 22);
     EXPECT_EQ(areas[2].m_rect, wxRect(300, 0, -200, 40)) << "edges in the wrong order";
     EXPECT_EQ(areas[3].m_action, 0);

@@ -1,0 +1,102 @@
+// Profiles in the running booth as an operator's mistakes leave them: a
+// damaged default profile, slot keys whose profile is missing or no file. The
+// kiosk runs unattended, so none of them may put a box over it.
+#include "photobooth/booth_window/booth_fixture.h"
+
+#include "photobooth/photobooth_mode.h"
+
+#include <wx/ffile.h>
+
+namespace {
+
+void WriteText(const wxString& path, const char* text)
+{
+    wxFFile file(path, "wb");
+    ASSERT_TRUE(file.IsOpened()) << path;
+    file.Write(wxString::FromUTF8(text));
+}
+
+}  // namespace
+
+TEST_F(BoothWindowTest, ProfilesThatCannotBeReadAreSaidOnTheKioskWithoutABox)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 1;
+    SaveAllScreens(1);
+    WriteText(booth + "/party.xml",
+              "<?xml version=\"1.0\" ?>\n<calvexa_mac><photobooth_settings>"
+              "<numberOfPhotoboothImages>3</numberOfPhotoboothImages>");
+    frame->m_photoboothProfile[0] = "{photoboothDir}/party.xml";
+    frame->m_photoboothProfile[1] = "{photoboothDir}/gone.xml";
+    frame->m_photoboothProfile[2] = "{photoboothDir}";
+    frame->m_photoboothDefaultProfile = 1;
+
+    struct Said {
+        const char* what;
+        wxString failure;
+        size_t boxes;
+        wxString screen;
+    };
+    std::vector<Said> said;
+    hook.script = [&](CFullScreenDlg& window) {
+        window.ClearFailure();
+        window.PhotoboothReady();
+        said.push_back({"return to ready", window.FailureText(), hook.messages.size(), window.m_screenPath});
+        for (int slot : {2, 3}) {
+            window.ClearFailure();
+            frame->PhotoboothProfile(slot);
+            said.push_back({slot == 2 ? "missing profile" : "folder as profile", window.FailureText(),
+                            hook.messages.size(), window.m_screenPath});
+        }
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_ESCAPE;
+        window.GetEventHandler()->ProcessEvent(key);
+        return true;
+    };
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    ASSERT_EQ(1, hook.fullScreenRuns);
+    ASSERT_EQ(said.size(), 3u);
+    const char* const reasons[] = {"party.xml (not XML at line", "gone.xml (not found)",
+                                   " (not a regular file)"};
+    for (size_t i = 0; i < said.size(); ++i) {
+        SCOPED_TRACE(said[i].what);
+        EXPECT_EQ(said[i].boxes, 0u) << (hook.messages.empty() ? wxString() : hook.messages[0]);
+        EXPECT_TRUE(said[i].failure.Contains("Error reading file: " + booth)) << said[i].failure;
+        EXPECT_TRUE(said[i].failure.Contains(reasons[i])) << said[i].failure;
+        EXPECT_EQ(said[i].screen, booth + "/ready.jpg") << "the live screen stays";
+    }
+    EXPECT_EQ(frame->m_numberOfPhotoboothImages, 1) << "the booth keeps the settings it had";
+}
+
+// The booth that starts by itself on connection has no operator to answer a
+// box: a kiosk guests cannot start is said on its display instead. Entered
+// from the menu, the operator gets the box.
+TEST_F(BoothWindowTest, ABoothThatStartsByItselfSaysWhatGuestsCannotDoOnTheKiosk)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 1;
+    frame->m_photoboothUseMouseToTrigger = TRIGGER_TOUCHSCREEN;
+    SaveAllScreens(1);
+    for (const int startedBy : {kBoothStartedByItself, 0}) {
+        SCOPED_TRACE(startedBy);
+        hook.messages.clear();
+        wxString failure;
+        hook.script = [&](CFullScreenDlg& window) {
+            failure = window.FailureText();
+            wxKeyEvent key(wxEVT_CHAR_HOOK);
+            key.m_keyCode = WXK_ESCAPE;
+            window.GetEventHandler()->ProcessEvent(key);
+            return true;
+        };
+        wxCommandEvent command(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        command.SetInt(startedBy);
+        frame->GetEventHandler()->ProcessEvent(command);
+        if (startedBy == kBoothStartedByItself) {
+            EXPECT_TRUE(hook.messages.empty()) << hook.messages[0];
+            EXPECT_TRUE(failure.Contains("no touch area starts one")) << failure;
+        } else {
+            ASSERT_EQ(hook.messages.size(), 1u);
+            EXPECT_TRUE(hook.messages[0].Contains("no touch area starts one")) << hook.messages[0];
+        }
+    }
+}
