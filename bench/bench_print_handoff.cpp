@@ -14,6 +14,8 @@
 //   --paper=a4|a0|4x6   the page (default a4), at 300 pixels per inch
 //   --copies=N          copies (default 3)
 //   --pages=N           pages handed over (default 7)
+//   --captions=N        0: none (default); 1: two captions, which the
+//                       hand-off draws on the GUI thread
 // Ends with the line
 //   handoff_ms=<median> stall_ms=<median of the longest stalls> end_ms=<median
 //   from the hand-off to the print's end on the GUI thread>
@@ -53,6 +55,7 @@ using Clock = std::chrono::steady_clock;
 
 int g_copies = 3;
 int g_pages = 7;
+int g_captions = 0;
 std::string g_paper = "a4";
 std::vector<double> g_handoffMs, g_stallMs, g_endMs;
 
@@ -129,6 +132,18 @@ void HandOff(benchmark::State& state)
         state.PauseTiming();
         auto page = std::make_unique<PrintedPage>();
         page->page = source.Copy();
+        if (g_captions > 0) {
+            PageCaption caption;
+            caption.text = "Anna & Ben\n13 December 2026";
+            caption.x = 100;
+            caption.y = 100;
+            page->captions.push_back(caption);
+            caption.text = "Calvexa";
+            caption.angle = 90;
+            caption.x = source.GetWidth() - 200;
+            caption.y = source.GetHeight() / 2;
+            page->captions.push_back(caption);
+        }
         g_photoboothPrintSlot.Publish(std::move(page));
         state.ResumeTiming();
 
@@ -166,6 +181,7 @@ int main(int argc, char** argv)
     ReturnLargeBuffersToTheSystem();
     TakeIntFlag(argc, argv, "copies", g_copies);
     TakeIntFlag(argc, argv, "pages", g_pages);
+    TakeIntFlag(argc, argv, "captions", g_captions);
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--paper=", 8) == 0) {
             g_paper = argv[i] + 8;

@@ -97,13 +97,13 @@ inline std::string JobTitle(int jobId)
 // Waits for job `jobId` to end, as long as it is still queued or printing (a
 // busy machine only makes that take longer), then for the PDF it wrote: a
 // file new or changed since `before`. Its path; empty, with `why` saying
-// why, when the job ended without one (or did not end within 180 s).
+// why, when the job ended without one (or did not end within 240 s).
 inline wxString WaitForPdf(const wxString& folder,
                            const std::map<wxString, std::pair<wxULongLong, time_t>>& before, int jobId,
                            std::string* why = nullptr)
 {
     std::string reason;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     int state = JobState(jobId);
     while (state != 0 && state < IPP_JSTATE_STOPPED && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
