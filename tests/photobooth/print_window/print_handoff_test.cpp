@@ -460,7 +460,14 @@ public:
                 std::unique_lock<std::mutex> lock(held->m_mutex);
                 held->m_waiting = true;
                 held->m_changed.notify_all();
-                held->m_changed.wait_for(lock, std::chrono::seconds(5), [this] { return held->m_open; });
+                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (!held->m_open && !cancelled && std::chrono::steady_clock::now() < end)
+                    held->m_changed.wait_for(lock, std::chrono::milliseconds(10));
+                held->m_sawCancel = cancelled.load();
+            }
+            if (cancelled) {
+                error = "cancelled";
+                return false;
             }
             return held->m_printer.PrintPages(page, job, cancelled, error);
         }
@@ -476,6 +483,11 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_waiting; });
+    }
+    bool SawCancel()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_sawCancel;
     }
     void Open()
     {
@@ -499,6 +511,7 @@ private:
     std::condition_variable m_changed;
     bool m_waiting = false;
     bool m_open = false;
+    bool m_sawCancel = false;
 };
 
 // The page goes to the printer off the GUI thread: the hand-off returns at
@@ -527,6 +540,25 @@ TEST_F(PrintHandOffTest, TheKioskAnswersWhileThePageGoesToThePrinter)
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(printer.jobs[0].copies, 2);
     EXPECT_EQ(frame->m_photoboothPrinting, 0);
+}
+
+// A page still on its way to the printer when the program ends is given
+// its time, then cancelled, and the worker is waited for before the window
+// goes.
+TEST_F(PrintHandOffTest, AtExitThePrintIsWaitedForThenCancelled)
+{
+    frame->m_photoboothOutput = 0;
+    frame->m_photoboothPrintCopies = 1;
+    HeldPrinter held(printer);
+    held.Hold();
+    HandOver(wxString(), false);
+    ASSERT_TRUE(held.WaitForJob());
+
+    simwindow::Close(frame);
+
+    EXPECT_TRUE(held.SawCancel());
+    EXPECT_TRUE(g_pagePrintQueue.WaitIdle(0));
+    EXPECT_TRUE(printer.jobs.empty());
 }
 
 class ConfirmScreenDrawTest : public PrintHandOffTest {
