@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# The printing tests' own CUPS server with the PDF printer "CalvexaPDF".
+# The printing tests' own CUPS server with the PDF printer
+# "calvexa_tests_own_pdf" (a name no machine's own CUPS has: libcups reads a
+# local printer's PPD straight from the server root).
 #   tools/cups_pdf.sh start <folder>   starts a cupsd of its own in <folder>:
-#       its configuration, spool, logs, the socket <folder>/cups.sock (use
-#       CUPS_SERVER=<folder>/cups.sock) and the PDFs in <folder>/out
+#       its configuration and server root <folder>/etc, spool, logs, the
+#       socket <folder>/cups.sock, the PDFs in <folder>/out and a home folder
+#       for the clients, <folder>/home. Clients use
+#       CUPS_SERVER=<folder>/cups.sock CUPS_SERVERROOT=<folder>/etc.
 #   tools/cups_pdf.sh stop <folder>    stops it and removes <folder>
-# Nothing of the machine's CUPS is touched: the PDF backend reads its fixed
-# /etc/cups/cups-pdf.conf, so the server runs in a mount namespace of its own
-# where a configuration of the folder's is bound over that path.
+# Nothing of the machine's CUPS is touched: the PDF backend reads its
+# configuration from the fixed folder /etc/cups, so the server runs in a
+# mount namespace of its own where a folder of <folder>'s is bound over
+# /etc/cups (a folder, not the file: a file replaced outside would drop the
+# mount).
 # Needs root, unshare, and the packages cups and printer-driver-cups-pdf
 # (tools/deps.sh); where one is missing, start says why, starts nothing and
 # succeeds, and the printing tests skip.
 set -euo pipefail
 dir=${2:?usage: $0 start|stop <folder>}
+printer=calvexa_tests_own_pdf
 case "${1:-}" in
   start)
     why=
@@ -22,14 +29,16 @@ case "${1:-}" in
     [ -x /usr/lib/cups/backend/cups-pdf ] || why="no cups-pdf backend"
     ppd_in=/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd
     [ -r "$ppd_in" ] || why="no cups-pdf driver"
+    [ -d /etc/cups ] || why="no /etc/cups for the PDF backend's configuration"
     if [ -n "$why" ]; then
       echo "no CUPS server for the printing tests: $why" >&2
       exit 0
     fi
     export PATH=$PATH:/usr/sbin
     bash "$0" stop "$dir" 2>/dev/null || true
-    mkdir -p "$dir"/etc/ppd "$dir"/spool/tmp "$dir"/cache "$dir"/state "$dir"/log "$dir"/pdfspool "$dir"/out
-    chmod 755 "$dir" "$dir"/etc "$dir"/log "$dir"/cache "$dir"/state
+    mkdir -p "$dir"/etc/ppd "$dir"/spool/tmp "$dir"/cache "$dir"/state "$dir"/log "$dir"/pdfspool "$dir"/out \
+      "$dir"/backend-etc "$dir"/home
+    chmod 755 "$dir" "$dir"/etc "$dir"/log "$dir"/cache "$dir"/state "$dir"/backend-etc
     chmod 1777 "$dir"/out "$dir"/pdfspool
     sock=$dir/cups.sock
     cat > "$dir"/etc/cupsd.conf <<CONF
@@ -62,7 +71,7 @@ PageLog $dir/log/page_log
 SystemGroup root
 FileDevice No
 CONF
-    cat > "$dir"/cups-pdf.conf <<CONF
+    cat > "$dir"/backend-etc/cups-pdf.conf <<CONF
 Out $dir/out
 Spool $dir/pdfspool
 Log $dir/log
@@ -73,15 +82,15 @@ CONF
     # and 5 x 7 inches): the print system asks for them by name, and the stock
     # driver would print on its default, A4.
     sed -E '/^\*(PageSize|PageRegion|ImageableArea|PaperDimension) 8x10\/8x10:/{p;s/8x10/4x6/g;s/576 720/288 432/;p;s/4x6/5x7/g;s/288 432/360 504/}' \
-      "$ppd_in" > "$dir"/CalvexaPDF.ppd
-    grep -q '^\*PageSize 4x6/4x6:' "$dir"/CalvexaPDF.ppd
-    grep -q '^\*PageSize 5x7/5x7:' "$dir"/CalvexaPDF.ppd
+      "$ppd_in" > "$dir"/$printer.ppd
+    grep -q '^\*PageSize 4x6/4x6:' "$dir"/$printer.ppd
+    grep -q '^\*PageSize 5x7/5x7:' "$dir"/$printer.ppd
     unshare --mount --propagation private sh -c \
-      'mount --bind "$1" /etc/cups/cups-pdf.conf && exec cupsd -f -c "$2" -s "$3"' \
-      cupsd-ns "$dir"/cups-pdf.conf "$dir"/etc/cupsd.conf "$dir"/etc/cups-files.conf \
+      'mount --bind "$1" /etc/cups && exec cupsd -f -c "$2" -s "$3"' \
+      cupsd-ns "$dir"/backend-etc "$dir"/etc/cupsd.conf "$dir"/etc/cups-files.conf \
       > "$dir"/log/cupsd.out 2>&1 < /dev/null &
     echo $! > "$dir"/cupsd.pid
-    export CUPS_SERVER=$sock
+    export CUPS_SERVER=$sock CUPS_SERVERROOT=$dir/etc HOME=$dir/home
     for _ in $(seq 100); do
       lpstat -r 2>/dev/null | grep -q "is running" && break
       sleep 0.1
@@ -91,9 +100,9 @@ CONF
       echo "the tests' CUPS server did not start" >&2
       exit 1
     fi
-    lpadmin -p CalvexaPDF -E -v cups-pdf:/ -P "$dir"/CalvexaPDF.ppd
-    lpadmin -d CalvexaPDF
-    lpstat -p CalvexaPDF
+    lpadmin -p $printer -E -v cups-pdf:/ -P "$dir"/$printer.ppd
+    lpadmin -d $printer
+    lpstat -p $printer
     ;;
   stop)
     if [ -s "$dir"/cupsd.pid ]; then

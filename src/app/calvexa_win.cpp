@@ -4,6 +4,7 @@
 
 #include "app/held_values.h"
 #include "app/main_window_rules.h"
+#include "app/page_printing.h"
 #include "app/preferences.h"
 #include "app/print_globals.h"
 #include "app/printer_destinations.h"
@@ -51,6 +52,9 @@ const int kWorkerWaitSteps = 300;
 const unsigned kWorkerWaitStepMs = 10;
 // A print job is cancelled at exit; one decoding a photo ends after it.
 const unsigned kPrintJobExitWaitMs = 1500;
+// A page on its way to the printer at exit gets this long to get there
+// before it is cancelled (and then kPrintJobExitWaitMs more to stop).
+const unsigned kPrintHandOverExitMs = 3000;
 
 // The screen rectangles of the connected displays.
 std::vector<wxRect> DisplayRects()
@@ -92,6 +96,7 @@ CalvexaWin::~CalvexaWin()
     // A print job still composing stops at its next step; what it would post
     // is dropped from here on.
     g_photoboothPrintJobs.CancelAndJoin(kPrintJobExitWaitMs);
+    g_pagePrintQueue.FinishOrCancel(kPrintHandOverExitMs, kPrintJobExitWaitMs);
 
     // The preferences first, while every window and the camera exist; the
     // rectangles are the windows' own at this moment.

@@ -1,107 +1,66 @@
 #include "app/page_printing.h"
 
+#include "app/page_pdf.h"
 #include "app/print_globals.h"
 #include "app/printer_destinations.h"
 #include "layouts/page_geometry.h"
 
-#include <wx/cmndata.h>
-#include <wx/dcmemory.h>
+#include <cups/cups.h>
 #include <wx/intl.h>
-#include <wx/log.h>
-#include <wx/print.h>
+#include <wx/mstream.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
+#include <system_error>
 
 namespace {
 
-// The whole page copied 1:1 onto the paper, once: the printer makes the
-// copies.
-class PagePrintout : public wxPrintout {
+const PrinterDestination* FindDestination(const std::vector<PrinterDestination>& printers,
+                                          const wxString& name)
+{
+    for (const PrinterDestination& dest : printers)
+        if (dest.name == name)
+            return &dest;
+    return nullptr;
+}
+
+// The print system's name of the paper ("na_index-4x6_4x6in", "iso_a4_210x297mm").
+std::string MediaName(const wxSize& tenthsMM)
+{
+    const pwg_media_t* media =
+        pwgMediaForSize(std::max(tenthsMM.GetWidth(), 1) * 10, std::max(tenthsMM.GetHeight(), 1) * 10);
+    return media && media->pwg ? media->pwg : std::string();
+}
+
+class CupsBackend : public PagePrintBackend {
 public:
-    PagePrintout(const wxBitmap& page, const wxString& title) : wxPrintout(title), m_page(page) {}
-
-    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override
-    {
-        *minPage = 1;
-        *maxPage = 1;
-        *pageFrom = 1;
-        *pageTo = 1;
-    }
-
-    bool HasPage(int page) override { return page == 1; }
-
-    bool OnPrintPage(int /*page*/) override
-    {
-        wxDC* dc = GetDC();
-        if (!dc || !dc->IsOk()) {
-            m_failed = true;
-            return false;
-        }
-        // The page is made at 300 pixels per inch; a printer context that
-        // reports another resolution still gets the page at its paper size.
-        int ppiX = 0;
-        int ppiY = 0;
-        GetPPIPrinter(&ppiX, &ppiY);
-        if (ppiX > 0 && ppiY > 0 && (ppiX != kPrintPixelsPerInch || ppiY != kPrintPixelsPerInch))
-            dc->SetUserScale(double(ppiX) / kPrintPixelsPerInch, double(ppiY) / kPrintPixelsPerInch);
-        // The bitmap itself, drawn at the paper's corner at its own size.
-        const wxRect paper = GetPaperRectPixels();
-        dc->DrawBitmap(m_page, paper.x, paper.y, false);
-        return true;
-    }
-
-    bool Failed() const { return m_failed; }
-
-private:
-    const wxBitmap& m_page;
-    bool m_failed = false;
-};
-
-class ToolkitBackend : public PagePrintBackend {
-public:
-    bool PrintPages(const wxBitmap& page, int copies, const wxString& title,
-                    const wxPrintData& printData, wxString& error) override
+    bool PrintPages(wxImage& page, const PagePrintJob& job, const std::atomic<bool>& cancelled,
+                    wxString& error) override
     {
         const std::vector<PrinterDestination> printers = ListPrinterDestinations();
-        const wxString printer = ResolvePrinter(printers, printData.GetPrinterName());
+        const wxString printer = ResolvePrinter(printers, job.printerName);
         if (printer.empty()) {
             if (printers.empty())
                 error = _("No printer is set up.");
-            else if (printData.GetPrinterName().empty())
+            else if (job.printerName.empty())
                 error = _("No printer is chosen: choose one with Printer Setup.");
             else
-                error = wxString::Format(_("The printer \"%s\" is not available."),
-                                         printData.GetPrinterName());
+                error = wxString::Format(_("The printer \"%s\" is not available."), job.printerName);
             return false;
         }
         const PrinterDestination* dest = FindDestination(printers, printer);
         if (dest && !dest->acceptingJobs) {
-            error = wxString::Format(_("Printing to \"%s\" failed: the printer does not accept jobs."),
-                                     printer);
+            error = NotAccepting(printer);
             return false;
         }
-        wxPrintData data = PrintDataForToolkitJob(printData);
-        data.SetPrinterName(printer);
-        data.SetQuality(kPrintPixelsPerInch);
-        // One page rendered once; the print system makes the copies.
-        data.SetNoCopies(copies);
-        wxPrintDialogData dialogData(data);
-        dialogData.SetNoCopies(copies);
-        wxPrinter toolkitPrinter(&dialogData);
-        PagePrintout printout(page, title);
-        bool printed = false;
-        {
-            // The toolkit's own error boxes would pop up over the kiosk; the
-            // caller reports the failure instead.
-            wxLogNull quiet;
-            printed = toolkitPrinter.Print(nullptr, &printout, false);
-        }
-        if (!printed || printout.Failed()) {
-            error = wxPrinter::GetLastError() == wxPRINTER_CANCELLED
-                        ? wxString::Format(_("Printing to \"%s\" was cancelled."), printer)
-                        : wxString::Format(_("Printing to \"%s\" failed."), printer);
+        wxMemoryOutputStream jpeg;
+        if (!EncodePageJpeg(page, jpeg)) {
+            error = wxString::Format(_("Printing to \"%s\" failed: the page could not be encoded."), printer);
             return false;
         }
+        if (!Submit(printer, job, page.GetSize(), *jpeg.GetOutputStreamBuffer(), cancelled, error))
+            return false;
         if (dest && dest->stopped)
             error = wxString::Format(_("The printer \"%s\" is stopped: the page waits in its queue."),
                                      printer);
@@ -109,13 +68,76 @@ public:
     }
 
 private:
-    static const PrinterDestination* FindDestination(const std::vector<PrinterDestination>& printers,
-                                                     const wxString& name)
+    static wxString NotAccepting(const wxString& printer)
     {
-        for (const PrinterDestination& dest : printers)
-            if (dest.name == name)
-                return &dest;
-        return nullptr;
+        return wxString::Format(_("Printing to \"%s\" failed: the printer does not accept jobs."), printer);
+    }
+
+    static wxString Failed(const wxString& printer)
+    {
+        const char* why = cupsLastErrorString();
+        if (why && *why)
+            return wxString::Format(_("Printing to \"%s\" failed: %s."), printer, wxString::FromUTF8(why));
+        return wxString::Format(_("Printing to \"%s\" failed."), printer);
+    }
+
+    // One job of one PDF document, streamed from the JPEG in pieces so that a
+    // cancel stops it between two of them.
+    static bool Submit(const wxString& printer, const PagePrintJob& job, const wxSize& pagePx,
+                       const wxStreamBuffer& jpeg, const std::atomic<bool>& cancelled, wxString& error)
+    {
+        const wxScopedCharBuffer name = printer.utf8_str();
+        const wxScopedCharBuffer title = job.title.utf8_str();
+        const bool turned = job.orientation == wxLANDSCAPE;
+        const unsigned char* bytes = static_cast<const unsigned char*>(jpeg.GetBufferStart());
+        const size_t size = static_cast<size_t>(jpeg.GetIntPosition());
+        const PagePdf pdf = OnePagePdf(size, pagePx.GetWidth(), pagePx.GetHeight(), turned);
+
+        int count = 0;
+        cups_option_t* options = nullptr;
+        count = cupsAddIntegerOption("copies", job.copies, count, &options);
+        const std::string media = MediaName(job.paperTenthsMM);
+        if (!media.empty())
+            count = cupsAddOption("media", media.c_str(), count, &options);
+        // The PDF's page already lies on the paper as it is to come out: a
+        // queue's own orientation must not turn it again.
+        count = cupsAddIntegerOption("orientation-requested", IPP_ORIENT_PORTRAIT, count, &options);
+
+        std::unique_ptr<http_t, void (*)(http_t*)> http(
+            httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr),
+            httpClose);
+        int id = 0;
+        if (http)
+            id = cupsCreateJob(http.get(), name.data(), title.data(), count, options);
+        cupsFreeOptions(count, options);
+        if (id <= 0) {
+            error = cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ? NotAccepting(printer) : Failed(printer);
+            return false;
+        }
+        bool sent = cupsStartDocument(http.get(), name.data(), id, title.data(), CUPS_FORMAT_PDF, 1) ==
+                    HTTP_STATUS_CONTINUE;
+        auto write = [&](const char* data, size_t length) {
+            constexpr size_t kPiece = 256 * 1024;
+            for (size_t done = 0; sent && done < length; done += kPiece) {
+                if (cancelled) {
+                    sent = false;
+                    break;
+                }
+                sent = cupsWriteRequestData(http.get(), data + done, std::min(kPiece, length - done)) ==
+                       HTTP_STATUS_CONTINUE;
+            }
+        };
+        write(pdf.head.data(), pdf.head.size());
+        write(reinterpret_cast<const char*>(bytes), size);
+        write(pdf.tail.data(), pdf.tail.size());
+        if (sent && !cancelled && cupsFinishDocument(http.get(), name.data()) <= IPP_STATUS_OK_CONFLICTING)
+            return true;
+        const bool wasCancelled = cancelled.load();
+        error = wasCancelled ? wxString::Format(_("Printing to \"%s\" was cancelled."), printer) : Failed(printer);
+        // A half-sent document must not print: the job goes.
+        http.reset();
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.data(), id, 0);
+        return false;
     }
 };
 
@@ -123,14 +145,29 @@ PagePrintBackend* g_backend = nullptr;
 
 }  // namespace
 
+PagePrintQueue g_pagePrintQueue;
+
 wxString PrintJobTitle()
 {
     return _("Calvexa print");
 }
 
-PagePrintBackend& ToolkitPrintBackend()
+PagePrintJob PagePrintJobFor(int copies, const wxString& title)
 {
-    static ToolkitBackend backend;
+    PagePrintJob job;
+    job.copies = copies;
+    job.title = title;
+    job.paperTenthsMM = PaperSizeForPrintData(g_printData);
+    if (g_printData) {
+        job.printerName = g_printData->GetPrinterName();
+        job.orientation = g_printData->GetOrientation();
+    }
+    return job;
+}
+
+PagePrintBackend& CupsPrintBackend()
+{
+    static CupsBackend backend;
     return backend;
 }
 
@@ -139,20 +176,19 @@ void SetPagePrintBackend(PagePrintBackend* backend)
     g_backend = backend;
 }
 
-PagePrintResult PrintPage(const wxBitmap& page, int copies, wxString* error)
+PagePrintResult PrintPage(wxImage& page, const PagePrintJob& job, const std::atomic<bool>& cancelled,
+                          wxString* error)
 {
     wxString message;
     PagePrintResult result = PagePrintResult::Printed;
-    if (copies < 1) {
+    if (job.copies < 1) {
         result = PagePrintResult::NoCopies;
     } else if (!page.IsOk() || page.GetWidth() < 1 || page.GetHeight() < 1) {
         message = _("There is no page to print.");
         result = PagePrintResult::Failed;
     } else {
-        const wxPrintData fallback;
-        const wxPrintData& data = g_printData ? *g_printData : fallback;
-        PagePrintBackend& backend = g_backend ? *g_backend : ToolkitPrintBackend();
-        if (!backend.PrintPages(page, copies, PrintJobTitle(), data, message))
+        PagePrintBackend& backend = g_backend ? *g_backend : CupsPrintBackend();
+        if (!backend.PrintPages(page, job, cancelled, message))
             result = PagePrintResult::Failed;
         else if (!message.empty())
             result = PagePrintResult::Waiting;
@@ -162,9 +198,96 @@ PagePrintResult PrintPage(const wxBitmap& page, int copies, wxString* error)
     return result;
 }
 
-PagePrintResult PrintPage(const wxImage& page, int copies, wxString* error)
+PagePrintResult PrintPage(const wxBitmap& page, int copies, wxString* error)
 {
-    if (copies < 1)
-        return PrintPage(wxBitmap(), copies, error);
-    return PrintPage(page.IsOk() ? wxBitmap(page) : wxBitmap(), copies, error);
+    wxImage image = copies >= 1 && page.IsOk() ? page.ConvertToImage() : wxImage();
+    const std::atomic<bool> never{false};
+    return PrintPage(image, PagePrintJobFor(copies, PrintJobTitle()), never, error);
+}
+
+// ---- PagePrintQueue ----
+
+PagePrintQueue::~PagePrintQueue()
+{
+    FinishOrCancel(0, 2000);
+}
+
+void PagePrintQueue::Start(Work work)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_work.push_back(std::move(work));
+    if (m_running)
+        return;
+    // A worker that found the queue empty has ended, or is about to.
+    if (m_thread.joinable())
+        m_thread.join();
+    m_cancelled = false;
+    {
+        std::lock_guard<std::mutex> deliver(m_deliverMutex);
+        m_abandoned = false;
+    }
+    try {
+        m_thread = std::thread(&PagePrintQueue::Run, this);
+        m_running = true;
+    } catch (const std::system_error&) {
+        // No thread: the work is told it is cancelled at once, so that it
+        // still reports its end.
+        Work now = std::move(m_work.back());
+        m_work.pop_back();
+        const std::atomic<bool> cancelled{true};
+        now(cancelled);
+    }
+}
+
+void PagePrintQueue::Run()
+{
+    for (;;) {
+        Work work;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_work.empty()) {
+                m_running = false;
+                m_changed.notify_all();
+                return;
+            }
+            work = std::move(m_work.front());
+            m_work.pop_front();
+        }
+        work(m_cancelled);
+    }
+}
+
+bool PagePrintQueue::WaitIdle(unsigned timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !m_running; });
+}
+
+bool PagePrintQueue::FinishOrCancel(unsigned finishMs, unsigned cancelMs)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    auto idle = [this] { return !m_running; };
+    if (!m_changed.wait_for(lock, std::chrono::milliseconds(finishMs), idle)) {
+        m_cancelled = true;
+        m_changed.wait_for(lock, std::chrono::milliseconds(cancelMs), idle);
+    }
+    if (!m_running) {
+        if (m_thread.joinable())
+            m_thread.join();
+        return true;
+    }
+    {
+        std::lock_guard<std::mutex> deliver(m_deliverMutex);
+        m_abandoned = true;
+    }
+    // The process is ending; a print still being sent must not take it down.
+    m_thread.detach();
+    return false;
+}
+
+void PagePrintQueue::Deliver(const std::function<void()>& deliver)
+{
+    std::lock_guard<std::mutex> lock(m_deliverMutex);
+    if (!m_abandoned)
+        deliver();
 }

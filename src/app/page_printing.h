@@ -1,40 +1,68 @@
 // Printing a composed page: one print job holding one sheet per copy, on the
 // printer and paper of the shared print data, without any print dialog.
-// Photobooth pages and the layout test page both go this way.
+// Photobooth pages and the layout test page both go this way. The page, an
+// image already, is sent to the print system as a one-page PDF; the booth
+// does it on the print worker (PagePrintQueue), so the kiosk keeps answering.
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/cmndata.h>
 #include <wx/image.h>
 #include <wx/string.h>
 
-class wxPrintData;
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 
-// The document title of every print job of the program.
+// The document title of a print job that has no file name of its own (the
+// layout test page).
 wxString PrintJobTitle();
+
+// What a print job needs of the print settings, as plain values read on the
+// GUI thread, so that the job can go out on any thread.
+struct PagePrintJob {
+    int copies = 1;
+    // Shown in the print system's queue.
+    wxString title;
+    // As chosen in Printer Setup; empty for the print system's default.
+    wxString printerName;
+    // The paper, portrait, in tenths of a millimetre.
+    wxSize paperTenthsMM;
+    // Landscape: the page is the paper turned a quarter.
+    wxPrintOrientation orientation = wxPORTRAIT;
+};
+
+// The job for `copies` sheets titled `title` on g_printData's printer, paper
+// and orientation (the default paper when there is no print data). GUI
+// thread.
+PagePrintJob PagePrintJobFor(int copies, const wxString& title);
 
 // What sends a job to the print system; tests install one that records.
 class PagePrintBackend {
 public:
     virtual ~PagePrintBackend() = default;
-    // Prints `copies` (at least 1) sheets of `page` in one job: page pixel
+    // Prints `job.copies` (at least 1) sheets of `page` in one job: page pixel
     // (0, 0) on the paper's corner, one page pixel per printer pixel at 300
-    // pixels per inch. `printData` names the printer and paper. False, with
-    // `error` saying why, when no job could be handed over. True with `error`
-    // set when the job was taken but will not print for now (a stopped
-    // printer). GUI thread.
-    virtual bool PrintPages(const wxBitmap& page, int copies, const wxString& title,
-                            const wxPrintData& printData, wxString& error) = 0;
+    // pixels per inch. False, with `error` saying why, when no job could be
+    // handed over (or `cancelled` came first). True with `error` set when the
+    // job was taken but will not print for now (a stopped printer). Any
+    // thread; may set the page's save options.
+    virtual bool PrintPages(wxImage& page, const PagePrintJob& job, const std::atomic<bool>& cancelled,
+                            wxString& error) = 0;
 };
 
-// The toolkit's printing: a wxPrintout and wxPrinter::Print without a
-// dialog, the page rendered once and the copies made by the printer (the
-// job's copy count). It refuses a printer that the print system does not list
-// rather than let the toolkit fall back to another one, and a printer that
+// The print system's (CUPS) printing: the page as a JPEG in a one-page PDF,
+// with the copies, paper ("media") and orientation as the job's options; the
+// printer makes the copies. It refuses a printer that the print system does
+// not list rather than let the job go to another one, and a printer that
 // does not accept jobs.
-PagePrintBackend& ToolkitPrintBackend();
+PagePrintBackend& CupsPrintBackend();
 
-// Makes `backend` the one PrintPage uses (not owned); null puts the toolkit's
-// back.
+// Makes `backend` the one PrintPage uses (not owned); null puts the print
+// system's back. Only while no page is being printed.
 void SetPagePrintBackend(PagePrintBackend* backend);
 
 enum class PagePrintResult {
@@ -44,8 +72,49 @@ enum class PagePrintResult {
     Waiting,   // the job went to the print system, which holds it (see the text)
 };
 
-// Prints `copies` sheets of the page in one job on g_printData's printer and
-// paper. copies < 1 starts no job. GUI thread; the print system may run the
-// event loop while the job is handed over.
+// Prints `job.copies` sheets of the page in one job. copies < 1 starts no
+// job. Any thread, for a page no other thread touches.
+PagePrintResult PrintPage(wxImage& page, const PagePrintJob& job, const std::atomic<bool>& cancelled,
+                          wxString* error = nullptr);
+
+// The same on the calling thread for `copies` sheets on g_printData's
+// printer and paper, titled PrintJobTitle(). GUI thread.
 PagePrintResult PrintPage(const wxBitmap& page, int copies, wxString* error = nullptr);
-PagePrintResult PrintPage(const wxImage& page, int copies, wxString* error = nullptr);
+
+// Pages on their way to the printer, handed over one after another on a
+// worker thread of the queue's own. GUI thread, but for Deliver.
+class PagePrintQueue {
+public:
+    // Runs on the worker; `cancelled` turns true when the queue is cancelled.
+    using Work = std::function<void(const std::atomic<bool>& cancelled)>;
+
+    ~PagePrintQueue();
+
+    // Queues `work` behind what is queued already.
+    void Start(Work work);
+    // True once nothing is queued or running, within `timeoutMs`.
+    bool WaitIdle(unsigned timeoutMs);
+    // Lets queued work finish for up to `finishMs`, then cancels what is left
+    // and waits up to `cancelMs` more; true when all has ended. Work that has
+    // not ended by then delivers nothing any more.
+    bool FinishOrCancel(unsigned finishMs, unsigned cancelMs);
+    // Runs `deliver` (which queues a result for the GUI thread) unless the
+    // queue has given up waiting for the work: a result then reaches no one.
+    // Worker thread.
+    void Deliver(const std::function<void()>& deliver);
+
+private:
+    void Run();
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Work> m_work;
+    bool m_running = false;
+    std::thread m_thread;
+    std::atomic<bool> m_cancelled{false};
+    std::mutex m_deliverMutex;
+    bool m_abandoned = false;
+};
+
+// The program's page printing.
+extern PagePrintQueue g_pagePrintQueue;

@@ -9,10 +9,9 @@
 
 namespace {
 
-std::vector<PrinterDestination> CupsDestinations()
+// The print system's destinations, as a job would resolve them.
+std::vector<PrinterDestination> Destinations(int count, const cups_dest_t* dests)
 {
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     std::vector<PrinterDestination> list;
     for (int i = 0; i < count; ++i) {
         // Instances ("printer/instance") are option sets of the same
@@ -29,8 +28,30 @@ std::vector<PrinterDestination> CupsDestinations()
         dest.stopped = state && std::atoi(state) == IPP_PSTATE_STOPPED;
         list.push_back(dest);
     }
+    return list;
+}
+
+std::vector<PrinterDestination> CupsDestinations()
+{
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    std::vector<PrinterDestination> list = Destinations(count, dests);
     cupsFreeDests(count, dests);
     return list;
+}
+
+// A paper name as CUPS keeps it: a PWG name ("na_index-4x6_4x6in"), a PPD's
+// PageSize ("4x6", "A4") or a legacy name; null when none is known.
+const pwg_media_t* MediaFor(const char* name)
+{
+    if (!name || !*name)
+        return nullptr;
+    const pwg_media_t* pwg = pwgMediaForPWG(name);
+    if (!pwg)
+        pwg = pwgMediaForPPD(name);
+    if (!pwg)
+        pwg = pwgMediaForLegacy(name);
+    return pwg && pwg->width > 0 && pwg->length > 0 ? pwg : nullptr;
 }
 
 PrinterDestinationLister& Lister()
@@ -88,44 +109,48 @@ PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName)
     PrinterPaperDefaults defaults;
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    const wxScopedCharBuffer name = printerName.utf8_str();
-    cups_dest_t* dest = cupsGetDest(printerName.empty() ? nullptr : name.data(), nullptr, count, dests);
+    // The printer a job goes to, found as the job finds it: a user's
+    // lpoptions "Dest" line leaves the print system without a default, yet
+    // the job still goes to the only printer.
+    const wxString printer = ResolvePrinter(Destinations(count, dests), printerName);
+    const wxScopedCharBuffer name = printer.utf8_str();
+    cups_dest_t* dest = printer.empty() ? nullptr : cupsGetDest(name.data(), nullptr, count, dests);
     if (dest) {
-        if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
-            // The queue's "media" option (set by its administrator), else
-            // the printer's media-default; a name such as
-            // "na_index-4x6_4x6in", "4x6" or "A4".
-            const char* media = cupsGetOption("media", dest->num_options, dest->options);
-            if (!media) {
-                if (ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media"))
-                    media = ippGetString(attr, 0, nullptr);
-            }
-            const pwg_media_t* pwg = nullptr;
-            if (media) {
-                pwg = pwgMediaForPWG(media);
-                if (!pwg)
-                    pwg = pwgMediaForPPD(media);
-                if (!pwg)
-                    pwg = pwgMediaForLegacy(media);
-            }
-            // Hundredths of a millimetre.
-            if (pwg && pwg->width > 0 && pwg->length > 0) {
-                defaults.hasPaper = true;
-                defaults.tenthsMM = wxSize((std::min(pwg->width, pwg->length) + 5) / 10,
-                                           (std::max(pwg->width, pwg->length) + 5) / 10);
-            }
-            int orientation = 0;
-            if (const char* value = cupsGetOption("orientation-requested", dest->num_options, dest->options))
-                orientation = std::atoi(value);
-            else if (ipp_attribute_t* attr =
-                         cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "orientation-requested"))
-                orientation = ippGetInteger(attr, 0);
-            if (orientation == IPP_ORIENT_PORTRAIT || orientation == IPP_ORIENT_LANDSCAPE) {
-                defaults.hasOrientation = true;
-                defaults.orientation = orientation == IPP_ORIENT_LANDSCAPE ? wxLANDSCAPE : wxPORTRAIT;
-            }
-            cupsFreeDestInfo(info);
+        cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+        auto option = [dest](const char* key) { return cupsGetOption(key, dest->num_options, dest->options); };
+        auto attribute = [dest, info](const char* key) -> ipp_attribute_t* {
+            return info ? cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, key) : nullptr;
+        };
+        // Every place a default paper is kept, the user's and the queue's
+        // options first ("media" or a PPD's "PageSize", from lpoptions or
+        // set on the server as PageSize-default), then the printer's own
+        // defaults (media-default follows the PPD's default page size).
+        const pwg_media_t* pwg = MediaFor(option("media"));
+        if (!pwg)
+            pwg = MediaFor(option("PageSize"));
+        for (const char* key : {"media", "PageSize"}) {
+            if (pwg)
+                break;
+            if (ipp_attribute_t* attr = attribute(key))
+                pwg = MediaFor(ippGetString(attr, 0, nullptr));
         }
+        // Hundredths of a millimetre.
+        if (pwg) {
+            defaults.hasPaper = true;
+            defaults.tenthsMM = wxSize((std::min(pwg->width, pwg->length) + 5) / 10,
+                                       (std::max(pwg->width, pwg->length) + 5) / 10);
+        }
+        int orientation = 0;
+        if (const char* value = option("orientation-requested"))
+            orientation = std::atoi(value);
+        else if (ipp_attribute_t* attr = attribute("orientation-requested"))
+            orientation = ippGetInteger(attr, 0);
+        if (orientation == IPP_ORIENT_PORTRAIT || orientation == IPP_ORIENT_LANDSCAPE) {
+            defaults.hasOrientation = true;
+            defaults.orientation = orientation == IPP_ORIENT_LANDSCAPE ? wxLANDSCAPE : wxPORTRAIT;
+        }
+        if (info)
+            cupsFreeDestInfo(info);
     }
     cupsFreeDests(count, dests);
     return defaults;

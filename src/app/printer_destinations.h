@@ -19,7 +19,7 @@ struct PrinterDestination {
 };
 
 // The print system's destinations in its own order; empty when it has none
-// or cannot be reached. GUI thread.
+// or cannot be reached. Any thread (the test seam is set while no print runs).
 std::vector<PrinterDestination> ListPrinterDestinations();
 
 // Test seam: the lister ListPrinterDestinations answers with; an empty
@@ -48,9 +48,11 @@ struct PrinterPaperDefaults {
     wxPrintOrientation orientation = wxPORTRAIT;
 };
 
-// The defaults of the destination `printerName` (the default destination for
-// an empty name); nothing known when the print system has no such
-// destination or cannot be reached. GUI thread.
+// The defaults of the destination a job for `printerName` goes to
+// (ResolvePrinter): the paper from the user's and the queue's options
+// ("media", "PageSize"), else the printer's defaults (its PPD's); nothing
+// known when the print system has no such destination or cannot be reached.
+// GUI thread.
 PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName);
 
 // Sets the print data's paper (a named paper of the toolkit's table where one

@@ -7,6 +7,7 @@
 
 #include <cups/cups.h>
 #include <langinfo.h>
+#include <wx/log.h>
 #include <wx/paper.h>
 
 namespace {
@@ -81,16 +82,44 @@ wxSize DefaultPaperSizeTenthsMM()
     return PaperTable().FindPaperType(id)->GetSize();
 }
 
-PageGeometry PageGeometryForPaper(wxPaperSize paperId, const wxSize& customTenthsMM,
-                                  wxPrintOrientation orientation)
+namespace {
+
+wxSize PaperSize(wxPaperSize paperId, const wxSize& customTenthsMM)
 {
     if (paperId != wxPAPER_NONE) {
         if (const wxPrintPaperType* paper = PaperTable().FindPaperType(paperId))
-            return PageGeometryForPaperSize(paper->GetSize(), orientation);
+            return paper->GetSize();
     }
     if (customTenthsMM.GetWidth() > 0 && customTenthsMM.GetHeight() > 0)
-        return PageGeometryForPaperSize(SnapToNamedPaper(customTenthsMM), orientation);
-    return PageGeometryForPaperSize(DefaultPaperSizeTenthsMM(), orientation);
+        return SnapToNamedPaper(customTenthsMM);
+    return DefaultPaperSizeTenthsMM();
+}
+
+} // namespace
+
+PageGeometry PageGeometryForPaper(wxPaperSize paperId, const wxSize& customTenthsMM,
+                                  wxPrintOrientation orientation)
+{
+    return PageGeometryForPaperSize(PaperSize(paperId, customTenthsMM), orientation);
+}
+
+wxSize PaperSizeForPrintData(const wxPrintData* printData)
+{
+    if (printData == nullptr)
+        return DefaultPaperSizeTenthsMM();
+    return PaperSize(printData->GetPaperId(), printData->GetPaperSize());
+}
+
+bool EncodePageJpeg(wxImage& page, wxMemoryOutputStream& jpeg)
+{
+    if (!page.IsOk())
+        return false;
+    page.SetOption(wxIMAGE_OPTION_QUALITY, 97);
+    page.SetOption(wxIMAGE_OPTION_RESOLUTIONUNIT, wxIMAGE_RESOLUTION_INCHES);
+    page.SetOption(wxIMAGE_OPTION_RESOLUTION, kPrintPixelsPerInch);
+    // The caller reports a failure in its own words.
+    wxLogNull quiet;
+    return page.SaveFile(jpeg, wxBITMAP_TYPE_JPEG);
 }
 
 wxPrintData PrintDataForToolkitJob(const wxPrintData& printData)

@@ -6,6 +6,8 @@
 
 #include <wx/cmndata.h>
 #include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 
 // Every page is composed, laid out and printed at this resolution.
 constexpr int kPrintPixelsPerInch = 300;
@@ -54,3 +56,14 @@ wxPrintData PrintDataForToolkitJob(const wxPrintData& printData);
 // The page of the print data's paper and orientation; null data gives the
 // default paper, portrait.
 PageGeometry PageGeometryForPrintData(const wxPrintData* printData);
+
+// The print data's paper, portrait, in tenths of a millimetre: a named
+// paper's size, a custom one snapped to the print system's paper it was cut
+// from, else the default paper. Null data gives the default paper.
+wxSize PaperSizeForPrintData(const wxPrintData* printData);
+
+// The page as a JPEG of quality 97 marked kPrintPixelsPerInch, the one
+// encoding of a page for its copy and its print. Sets the image's save
+// options (cheap only while no other wxImage shares its data). False when it
+// cannot be encoded. Any thread, for an image no other thread touches.
+bool EncodePageJpeg(wxImage& page, wxMemoryOutputStream& jpeg);

@@ -20,3 +20,7 @@ void FormattedTextOut(wxDC& dc, int x, int y, wxString text, bool centre, int an
 // 2^24 pixels are taken as 2^24 (off any page). An empty text draws nothing.
 // The one way a caption reaches a page.
 void DrawCaption(wxDC& dc, const PageCaption& caption);
+
+// The page pixels a caption may touch (every turn of its lines, with a line's
+// height to spare); empty for an empty text. Uses the context only to measure.
+wxRect CaptionBounds(wxDC& dc, const PageCaption& caption);

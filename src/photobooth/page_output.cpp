@@ -9,7 +9,6 @@
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 #include <wx/mstream.h>
 
 #include <cerrno>
@@ -64,16 +63,8 @@ bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error)
     } else if (!page.IsOk()) {
         message = wxString::Format(_("Error writing file: %s (there is no page)"), path);
     } else {
-        page.SetOption(wxIMAGE_OPTION_QUALITY, 97);
-        page.SetOption(wxIMAGE_OPTION_RESOLUTIONUNIT, wxIMAGE_RESOLUTION_INCHES);
-        page.SetOption(wxIMAGE_OPTION_RESOLUTION, kPrintPixelsPerInch);
         wxMemoryOutputStream jpeg;
-        bool encoded = false;
-        {
-            wxLogNull quiet;
-            encoded = page.SaveFile(jpeg, wxBITMAP_TYPE_JPEG);
-        }
-        if (!encoded) {
+        if (!EncodePageJpeg(page, jpeg)) {
             message = wxString::Format(_("Error writing file: %s (the page could not be encoded)"), path);
         } else {
             const wxStreamBuffer* buffer = jpeg.GetOutputStreamBuffer();

@@ -345,6 +345,7 @@ void RunPrintJob(const PrintJobInput& input, const PrintJobEnv& env,
                 return;
             }
             page->copyPath = copyPath;
+            page->fileName = fileName;
             if (input.waitForPhotoDisplay && env.photoOnDisplay)
                 while (env.photoOnDisplay())
                     if (!env.sleep(250))

@@ -1,6 +1,7 @@
 // The main timer's print hand-off: a page the composition worker finished is
-// confirmed by the guest (when asked for), saved as a JPEG copy and printed as
-// the output setting says, then freed, which releases the worker.
+// confirmed by the guest (when asked for), then saved as a JPEG copy and
+// printed as the output setting says on the print worker, so the kiosk keeps
+// answering while the print system takes the page.
 #include "app/calvexa_win.h"
 #include "app/page_printing.h"
 #include "photobooth/confirm_printing_dlg.h"
@@ -10,10 +11,12 @@
 #include "photobooth/print_problem.h"
 #include "photobooth/print_slot.h"
 
+#include <wx/event.h>
 #include <wx/statusbr.h>
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 // A failed copy or print reaches the operator on the kiosk's failure line
 // (until the next session) and the main window's status line, and stderr
@@ -28,6 +31,22 @@ void ReportPrintProblem(CalvexaWin& window, const wxString& text)
     }
     if (window.m_statusBar)
         window.m_statusBar->SetStatusText(text, 0);
+}
+
+void CallOnWindow(CalvexaWin& window, std::function<void()> call)
+{
+    window.PostCameraEvent(new wxAsyncMethodCallEventFunctor<std::function<void()>>(&window, std::move(call)));
+}
+
+void PrintingEnded(CalvexaWin& window)
+{
+    if (window.m_photoboothPrinting > 0)
+        --window.m_photoboothPrinting;
+    // Another part still under way shows the ready screen when it ends; a
+    // sequence that has started meanwhile keeps its screens.
+    if (window.m_photoboothPrinting == 0 && window.m_fullScreenDlg && window.m_photoboothDisplayCountdown <= 0
+        && window.m_photoboothShotsRemaining <= 0)
+        window.m_fullScreenDlg->PhotoboothReady();
 }
 
 namespace {
@@ -53,35 +72,62 @@ bool ConfirmPrint(CalvexaWin& window, const PrintedPage& page)
     return true;
 }
 
-void HandOff(CalvexaWin& window, PrintedPage& page)
+// The copy and the print of a confirmed page, on the print worker; the
+// problems come back to the GUI thread with the end of the print.
+void SaveAndPrint(CalvexaWin& window, PrintedPage& page, const PageOutputPlan& plan, const PagePrintJob& job,
+                  const std::atomic<bool>& cancelled)
+{
+    wxString problems;
+    wxString error;
+    if (plan.saveCopy && !SavePrintCopy(page.page, page.copyPath, &error))
+        problems = error;
+    if (plan.print) {
+        const PagePrintResult printed = PrintPage(page.page, job, cancelled, &error);
+        if (printed == PagePrintResult::Failed || printed == PagePrintResult::Waiting)
+            problems += (problems.empty() ? wxString() : wxString(wxS("  "))) + error;
+    }
+    g_pagePrintQueue.Deliver([&window, problems] {
+        CallOnWindow(window, [&window, problems] {
+            if (!problems.empty())
+                ReportPrintProblem(window, problems);
+            PrintingEnded(window);
+        });
+    });
+}
+
+// True when the page went on to the print worker (the slot is emptied
+// then); false leaves it in the slot.
+bool HandOff(CalvexaWin& window, PrintedPage& page)
 {
     // The worker leaves the captions to the GUI thread; the guest, the copy
     // and the print all see them.
     DrawPageCaptions(page);
     if (window.m_photoboothConfirmPrinting && window.PhotoboothMode() && window.m_fullScreenDlg &&
         !ConfirmPrint(window, page))
-        return;
+        return false;
 
-    const PageOutputPlan plan = PlanPageOutput(window.m_photoboothOutput);
-    wxString problems;
-    wxString error;
-    if (plan.saveCopy && !SavePrintCopy(page.page, page.copyPath, &error))
-        problems = error;
-    if (plan.print) {
-        const PagePrintResult printed = PrintPage(page.page, window.m_photoboothPrintCopies, &error);
-        if (printed == PagePrintResult::Failed || printed == PagePrintResult::Waiting)
-            problems += (problems.empty() ? wxString() : wxString(wxS("  "))) + error;
-    }
-    if (!problems.empty())
-        ReportPrintProblem(window, problems);
+    PageOutputPlan plan = PlanPageOutput(window.m_photoboothOutput);
+    plan.print = plan.print && window.m_photoboothPrintCopies >= 1;
+    if (!plan.saveCopy && !plan.print)
+        return false;
+    const PagePrintJob job = PagePrintJobFor(window.m_photoboothPrintCopies,
+                                             page.fileName.empty() ? PrintJobTitle() : page.fileName);
+    // Taking the page lets its composition end; the print keeps the booth
+    // busy until the page is with the printer.
+    ++window.m_photoboothPrinting;
+    std::shared_ptr<PrintedPage> owned(g_photoboothPrintSlot.Take());
+    g_pagePrintQueue.Start([&window, owned, plan, job](const std::atomic<bool>& cancelled) {
+        SaveAndPrint(window, *owned, plan, job, cancelled);
+    });
+    return true;
 }
 
 }  // namespace
 
 void CalvexaWin::TimerPrintHandOff()
 {
-    // The confirmation screen and the print system run the event loop; a
-    // hand-off started inside them would take the same page again.
+    // The confirmation screen runs the event loop; a hand-off started inside
+    // it would take the same page again.
     static bool handingOff = false;
     if (handingOff)
         return;
@@ -89,8 +135,10 @@ void CalvexaWin::TimerPrintHandOff()
     if (!page)
         return;
     handingOff = true;
-    HandOff(*this, *page);
+    const bool handedOn = HandOff(*this, *page);
     handingOff = false;
-    // Frees the page and lets the worker go on to its end.
-    g_photoboothPrintSlot.Take();
+    // A page that goes nowhere is freed here, which lets the worker go on to
+    // its end.
+    if (!handedOn)
+        g_photoboothPrintSlot.Take();
 }

@@ -93,21 +93,9 @@ void CalvexaWin::PrintPhotoBoothImages()
     env.slot = &g_photoboothPrintSlot;
     // The window outlives every job: its destructor joins them before its
     // members go, and PostCameraEvent drops what arrives after it closed.
-    env.ended = [this] {
-        PostCameraEvent(new wxAsyncMethodCallEventFunctor<std::function<void()>>(
-            this, std::function<void()>([this] {
-                if (m_photoboothPrinting > 0)
-                    --m_photoboothPrinting;
-                // Another job still under way shows the ready screen when it
-                // ends; a sequence that has started meanwhile keeps its screens.
-                if (m_photoboothPrinting == 0 && m_fullScreenDlg
-                    && m_photoboothDisplayCountdown <= 0 && m_photoboothShotsRemaining <= 0)
-                    m_fullScreenDlg->PhotoboothReady();
-            })));
-    };
+    env.ended = [this] { CallOnWindow(*this, [this] { PrintingEnded(*this); }); };
     env.failed = [this](const wxString& text) {
-        PostCameraEvent(new wxAsyncMethodCallEventFunctor<std::function<void()>>(
-            this, std::function<void()>([this, text] { ReportPrintProblem(*this, text); })));
+        CallOnWindow(*this, [this, text] { ReportPrintProblem(*this, text); });
     };
     g_photoboothPrintJobs.Start(std::move(input), std::move(env));
 }

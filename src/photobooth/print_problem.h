@@ -1,5 +1,8 @@
-// How a print that does not happen reaches the operator.
+// How a print reaches its end on the GUI thread, and how one that does not
+// happen reaches the operator.
 #pragma once
+
+#include <functional>
 
 class CalvexaWin;
 class wxString;
@@ -7,3 +10,13 @@ class wxString;
 // Says `text` once on the kiosk's status line (while the photobooth runs),
 // on the main window's status line, and on stderr for later. GUI thread.
 void ReportPrintProblem(CalvexaWin& window, const wxString& text);
+
+// Runs `call` on the GUI thread, from the window's event queue; dropped once
+// the window has closed. The print's workers reach the window only this way.
+// Any thread.
+void CallOnWindow(CalvexaWin& window, std::function<void()> call);
+
+// One part of a print (its composition, its hand-over to the printer) has
+// ended: it gives its printing mark back, and the last to end shows the
+// ready screen unless a sequence has started meanwhile. GUI thread.
+void PrintingEnded(CalvexaWin& window);

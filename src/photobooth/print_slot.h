@@ -35,6 +35,9 @@ struct PageCaption {
 struct PrintedPage {
     wxImage page;       // W x H at the printer's resolution (300 ppi)
     wxString copyPath;  // where the JPEG copy goes; empty when no copy is made
+    // The page's own file name (its JPEG copy's, or the one it would have):
+    // the print job's title, so the operator finds it in the printer's queue.
+    wxString fileName;
     // Drawn over the page, in order, by DrawPageCaptions before the page is
     // shown, saved or printed; empty once drawn.
     std::vector<PageCaption> captions;

@@ -1,6 +1,6 @@
-// The CUPS PDF printer "CalvexaPDF" of the tests' own CUPS server
-// (tools/cups_pdf.sh, reached through CUPS_SERVER, its PDFs in
-// CALVEXA_PDF_OUT): whether it is there, its jobs, and the PDF files it writes.
+// The CUPS PDF printer of the tests' own CUPS server (tools/cups_pdf.sh,
+// reached through CUPS_SERVER, its PDFs in CALVEXA_PDF_OUT): whether it is
+// there, its jobs, and the PDF files it writes.
 #pragma once
 
 #include "app/printer_destinations.h"
@@ -21,9 +21,12 @@
 
 namespace cupspdf {
 
+// A name no machine's own CUPS has: libcups reads a local printer's PPD
+// straight from the server root, so a printer of the same name there would
+// be read instead of the tests' own.
 inline const char* PrinterName()
 {
-    return "CalvexaPDF";
+    return "calvexa_tests_own_pdf";
 }
 
 // Empty when the printer and its output folder are there; else why not.
@@ -36,7 +39,8 @@ inline wxString Missing(wxString* outFolder)
     for (const PrinterDestination& dest : ListPrinterDestinations())
         found = found || dest.name == PrinterName();
     if (!found)
-        return "no CUPS printer named CalvexaPDF (tools/cups_pdf.sh start <folder> adds one)";
+        return wxString("no CUPS printer named ") + PrinterName() +
+               " (tools/cups_pdf.sh start <folder> adds one)";
     if (folder.empty() || !wxFileName::DirExists(folder))
         return "the PDF printer's folder " + folder + " is missing";
     *outFolder = folder;
@@ -63,29 +67,65 @@ inline std::map<wxString, std::pair<wxULongLong, time_t>> PdfFiles(const wxStrin
     return list;
 }
 
-// Waits until the printer has completed `completed` jobs in all and a PDF new
-// or changed since `before` has stopped growing; its path, or empty after the
-// time-out.
-inline wxString WaitForPdf(const wxString& folder,
-                           const std::map<wxString, std::pair<wxULongLong, time_t>>& before, int completed,
-                           std::chrono::seconds timeout = std::chrono::seconds(60))
+// The state of a job (IPP_JSTATE_PENDING ... IPP_JSTATE_COMPLETED), 0 when
+// the server does not know it.
+inline int JobState(int jobId)
 {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-        if (JobCount(CUPS_WHICHJOBS_COMPLETED) >= completed) {
-            for (const auto& entry : PdfFiles(folder)) {
-                const wxString& file = entry.first;
-                const auto old = before.find(file);
-                if (old != before.end() && old->second == entry.second)
-                    continue;
-                const wxULongLong size = wxFileName::GetSize(file);
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                if (size != wxInvalidSize && size > 0 && size == wxFileName::GetSize(file))
-                    return file;
-            }
-        }
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, PrinterName(), 0, CUPS_WHICHJOBS_ALL);
+    int state = 0;
+    for (int i = 0; i < count; ++i)
+        if (jobs[i].id == jobId)
+            state = jobs[i].state;
+    cupsFreeJobs(count, jobs);
+    return state;
+}
+
+// The title a job has in the queue.
+inline std::string JobTitle(int jobId)
+{
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, PrinterName(), 0, CUPS_WHICHJOBS_ALL);
+    std::string title;
+    for (int i = 0; i < count; ++i)
+        if (jobs[i].id == jobId && jobs[i].title)
+            title = jobs[i].title;
+    cupsFreeJobs(count, jobs);
+    return title;
+}
+
+// Waits for job `jobId` to end, as long as it is still queued or printing (a
+// busy machine only makes that take longer), then for the PDF it wrote: a
+// file new or changed since `before`. Its path; empty, with `why` saying
+// why, when the job ended without one (or did not end within 240 s).
+inline wxString WaitForPdf(const wxString& folder,
+                           const std::map<wxString, std::pair<wxULongLong, time_t>>& before, int jobId,
+                           std::string* why = nullptr)
+{
+    std::string reason;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    int state = JobState(jobId);
+    while (state != 0 && state < IPP_JSTATE_STOPPED && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        state = JobState(jobId);
     }
+    if (state == IPP_JSTATE_COMPLETED) {
+        // The backend has written and closed the file by the time the job
+        // completes; a moment for the folder to show it.
+        for (int round = 0; round < 50; ++round) {
+            for (const auto& entry : PdfFiles(folder)) {
+                const auto old = before.find(entry.first);
+                if ((old == before.end() || old->second != entry.second) && entry.second.first > 0)
+                    return entry.first;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        reason = "job " + std::to_string(jobId) + " completed without a new PDF";
+    } else {
+        reason = "job " + std::to_string(jobId) + " ended in state " + std::to_string(state);
+    }
+    if (why)
+        *why = reason;
     return wxString();
 }
 

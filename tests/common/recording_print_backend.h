@@ -1,42 +1,44 @@
-// A print backend for tests: records every job instead of printing it.
+// A print backend for tests: records every job instead of printing it. Jobs
+// are recorded on the print worker; read them once the queue is idle
+// (g_pagePrintQueue.WaitIdle).
 #pragma once
 
 #include "app/page_printing.h"
 
-#include <wx/cmndata.h>
 #include <wx/image.h>
 
 #include <vector>
 
 struct RecordedPrintJob {
     wxImage page;
+    PagePrintJob job;
     int copies = 0;
     wxString title;
-    wxString printerName;
-    wxPaperSize paperId = wxPAPER_NONE;
-    wxPrintOrientation orientation = wxPORTRAIT;
 };
 
 class RecordingPrintBackend : public PagePrintBackend {
 public:
     RecordingPrintBackend() { SetPagePrintBackend(this); }
-    ~RecordingPrintBackend() override { SetPagePrintBackend(nullptr); }
+    ~RecordingPrintBackend() override
+    {
+        g_pagePrintQueue.WaitIdle(10000);
+        SetPagePrintBackend(nullptr);
+    }
 
-    bool PrintPages(const wxBitmap& page, int copies, const wxString& title, const wxPrintData& printData,
+    bool PrintPages(wxImage& page, const PagePrintJob& job, const std::atomic<bool>& /*cancelled*/,
                     wxString& error) override
     {
         if (!failWith.empty()) {
             error = failWith;
             return false;
         }
-        RecordedPrintJob job;
-        job.page = page.ConvertToImage();
-        job.copies = copies;
-        job.title = title;
-        job.printerName = printData.GetPrinterName();
-        job.paperId = printData.GetPaperId();
-        job.orientation = printData.GetOrientation();
-        jobs.push_back(job);
+        RecordedPrintJob recorded;
+        // A copy of its own: the page's data goes with the worker's page.
+        recorded.page = page.Copy();
+        recorded.job = job;
+        recorded.copies = job.copies;
+        recorded.title = job.title;
+        jobs.push_back(recorded);
         return true;
     }
 

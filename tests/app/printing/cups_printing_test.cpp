@@ -1,11 +1,13 @@
-// Real printing: photobooth pages go through the toolkit's printing to the
-// CUPS PDF printer "CalvexaPDF" of the tests' own CUPS server, and the PDF it
-// writes is read back. Skipped where that server does not run
+// Real printing: photobooth pages go through the print worker to the CUPS
+// PDF printer of the tests' own CUPS server, and the PDF it writes is read
+// back. Skipped where that server does not run
 // (tools/cups_pdf.sh, started by ctest).
 #include "common/cups_pdf.h"
 #include "common/sim_window.h"
 
 #include "app/calvexa_win.h"
+#include "app/page_pdf.h"
+#include "app/page_printing.h"
 #include "app/print_globals.h"
 #include "common/page_setup_paper.h"
 #include "common/temp_folder.h"
@@ -17,9 +19,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/cmndata.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/gtk/print.h>
 #include <wx/modalhook.h>
+#include <wx/mstream.h>
 #include <wx/msgdlg.h>
 
 #include <cstdlib>
@@ -138,21 +142,39 @@ protected:
         return page;
     }
 
+    // One tick's hand-off of the page, then the wait until the print system
+    // has it and its end has reached the window. The page's file name, and
+    // so its job's title and PDF, is new each time.
     void HandOver(const wxString& copyPath, const wxImage& image = Page())
     {
+        static int pages = 0;
         auto page = std::make_unique<PrintedPage>();
         page->page = image;
         page->copyPath = copyPath;
+        page->fileName = wxString::Format("20261213_1200%02d.jpg", ++pages);
+        fileName = page->fileName;
         g_photoboothPrintSlot.Publish(std::move(page));
         dialogs.watching = true;
         frame->TimerPrintHandOff();
+        ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
+        simwindow::Settle(50);
         dialogs.watching = false;
+    }
+
+    // The PDF of the printer's newest job, once that job has ended.
+    wxString NewestPdf(const std::map<wxString, std::pair<wxULongLong, time_t>>& before)
+    {
+        std::string why;
+        const wxString pdf = cupspdf::WaitForPdf(out, before, cupspdf::NewestJobId(), &why);
+        EXPECT_FALSE(pdf.empty()) << why << " (PDFs in " << out << ")";
+        return pdf;
     }
 
     Dialogs dialogs;
     CalvexaWin* frame = nullptr;
     CFullScreenDlg* window = nullptr;
     wxString out;
+    wxString fileName;
     wxString scratch;
     wxString booth;
 };
@@ -163,7 +185,6 @@ TEST_F(CupsPrintingTest, AConfirmedPagePrintsOneJobOfThreeCopies)
     frame->m_photoboothOutput = 1;  // "Print and save JPEG copy"
     frame->m_photoboothPrintCopies = 1;
     const auto before = cupspdf::PdfFiles(out);
-    const int completed = cupspdf::JobCount(CUPS_WHICHJOBS_COMPLETED);
     const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
     const wxString copyPath = scratch + "/copy.jpg";
 
@@ -173,8 +194,10 @@ TEST_F(CupsPrintingTest, AConfirmedPagePrintsOneJobOfThreeCopies)
     EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs + 1);
     // The page is rendered once; the print system makes the copies.
     EXPECT_EQ(cupspdf::JobAttribute(cupspdf::NewestJobId(), "copies"), 3);
-    const wxString pdf = cupspdf::WaitForPdf(out, before, completed + 1);
-    ASSERT_FALSE(pdf.empty()) << "no PDF in " << out;
+    // The operator finds the job in the queue by the page's file name.
+    EXPECT_EQ(cupspdf::JobTitle(cupspdf::NewestJobId()), fileName.ToStdString());
+    const wxString pdf = NewestPdf(before);
+    ASSERT_FALSE(pdf.empty());
     const cupspdf::PdfInfo info = cupspdf::Info(pdf);
     EXPECT_GE(info.pages, 1);
     EXPECT_NEAR(info.widthPt, 288, 1.5);
@@ -252,12 +275,11 @@ TEST_F(CupsPrintingTest, APhotoPaperFromPageSetupPrintsOnItsOwnPageSize)
         // A black first column: a page drawn a pixel off loses it.
         page.SetRGB(wxRect(0, 0, 1, geometry.heightPx), 0, 0, 0);
         const auto before = cupspdf::PdfFiles(out);
-        const int completed = cupspdf::JobCount(CUPS_WHICHJOBS_COMPLETED);
 
         HandOver(wxString(), page);
 
-        const wxString pdf = cupspdf::WaitForPdf(out, before, completed + 1);
-        ASSERT_FALSE(pdf.empty()) << "no PDF in " << out;
+        const wxString pdf = NewestPdf(before);
+        ASSERT_FALSE(pdf.empty());
         const cupspdf::PdfInfo info = cupspdf::Info(pdf);
         EXPECT_EQ(info.pages, 1);
         EXPECT_NEAR(info.widthPt, c.widthPt, 1.5);
@@ -298,34 +320,138 @@ TEST_F(CupsPrintingTest, ARejectingOrStoppedQueueIsReported)
     EXPECT_NE(frame->m_statusBar->GetStatusText(0).Find("is stopped"), wxNOT_FOUND);
 }
 
-// The program starts on the paper and orientation the printer's queue keeps,
-// not on A4.
-TEST_F(CupsPrintingTest, TheStartingPaperIsTheDefaultPrintersOwn)
+// The booth starts on the paper and orientation the printer's queue keeps,
+// wherever CUPS keeps them, not on A4, and its first page comes out on it:
+// the PPD's default, a default set on the server, a user's lpoptions line
+// for the printer.
+TEST_F(CupsPrintingTest, TheBoothStartsOnThePaperItsPrinterKeeps)
 {
-    cupspdf::Run(std::string("/usr/sbin/lpadmin -p ") + cupspdf::PrinterName() +
-                 " -o PageSize=4x6 -o orientation-requested-default=4 2>&1");
-    simwindow::Close(frame);
-    frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
-                           wxDEFAULT_FRAME_STYLE);
-    simwindow::Settle(100);
-    const PageGeometry page = PageGeometryForPrintData(g_printData);
-    const PrinterPaperDefaults fiveBySeven = [] {
-        cupspdf::Run(std::string("/usr/sbin/lpadmin -p ") + cupspdf::PrinterName() +
-                     " -o PageSize=5x7 -o orientation-requested-default=3 2>&1");
-        return DestinationPaperDefaults(cupspdf::PrinterName());
-    }();
-    cupspdf::Run(std::string("/usr/sbin/lpadmin -p ") + cupspdf::PrinterName() + " -o PageSize=A4 2>&1");
+    const std::string admin = std::string("/usr/sbin/lpadmin -p ") + cupspdf::PrinterName();
+    // The user's lpoptions, in the home folder the tests' CUPS server gives
+    // them (never the machine user's own).
+    wxString home;
+    wxGetEnv("HOME", &home);
+    const bool ownHome = home == wxFileName(out).GetPath() + "/home";
+    const wxString lpoptions = home + "/.cups/lpoptions";
+    struct Case {
+        const char* name;
+        std::string setUp;       // lpadmin options
+        std::string userOptions; // the user's lpoptions line
+        int widthPx, heightPx;   // the page
+        wxPrintOrientation orientation;
+        double widthPt, heightPt; // the PDF's paper
+    };
+    const Case cases[] = {
+        {"the PPD's default", " -o PageSize=4x6 -o orientation-requested-default=4", "", 1800, 1200, wxLANDSCAPE,
+         288, 432},
+        {"set on the server", " -o PageSize-default=5x7", "", 1500, 2100, wxPORTRAIT, 360, 504},
+        {"a user's Dest line", "", std::string("Dest ") + cupspdf::PrinterName() + " PageSize=4x6", 1200, 1800,
+         wxPORTRAIT, 288, 432},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.userOptions.empty() && !ownHome) {
+            ADD_FAILURE() << "HOME " << home << " is not the tests' CUPS home; the lpoptions case is left out";
+            continue;
+        }
+        if (!c.setUp.empty())
+            cupspdf::Run(admin + c.setUp + " 2>&1");
+        if (!c.userOptions.empty()) {
+            wxFileName::Mkdir(home + "/.cups", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            wxFile file(lpoptions, wxFile::write);
+            file.Write(c.userOptions + "\n");
+        }
+        simwindow::Close(frame);
+        frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                               wxDEFAULT_FRAME_STYLE);
+        simwindow::Settle(100);
+        const PageGeometry geometry = PageGeometryForPrintData(g_printData);
+        EXPECT_EQ(g_printData->GetOrientation(), c.orientation);
+        EXPECT_EQ(geometry.widthPx, c.widthPx);
+        EXPECT_EQ(geometry.heightPx, c.heightPx);
 
-    EXPECT_EQ(g_printData->GetOrientation(), wxLANDSCAPE);
-    EXPECT_EQ(page.widthPx, 1800);
-    EXPECT_EQ(page.heightPx, 1200);
-    ASSERT_TRUE(fiveBySeven.hasPaper);
-    EXPECT_EQ(fiveBySeven.tenthsMM, wxSize(1270, 1778));
-    EXPECT_TRUE(fiveBySeven.hasOrientation);
-    EXPECT_EQ(fiveBySeven.orientation, wxPORTRAIT);
+        // The first page: its copy and its print on that paper. The page's
+        // top-left corner is red.
+        frame->m_photoboothOutput = 1;
+        frame->m_photoboothPrintCopies = 1;
+        wxImage page(geometry.widthPx, geometry.heightPx);
+        page.SetRGB(wxRect(0, 0, geometry.widthPx, geometry.heightPx), 255, 255, 255);
+        page.SetRGB(wxRect(0, 0, 300, 300), 220, 20, 20);
+        const auto before = cupspdf::PdfFiles(out);
+        const wxString copyPath = scratch + "/first.jpg";
+        HandOver(copyPath, page);
+
+        wxImage copy;
+        EXPECT_TRUE(copy.LoadFile(copyPath, wxBITMAP_TYPE_JPEG));
+        EXPECT_EQ(copy.GetSize(), wxSize(c.widthPx, c.heightPx));
+        const wxString pdf = NewestPdf(before);
+        if (!pdf.empty()) {
+            const cupspdf::PdfInfo info = cupspdf::Info(pdf);
+            EXPECT_NEAR(info.widthPt, c.widthPt, 1.5);
+            EXPECT_NEAR(info.heightPt, c.heightPt, 1.5);
+            // A landscape page lies turned a quarter anticlockwise on the
+            // paper: its top-left corner at the paper's bottom-left.
+            const wxImage printed = cupspdf::RenderFirstPage(pdf, scratch);
+            ASSERT_TRUE(printed.IsOk());
+            const wxPoint corner = c.orientation == wxLANDSCAPE ? wxPoint(150, printed.GetHeight() - 150)
+                                                                : wxPoint(150, 150);
+            EXPECT_GT(printed.GetRed(corner.x, corner.y), 180);
+            EXPECT_LT(printed.GetGreen(corner.x, corner.y), 80);
+            wxRemoveFile(pdf);
+        }
+
+        if (!c.userOptions.empty())
+            wxRemoveFile(lpoptions);
+        cupspdf::Run(admin + " -R PageSize-default 2>&1");
+        cupspdf::Run(admin + " -o PageSize=A4 -o orientation-requested-default=3 2>&1");
+    }
     wxPrintData data;
     ApplyPaperDefaults(DestinationPaperDefaults(cupspdf::PrinterName()), data);
     EXPECT_EQ(data.GetPaperId(), wxPAPER_A4);
+}
+
+// The PDF a page is sent as: the paper of the page's size (portrait paper
+// for a landscape page) holding the page's JPEG, a file PDF readers take
+// without a complaint.
+TEST(PagePdfTest, ThePageLiesOnPaperOfItsSize)
+{
+    const wxString folder = MakeTempFolder("calvexa-pdf");
+    struct Case {
+        const char* name;
+        int widthPx, heightPx;
+        bool turned;
+        double widthPt, heightPt;
+    };
+    const Case cases[] = {
+        {"4 x 6 in portrait", 1200, 1800, false, 288, 432},
+        {"4 x 6 in landscape", 1800, 1200, true, 288, 432},
+        {"A4", 2480, 3508, false, 595.2, 841.92},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxImage page(c.widthPx, c.heightPx);
+        page.SetRGB(wxRect(0, 0, c.widthPx, c.heightPx), 250, 250, 250);
+        wxMemoryOutputStream jpeg;
+        ASSERT_TRUE(EncodePageJpeg(page, jpeg));
+        const wxStreamBuffer& bytes = *jpeg.GetOutputStreamBuffer();
+        const size_t size = static_cast<size_t>(bytes.GetIntPosition());
+        const PagePdf pdf = OnePagePdf(size, c.widthPx, c.heightPx, c.turned);
+        const wxString path = folder + "/page.pdf";
+        {
+            wxFile file(path, wxFile::write);
+            file.Write(pdf.head.data(), pdf.head.size());
+            file.Write(bytes.GetBufferStart(), size);
+            file.Write(pdf.tail.data(), pdf.tail.size());
+        }
+        const std::string complaints = cupspdf::Run("pdfinfo '" + path.ToStdString() + "' 2>&1 >/dev/null");
+        EXPECT_EQ(complaints, "");
+        const cupspdf::PdfInfo info = cupspdf::Info(path);
+        EXPECT_EQ(info.pages, 1);
+        EXPECT_NEAR(info.widthPt, c.widthPt, 0.01);
+        EXPECT_NEAR(info.heightPt, c.heightPt, 0.01);
+        EXPECT_EQ(cupspdf::FirstImageSize(path), wxSize(c.widthPx, c.heightPx));
+    }
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
 
 TEST_F(CupsPrintingTest, TheLayoutTestPagePrintsOnePageOfThePapersSize)
@@ -335,14 +461,13 @@ TEST_F(CupsPrintingTest, TheLayoutTestPagePrintsOnePageOfThePapersSize)
     slots[0].m_image = 1;
     slots[0].m_rect = wxRect(300, 300, 1200, 800);
     const auto before = cupspdf::PdfFiles(out);
-    const int completed = cupspdf::JobCount(CUPS_WHICHJOBS_COMPLETED);
 
     dialogs.watching = true;
     ShowOrPrintTestPage(frame, slots, true);
     dialogs.watching = false;
 
-    const wxString pdf = cupspdf::WaitForPdf(out, before, completed + 1);
-    ASSERT_FALSE(pdf.empty()) << "no PDF in " << out;
+    const wxString pdf = NewestPdf(before);
+    ASSERT_FALSE(pdf.empty());
     const cupspdf::PdfInfo info = cupspdf::Info(pdf);
     EXPECT_EQ(info.pages, 1);
     EXPECT_NEAR(info.widthPt, 612, 1.5);

@@ -25,8 +25,11 @@
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -155,16 +158,28 @@ protected:
     wxString CopyPath() const { return folder + "/copy.jpg"; }
 
     // Publishes a page as the composition worker does and runs one tick's
-    // hand-off.
-    void HandOver(const wxString& copyPath)
+    // hand-off; with `finish`, waits until the page is with the printer and
+    // its end has reached the window.
+    void HandOver(const wxString& copyPath, bool finish = true)
     {
         auto page = std::make_unique<PrintedPage>();
         page->page = Page();
         page->copyPath = copyPath;
+        page->fileName = kFileName;
         g_photoboothPrintSlot.Publish(std::move(page));
         frame->TimerPrintHandOff();
         EXPECT_TRUE(g_photoboothPrintSlot.IsEmpty());
+        if (finish)
+            Finish();
     }
+
+    static void Finish()
+    {
+        ASSERT_TRUE(g_pagePrintQueue.WaitIdle(60000));
+        simwindow::Settle(50);
+    }
+
+    static constexpr const char* kFileName = "20261213_121500.jpg";
 
     ConfirmHook hook;
     RecordingPrintBackend printer;
@@ -195,7 +210,8 @@ TEST_F(PrintHandOffTest, EachOutputAndCopyCountSavesAndPrintsAsSet)
                 EXPECT_EQ(printer.jobs[0].copies, copies);
                 EXPECT_EQ(printer.jobs[0].page.GetSize(), wxSize(120, 180));
                 EXPECT_EQ(printer.jobs[0].page.GetBlue(10, 10), 220);
-                EXPECT_FALSE(printer.jobs[0].title.empty());
+                // Named as the operator finds the page in the printer's queue.
+                EXPECT_EQ(printer.jobs[0].title, kFileName);
             }
             EXPECT_EQ(wxFileName::FileExists(CopyPath()), output == 1 || output == 2);
             EXPECT_EQ(hook.shown, 0);
@@ -270,6 +286,9 @@ TEST_F(PrintHandOffTest, TheGuestConfirmsOrCancelsByKeyTouchOrTimeout)
         if (wxFileName::FileExists(CopyPath()))
             wxRemoveFile(CopyPath());
         frame->m_photoboothPrintCopies = 2;
+        // The composition's own mark, as its job holds it until it ends: the
+        // confirmed screen stays until then.
+        frame->m_photoboothPrinting = 1;
         g_startPrintingTime = 0;
         CConfirmPrintingDlg::ms_photoboothPrintPreviewTimeout = row.timeout;
         CConfirmPrintingDlg::ms_photoboothPrintPreviewTimeoutPrint = row.timeoutPrint;
@@ -295,6 +314,8 @@ TEST_F(PrintHandOffTest, TheGuestConfirmsOrCancelsByKeyTouchOrTimeout)
         }
         EXPECT_EQ(wxFileName::FileExists(CopyPath()), row.prints);
         EXPECT_EQ(frame->m_photoboothPrintCopies, row.copiesAfter);
+        EXPECT_EQ(frame->m_photoboothPrinting, 1);
+        frame->m_photoboothPrinting = 0;
     }
 }
 
@@ -420,6 +441,122 @@ TEST_F(PrintHandOffTest, AStartDuringPrintingIsRefusedOnTheKiosk)
     frame->m_photoboothPrinting = 0;
     EXPECT_LT(frame->m_photoboothShotsRemaining, 0);
     EXPECT_NE(booth_window->StatusText().Find("Printing"), wxNOT_FOUND) << booth_window->StatusText();
+}
+
+// Holds every job until the test lets it go (or, so that a test of a
+// hand-off that never returns fails instead of hanging, a few seconds pass).
+class HeldPrinter {
+public:
+    explicit HeldPrinter(RecordingPrintBackend& printer) : m_printer(printer) {}
+
+    struct Backend : PagePrintBackend {
+        HeldPrinter* held = nullptr;
+        bool PrintPages(wxImage& page, const PagePrintJob& job, const std::atomic<bool>& cancelled,
+                        wxString& error) override
+        {
+            {
+                std::unique_lock<std::mutex> lock(held->m_mutex);
+                held->m_waiting = true;
+                held->m_changed.notify_all();
+                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (!held->m_open && !cancelled && std::chrono::steady_clock::now() < end)
+                    held->m_changed.wait_for(lock, std::chrono::milliseconds(10));
+                held->m_sawCancel = cancelled.load();
+            }
+            if (cancelled) {
+                error = "cancelled";
+                return false;
+            }
+            return held->m_printer.PrintPages(page, job, cancelled, error);
+        }
+    };
+
+    void Hold()
+    {
+        m_backend.held = this;
+        SetPagePrintBackend(&m_backend);
+    }
+    // True once a job waits at the printer.
+    bool WaitForJob()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_waiting; });
+    }
+    bool SawCancel()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_sawCancel;
+    }
+    void Open()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_open = true;
+        }
+        m_changed.notify_all();
+    }
+    ~HeldPrinter()
+    {
+        Open();
+        g_pagePrintQueue.WaitIdle(60000);
+        SetPagePrintBackend(&m_printer);
+    }
+
+private:
+    RecordingPrintBackend& m_printer;
+    Backend m_backend;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_waiting = false;
+    bool m_open = false;
+    bool m_sawCancel = false;
+};
+
+// The page goes to the printer off the GUI thread: the hand-off returns at
+// once, a guest's tap meanwhile is answered on the kiosk, and the booth is
+// ready again once the print system has the page.
+TEST_F(PrintHandOffTest, TheKioskAnswersWhileThePageGoesToThePrinter)
+{
+    OpenBooth();
+    frame->m_photoboothConfirmPrinting = false;
+    frame->m_photoboothOutput = 0;
+    frame->m_photoboothPrintCopies = 2;
+    HeldPrinter held(printer);
+    held.Hold();
+
+    HandOver(wxString(), false);
+    ASSERT_TRUE(held.WaitForJob());
+    EXPECT_EQ(frame->m_photoboothPrinting, 1);
+    wxCommandEvent tap(wxEVT_MENU, 0);
+    frame->OnPhotoboothShotClick(tap);
+    EXPECT_LT(frame->m_photoboothShotsRemaining, 0);
+    EXPECT_NE(booth_window->StatusText().Find("Printing"), wxNOT_FOUND) << booth_window->StatusText();
+    EXPECT_TRUE(printer.jobs.empty());
+
+    held.Open();
+    Finish();
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].copies, 2);
+    EXPECT_EQ(frame->m_photoboothPrinting, 0);
+}
+
+// A page still on its way to the printer when the program ends is given
+// its time, then cancelled, and the worker is waited for before the window
+// goes.
+TEST_F(PrintHandOffTest, AtExitThePrintIsWaitedForThenCancelled)
+{
+    frame->m_photoboothOutput = 0;
+    frame->m_photoboothPrintCopies = 1;
+    HeldPrinter held(printer);
+    held.Hold();
+    HandOver(wxString(), false);
+    ASSERT_TRUE(held.WaitForJob());
+
+    simwindow::Close(frame);
+
+    EXPECT_TRUE(held.SawCancel());
+    EXPECT_TRUE(g_pagePrintQueue.WaitIdle(0));
+    EXPECT_TRUE(printer.jobs.empty());
 }
 
 class ConfirmScreenDrawTest : public PrintHandOffTest {
