@@ -206,10 +206,20 @@ public:
     bool ReadHeader() { return GuardedReadHeader(this); }
     bool Start(int scaleDenominator) { return GuardedStart(this, scaleDenominator); }
     // Tells `counter`, when given, of each batch of rows right after it is decoded.
-    bool ReadAll(unsigned char* rgb, RowCounter* counter)
+    // Sets `stopped` and returns true early when `stop` answers true.
+    bool ReadAll(unsigned char* rgb, RowCounter* counter, const StopCheck* stop, bool& stopped)
     {
-        return GuardedReadAll(this, rgb, counter);
+        return GuardedReadAll(this, rgb, counter, stop, &stopped);
     }
+    // Narrows the output to the columns [x, x + width) or a little more (libjpeg
+    // widens them to whole blocks; x then says where they begin) and skips the
+    // rows above `top`.
+    bool CropAndSkip(JDIMENSION& x, JDIMENSION width, JDIMENSION top)
+    {
+        return GuardedCropAndSkip(this, &x, width, top);
+    }
+    // Decodes the next `count` rows into `rows`.
+    bool ReadRows(JSAMPROW* rows, JDIMENSION count) { return GuardedReadRows(this, rows, count); }
 
     wxString Message() const { return wxString(m_err.message, wxConvISO8859_1); }
 
@@ -237,13 +247,22 @@ private:
         return true;
     }
 
-    static bool GuardedReadAll(Decompressor* d, unsigned char* rgb, RowCounter* counter)
+    static bool GuardedReadAll(Decompressor* d, unsigned char* rgb, RowCounter* counter,
+                               const StopCheck* stop, bool* stopped)
     {
         if (setjmp(d->m_err.jump))
             return false;
         jpeg_decompress_struct& cinfo = d->m_cinfo;
         const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * 3;
+        JDIMENSION asked = 0;
         while (cinfo.output_scanline < cinfo.output_height) {
+            if (cinfo.output_scanline >= asked) {
+                asked = cinfo.output_scanline + kStopBandRows;
+                if (StopRequested(stop)) {
+                    *stopped = true;
+                    return true;
+                }
+            }
             JSAMPROW rows[16];
             const JDIMENSION left = cinfo.output_height - cinfo.output_scanline;
             const JDIMENSION count = left < 16 ? left : 16;
@@ -255,6 +274,27 @@ private:
                 counter->RowsDone(first + read);
         }
         jpeg_finish_decompress(&cinfo);
+        return true;
+    }
+
+    static bool GuardedCropAndSkip(Decompressor* d, JDIMENSION* x, JDIMENSION width, JDIMENSION top)
+    {
+        if (setjmp(d->m_err.jump))
+            return false;
+        if (*x > 0 || width < d->m_cinfo.output_width)
+            jpeg_crop_scanline(&d->m_cinfo, x, &width);
+        if (top > 0)
+            jpeg_skip_scanlines(&d->m_cinfo, top);
+        return true;
+    }
+
+    static bool GuardedReadRows(Decompressor* d, JSAMPROW* rows, JDIMENSION count)
+    {
+        if (setjmp(d->m_err.jump))
+            return false;
+        JDIMENSION done = 0;
+        while (done < count)
+            done += jpeg_read_scanlines(&d->m_cinfo, rows + done, count - done);
         return true;
     }
 
@@ -280,16 +320,82 @@ std::uint64_t jpeg_decode_count()
 }
 
 JpegPixels jpeg_decode_rgb(const unsigned char* data, unsigned long length, int maxWidth,
-                           int maxHeight, std::uint64_t maxPixels)
+                           int maxHeight, std::uint64_t maxPixels, const StopCheck* stop)
 {
     JpegPixels out;
-    jpeg_decode_rgb_into(data, length, maxWidth, maxHeight, out, nullptr, maxPixels);
+    jpeg_decode_rgb_into(data, length, maxWidth, maxHeight, out, nullptr, maxPixels, stop);
+    return out;
+}
+
+JpegInfo jpeg_read_info(const unsigned char* data, unsigned long length)
+{
+    JpegInfo info;
+    Decompressor d(data, length);
+    if (!d.ReadHeader())
+        return info;
+    info.width = d.m_cinfo.image_width;
+    info.height = d.m_cinfo.image_height;
+    info.progressive = d.m_cinfo.progressive_mode != 0;
+    return info;
+}
+
+JpegPixels jpeg_decode_region(const unsigned char* data, unsigned long length, int x, int y,
+                              int width, int height, std::uint64_t maxPixels,
+                              const StopCheck* stop)
+{
+    g_decodeCount.fetch_add(1, std::memory_order_relaxed);
+    Decompressor d(data, length);
+    if (!d.ReadHeader())
+        throw d.Message();
+    const std::uint64_t imageW = d.m_cinfo.image_width;
+    const std::uint64_t imageH = d.m_cinfo.image_height;
+    if (imageW * imageH > maxPixels)
+        throw TooLargeMessage(imageW, imageH);
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || static_cast<std::uint64_t>(x) + width > imageW
+        || static_cast<std::uint64_t>(y) + height > imageH)
+        throw wxString("JPEG region outside the picture");
+    if (!d.Start(1))
+        throw d.Message();
+    if (d.m_cinfo.output_components != 3)
+        throw wxString("JPEG image cannot be decoded as RGB");
+    // Smoothed chroma upsampling reads a neighbour on each side: a margin of
+    // one block row and column round the part gives its edge pixels the
+    // neighbours they have in the whole picture, so the part comes out as the
+    // whole decode would give it.
+    const int margin = 2 * DCTSIZE * std::max(d.m_cinfo.max_h_samp_factor, d.m_cinfo.max_v_samp_factor);
+    const int top = std::max(0, y - margin);
+    const int right = static_cast<int>(std::min<std::uint64_t>(imageW, static_cast<std::uint64_t>(x) + width + margin));
+    JDIMENSION left = static_cast<JDIMENSION>(std::max(0, x - margin));
+    if (!d.CropAndSkip(left, static_cast<JDIMENSION>(right) - left, static_cast<JDIMENSION>(top)))
+        throw d.Message();
+    // The decoded columns start at a block's edge at or left of the margin.
+    const std::size_t decodedW = d.m_cinfo.output_width;
+    const std::size_t first = static_cast<std::size_t>(x) - left;
+    JpegPixels out;
+    ReservePixels(out, width, height);
+    constexpr int kBand = 16;
+    std::vector<unsigned char> band(decodedW * 3 * kBand);
+    const std::size_t outStride = static_cast<std::size_t>(width) * 3;
+    for (int row = top; row < y + height; row += kBand) {
+        if ((row - top) % kStopBandRows == 0 && StopRequested(stop))
+            throw WorkStopped();
+        const int count = std::min(kBand, y + height - row);
+        JSAMPROW rows[kBand];
+        for (int i = 0; i < count; ++i)
+            rows[i] = band.data() + static_cast<std::size_t>(i) * decodedW * 3;
+        if (!d.ReadRows(rows, static_cast<JDIMENSION>(count)))
+            throw d.Message();
+        for (int i = 0; i < count; ++i)
+            if (row + i >= y)
+                std::memcpy(out.rgb.get() + static_cast<std::size_t>(row + i - y) * outStride, rows[i] + first * 3,
+                            outStride);
+    }
     return out;
 }
 
 void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int maxWidth,
                           int maxHeight, JpegPixels& into, Histogram* histogram,
-                          std::uint64_t maxPixels)
+                          std::uint64_t maxPixels, const StopCheck* stop)
 {
     g_decodeCount.fetch_add(1, std::memory_order_relaxed);
     Decompressor d(data, length);
@@ -318,8 +424,11 @@ void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int m
     if (histogram && image_fit_size(w, h, maxWidth, maxHeight).width >= w)
         counter.reset(new RowCounter(into.rgb.get(), static_cast<std::size_t>(w),
                                      static_cast<std::size_t>(h)));
-    if (!d.ReadAll(into.rgb.get(), counter.get()))
+    bool stopped = false;
+    if (!d.ReadAll(into.rgb.get(), counter.get(), stop, stopped))
         throw d.Message();
+    if (stopped)
+        throw WorkStopped();
     if (counter)
         counter->AddTo(*histogram);
 }
@@ -381,7 +490,8 @@ wxImage DecodeJpegOrTiffStrip(const unsigned char* data, unsigned long length, D
 wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
                             Histogram* histogram, int rotation, int maxWidth, int maxHeight,
                             bool greyscale, int sharpenAmount, bool mirror,
-                            unsigned long guideMask, int upscale, std::uint64_t maxPixels)
+                            unsigned long guideMask, int upscale, std::uint64_t maxPixels,
+                            const StopCheck* stop)
 {
     if (data == nullptr || length < 100)
         return wxImage();
@@ -402,7 +512,7 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
     const bool decoderCounts = guideMask == 0 && upscale <= 0;
     JpegPixels decoded;
     jpeg_decode_rgb_into(data, length, maxWidth, maxHeight, decoded,
-                         decoderCounts ? histogram : nullptr, maxPixels);
+                         decoderCounts ? histogram : nullptr, maxPixels, stop);
     int w = decoded.width;
     int h = decoded.height;
     PixelPtr pixels = std::move(decoded.rgb);
@@ -425,6 +535,8 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
         image_count_histogram(pixels.get(), w, h, *histogram);
     }
 
+    if (StopRequested(stop))
+        throw WorkStopped();
     if (sharpenAmount >= 1 && sharpenAmount <= 100)
         gaSharpenImage(pixels.get(), w, h, sharpenAmount);
     if (greyscale)
@@ -446,11 +558,11 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
 wxImage jpeg_to_bitmap(const unsigned char* data, unsigned long length, Histogram* histogram,
                        int rotation, int maxWidth, int maxHeight, bool greyscale,
                        int sharpenAmount, bool mirror, unsigned long guideMask, int upscale,
-                       std::uint64_t maxPixels)
+                       std::uint64_t maxPixels, const StopCheck* stop)
 {
     return DecodeJpegOrTiffStrip(data, length, [&](const unsigned char* jpeg, unsigned long size) {
         return jpeg_to_bitmap_impl(jpeg, size, histogram, rotation, maxWidth, maxHeight, greyscale,
-                                   sharpenAmount, mirror, guideMask, upscale, maxPixels);
+                                   sharpenAmount, mirror, guideMask, upscale, maxPixels, stop);
     });
 }
 
@@ -489,7 +601,7 @@ wxImage jpeg_full_size_into(const unsigned char* data, unsigned long length, int
 }
 
 wxImage GetBitmapFromJpeg(const wxString& path, int maxWidth, int maxHeight, int rotation,
-                          bool greyscale, int sharpenAmount)
+                          bool greyscale, int sharpenAmount, const StopCheck* stop)
 {
     // Failures are silent: no log message from this (worker) thread.
     wxLogNull noLog;
@@ -530,7 +642,7 @@ wxImage GetBitmapFromJpeg(const wxString& path, int maxWidth, int maxHeight, int
     wxImage image;
     try {
         image = jpeg_to_bitmap(bytes.data(), static_cast<unsigned long>(done), nullptr, rotation, maxWidth,
-                               maxHeight, greyscale, sharpenAmount, false, 0, 0);
+                               maxHeight, greyscale, sharpenAmount, false, 0, 0, kJpegMaxPixels, stop);
     } catch (...) {
         image = wxImage();
     }

@@ -7,3 +7,8 @@ void ReturnLargeBuffersToTheSystem()
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(kOwnMappingBytes));
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptFreeBytes));
 }
+
+void GiveBackFreeMemory()
+{
+    malloc_trim(0);
+}

@@ -26,3 +26,8 @@ constexpr std::size_t kKeptFreeBytes = std::size_t(64) << 20;
 // a long session would keep growing. The program and every benchmark call
 // this once at the start of main, before threads start.
 void ReturnLargeBuffersToTheSystem();
+
+// Gives every whole page of free memory in the allocator's pools back to the
+// system (all threads' pools, not only the top of each). For the moments when
+// large work has ended and the process will idle: after a print page.
+void GiveBackFreeMemory();

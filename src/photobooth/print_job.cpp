@@ -109,6 +109,8 @@ void CalvexaWin::PrintPhotoBoothImages()
         PostCameraEvent(new wxAsyncMethodCallEventFunctor<std::function<void()>>(
             this, std::function<void()>([this, text] { ReportPrintProblem(*this, text); })));
     };
+    // A refused decoration or overlay: the page goes on without it.
+    env.notice = env.failed;
     g_photoboothPrintJobs.Start(std::move(input), std::move(env));
 }
 
