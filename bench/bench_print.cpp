@@ -139,7 +139,8 @@ PrintJobInput Input()
 // computes, so both place the same pixels.
 // The ImageMagick command that composes the same page from the same files;
 // with `sizeHint` each photo is read with the DCT scaling our decoder uses
-// (-define jpeg:size=, twice the cell).
+// (-define jpeg:size= the cell: ImageMagick takes the smallest scale that
+// still covers it, 1/4 for a 6000 x 4000 photo in a 589 x 889 cell, as ours).
 wxString MagickCommand(const PrintJobInput& in, bool sizeHint)
 {
     wxString cmd = wxString::Format("convert -size %dx%d tile:%s/background.jpg", kPageW, kPageH, g_dir);
@@ -149,7 +150,7 @@ wxString MagickCommand(const PrintJobInput& in, bool sizeHint)
         const int col = static_cast<int>(i) % 2;
         const int row = static_cast<int>(i) / 2;
         const wxString hint =
-            sizeHint ? wxString::Format("-define jpeg:size=%dx%d ", 2 * cells.cellWidth, 2 * cells.cellHeight)
+            sizeHint ? wxString::Format("-define jpeg:size=%dx%d ", cells.cellWidth, cells.cellHeight)
                      : wxString();
         cmd += wxString::Format(
             " \\( %s%s -resize %dx%d \\) -gravity center -geometry %+d%+d -composite -gravity northwest",
@@ -170,29 +171,39 @@ void PrintMagickCommand(const PrintJobInput& in)
                  static_cast<const char*>(MagickCommand(in, false).utf8_str()));
 }
 
-// Milliseconds one run of the hinted ImageMagick command takes, a whole
-// process; 0 when it cannot be run.
-double MagickHintMs(const PrintJobInput& in)
-{
-    static const bool present = std::system("command -v convert >/dev/null 2>&1") == 0;
-    if (!present)
-        return 0;
-    const std::string command = std::string(MagickCommand(in, true).utf8_str()) + " 2>/dev/null";
-    const auto t0 = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0)
-        return 0;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
 std::vector<double> g_magickMs;
+std::vector<double> g_magickCpuMs;
+std::vector<double> g_pageCpuMs;
 
 // A whole process: its wall time from the start to its end and its peak
 // resident set.
 struct ProcessRun {
     bool ok = false;
     double ms = 0;
+    double cpuMs = 0;  // user + system
     double peakMb = 0;
 };
+
+double CpuMs(const rusage& usage)
+{
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+double SelfCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return CpuMs(usage);
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 ProcessRun RunProcess(const std::vector<std::string>& args)
 {
@@ -210,6 +221,7 @@ ProcessRun RunProcess(const std::vector<std::string>& args)
     if (wait4(child, &status, 0, &usage) != child)
         return run;
     run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    run.cpuMs = CpuMs(usage);
     run.peakMb = usage.ru_maxrss / 1024.0;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
@@ -217,9 +229,28 @@ ProcessRun RunProcess(const std::vector<std::string>& args)
 
 std::string g_self;
 std::vector<double> g_wholeMs;
+std::vector<double> g_wholeCpuMs;
+std::vector<double> g_toolkitMs;
+std::vector<double> g_toolkitCpuMs;
 std::vector<double> g_wholeMagickMs;
+std::vector<double> g_wholeMagickCpuMs;
 std::vector<double> g_wholeRatios;
+std::vector<double> g_wholeCpuRatios;
+std::vector<double> g_pageOnlyCpuRatios;
 double g_wholePeakMb = 0;
+
+bool MagickPresent()
+{
+    static const bool present = std::system("command -v convert >/dev/null 2>&1") == 0;
+    return present;
+}
+
+// The hinted ImageMagick command as a whole process (no shell in between).
+std::vector<std::string> MagickArgs(const PrintJobInput& in)
+{
+    const std::string command = "exec " + std::string(MagickCommand(in, true).utf8_str()) + " 2>/dev/null";
+    return {"/bin/sh", "-c", command};
+}
 
 // This program again, composing one page (main's --one-page) and exiting,
 // alternately with the hinted ImageMagick command as a whole process.
@@ -231,10 +262,8 @@ void BM_PageWholeProcess(benchmark::State& state)
         photos += (photos.empty() ? "" : ",") + std::string(photo.utf8_str());
     const std::vector<std::string> ours = {g_self, "--one-page", "--dir=" + std::string(g_dir.utf8_str()),
                                            "--photos=" + photos};
-    const bool magick = std::system("command -v convert >/dev/null 2>&1") == 0;
-    const std::vector<std::string> theirs = {"/bin/sh", "-c",
-                                             "exec " + std::string(MagickCommand(in, true).utf8_str()) +
-                                                 " 2>/dev/null"};
+    const std::vector<std::string> toolkit = {g_self, "--toolkit-only"};
+    const std::vector<std::string> theirs = MagickArgs(in);
     for (auto _ : state) {
         const ProcessRun page = RunProcess(ours);
         if (!page.ok) {
@@ -242,13 +271,23 @@ void BM_PageWholeProcess(benchmark::State& state)
             return;
         }
         g_wholeMs.push_back(page.ms);
+        g_wholeCpuMs.push_back(page.cpuMs);
         g_wholePeakMb = std::max(g_wholePeakMb, page.peakMb);
         state.PauseTiming();
-        if (magick) {
+        const ProcessRun start = RunProcess(toolkit);
+        if (start.ok) {
+            g_toolkitMs.push_back(start.ms);
+            g_toolkitCpuMs.push_back(start.cpuMs);
+        }
+        if (MagickPresent()) {
             const ProcessRun other = RunProcess(theirs);
             if (other.ok) {
                 g_wholeMagickMs.push_back(other.ms);
+                g_wholeMagickCpuMs.push_back(other.cpuMs);
                 g_wholeRatios.push_back(page.ms / other.ms);
+                g_wholeCpuRatios.push_back(page.cpuMs / other.cpuMs);
+                if (start.ok)
+                    g_pageOnlyCpuRatios.push_back((page.cpuMs - start.cpuMs) / other.cpuMs);
             }
         }
         state.ResumeTiming();
@@ -259,17 +298,26 @@ BENCHMARK(BM_PageWholeProcess)->Unit(benchmark::kMillisecond)->Iterations(7)->Us
 void BM_PrintPage(benchmark::State& state)
 {
     const PrintJobInput in = Input();
+    const std::vector<std::string> theirs = MagickArgs(in);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = SelfCpuMs();
         std::unique_ptr<PrintedPage> page = ComposePrintPage(in, "20261212_120000.jpg", 0);
         DrawPageCaptions(*page);
         benchmark::DoNotOptimize(page->page.GetData());
+        page.reset();
+        g_pageCpuMs.push_back(SelfCpuMs() - cpu0);
         g_pageMs.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         // ImageMagick with the same head start, alternately, outside the timing.
         state.PauseTiming();
-        if (const double ms = MagickHintMs(in))
-            g_magickMs.push_back(ms);
+        if (MagickPresent()) {
+            const ProcessRun other = RunProcess(theirs);
+            if (other.ok) {
+                g_magickMs.push_back(other.ms);
+                g_magickCpuMs.push_back(other.cpuMs);
+            }
+        }
         state.ResumeTiming();
     }
 }
@@ -321,11 +369,14 @@ int main(int argc, char** argv)
     bool keep = false;
     bool onePage = false;
     bool onePageTimes = false;
+    bool toolkitOnly = false;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--keep-files") == 0) {
             keep = true;
         } else if (std::strcmp(argv[i], "--one-page") == 0) {
             onePage = true;
+        } else if (std::strcmp(argv[i], "--toolkit-only") == 0) {
+            toolkitOnly = true;
         } else if (std::strcmp(argv[i], "--one-page-times") == 0) {
             onePage = onePageTimes = true;
         } else if (std::strncmp(argv[i], "--dir=", 6) == 0) {
@@ -340,6 +391,17 @@ int main(int argc, char** argv)
     }
     if (onePage)
         return OnePage(argv[0], onePageTimes, start);
+    if (toolkitOnly) {
+        // What a whole-process page pays for the toolkit alone: started and ended.
+        int wxArgc = 1;
+        char* wxArgv[] = {argv[0], nullptr};
+        wxApp::SetInstance(new wxApp);
+        if (!wxEntryStart(wxArgc, wxArgv))
+            return 2;
+        wxInitAllImageHandlers();
+        wxEntryCleanup();
+        return 0;
+    }
     g_dir = wxFileName::CreateTempFileName("calvexa-bench-print");
     wxRemoveFile(g_dir);
     if (!wxFileName::Mkdir(g_dir, 0700))
@@ -378,24 +440,22 @@ int main(int argc, char** argv)
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::sort(g_pageMs.begin(), g_pageMs.end());
-    const double median = g_pageMs.empty() ? 0 : g_pageMs[g_pageMs.size() / 2];
-    std::printf("page_ms=%.1f peak_rss_mb=%.1f\n", median, usage.ru_maxrss / 1024.0);
-    if (!g_magickMs.empty()) {
-        std::sort(g_magickMs.begin(), g_magickMs.end());
-        const double magick = g_magickMs[g_magickMs.size() / 2];
-        std::printf("magick_hint_ms=%.1f page_vs_magick_hint=%.2f\n", magick, median / magick);
-    }
+    const double pageMs = Median(g_pageMs);
+    std::printf("page_ms=%.1f page_cpu_ms=%.1f peak_rss_mb=%.1f\n", pageMs, Median(g_pageCpuMs),
+                usage.ru_maxrss / 1024.0);
+    if (!g_magickMs.empty())
+        std::printf("magick_hint_ms=%.1f magick_hint_cpu_ms=%.1f (whole processes beside the warm pages)\n",
+                    Median(g_magickMs), Median(g_magickCpuMs));
     if (!g_wholeMs.empty()) {
-        std::sort(g_wholeMs.begin(), g_wholeMs.end());
-        std::sort(g_wholeMagickMs.begin(), g_wholeMagickMs.end());
-        std::sort(g_wholeRatios.begin(), g_wholeRatios.end());
-        std::printf("whole_process_ms=%.1f whole_process_peak_rss_mb=%.1f", g_wholeMs[g_wholeMs.size() / 2],
-                    g_wholePeakMb);
+        std::printf("whole_process_ms=%.1f whole_process_cpu_ms=%.1f whole_process_peak_rss_mb=%.1f\n",
+                    Median(g_wholeMs), Median(g_wholeCpuMs), g_wholePeakMb);
+        std::printf("toolkit_start_ms=%.1f toolkit_start_cpu_ms=%.1f\n", Median(g_toolkitMs),
+                    Median(g_toolkitCpuMs));
         if (!g_wholeRatios.empty())
-            std::printf(" whole_magick_hint_ms=%.1f whole_process_vs_magick_hint=%.2f",
-                        g_wholeMagickMs[g_wholeMagickMs.size() / 2], g_wholeRatios[g_wholeRatios.size() / 2]);
-        std::printf("\n");
+            std::printf("whole_magick_hint_ms=%.1f whole_magick_hint_cpu_ms=%.1f whole_process_vs_magick_hint=%.2f "
+                        "whole_process_cpu_vs_magick_hint=%.2f without_toolkit_cpu_vs_magick_hint=%.2f\n",
+                        Median(g_wholeMagickMs), Median(g_wholeMagickCpuMs), Median(g_wholeRatios),
+                        Median(g_wholeCpuRatios), Median(g_pageOnlyCpuRatios));
     }
     wxEntryCleanup();
     if (keep)

@@ -6,6 +6,7 @@ void ReturnLargeBuffersToTheSystem()
 {
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(kOwnMappingBytes));
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptFreeBytes));
+    mallopt(M_ARENA_MAX, 1);
 }
 
 void GiveBackFreeMemory()

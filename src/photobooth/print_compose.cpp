@@ -542,6 +542,8 @@ void RunPrintJob(const PrintJobInput& input, const PrintJobEnv& env,
                 return;
     };
     body();
+    // Whatever the GUI side freed after taking the page goes back too.
+    GiveBackFreeMemory();
     if (env.ended)
         env.ended();
 }
