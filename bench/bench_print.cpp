@@ -48,6 +48,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -322,6 +323,41 @@ void BM_PrintPage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PrintPage)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+
+// An A0 page (9933 x 14043, 139.5 Mpx) of the same four photos, composing on a
+// print job's thread, cancelled as the program's exit cancels it after
+// `delay` ms: the time until the job has ended (cancel_ms). The program
+// waits for its jobs at exit, so this is what exit adds to its idle time.
+std::vector<double> g_cancelMs;
+void BM_CancelA0Page(benchmark::State& state)
+{
+    PrintJobInput in = Input();
+    in.page.widthPx = 9933;
+    in.page.heightPx = 14043;
+    in.page.widthMM = 841;
+    in.page.heightMM = 1189;
+    in.addCaptions = false;
+    for (auto _ : state) {
+        PrintJobs jobs;
+        PrintPageSlot slot;
+        PrintJobEnv env;
+        env.now = [] { return std::time(nullptr); };
+        env.photoOnDisplay = [] { return false; };
+        env.slot = &slot;
+        jobs.Start(in, env);
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ended = jobs.CancelAndJoin(10000);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (!ended) {
+            state.SkipWithError("the job did not end");
+            return;
+        }
+        g_cancelMs.push_back(ms);
+        state.counters["cancel_ms"] = ms;
+    }
+}
+BENCHMARK(BM_CancelA0Page)->Arg(300)->Arg(1500)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // --one-page: the toolkit started, one page composed from the photos and
 // decorations of --dir as the booth composes it, captions drawn, and gone.

@@ -210,6 +210,12 @@ wxImage LoadPictureFile(const wxString& path, const wxSize& box)
     }
     if (scaled && w * h > kScaledPictureMaxPixels)
         return wxImage();
+    if (scaled && header.format == PictureFormat::Png && !png_read_info_file(path).interlaced) {
+        // Averaged in whole blocks while it is read, still covering the box.
+        const std::uint64_t shrink = std::max<std::uint64_t>(
+            1, std::min(w / static_cast<std::uint64_t>(box.x), h / static_cast<std::uint64_t>(box.y)));
+        return png_read_region(path, wxRect(wxPoint(0, 0), header.size), static_cast<int>(shrink));
+    }
     wxLogNull noLog;
     wxImage image;
     if (!image.LoadFile(path, ToolkitType(header.format)))

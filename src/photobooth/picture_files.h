@@ -44,8 +44,9 @@ constexpr std::uint64_t kScaledPictureMaxPixels = 40000000;
 //
 // With a box of two positive sides, the picture is only wanted at that size:
 // a JPEG is decoded at the smallest of the scales 1/1, 1/2, 1/4, 1/8 that
-// still covers the box, and a picture of another format above
-// kScaledPictureMaxPixels is refused.
+// still covers the box, a (non-interlaced) PNG is averaged in whole blocks
+// while it is read, as far as it still covers the box, and a picture of
+// another format above kScaledPictureMaxPixels is refused.
 wxImage LoadPictureFile(const wxString& path, const wxSize& box = wxSize());
 
 // The message for a supplied picture that LoadPictureFile refused: what the
