@@ -4,6 +4,8 @@
 #include "imaging/image_ops.h"
 #include "imaging/jpeg_hooks.h"
 
+#include <jerror.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <atomic>
@@ -183,7 +185,76 @@ private:
     std::thread m_thread;
 };
 
-// One libjpeg decompressor over a memory buffer. Every libjpeg call is made from
+// A libjpeg source that reads an open file a piece at a time, so that a photo
+// is never held whole: its bytes pass through one small buffer that stays in
+// the cache. The end of the file before the end of the picture is a decoding
+// error, as for data in memory.
+struct FdSource
+{
+    jpeg_source_mgr pub;  // first member: libjpeg hands back a pointer to it
+    int fd;
+    JOCTET* buffer;
+    static constexpr std::size_t kBytes = 256 * 1024;
+};
+
+void FdSourceInit(j_decompress_ptr) {}
+
+boolean FdSourceFill(j_decompress_ptr cinfo)
+{
+    FdSource* src = reinterpret_cast<FdSource*>(cinfo->src);
+    ssize_t got;
+    do {
+        got = ::read(src->fd, src->buffer, FdSource::kBytes);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        // libjpeg's own answer to an early end: a warning (which ends the
+        // decode here) and an end-of-image marker.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        got = 2;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = static_cast<std::size_t>(got);
+    return TRUE;
+}
+
+void FdSourceSkip(j_decompress_ptr cinfo, long count)
+{
+    jpeg_source_mgr* src = cinfo->src;
+    if (count <= 0)
+        return;
+    while (count > static_cast<long>(src->bytes_in_buffer)) {
+        count -= static_cast<long>(src->bytes_in_buffer);
+        (void)(*src->fill_input_buffer)(cinfo);
+    }
+    src->next_input_byte += count;
+    src->bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
+void FdSourceTerm(j_decompress_ptr) {}
+
+void jpeg_fd_src(j_decompress_ptr cinfo, int fd)
+{
+    if (cinfo->src == nullptr) {
+        FdSource* src = static_cast<FdSource*>((*cinfo->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(FdSource)));
+        src->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, FdSource::kBytes));
+        cinfo->src = &src->pub;
+    }
+    FdSource* src = reinterpret_cast<FdSource*>(cinfo->src);
+    src->fd = fd;
+    src->pub.init_source = FdSourceInit;
+    src->pub.fill_input_buffer = FdSourceFill;
+    src->pub.skip_input_data = FdSourceSkip;
+    src->pub.resync_to_restart = jpeg_resync_to_restart;
+    src->pub.term_source = FdSourceTerm;
+    src->pub.next_input_byte = nullptr;
+    src->pub.bytes_in_buffer = 0;
+}
+
+// One libjpeg decompressor over a memory buffer (or an open file). Every libjpeg call is made from
 // one of the small Guarded* functions below, which set the jump target first
 // and hold nothing that needs destroying, so libjpeg's longjmp skips only C
 // frames and trivial ones. Failure comes back as false; the message is then
@@ -193,6 +264,13 @@ class Decompressor
 public:
     Decompressor(const unsigned char* data, unsigned long length)
         : m_data(data), m_length(length)
+    {
+        std::memset(&m_cinfo, 0, sizeof m_cinfo);
+        m_cinfo.err = BB_setup_jpeg_error(&m_err);
+    }
+
+    // Reads the file from its current position, a piece at a time.
+    explicit Decompressor(int fd) : m_data(nullptr), m_length(0), m_fd(fd)
     {
         std::memset(&m_cinfo, 0, sizeof m_cinfo);
         m_cinfo.err = BB_setup_jpeg_error(&m_err);
@@ -231,7 +309,10 @@ private:
         if (setjmp(d->m_err.jump))
             return false;
         jpeg_create_decompress(&d->m_cinfo);
-        jpeg_memory_src(&d->m_cinfo, d->m_data, d->m_length);
+        if (d->m_fd >= 0)
+            jpeg_fd_src(&d->m_cinfo, d->m_fd);
+        else
+            jpeg_memory_src(&d->m_cinfo, d->m_data, d->m_length);
         jpeg_read_header(&d->m_cinfo, TRUE);
         return true;
     }
@@ -301,6 +382,7 @@ private:
     JpegErrorManager m_err;
     const unsigned char* m_data;
     unsigned long m_length;
+    int m_fd = -1;
 };
 
 } // namespace
@@ -393,12 +475,11 @@ JpegPixels jpeg_decode_region(const unsigned char* data, unsigned long length, i
     return out;
 }
 
-void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int maxWidth,
-                          int maxHeight, JpegPixels& into, Histogram* histogram,
-                          std::uint64_t maxPixels, const StopCheck* stop)
+namespace {
+void DecodeInto(Decompressor& d, int maxWidth, int maxHeight, JpegPixels& into, Histogram* histogram,
+                std::uint64_t maxPixels, const StopCheck* stop)
 {
     g_decodeCount.fetch_add(1, std::memory_order_relaxed);
-    Decompressor d(data, length);
     if (!d.ReadHeader())
         throw d.Message();
 
@@ -431,6 +512,15 @@ void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int m
         throw WorkStopped();
     if (counter)
         counter->AddTo(*histogram);
+}
+}  // namespace
+
+void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int maxWidth,
+                          int maxHeight, JpegPixels& into, Histogram* histogram,
+                          std::uint64_t maxPixels, const StopCheck* stop)
+{
+    Decompressor d(data, length);
+    DecodeInto(d, maxWidth, maxHeight, into, histogram, maxPixels, stop);
 }
 
 namespace {
@@ -487,6 +577,12 @@ wxImage DecodeJpegOrTiffStrip(const unsigned char* data, unsigned long length, D
 }
 }  // namespace
 
+namespace {
+wxImage FinishBitmap(JpegPixels& decoded, Histogram* histogram, bool decoderCounts, int rotation,
+                     int maxWidth, int maxHeight, bool greyscale, int sharpenAmount, bool mirror,
+                     unsigned long guideMask, int upscale, std::uint64_t maxPixels, const StopCheck* stop);
+}  // namespace
+
 wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
                             Histogram* histogram, int rotation, int maxWidth, int maxHeight,
                             bool greyscale, int sharpenAmount, bool mirror,
@@ -513,6 +609,16 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
     JpegPixels decoded;
     jpeg_decode_rgb_into(data, length, maxWidth, maxHeight, decoded,
                          decoderCounts ? histogram : nullptr, maxPixels, stop);
+    return FinishBitmap(decoded, histogram, decoderCounts, rotation, maxWidth, maxHeight, greyscale,
+                        sharpenAmount, mirror, guideMask, upscale, maxPixels, stop);
+}
+
+namespace {
+// What jpeg_to_bitmap does to a decoded picture (the box already turned).
+wxImage FinishBitmap(JpegPixels& decoded, Histogram* histogram, bool decoderCounts, int rotation,
+                     int maxWidth, int maxHeight, bool greyscale, int sharpenAmount, bool mirror,
+                     unsigned long guideMask, int upscale, std::uint64_t maxPixels, const StopCheck* stop)
+{
     int w = decoded.width;
     int h = decoded.height;
     PixelPtr pixels = std::move(decoded.rgb);
@@ -554,6 +660,7 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
     // The image takes the malloc'ed buffer over and frees it.
     return wxImage(w, h, pixels.release(), false);
 }
+}  // namespace
 
 wxImage jpeg_to_bitmap(const unsigned char* data, unsigned long length, Histogram* histogram,
                        int rotation, int maxWidth, int maxHeight, bool greyscale,
@@ -621,6 +728,33 @@ wxImage GetBitmapFromJpeg(const wxString& path, int maxWidth, int maxHeight, int
     // Read, not mapped: a photo that another program shortens or rewrites in
     // place while a page is composed must cost this page its photo, never the
     // program (a mapped file shortened under the decoder ends it with SIGBUS).
+    // A JPEG file is read by the decoder a piece at a time: the photo's bytes
+    // never need a buffer of their own (tens of megabytes of fresh memory
+    // for each photo of each page). Only a TIFF container is read whole, to
+    // find its JPEG strip.
+    unsigned char head[4] = {};
+    if (st.st_size < 100 || ::pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) {
+        ::close(fd);
+        return wxImage();
+    }
+    if (!IsTiff(head)) {
+        wxImage image;
+        if (rotation == 90 || rotation == 270)
+            std::swap(maxWidth, maxHeight);
+        if (maxWidth > 0 && maxHeight > 0) {
+            try {
+                Decompressor d(fd);
+                JpegPixels decoded;
+                DecodeInto(d, maxWidth, maxHeight, decoded, nullptr, kJpegMaxPixels, stop);
+                image = FinishBitmap(decoded, nullptr, true, rotation, maxWidth, maxHeight, greyscale,
+                                     sharpenAmount, false, 0, 0, kJpegMaxPixels, stop);
+            } catch (...) {
+                image = wxImage();
+            }
+        }
+        ::close(fd);
+        return image;
+    }
     // The buffer is the thread's own and kept, so a print worker reading its
     // photos one after another does not fault in fresh pages for each.
     const size_t size = static_cast<size_t>(st.st_size);
