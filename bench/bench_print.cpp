@@ -174,6 +174,8 @@ void PrintMagickCommand(const PrintJobInput& in)
 
 std::vector<double> g_magickMs;
 std::vector<double> g_magickCpuMs;
+std::vector<double> g_magickStartMs;
+std::vector<double> g_magickStartCpuMs;
 std::vector<double> g_pageCpuMs;
 
 // A whole process: its wall time from the start to its end and its peak
@@ -300,6 +302,9 @@ void BM_PrintPage(benchmark::State& state)
 {
     const PrintJobInput in = Input();
     const std::vector<std::string> theirs = MagickArgs(in);
+    // ImageMagick started and ended on a 1 x 1 picture: its own start, so that
+    // its page without it compares with our warm page.
+    const std::vector<std::string> start = {"/bin/sh", "-c", "exec convert -size 1x1 xc:white ppm:/dev/null 2>/dev/null"};
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         const double cpu0 = SelfCpuMs();
@@ -317,6 +322,11 @@ void BM_PrintPage(benchmark::State& state)
             if (other.ok) {
                 g_magickMs.push_back(other.ms);
                 g_magickCpuMs.push_back(other.cpuMs);
+            }
+            const ProcessRun empty = RunProcess(start);
+            if (empty.ok) {
+                g_magickStartMs.push_back(empty.ms);
+                g_magickStartCpuMs.push_back(empty.cpuMs);
             }
         }
         state.ResumeTiming();
@@ -479,9 +489,16 @@ int main(int argc, char** argv)
     const double pageMs = Median(g_pageMs);
     std::printf("page_ms=%.1f page_cpu_ms=%.1f peak_rss_mb=%.1f\n", pageMs, Median(g_pageCpuMs),
                 usage.ru_maxrss / 1024.0);
-    if (!g_magickMs.empty())
-        std::printf("magick_hint_ms=%.1f magick_hint_cpu_ms=%.1f (whole processes beside the warm pages)\n",
-                    Median(g_magickMs), Median(g_magickCpuMs));
+    if (!g_magickMs.empty()) {
+        std::printf("magick_hint_ms=%.1f magick_hint_cpu_ms=%.1f magick_start_ms=%.1f magick_start_cpu_ms=%.1f "
+                    "(whole processes beside the warm pages)\n",
+                    Median(g_magickMs), Median(g_magickCpuMs), Median(g_magickStartMs), Median(g_magickStartCpuMs));
+        const double warmMs = Median(g_magickMs) - Median(g_magickStartMs);
+        const double warmCpuMs = Median(g_magickCpuMs) - Median(g_magickStartCpuMs);
+        if (warmMs > 0 && warmCpuMs > 0)
+            std::printf("page_vs_magick_warm=%.2f page_cpu_vs_magick_warm=%.2f (ImageMagick less its start)\n",
+                        pageMs / warmMs, Median(g_pageCpuMs) / warmCpuMs);
+    }
     if (!g_wholeMs.empty()) {
         std::printf("whole_process_ms=%.1f whole_process_cpu_ms=%.1f whole_process_peak_rss_mb=%.1f\n",
                     Median(g_wholeMs), Median(g_wholeCpuMs), g_wholePeakMb);

@@ -180,11 +180,16 @@ wxImage png_read_region(const wxString& path, const wxRect& region, int shrink, 
             const unsigned char* in = rows[i] + static_cast<std::size_t>(region.x) * ch;
             if (shrink == 1) {
                 unsigned char* out = rgb.get() + outRow * outW * 3;
-                unsigned char* outAlpha = alpha ? alpha.get() + outRow * outW : nullptr;
-                for (std::size_t X = 0; X < outW; ++X, in += ch) {
-                    std::memcpy(out + X * 3, in, 3);
-                    if (outAlpha)
+                if (!alpha) {
+                    std::memcpy(out, in, outW * 3);
+                } else {
+                    unsigned char* outAlpha = alpha.get() + outRow * outW;
+                    for (std::size_t X = 0; X < outW; ++X, in += 4, out += 3) {
+                        out[0] = in[0];
+                        out[1] = in[1];
+                        out[2] = in[2];
                         outAlpha[X] = in[3];
+                    }
                 }
                 ++outRow;
                 continue;
