@@ -6,20 +6,29 @@
 // Without arguments it makes four 6000 x 4000 photo-like JPEGs (in a child
 // process, so that their making does not count towards the peak memory);
 // --photos=a.jpg,b.jpg,c.jpg,d.jpg takes any camera JPEGs instead (and
-// --keep-files keeps the folder for the ImageMagick run). Either way
-// it writes the decorations beside them, prints the ImageMagick command that
-// composes the same page from the same files to stderr, and ends with the line
-//   page_ms=<median milliseconds per page> peak_rss_mb=<MB>
-// and, where ImageMagick's convert is installed, the line
-//   magick_hint_ms=<median ms> page_vs_magick_hint=<ratio>
-// for that command with the same DCT scaling as our decoder, run as a whole
-// process after each of our pages. Then the page as a whole process: this
-// program started again with --one-page (it starts the toolkit, composes one
-// page as the booth does, captions included, and exits), timed from its start
-// to its end, each run followed by one run of the hinted ImageMagick command;
-// it ends with the line
-//   whole_process_ms=<median> whole_magick_hint_ms=<median>
-//   whole_process_vs_magick_hint=<median of the rounds' ratios> whole_process_peak_rss_mb=<MB>
+// --keep-files keeps the folder for the ImageMagick run). Either way it writes
+// the decorations beside them and prints the ImageMagick command that composes
+// the same page from the same files to stderr; the hinted form reads each photo
+// at the DCT scale our decoder takes (-define jpeg:size= the cell: 1/4 here).
+//
+// BM_PrintPage: the warm page in this process, each round followed by the
+// hinted ImageMagick command and ImageMagick on a 1 x 1 picture (its start),
+// both whole processes; lines
+//   page_ms page_cpu_ms peak_rss_mb
+//   magick_hint_ms magick_hint_cpu_ms magick_start_ms magick_start_cpu_ms
+//   page_vs_magick_warm page_cpu_vs_magick_warm   (ImageMagick less its start)
+// BM_PageWholeProcess: this program started again with --one-page (it starts
+// the toolkit, composes one page as the booth does, captions included, and
+// exits), then with --toolkit-only (the toolkit started and ended: what the
+// booth pays once), then the hinted ImageMagick command, wall and CPU time of
+// each; lines
+//   whole_process_ms whole_process_cpu_ms whole_process_peak_rss_mb
+//   toolkit_start_ms toolkit_start_cpu_ms
+//   whole_magick_hint_ms whole_magick_hint_cpu_ms whole_process_vs_magick_hint
+//   whole_process_cpu_vs_magick_hint without_toolkit_cpu_vs_magick_hint
+// (medians; the ratios are medians of the rounds' ratios).
+// BM_CancelA0Page: an A0 page composing on a print job, cancelled after 300,
+// 1500 and 3000 ms as exit cancels it; cancel_ms is the time until it ended.
 // Needs a display for the captions (xvfb-run); without one it says so and
 // ends with status 2.
 
