@@ -69,6 +69,9 @@ using Clock = std::chrono::steady_clock;
 
 int g_sessions = 100;
 int g_warmup = 10;
+// --booth_files=a,b,...: pictures copied into the photobooth folder under
+// their own names (decorations, overlays) before the booth starts.
+std::vector<std::string> g_boothFiles;
 
 class BenchApp : public wxApp {
 public:
@@ -370,10 +373,34 @@ int main(int argc, char** argv)
     ReturnLargeBuffersToTheSystem();
     TakeIntFlag(argc, argv, "booth_sessions", g_sessions);
     TakeIntFlag(argc, argv, "booth_warmup", g_warmup);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--booth_files=", 14) == 0) {
+            std::string list = argv[i] + 14;
+            for (std::size_t start = 0; start <= list.size();) {
+                const std::size_t comma = std::min(list.find(',', start), list.size());
+                if (comma > start)
+                    g_boothFiles.push_back(list.substr(start, comma - start));
+                start = comma + 1;
+            }
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            --i;
+        }
     // Neither the user's preferences nor their data folder are touched.
     setenv("XDG_CONFIG_HOME", (WorkDir() / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (WorkDir() / "data").c_str(), 1);
     benchmark::Initialize(&argc, argv);
+    for (const std::string& file : g_boothFiles) {
+        std::error_code error;
+        std::filesystem::copy_file(file, WorkDir() / "booth" / std::filesystem::path(file).filename(),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (error) {
+            std::fprintf(stderr, "bench_booth: %s cannot be copied: %s\n", file.c_str(), error.message().c_str());
+            std::filesystem::remove_all(WorkDir());
+            return 1;
+        }
+    }
     if (!MakeShots()) {
         std::fprintf(stderr, "bench_booth: the camera pictures could not be made\n");
         std::filesystem::remove_all(WorkDir());

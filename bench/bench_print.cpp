@@ -6,20 +6,29 @@
 // Without arguments it makes four 6000 x 4000 photo-like JPEGs (in a child
 // process, so that their making does not count towards the peak memory);
 // --photos=a.jpg,b.jpg,c.jpg,d.jpg takes any camera JPEGs instead (and
-// --keep-files keeps the folder for the ImageMagick run). Either way
-// it writes the decorations beside them, prints the ImageMagick command that
-// composes the same page from the same files to stderr, and ends with the line
-//   page_ms=<median milliseconds per page> peak_rss_mb=<MB>
-// and, where ImageMagick's convert is installed, the line
-//   magick_hint_ms=<median ms> page_vs_magick_hint=<ratio>
-// for that command with the same DCT scaling as our decoder, run as a whole
-// process after each of our pages. Then the page as a whole process: this
-// program started again with --one-page (it starts the toolkit, composes one
-// page as the booth does, captions included, and exits), timed from its start
-// to its end, each run followed by one run of the hinted ImageMagick command;
-// it ends with the line
-//   whole_process_ms=<median> whole_magick_hint_ms=<median>
-//   whole_process_vs_magick_hint=<median of the rounds' ratios> whole_process_peak_rss_mb=<MB>
+// --keep-files keeps the folder for the ImageMagick run). Either way it writes
+// the decorations beside them and prints the ImageMagick command that composes
+// the same page from the same files to stderr; the hinted form reads each photo
+// at the DCT scale our decoder takes (-define jpeg:size= the cell: 1/4 here).
+//
+// BM_PrintPage: the warm page in this process, each round followed by the
+// hinted ImageMagick command and ImageMagick on a 1 x 1 picture (its start),
+// both whole processes; lines
+//   page_ms page_cpu_ms peak_rss_mb
+//   magick_hint_ms magick_hint_cpu_ms magick_start_ms magick_start_cpu_ms
+//   page_vs_magick_warm page_cpu_vs_magick_warm   (ImageMagick less its start)
+// BM_PageWholeProcess: this program started again with --one-page (it starts
+// the toolkit, composes one page as the booth does, captions included, and
+// exits), then with --toolkit-only (the toolkit started and ended: what the
+// booth pays once), then the hinted ImageMagick command, wall and CPU time of
+// each; lines
+//   whole_process_ms whole_process_cpu_ms whole_process_peak_rss_mb
+//   toolkit_start_ms toolkit_start_cpu_ms
+//   whole_magick_hint_ms whole_magick_hint_cpu_ms whole_process_vs_magick_hint
+//   whole_process_cpu_vs_magick_hint without_toolkit_cpu_vs_magick_hint
+// (medians; the ratios are medians of the rounds' ratios).
+// BM_CancelA0Page: an A0 page composing on a print job, cancelled after 300,
+// 1500 and 3000 ms as exit cancels it; cancel_ms is the time until it ended.
 // Needs a display for the captions (xvfb-run); without one it says so and
 // ends with status 2.
 
@@ -48,6 +57,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -139,7 +149,8 @@ PrintJobInput Input()
 // computes, so both place the same pixels.
 // The ImageMagick command that composes the same page from the same files;
 // with `sizeHint` each photo is read with the DCT scaling our decoder uses
-// (-define jpeg:size=, twice the cell).
+// (-define jpeg:size= the cell: ImageMagick takes the smallest scale that
+// still covers it, 1/4 for a 6000 x 4000 photo in a 589 x 889 cell, as ours).
 wxString MagickCommand(const PrintJobInput& in, bool sizeHint)
 {
     wxString cmd = wxString::Format("convert -size %dx%d tile:%s/background.jpg", kPageW, kPageH, g_dir);
@@ -149,7 +160,7 @@ wxString MagickCommand(const PrintJobInput& in, bool sizeHint)
         const int col = static_cast<int>(i) % 2;
         const int row = static_cast<int>(i) / 2;
         const wxString hint =
-            sizeHint ? wxString::Format("-define jpeg:size=%dx%d ", 2 * cells.cellWidth, 2 * cells.cellHeight)
+            sizeHint ? wxString::Format("-define jpeg:size=%dx%d ", cells.cellWidth, cells.cellHeight)
                      : wxString();
         cmd += wxString::Format(
             " \\( %s%s -resize %dx%d \\) -gravity center -geometry %+d%+d -composite -gravity northwest",
@@ -170,29 +181,41 @@ void PrintMagickCommand(const PrintJobInput& in)
                  static_cast<const char*>(MagickCommand(in, false).utf8_str()));
 }
 
-// Milliseconds one run of the hinted ImageMagick command takes, a whole
-// process; 0 when it cannot be run.
-double MagickHintMs(const PrintJobInput& in)
-{
-    static const bool present = std::system("command -v convert >/dev/null 2>&1") == 0;
-    if (!present)
-        return 0;
-    const std::string command = std::string(MagickCommand(in, true).utf8_str()) + " 2>/dev/null";
-    const auto t0 = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0)
-        return 0;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
 std::vector<double> g_magickMs;
+std::vector<double> g_magickCpuMs;
+std::vector<double> g_magickStartMs;
+std::vector<double> g_magickStartCpuMs;
+std::vector<double> g_pageCpuMs;
 
 // A whole process: its wall time from the start to its end and its peak
 // resident set.
 struct ProcessRun {
     bool ok = false;
     double ms = 0;
+    double cpuMs = 0;  // user + system
     double peakMb = 0;
 };
+
+double CpuMs(const rusage& usage)
+{
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+double SelfCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return CpuMs(usage);
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 ProcessRun RunProcess(const std::vector<std::string>& args)
 {
@@ -210,6 +233,7 @@ ProcessRun RunProcess(const std::vector<std::string>& args)
     if (wait4(child, &status, 0, &usage) != child)
         return run;
     run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    run.cpuMs = CpuMs(usage);
     run.peakMb = usage.ru_maxrss / 1024.0;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
@@ -217,9 +241,28 @@ ProcessRun RunProcess(const std::vector<std::string>& args)
 
 std::string g_self;
 std::vector<double> g_wholeMs;
+std::vector<double> g_wholeCpuMs;
+std::vector<double> g_toolkitMs;
+std::vector<double> g_toolkitCpuMs;
 std::vector<double> g_wholeMagickMs;
+std::vector<double> g_wholeMagickCpuMs;
 std::vector<double> g_wholeRatios;
+std::vector<double> g_wholeCpuRatios;
+std::vector<double> g_pageOnlyCpuRatios;
 double g_wholePeakMb = 0;
+
+bool MagickPresent()
+{
+    static const bool present = std::system("command -v convert >/dev/null 2>&1") == 0;
+    return present;
+}
+
+// The hinted ImageMagick command as a whole process (no shell in between).
+std::vector<std::string> MagickArgs(const PrintJobInput& in)
+{
+    const std::string command = "exec " + std::string(MagickCommand(in, true).utf8_str()) + " 2>/dev/null";
+    return {"/bin/sh", "-c", command};
+}
 
 // This program again, composing one page (main's --one-page) and exiting,
 // alternately with the hinted ImageMagick command as a whole process.
@@ -231,10 +274,8 @@ void BM_PageWholeProcess(benchmark::State& state)
         photos += (photos.empty() ? "" : ",") + std::string(photo.utf8_str());
     const std::vector<std::string> ours = {g_self, "--one-page", "--dir=" + std::string(g_dir.utf8_str()),
                                            "--photos=" + photos};
-    const bool magick = std::system("command -v convert >/dev/null 2>&1") == 0;
-    const std::vector<std::string> theirs = {"/bin/sh", "-c",
-                                             "exec " + std::string(MagickCommand(in, true).utf8_str()) +
-                                                 " 2>/dev/null"};
+    const std::vector<std::string> toolkit = {g_self, "--toolkit-only"};
+    const std::vector<std::string> theirs = MagickArgs(in);
     for (auto _ : state) {
         const ProcessRun page = RunProcess(ours);
         if (!page.ok) {
@@ -242,13 +283,23 @@ void BM_PageWholeProcess(benchmark::State& state)
             return;
         }
         g_wholeMs.push_back(page.ms);
+        g_wholeCpuMs.push_back(page.cpuMs);
         g_wholePeakMb = std::max(g_wholePeakMb, page.peakMb);
         state.PauseTiming();
-        if (magick) {
+        const ProcessRun start = RunProcess(toolkit);
+        if (start.ok) {
+            g_toolkitMs.push_back(start.ms);
+            g_toolkitCpuMs.push_back(start.cpuMs);
+        }
+        if (MagickPresent()) {
             const ProcessRun other = RunProcess(theirs);
             if (other.ok) {
                 g_wholeMagickMs.push_back(other.ms);
+                g_wholeMagickCpuMs.push_back(other.cpuMs);
                 g_wholeRatios.push_back(page.ms / other.ms);
+                g_wholeCpuRatios.push_back(page.cpuMs / other.cpuMs);
+                if (start.ok)
+                    g_pageOnlyCpuRatios.push_back((page.cpuMs - start.cpuMs) / other.cpuMs);
             }
         }
         state.ResumeTiming();
@@ -259,21 +310,73 @@ BENCHMARK(BM_PageWholeProcess)->Unit(benchmark::kMillisecond)->Iterations(7)->Us
 void BM_PrintPage(benchmark::State& state)
 {
     const PrintJobInput in = Input();
+    const std::vector<std::string> theirs = MagickArgs(in);
+    // ImageMagick started and ended on a 1 x 1 picture: its own start, so that
+    // its page without it compares with our warm page.
+    const std::vector<std::string> start = {"/bin/sh", "-c", "exec convert -size 1x1 xc:white ppm:/dev/null 2>/dev/null"};
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = SelfCpuMs();
         std::unique_ptr<PrintedPage> page = ComposePrintPage(in, "20261212_120000.jpg", 0);
         DrawPageCaptions(*page);
         benchmark::DoNotOptimize(page->page.GetData());
+        page.reset();
+        g_pageCpuMs.push_back(SelfCpuMs() - cpu0);
         g_pageMs.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         // ImageMagick with the same head start, alternately, outside the timing.
         state.PauseTiming();
-        if (const double ms = MagickHintMs(in))
-            g_magickMs.push_back(ms);
+        if (MagickPresent()) {
+            const ProcessRun other = RunProcess(theirs);
+            if (other.ok) {
+                g_magickMs.push_back(other.ms);
+                g_magickCpuMs.push_back(other.cpuMs);
+            }
+            const ProcessRun empty = RunProcess(start);
+            if (empty.ok) {
+                g_magickStartMs.push_back(empty.ms);
+                g_magickStartCpuMs.push_back(empty.cpuMs);
+            }
+        }
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_PrintPage)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+
+// An A0 page (9933 x 14043, 139.5 Mpx) of the same four photos, composing on a
+// print job's thread, cancelled as the program's exit cancels it after
+// `delay` ms: the time until the job has ended (cancel_ms). The program
+// waits for its jobs at exit, so this is what exit adds to its idle time.
+std::vector<double> g_cancelMs;
+void BM_CancelA0Page(benchmark::State& state)
+{
+    PrintJobInput in = Input();
+    in.page.widthPx = 9933;
+    in.page.heightPx = 14043;
+    in.page.widthMM = 841;
+    in.page.heightMM = 1189;
+    in.addCaptions = false;
+    for (auto _ : state) {
+        PrintJobs jobs;
+        PrintPageSlot slot;
+        PrintJobEnv env;
+        env.now = [] { return std::time(nullptr); };
+        env.photoOnDisplay = [] { return false; };
+        env.slot = &slot;
+        jobs.Start(in, env);
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ended = jobs.CancelAndJoin(10000);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (!ended) {
+            state.SkipWithError("the job did not end");
+            return;
+        }
+        g_cancelMs.push_back(ms);
+        state.counters["cancel_ms"] = ms;
+    }
+}
+BENCHMARK(BM_CancelA0Page)->Arg(300)->Arg(1500)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // --one-page: the toolkit started, one page composed from the photos and
 // decorations of --dir as the booth composes it, captions drawn, and gone.
@@ -321,11 +424,14 @@ int main(int argc, char** argv)
     bool keep = false;
     bool onePage = false;
     bool onePageTimes = false;
+    bool toolkitOnly = false;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--keep-files") == 0) {
             keep = true;
         } else if (std::strcmp(argv[i], "--one-page") == 0) {
             onePage = true;
+        } else if (std::strcmp(argv[i], "--toolkit-only") == 0) {
+            toolkitOnly = true;
         } else if (std::strcmp(argv[i], "--one-page-times") == 0) {
             onePage = onePageTimes = true;
         } else if (std::strncmp(argv[i], "--dir=", 6) == 0) {
@@ -340,6 +446,17 @@ int main(int argc, char** argv)
     }
     if (onePage)
         return OnePage(argv[0], onePageTimes, start);
+    if (toolkitOnly) {
+        // What a whole-process page pays for the toolkit alone: started and ended.
+        int wxArgc = 1;
+        char* wxArgv[] = {argv[0], nullptr};
+        wxApp::SetInstance(new wxApp);
+        if (!wxEntryStart(wxArgc, wxArgv))
+            return 2;
+        wxInitAllImageHandlers();
+        wxEntryCleanup();
+        return 0;
+    }
     g_dir = wxFileName::CreateTempFileName("calvexa-bench-print");
     wxRemoveFile(g_dir);
     if (!wxFileName::Mkdir(g_dir, 0700))
@@ -378,24 +495,29 @@ int main(int argc, char** argv)
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::sort(g_pageMs.begin(), g_pageMs.end());
-    const double median = g_pageMs.empty() ? 0 : g_pageMs[g_pageMs.size() / 2];
-    std::printf("page_ms=%.1f peak_rss_mb=%.1f\n", median, usage.ru_maxrss / 1024.0);
+    const double pageMs = Median(g_pageMs);
+    std::printf("page_ms=%.1f page_cpu_ms=%.1f peak_rss_mb=%.1f\n", pageMs, Median(g_pageCpuMs),
+                usage.ru_maxrss / 1024.0);
     if (!g_magickMs.empty()) {
-        std::sort(g_magickMs.begin(), g_magickMs.end());
-        const double magick = g_magickMs[g_magickMs.size() / 2];
-        std::printf("magick_hint_ms=%.1f page_vs_magick_hint=%.2f\n", magick, median / magick);
+        std::printf("magick_hint_ms=%.1f magick_hint_cpu_ms=%.1f magick_start_ms=%.1f magick_start_cpu_ms=%.1f "
+                    "(whole processes beside the warm pages)\n",
+                    Median(g_magickMs), Median(g_magickCpuMs), Median(g_magickStartMs), Median(g_magickStartCpuMs));
+        const double warmMs = Median(g_magickMs) - Median(g_magickStartMs);
+        const double warmCpuMs = Median(g_magickCpuMs) - Median(g_magickStartCpuMs);
+        if (warmMs > 0 && warmCpuMs > 0)
+            std::printf("page_vs_magick_warm=%.2f page_cpu_vs_magick_warm=%.2f (ImageMagick less its start)\n",
+                        pageMs / warmMs, Median(g_pageCpuMs) / warmCpuMs);
     }
     if (!g_wholeMs.empty()) {
-        std::sort(g_wholeMs.begin(), g_wholeMs.end());
-        std::sort(g_wholeMagickMs.begin(), g_wholeMagickMs.end());
-        std::sort(g_wholeRatios.begin(), g_wholeRatios.end());
-        std::printf("whole_process_ms=%.1f whole_process_peak_rss_mb=%.1f", g_wholeMs[g_wholeMs.size() / 2],
-                    g_wholePeakMb);
+        std::printf("whole_process_ms=%.1f whole_process_cpu_ms=%.1f whole_process_peak_rss_mb=%.1f\n",
+                    Median(g_wholeMs), Median(g_wholeCpuMs), g_wholePeakMb);
+        std::printf("toolkit_start_ms=%.1f toolkit_start_cpu_ms=%.1f\n", Median(g_toolkitMs),
+                    Median(g_toolkitCpuMs));
         if (!g_wholeRatios.empty())
-            std::printf(" whole_magick_hint_ms=%.1f whole_process_vs_magick_hint=%.2f",
-                        g_wholeMagickMs[g_wholeMagickMs.size() / 2], g_wholeRatios[g_wholeRatios.size() / 2]);
-        std::printf("\n");
+            std::printf("whole_magick_hint_ms=%.1f whole_magick_hint_cpu_ms=%.1f whole_process_vs_magick_hint=%.2f "
+                        "whole_process_cpu_vs_magick_hint=%.2f without_toolkit_cpu_vs_magick_hint=%.2f\n",
+                        Median(g_wholeMagickMs), Median(g_wholeMagickCpuMs), Median(g_wholeRatios),
+                        Median(g_wholeCpuRatios), Median(g_pageOnlyCpuRatios));
     }
     wxEntryCleanup();
     if (keep)

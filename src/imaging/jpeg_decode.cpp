@@ -4,6 +4,8 @@
 #include "imaging/image_ops.h"
 #include "imaging/jpeg_hooks.h"
 
+#include <jerror.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <atomic>
@@ -183,7 +185,76 @@ private:
     std::thread m_thread;
 };
 
-// One libjpeg decompressor over a memory buffer. Every libjpeg call is made from
+// A libjpeg source that reads an open file a piece at a time, so that a photo
+// is never held whole: its bytes pass through one small buffer that stays in
+// the cache. The end of the file before the end of the picture is a decoding
+// error, as for data in memory.
+struct FdSource
+{
+    jpeg_source_mgr pub;  // first member: libjpeg hands back a pointer to it
+    int fd;
+    JOCTET* buffer;
+    static constexpr std::size_t kBytes = 256 * 1024;
+};
+
+void FdSourceInit(j_decompress_ptr) {}
+
+boolean FdSourceFill(j_decompress_ptr cinfo)
+{
+    FdSource* src = reinterpret_cast<FdSource*>(cinfo->src);
+    ssize_t got;
+    do {
+        got = ::read(src->fd, src->buffer, FdSource::kBytes);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        // libjpeg's own answer to an early end: a warning (which ends the
+        // decode here) and an end-of-image marker.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        got = 2;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = static_cast<std::size_t>(got);
+    return TRUE;
+}
+
+void FdSourceSkip(j_decompress_ptr cinfo, long count)
+{
+    jpeg_source_mgr* src = cinfo->src;
+    if (count <= 0)
+        return;
+    while (count > static_cast<long>(src->bytes_in_buffer)) {
+        count -= static_cast<long>(src->bytes_in_buffer);
+        (void)(*src->fill_input_buffer)(cinfo);
+    }
+    src->next_input_byte += count;
+    src->bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
+void FdSourceTerm(j_decompress_ptr) {}
+
+void jpeg_fd_src(j_decompress_ptr cinfo, int fd)
+{
+    if (cinfo->src == nullptr) {
+        FdSource* src = static_cast<FdSource*>((*cinfo->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(FdSource)));
+        src->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, FdSource::kBytes));
+        cinfo->src = &src->pub;
+    }
+    FdSource* src = reinterpret_cast<FdSource*>(cinfo->src);
+    src->fd = fd;
+    src->pub.init_source = FdSourceInit;
+    src->pub.fill_input_buffer = FdSourceFill;
+    src->pub.skip_input_data = FdSourceSkip;
+    src->pub.resync_to_restart = jpeg_resync_to_restart;
+    src->pub.term_source = FdSourceTerm;
+    src->pub.next_input_byte = nullptr;
+    src->pub.bytes_in_buffer = 0;
+}
+
+// One libjpeg decompressor over a memory buffer (or an open file). Every libjpeg call is made from
 // one of the small Guarded* functions below, which set the jump target first
 // and hold nothing that needs destroying, so libjpeg's longjmp skips only C
 // frames and trivial ones. Failure comes back as false; the message is then
@@ -198,6 +269,13 @@ public:
         m_cinfo.err = BB_setup_jpeg_error(&m_err);
     }
 
+    // Reads the file from its current position, a piece at a time.
+    explicit Decompressor(int fd) : m_data(nullptr), m_length(0), m_fd(fd)
+    {
+        std::memset(&m_cinfo, 0, sizeof m_cinfo);
+        m_cinfo.err = BB_setup_jpeg_error(&m_err);
+    }
+
     ~Decompressor() { jpeg_destroy_decompress(&m_cinfo); }
 
     Decompressor(const Decompressor&) = delete;
@@ -206,10 +284,20 @@ public:
     bool ReadHeader() { return GuardedReadHeader(this); }
     bool Start(int scaleDenominator) { return GuardedStart(this, scaleDenominator); }
     // Tells `counter`, when given, of each batch of rows right after it is decoded.
-    bool ReadAll(unsigned char* rgb, RowCounter* counter)
+    // Sets `stopped` and returns true early when `stop` answers true.
+    bool ReadAll(unsigned char* rgb, RowCounter* counter, const StopCheck* stop, bool& stopped)
     {
-        return GuardedReadAll(this, rgb, counter);
+        return GuardedReadAll(this, rgb, counter, stop, &stopped);
     }
+    // Narrows the output to the columns [x, x + width) or a little more (libjpeg
+    // widens them to whole blocks; x then says where they begin) and skips the
+    // rows above `top`.
+    bool CropAndSkip(JDIMENSION& x, JDIMENSION width, JDIMENSION top)
+    {
+        return GuardedCropAndSkip(this, &x, width, top);
+    }
+    // Decodes the next `count` rows into `rows`.
+    bool ReadRows(JSAMPROW* rows, JDIMENSION count) { return GuardedReadRows(this, rows, count); }
 
     wxString Message() const { return wxString(m_err.message, wxConvISO8859_1); }
 
@@ -221,7 +309,10 @@ private:
         if (setjmp(d->m_err.jump))
             return false;
         jpeg_create_decompress(&d->m_cinfo);
-        jpeg_memory_src(&d->m_cinfo, d->m_data, d->m_length);
+        if (d->m_fd >= 0)
+            jpeg_fd_src(&d->m_cinfo, d->m_fd);
+        else
+            jpeg_memory_src(&d->m_cinfo, d->m_data, d->m_length);
         jpeg_read_header(&d->m_cinfo, TRUE);
         return true;
     }
@@ -237,13 +328,22 @@ private:
         return true;
     }
 
-    static bool GuardedReadAll(Decompressor* d, unsigned char* rgb, RowCounter* counter)
+    static bool GuardedReadAll(Decompressor* d, unsigned char* rgb, RowCounter* counter,
+                               const StopCheck* stop, bool* stopped)
     {
         if (setjmp(d->m_err.jump))
             return false;
         jpeg_decompress_struct& cinfo = d->m_cinfo;
         const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * 3;
+        JDIMENSION asked = 0;
         while (cinfo.output_scanline < cinfo.output_height) {
+            if (cinfo.output_scanline >= asked) {
+                asked = cinfo.output_scanline + kStopBandRows;
+                if (StopRequested(stop)) {
+                    *stopped = true;
+                    return true;
+                }
+            }
             JSAMPROW rows[16];
             const JDIMENSION left = cinfo.output_height - cinfo.output_scanline;
             const JDIMENSION count = left < 16 ? left : 16;
@@ -258,9 +358,31 @@ private:
         return true;
     }
 
+    static bool GuardedCropAndSkip(Decompressor* d, JDIMENSION* x, JDIMENSION width, JDIMENSION top)
+    {
+        if (setjmp(d->m_err.jump))
+            return false;
+        if (*x > 0 || width < d->m_cinfo.output_width)
+            jpeg_crop_scanline(&d->m_cinfo, x, &width);
+        if (top > 0)
+            jpeg_skip_scanlines(&d->m_cinfo, top);
+        return true;
+    }
+
+    static bool GuardedReadRows(Decompressor* d, JSAMPROW* rows, JDIMENSION count)
+    {
+        if (setjmp(d->m_err.jump))
+            return false;
+        JDIMENSION done = 0;
+        while (done < count)
+            done += jpeg_read_scanlines(&d->m_cinfo, rows + done, count - done);
+        return true;
+    }
+
     JpegErrorManager m_err;
     const unsigned char* m_data;
     unsigned long m_length;
+    int m_fd = -1;
 };
 
 } // namespace
@@ -280,19 +402,84 @@ std::uint64_t jpeg_decode_count()
 }
 
 JpegPixels jpeg_decode_rgb(const unsigned char* data, unsigned long length, int maxWidth,
-                           int maxHeight, std::uint64_t maxPixels)
+                           int maxHeight, std::uint64_t maxPixels, const StopCheck* stop)
 {
     JpegPixels out;
-    jpeg_decode_rgb_into(data, length, maxWidth, maxHeight, out, nullptr, maxPixels);
+    jpeg_decode_rgb_into(data, length, maxWidth, maxHeight, out, nullptr, maxPixels, stop);
     return out;
 }
 
-void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int maxWidth,
-                          int maxHeight, JpegPixels& into, Histogram* histogram,
-                          std::uint64_t maxPixels)
+JpegInfo jpeg_read_info(const unsigned char* data, unsigned long length)
+{
+    JpegInfo info;
+    Decompressor d(data, length);
+    if (!d.ReadHeader())
+        return info;
+    info.width = d.m_cinfo.image_width;
+    info.height = d.m_cinfo.image_height;
+    info.progressive = d.m_cinfo.progressive_mode != 0;
+    return info;
+}
+
+JpegPixels jpeg_decode_region(const unsigned char* data, unsigned long length, int x, int y,
+                              int width, int height, std::uint64_t maxPixels,
+                              const StopCheck* stop)
 {
     g_decodeCount.fetch_add(1, std::memory_order_relaxed);
     Decompressor d(data, length);
+    if (!d.ReadHeader())
+        throw d.Message();
+    const std::uint64_t imageW = d.m_cinfo.image_width;
+    const std::uint64_t imageH = d.m_cinfo.image_height;
+    if (imageW * imageH > maxPixels)
+        throw TooLargeMessage(imageW, imageH);
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || static_cast<std::uint64_t>(x) + width > imageW
+        || static_cast<std::uint64_t>(y) + height > imageH)
+        throw wxString("JPEG region outside the picture");
+    if (!d.Start(1))
+        throw d.Message();
+    if (d.m_cinfo.output_components != 3)
+        throw wxString("JPEG image cannot be decoded as RGB");
+    // Smoothed chroma upsampling reads a neighbour on each side: a margin of
+    // one block row and column round the part gives its edge pixels the
+    // neighbours they have in the whole picture, so the part comes out as the
+    // whole decode would give it.
+    const int margin = 2 * DCTSIZE * std::max(d.m_cinfo.max_h_samp_factor, d.m_cinfo.max_v_samp_factor);
+    const int top = std::max(0, y - margin);
+    const int right = static_cast<int>(std::min<std::uint64_t>(imageW, static_cast<std::uint64_t>(x) + width + margin));
+    JDIMENSION left = static_cast<JDIMENSION>(std::max(0, x - margin));
+    if (!d.CropAndSkip(left, static_cast<JDIMENSION>(right) - left, static_cast<JDIMENSION>(top)))
+        throw d.Message();
+    // The decoded columns start at a block's edge at or left of the margin.
+    const std::size_t decodedW = d.m_cinfo.output_width;
+    const std::size_t first = static_cast<std::size_t>(x) - left;
+    JpegPixels out;
+    ReservePixels(out, width, height);
+    constexpr int kBand = 16;
+    std::vector<unsigned char> band(decodedW * 3 * kBand);
+    const std::size_t outStride = static_cast<std::size_t>(width) * 3;
+    for (int row = top; row < y + height; row += kBand) {
+        if ((row - top) % kStopBandRows == 0 && StopRequested(stop))
+            throw WorkStopped();
+        const int count = std::min(kBand, y + height - row);
+        JSAMPROW rows[kBand];
+        for (int i = 0; i < count; ++i)
+            rows[i] = band.data() + static_cast<std::size_t>(i) * decodedW * 3;
+        if (!d.ReadRows(rows, static_cast<JDIMENSION>(count)))
+            throw d.Message();
+        for (int i = 0; i < count; ++i)
+            if (row + i >= y)
+                std::memcpy(out.rgb.get() + static_cast<std::size_t>(row + i - y) * outStride, rows[i] + first * 3,
+                            outStride);
+    }
+    return out;
+}
+
+namespace {
+void DecodeInto(Decompressor& d, int maxWidth, int maxHeight, JpegPixels& into, Histogram* histogram,
+                std::uint64_t maxPixels, const StopCheck* stop)
+{
+    g_decodeCount.fetch_add(1, std::memory_order_relaxed);
     if (!d.ReadHeader())
         throw d.Message();
 
@@ -318,10 +505,22 @@ void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int m
     if (histogram && image_fit_size(w, h, maxWidth, maxHeight).width >= w)
         counter.reset(new RowCounter(into.rgb.get(), static_cast<std::size_t>(w),
                                      static_cast<std::size_t>(h)));
-    if (!d.ReadAll(into.rgb.get(), counter.get()))
+    bool stopped = false;
+    if (!d.ReadAll(into.rgb.get(), counter.get(), stop, stopped))
         throw d.Message();
+    if (stopped)
+        throw WorkStopped();
     if (counter)
         counter->AddTo(*histogram);
+}
+}  // namespace
+
+void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int maxWidth,
+                          int maxHeight, JpegPixels& into, Histogram* histogram,
+                          std::uint64_t maxPixels, const StopCheck* stop)
+{
+    Decompressor d(data, length);
+    DecodeInto(d, maxWidth, maxHeight, into, histogram, maxPixels, stop);
 }
 
 namespace {
@@ -378,10 +577,17 @@ wxImage DecodeJpegOrTiffStrip(const unsigned char* data, unsigned long length, D
 }
 }  // namespace
 
+namespace {
+wxImage FinishBitmap(JpegPixels& decoded, Histogram* histogram, bool decoderCounts, int rotation,
+                     int maxWidth, int maxHeight, bool greyscale, int sharpenAmount, bool mirror,
+                     unsigned long guideMask, int upscale, std::uint64_t maxPixels, const StopCheck* stop);
+}  // namespace
+
 wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
                             Histogram* histogram, int rotation, int maxWidth, int maxHeight,
                             bool greyscale, int sharpenAmount, bool mirror,
-                            unsigned long guideMask, int upscale, std::uint64_t maxPixels)
+                            unsigned long guideMask, int upscale, std::uint64_t maxPixels,
+                            const StopCheck* stop)
 {
     if (data == nullptr || length < 100)
         return wxImage();
@@ -402,7 +608,17 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
     const bool decoderCounts = guideMask == 0 && upscale <= 0;
     JpegPixels decoded;
     jpeg_decode_rgb_into(data, length, maxWidth, maxHeight, decoded,
-                         decoderCounts ? histogram : nullptr, maxPixels);
+                         decoderCounts ? histogram : nullptr, maxPixels, stop);
+    return FinishBitmap(decoded, histogram, decoderCounts, rotation, maxWidth, maxHeight, greyscale,
+                        sharpenAmount, mirror, guideMask, upscale, maxPixels, stop);
+}
+
+namespace {
+// What jpeg_to_bitmap does to a decoded picture (the box already turned).
+wxImage FinishBitmap(JpegPixels& decoded, Histogram* histogram, bool decoderCounts, int rotation,
+                     int maxWidth, int maxHeight, bool greyscale, int sharpenAmount, bool mirror,
+                     unsigned long guideMask, int upscale, std::uint64_t maxPixels, const StopCheck* stop)
+{
     int w = decoded.width;
     int h = decoded.height;
     PixelPtr pixels = std::move(decoded.rgb);
@@ -425,6 +641,8 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
         image_count_histogram(pixels.get(), w, h, *histogram);
     }
 
+    if (StopRequested(stop))
+        throw WorkStopped();
     if (sharpenAmount >= 1 && sharpenAmount <= 100)
         gaSharpenImage(pixels.get(), w, h, sharpenAmount);
     if (greyscale)
@@ -442,15 +660,16 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
     // The image takes the malloc'ed buffer over and frees it.
     return wxImage(w, h, pixels.release(), false);
 }
+}  // namespace
 
 wxImage jpeg_to_bitmap(const unsigned char* data, unsigned long length, Histogram* histogram,
                        int rotation, int maxWidth, int maxHeight, bool greyscale,
                        int sharpenAmount, bool mirror, unsigned long guideMask, int upscale,
-                       std::uint64_t maxPixels)
+                       std::uint64_t maxPixels, const StopCheck* stop)
 {
     return DecodeJpegOrTiffStrip(data, length, [&](const unsigned char* jpeg, unsigned long size) {
         return jpeg_to_bitmap_impl(jpeg, size, histogram, rotation, maxWidth, maxHeight, greyscale,
-                                   sharpenAmount, mirror, guideMask, upscale, maxPixels);
+                                   sharpenAmount, mirror, guideMask, upscale, maxPixels, stop);
     });
 }
 
@@ -510,7 +729,7 @@ void jpeg_prepare_full_size(FullSizePixels& kept, int width, int height)
 }
 
 wxImage GetBitmapFromJpeg(const wxString& path, int maxWidth, int maxHeight, int rotation,
-                          bool greyscale, int sharpenAmount)
+                          bool greyscale, int sharpenAmount, const StopCheck* stop)
 {
     // Failures are silent: no log message from this (worker) thread.
     wxLogNull noLog;
@@ -530,6 +749,33 @@ wxImage GetBitmapFromJpeg(const wxString& path, int maxWidth, int maxHeight, int
     // Read, not mapped: a photo that another program shortens or rewrites in
     // place while a page is composed must cost this page its photo, never the
     // program (a mapped file shortened under the decoder ends it with SIGBUS).
+    // A JPEG file is read by the decoder a piece at a time: the photo's bytes
+    // never need a buffer of their own (tens of megabytes of fresh memory
+    // for each photo of each page). Only a TIFF container is read whole, to
+    // find its JPEG strip.
+    unsigned char head[4] = {};
+    if (st.st_size < 100 || ::pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) {
+        ::close(fd);
+        return wxImage();
+    }
+    if (!IsTiff(head)) {
+        wxImage image;
+        if (rotation == 90 || rotation == 270)
+            std::swap(maxWidth, maxHeight);
+        if (maxWidth > 0 && maxHeight > 0) {
+            try {
+                Decompressor d(fd);
+                JpegPixels decoded;
+                DecodeInto(d, maxWidth, maxHeight, decoded, nullptr, kJpegMaxPixels, stop);
+                image = FinishBitmap(decoded, nullptr, true, rotation, maxWidth, maxHeight, greyscale,
+                                     sharpenAmount, false, 0, 0, kJpegMaxPixels, stop);
+            } catch (...) {
+                image = wxImage();
+            }
+        }
+        ::close(fd);
+        return image;
+    }
     // The buffer is the thread's own and kept, so a print worker reading its
     // photos one after another does not fault in fresh pages for each.
     const size_t size = static_cast<size_t>(st.st_size);
@@ -551,7 +797,7 @@ wxImage GetBitmapFromJpeg(const wxString& path, int maxWidth, int maxHeight, int
     wxImage image;
     try {
         image = jpeg_to_bitmap(bytes.data(), static_cast<unsigned long>(done), nullptr, rotation, maxWidth,
-                               maxHeight, greyscale, sharpenAmount, false, 0, 0);
+                               maxHeight, greyscale, sharpenAmount, false, 0, 0, kJpegMaxPixels, stop);
     } catch (...) {
         image = wxImage();
     }

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "imaging/stop_check.h"
+
 #include <wx/image.h>
 #include <wx/string.h>
 
@@ -50,9 +52,32 @@ int jpeg_scale_denominator(int width, int height, int maxWidth, int maxHeight);
 // come out as RGB. Any libjpeg error or warning, and a header that declares
 // more than maxPixels pixels, throws a wxString with the message text; nothing
 // is leaked then.
+// `stop`, when given, is asked between bands of rows; once it answers true the
+// decode ends by throwing WorkStopped.
 JpegPixels jpeg_decode_rgb(const unsigned char* data, unsigned long length,
                            int maxWidth, int maxHeight,
-                           std::uint64_t maxPixels = kJpegMaxPixels);
+                           std::uint64_t maxPixels = kJpegMaxPixels,
+                           const StopCheck* stop = nullptr);
+
+// What a JPEG header says; width 0 when it cannot be read.
+struct JpegInfo
+{
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    // Progressive data is decoded only after every scan is read, into
+    // coefficient buffers for the whole picture: no part of it comes cheaply.
+    bool progressive = false;
+};
+JpegInfo jpeg_read_info(const unsigned char* data, unsigned long length);
+
+// Decodes only the part [x, x + width) x [y, y + height) of the picture at
+// full scale: the columns outside it are not transformed, the rows above it
+// are skipped without colour work and the decode stops after its last row.
+// Throws as jpeg_decode_rgb does, and a wxString for a part that is empty or
+// reaches beyond the picture.
+JpegPixels jpeg_decode_region(const unsigned char* data, unsigned long length, int x, int y,
+                              int width, int height, std::uint64_t maxPixels = kJpegMaxPixels,
+                              const StopCheck* stop = nullptr);
 
 // The same decode into `into`, whose buffer is kept when it is large enough
 // (a window that shows picture after picture at full size allocates once).
@@ -64,7 +89,8 @@ JpegPixels jpeg_decode_rgb(const unsigned char* data, unsigned long length,
 // undefined.
 void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int maxWidth,
                           int maxHeight, JpegPixels& into, Histogram* histogram = nullptr,
-                          std::uint64_t maxPixels = kJpegMaxPixels);
+                          std::uint64_t maxPixels = kJpegMaxPixels,
+                          const StopCheck* stop = nullptr);
 
 // Decodes JPEG bytes, or the JPEG strip of a little-endian TIFF (CR2) file, into
 // an image that fits maxWidth x maxHeight after turning by rotation degrees
@@ -77,11 +103,13 @@ void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int m
 // Returns an invalid image (no image) for fewer than 100 bytes, a big-endian
 // TIFF, a TIFF without a decodable JPEG strip, or a box of 0 or less in either
 // direction. A decoding error in plain JPEG data throws a wxString carrying
-// libjpeg's message; every caller catches it.
+// libjpeg's message; every caller catches it. A `stop` that answers true
+// ends the decode with WorkStopped.
 wxImage jpeg_to_bitmap(const unsigned char* data, unsigned long length, Histogram* histogram,
                        int rotation, int maxWidth, int maxHeight, bool greyscale,
                        int sharpenAmount, bool mirror, unsigned long guideMask, int upscale,
-                       std::uint64_t maxPixels = kJpegMaxPixels);
+                       std::uint64_t maxPixels = kJpegMaxPixels,
+                       const StopCheck* stop = nullptr);
 
 // The JPEG work of jpeg_to_bitmap, without recognising a TIFF container (TIFF
 // data gives no image).
@@ -89,7 +117,8 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
                             Histogram* histogram, int rotation, int maxWidth, int maxHeight,
                             bool greyscale, int sharpenAmount, bool mirror,
                             unsigned long guideMask, int upscale,
-                            std::uint64_t maxPixels = kJpegMaxPixels);
+                            std::uint64_t maxPixels = kJpegMaxPixels,
+                            const StopCheck* stop = nullptr);
 
 // Buffers that the image preview window keeps from picture to picture: a
 // fresh buffer for a full-size picture costs a page fault for every 4 KB of
@@ -123,9 +152,10 @@ void jpeg_prepare_full_size(FullSizePixels& kept, int width, int height);
 // Maps a JPEG file (its bytes are not copied) and decodes it to fit
 // maxWidth x maxHeight (never enlarged), turned, grey and sharpened as asked.
 // Every failure (missing, empty or unreadable file, undecodable data) gives an
-// invalid image and no message. Used by the print composition on its worker thread.
+// invalid image and no message. Used by the print composition on its worker
+// thread; a `stop` that answers true ends the decode with an invalid image.
 wxImage GetBitmapFromJpeg(const wxString& path, int maxWidth, int maxHeight, int rotation,
-                          bool greyscale, int sharpenAmount);
+                          bool greyscale, int sharpenAmount, const StopCheck* stop = nullptr);
 
 // 16- and 32-bit reads at offset in the given byte order; they throw an int
 // when offset plus the size of the value exceeds length.

@@ -20,9 +20,17 @@ constexpr std::size_t kKeptFreeBytes = std::size_t(64) << 20;
 // The process's allocation policy: every allocation of kOwnMappingBytes or
 // more is a mapping of its own, given back to the system when it is freed;
 // smaller ones are reused from the allocator's pools, which keep up to
-// kKeptFreeBytes free. A fixed threshold also stops the allocator from
+// kKeptFreeBytes free. All threads share one pool: a pool of its own per
+// thread never gives back the free memory at its top (the allocator trims
+// only the shared pool's), so the decoding threads of every print page and
+// every shot's transfer left tens of megabytes each resident for good. A fixed threshold also stops the allocator from
 // raising it by itself after a large buffer is freed, which would send
 // full-size pictures to its pools, spread over its per-thread arenas, where
 // a long session would keep growing. The program and every benchmark call
 // this once at the start of main, before threads start.
 void ReturnLargeBuffersToTheSystem();
+
+// Gives every whole page of free memory in the allocator's pools back to the
+// system (all threads' pools, not only the top of each). For the moments when
+// large work has ended and the process will idle: after a print page.
+void GiveBackFreeMemory();

@@ -57,17 +57,41 @@ void Sample(const Part& part, double u, double v, unsigned char* out)
 
 } // namespace
 
-void DrawPlacement(wxImage& page, const wxImage& photo, const PhotoPlacement& placement)
+// The unturned case, a row at a time: the part's row v, columns [u0, u1), to
+// dst. Whole runs of the photo are copied, white where the part leaves it.
+void CopyPartRow(const Part& part, Int v, Int u0, Int u1, unsigned char* dst)
+{
+    const Int y = part.sy + v;
+    Int u = u0;
+    if (y >= 0 && y < part.photoH) {
+        // Columns of the part inside the photo: [inside0, inside1).
+        const Int inside0 = std::clamp<Int>(-part.sx, u0, u1);
+        const Int inside1 = std::clamp<Int>(part.photoW - part.sx, inside0, u1);
+        for (; u < inside0; ++u, dst += 3)
+            std::memcpy(dst, kWhite, 3);
+        if (inside1 > inside0) {
+            std::memcpy(dst, part.rgb + (y * part.photoW + part.sx + inside0) * 3,
+                        static_cast<std::size_t>(inside1 - inside0) * 3);
+            dst += (inside1 - inside0) * 3;
+            u = inside1;
+        }
+    }
+    for (; u < u1; ++u, dst += 3)
+        std::memcpy(dst, kWhite, 3);
+}
+
+bool DrawPlacement(wxImage& page, const wxImage& photo, const PhotoPlacement& placement,
+                   const StopCheck* stop)
 {
     if (!page.IsOk() || !photo.IsOk())
-        return;
+        return true;
     const Part part{photo.GetData(), photo.GetWidth(), photo.GetHeight(),
                     placement.source.x, placement.source.y,
                     placement.source.width, placement.source.height};
     const Int targetW = placement.target.width;
     const Int targetH = placement.target.height;
     if (part.w <= 0 || part.h <= 0 || targetW <= 0 || targetH <= 0)
-        return;
+        return true;
 
     const Int pageW = page.GetWidth();
     const Int pageH = page.GetHeight();
@@ -78,7 +102,7 @@ void DrawPlacement(wxImage& page, const wxImage& photo, const PhotoPlacement& pl
     const Int x1 = std::min(tx + targetW, pageW);
     const Int y1 = std::min(ty + targetH, pageH);
     if (x0 >= x1 || y0 >= y1)
-        return;
+        return true;
 
     const int r = ((placement.rotation % 3600) + 3600) % 3600;
     const bool exact = r % 900 == 0;
@@ -88,8 +112,21 @@ void DrawPlacement(wxImage& page, const wxImage& photo, const PhotoPlacement& pl
     unsigned char* out = page.GetData();
 
     for (Int py = y0; py < y1; ++py) {
+        if ((py - y0) % kStopBandRows == 0 && StopRequested(stop))
+            return false;
         const Int Y = py - ty;
         unsigned char* row = out + (py * pageW) * 3;
+        if (r == 0) {
+            // Target (X, Y) is part (X, Y); a target larger than the part
+            // leaves the page as it is beyond it.
+            if (Y >= part.h)
+                continue;
+            const Int u0 = x0 - tx;
+            const Int u1 = std::min(x1 - tx, part.w);
+            if (u1 > u0)
+                CopyPartRow(part, Y, u0, u1, row + x0 * 3);
+            continue;
+        }
         for (Int px = x0; px < x1; ++px) {
             const Int X = px - tx;
             unsigned char* dst = row + px * 3;
@@ -124,10 +161,12 @@ void DrawPlacement(wxImage& page, const wxImage& photo, const PhotoPlacement& pl
             Sample(part, u - 0.5, v - 0.5, dst);
         }
     }
+    return true;
 }
 
 void DrawPlacements(wxImage& page, const std::vector<PhotoPlacement>& placements,
-                    const std::function<wxImage(const PhotoPlacement&)>& decode)
+                    const std::function<wxImage(const PhotoPlacement&)>& decode,
+                    const StopCheck* stop)
 {
     wxImage photo;
     const PhotoPlacement* decodedFor = nullptr;
@@ -139,6 +178,7 @@ void DrawPlacements(wxImage& page, const std::vector<PhotoPlacement>& placements
             photo = decode(p);
             decodedFor = &p;
         }
-        DrawPlacement(page, photo, p);
+        if (!DrawPlacement(page, photo, p, stop))
+            return;
     }
 }

@@ -32,7 +32,12 @@ void KeyImage(wxImage& image, const wxImage& background, const KeyRule& rule)
         return;
     const int w = image.GetWidth();
     const int h = image.GetHeight();
-    const wxImage fitted = Stretched(background, w, h);
+    // A background of the image's size is only read, never copied: the print
+    // composition keys on several threads against one kept background, and
+    // copying a wxImage touches its unguarded reference count.
+    const bool sameSize = background.GetWidth() == w && background.GetHeight() == h;
+    const wxImage scaled = sameSize ? wxImage() : Stretched(background, w, h);
+    const wxImage& fitted = sameSize ? background : scaled;
     if (!fitted.IsOk())
         return;
     // Keyed in place: give the image pixels of its own first.
@@ -41,14 +46,16 @@ void KeyImage(wxImage& image, const wxImage& background, const KeyRule& rule)
            static_cast<std::size_t>(w) * static_cast<std::size_t>(h), rule);
 }
 
-void GreenscreenImage(wxImage& image, const wxString& backgroundPath,
-                      const GreenscreenParams& params)
+bool GreenscreenImage(wxImage& image, const wxString& backgroundPath,
+                      const GreenscreenParams& params, const StopCheck* stop)
 {
     if (!params.m_greenScreenEnable || backgroundPath.empty() || !image.IsOk())
-        return;
+        return true;
     // Stretched to the picture: decoded no larger than needed for that.
-    const wxImage background = LoadPictureFile(backgroundPath, image.GetSize());
-    KeyImage(image, background, KeyRuleFromParams(params));
+    const KeptPicture background = KeptPictureStretched(backgroundPath, image.GetSize(), stop);
+    if (background.image)
+        KeyImage(image, *background.image, KeyRuleFromParams(params));
+    return !background.refusedNow;
 }
 
 void AddOverlay(wxImage& image, const wxImage& overlay)
@@ -105,22 +112,35 @@ void ApplyPhotoEffects(wxImage& photo, const wxString& photoPath, int n,
 {
     if (!photo.IsOk())
         return;
+    auto refused = [&input](const wxString& path) {
+        if (input.refused)
+            input.refused(path);
+    };
     if (input.greenscreen.m_greenScreenEnable) {
         const wxString background =
             GreenscreenImagePath(input.imageDir + _("/greenscreen_background.jpg"), n);
-        if (!background.empty())
-            GreenscreenImage(photo, background, input.greenscreen);
+        if (!background.empty() && !GreenscreenImage(photo, background, input.greenscreen, input.stop))
+            refused(background);
         const wxString overlayPath =
             GreenscreenImagePath(input.imageDir + _("/greenscreen_overlay.png"), n);
         if (!overlayPath.empty()) {
-            const wxImage overlay = LoadPictureFile(overlayPath, photo.GetSize());
-            if (overlay.IsOk())
-                AddOverlay(photo, overlay);
+            const KeptPicture overlay = KeptPictureStretched(overlayPath, photo.GetSize(), input.stop);
+            if (overlay.image)
+                AddOverlay(photo, *overlay.image);
+            else if (overlay.refusedNow)
+                refused(overlayPath);
         }
         if (input.greenscreen.m_photoboothSaveGreenscreenedImage)
             SaveKeyedCopy(photo, input.downloadDirectory, photoPath);
         return;
     }
-    if (input.photoOverlay.IsOk())
+    if (input.photoOverlay.IsOk()) {
         AddOverlay(photo, input.photoOverlay);
+    } else if (!input.photoOverlayPath.empty()) {
+        const KeptPicture overlay = KeptPictureStretched(input.photoOverlayPath, photo.GetSize(), input.stop);
+        if (overlay.image)
+            AddOverlay(photo, *overlay.image);
+        else if (overlay.refusedNow)
+            refused(input.photoOverlayPath);
+    }
 }

@@ -6,7 +6,10 @@
 #pragma once
 
 #include "imaging/greenscreen_key.h"
+#include "imaging/stop_check.h"
 #include "photobooth/greenscreen_params.h"
+
+#include <functional>
 
 #include <wx/image.h>
 #include <wx/string.h>
@@ -21,10 +24,13 @@ KeyRule KeyRuleFromParams(const GreenscreenParams& params);
 void KeyImage(wxImage& image, const wxImage& background, const KeyRule& rule);
 
 // Keys the image against the picture at backgroundPath, when keying is on in
-// `params` and the path is not empty. A background that is missing, cannot be
-// loaded or declares an absurd size leaves the image unchanged.
-void GreenscreenImage(wxImage& image, const wxString& backgroundPath,
-                      const GreenscreenParams& params);
+// `params` and the path is not empty. The background is decoded only at the
+// image's size and kept for the next image of that size
+// (KeptPictureStretched). A background that is missing, cannot be loaded or is
+// refused leaves the image unchanged; false when it was refused the first
+// time (the caller tells the operator), true otherwise.
+bool GreenscreenImage(wxImage& image, const wxString& backgroundPath,
+                      const GreenscreenParams& params, const StopCheck* stop = nullptr);
 
 // Draws the overlay over the image by its transparency (source over), the
 // overlay stretched to the image's size. An overlay of no size, or an invalid
@@ -55,11 +61,20 @@ struct PhotoEffectsInput
     wxString downloadDirectory;
     // The page's photo overlay (invalid when none), used while keying is off.
     wxImage photoOverlay;
+    // Or the path of that overlay, when photoOverlay is not given: it is
+    // decoded at each photo's size and kept (KeptPictureStretched).
+    wxString photoOverlayPath;
+    // Asked between bands of rows while pictures are decoded (WorkStopped).
+    const StopCheck* stop = nullptr;
+    // A picture of the folder was refused (its path): told the first time.
+    std::function<void(const wxString&)> refused;
 };
 
 // The effects one decoded print photo gets: with keying on, the background
 // and green-screen overlay for layout number n, and the keyed copy when asked
 // for; with keying off, the page's photo overlay. An invalid photo (one that
-// was not decoded) stays invalid.
+// was not decoded) stays invalid. Pictures of the folder are decoded at the
+// photo's size and kept for the next photos. Any thread; throws WorkStopped
+// when input.stop answers true.
 void ApplyPhotoEffects(wxImage& photo, const wxString& photoPath, int n,
                        const PhotoEffectsInput& input);

@@ -1,12 +1,21 @@
 #include "photobooth/picture_files.h"
 
 #include "imaging/jpeg_decode.h"
+#include "imaging/png_rows.h"
 #include "layouts/photo_header.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+
+#include <sys/stat.h>
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -163,6 +172,21 @@ JpegFrame ReadJpegFrame(const wxString& path)
     }
 }
 
+// The whole file, or nothing when it cannot be read or is longer than any
+// picture this program takes.
+bool ReadWholeFile(const wxString& path, std::vector<unsigned char>& bytes)
+{
+    wxLogNull noLog;
+    wxFFile file;
+    if (!file.Open(path, "rb"))
+        return false;
+    const wxFileOffset length = file.Length();
+    if (length <= 0 || static_cast<std::uint64_t>(length) > kMaxPictureFileBytes)
+        return false;
+    bytes.resize(static_cast<std::size_t>(length));
+    return file.Read(bytes.data(), bytes.size()) == bytes.size();
+}
+
 wxBitmapType ToolkitType(PictureFormat format)
 {
     switch (format) {
@@ -283,6 +307,13 @@ wxImage LoadPictureFile(const wxString& path, const wxSize& box, PictureRefusal*
     }
     if (scaled && w * h > kScaledPictureMaxPixels)
         return refuse(PictureRefusal::SlowToScale);
+    if (scaled && header.format == PictureFormat::Png && !png_read_info_file(path).interlaced) {
+        // Averaged in whole blocks while it is read, still covering the box.
+        const std::uint64_t shrink = std::max<std::uint64_t>(
+            1, std::min(w / static_cast<std::uint64_t>(box.x), h / static_cast<std::uint64_t>(box.y)));
+        wxImage averaged = png_read_region(path, wxRect(wxPoint(0, 0), header.size), static_cast<int>(shrink));
+        return averaged.IsOk() ? averaged : refuse(PictureRefusal::Damaged);
+    }
     wxImage image;
     if (!image.LoadFile(path, ToolkitType(header.format)))
         return refuse(PictureRefusal::Damaged);
@@ -331,4 +362,257 @@ wxString PictureRefusedMessage(const wxString& path, PictureRefusal why)
         break;
     }
     return wxString::Format(_("A picture is not used: %s: %s"), reason, path);
+}
+
+// ---- pictures for the print page ----
+
+namespace {
+
+// What decoding the whole picture would cost is more than a picture for a
+// part or a size of the page may cost.
+bool TooDearWhole(std::uint64_t w, std::uint64_t h)
+{
+    return w * h > kScaledPictureMaxPixels;
+}
+
+// The picture whole with the toolkit's loader, for the formats that cannot be
+// read in parts; refused above kScaledPictureMaxPixels.
+wxImage LoadWholeCheaply(const wxString& path, const PictureHeader& header)
+{
+    if (TooDearWhole(static_cast<std::uint64_t>(header.size.x), static_cast<std::uint64_t>(header.size.y)))
+        return wxImage();
+    return LoadPictureFile(path);
+}
+
+bool UsableHeader(const PictureHeader& header)
+{
+    const std::uint64_t w = header.size.x > 0 ? static_cast<std::uint64_t>(header.size.x) : 0;
+    const std::uint64_t h = header.size.y > 0 ? static_cast<std::uint64_t>(header.size.y) : 0;
+    return header.format != PictureFormat::Unknown && w > 0 && h > 0 && w * h <= kPictureMaxPixels;
+}
+
+wxImage StretchTo(const wxImage& image, const wxSize& size)
+{
+    if (!image.IsOk() || image.GetSize() == size)
+        return image;
+    return image.Scale(size.x, size.y, wxIMAGE_QUALITY_HIGH);
+}
+
+} // namespace
+
+wxImage LoadPictureRegion(const wxString& path, const wxRect& regionIn, const StopCheck* stop)
+{
+    const PictureHeader header = ReadPictureHeader(path);
+    if (!UsableHeader(header))
+        return wxImage();
+    const wxRect region = regionIn.Intersect(wxRect(wxPoint(0, 0), header.size));
+    if (region.IsEmpty())
+        return wxImage();
+    const std::uint64_t w = static_cast<std::uint64_t>(header.size.x);
+    const std::uint64_t h = static_cast<std::uint64_t>(header.size.y);
+    if (header.format == PictureFormat::Jpeg) {
+        std::vector<unsigned char> bytes;
+        if (!ReadWholeFile(path, bytes))
+            return wxImage();
+        const unsigned long length = static_cast<unsigned long>(bytes.size());
+        if (jpeg_read_info(bytes.data(), length).progressive && TooDearWhole(w, h))
+            return wxImage();
+        try {
+            JpegPixels pixels = jpeg_decode_region(bytes.data(), length, region.x, region.y, region.width,
+                                                   region.height, kPictureMaxPixels, stop);
+            return wxImage(pixels.width, pixels.height, pixels.rgb.release(), false);
+        } catch (const wxString&) {
+            return wxImage();
+        }
+    }
+    if (header.format == PictureFormat::Png && !png_read_info_file(path).interlaced) {
+        // Every row above the part's end is inflated.
+        if (TooDearWhole(w, static_cast<std::uint64_t>(region.GetBottom()) + 1))
+            return wxImage();
+        return png_read_region(path, region, 1, stop);
+    }
+    const wxImage whole = LoadWholeCheaply(path, header);
+    if (!whole.IsOk() || whole.GetSize() != header.size)
+        return wxImage();
+    return whole.GetSubImage(region);
+}
+
+wxImage LoadPictureStretched(const wxString& path, const wxSize& size, const StopCheck* stop)
+{
+    if (size.x <= 0 || size.y <= 0)
+        return wxImage();
+    const PictureHeader header = ReadPictureHeader(path);
+    if (!UsableHeader(header))
+        return wxImage();
+    const std::uint64_t w = static_cast<std::uint64_t>(header.size.x);
+    const std::uint64_t h = static_cast<std::uint64_t>(header.size.y);
+    if (header.format == PictureFormat::Jpeg) {
+        std::vector<unsigned char> bytes;
+        if (!ReadWholeFile(path, bytes))
+            return wxImage();
+        const unsigned long length = static_cast<unsigned long>(bytes.size());
+        if (jpeg_read_info(bytes.data(), length).progressive && TooDearWhole(w, h))
+            return wxImage();
+        try {
+            // The decoder halves while the picture stays twice the box's width
+            // and at least its height; twice the height as well keeps the
+            // halved picture covering the size both ways.
+            JpegPixels pixels = jpeg_decode_rgb(bytes.data(), length, size.x,
+                                                static_cast<int>(std::min<std::int64_t>(2 * std::int64_t(size.y), INT32_MAX)),
+                                                kPictureMaxPixels, stop);
+            return StretchTo(wxImage(pixels.width, pixels.height, pixels.rgb.release(), false), size);
+        } catch (const wxString&) {
+            return wxImage();
+        }
+    }
+    if (header.format == PictureFormat::Png && !png_read_info_file(path).interlaced) {
+        if (TooDearWhole(w, h))
+            return wxImage();
+        // Whole blocks that still leave at least the size both ways.
+        const std::uint64_t shrink = std::max<std::uint64_t>(
+            1, std::min(w / static_cast<std::uint64_t>(size.x), h / static_cast<std::uint64_t>(size.y)));
+        return StretchTo(png_read_region(path, wxRect(wxPoint(0, 0), header.size), static_cast<int>(shrink), stop),
+                         size);
+    }
+    return StretchTo(LoadWholeCheaply(path, header), size);
+}
+
+namespace {
+
+// What a kept picture is: which file (as it was when read), and which part
+// (kind 0) or size (kind 1) of it.
+using KeptKey = std::tuple<std::string, long long, long long, int, int, int, int, int>;
+
+struct KeptEntry
+{
+    std::shared_ptr<const wxImage> image;
+    bool loading = true;
+    std::size_t bytes = 0;
+    std::uint64_t used = 0;
+};
+
+struct KeptPictures
+{
+    std::mutex mutex;
+    std::condition_variable loaded;
+    std::map<KeptKey, KeptEntry> entries;
+    std::uint64_t clock = 0;
+    std::atomic<std::uint64_t> loads{0};
+};
+
+KeptPictures& Kept()
+{
+    static KeptPictures kept;
+    return kept;
+}
+
+std::size_t ImageBytes(const wxImage& image)
+{
+    const std::size_t pixels = static_cast<std::size_t>(image.GetWidth()) * static_cast<std::size_t>(image.GetHeight());
+    return pixels * (image.HasAlpha() ? 4 : 3);
+}
+
+// Drops what a newer version of the same file replaced, then the least
+// recently used pictures while more than the budget is kept. Under the mutex.
+void TrimKept(KeptPictures& kept, const KeptKey& fresh)
+{
+    std::size_t total = 0;
+    for (auto it = kept.entries.begin(); it != kept.entries.end();) {
+        const KeptKey& key = it->first;
+        const bool stale = !it->second.loading && std::get<0>(key) == std::get<0>(fresh)
+                           && (std::get<1>(key) != std::get<1>(fresh) || std::get<2>(key) != std::get<2>(fresh));
+        if (stale) {
+            it = kept.entries.erase(it);
+            continue;
+        }
+        total += it->second.bytes;
+        ++it;
+    }
+    while (total > kKeptPictureBytes) {
+        auto oldest = kept.entries.end();
+        for (auto it = kept.entries.begin(); it != kept.entries.end(); ++it)
+            if (!it->second.loading && it->second.bytes > 0
+                && (oldest == kept.entries.end() || it->second.used < oldest->second.used))
+                oldest = it;
+        if (oldest == kept.entries.end())
+            break;
+        total -= oldest->second.bytes;
+        kept.entries.erase(oldest);
+    }
+}
+
+template <class Load>
+KeptPicture KeepPicture(const wxString& path, int kind, const wxRect& what, Load load)
+{
+    struct stat st {};
+    if (::stat(path.fn_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return KeptPicture();
+    const KeptKey key(std::string(path.utf8_str()), static_cast<long long>(st.st_size),
+                      static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec, kind,
+                      what.x, what.y, what.width, what.height);
+    KeptPictures& kept = Kept();
+    std::unique_lock<std::mutex> lock(kept.mutex);
+    for (;;) {
+        auto it = kept.entries.find(key);
+        if (it == kept.entries.end())
+            break;
+        if (!it->second.loading) {
+            it->second.used = ++kept.clock;
+            KeptPicture found;
+            found.image = it->second.image;
+            return found;
+        }
+        kept.loaded.wait(lock);
+    }
+    kept.entries[key];  // loading: others wait for it
+    lock.unlock();
+    wxImage image;
+    try {
+        image = load();
+    } catch (...) {
+        lock.lock();
+        kept.entries.erase(key);
+        kept.loaded.notify_all();
+        throw;
+    }
+    kept.loads.fetch_add(1, std::memory_order_relaxed);
+    KeptPicture result;
+    if (image.IsOk())
+        result.image = std::make_shared<const wxImage>(image);
+    result.refusedNow = !result.image;
+    image = wxImage();
+    lock.lock();
+    KeptEntry& entry = kept.entries[key];
+    entry.image = result.image;
+    entry.loading = false;
+    entry.bytes = result.image ? ImageBytes(*result.image) : 0;
+    entry.used = ++kept.clock;
+    TrimKept(kept, key);
+    kept.loaded.notify_all();
+    return result;
+}
+
+} // namespace
+
+KeptPicture KeptPictureRegion(const wxString& path, const wxRect& region, const StopCheck* stop)
+{
+    return KeepPicture(path, 0, region, [&] { return LoadPictureRegion(path, region, stop); });
+}
+
+KeptPicture KeptPictureStretched(const wxString& path, const wxSize& size, const StopCheck* stop)
+{
+    return KeepPicture(path, 1, wxRect(wxPoint(0, 0), size), [&] { return LoadPictureStretched(path, size, stop); });
+}
+
+void ForgetKeptPictures()
+{
+    KeptPictures& kept = Kept();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    for (auto it = kept.entries.begin(); it != kept.entries.end();)
+        it = it->second.loading ? std::next(it) : kept.entries.erase(it);
+}
+
+std::uint64_t KeptPictureLoads()
+{
+    return Kept().loads.load(std::memory_order_relaxed);
 }

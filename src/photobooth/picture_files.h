@@ -4,7 +4,10 @@
 // Window-free (wxImage only): the print worker loads with these.
 #pragma once
 
+#include "imaging/stop_check.h"
+
 #include <cstdint>
+#include <memory>
 
 #include <wx/gdicmn.h>
 #include <wx/image.h>
@@ -53,9 +56,10 @@ enum class PictureRefusal {
 // it.
 //
 // With a box of two positive sides, the picture is only wanted at that size:
-// a baseline JPEG is decoded at the smallest of the scales 1/1, 1/2, 1/4, 1/8
-// that still covers the box, and any other picture above
-// kScaledPictureMaxPixels is refused.
+// a JPEG (baseline) is decoded at the smallest of the scales 1/1, 1/2, 1/4,
+// 1/8 that still covers the box, a (non-interlaced) PNG is averaged in whole
+// blocks while it is read, as far as it still covers the box, and any other
+// picture above kScaledPictureMaxPixels is refused.
 //
 // Anything but a regular file is refused without being opened (opening a
 // named pipe waits for a writer). `why`, when given, says why no image came.
@@ -66,3 +70,51 @@ wxImage LoadPictureFile(const wxString& path, const wxSize& box = wxSize(),
 // operator can act on, with the path; the first names no reason.
 wxString PictureRefusedMessage(const wxString& path);
 wxString PictureRefusedMessage(const wxString& path, PictureRefusal why);
+
+// ---- pictures for the print page ----
+//
+// A picture meant for the page is decoded at the size it takes there, never
+// whole when it is larger: a picture that would have to be decoded at more
+// than kScaledPictureMaxPixels pixels to get there is refused (a progressive
+// JPEG, an interlaced PNG, a GIF or BMP above that size, a PNG whose rows down
+// to the part's end hold more). Both loaders give an invalid image for what
+// LoadPictureFile refuses and for what they refuse; a `stop` that answers true
+// ends them by throwing WorkStopped.
+
+// The part `region` (in the picture's own pixels, inside it) of the picture at
+// its own size: a JPEG decodes only the blocks of the part (the rows above
+// it are skipped, the decode ends after its last row), a PNG is read row by
+// row down to the part's last row.
+wxImage LoadPictureRegion(const wxString& path, const wxRect& region, const StopCheck* stop = nullptr);
+
+// The picture stretched to exactly `size` (aspect not kept, high-quality
+// resampling), decoded no larger than that needs: a JPEG at the smallest DCT
+// scale that covers the size, a PNG averaged in whole blocks while it is read.
+wxImage LoadPictureStretched(const wxString& path, const wxSize& size, const StopCheck* stop = nullptr);
+
+// The page's pictures kept from page to page, by path, file size, modification
+// time and the part or size asked for: a booth prints the same decorations on
+// every page. At most kKeptPictureBytes are kept (the least recently used go
+// first); a refusal is kept too, so that it is reported once. Thread-safe: the
+// print worker's decoding threads ask at once, and a picture asked for while
+// another thread is loading it is waited for, not decoded twice.
+constexpr std::size_t kKeptPictureBytes = std::size_t(96) << 20;
+
+struct KeptPicture
+{
+    // Null when the file is missing or the picture was refused. Shared and
+    // never changed: read it through the pointer, never copy the wxImage (its
+    // reference count is not guarded against other threads).
+    std::shared_ptr<const wxImage> image;
+    // The picture exists but was refused, and this is the first time it is
+    // asked for since it last changed: the caller tells the operator.
+    bool refusedNow = false;
+};
+
+KeptPicture KeptPictureRegion(const wxString& path, const wxRect& region, const StopCheck* stop = nullptr);
+KeptPicture KeptPictureStretched(const wxString& path, const wxSize& size, const StopCheck* stop = nullptr);
+
+// Forgets every kept picture (tests; the memory of a closed booth).
+void ForgetKeptPictures();
+// How many pictures were decoded for keeping since the start (tests).
+std::uint64_t KeptPictureLoads();

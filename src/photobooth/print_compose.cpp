@@ -4,6 +4,7 @@
 #include "camera/substitution_tags.h"
 #include "imaging/greenscreen_key.h"
 #include "imaging/jpeg_decode.h"
+#include "imaging/memory_policy.h"
 #include "layouts/photo_header.h"
 #include "layouts/placement_render.h"
 #include "photobooth/caption_layout.h"
@@ -25,37 +26,33 @@ PrintJobs g_photoboothPrintJobs;
 namespace {
 
 // Copies the part `src` of the picture (RGB only, no blending) to the page
-// with its top-left corner at (x, y); what falls off either is cut.
-void CopyPart(wxImage& page, const wxImage& picture, wxRect src, int x, int y)
+// with its top-left corner at (x, y); what falls off either is cut. Asks
+// `stop` between bands of rows; false once it answered true.
+bool CopyPart(wxImage& page, const wxImage& picture, wxRect src, int x, int y, const StopCheck* stop)
 {
     src.Intersect(wxRect(0, 0, picture.GetWidth(), picture.GetHeight()));
     if (src.IsEmpty())
-        return;
+        return true;
     const int left = std::max(x, 0);
     const int top = std::max(y, 0);
     const int right = std::min<long long>(static_cast<long long>(x) + src.width, page.GetWidth());
     const int bottom = std::min<long long>(static_cast<long long>(y) + src.height, page.GetHeight());
     if (left >= right || top >= bottom)
-        return;
+        return true;
     const int pw = page.GetWidth();
     const int sw = picture.GetWidth();
     unsigned char* dst = page.GetData();
     const unsigned char* from = picture.GetData();
     const std::size_t bytes = static_cast<std::size_t>(right - left) * 3;
     for (int row = top; row < bottom; ++row) {
+        if ((row - top) % kStopBandRows == 0 && StopRequested(stop))
+            return false;
         const int sy = src.y + (row - y);
         const int sx = src.x + (left - x);
         std::memcpy(dst + (static_cast<std::size_t>(row) * pw + left) * 3,
                     from + (static_cast<std::size_t>(sy) * sw + sx) * 3, bytes);
     }
-}
-
-wxImage LoadDecoration(const wxString& imageDir, const wxString& name)
-{
-    const wxString path = imageDir + name;
-    if (!wxFileName::FileExists(path))
-        return wxImage();
-    return LoadPictureFile(path);
+    return true;
 }
 
 // 64-bit arithmetic for the decoration table: files may be any size.
@@ -64,66 +61,155 @@ int Clamp32(long long v)
     return static_cast<int>(std::clamp<long long>(v, -(1LL << 30), 1LL << 30));
 }
 
-} // namespace
+// One copy of a decoration: its part `src` (picture pixels) with the part's
+// top-left corner at (x, y) on the page.
+struct DecorationCopy
+{
+    wxRect src;
+    int x = 0;
+    int y = 0;
+};
 
-PhotoArea DrawDecorations(wxImage& page, const wxString& imageDir, bool customLayout, int columns)
+// What of the picture a copy puts on a W x H page, in picture pixels.
+wxRect VisiblePart(const DecorationCopy& copy, int W, int H)
+{
+    const long long left = std::max<long long>(copy.src.x, static_cast<long long>(copy.src.x) - copy.x);
+    const long long top = std::max<long long>(copy.src.y, static_cast<long long>(copy.src.y) - copy.y);
+    const long long right = std::min<long long>(static_cast<long long>(copy.src.x) + copy.src.width,
+                                                static_cast<long long>(copy.src.x) - copy.x + W);
+    const long long bottom = std::min<long long>(static_cast<long long>(copy.src.y) + copy.src.height,
+                                                 static_cast<long long>(copy.src.y) - copy.y + H);
+    if (left >= right || top >= bottom)
+        return wxRect();
+    return wxRect(int(left), int(top), int(right - left), int(bottom - top));
+}
+
+// Where a page's work reports to.
+struct PageWork
+{
+    const StopCheck* stop = nullptr;
+    std::vector<wxString>* notices = nullptr;
+    std::mutex* noticesMutex = nullptr;
+
+    bool Stopped() const { return StopRequested(stop); }
+    void Refused(const wxString& path) const
+    {
+        if (!notices)
+            return;
+        std::unique_lock<std::mutex> lock;
+        if (noticesMutex)
+            lock = std::unique_lock<std::mutex>(*noticesMutex);
+        notices->push_back(PictureRefusedMessage(path));
+    }
+};
+
+// Draws the decoration imageDir + name when its file exists and loads: the
+// copies that `place` lays out for the picture's size. Only the part of the
+// picture that reaches the page is decoded. The picture's size, or (0, 0)
+// when it is not drawn (missing, refused, or stopped).
+template <class Place>
+wxSize DrawDecoration(wxImage& page, const wxString& imageDir, const wxString& name, const PageWork& work,
+                      Place place)
+{
+    const wxString path = imageDir + name;
+    if (work.Stopped() || !wxFileName::FileExists(path))
+        return wxSize(0, 0);
+    const PictureHeader header = ReadPictureHeader(path);
+    const std::vector<DecorationCopy> copies =
+        header.size.x > 0 && header.size.y > 0 ? place(header.size) : std::vector<DecorationCopy>();
+    wxRect region;
+    for (const DecorationCopy& copy : copies) {
+        const wxRect part = VisiblePart(copy, page.GetWidth(), page.GetHeight());
+        if (!part.IsEmpty())
+            region = region.IsEmpty() ? part : region.Union(part);
+    }
+    // Nothing of it shows: its first pixel still says whether it loads.
+    if (region.IsEmpty())
+        region = wxRect(0, 0, 1, 1);
+    const KeptPicture kept = KeptPictureRegion(path, region, work.stop);
+    if (!kept.image) {
+        if (kept.refusedNow)
+            work.Refused(path);
+        return wxSize(0, 0);
+    }
+    const wxImage& part = *kept.image;
+    for (const DecorationCopy& copy : copies) {
+        const wxRect shown = copy.src.Intersect(region);
+        if (shown.IsEmpty())
+            continue;
+        if (!CopyPart(page, part, wxRect(shown.x - region.x, shown.y - region.y, shown.width, shown.height),
+                      Clamp32(static_cast<long long>(copy.x) + shown.x - copy.src.x),
+                      Clamp32(static_cast<long long>(copy.y) + shown.y - copy.src.y), work.stop))
+            return wxSize(0, 0);
+    }
+    return header.size;
+}
+
+PhotoArea DrawDecorationsFor(wxImage& page, const wxString& imageDir, bool customLayout, int columns,
+                             const PageWork& work)
 {
     const long long W = page.GetWidth();
     const long long H = page.GetHeight();
     long long AW = W, AH = H, L = 0, T = 0, M = 0;
 
-    const wxImage background = LoadDecoration(imageDir, _("/background.jpg"));
-    if (background.IsOk()) {
-        const int bw = background.GetWidth();
-        const int bh = background.GetHeight();
-        for (long long x = 0; x < W; x += bw)
-            for (long long y = 0; y < H; y += bh)
-                CopyPart(page, background, wxRect(0, 0, bw, bh), int(x), int(y));
-    }
-    const wxImage footer = LoadDecoration(imageDir, _("/footer.jpg"));
-    if (footer.IsOk()) {
-        const long long w = std::min<long long>(footer.GetWidth(), W);
-        CopyPart(page, footer, wxRect(0, 0, int(w), footer.GetHeight()), Clamp32((W - w) / 2),
-                 Clamp32(H - footer.GetHeight()));
-        AH = H - footer.GetHeight();
-    }
-    const wxImage header = LoadDecoration(imageDir, _("/header.jpg"));
-    if (header.IsOk()) {
-        const long long w = std::min<long long>(header.GetWidth(), W);
-        CopyPart(page, header, wxRect(0, 0, int(w), header.GetHeight()), Clamp32((W - w) / 2), 0);
-        AH -= header.GetHeight();
-        T = header.GetHeight();
+    DrawDecoration(page, imageDir, _("/background.jpg"), work, [&](wxSize size) {
+        // Every tile shows a part of the first one's.
+        std::vector<DecorationCopy> copies;
+        for (long long x = 0; x < W; x += size.x)
+            for (long long y = 0; y < H; y += size.y)
+                copies.push_back({wxRect(0, 0, size.x, size.y), int(x), int(y)});
+        return copies;
+    });
+    const wxSize footer = DrawDecoration(page, imageDir, _("/footer.jpg"), work, [&](wxSize size) {
+        const long long w = std::min<long long>(size.x, W);
+        return std::vector<DecorationCopy>{
+            {wxRect(0, 0, int(w), size.y), Clamp32((W - w) / 2), Clamp32(H - size.y)}};
+    });
+    if (footer.x > 0)
+        AH = H - footer.y;
+    const wxSize header = DrawDecoration(page, imageDir, _("/header.jpg"), work, [&](wxSize size) {
+        const long long w = std::min<long long>(size.x, W);
+        return std::vector<DecorationCopy>{{wxRect(0, 0, int(w), size.y), Clamp32((W - w) / 2), 0}};
+    });
+    if (header.x > 0) {
+        AH -= header.y;
+        T = header.y;
     }
     if (!customLayout) {
-        const wxImage right = LoadDecoration(imageDir, _("/right.jpg"));
-        if (right.IsOk()) {
-            const long long h = std::min<long long>(right.GetHeight(), AH);
-            if (h > 0)
-                CopyPart(page, right, wxRect(0, 0, right.GetWidth(), int(h)),
-                         Clamp32(W - right.GetWidth()), Clamp32((AH - h) / 2 + T));
-            AW = W - right.GetWidth();
-        }
-        const wxImage left = LoadDecoration(imageDir, _("/left.jpg"));
-        if (left.IsOk()) {
-            const long long h = std::min<long long>(left.GetHeight(), AH);
-            if (h > 0)
-                CopyPart(page, left, wxRect(0, 0, left.GetWidth(), int(h)), 0,
-                         Clamp32((AH - h) / 2 + T));
-            AW -= left.GetWidth();
-            L = left.GetWidth();
+        const wxSize right = DrawDecoration(page, imageDir, _("/right.jpg"), work, [&](wxSize size) {
+            const long long h = std::min<long long>(size.y, AH);
+            if (h <= 0)
+                return std::vector<DecorationCopy>();
+            return std::vector<DecorationCopy>{
+                {wxRect(0, 0, size.x, int(h)), Clamp32(W - size.x), Clamp32((AH - h) / 2 + T)}};
+        });
+        if (right.x > 0)
+            AW = W - right.x;
+        const wxSize left = DrawDecoration(page, imageDir, _("/left.jpg"), work, [&](wxSize size) {
+            const long long h = std::min<long long>(size.y, AH);
+            if (h <= 0)
+                return std::vector<DecorationCopy>();
+            return std::vector<DecorationCopy>{{wxRect(0, 0, size.x, int(h)), 0, Clamp32((AH - h) / 2 + T)}};
+        });
+        if (left.x > 0) {
+            AW -= left.x;
+            L = left.x;
         }
         if (columns >= 2) {
-            const wxImage middle = LoadDecoration(imageDir, _("/middle.jpg"));
-            if (middle.IsOk()) {
-                const long long mw = middle.GetWidth();
-                const long long h = std::min<long long>(middle.GetHeight(), AH);
-                AW -= (columns - 1) * mw;
-                M = mw;
-                const long long cw = AW / columns;
+            const wxSize middle = DrawDecoration(page, imageDir, _("/middle.jpg"), work, [&](wxSize size) {
+                const long long mw = size.x;
+                const long long h = std::min<long long>(size.y, AH);
+                const long long cw = (AW - (columns - 1) * mw) / columns;
+                std::vector<DecorationCopy> copies;
                 if (h > 0)
                     for (long long k = 1; k < columns; ++k)
-                        CopyPart(page, middle, wxRect(0, 0, int(mw), int(h)),
-                                 Clamp32(L + k * cw + (k - 1) * M), Clamp32((AH - h) / 2 + T));
+                        copies.push_back({wxRect(0, 0, int(mw), int(h)), Clamp32(L + k * cw + (k - 1) * mw),
+                                          Clamp32((AH - h) / 2 + T)});
+                return copies;
+            });
+            if (middle.x > 0) {
+                AW -= (columns - 1) * static_cast<long long>(middle.x);
+                M = middle.x;
             }
         }
     }
@@ -136,34 +222,68 @@ PhotoArea DrawDecorations(wxImage& page, const wxString& imageDir, bool customLa
     return area;
 }
 
-void DrawPageOverlay(wxImage& page, const wxImage& overlayIn)
+} // namespace
+
+PhotoArea DrawDecorations(wxImage& page, const wxString& imageDir, bool customLayout, int columns)
 {
-    if (!page.IsOk() || !overlayIn.IsOk())
-        return;
-    wxImage overlay = overlayIn;
-    if (overlay.HasMask() && !overlay.HasAlpha()) {
-        overlay = overlay.Copy();
-        overlay.InitAlpha();
-    }
-    const int w = std::min(page.GetWidth(), overlay.GetWidth());
-    const int h = std::min(page.GetHeight(), overlay.GetHeight());
-    const unsigned char* alpha = overlay.HasAlpha() ? overlay.GetAlpha() : nullptr;
-    for (int y = 0; y < h; ++y) {
-        const std::size_t pageRow = static_cast<std::size_t>(y) * page.GetWidth();
-        const std::size_t overRow = static_cast<std::size_t>(y) * overlay.GetWidth();
-        CompositeOverlay(page.GetData() + pageRow * 3, overlay.GetData() + overRow * 3,
-                         alpha ? alpha + overRow : nullptr, static_cast<std::size_t>(w));
-    }
+    return DrawDecorationsFor(page, imageDir, customLayout, columns, PageWork());
 }
 
-wxImage LoadPhotoOverlay(const wxString& imageDir)
+namespace {
+
+bool DrawPageOverlayFor(wxImage& page, const wxImage& overlay, const StopCheck* stop)
+{
+    if (!page.IsOk() || !overlay.IsOk())
+        return true;
+    const int w = std::min(page.GetWidth(), overlay.GetWidth());
+    const int h = std::min(page.GetHeight(), overlay.GetHeight());
+    // A mask counts as transparency: its colour is transparent, the rest opaque.
+    std::vector<unsigned char> maskAlpha;
+    const bool masked = overlay.HasMask() && !overlay.HasAlpha();
+    if (masked)
+        maskAlpha.resize(static_cast<std::size_t>(w));
+    const unsigned char* alpha = overlay.HasAlpha() ? overlay.GetAlpha() : nullptr;
+    for (int y = 0; y < h; ++y) {
+        if (y % kStopBandRows == 0 && StopRequested(stop))
+            return false;
+        const std::size_t pageRow = static_cast<std::size_t>(y) * page.GetWidth();
+        const std::size_t overRow = static_cast<std::size_t>(y) * overlay.GetWidth();
+        const unsigned char* rowAlpha = alpha ? alpha + overRow : nullptr;
+        if (masked) {
+            const unsigned char* p = overlay.GetData() + overRow * 3;
+            for (int x = 0; x < w; ++x, p += 3)
+                maskAlpha[static_cast<std::size_t>(x)] =
+                    p[0] == overlay.GetMaskRed() && p[1] == overlay.GetMaskGreen() && p[2] == overlay.GetMaskBlue() ? 0
+                                                                                                             : 255;
+            rowAlpha = maskAlpha.data();
+        }
+        CompositeOverlay(page.GetData() + pageRow * 3, overlay.GetData() + overRow * 3, rowAlpha,
+                         static_cast<std::size_t>(w));
+    }
+    return true;
+}
+
+} // namespace
+
+void DrawPageOverlay(wxImage& page, const wxImage& overlay)
+{
+    DrawPageOverlayFor(page, overlay, nullptr);
+}
+
+wxString PhotoOverlayPath(const wxString& imageDir)
 {
     for (const wxString& name : {_("/image_overlay.png"), _("/live_view_overlay.png")}) {
         const wxString path = imageDir + name;
         if (wxFileName::FileExists(path))
-            return LoadPictureFile(path);
+            return path;
     }
-    return wxImage();
+    return wxString();
+}
+
+wxImage LoadPhotoOverlay(const wxString& imageDir)
+{
+    const wxString path = PhotoOverlayPath(imageDir);
+    return path.empty() ? wxImage() : LoadPictureFile(path);
 }
 
 wxString PrintCopyStamp(std::time_t now)
@@ -199,7 +319,20 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
                                               std::time_t now, const std::atomic<bool>* cancelled,
                                               wxString* error)
 {
-    auto stop = [cancelled] { return cancelled && cancelled->load(); };
+    const StopCheck stop = [cancelled] { return cancelled && cancelled->load(std::memory_order_relaxed); };
+    return ComposePrintPage(input, fileName, now, stop, error);
+}
+
+std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const wxString& fileName,
+                                              std::time_t now, const StopCheck& stopCheck, wxString* error,
+                                              std::vector<wxString>* notices)
+{
+    const StopCheck* const stop = stopCheck ? &stopCheck : nullptr;
+    std::mutex noticesMutex;
+    PageWork work;
+    work.stop = stop;
+    work.notices = notices;
+    work.noticesMutex = &noticesMutex;
     if (error)
         error->clear();
     const int W = std::max(1, input.page.widthPx);
@@ -212,7 +345,7 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
             *error = tooLarge;
         return nullptr;
     }
-    if (stop())
+    if (work.Stopped())
         return nullptr;
     auto printed = std::make_unique<PrintedPage>();
     wxImage& page = printed->page;
@@ -222,11 +355,24 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
             *error = tooLarge;
         return nullptr;
     }
-    std::memset(page.GetData(), 255, static_cast<std::size_t>(W) * H * 3);
+    {
+        const std::size_t rowBytes = static_cast<std::size_t>(W) * 3;
+        for (int y = 0; y < H; y += kStopBandRows) {
+            if (work.Stopped())
+                return nullptr;
+            const int rows = std::min(kStopBandRows, H - y);
+            std::memset(page.GetData() + static_cast<std::size_t>(y) * rowBytes, 255, rowBytes * rows);
+        }
+    }
 
     const int columns = std::max(1, input.grid.m_photoboothNumberOfColumns);
-    const PhotoArea area = DrawDecorations(page, input.imageDir, input.customLayout, columns);
-    if (stop())
+    PhotoArea area;
+    try {
+        area = DrawDecorationsFor(page, input.imageDir, input.customLayout, columns, work);
+    } catch (const WorkStopped&) {
+        return nullptr;
+    }
+    if (work.Stopped())
         return nullptr;
 
     MyStringMap tags;
@@ -238,7 +384,9 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
     effects.greenscreen = input.greenscreen;
     effects.imageDir = input.imageDir;
     effects.downloadDirectory = ExpandFolder(DownloadDirectory(input.host, now));
-    effects.photoOverlay = LoadPhotoOverlay(input.imageDir);
+    effects.photoOverlayPath = PhotoOverlayPath(input.imageDir);
+    effects.stop = stop;
+    effects.refused = [&work](const wxString& path) { work.Refused(path); };
 
     // Photos beyond the list (fewer images than N) are simply not there.
     const int n = std::max(0, input.grid.m_numberOfPhotoboothImages);
@@ -264,34 +412,62 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
                 continue;
             wxImage* out = &entry.second;
             const Key key = entry.first;
-            auto work = [&input, &effects, &stop, out, key, photo] {
-                if (stop())
+            auto decode = [&input, &effects, &work, out, key, photo] {
+                if (work.Stopped())
                     return;
                 const wxString& path = input.photos[static_cast<std::size_t>(photo)];
                 wxImage image = GetBitmapFromJpeg(path, std::get<1>(key), std::get<2>(key),
-                                                  std::get<3>(key), input.bw, input.sharpening);
+                                                  std::get<3>(key), input.bw, input.sharpening, work.stop);
+                if (work.Stopped())
+                    return;
                 ApplyPhotoEffects(image, path, photo + 1, effects);
                 *out = image;
             };
+            auto work_ = [decode] {
+                try {
+                    decode();
+                } catch (const WorkStopped&) {
+                    // The page is not wanted any more; the place stays empty.
+                }
+            };
             try {
-                decoders.emplace_back(work);
+                decoders.emplace_back(work_);
             } catch (const std::system_error&) {
-                work();  // no thread to be had: decode here
+                work_();  // no thread to be had: decode here
             }
         }
         for (std::thread& t : decoders)
             t.join();
     }
-    if (stop())
+    if (work.Stopped())
         return nullptr;
-    DrawPlacements(page, placements, [&decoded](const PhotoPlacement& p) {
-        auto it = decoded.find(Key(p.photo, p.decodeSize.x, p.decodeSize.y, p.decodeRotation));
-        return it == decoded.end() ? wxImage() : it->second;
-    });
+    DrawPlacements(
+        page, placements,
+        [&decoded](const PhotoPlacement& p) {
+            auto it = decoded.find(Key(p.photo, p.decodeSize.x, p.decodeSize.y, p.decodeRotation));
+            return it == decoded.end() ? wxImage() : it->second;
+        },
+        stop);
+    if (work.Stopped())
+        return nullptr;
 
+    // The page overlay at its own size: only what covers the page is decoded.
     const wxString overlayPath = input.imageDir + _("/overlay.png");
-    if (wxFileName::FileExists(overlayPath))
-        DrawPageOverlay(page, LoadPictureFile(overlayPath));
+    if (wxFileName::FileExists(overlayPath)) {
+        const wxSize size = ReadPictureHeader(overlayPath).size;
+        const wxRect region(0, 0, std::max(1, std::min(size.x, W)), std::max(1, std::min(size.y, H)));
+        try {
+            const KeptPicture overlay = KeptPictureRegion(overlayPath, region, stop);
+            if (overlay.image) {
+                if (!DrawPageOverlayFor(page, *overlay.image, stop))
+                    return nullptr;
+            } else if (overlay.refusedNow) {
+                work.Refused(overlayPath);
+            }
+        } catch (const WorkStopped&) {
+            return nullptr;
+        }
+    }
 
     if (input.addCaptions) {
         const int X = PixelsPerMillimetre(W, input.page.widthMM);
@@ -335,10 +511,15 @@ void RunPrintJob(const PrintJobInput& input, const PrintJobEnv& env,
                 fileName = wxFileName(copyPath).GetFullName();
             }
             wxString error;
-            std::unique_ptr<PrintedPage> page =
-                ComposePrintPage(input, fileName, started, &cancelled, &error);
+            std::vector<wxString> notices;
+            std::unique_ptr<PrintedPage> page = ComposePrintPage(
+                input, fileName, started, [&cancelled] { return cancelled.load(std::memory_order_relaxed); },
+                &error, &notices);
             if (cancelled)
                 return;
+            if (env.notice)
+                for (const wxString& notice : notices)
+                    env.notice(notice);
             if (!page) {
                 if (env.failed)
                     env.failed(error);
@@ -355,12 +536,19 @@ void RunPrintJob(const PrintJobInput& input, const PrintJobEnv& env,
             while (!env.slot->WaitUntilEmpty(std::chrono::milliseconds(500)))
                 if (cancelled)
                     return;
+            // The page and its bitmaps are gone now: the pool of freed memory
+            // they leave (a page is tens of megabytes, made anew each session)
+            // goes back to the system instead of staying with the process
+            // until the next page.
+            GiveBackFreeMemory();
         }
         while (env.now() <= g_startPrintingTime.load() + input.minProcessingSeconds)
             if (!env.sleep(500))
                 return;
     };
     body();
+    // Whatever the GUI side freed after taking the page goes back too.
+    GiveBackFreeMemory();
     if (env.ended)
         env.ended();
 }

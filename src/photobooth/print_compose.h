@@ -11,6 +11,7 @@
 
 #include "camera/camera_host.h"
 #include "imaging/exif.h"
+#include "imaging/stop_check.h"
 #include "layouts/custom_layout_slot.h"
 #include "layouts/page_geometry.h"
 #include "layouts/photo_placement.h"
@@ -91,14 +92,26 @@ void DrawPageOverlay(wxImage& page, const wxImage& overlay);
 // The page's photo overlay: imageDir + "/image_overlay.png", else
 // "/live_view_overlay.png"; invalid when neither loads.
 wxImage LoadPhotoOverlay(const wxString& imageDir);
+// The path of that overlay: the first of the two files that exists, else "".
+wxString PhotoOverlayPath(const wxString& imageDir);
 
 // Composes the page: white, decorations, photos, page overlay; the captions
 // (with tags replaced, "{filename}" by fileName) are listed for
 // DrawPageCaptions. Photos are decoded in parallel, each scaled while
-// decoding. Never throws; an unreadable photo leaves its place empty.
-// Null, with `error` saying why, when the page cannot be made (more than
-// kPageMaxPixels, or no memory for it); null without an error once
-// `cancelled` is seen, which is asked between the steps and before each photo.
+// decoding; every picture of the folder is decoded only at the size it takes
+// on the page and kept for the next pages (KeptPictureRegion,
+// KeptPictureStretched). Never throws; an unreadable photo leaves its place
+// empty, and a picture of the folder that is refused is skipped, its
+// PictureRefusedMessage added to `notices` the first time. Null, with `error`
+// saying why, when the page cannot be made (more than kPageMaxPixels, or no
+// memory for it); null without an error once `stop` answers true: it is
+// asked between bands of rows of every decode and drawing step (also on the
+// decoding threads, at once), so a page of any size ends within a band's work.
+std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const wxString& fileName,
+                                              std::time_t now, const StopCheck& stop,
+                                              wxString* error = nullptr,
+                                              std::vector<wxString>* notices = nullptr);
+// The same with the stop read from `cancelled`.
 std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const wxString& fileName,
                                               std::time_t now,
                                               const std::atomic<bool>* cancelled = nullptr,
@@ -138,13 +151,18 @@ struct PrintJobEnv {
     // The page could not be made: the job gives up with this text for the
     // operator (before `ended`). Called on the job's thread.
     std::function<void(const wxString&)> failed;
+    // A picture of the photobooth folder was refused: the page goes on
+    // without it, and the operator is told. Called on the job's thread.
+    std::function<void(const wxString&)> notice;
     PrintPageSlot* slot = nullptr;
 };
 
 // The job's steps, on the calling thread: compose (not for output "none"),
 // wait for the photo display when asked, publish into the empty slot, wait
-// until the GUI side has taken the page, wait out the minimum processing time,
-// report the end. A cancelled job stops at its next wait.
+// until the GUI side has taken the page (then give the freed memory back to
+// the system), wait out the minimum processing time, report the end. A
+// cancelled job stops within a band of rows of its composition, or at its
+// next wait.
 void RunPrintJob(const PrintJobInput& input, const PrintJobEnv& env,
                  const std::atomic<bool>& cancelled);
 
@@ -159,7 +177,7 @@ public:
     // Jobs started and not yet ended.
     int Running() const;
     // Cancels every job and waits for them, at most timeoutMs; true when all
-    // have ended (a job still decoding a photo ends after that photo).
+    // have ended (a composing job ends within a band of rows).
     bool CancelAndJoin(unsigned timeoutMs);
 
 private:

@@ -97,6 +97,8 @@ void CalvexaWin::PrintPhotoBoothImages()
     env.failed = [this](const wxString& text) {
         CallOnWindow(*this, [this, text] { ReportPrintProblem(*this, text); });
     };
+    // A refused decoration or overlay: the page goes on without it.
+    env.notice = env.failed;
     g_photoboothPrintJobs.Start(std::move(input), std::move(env));
 }
 

@@ -528,4 +528,54 @@ TEST_F(GetBitmapFromJpegTest, EveryFailureIsNoImage)
     }
 }
 
+// A part of a picture decodes to exactly the pixels the whole decode gives
+// there, whatever the chroma sampling and wherever the part lies (at the
+// edges, on and off block boundaries); a part beyond the picture is refused.
+TEST(JpegRegion, APartIsTheWholeDecodesPixelsThere)
+{
+    struct Sampling {
+        const char* name;
+        int h, v;
+        jpegtest::Colour colour;
+    };
+    const Sampling samplings[] = {{"4:4:4", 1, 1, jpegtest::Colour::Rgb},
+                                  {"4:2:2", 2, 1, jpegtest::Colour::Rgb},
+                                  {"4:2:0", 2, 2, jpegtest::Colour::Rgb},
+                                  {"grey", 1, 1, jpegtest::Colour::Grey}};
+    const int w = 333, h = 251;
+    const wxRect parts[] = {{0, 0, w, h}, {0, 0, 1, 1},     {37, 21, 50, 30}, {32, 16, 64, 32},
+                            {w - 7, h - 5, 7, 5}, {0, 200, w, 51}, {100, 0, 1, h}};
+    for (const Sampling& sampling : samplings) {
+        SCOPED_TRACE(sampling.name);
+        EncodeOptions options;
+        options.hSamp = sampling.h;
+        options.vSamp = sampling.v;
+        options.colour = sampling.colour;
+        Bytes pixels = jpegtest::PhotoLike(w, h, 5);
+        if (sampling.colour == jpegtest::Colour::Grey) {
+            Bytes grey(static_cast<std::size_t>(w) * h);
+            for (std::size_t i = 0; i < grey.size(); ++i)
+                grey[i] = pixels[i * 3 + 1];
+            pixels = grey;
+        }
+        const Bytes jpeg = EncodeJpeg(pixels, w, h, options);
+        const JpegPixels whole = jpeg_decode_rgb(jpeg.data(), static_cast<unsigned long>(jpeg.size()), w, h);
+        ASSERT_EQ(whole.width, w);
+        for (const wxRect& r : parts) {
+            const JpegPixels part =
+                jpeg_decode_region(jpeg.data(), static_cast<unsigned long>(jpeg.size()), r.x, r.y, r.width, r.height);
+            ASSERT_EQ(part.width, r.width);
+            ASSERT_EQ(part.height, r.height);
+            bool same = true;
+            for (int y = 0; y < r.height && same; ++y)
+                same = std::memcmp(part.rgb.get() + static_cast<std::size_t>(y) * r.width * 3,
+                                   whole.rgb.get() + (static_cast<std::size_t>(r.y + y) * w + r.x) * 3,
+                                   static_cast<std::size_t>(r.width) * 3) == 0;
+            EXPECT_TRUE(same) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        }
+        EXPECT_THROW(jpeg_decode_region(jpeg.data(), static_cast<unsigned long>(jpeg.size()), w - 5, 0, 10, 10),
+                     wxString);
+    }
+}
+
 } // namespace

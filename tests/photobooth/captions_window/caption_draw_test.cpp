@@ -1,10 +1,12 @@
 // Captions drawn into a memory bitmap and read back from it: where the ink
 // lands, compared with the same text drawn at a known place.
 #include "photobooth/caption_draw.h"
+#include "photobooth/print_compose.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -188,6 +190,55 @@ TEST_F(CaptionDraw, PageCaptionInItsFontAndColourAtItsPixels)
         off.angle = row.angle;
         off.centre = true;
         EXPECT_EQ(InkOf(Draw([&](wxDC& dc) { DrawCaption(dc, off); })).left, -1) << row.what;
+    }
+}
+
+// The page's captions are drawn on the part of the page they cover only; the
+// page comes out pixel for pixel as when the whole page is drawn on: several
+// captions, lines centred, at the page's edges and partly beyond, turned.
+TEST_F(CaptionDraw, PageCaptionsDrawnOnTheirPartAreTheWholePagesPixels)
+{
+    const wxSize size(300, 200);
+    wxImage background(size.x, size.y, false);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+            background.SetRGB(x, y, static_cast<unsigned char>(x), static_cast<unsigned char>(y), 90);
+    PageCaption a;
+    a.text = "Anna & Ben\n12 December";
+    a.font = Font().GetNativeFontInfoDesc();
+    a.x = 20;
+    a.y = 30;
+    a.centre = true;
+    PageCaption b = a;
+    b.text = "20261212_120000.jpg";
+    b.red = 200;
+    b.x = 250;  // beyond the right edge
+    b.y = 185;  // and the bottom
+    PageCaption turned = a;
+    turned.angle = 90;
+    turned.x = 150;
+    turned.y = 150;
+    const std::vector<std::vector<PageCaption>> cases = {{a}, {a, b}, {b}, {a, turned}};
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        PrintedPage printed;
+        printed.page = background.Copy();
+        printed.captions = cases[c];
+        DrawPageCaptions(printed);
+        EXPECT_TRUE(printed.captions.empty());
+
+        wxBitmap whole(background, 24);
+        {
+            wxMemoryDC dc(whole);
+            for (const PageCaption& caption : cases[c])
+                DrawCaption(dc, caption);
+            dc.SelectObject(wxNullBitmap);
+        }
+        const wxImage expected = whole.ConvertToImage();
+        ASSERT_EQ(printed.page.GetSize(), expected.GetSize());
+        EXPECT_EQ(std::memcmp(printed.page.GetData(), expected.GetData(), static_cast<std::size_t>(size.x) * size.y * 3), 0)
+            << "case " << c;
+        EXPECT_NE(std::memcmp(printed.page.GetData(), background.GetData(), static_cast<std::size_t>(size.x) * size.y * 3), 0)
+            << "case " << c << " drew something";
     }
 }
 

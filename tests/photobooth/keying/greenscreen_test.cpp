@@ -339,6 +339,39 @@ TEST_F(Greenscreen, PicturesForABoxAreDecodedAtTheSmallestScaleThatCoversIt)
         EXPECT_TRUE(Near(At(image, 5, 5), kGreen, 8));
     }
 
+    // A PNG is averaged in whole blocks while it is read, as far as it still
+    // covers the box: each output pixel the mean of its block, the blocks at
+    // the right and bottom edges holding what is left.
+    wxImage ramp(801, 642, false);
+    ramp.InitAlpha();
+    for (int y = 0; y < 642; ++y)
+        for (int x = 0; x < 801; ++x) {
+            ramp.SetRGB(x, y, static_cast<unsigned char>(x % 200), static_cast<unsigned char>(y % 250), 7);
+            ramp.SetAlpha(x, y, static_cast<unsigned char>(x % 2 ? 255 : 55));
+        }
+    const wxString rampPng = Save("ramp.png", ramp, wxBITMAP_TYPE_PNG);
+    const struct {
+        wxSize box;
+        wxSize decoded;
+    } pngRows[] = {
+        {wxSize(801, 642), wxSize(801, 642)},
+        {wxSize(300, 200), wxSize(401, 321)},  // blocks of 2: 801 / 300 and 642 / 200 give 2 and 3
+        {wxSize(100, 100), wxSize(134, 107)},  // blocks of 6: 801 / 100 and 642 / 100 give 8 and 6
+    };
+    for (const auto& row : pngRows) {
+        const wxImage image = LoadPictureFile(rampPng, row.box);
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_EQ(image.GetSize(), row.decoded) << row.box.x;
+    }
+    const wxImage halved = LoadPictureFile(rampPng, wxSize(300, 200));
+    ASSERT_TRUE(halved.HasAlpha());
+    // Block (10, 20): x 20..21, y 40..41.
+    EXPECT_EQ(At(halved, 10, 20), wxColour(21, 41, 7));  // (20 + 21) / 2 rounded, (40 + 41) / 2 rounded
+    EXPECT_EQ(halved.GetAlpha(10, 20), 155);              // (55 + 255) / 2
+    // The last column holds one picture column (800), the last row two (640, 641).
+    EXPECT_EQ(At(halved, 400, 320), wxColour(0, 141, 7));  // 800 % 200 = 0; (640 % 250 + 641 % 250) / 2
+    EXPECT_EQ(halved.GetAlpha(400, 320), 55);
+
     // A PNG above the limit for a box: its header is enough to refuse it.
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
                  0, 0, 0x27, 0x10, 0, 0, 0x2E, 0xE0, 8, 2, 0, 0, 0, 0, 0, 0, 0};  // 10000 x 12000

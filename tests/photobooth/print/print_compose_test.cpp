@@ -4,6 +4,9 @@
 // steps with a fake clock and a fake hand-off.
 #include "photobooth/print_compose.h"
 
+#include "imaging/jpeg_decode.h"
+#include "photobooth/picture_files.h"
+
 #include "jpeg_test_util.h"
 #include "common/temp_folder.h"
 #include "common/wait.h"
@@ -17,6 +20,9 @@
 #include <wx/image.h>
 
 #include <chrono>
+#include <cstring>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -73,7 +79,11 @@ protected:
         m_dir = MakeTempFolder("calvexa-print");
     }
 
-    void TearDown() override { wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE); }
+    void TearDown() override
+    {
+        wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE);
+        ForgetKeptPictures();
+    }
 
     // Decorations are written as PNG data under their ".jpg" names: the loader
     // goes by the content, and PNG keeps the colours exact.
@@ -90,6 +100,15 @@ protected:
         wxFFile file(path, "wb");
         EXPECT_TRUE(file.IsOpened());
         file.Write(jpeg.data(), jpeg.size());
+        return path;
+    }
+
+    wxString WriteFile(const wxString& name, const Bytes& bytes) const
+    {
+        const wxString path = m_dir + "/" + name;
+        wxFFile file(path, "wb");
+        EXPECT_TRUE(file.IsOpened());
+        file.Write(bytes.data(), bytes.size());
         return path;
     }
 
@@ -255,6 +274,105 @@ TEST_F(PrintCompose, ThePrintOverlayComesBeforeTheLiveViewOverlay)
             EXPECT_EQ(At(overlay, 1, 1), row.expected);
         }
     }
+}
+
+// ---- pictures of the folder at their size on the page ----
+
+// A decoration far larger than the page is decoded only where it reaches the
+// page: one whose data ends below the page's last row is drawn all the same,
+// pixel for pixel as the whole picture would be.
+TEST_F(PrintCompose, DecorationsAreDecodedOnlyWhereTheyReachThePage)
+{
+    const Bytes whole = jpegtest::EncodeJpeg(jpegtest::PhotoLike(400, 600, 7), 400, 600);
+    WriteFile("background.jpg", Bytes(whole.begin(), whole.begin() + whole.size() / 2));
+    const wxImage reference = LoadPictureFile(WriteFile("whole.jpg", whole));
+    ASSERT_TRUE(reference.IsOk());
+    wxImage page = WhitePage(100, 60);
+    DrawDecorations(page, m_dir, false, 2);
+    for (const wxPoint& p : {wxPoint(0, 0), wxPoint(50, 30), wxPoint(99, 59)})
+        EXPECT_EQ(At(page, p.x, p.y), At(reference, p.x, p.y)) << p.x << "," << p.y;
+
+    // The footer shows its bottom rows; those are decoded and no others.
+    wxRemoveFile(m_dir + "/background.jpg");
+    const wxImage tall = LoadPictureFile(WriteFile("footer.jpg", whole));
+    page = WhitePage(100, 60);
+    const PhotoArea area = DrawDecorations(page, m_dir, true, 1);
+    EXPECT_EQ(area.height, 60 - 600);
+    // Centred: (100 - 100) / 2; its row 600 - 60 + y at page row y.
+    for (const wxPoint& p : {wxPoint(0, 0), wxPoint(50, 30), wxPoint(99, 59)})
+        EXPECT_EQ(At(page, p.x, p.y), At(tall, p.x, 540 + p.y)) << p.x << "," << p.y;
+}
+
+// The booth prints the same decorations and overlays on every page: they are
+// decoded for the first page and kept, until their file changes.
+TEST_F(PrintCompose, FolderPicturesAreKeptFromPageToPageUntilTheyChange)
+{
+    Decoration("footer.jpg", 40, 10, kBlue);
+    WriteFile("background.jpg", jpegtest::EncodeJpeg(jpegtest::Solid(300, 200, 255, 0, 0), 300, 200));
+    wxImage overlay = Solid(300, 200, kGreen);
+    overlay.InitAlpha();
+    std::memset(overlay.GetAlpha(), 0, 300 * 200);
+    overlay.SetAlpha(0, 0, 255);
+    ASSERT_TRUE(overlay.SaveFile(m_dir + "/live_view_overlay.png", wxBITMAP_TYPE_PNG));
+    PrintJobInput in = Input(200, 100);
+    in.grid.m_numberOfPhotoboothImages = 2;
+    in.grid.m_photoboothNumberOfRows = 1;
+    in.photos = {Photo("a.jpg", 90, 60, 250, 250, 250), Photo("b.jpg", 90, 60, 250, 250, 250)};
+
+    const std::uint64_t before = jpeg_decode_count();
+    ASSERT_TRUE(ComposePrintPage(in, "x.jpg", 0));
+    const std::uint64_t first = jpeg_decode_count() - before;
+    EXPECT_EQ(first, 3u) << "two photos and the background";
+    const std::uint64_t loads = KeptPictureLoads();
+    const auto page = ComposePrintPage(in, "x.jpg", 0);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(jpeg_decode_count() - before - first, 2u) << "only the photos again";
+    EXPECT_EQ(KeptPictureLoads(), loads);
+    EXPECT_GT(At(page->page, 150, 2).r, 240);
+    EXPECT_LT(At(page->page, 150, 2).b, 16);
+
+    // A new background (another size, so another file whatever the clock).
+    WriteFile("background.jpg", jpegtest::EncodeJpeg(jpegtest::Solid(320, 200, 0, 0, 255), 320, 200));
+    const auto changed = ComposePrintPage(in, "x.jpg", 0);
+    ASSERT_TRUE(changed);
+    EXPECT_GT(At(changed->page, 150, 2).b, 240) << "the new background";
+    EXPECT_LT(At(changed->page, 150, 2).r, 16);
+}
+
+// What cannot be brought to its size on the page cheaply is refused, and the
+// operator is told once, not on every page.
+TEST_F(PrintCompose, PicturesTooDearToScaleAreRefusedAndToldOnce)
+{
+    // A PNG header of 10000 x 12000 (above the limit for a picture read
+    // whole) and a progressive JPEG whose frame says 8000 x 6000.
+    const Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                       0, 0, 0x27, 0x10, 0, 0, 0x2E, 0xE0, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    const wxString overlayPath = WriteFile("live_view_overlay.png", png);
+    jpegtest::EncodeOptions progressive;
+    progressive.progressive = true;
+    Bytes jpeg = jpegtest::EncodeJpeg(jpegtest::Solid(16, 16, 0, 0, 255), 16, 16, progressive);
+    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC2) {
+            jpeg[i + 5] = 0x17;  // 6000 high
+            jpeg[i + 6] = 0x70;
+            jpeg[i + 7] = 0x1F;  // 8000 wide
+            jpeg[i + 8] = 0x40;
+            break;
+        }
+    const wxString backgroundPath = WriteFile("background.jpg", jpeg);
+    PrintJobInput in = Input(200, 100);
+    in.photos = {Photo("a.jpg", 90, 60, 250, 0, 0)};
+    std::vector<wxString> notices;
+    const auto page = ComposePrintPage(in, "x.jpg", 0, StopCheck(), nullptr, &notices);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(At(page->page, 190, 90), kWhite) << "no background";
+    EXPECT_GT(At(page->page, 50, 50).r, 200) << "the photo, without the overlay";
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_TRUE(std::count(notices.begin(), notices.end(), PictureRefusedMessage(overlayPath)) == 1);
+    EXPECT_TRUE(std::count(notices.begin(), notices.end(), PictureRefusedMessage(backgroundPath)) == 1);
+    notices.clear();
+    ASSERT_TRUE(ComposePrintPage(in, "x.jpg", 0, StopCheck(), nullptr, &notices));
+    EXPECT_TRUE(notices.empty());
 }
 
 // ---- the composed page ----
@@ -502,6 +620,64 @@ TEST_F(PrintCompose, APageTooLargeToMakeEndsTheJobWithAMessage)
     wxString error;
     EXPECT_FALSE(ComposePrintPage(in, "x.jpg", 1000, nullptr, &error));
     EXPECT_FALSE(error.empty());
+}
+
+// A cancel from another thread (the program ending) stops the composition
+// within a band of rows, whatever step it is in: the decodes of the
+// decorations and photos and the drawing all ask. The stop trips after a
+// given number of questions; the test then sets the flag on its own thread.
+TEST_F(PrintCompose, ACancelFromAnotherThreadEndsTheCompositionWithinABand)
+{
+    WriteFile("background.jpg", jpegtest::EncodeJpeg(jpegtest::PhotoLike(1200, 1600, 3), 1200, 1600));
+    PrintJobInput in = Input(1200, 1600);
+    in.grid.m_numberOfPhotoboothImages = 2;
+    in.grid.m_photoboothNumberOfColumns = 1;
+    in.photos = {Photo("a.jpg", 1200, 800, 10, 200, 10), Photo("b.jpg", 1200, 800, 10, 10, 200)};
+
+    std::atomic<int> asked{0};
+    const auto whole = ComposePrintPage(in, "x.jpg", 0, [&asked] {
+        ++asked;
+        return false;
+    });
+    ASSERT_TRUE(whole);
+    const int questions = asked.load();
+    ASSERT_GT(questions, 60) << "asked in bands, not only between steps";
+
+    for (const int tripAt : {3, questions / 3, questions * 2 / 3}) {
+        SCOPED_TRACE(tripAt);
+        std::atomic<bool> cancelled{false};
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool tripped = false;
+        std::atomic<int> count{0};
+        std::atomic<int> afterCancel{0};
+        const StopCheck stop = [&] {
+            if (++count == tripAt) {
+                std::unique_lock<std::mutex> lock(mutex);
+                tripped = true;
+                changed.notify_all();
+                changed.wait(lock, [&] { return cancelled.load(); });
+            }
+            if (cancelled)
+                ++afterCancel;
+            return cancelled.load();
+        };
+        std::unique_ptr<PrintedPage> page;
+        std::thread composer([&] { page = ComposePrintPage(in, "x.jpg", 0, stop); });
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return tripped; });
+            cancelled = true;
+            changed.notify_all();
+        }
+        composer.join();
+        EXPECT_FALSE(page);
+        // The question that saw the cancel, then no more than a few from
+        // each thread that was decoding at the time (each ends its band and
+        // its steps ask once more on the way out).
+        EXPECT_LE(afterCancel.load(), 8);
+        EXPECT_LE(count.load(), tripAt + 8) << "of " << questions;
+    }
 }
 
 // A cancel (the program ending) stops the composition at its next step.
