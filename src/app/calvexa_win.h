@@ -86,8 +86,9 @@ public:
     // call after changing any of them.
     void PublishSnapshot();
     // Writes the preferences file now (the window's rectangles as they are),
-    // as exit does; a failure is shown in a box. Nothing is written when the
-    // file could not be read at start-up (the user was told then). True when
+    // as exit does; a failure is shown in a box, once a run: the next saves
+    // try again silently. Nothing is written when the file could not be
+    // read at start-up or cannot be kept (the user was told then). True when
     // the file was written.
     bool SavePreferences();
     wxString GetComment() const { return m_commentText; }
@@ -537,6 +538,8 @@ private:
     // False when the preferences file was there but could not be read: it
     // is kept as it is, and this run's settings are not written over it.
     bool m_preferencesWritable = true;
+    // A failed save has been shown in a box.
+    bool m_preferencesFailureShown = false;
     mutable std::mutex m_snapshotMutex;
     HostSnapshot m_snapshot;
 };

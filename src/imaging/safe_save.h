@@ -31,6 +31,11 @@ using SaveFaultInjector = std::function<bool(SaveStep)>;
 bool SaveFileAtomically(const wxString& path, const void* data, std::size_t size,
                         wxString* error, const SaveFaultInjector& inject = {});
 
+// The file a save at `path` replaces: symbolic links followed to the end of
+// their chain (a dangling link names the file it would create); `path`
+// itself when it is no link.
+wxString SaveTarget(const wxString& path);
+
 // Removes the temporary files that SaveFileAtomically left in the folder of
 // `path` when a process was killed in the middle of a save. Only names of the
 // save's own temporary pattern are touched, and none of a save this process
