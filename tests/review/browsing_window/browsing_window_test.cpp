@@ -518,6 +518,24 @@ TEST_F(BrowsingWindowTest, RenameChecksTheTypedName)
     }
 }
 
+// A name longer than the file system takes: the box says why.
+TEST_F(BrowsingWindowTest, RenameToANameTooLongSaysWhy)
+{
+    const wxString path = AddImage("IMG_0001.JPG", 90);
+    frame->DisplayImage(0);
+    DialogActor actor;
+    actor.act = [&](wxDialog* dialog) {
+        dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_RENAME_TEXTCTRL))->ChangeValue(wxString('n', 300));
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog->GetEventHandler()->ProcessEvent(ok);
+    };
+    Command(ID_MENU_RENAME);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].message, "Error renaming image (File name too long)");
+    EXPECT_EQ(frame->m_images[0].m_pathname, path);
+    EXPECT_TRUE(wxFileExists(path));
+}
+
 TEST_F(BrowsingWindowTest, RenameNeverReplacesAFileThatAppearedMeanwhile)
 {
     const wxString path = AddImage("IMG_0001.JPG", 90);
@@ -533,7 +551,7 @@ TEST_F(BrowsingWindowTest, RenameNeverReplacesAFileThatAppearedMeanwhile)
     };
     Command(ID_MENU_RENAME);
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].message, "Error renaming image");
+    EXPECT_EQ(recorder.boxes[0].message, "Error renaming image (File exists)");
     EXPECT_EQ(frame->m_images[0].m_pathname, path);
     EXPECT_TRUE(wxFileExists(path));
     const Bytes theirs = ReadAll(target);
