@@ -442,6 +442,8 @@ public:
     wxImage m_previewImage;
     // The displayed bytes whose decoding failed and was reported.
     JpegFailureMemo m_previewFailure;
+    // The decoder's warning for the picture on display when it was cut short.
+    wxString m_previewCutShort;
     CEvfDialog* m_evfDialog;
     CFullScreenDlg* m_fullScreenDlg;
     CTimeLapseDlg* m_timeLapseDlg;

@@ -205,11 +205,15 @@ public:
 
     bool ReadHeader() { return GuardedReadHeader(this); }
     bool Start(int scaleDenominator) { return GuardedStart(this, scaleDenominator); }
-    // Tells `counter`, when given, of each batch of rows right after it is decoded.
-    bool ReadAll(unsigned char* rgb, RowCounter* counter)
+    // Tells `counter`, when given, of each batch of rows right after it is
+    // decoded. With `keepCutShort` data that ends early still gives every
+    // row (CutShort() then holds).
+    bool ReadAll(unsigned char* rgb, RowCounter* counter, bool keepCutShort)
     {
+        m_err.keepCutShort = keepCutShort;
         return GuardedReadAll(this, rgb, counter);
     }
+    bool CutShort() const { return m_err.cutShort; }
 
     wxString Message() const { return wxString(m_err.message, wxConvISO8859_1); }
 
@@ -289,8 +293,10 @@ JpegPixels jpeg_decode_rgb(const unsigned char* data, unsigned long length, int 
 
 void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int maxWidth,
                           int maxHeight, JpegPixels& into, Histogram* histogram,
-                          std::uint64_t maxPixels)
+                          std::uint64_t maxPixels, wxString* cutShort)
 {
+    if (cutShort)
+        cutShort->clear();
     g_decodeCount.fetch_add(1, std::memory_order_relaxed);
     Decompressor d(data, length);
     if (!d.ReadHeader())
@@ -318,8 +324,10 @@ void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int m
     if (histogram && image_fit_size(w, h, maxWidth, maxHeight).width >= w)
         counter.reset(new RowCounter(into.rgb.get(), static_cast<std::size_t>(w),
                                      static_cast<std::size_t>(h)));
-    if (!d.ReadAll(into.rgb.get(), counter.get()))
+    if (!d.ReadAll(into.rgb.get(), counter.get(), cutShort != nullptr))
         throw d.Message();
+    if (cutShort && d.CutShort())
+        *cutShort = d.Message();
     if (counter)
         counter->AddTo(*histogram);
 }
@@ -381,8 +389,11 @@ wxImage DecodeJpegOrTiffStrip(const unsigned char* data, unsigned long length, D
 wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
                             Histogram* histogram, int rotation, int maxWidth, int maxHeight,
                             bool greyscale, int sharpenAmount, bool mirror,
-                            unsigned long guideMask, int upscale, std::uint64_t maxPixels)
+                            unsigned long guideMask, int upscale, std::uint64_t maxPixels,
+                            wxString* cutShort)
 {
+    if (cutShort)
+        cutShort->clear();
     if (data == nullptr || length < 100)
         return wxImage();
     if (rotation == 90 || rotation == 270)
@@ -402,7 +413,7 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
     const bool decoderCounts = guideMask == 0 && upscale <= 0;
     JpegPixels decoded;
     jpeg_decode_rgb_into(data, length, maxWidth, maxHeight, decoded,
-                         decoderCounts ? histogram : nullptr, maxPixels);
+                         decoderCounts ? histogram : nullptr, maxPixels, cutShort);
     int w = decoded.width;
     int h = decoded.height;
     PixelPtr pixels = std::move(decoded.rgb);
@@ -446,11 +457,13 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
 wxImage jpeg_to_bitmap(const unsigned char* data, unsigned long length, Histogram* histogram,
                        int rotation, int maxWidth, int maxHeight, bool greyscale,
                        int sharpenAmount, bool mirror, unsigned long guideMask, int upscale,
-                       std::uint64_t maxPixels)
+                       std::uint64_t maxPixels, wxString* cutShort)
 {
+    if (cutShort)
+        cutShort->clear();
     return DecodeJpegOrTiffStrip(data, length, [&](const unsigned char* jpeg, unsigned long size) {
         return jpeg_to_bitmap_impl(jpeg, size, histogram, rotation, maxWidth, maxHeight, greyscale,
-                                   sharpenAmount, mirror, guideMask, upscale, maxPixels);
+                                   sharpenAmount, mirror, guideMask, upscale, maxPixels, cutShort);
     });
 }
 
