@@ -5,7 +5,7 @@ set -euo pipefail
 PKGS=(build-essential cmake pkg-config libwxgtk3.2-dev libjpeg62-turbo-dev libpng-dev
       libexpat1-dev zlib1g-dev libgtest-dev googletest libbenchmark-dev
       xvfb xauth xdotool imagemagick libjpeg-turbo-progs libimage-exiftool-perl
-      clang libclang-rt-14-dev libcups2-dev
+      clang libclang-rt-14-dev libcups2-dev openbox
       cups printer-driver-cups-pdf poppler-utils gdb libsndfile1-dev libmpg123-dev libasound2-dev lld)
 missing=()
 for p in "${PKGS[@]}"; do

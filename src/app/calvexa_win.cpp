@@ -163,8 +163,10 @@ bool CalvexaWin::SavePreferences()
     wxString error;
     const bool saved = WritePreferences(*this, wxRect(GetScreenPosition(), GetSize()),
                                         PreferencesPath(), &error);
-    if (!saved)
-        wxMessageBox(error, kProductTitle, wxOK | wxICON_ERROR, nullptr);
+    if (!saved && !m_preferencesFailureShown) {
+        m_preferencesFailureShown = true;
+        wxMessageBox(PreferencesNotKeptMessage(error), kProductTitle, wxOK | wxICON_ERROR, nullptr);
+    }
     return saved;
 }
 

@@ -86,8 +86,9 @@ public:
     // call after changing any of them.
     void PublishSnapshot();
     // Writes the preferences file now (the window's rectangles as they are),
-    // as exit does; a failure is shown in a box. Nothing is written when the
-    // file could not be read at start-up (the user was told then). True when
+    // as exit does; a failure is shown in a box, once a run: the next saves
+    // try again silently. Nothing is written when the file could not be
+    // read at start-up or cannot be kept (the user was told then). True when
     // the file was written.
     bool SavePreferences();
     wxString GetComment() const { return m_commentText; }
@@ -441,6 +442,8 @@ public:
     wxImage m_previewImage;
     // The displayed bytes whose decoding failed and was reported.
     JpegFailureMemo m_previewFailure;
+    // The decoder's warning for the picture on display when it was cut short.
+    wxString m_previewCutShort;
     CEvfDialog* m_evfDialog;
     CFullScreenDlg* m_fullScreenDlg;
     CTimeLapseDlg* m_timeLapseDlg;
@@ -545,6 +548,8 @@ private:
     // the kiosk's display when the booth starts by itself on connection
     // (no box may wait for an operator there); "" once told.
     wxString m_startNotice;
+    // A failed save has been shown in a box.
+    bool m_preferencesFailureShown = false;
     mutable std::mutex m_snapshotMutex;
     HostSnapshot m_snapshot;
 };

@@ -623,14 +623,32 @@ PreferencesFileState ReadPreferencesFile(const wxString& path, std::string* byte
     return PreferencesFileState::Unreadable;
 }
 
+wxString PreferencesNotKeptMessage(const wxString& writeError)
+{
+    return writeError + "\n" + _("This run's settings are not kept.");
+}
+
 bool ReadPreferences(CalvexaSettings& settings, const wxString& path, wxString* error,
                      HeldValues* held)
 {
     std::string bytes;
     wxString reason;
     const PreferencesFileState state = ReadPreferencesFile(path, &bytes, &reason);
-    if (state == PreferencesFileState::Missing)
-        return true;
+    if (state == PreferencesFileState::Missing) {
+        // A link to a file in a folder that is not there: no save can create
+        // the file, and the user learns it now rather than at exit.
+        const wxString target = SaveTarget(path);
+        if (target == path || wxFileName::DirExists(wxFileName(target).GetPath()))
+            return true;
+        const wxString message = wxString::Format(
+            _("The preferences file %s is a link to %s, whose folder does not exist: this run's "
+              "settings cannot be kept there."),
+            path, target);
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(message.utf8_str()));
+        if (error)
+            *error = message;
+        return false;
+    }
     if (state == PreferencesFileState::Unreadable) {
         const wxString message = wxString::Format(
             _("The preferences file %s could not be read (%s). The default settings are used, "

@@ -38,6 +38,10 @@ enum class PreferencesFileState {
 PreferencesFileState ReadPreferencesFile(const wxString& path, std::string* bytes,
                                          wxString* reason);
 
+// The box of a save that failed with `writeError`: the settings of this run
+// are not kept.
+wxString PreferencesNotKeptMessage(const wxString& writeError);
+
 // Replaces the settings with the values stored in the file at `path`. A
 // missing key and a value that is not a number where one is expected keep the
 // value the setting holds before the call (its default at start-up); a number
@@ -48,7 +52,10 @@ PreferencesFileState ReadPreferencesFile(const wxString& path, std::string* byte
 // itself (stderr counts them). A missing file changes nothing and answers
 // true; a file that cannot be read changes nothing, answers false and puts
 // into `error` a text that names the file, says the defaults are used and
-// that this run's changes will not be saved there.
+// that this run's changes will not be saved there. A symbolic link at
+// `path` whose target's folder does not exist is no first run: the settings
+// cannot be kept there, and the answer is false with a text naming the
+// target.
 // Values are taken as typed: "$HOME" stays "$HOME". Never raises a toolkit
 // assertion, and takes time in proportion to the file.
 bool ReadPreferences(CalvexaSettings& settings, const wxString& path, wxString* error = nullptr,

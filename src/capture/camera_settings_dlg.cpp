@@ -129,9 +129,24 @@ CCamera* CCameraSettingsDlg::Camera() const
 void CCameraSettingsDlg::OnInitDialog(wxInitDialogEvent& /*event*/)
 {
     if (CCamera* camera = Camera()) {
-        m_ownerText->ChangeValue(CameraTextField(camera->m_ownerName));
-        m_artistText->ChangeValue(CameraTextField(camera->m_artist));
-        m_copyrightText->ChangeValue(CameraTextField(camera->m_copyright));
+        // What the camera holds now, not what was last sent to it; a body
+        // without a text has no field for it.
+        const struct {
+            wxTextCtrl* control;
+            EdsPropertyID id;
+            wxString* cache;
+        } texts[] = {
+            {m_ownerText, kEdsPropID_OwnerName, &camera->m_ownerName},
+            {m_artistText, kEdsPropID_Artist, &camera->m_artist},
+            {m_copyrightText, kEdsPropID_Copyright, &camera->m_copyright},
+        };
+        for (const auto& text : texts) {
+            wxString held;
+            const bool there = camera->GetProperty(text.id, held);
+            *text.cache = held;
+            text.control->ChangeValue(CameraTextField(held));
+            text.control->Enable(there);
+        }
         m_modelText->ChangeValue(camera->m_productName);
         m_firmwareText->ChangeValue(camera->m_firmwareVersion);
     }

@@ -19,6 +19,8 @@ void CalvexaWin::EnableDisable()
     in.shutterButtonShown = m_shutterReleaseButton && m_shutterReleaseButton->IsShown();
     in.imageCount = static_cast<int>(m_images.Count());
     in.currentImage = m_currentImage;
+    in.recording = m_camera && m_camera->m_recording;
+    in.shotInProgress = m_busy;
 
     CaptureControls controls;
     controls.choices = {m_exposureModeChoice, m_tvChoice,          m_avChoice,           m_isoChoice,
@@ -29,6 +31,8 @@ void CalvexaWin::EnableDisable()
     controls.bracketCheck = FindWindow(ID_AUTO_BRACKET_CHECKBOX);
     controls.bracketSettings = m_autoBracketSettingsButton;
     controls.shutterButton = m_shutterReleaseButton;
+    controls.releaseButton = FindWindow(ID_RELEASE_BUTTON);
+    controls.previewButton = FindWindow(ID_PREVIEW_BUTTON);
     controls.prevButton = m_prevImageButton;
     controls.nextButton = m_nextImageButton;
     if (ApplyCaptureControls(DecideCaptureControls(in), controls)) {

@@ -465,9 +465,11 @@ void CalvexaWin::FinishedTakingPhoto()
     Enable(true);
     m_shotLockedChoices.clear();
     EnableShotMenus(*this, true);
+    // A movie recording that began meanwhile keeps them disabled.
+    const bool recording = m_camera && m_camera->m_recording;
     for (int id : {int(ID_RELEASE_BUTTON), int(ID_PREVIEW_BUTTON)}) {
         if (wxWindow* button = FindWindow(id))
-            button->Enable(true);
+            button->Enable(!recording);
     }
     if (m_busy) {
         m_busy = false;
@@ -643,9 +645,12 @@ void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
 void CalvexaWin::OnUpdateSettingsEvent(wxCommandEvent& event)
 {
     // Also during a shot or a download, which drop the settings refresh.
-    if (event.GetInt() == static_cast<int>(kEdsPropID_Record))
+    const bool record = event.GetInt() == static_cast<int>(kEdsPropID_Record);
+    if (record)
         m_liveViewHooks->RecordingChanged();
     UpdateSettings(event.GetInt());
+    if (record)
+        EnableDisable();
 }
 
 // ----- download filters

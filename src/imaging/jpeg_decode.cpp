@@ -284,11 +284,16 @@ public:
     bool ReadHeader() { return GuardedReadHeader(this); }
     bool Start(int scaleDenominator) { return GuardedStart(this, scaleDenominator); }
     // Tells `counter`, when given, of each batch of rows right after it is decoded.
-    // Sets `stopped` and returns true early when `stop` answers true.
-    bool ReadAll(unsigned char* rgb, RowCounter* counter, const StopCheck* stop, bool& stopped)
+    // Sets `stopped` and returns true early when `stop` answers true. With
+    // `keepCutShort` data that ends early still gives every row (CutShort()
+    // then holds).
+    bool ReadAll(unsigned char* rgb, RowCounter* counter, const StopCheck* stop, bool& stopped,
+                 bool keepCutShort = false)
     {
+        m_err.keepCutShort = keepCutShort;
         return GuardedReadAll(this, rgb, counter, stop, &stopped);
     }
+    bool CutShort() const { return m_err.cutShort; }
     // Narrows the output to the columns [x, x + width) or a little more (libjpeg
     // widens them to whole blocks; x then says where they begin) and skips the
     // rows above `top`.
@@ -477,8 +482,10 @@ JpegPixels jpeg_decode_region(const unsigned char* data, unsigned long length, i
 
 namespace {
 void DecodeInto(Decompressor& d, int maxWidth, int maxHeight, JpegPixels& into, Histogram* histogram,
-                std::uint64_t maxPixels, const StopCheck* stop)
+                std::uint64_t maxPixels, const StopCheck* stop, wxString* cutShort = nullptr)
 {
+    if (cutShort)
+        cutShort->clear();
     g_decodeCount.fetch_add(1, std::memory_order_relaxed);
     if (!d.ReadHeader())
         throw d.Message();
@@ -506,10 +513,12 @@ void DecodeInto(Decompressor& d, int maxWidth, int maxHeight, JpegPixels& into, 
         counter.reset(new RowCounter(into.rgb.get(), static_cast<std::size_t>(w),
                                      static_cast<std::size_t>(h)));
     bool stopped = false;
-    if (!d.ReadAll(into.rgb.get(), counter.get(), stop, stopped))
+    if (!d.ReadAll(into.rgb.get(), counter.get(), stop, stopped, cutShort != nullptr))
         throw d.Message();
     if (stopped)
         throw WorkStopped();
+    if (cutShort && d.CutShort())
+        *cutShort = d.Message();
     if (counter)
         counter->AddTo(*histogram);
 }
@@ -517,10 +526,10 @@ void DecodeInto(Decompressor& d, int maxWidth, int maxHeight, JpegPixels& into, 
 
 void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int maxWidth,
                           int maxHeight, JpegPixels& into, Histogram* histogram,
-                          std::uint64_t maxPixels, const StopCheck* stop)
+                          std::uint64_t maxPixels, const StopCheck* stop, wxString* cutShort)
 {
     Decompressor d(data, length);
-    DecodeInto(d, maxWidth, maxHeight, into, histogram, maxPixels, stop);
+    DecodeInto(d, maxWidth, maxHeight, into, histogram, maxPixels, stop, cutShort);
 }
 
 namespace {
@@ -587,8 +596,10 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
                             Histogram* histogram, int rotation, int maxWidth, int maxHeight,
                             bool greyscale, int sharpenAmount, bool mirror,
                             unsigned long guideMask, int upscale, std::uint64_t maxPixels,
-                            const StopCheck* stop)
+                            const StopCheck* stop, wxString* cutShort)
 {
+    if (cutShort)
+        cutShort->clear();
     if (data == nullptr || length < 100)
         return wxImage();
     if (rotation == 90 || rotation == 270)
@@ -608,7 +619,7 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
     const bool decoderCounts = guideMask == 0 && upscale <= 0;
     JpegPixels decoded;
     jpeg_decode_rgb_into(data, length, maxWidth, maxHeight, decoded,
-                         decoderCounts ? histogram : nullptr, maxPixels, stop);
+                         decoderCounts ? histogram : nullptr, maxPixels, stop, cutShort);
     return FinishBitmap(decoded, histogram, decoderCounts, rotation, maxWidth, maxHeight, greyscale,
                         sharpenAmount, mirror, guideMask, upscale, maxPixels, stop);
 }
@@ -665,11 +676,13 @@ wxImage FinishBitmap(JpegPixels& decoded, Histogram* histogram, bool decoderCoun
 wxImage jpeg_to_bitmap(const unsigned char* data, unsigned long length, Histogram* histogram,
                        int rotation, int maxWidth, int maxHeight, bool greyscale,
                        int sharpenAmount, bool mirror, unsigned long guideMask, int upscale,
-                       std::uint64_t maxPixels, const StopCheck* stop)
+                       std::uint64_t maxPixels, const StopCheck* stop, wxString* cutShort)
 {
+    if (cutShort)
+        cutShort->clear();
     return DecodeJpegOrTiffStrip(data, length, [&](const unsigned char* jpeg, unsigned long size) {
         return jpeg_to_bitmap_impl(jpeg, size, histogram, rotation, maxWidth, maxHeight, greyscale,
-                                   sharpenAmount, mirror, guideMask, upscale, maxPixels, stop);
+                                   sharpenAmount, mirror, guideMask, upscale, maxPixels, stop, cutShort);
     });
 }
 

@@ -86,11 +86,13 @@ JpegPixels jpeg_decode_region(const unsigned char* data, unsigned long length, i
 // while they are decoded; otherwise, and on a throw, the histogram is left
 // alone. A large picture is counted on a second thread that the call starts
 // and waits for. On a throw `into` keeps its buffer but its contents are
-// undefined.
+// undefined. With `cutShort` given, data that ends before the picture does is
+// no failure: the rows it holds are decoded, libjpeg fills the rest, and
+// `cutShort` gets libjpeg's warning; it is empty after a whole picture.
 void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int maxWidth,
                           int maxHeight, JpegPixels& into, Histogram* histogram = nullptr,
                           std::uint64_t maxPixels = kJpegMaxPixels,
-                          const StopCheck* stop = nullptr);
+                          const StopCheck* stop = nullptr, wxString* cutShort = nullptr);
 
 // Decodes JPEG bytes, or the JPEG strip of a little-endian TIFF (CR2) file, into
 // an image that fits maxWidth x maxHeight after turning by rotation degrees
@@ -104,12 +106,12 @@ void jpeg_decode_rgb_into(const unsigned char* data, unsigned long length, int m
 // TIFF, a TIFF without a decodable JPEG strip, or a box of 0 or less in either
 // direction. A decoding error in plain JPEG data throws a wxString carrying
 // libjpeg's message; every caller catches it. A `stop` that answers true
-// ends the decode with WorkStopped.
+// ends the decode with WorkStopped. `cutShort` as for jpeg_decode_rgb_into.
 wxImage jpeg_to_bitmap(const unsigned char* data, unsigned long length, Histogram* histogram,
                        int rotation, int maxWidth, int maxHeight, bool greyscale,
                        int sharpenAmount, bool mirror, unsigned long guideMask, int upscale,
                        std::uint64_t maxPixels = kJpegMaxPixels,
-                       const StopCheck* stop = nullptr);
+                       const StopCheck* stop = nullptr, wxString* cutShort = nullptr);
 
 // The JPEG work of jpeg_to_bitmap, without recognising a TIFF container (TIFF
 // data gives no image).
@@ -118,7 +120,8 @@ wxImage jpeg_to_bitmap_impl(const unsigned char* data, unsigned long length,
                             bool greyscale, int sharpenAmount, bool mirror,
                             unsigned long guideMask, int upscale,
                             std::uint64_t maxPixels = kJpegMaxPixels,
-                            const StopCheck* stop = nullptr);
+                            const StopCheck* stop = nullptr,
+                            wxString* cutShort = nullptr);
 
 // Buffers that the image preview window keeps from picture to picture: a
 // fresh buffer for a full-size picture costs a page fault for every 4 KB of

@@ -60,6 +60,8 @@ jpeg_error_mgr* BB_setup_jpeg_error(JpegErrorManager* err)
     err->pub.output_message = BB_output_jpeg_message;
     err->pub.error_exit = BB_error_exit;
     err->message[0] = '\0';
+    err->keepCutShort = false;
+    err->cutShort = false;
     return &err->pub;
 }
 
@@ -67,10 +69,16 @@ void BB_output_jpeg_message(j_common_ptr cinfo)
 {
     JpegErrorManager* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
     (*cinfo->err->format_message)(cinfo, err->message);
+    if (err->keepCutShort && cinfo->err->msg_code == JWRN_JPEG_EOF) {
+        err->cutShort = true;
+        return;
+    }
     std::longjmp(err->jump, 1);
 }
 
 void BB_error_exit(j_common_ptr cinfo)
 {
-    BB_output_jpeg_message(cinfo);
+    JpegErrorManager* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
 }

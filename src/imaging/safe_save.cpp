@@ -264,6 +264,13 @@ std::string Native(const wxString& path)
 
 }  // namespace
 
+wxString SaveTarget(const wxString& path)
+{
+    const std::string native = Native(path);
+    const std::string target = FollowLinks(native);
+    return target == native ? path : wxString(target.c_str(), *wxConvFileName);
+}
+
 bool SaveFileAtomically(const wxString& path, const void* data, std::size_t size,
                         wxString* error, const SaveFaultInjector& inject)
 {

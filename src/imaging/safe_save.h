@@ -32,6 +32,11 @@ using SaveFaultInjector = std::function<bool(SaveStep)>;
 bool SaveFileAtomically(const wxString& path, const void* data, std::size_t size,
                         wxString* error, const SaveFaultInjector& inject = {});
 
+// The file a save at `path` replaces: symbolic links followed to the end of
+// their chain (a dangling link names the file it would create); `path`
+// itself when it is no link.
+wxString SaveTarget(const wxString& path);
+
 // Removes the temporary files that saves of `path` left when a process was
 // killed before their rename. Only the temporary names of `path` itself are
 // touched (the other files of the folder, temporary files of other programs

@@ -15,6 +15,7 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
+#include <chrono>
 #include <ctime>
 
 namespace {
@@ -135,29 +136,40 @@ bool CEvfDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption
     now.IncTo(smallest);
     SetSize(now);
     Centre(wxBOTH);
-    m_normalRect = GetRect();
+    m_normalRect = NormalRectMemory(GetRect());
     Bind(wxEVT_SIZE, &CEvfDialog::KeepNormalRect, this);
     Bind(wxEVT_MOVE, &CEvfDialog::KeepNormalRect, this);
+    Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& event) {
+        event.Skip();
+        m_normalRect.Maximised(NowMs());
+    });
     return true;
+}
+
+int64_t CEvfDialog::NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool CEvfDialog::InNormalState() const
+{
+    return !IsMaximized() && !IsIconized() && !IsFullScreen();
 }
 
 void CEvfDialog::KeepNormalRect(wxEvent& event)
 {
     event.Skip();
-    // The move to the screen's corner arrives before the window knows that
-    // it is maximised: the state is asked once the events of the change are
-    // all in.
-    CallAfter([this] {
-        if (!IsMaximized() && !IsIconized() && !IsFullScreen())
-            m_normalRect = wxRect(GetScreenPosition(), GetSize());
-    });
+    // A move and a size of one change arrive as two events: the rectangle is
+    // taken once both are in.
+    CallAfter([this] { m_normalRect.Seen(wxRect(GetScreenPosition(), GetSize()), InNormalState(), NowMs()); });
 }
 
 wxRect CEvfDialog::NormalRect()
 {
-    if (!IsMaximized() && !IsIconized() && !IsFullScreen())
-        m_normalRect = wxRect(GetScreenPosition(), GetSize());
-    return m_normalRect;
+    if (InNormalState())
+        m_normalRect.Seen(wxRect(GetScreenPosition(), GetSize()), true, NowMs());
+    return m_normalRect.Normal();
 }
 
 void CEvfDialog::CreateControls()

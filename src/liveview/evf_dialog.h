@@ -7,6 +7,7 @@
 #include "capture/main_hooks.h"
 #include "liveview/evf_pointer.h"
 #include "liveview/evf_statics.h"
+#include "liveview/normal_rect_memory.h"
 #include "sdk/camera_sdk.h"
 
 #include <wx/dialog.h>
@@ -208,7 +209,9 @@ public:
 
 private:
     void KeepNormalRect(wxEvent& event);
-    wxRect m_normalRect;
+    bool InNormalState() const;
+    static int64_t NowMs();
+    NormalRectMemory m_normalRect{wxRect()};
     void ReleaseEvfReferences();
     // Stop, focus mode, start; true when the start command was taken.
     bool StartEvfAf(EdsUInt32 afMode);

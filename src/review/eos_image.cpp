@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,33 +71,40 @@ std::shared_ptr<const std::vector<unsigned char>> CEosImage::ReadBytes() const
     return bytes;
 }
 
-bool RenameWithoutReplacing(const wxString& from, const wxString& to)
+bool RenameWithoutReplacing(const wxString& from, const wxString& to, int* error)
 {
-    if (from.empty() || to.empty())
+    const auto fail = [error](int number) {
+        if (error)
+            *error = number;
         return false;
+    };
+    if (from.empty() || to.empty())
+        return fail(ENOENT);
     const wxCharBuffer source = from.fn_str();
     const wxCharBuffer target = to.fn_str();
     if (!source.data() || !target.data())
-        return false;
+        return fail(EILSEQ);
     if (renameat2(AT_FDCWD, source.data(), AT_FDCWD, target.data(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
-        return false;
+        return fail(errno);
     // A file system that cannot rename without replacing: a second name
     // made by a hard link fails just as well when the target exists.
     if (link(source.data(), target.data()) != 0)
-        return false;
+        return fail(errno);
     if (unlink(source.data()) != 0) {
+        const int number = errno;
         unlink(target.data());
-        return false;
+        return fail(number);
     }
     return true;
 }
 
 wxString CEosImage::Rename(const wxString& newPath)
 {
-    if (!RenameWithoutReplacing(m_pathname, newPath))
-        return _("Error renaming image");
+    int error = 0;
+    if (!RenameWithoutReplacing(m_pathname, newPath, &error))
+        return wxString::Format(_("Error renaming image (%s)"), wxString(std::strerror(error)));
     m_pathname = newPath;
     return wxString();
 }

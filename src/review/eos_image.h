@@ -31,7 +31,7 @@ public:
     // there (also not what appeared after the caller looked): on success
     // m_pathname becomes the new path and the result is empty; otherwise
     // file and entry stay as they were and the result is "Error renaming
-    // image".
+    // image" with the system's reason in brackets.
     wxString Rename(const wxString& newPath);
 
     // The path ends in ".thm", case ignored.
@@ -45,9 +45,9 @@ public:
 };
 
 // Renames the file `from` to `to` in one step that fails, instead of
-// replacing, when anything exists at `to`. False on any failure; nothing
-// changed then.
-bool RenameWithoutReplacing(const wxString& from, const wxString& to);
+// replacing, when anything exists at `to`. False on any failure, with the
+// system's error number in `error` (when not null); nothing changed then.
+bool RenameWithoutReplacing(const wxString& from, const wxString& to, int* error = nullptr);
 
 // Owns its entries; positions are 0-based in arrival order and nothing
 // reorders them.

@@ -124,7 +124,9 @@ bool CalvexaWin::ShowPreparedPreview(const PreparedDisplay* prepared)
 {
     const auto* pane = dynamic_cast<const PreparedPanePicture*>(prepared);
     // A failure is left to SizePreview, which reports it once the shot has ended.
-    if (!pane || pane->preview.failed || !pane->preview.pictures.picture.IsOk())
+    // So is a picture cut short, whose notice SizePreview gives.
+    if (!pane || pane->preview.failed || !pane->preview.pictures.picture.IsOk() ||
+        !pane->preview.pictures.cutShort.empty())
         return false;
     if (!m_imageView || !m_displayJpeg || m_fullScreen)
         return false;

@@ -48,6 +48,7 @@ void CalvexaWin::RedrawHistogram()
 wxBitmap* CalvexaWin::GetPreview(wxWindow* /*window*/, int width, int height, Histogram& histogram,
                                  wxBitmap** warning, bool greyscale)
 {
+    m_previewCutShort.clear();
     if (!m_displayJpeg)
         return nullptr;
     // Bytes that failed once fail again: a resize neither decodes nor
@@ -76,6 +77,7 @@ wxBitmap* CalvexaWin::GetPreview(wxWindow* /*window*/, int width, int height, Hi
     m_previewFailure.Forget();
     if (!prepared.pictures.picture.IsOk())
         return nullptr;
+    m_previewCutShort = prepared.pictures.cutShort;
 
     wxBitmap* blink = nullptr;
     const bool focusPoints = !PhotoboothMode() && m_displayFocusPoints;
@@ -105,6 +107,14 @@ void CalvexaWin::SizePreview()
     wxBitmap* preview =
         GetPreview(this, pane.x, pane.y, histogram, m_highlightBlink ? &warning : nullptr, false);
     DisplayBitMap(preview, warning, histogram);
+    // A picture cut short is shown as far as it goes, and the status line
+    // says that the rest is missing.
+    if (preview && !m_previewCutShort.empty() && m_statusBar) {
+        const wxString notice = CutShortNotice(m_previewCutShort);
+        const wxString status = m_statusBar->GetStatusText(0);
+        if (!status.EndsWith(notice))
+            m_statusBar->SetStatusText(status.empty() ? notice : status + " - " + notice, 0);
+    }
     // Bytes that gave no picture are damaged (the decoder's error) or no JPEG
     // image at all: the pane says which instead of staying blank.
     if (!preview && m_displayJpeg) {

@@ -169,7 +169,7 @@ PreviewPictures RenderPreview(const unsigned char* jpeg, unsigned long size, His
     try {
         out.picture = jpeg_to_bitmap(jpeg, size, &histogram, options.rotation, options.maxWidth,
                                      options.maxHeight, options.greyscale, options.sharpenAmount,
-                                     false, 0, 0);
+                                     false, 0, 0, kJpegMaxPixels, nullptr, &out.cutShort);
     } catch (...) {
         histogram.Reset();
         throw;
@@ -214,6 +214,11 @@ bool PreviewableImageData(const unsigned char* data, unsigned long size)
 wxString DamagedJpegPaneText(const wxString& decoderMessage)
 {
     return decoderMessage.empty() ? _("Error reading JPEG") : _("Error reading JPEG:\n") + decoderMessage;
+}
+
+wxString CutShortNotice(const wxString& cutShort)
+{
+    return _("Error reading JPEG: ") + cutShort;
 }
 
 wxString NotJpegPaneText(const wxString& path)

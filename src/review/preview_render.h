@@ -143,7 +143,14 @@ inline bool operator!=(const PreviewOptions& a, const PreviewOptions& b) { retur
 struct PreviewPictures {
     wxImage picture;  // invalid when there is nothing to show
     wxImage warning;  // invalid unless asked for and a picture was made
+    // The decoder's warning when the data ended before the picture did: the
+    // picture shows the rows that were there. Empty for a whole picture.
+    wxString cutShort;
 };
+
+// The status line's notice for a picture shown cut short (`cutShort` as the
+// decoder gave it).
+wxString CutShortNotice(const wxString& cutShort);
 
 // Decodes the JPEG bytes fitted into maxWidth x maxHeight, makes the warning
 // copy from the plain picture before anything is drawn on it, then draws the

@@ -29,6 +29,13 @@ CaptureControlsDecision DecideCaptureControls(const CaptureControlsInput& in)
         }
     }
 
+    // A still would interrupt the movie: the buttons wait for its end, as
+    // the live-view window's own do.
+    if (in.connected && in.recording)
+        d.shootButtons = ControlChange::Off;
+    else if (!in.shotInProgress)
+        d.shootButtons = ControlChange::On;
+
     if (in.imageCount <= 0) {
         d.prevEnabled = false;
         d.nextEnabled = false;
@@ -58,6 +65,8 @@ bool ApplyCaptureControls(const CaptureControlsDecision& d, const CaptureControl
     ApplyEnable(c.bracketCheck, d.bracketCheck);
     for (int i = 0; i < kSettingChoiceCount; ++i)
         ApplyEnable(c.choices[i], d.choices[i]);
+    ApplyEnable(c.releaseButton, d.shootButtons);
+    ApplyEnable(c.previewButton, d.shootButtons);
     if (c.shutterButton && d.shutterButton != ControlChange::Keep)
         c.shutterButton->Show(d.shutterButton == ControlChange::On);
     if (c.prevButton)

@@ -43,6 +43,8 @@ struct CaptureControlsInput {
     bool shutterButtonShown = false;    // the press-and-hold shutter button is shown now
     int imageCount = 0;                 // entries in the session image list
     int currentImage = -1;              // m_currentImage
+    bool recording = false;             // the camera records a movie
+    bool shotInProgress = false;        // m_busy: the shot's own lock holds the buttons
 };
 
 struct CaptureControlsDecision {
@@ -51,6 +53,7 @@ struct CaptureControlsDecision {
     ControlChange bracketCheck = ControlChange::Keep;
     std::array<ControlChange, kSettingChoiceCount> choices{};
     ControlChange shutterButton = ControlChange::Keep; // On shows, Off hides
+    ControlChange shootButtons = ControlChange::Keep;  // Release and Preview
     bool relayout = false;                     // the window must be laid out again
     bool prevEnabled = false;
     bool nextEnabled = false;
@@ -67,6 +70,8 @@ struct CaptureControls {
     wxWindow* bracketCheck = nullptr;
     wxWindow* bracketSettings = nullptr;
     wxWindow* shutterButton = nullptr;
+    wxWindow* releaseButton = nullptr;
+    wxWindow* previewButton = nullptr;
     wxWindow* prevButton = nullptr;
     wxWindow* nextButton = nullptr;
 };

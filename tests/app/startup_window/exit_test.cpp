@@ -149,6 +149,32 @@ TEST_F(StartupTest, FailedSaveIsShownAndExitGoesOn)
     EXPECT_EQ(log.back().call, "EdsTerminateSDK");
 }
 
+// A save that fails at Preferences OK is told once, with what it means: the
+// run's settings are not kept. Exit, which fails the same way, tells nothing
+// more.
+TEST_F(StartupTest, FailedSaveIsToldOnceAndSaysTheSettingsAreNotKept)
+{
+    Start();
+    wxFileName::Mkdir(PreferencesPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    recorder.onDialog = [](wxDialog* dialog) {
+        return dynamic_cast<CPreferencesDlg*>(dialog) ? wxID_OK : wxID_CANCEL;
+    };
+    testing::internal::CaptureStderr();
+    for (int ok = 0; ok < 2; ++ok) {
+        wxCommandEvent command(wxEVT_MENU, wxID_PREFERENCES);
+        frame->ProcessWindowEvent(command);
+    }
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_TRUE(recorder.boxes[0].StartsWith("Error writing file: " + PreferencesPath())) << recorder.boxes[0];
+    EXPECT_TRUE(recorder.boxes[0].EndsWith("\nThis run's settings are not kept.")) << recorder.boxes[0];
+    bool saved = true;
+    g_preferencesWrittenObserver = [&](bool ok) { saved = ok; };
+    Exit();
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(recorder.boxes.size(), 1u) << "asked again at exit";
+}
+
 // A shot handed to a release worker is sent before the session closes.
 TEST_F(StartupTest, ExitWaitsForAReleaseWorker)
 {

@@ -92,6 +92,49 @@ TEST_F(StartupTest, UnreadablePreferencesAreNamedInABox)
     EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the unreadable file was replaced";
 }
 
+// A link whose target's folder is missing: no save could create the file,
+// and the start says so, naming where the link points. Exit does not ask
+// again, and the link stays.
+TEST_F(StartupTest, LinkIntoAMissingFolderIsToldAtStart)
+{
+    const wxString path = PreferencesPath();
+    const wxString target = configHome + "/gone/Calvexa for Mac Preferences";
+    ASSERT_EQ(symlink(target.utf8_str(), path.utf8_str()), 0);
+    testing::internal::CaptureStderr();
+    Start();
+    const std::vector<wxString> boxes = StartupBoxesBesidesHelp();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Find(target), wxNOT_FOUND) << boxes[0];
+    EXPECT_NE(boxes[0].Find("cannot be kept there"), wxNOT_FOUND) << boxes[0];
+
+    recorder.boxes.clear();
+    bool saved = true;
+    g_preferencesWrittenObserver = [&](bool ok) { saved = ok; };
+    Exit();
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(recorder.boxes.empty());
+    struct stat info;
+    ASSERT_EQ(lstat(path.utf8_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_FALSE(wxFileName::DirExists(configHome + "/gone"));
+}
+
+// A link to a file not yet made in a folder that is there is a first run.
+TEST_F(StartupTest, LinkToAFileNotYetMadeIsAFirstRun)
+{
+    const wxString path = PreferencesPath();
+    ASSERT_TRUE(wxFileName::Mkdir(configHome + "/real"));
+    ASSERT_EQ(symlink("real/Calvexa for Mac Preferences", path.utf8_str()), 0);
+    Start();
+    EXPECT_TRUE(StartupBoxesBesidesHelp().empty());
+    frame->m_sharpenAmount = 12;
+    Exit();
+    EXPECT_NE(ReadFile(configHome + "/real/Calvexa for Mac Preferences").find("SharpenAmount=12\n"),
+              std::string::npos);
+    EXPECT_TRUE(recorder.boxes.empty());
+}
+
 // Saves killed before their rename (of the preferences, a profile of a slot
 // and the booth folder's settings) leave nothing behind after the next start.
 TEST_F(StartupTest, LeftoversOfAKilledSaveAreRemovedAtStart)

@@ -305,6 +305,59 @@ TEST_F(CameraDialogTest, CameraSettingsNamesTheTextsTheCameraRefused)
     }
 }
 
+// The fields of texts the body has no place for are disabled, and a text the
+// camera refused is not shown as if stored when the dialog opens again.
+TEST_F(CameraDialogTest, CameraSettingsShowsWhatTheCameraHolds)
+{
+    sim::RemoveProperty(cameraId, kEdsPropID_Artist);
+    sim::RemoveProperty(cameraId, kEdsPropID_Copyright);
+    struct Seen {
+        wxString text;
+        bool enabled;
+    };
+    std::vector<std::vector<Seen>> openings;
+    wxCommandEvent menu(wxEVT_MENU, ID_MENU_OWNER_STRING);
+    for (int opening = 0; opening < 2; ++opening) {
+        ModalDriver driver;
+        driver.act = [&](wxDialog* dialog) {
+            std::vector<Seen> seen;
+            for (int id : {ID_OWNER_TEXTCTRL, ID_ARTIST_TEXTCTRL, ID_COPYRIGHT_TEXTCTRL}) {
+                auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
+                seen.push_back({field->GetValue(), field->IsEnabled()});
+            }
+            openings.push_back(seen);
+            SetField(dialog, ID_OWNER_TEXTCTRL, "Jane Doe");
+            SetField(dialog, ID_ARTIST_TEXTCTRL, "Jane");
+            SetField(dialog, ID_COPYRIGHT_TEXTCTRL, "(c) Jane");
+            ClickButton(dialog, wxID_OK);
+        };
+        frame->OnOwnerStringMenuClick(menu);
+    }
+    ASSERT_EQ(openings.size(), 2u);
+    const char* names[] = {"owner", "artist", "copyright"};
+    const wxString owners[] = {"", "Jane Doe"};
+    for (size_t opening = 0; opening < openings.size(); ++opening) {
+        for (size_t i = 0; i < 3; ++i) {
+            const wxString expected = i == 0 ? owners[opening] : wxString();
+            EXPECT_EQ(openings[opening][i].text, expected) << names[i] << ", opening " << opening;
+            EXPECT_EQ(openings[opening][i].enabled, i == 0) << names[i] << ", opening " << opening;
+        }
+    }
+    EXPECT_TRUE(frame->m_camera->m_artist.empty());
+    EXPECT_TRUE(frame->m_camera->m_copyright.empty());
+
+    // A name changed in the camera's own menu meanwhile is what it holds.
+    sim::SetPropertyString(cameraId, kEdsPropID_OwnerName, "John Roe", false);
+    wxString shown;
+    ModalDriver driver;
+    driver.act = [&](wxDialog* dialog) {
+        shown = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_OWNER_TEXTCTRL))->GetValue();
+        ClickButton(dialog, wxID_CANCEL);
+    };
+    frame->OnOwnerStringMenuClick(menu);
+    EXPECT_EQ(shown, "John Roe");
+}
+
 TEST_F(CameraDialogTest, CameraSettingsNeverPassesMoreThanThirtyOneCharacters)
 {
     // Texts the session holds longer than the camera keeps them.

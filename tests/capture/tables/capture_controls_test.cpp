@@ -134,4 +134,30 @@ TEST(CaptureControls, PreviousAndNextButtons)
     }
 }
 
+TEST(CaptureControls, ReleaseAndPreviewWaitForTheEndOfAMovie)
+{
+    struct Case {
+        bool connected;
+        bool recording;
+        bool shot;
+        C buttons;
+    };
+    const Case cases[] = {
+        {true, false, false, C::On},
+        {true, true, false, C::Off},
+        {true, true, true, C::Off},
+        {true, false, true, C::Keep},   // the shot's own lock decides
+        {false, true, false, C::On},    // a stale flag of a camera gone: Release offers to reconnect
+        {false, false, true, C::Keep},
+    };
+    for (const Case& c : cases) {
+        CaptureControlsInput in;
+        in.connected = c.connected;
+        in.recording = c.recording;
+        in.shotInProgress = c.shot;
+        EXPECT_EQ(DecideCaptureControls(in).shootButtons, c.buttons)
+            << "connected " << c.connected << " recording " << c.recording << " shot " << c.shot;
+    }
+}
+
 } // namespace

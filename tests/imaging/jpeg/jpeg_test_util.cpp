@@ -133,4 +133,14 @@ bool SameCounts(const Histogram& a, const Histogram& b)
            && std::memcmp(a.m_allBins, b.m_allBins, sizeof a.m_allBins) == 0;
 }
 
+Bytes CutBeforeScan(const Bytes& jpeg, std::size_t back)
+{
+    std::size_t scan = 0;
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA)
+            scan = i;
+    const std::size_t end = scan > back ? scan - back : 0;
+    return Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(end));
+}
+
 } // namespace jpegtest

@@ -2,6 +2,7 @@
 // seed corpus and the benchmark.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -37,6 +38,10 @@ Bytes PhotoLike(int w, int h, std::uint32_t seed = 1);
 constexpr std::uint32_t kPayload = 0xFFFFFFFFu;
 Bytes LittleEndianTiff(const std::vector<std::pair<std::uint16_t, std::uint32_t>>& entries,
                        const Bytes& payload);
+
+// The file cut `back` bytes before its picture's scan begins (the last start
+// of scan): a JPEG damaged before any row, which no decoder shows.
+Bytes CutBeforeScan(const Bytes& jpeg, std::size_t back = 0);
 
 // Whether two histograms hold the same counts, bin for bin.
 bool SameCounts(const Histogram& a, const Histogram& b);

@@ -231,6 +231,46 @@ TEST(JpegDecodeRgbInto, HistogramIsLeftAloneUnlessThePictureIsDecodedWhole)
     EXPECT_EQ(histogram.m_pixelCount, 1);
 }
 
+// Data that ends in the picture's scan: asked for, the rows that are there are
+// decoded and the rest filled; a cut in the header still gives nothing.
+TEST(JpegDecodeRgbInto, PictureCutShortGivesTheRowsThatAreThere)
+{
+    const Bytes jpeg = EncodeJpeg(jpegtest::PhotoLike(640, 480, 5), 640, 480);
+    JpegPixels whole;
+    jpeg_decode_rgb_into(jpeg.data(), jpeg.size(), 640, 480, whole);
+    const struct {
+        const char* name;
+        std::size_t length;
+        bool decodes;
+    } rows[] = {
+        {"cut in the scan", jpeg.size() * 3 / 4, true},
+        {"cut in the header", 120, false},
+    };
+    for (const auto& row : rows) {
+        const Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<long>(row.length));
+        JpegPixels pixels;
+        EXPECT_THROW(jpeg_decode_rgb_into(cut.data(), cut.size(), 640, 480, pixels), wxString) << row.name;
+        wxString cutShort = "stale";
+        if (!row.decodes) {
+            EXPECT_THROW(jpeg_decode_rgb_into(cut.data(), cut.size(), 640, 480, pixels, nullptr, kJpegMaxPixels,
+                                              &cutShort),
+                         wxString)
+                << row.name;
+            continue;
+        }
+        jpeg_decode_rgb_into(cut.data(), cut.size(), 640, 480, pixels, nullptr, kJpegMaxPixels, nullptr, &cutShort);
+        EXPECT_EQ(cutShort, "Premature end of JPEG file") << row.name;
+        ASSERT_EQ(pixels.width, 640);
+        ASSERT_EQ(pixels.height, 480);
+        // The first tenth of the rows is the picture's own.
+        EXPECT_EQ(std::memcmp(pixels.rgb.get(), whole.rgb.get(), 640 * 48 * 3), 0) << row.name;
+    }
+    wxString cutShort = "stale";
+    JpegPixels pixels;
+    jpeg_decode_rgb_into(jpeg.data(), jpeg.size(), 640, 480, pixels, nullptr, kJpegMaxPixels, nullptr, &cutShort);
+    EXPECT_EQ(cutShort, "") << "a whole picture";
+}
+
 TEST(JpegToBitmap, SharpeningOutsideOneToHundredChangesNothing)
 {
     const Bytes jpeg = EncodeJpeg(jpegtest::PhotoLike(320, 200), 320, 200);

@@ -4,11 +4,13 @@
 
 #include "liveview/evf_geometry.h"
 #include "common/wait.h"
+#include "liveview/normal_rect_memory.h"
 
 #include <wx/button.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -172,21 +174,68 @@ TEST_F(LiveViewWindowTest, CloseKeepsTheRectangleUnlessIconised)
     EXPECT_EQ(CEvfDialog::ms_windowPos, kept);
 }
 
-TEST_F(LiveViewWindowTest, MaximisedWindowKeepsItsNormalRectangle)
+// On a display with a window manager (tools/window_manager.sh), which
+// maximises the window and tells its new geometry and its new state apart, in
+// an order of its own.
+class LiveViewWindowManagerTest : public LiveViewWindowTest {
+protected:
+    void SetUp() override
+    {
+        LiveViewWindowTest::SetUp();
+        if (!getenv("CALVEXA_WINDOW_MANAGER"))
+            GTEST_SKIP() << "no window manager on this display (tools/window_manager.sh)";
+    }
+
+    // Lets the window manager's answer in; false when it has not come after
+    // a bound far beyond what a busy machine takes.
+    template <typename Done>
+    static bool WaitFor(Done done)
+    {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        return done();
+    }
+
+    // The live-view window's rectangle on the screen, not the toolkit's
+    // record of what it asked for.
+    wxRect ScreenRect() const { return wxRect(evf->GetScreenPosition(), evf->GetSize()); }
+
+    // Until the window's rectangle has stayed the same for a while.
+    bool WaitUntilStill()
+    {
+        wxRect last = ScreenRect();
+        int still = 0;
+        return WaitFor([&] {
+            const wxRect now = ScreenRect();
+            still = now == last ? still + 1 : 0;
+            last = now;
+            return still >= 40;
+        });
+    }
+};
+
+TEST_F(LiveViewWindowManagerTest, MaximisedWindowKeepsItsNormalRectangle)
 {
     Open("Canon EOS 5D Mark III");
     StartLiveView();
-    evf->SetSize(wxRect(120, 80, 800, 560));
-    Settle();
-    const wxRect normal = evf->NormalRect();
-    EXPECT_EQ(normal.GetSize(), wxSize(800, 560));
-    evf->Maximize(true);
-    for (int i = 0; i < 100 && !evf->IsMaximized(); ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
+    // The window manager frames the window it maps, and the toolkit then
+    // fits the window to the frame, undoing a rectangle set before: the
+    // rectangle is set again until it holds.
+    const wxRect wanted(120, 80, 800, 560);
+    for (int attempt = 0; attempt < 5 && evf->NormalRect() != wanted; ++attempt) {
+        evf->SetSize(wanted);
+        ASSERT_TRUE(WaitFor([&] { return ScreenRect() == wanted; }));
+        ASSERT_TRUE(WaitUntilStill());
+        Settle();
     }
-    if (!evf->IsMaximized())
-        GTEST_SKIP() << "this display does not maximise windows";
+    const wxRect normal = evf->NormalRect();
+    ASSERT_EQ(normal, wanted);
+    // A user's resize is not a step of the maximising that follows it.
+    wxMilliSleep(NormalRectMemory::kTakenBackMs + 100);
+    evf->Maximize(true);
+    ASSERT_TRUE(WaitFor([&] { return evf->IsMaximized() && evf->GetSize() != wanted.GetSize(); }));
     Settle();
     // What the exit stores, and what closing stores.
     EXPECT_EQ(evf->NormalRect(), normal);

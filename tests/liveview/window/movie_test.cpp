@@ -195,9 +195,16 @@ TEST_F(MovieTest, NoStillWhileRecording)
     ASSERT_TRUE(frame->m_camera->m_recording);
     EXPECT_FALSE(evf->m_releaseButton->IsEnabled());
     EXPECT_FALSE(evf->m_previewButton->IsEnabled());
+    wxWindow* mainRelease = frame->FindWindow(ID_RELEASE_BUTTON);
+    wxWindow* mainPreview = frame->FindWindow(ID_PREVIEW_BUTTON);
+    ASSERT_TRUE(mainRelease && mainPreview);
+    EXPECT_FALSE(mainRelease->IsEnabled()) << "the main window's Release";
+    EXPECT_FALSE(mainPreview->IsEnabled()) << "the main window's Preview";
 
     // Space and the main window's Release take no still either.
     Command(wxEVT_BUTTON, ID_EVF_RELEASE);
+    wxCommandEvent click(wxEVT_BUTTON, ID_RELEASE_BUTTON);
+    frame->GetEventHandler()->ProcessEvent(click);
     wxKeyEvent space(wxEVT_KEY_DOWN);
     space.m_keyCode = WXK_SPACE;
     evf->GetEventHandler()->ProcessEvent(space);
@@ -212,6 +219,8 @@ TEST_F(MovieTest, NoStillWhileRecording)
     EXPECT_FALSE(frame->m_camera->m_recording);
     EXPECT_TRUE(evf->m_releaseButton->IsEnabled());
     EXPECT_TRUE(evf->m_previewButton->IsEnabled());
+    EXPECT_TRUE(mainRelease->IsEnabled());
+    EXPECT_TRUE(mainPreview->IsEnabled());
 }
 
 TEST_F(MovieTest, RecordStopAndDownloadAsAUserWould)

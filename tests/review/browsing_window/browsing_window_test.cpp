@@ -517,6 +517,69 @@ TEST_F(BrowsingWindowTest, RenameChecksTheTypedName)
     }
 }
 
+// A file cut short in its picture data: the rows that are there are shown,
+// and the status line says that the rest is missing.
+TEST_F(BrowsingWindowTest, PictureCutShortShowsWhatIsThere)
+{
+    // A picture with detail to its last row, so that the cut falls in its
+    // data: light at the top.
+    const int width = 240;
+    const int height = 160;
+    wxImage image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.SetRGB(x, y, static_cast<unsigned char>(230 - y / 4),
+                         static_cast<unsigned char>((x * 7 + y * 3) % 256), static_cast<unsigned char>((x * y) % 256));
+    const wxString whole = wxFileName::CreateTempFileName("calvexa-jpeg");
+    image.SaveFile(whole, wxBITMAP_TYPE_JPEG);
+    Bytes bytes = ReadAll(whole);
+    wxRemoveFile(whole);
+    size_t scan = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA)
+            scan = i;
+    ASSERT_GT(scan, 0u);
+    bytes.resize(scan + (bytes.size() - scan) * 3 / 4);
+    const wxString path = folder + "/IMG_0001.JPG";
+    wxFFile file(path, "wb");
+    file.Write(bytes.data(), bytes.size());
+    file.Close();
+    frame->m_images.Add(CEosImage(path, Exif()));
+
+    frame->DisplayImage(0);
+    ASSERT_NE(frame->m_imageView->m_bitmap, nullptr);
+    EXPECT_EQ(frame->m_imageView->GetMessage(), "");
+    const wxImage shown = frame->m_imageView->m_bitmap->ConvertToImage();
+    EXPECT_NEAR(shown.GetRed(0, 0), 230, 12) << "the top rows are the picture's";
+    EXPECT_TRUE(Field0().StartsWith("Image 1 of 1: " + path)) << Field0();
+    EXPECT_TRUE(Field0().EndsWith(" - Error reading JPEG: Premature end of JPEG file")) << Field0();
+
+    // Drawn again at another size, the notice is not said twice.
+    frame->SizePreview();
+    frame->m_previewKeyValid = false;
+    frame->SizePreview();
+    const std::string status = Field0().utf8_string();
+    EXPECT_EQ(status.find("Error reading JPEG"), status.rfind("Error reading JPEG")) << status;
+}
+
+// A name longer than the file system takes: the box says why.
+TEST_F(BrowsingWindowTest, RenameToANameTooLongSaysWhy)
+{
+    const wxString path = AddImage("IMG_0001.JPG", 90);
+    frame->DisplayImage(0);
+    DialogActor actor;
+    actor.act = [&](wxDialog* dialog) {
+        dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_RENAME_TEXTCTRL))->ChangeValue(wxString('n', 300));
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog->GetEventHandler()->ProcessEvent(ok);
+    };
+    Command(ID_MENU_RENAME);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].message, "Error renaming image (File name too long)");
+    EXPECT_EQ(frame->m_images[0].m_pathname, path);
+    EXPECT_TRUE(wxFileExists(path));
+}
+
 TEST_F(BrowsingWindowTest, RenameNeverReplacesAFileThatAppearedMeanwhile)
 {
     const wxString path = AddImage("IMG_0001.JPG", 90);
@@ -532,7 +595,7 @@ TEST_F(BrowsingWindowTest, RenameNeverReplacesAFileThatAppearedMeanwhile)
     };
     Command(ID_MENU_RENAME);
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].message, "Error renaming image");
+    EXPECT_EQ(recorder.boxes[0].message, "Error renaming image (File exists)");
     EXPECT_EQ(frame->m_images[0].m_pathname, path);
     EXPECT_TRUE(wxFileExists(path));
     const Bytes theirs = ReadAll(target);

@@ -170,7 +170,7 @@ TEST(EosImage, RenameMovesTheFileAndNeverReplacesOne)
 
     // Something already at the new path, even if it appeared after any
     // check: file and entry stay as they were.
-    EXPECT_EQ(entry.Rename(taken), "Error renaming image");
+    EXPECT_EQ(entry.Rename(taken), "Error renaming image (File exists)");
     EXPECT_EQ(entry.m_pathname, folder.Path("IMG_0001.JPG"));
     EXPECT_EQ(Contents(taken), "other");
     EXPECT_EQ(Contents(entry.m_pathname), "first");
@@ -182,7 +182,7 @@ TEST(EosImage, RenameMovesTheFileAndNeverReplacesOne)
 
     // A file that vanished cannot be renamed.
     CEosImage gone = Entry(folder.Path("gone.JPG"));
-    EXPECT_EQ(gone.Rename(folder.Path("new.JPG")), "Error renaming image");
+    EXPECT_EQ(gone.Rename(folder.Path("new.JPG")), "Error renaming image (No such file or directory)");
     EXPECT_EQ(gone.m_pathname, folder.Path("gone.JPG"));
     EXPECT_FALSE(wxFileExists(folder.Path("new.JPG")));
 }

@@ -367,8 +367,7 @@ TEST_F(RenderTest, NothingToShowGivesNoPictureAndAnEmptyHistogram)
 
 TEST_F(RenderTest, DamagedDataThrowsItsMessageAndLeavesTheHistogramEmpty)
 {
-    jpegtest::Bytes jpeg = Shot();
-    jpeg.resize(jpeg.size() / 2);
+    const jpegtest::Bytes jpeg = jpegtest::CutBeforeScan(Shot());
     Histogram histogram;
     histogram.Set(1, 2, 3);
     bool threw = false;
@@ -382,6 +381,21 @@ TEST_F(RenderTest, DamagedDataThrowsItsMessageAndLeavesTheHistogramEmpty)
     EXPECT_EQ(histogram.m_pixelCount, 0);
     for (int i = 0; i < 256; ++i)
         ASSERT_EQ(histogram.m_allBins[i], 0) << i;
+}
+
+// A shot cut off in its picture data gives the picture as far as it goes,
+// and says so.
+TEST_F(RenderTest, PictureCutShortIsShownWithTheDecodersNotice)
+{
+    const jpegtest::Bytes whole = Shot();
+    const jpegtest::Bytes cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 3 / 4));
+    Histogram histogram;
+    const PreviewPictures pictures = RenderPreview(cut.data(), cut.size(), histogram, Options());
+    ASSERT_TRUE(pictures.picture.IsOk());
+    EXPECT_EQ(pictures.cutShort, "Premature end of JPEG file");
+    EXPECT_GT(histogram.m_pixelCount, 0);
+    EXPECT_EQ(CutShortNotice(pictures.cutShort), "Error reading JPEG: Premature end of JPEG file");
+    EXPECT_EQ(RenderPreview(whole.data(), whole.size(), histogram, Options()).cutShort, "");
 }
 
 TEST(ColourReadout, Table)

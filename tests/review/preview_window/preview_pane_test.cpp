@@ -499,10 +499,11 @@ TEST_F(PreviewPaneTest, GridAndCropFrameOnBothPictures)
 
 TEST_F(PreviewPaneTest, DamagedPictureIsNamedInThePicturesPlaceWithoutABox)
 {
-    // Stepping onto a cut-off file, again and again, resizing in between:
-    // the pane says what is wrong each time and no box ever opens.
-    Bytes damaged(Shot().begin(), Shot().begin() + Shot().size() / 2);
-    Bytes other(Shot().begin(), Shot().begin() + Shot().size() / 3);
+    // Stepping onto a file cut off before its picture, again and again,
+    // resizing in between: the pane says what is wrong each time and no box
+    // ever opens.
+    Bytes damaged = jpegtest::CutBeforeScan(Shot());
+    Bytes other = jpegtest::CutBeforeScan(Shot(), 20);
     for (Bytes* bytes : {&damaged, &other, &damaged}) {
         Display(Shot());
         ASSERT_NE(frame->m_previewBitmap, nullptr);
@@ -569,7 +570,7 @@ TEST_F(PreviewPaneTest, FileThatIsNoJpegIsNamedInThePicturesPlace)
         EXPECT_NE(Pane()->m_bitmap, nullptr);
     }
     // A damaged JPEG is not called "not a JPEG".
-    Bytes damaged(Shot().begin(), Shot().begin() + Shot().size() / 2);
+    Bytes damaged = jpegtest::CutBeforeScan(Shot());
     Display(damaged);
     EXPECT_TRUE(recorder.boxes.empty());
     EXPECT_TRUE(Pane()->GetMessage().StartsWith("Error reading JPEG")) << Pane()->GetMessage();
