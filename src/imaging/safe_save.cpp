@@ -382,23 +382,33 @@ bool IsSaveTemporaryName(const wxString& name)
     return IsTempName(Native(name));
 }
 
-bool RenameWithoutReplacing(const wxString& from, const wxString& to, int* err)
+bool RenameWithoutReplacing(const wxString& from, const wxString& to, int* error)
 {
-    const std::string source = Native(from);
-    const std::string target = Native(to);
-    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    const auto fail = [error](int number) {
+        if (error)
+            *error = number;
+        return false;
+    };
+    if (from.empty() || to.empty())
+        return fail(ENOENT);
+    const wxCharBuffer source = from.fn_str();
+    const wxCharBuffer target = to.fn_str();
+    if (!source.data() || !target.data())
+        return fail(EILSEQ);
+    if (renameat2(AT_FDCWD, source.data(), AT_FDCWD, target.data(), RENAME_NOREPLACE) == 0)
         return true;
-    // File systems without the flag: a hard link fails just the same on a
-    // name that is taken.
-    if (errno == EINVAL || errno == ENOSYS) {
-        if (link(source.c_str(), target.c_str()) == 0) {
-            unlink(source.c_str());
-            return true;
-        }
+    if (errno != EINVAL && errno != ENOSYS)
+        return fail(errno);
+    // A file system that cannot rename without replacing: a second name
+    // made by a hard link fails just as well when the target exists.
+    if (link(source.data(), target.data()) != 0)
+        return fail(errno);
+    if (unlink(source.data()) != 0) {
+        const int number = errno;
+        unlink(target.data());
+        return fail(number);
     }
-    if (err)
-        *err = errno;
-    return false;
+    return true;
 }
 
 FileReadFault ReadRegularFile(const wxString& path, std::size_t maxBytes, std::string* bytes,

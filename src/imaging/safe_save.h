@@ -61,9 +61,10 @@ wxString SaveTargetOf(const wxString& leftover);
 // A temporary name SaveFileAtomically gives (and RemoveStaleSaveFiles takes).
 bool IsSaveTemporaryName(const wxString& name);
 
-// Renames `from` to `to` only while `to` does not exist; false (and `err`,
-// when not null, EEXIST or why else) otherwise, leaving both untouched.
-bool RenameWithoutReplacing(const wxString& from, const wxString& to, int* err = nullptr);
+// Renames the file `from` to `to` in one step that fails, instead of
+// replacing, when anything exists at `to`. False on any failure, with the
+// system's error number in `error` (when not null); nothing changed then.
+bool RenameWithoutReplacing(const wxString& from, const wxString& to, int* error = nullptr);
 
 // Why ReadRegularFile failed.
 enum class FileReadFault { None, NotFound, NotReadable, NotRegular, TooLarge, ReadFailed };

@@ -1,5 +1,7 @@
 #include "review/eos_image.h"
 
+#include "imaging/safe_save.h"
+
 #include <wx/file.h>
 #include <wx/log.h>
 #include <wx/intl.h>
@@ -69,35 +71,6 @@ std::shared_ptr<const std::vector<unsigned char>> CEosImage::ReadBytes() const
         }))
         return nullptr;
     return bytes;
-}
-
-bool RenameWithoutReplacing(const wxString& from, const wxString& to, int* error)
-{
-    const auto fail = [error](int number) {
-        if (error)
-            *error = number;
-        return false;
-    };
-    if (from.empty() || to.empty())
-        return fail(ENOENT);
-    const wxCharBuffer source = from.fn_str();
-    const wxCharBuffer target = to.fn_str();
-    if (!source.data() || !target.data())
-        return fail(EILSEQ);
-    if (renameat2(AT_FDCWD, source.data(), AT_FDCWD, target.data(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return fail(errno);
-    // A file system that cannot rename without replacing: a second name
-    // made by a hard link fails just as well when the target exists.
-    if (link(source.data(), target.data()) != 0)
-        return fail(errno);
-    if (unlink(source.data()) != 0) {
-        const int number = errno;
-        unlink(target.data());
-        return fail(number);
-    }
-    return true;
 }
 
 wxString CEosImage::Rename(const wxString& newPath)

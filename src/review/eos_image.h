@@ -44,11 +44,6 @@ public:
     static const unsigned long kMaxFileBytes = 512ul << 20;
 };
 
-// Renames the file `from` to `to` in one step that fails, instead of
-// replacing, when anything exists at `to`. False on any failure, with the
-// system's error number in `error` (when not null); nothing changed then.
-bool RenameWithoutReplacing(const wxString& from, const wxString& to, int* error = nullptr);
-
 // Owns its entries; positions are 0-based in arrival order and nothing
 // reorders them.
 class CEosImageArray {

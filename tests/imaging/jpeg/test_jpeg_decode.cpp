@@ -253,7 +253,7 @@ TEST(JpegDecodeRgbInto, PictureCutShortGivesTheRowsThatAreThere)
         wxString cutShort = "stale";
         if (!row.decodes) {
             EXPECT_THROW(jpeg_decode_rgb_into(cut.data(), cut.size(), 640, 480, pixels, nullptr, kJpegMaxPixels,
-                                              &cutShort),
+                                              nullptr, &cutShort),
                          wxString)
                 << row.name;
             continue;
