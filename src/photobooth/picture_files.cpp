@@ -391,6 +391,17 @@ bool UsableHeader(const PictureHeader& header)
     return header.format != PictureFormat::Unknown && w > 0 && h > 0 && w * h <= kPictureMaxPixels;
 }
 
+// The bytes of a w x h JPEG meant for a part or a size of the page; false when
+// they cannot be read or the picture is progressive and too large to decode
+// whole (such a picture cannot be decoded in part or at a smaller scale
+// cheaply).
+bool ReadJpegCheaplyScaled(const wxString& path, std::uint64_t w, std::uint64_t h, std::vector<unsigned char>& bytes)
+{
+    if (!ReadWholeFile(path, bytes))
+        return false;
+    return !(jpeg_read_info(bytes.data(), static_cast<unsigned long>(bytes.size())).progressive && TooDearWhole(w, h));
+}
+
 wxImage StretchTo(const wxImage& image, const wxSize& size)
 {
     if (!image.IsOk() || image.GetSize() == size)
@@ -412,11 +423,9 @@ wxImage LoadPictureRegion(const wxString& path, const wxRect& regionIn, const St
     const std::uint64_t h = static_cast<std::uint64_t>(header.size.y);
     if (header.format == PictureFormat::Jpeg) {
         std::vector<unsigned char> bytes;
-        if (!ReadWholeFile(path, bytes))
+        if (!ReadJpegCheaplyScaled(path, w, h, bytes))
             return wxImage();
         const unsigned long length = static_cast<unsigned long>(bytes.size());
-        if (jpeg_read_info(bytes.data(), length).progressive && TooDearWhole(w, h))
-            return wxImage();
         try {
             JpegPixels pixels = jpeg_decode_region(bytes.data(), length, region.x, region.y, region.width,
                                                    region.height, kPictureMaxPixels, stop);
@@ -448,11 +457,9 @@ wxImage LoadPictureStretched(const wxString& path, const wxSize& size, const Sto
     const std::uint64_t h = static_cast<std::uint64_t>(header.size.y);
     if (header.format == PictureFormat::Jpeg) {
         std::vector<unsigned char> bytes;
-        if (!ReadWholeFile(path, bytes))
+        if (!ReadJpegCheaplyScaled(path, w, h, bytes))
             return wxImage();
         const unsigned long length = static_cast<unsigned long>(bytes.size());
-        if (jpeg_read_info(bytes.data(), length).progressive && TooDearWhole(w, h))
-            return wxImage();
         try {
             // The decoder halves while the picture stays twice the box's width
             // and at least its height; twice the height as well keeps the
