@@ -53,17 +53,6 @@ public:
     }
 };
 
-// Answers the main window's message boxes (no help book beside this program)
-// at once.
-class AnswerBoxes : public wxModalDialogHook {
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        return dynamic_cast<wxMessageDialogBase*>(dialog) ? wxID_OK : wxID_NONE;
-    }
-    void Exit(wxDialog* /*dialog*/) override {}
-};
-
 // Runs the window's event loop for `ms` milliseconds; returns the longest
 // gap between two beats of a 20 ms heartbeat timer beyond its interval.
 double RunFor(int ms)

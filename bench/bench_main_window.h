@@ -7,12 +7,25 @@
 #include "sdk/sim/sim.h"
 
 #include <wx/app.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+// Answers message boxes (a help book missing beside the benchmark, say) at
+// once; other dialogs run as they would.
+class AnswerBoxes : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        return dynamic_cast<wxMessageDialogBase*>(dialog) ? wxID_OK : wxID_NONE;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+};
 
 // Takes --name=N (N at least 1) out of the arguments.
 inline void TakeIntFlag(int& argc, char** argv, const char* name, int& value)

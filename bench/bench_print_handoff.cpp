@@ -74,16 +74,6 @@ public:
     }
 };
 
-// Boxes (a help book missing beside the benchmark) are answered at once.
-class AnswerBoxes : public wxModalDialogHook {
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        return dynamic_cast<wxMessageDialogBase*>(dialog) ? wxID_OK : wxID_NONE;
-    }
-    void Exit(wxDialog* /*dialog*/) override {}
-};
-
 void SetPaper()
 {
     if (g_paper == "a0") {
