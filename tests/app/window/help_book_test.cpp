@@ -210,6 +210,9 @@ TEST_F(HelpBook, NamesInBoldOnlyWhatTheProgramShows)
     sim::SetDeterministic(true);
     sim::AttachCamera("Canon EOS 5D Mark III");
     EdsInitializeSDK();
+    // The window's own start-up connection runs first; a second camera made
+    // before it would be replaced by it and lost.
+    simwindow::Settle(200);
     simwindow::ConnectCamera(frame);
     simwindow::Settle(200);
     ASSERT_NE(frame->m_camera, nullptr);
