@@ -18,13 +18,16 @@ void CalvexaWin::TimerShotSequence()
 void CalvexaWin::OnPhotoboothShotClick(wxCommandEvent& /*event*/)
 {
     const SequenceStart answer = BoothSequenceOf(*this).Start();
+    const wxString stillPrinting = _("Printing: the next session can start once the print is done.");
     // A guest's start while the last print is still under way is refused,
     // but not silently: the kiosk says why nothing happens.
     if (answer == SequenceStart::NotIdle && m_photoboothPrinting > 0 && m_fullScreenDlg && !m_busy
         && m_photoboothShotsRemaining < 0)
-        m_fullScreenDlg->ShowStatus(_("Printing: the next session can start once the print is done."));
-    if (answer == SequenceStart::Started && m_fullScreenDlg)
+        m_fullScreenDlg->ShowStatus(stillPrinting);
+    if (answer == SequenceStart::Started && m_fullScreenDlg) {
         m_fullScreenDlg->ClearFailure();
+        m_fullScreenDlg->WithdrawStatus(stillPrinting);
+    }
     const wxString message = SequenceStartMessage(answer);
     if (message.empty())
         return;

@@ -459,6 +459,16 @@ void CFullScreenDlg::ClearFailure()
     RepaintStatusBand();
 }
 
+void CFullScreenDlg::WithdrawStatus(const wxString& text)
+{
+    if (m_statusText.empty() ||
+        m_statusText != StatusLineText(text, m_mainWindow ? m_mainWindow->m_photoboothPrintCopies : 0))
+        return;
+    m_statusText.clear();
+    m_statusExpiry = 0;
+    RepaintStatusBand();
+}
+
 bool CFullScreenDlg::StatusShown() const
 {
     return m_statusExpiry != 0 && time(nullptr) < m_statusExpiry && !m_statusText.empty();

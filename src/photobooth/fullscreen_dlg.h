@@ -94,6 +94,9 @@ public:
     void ShowFailure(const wxString& reason);
     // A session starts: the failure line goes.
     void ClearFailure();
+    // Takes the status line down before its two seconds are up when it still
+    // shows `text` (a refusal that a session just started has made untrue).
+    void WithdrawStatus(const wxString& text);
     // The failure line on display ("" when none).
     const wxString& FailureText() const { return m_failureText; }
     // Live view may show on the current screen.

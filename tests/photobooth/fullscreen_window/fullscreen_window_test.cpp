@@ -443,6 +443,21 @@ TEST_F(FullScreenWindowTest, ALongStatusLineShowsWholeOnEveryDisplay)
     }
 }
 
+// The refusal of a start while a print is under way goes as soon as a session
+// does start; any other status line keeps its time.
+TEST_F(FullScreenWindowTest, ARefusalMadeUntrueByAStartIsTakenDown)
+{
+    OpenPhotobooth();
+    const wxString printing = "Printing: the next session can start once the print is done.";
+    window->ShowStatus("ISO=400");
+    window->WithdrawStatus(printing);
+    EXPECT_NE(window->StatusText().Find("ISO=400"), wxNOT_FOUND) << "another line stays";
+    window->ShowStatus(printing);
+    ASSERT_NE(window->StatusText().Find("Printing"), wxNOT_FOUND);
+    window->WithdrawStatus(printing);
+    EXPECT_TRUE(window->StatusText().empty()) << window->StatusText();
+}
+
 // Rows of the bottom band that show the failure line's colour.
 int FailureRows(const wxImage& shown)
 {
