@@ -5,8 +5,6 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 
-#include <algorithm>
-
 namespace {
 
 // Draws the captions on the part `area` of the page: only that part becomes a
@@ -25,36 +23,20 @@ void DrawCaptionsOn(wxImage& page, const std::vector<PageCaption>& captions, con
     page.Paste(bitmap.ConvertToImage(), area.x, area.y);
 }
 
-// Where the unturned captions' ink may fall on the page: the bounding box the
-// drawing context keeps of a trial drawing on a 1 x 1 bitmap, with a margin
-// for the glyphs' smoothing. The whole page for a turned caption, whose box
-// the context does not follow exactly.
+// Where the captions' ink may fall on the page: the union of each caption's
+// bounds (turned ones included), inside the page.
 wxRect CaptionArea(const std::vector<PageCaption>& captions, const wxSize& page)
 {
-    const wxRect whole(wxPoint(0, 0), page);
-    for (const PageCaption& caption : captions)
-        if (caption.angle % 360 != 0)
-            return whole;
     wxBitmap probe(1, 1, 24);
-    wxMemoryDC dc(probe);
-    dc.ResetBoundingBox();
-    for (const PageCaption& caption : captions)
-        DrawCaption(dc, caption);
-    dc.SelectObject(wxNullBitmap);
-    if (dc.MaxX() < dc.MinX() || dc.MaxY() < dc.MinY())
-        return wxRect();  // nothing drawn
-    const int margin = 8;
-    const long long left = static_cast<long long>(dc.MinX()) - margin;
-    const long long top = static_cast<long long>(dc.MinY()) - margin;
-    const long long right = static_cast<long long>(dc.MaxX()) + margin;
-    const long long bottom = static_cast<long long>(dc.MaxY()) + margin;
-    const int x0 = static_cast<int>(std::clamp<long long>(left, 0, page.x));
-    const int y0 = static_cast<int>(std::clamp<long long>(top, 0, page.y));
-    const int x1 = static_cast<int>(std::clamp<long long>(right + 1, 0, page.x));
-    const int y1 = static_cast<int>(std::clamp<long long>(bottom + 1, 0, page.y));
-    if (x0 >= x1 || y0 >= y1)
-        return wxRect();
-    return wxRect(x0, y0, x1 - x0, y1 - y0);
+    wxMemoryDC measure(probe);
+    wxRect area;
+    for (const PageCaption& caption : captions) {
+        const wxRect bounds = CaptionBounds(measure, caption).Intersect(wxRect(wxPoint(0, 0), page));
+        if (!bounds.IsEmpty())
+            area = area.IsEmpty() ? bounds : area.Union(bounds);
+    }
+    measure.SelectObject(wxNullBitmap);
+    return area;
 }
 
 } // namespace
