@@ -720,18 +720,6 @@ wxImage jpeg_full_size_into(const unsigned char* data, unsigned long length, int
     });
 }
 
-bool jpeg_picture_size(const unsigned char* data, unsigned long length, int& width, int& height)
-{
-    if (!data || length < 100 || IsTiff(data))
-        return false;
-    Decompressor d(data, length);
-    if (!d.ReadHeader())
-        return false;
-    width = static_cast<int>(d.m_cinfo.image_width);
-    height = static_cast<int>(d.m_cinfo.image_height);
-    return width > 0 && height > 0;
-}
-
 void jpeg_prepare_full_size(FullSizePixels& kept, int width, int height)
 {
     if (width <= 0 || height <= 0 ||

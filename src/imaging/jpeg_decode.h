@@ -142,10 +142,6 @@ struct FullSizePixels
 wxImage jpeg_full_size_into(const unsigned char* data, unsigned long length, int rotation,
                             std::uint64_t maxPixels, FullSizePixels& kept);
 
-// The width and height a JPEG's header declares; false for data that is no
-// JPEG or whose header does not read.
-bool jpeg_picture_size(const unsigned char* data, unsigned long length, int& width, int& height);
-
 // Gives `kept.decoded` a buffer for a width x height picture ahead of its
 // decode, every page of it written once: the first write to memory new to the
 // process costs more than the decode itself on some machines, so a window

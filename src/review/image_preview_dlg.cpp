@@ -202,11 +202,11 @@ void CImagePreviewDlg::PrepareFor(const unsigned char* jpeg, unsigned long size)
             return;
         m_preparer.join();
     }
-    int width = 0;
-    int height = 0;
-    if (!jpeg_picture_size(jpeg, size, width, height) ||
-        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kImagePreviewMaxPixels)
+    const JpegInfo info = jpeg_read_info(jpeg, size);
+    if (info.width == 0 || info.height == 0 || info.width * info.height > kImagePreviewMaxPixels)
         return;
+    const int width = static_cast<int>(info.width);
+    const int height = static_cast<int>(info.height);
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
     if (m_pixels[1 - m_shownPixels].decoded.capacity >= bytes || m_prepared.decoded.capacity >= bytes)
         return;
