@@ -465,12 +465,8 @@ void CalvexaWin::FinishedTakingPhoto()
     Enable(true);
     m_shotLockedChoices.clear();
     EnableShotMenus(*this, true);
-    // A movie recording that began meanwhile keeps them disabled.
-    const bool recording = m_camera && m_camera->m_recording;
-    for (int id : {int(ID_RELEASE_BUTTON), int(ID_PREVIEW_BUTTON)}) {
-        if (wxWindow* button = FindWindow(id))
-            button->Enable(!recording);
-    }
+    // Release and Preview come back through EnableDisable at the settings
+    // refresh below, which keeps them disabled while a movie records.
     if (m_busy) {
         m_busy = false;
         if (m_camera)

@@ -138,6 +138,24 @@ private:
     wxChoice* Choice(SettingChoice which) const { return m_w.*kChoiceMembers[which]; }
     bool Read(EdsPropertyID id, int32_t& value) const { return ReadValue(m_camera, id, value); }
     bool Desc(EdsPropertyID id) { return m_camera->GetPropertyDesc(id, m_desc); }
+    // Fills `which` from the description just read. An empty offer leaves
+    // the stand-in `pseudo` (value 0) alone in the list, selected; false
+    // then. A list that already holds what it is given is not rebuilt: the
+    // toolkit would measure it again at every shot.
+    bool FillOffer(SettingChoice which, const TableRef& table, const wxString& pseudo)
+    {
+        wxChoice* choice = Choice(which);
+        m_w.m_pseudoEntries.Clear(which);
+        if (!OfferedEntries(table.rows, table.count, m_desc).empty()) {
+            Fill(choice, table, m_desc);
+            return true;
+        }
+        FillChoice(choice, {{0, pseudo}});
+        m_w.m_pseudoEntries.Mark(which, 0, pseudo, 1);
+        if (choice->GetSelection() != 0)
+            choice->SetSelection(0);
+        return false;
+    }
     // Appends a stand-in entry, which the choice handlers never write.
     void AppendPseudo(SettingChoice which, const wxString& label, int32_t value)
     {
@@ -266,10 +284,8 @@ void SettingsRefresh::ShutterSpeedOrAperture(SettingChoice which)
 void SettingsRefresh::Iso()
 {
     wxChoice* choice = m_w.m_isoChoice;
-    if (Desc(kEdsPropID_ISOSpeed)) {
-        m_w.m_pseudoEntries.Clear(kIsoChoice);
-        Fill(choice, IsoTable(*m_camera), m_desc);
-    }
+    if (Desc(kEdsPropID_ISOSpeed) && !FillOffer(kIsoChoice, IsoTable(*m_camera), _("Auto")))
+        return;
     int32_t value = 0;
     if (choice->IsEmpty()) {
         AppendPseudo(kIsoChoice, _("Auto"), 0);
@@ -286,16 +302,12 @@ void SettingsRefresh::Compensation(SettingChoice which)
     wxChoice* choice = Choice(which);
     if (!Desc(id))
         return;
-    m_w.m_pseudoEntries.Clear(which);
-    Fill(choice, TableRef::Of(Eos30D_compensation), m_desc);
-    int32_t value = 0;
-    if (choice->IsEmpty()) {
-        AppendPseudo(which, _("N/A"), 0);
-        choice->SetSelection(0);
+    if (!FillOffer(which, TableRef::Of(Eos30D_compensation), _("N/A"))) {
         if (flash)
             choice->Disable();
         return;
     }
+    int32_t value = 0;
     // The exposure-mode group enables the flash list only when it already had
     // values; after leaving a scene mode it gets them only here.
     if (flash)
@@ -358,15 +370,11 @@ void SettingsRefresh::Metering()
     wxChoice* choice = m_w.m_meteringModeChoice;
     if (!Desc(kEdsPropID_MeteringMode))
         return;
-    m_w.m_pseudoEntries.Clear(kMeteringModeChoice);
-    Fill(choice, TableRef::Of(Eos30D_Metering_Mode), m_desc);
+    if (!FillOffer(kMeteringModeChoice, TableRef::Of(Eos30D_Metering_Mode), _("Evaluative")))
+        return;
     int32_t value = 0;
-    if (choice->IsEmpty()) {
-        AppendPseudo(kMeteringModeChoice, _("Evaluative"), 0);
-        choice->SetSelection(0);
-    } else if (Read(kEdsPropID_MeteringMode, value)) {
+    if (Read(kEdsPropID_MeteringMode, value))
         SetCurSelUsingItemData(choice, value);
-    }
 }
 
 void SettingsRefresh::Drive()

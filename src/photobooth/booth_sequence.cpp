@@ -109,20 +109,21 @@ PhotoArrival BoothSequence::PhotoArrived(const std::function<void(int)>& resumeL
 
 bool BoothSequence::RetryBusyShot()
 {
-    const ShotSequenceState before = State();
-    ShotSequenceState state = before;
-    const bool retry = m_sequencer.RetryBusyShot(state);
-    WriteBack(before, state);
-    return retry;
+    return Retry(&ShotSequencer::RetryBusyShot);
 }
 
 bool BoothSequence::RetryFailedShot()
 {
+    return Retry(&ShotSequencer::RetryFailedShot);
+}
+
+bool BoothSequence::Retry(bool (ShotSequencer::*retry)(ShotSequenceState&))
+{
     const ShotSequenceState before = State();
     ShotSequenceState state = before;
-    const bool retry = m_sequencer.RetryFailedShot(state);
+    const bool again = (m_sequencer.*retry)(state);
     WriteBack(before, state);
-    return retry;
+    return again;
 }
 
 void BoothSequence::StatusText(const wxString& text)

@@ -47,6 +47,8 @@ private:
     // that the window itself changed meanwhile (a box or a screen inside the
     // step may run code that ends the sequence): the window's word wins.
     void WriteBack(const ShotSequenceState& before, const ShotSequenceState& after);
+    // One of the sequencer's retries on the window's state.
+    bool Retry(bool (ShotSequencer::*retry)(ShotSequenceState&));
 
     CalvexaWin& m_window;
     ShotSequencer m_sequencer;

@@ -197,6 +197,9 @@ void CImagePreviewDlg::DecodeFinished()
 
 void CImagePreviewDlg::PrepareFor(const unsigned char* jpeg, unsigned long size)
 {
+    // A decode under way writes the spare set; the next picture prepares it.
+    if (m_decoder.joinable())
+        return;
     if (m_preparer.joinable()) {
         if (!m_prepareDone.load())
             return;
