@@ -58,6 +58,7 @@
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/statusbr.h>
 #include <wx/dir.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
@@ -398,7 +399,17 @@ public:
         sizer->Add(m_button, 0, wxALL, 5);
         sizer->Add(m_pane, 0, wxALL, 5);
         m_frame->SetSizer(sizer);
-        m_frame->CreateStatusBar();
+        // A status line drawn with the next paint, as the program's is.
+        struct CheapStatusLine : wxStatusBar {
+            using wxStatusBar::wxStatusBar;
+            void DoUpdateStatusText(int number) override
+            {
+                wxRect field;
+                if (GetFieldRect(number, field))
+                    Refresh(true, &field);
+            }
+        };
+        m_frame->SetStatusBar(new CheapStatusLine(m_frame, wxID_ANY));
         m_pane->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
             wxPaintDC dc(m_pane);
             if (m_bitmap.IsOk()) {

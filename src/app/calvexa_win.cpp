@@ -183,7 +183,7 @@ void CalvexaWin::Init()
         const wxString notice = held.Text(PreferencesPath());
         std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(notice.utf8_str()));
         if (m_startPhotoboothOnConnect)
-            m_startNotice = held.Text(PreferencesPath(), 3);
+            m_startNotice = held.Text(PreferencesPath(), HeldValues::kOnTheKiosk);
         else
             wxMessageBox(notice, kProductTitle, wxOK | wxICON_WARNING, nullptr);
     }

@@ -30,6 +30,9 @@ public:
     // changes are named, then "and N more" (for the one line of the kiosk).
     wxString Text(const wxString& path, size_t most = size_t(-1)) const;
 
+    // How many changes the kiosk's one failure line names.
+    static constexpr size_t kOnTheKiosk = 2;
+
 private:
     std::vector<wxString> m_held;
     std::vector<wxString> m_shortened;

@@ -30,6 +30,11 @@ const CodeWords kCodeWords[] = {
 
 }  // namespace
 
+bool IsCardError(EdsError code)
+{
+    return code == kCardMissingAtShot || code == EDS_ERR_TAKE_PICTURE_NO_CARD_NG || code == kCardFull;
+}
+
 wxString CameraErrorText(EdsError code)
 {
     for (const CodeWords& row : kCodeWords) {

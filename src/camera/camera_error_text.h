@@ -14,3 +14,7 @@ constexpr int kBusyShutterRetries = 3;
 // other as "Camera error (0x0000abcd)". A code 0 (a capture error that named
 // no cause) is told in words too, never as a number.
 wxString CameraErrorText(EdsError code);
+
+// The memory card is missing (as the camera reports it at the shot, 135, or
+// as the release answers, 0x8D06) or full (42): a series cannot go on.
+bool IsCardError(EdsError code);

@@ -113,13 +113,19 @@ std::string RandomLetters()
     return letters;
 }
 
+// The stem of a temporary name: the target's name, cut so that the marker
+// and the random letters still fit a name.
+std::string TargetStem(const std::string& targetName)
+{
+    return CutName(targetName, kNameMaxBytes - kTempMarkerLength - kTempRandomLength);
+}
+
 // Creates the temporary file beside `target` with the mode a plain create
 // gives; -1 with errno set when it cannot.
 int CreateTemp(const std::string& target, std::string* tempPath)
 {
     const std::string folder = FolderOf(target);
-    const std::string stem =
-        CutName(NameOf(target), kNameMaxBytes - kTempMarkerLength - kTempRandomLength);
+    const std::string stem = TargetStem(NameOf(target));
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string candidate = folder + "/" + stem + kTempMarker + RandomLetters();
         {
@@ -209,11 +215,6 @@ constexpr time_t kRunningSaveSeconds = 10 * 60;
 std::string TempStem(const std::string& name)
 {
     return name.substr(0, name.size() - kTempMarkerLength - kTempRandomLength);
-}
-
-std::string TargetStem(const std::string& targetName)
-{
-    return CutName(targetName, kNameMaxBytes - kTempMarkerLength - kTempRandomLength);
 }
 
 // The leftovers in `folder` whose stem `ours` accepts; with `onlyOld`, only

@@ -429,6 +429,7 @@ void CFullScreenDlg::ShowStatus(const wxString& text)
 {
     if (!m_photobooth)
         return;
+    m_statusAsked = text;
     m_statusText = StatusLineText(text, m_mainWindow ? m_mainWindow->m_photoboothPrintCopies : 0);
     m_statusExpiry = time(nullptr) + 2;
     RepaintStatusBand();
@@ -461,8 +462,7 @@ void CFullScreenDlg::ClearFailure()
 
 void CFullScreenDlg::WithdrawStatus(const wxString& text)
 {
-    if (m_statusText.empty() ||
-        m_statusText != StatusLineText(text, m_mainWindow ? m_mainWindow->m_photoboothPrintCopies : 0))
+    if (m_statusText.empty() || m_statusAsked != text)
         return;
     m_statusText.clear();
     m_statusExpiry = 0;

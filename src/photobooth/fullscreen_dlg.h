@@ -308,6 +308,8 @@ private:
 
     // The status line on display while m_statusExpiry is set.
     wxString m_statusText;
+    // What ShowStatus was given for m_statusText.
+    wxString m_statusAsked;
     wxString m_failureText;
     // A status or failure line as laid out for a window size: measured again
     // only when its text or the size changes, not on every live-view frame.

@@ -54,7 +54,6 @@ wxString ProfileFolderProblem(const wxString& folder)
 namespace {
 
 // The changes one line of the kiosk can show legibly.
-constexpr size_t kHeldOnTheKiosk = 2;
 
 }  // namespace
 
@@ -92,7 +91,7 @@ bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
     };
     // Told when the file is read, not at every return to ready.
     if (fresh)
-        add(held.Text(path), held.Text(wxFileName(path).GetFullName(), kHeldOnTheKiosk));
+        add(held.Text(path), held.Text(wxFileName(path).GetFullName(), HeldValues::kOnTheKiosk));
     const wxString folderProblem = ProfileFolderProblem(settings.m_photoboothImageDir);
     if (!folderProblem.empty())
         settings.m_photoboothImageDir = window.m_photoboothImageDir;

@@ -8,12 +8,6 @@
 
 namespace {
 
-// Camera error codes that end a series: no card (as the camera reports it,
-// and as the release answers without a card), card full.
-const int kErrorNoCard = 135;
-const int kErrorReleaseNoCard = 0x8D06;
-const int kErrorCardFull = 42;
-
 wxString TimeOfDayPrefix(time_t when)
 {
     std::tm local{};
@@ -166,8 +160,7 @@ bool TimeLapseSchedule::CameraError(int code)
     if (m_takingPhoto)
         GiveUpShot(wxString::Format(_(", shot %d failed: %s"), m_shotsTaken,
                                     CameraErrorText(static_cast<EdsError>(code))));
-    const bool noCard = code == kErrorNoCard || code == kErrorReleaseNoCard;
-    if (!noCard && code != kErrorCardFull)
+    if (!IsCardError(static_cast<EdsError>(code)))
         return false;
     // The series stops before the box opens: the box runs an event loop in
     // which ticks and further camera errors go on arriving.
