@@ -152,11 +152,21 @@ wxString DecodeSound(const wxString& path, DecodedSound& sound)
         wxFFile in(path, "rb");
         if (!in.IsOpened())
             return _("the file cannot be read");
-        bytes.resize(static_cast<size_t>(std::max<wxFileOffset>(0, size)));
+        // Its first bytes tell an MP3; only an MP3 is read whole here, other
+        // sounds are read by libsndfile.
+        bytes.resize(static_cast<size_t>(std::min<wxFileOffset>(std::max<wxFileOffset>(0, size), 3)));
         if (in.Read(bytes.data(), bytes.size()) != bytes.size())
             return _("the file cannot be read");
+        const size_t head = bytes.size();
+        if (head > 0 && IsMp3(path, bytes)) {
+            bytes.resize(static_cast<size_t>(size));
+            if (in.Read(bytes.data() + head, bytes.size() - head) != bytes.size() - head)
+                return _("the file cannot be read");
+        } else {
+            bytes.clear();
+        }
     }
-    if (!bytes.empty() && IsMp3(path, bytes)) {
+    if (!bytes.empty()) {
         const wxString why = DecodeMp3(bytes, sound);
         if (!why.empty())
             sound = DecodedSound();
