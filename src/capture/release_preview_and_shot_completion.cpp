@@ -554,6 +554,10 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     FinishedTakingPhoto();
     if (boothSequenceAbandoned)
         ReportAbandonedSequence(*this, caption.text);
+    else if (!hasBytes)
+        // A picture that never came over is said here once: the abandoned
+        // sequence's report above already carries it to stderr.
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(caption.text.utf8_str()));
     m_sequenceHooks->TimeLapseFinishedTakingPhoto();
     m_sequenceHooks->TakeNextAutoBracketShot(caption.text);
     if (hasBytes) {
