@@ -94,7 +94,8 @@ wxString TodaysDownloadFolder(const HostSnapshot& host, std::time_t now)
         base = FolderFromHome(base);
     const wxString folder = FolderFromHome(
         DownloadDirectory(base, host.year, host.month, host.day, host.flattenDate, now));
-    if (folder.Contains(wxS("{")))
+    // Tags (a "{name}" or a clock's "%Y") are filled in from each picture.
+    if (folder.Contains(wxS("{")) || folder.Contains(wxS("%")))
         return wxString();
     return folder.StartsWith(wxS("/")) ? folder : wxS("/") + folder;
 }

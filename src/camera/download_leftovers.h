@@ -48,7 +48,8 @@ void FinishDownloadLeftovers(const wxString& folder, DownloadLeftovers& outcome)
 
 // FinishDownloadLeftovers for the download folders of today and of the
 // earlier days these settings name (see DayFoldersLike, at most
-// kLeftoverDayFolders), and for the rescue folder. Each leftover is said once
+// kLeftoverDayFolders; none when tags in the folder setting make it depend on
+// each picture), and for the rescue folder. Each leftover is said once
 // on stderr ("Calvexa: ..."); the lines are returned as well, joined by
 // "\n", "" when there was nothing.
 wxString FinishDownloadLeftoversAtStart(const HostSnapshot& host, std::time_t now);
