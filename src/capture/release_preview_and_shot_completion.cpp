@@ -555,8 +555,8 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     if (boothSequenceAbandoned)
         ReportAbandonedSequence(*this, caption.text);
     else if (!hasBytes)
-        // A picture that never came over is said here once: the abandoned
-        // sequence's report above already carries it to stderr.
+        // A picture that never came over reaches stderr once: here, or
+        // within the abandoned session's report above.
         std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(caption.text.utf8_str()));
     m_sequenceHooks->TimeLapseFinishedTakingPhoto();
     m_sequenceHooks->TakeNextAutoBracketShot(caption.text);
