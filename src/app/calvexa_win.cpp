@@ -10,6 +10,7 @@
 #include "app/printer_destinations.h"
 #include "camera/camera.h"
 #include "camera/camera_events.h"
+#include "camera/download_leftovers.h"
 #include "camera/file_naming.h"
 #include "liveview/evf_dialog.h"
 #include "photobooth/page_output.h"
@@ -261,9 +262,12 @@ void CalvexaWin::Init()
     g_pageSetupData = new wxPageSetupDialogData;
 
     PublishSnapshot();
-    // A guest's page whose save was killed before its rename is finished,
-    // not thrown away.
-    RecoverPrintCopies(PrintCopyFolder(Snapshot(), std::time(nullptr)), false);
+    // A guest's page or a shot whose write was killed before its rename (a
+    // power cut on any earlier day) is finished, not thrown away; a cut one
+    // never stands under a photo's name.
+    const std::time_t started = std::time(nullptr);
+    RecoverPrintCopiesAtStart(Snapshot(), started);
+    FinishDownloadLeftoversAtStart(Snapshot(), started);
 
     m_timer.SetOwner(this, ID_MAIN_TIMER);
     m_timer.Start(100);

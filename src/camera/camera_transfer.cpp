@@ -13,7 +13,6 @@
 
 #include <wx/intl.h>
 
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -331,15 +330,13 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
             }
         } catch (...) {
             // Abandoned: the camera stops offering the item and the window
-            // ends the shot with the reason.
+            // ends the shot with the reason, and says it (once, wherever it
+            // shows it).
             try {
                 if (!cameraTold && item)
                     EdsDownloadCancel(item);
-                if (!windowTold) {
-                    const wxString text = DownloadGivenUpText(cameraName, keptOnCard);
-                    std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(text.utf8_str()));
-                    PostDisplayImage(nullptr, 0, Exif(), text);
-                }
+                if (!windowTold)
+                    PostDisplayImage(nullptr, 0, Exif(), DownloadGivenUpText(cameraName, keptOnCard));
             } catch (...) {
             }
         }

@@ -4,6 +4,7 @@
 #include "camera/name_length.h"
 #include "camera/substitution_tags.h"
 #include "imaging/exif.h"
+#include "imaging/safe_save.h"
 
 #include <wx/dir.h>
 #include <wx/file.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -503,17 +505,22 @@ wxString ChooseFilename(CCamera::ImageType kind, const Exif* record, const wxStr
     return result;
 }
 
-bool CreateNewFile(wxString& path, wxFile& file, const wxString& reservedExt)
+namespace {
+
+// The names a new file at `path` tries in turn: the path itself, then
+// "<stem>_1.<ext>", "<stem>_2.<ext>", ...; the name gives way (between
+// characters) to its number and extension when the whole would pass the file
+// system's limit. `take` tries one candidate and answers 1 when it got it, 0
+// when the name was taken and -1 when it failed otherwise.
+bool TakeFreeName(wxString& path, const wxString& reservedExt,
+                  const std::function<int(const wxString& candidate)>& take)
 {
-    wxLogNull quiet;
     wxString ext;
     const wxString stem = Stem(path, &ext);
     const size_t slash = stem.rfind('/');
     const wxString folder = slash == wxString::npos ? wxString() : stem.Left(slash + 1);
     const wxString name = stem.Mid(folder.length());
     for (long n = 0;; ++n) {
-        // The number goes on at the end of the name, which gives way to it
-        // when the whole would pass the file system's limit.
         const wxString suffix = n == 0 ? wxString() : wxString::Format("_%ld", n);
         const size_t tailBytes = Utf8Length(suffix + ext);
         const wxString fitted =
@@ -522,25 +529,53 @@ bool CreateNewFile(wxString& path, wxFile& file, const wxString& reservedExt)
         if (!reservedExt.empty() && Exists(candidateStem + reservedExt))
             continue;
         const wxString candidate = candidateStem + ext;
-        if (file.Create(candidate, false, wxS_DEFAULT)) {
+        const int got = take(candidate);
+        if (got > 0) {
             path = candidate;
             return true;
         }
-        if (file.GetLastError() != EEXIST)
+        if (got < 0)
             return false;
     }
 }
 
-bool WriteNewFile(wxString& path, const void* data, size_t size, const wxString& reservedExt)
+}  // namespace
+
+bool CreateNewFile(wxString& path, wxFile& file, const wxString& reservedExt)
 {
-    wxFile file;
-    if (!CreateNewFile(path, file, reservedExt))
-        return false;
-    const bool written = file.Write(data, size) == size;
-    if (!file.Close() || !written) {
-        wxLogNull quiet;
-        wxRemoveFile(path);
-        return false;
-    }
-    return true;
+    wxLogNull quiet;
+    return TakeFreeName(path, reservedExt, [&file](const wxString& candidate) {
+        if (file.Create(candidate, false, wxS_DEFAULT))
+            return 1;
+        return file.GetLastError() == EEXIST ? 0 : -1;
+    });
+}
+
+bool RenameToNewFile(const wxString& from, wxString& path, const wxString& reservedExt)
+{
+    return TakeFreeName(path, reservedExt, [&from](const wxString& candidate) {
+        int error = 0;
+        if (RenameWithoutReplacing(from, candidate, &error))
+            return 1;
+        errno = error;
+        return error == EEXIST ? 0 : -1;
+    });
+}
+
+bool WriteNewFile(wxString& path, const void* data, size_t size, const wxString& reservedExt,
+                  const SaveFaultInjector& inject)
+{
+    // Written under a temporary name and named only once every byte is on
+    // the disk: a process killed on the way leaves no picture-like file
+    // under the photo's name, only a leftover that the next start judges.
+    wxString named = path;
+    const bool written = WriteThroughTemporary(
+        path, data, size,
+        [&named, &reservedExt](const wxString& temporary) {
+            return RenameToNewFile(temporary, named, reservedExt);
+        },
+        nullptr, inject);
+    if (written)
+        path = named;
+    return written;
 }

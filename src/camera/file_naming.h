@@ -4,6 +4,7 @@
 #pragma once
 
 #include "camera/camera.h"
+#include "imaging/safe_save.h"
 
 #include <wx/string.h>
 
@@ -107,7 +108,18 @@ wxString ChooseFilename(CCamera::ImageType kind, const Exif* record, const wxStr
 // file cannot be created.
 bool CreateNewFile(wxString& path, wxFile& file, const wxString& reservedExt = wxString());
 
-// CreateNewFile, then writes `size` bytes. On success `path` names the file
-// written. A short write removes the file it created and answers false.
+// Writes `size` bytes into a new file at `path`, named as CreateNewFile
+// names it and never replacing a file: the bytes go to a temporary file in the
+// same folder first, which is flushed to the disk and only then renamed
+// without replacing (RenameToNewFile). On success `path` names the file
+// written; on failure no file is left. `inject` is a test seam (see
+// SaveFileAtomically).
 bool WriteNewFile(wxString& path, const void* data, size_t size,
-                  const wxString& reservedExt = wxString());
+                  const wxString& reservedExt = wxString(),
+                  const SaveFaultInjector& inject = {});
+
+// Renames the file `from` to `path`, or when that name is taken to the next
+// free one as CreateNewFile counts them, never replacing a file (see
+// RenameWithoutReplacing); `path` is changed to the name given. False, with
+// errno set, when the rename fails for another reason.
+bool RenameToNewFile(const wxString& from, wxString& path, const wxString& reservedExt = wxString());

@@ -554,6 +554,10 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     FinishedTakingPhoto();
     if (boothSequenceAbandoned)
         ReportAbandonedSequence(*this, caption.text);
+    else if (!hasBytes)
+        // A picture that never came over reaches stderr once: here, or
+        // within the abandoned session's report above.
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(caption.text.utf8_str()));
     m_sequenceHooks->TimeLapseFinishedTakingPhoto();
     m_sequenceHooks->TakeNextAutoBracketShot(caption.text);
     if (hasBytes) {

@@ -412,6 +412,72 @@ bool RenameWithoutReplacing(const wxString& from, const wxString& to, int* error
     return true;
 }
 
+bool WriteThroughTemporary(const wxString& target, const void* data, std::size_t size,
+                           const std::function<bool(const wxString& temporary)>& name, int* error,
+                           const SaveFaultInjector& inject)
+{
+    const auto fail = [error](int number) {
+        if (error)
+            *error = number != 0 ? number : EIO;
+        return false;
+    };
+    if (target.empty())
+        return fail(ENOENT);
+    const std::string native = Native(target);
+    std::string tempPath;
+    int fd = -1;
+    errno = 0;
+    if (Injected(inject, SaveStep::CreateTemp))
+        errno = EACCES;
+    else
+        fd = CreateTemp(native, &tempPath);
+    if (fd < 0)
+        return fail(errno);
+
+    auto discard = [&](int err) {
+        if (fd >= 0)
+            close(fd);
+        unlink(tempPath.c_str());
+        ForgetTemp(tempPath);
+        return fail(err);
+    };
+
+    const char* bytes = static_cast<const char*>(data);
+    if (Injected(inject, SaveStep::Write)) {
+        WriteAll(fd, bytes, size / 2);
+        return discard(ENOSPC);
+    }
+    errno = 0;
+    if (!WriteAll(fd, bytes, size))
+        return discard(errno);
+    errno = 0;
+    if (Injected(inject, SaveStep::Flush) || fsync(fd) != 0)
+        return discard(errno);
+    errno = 0;
+    const int closed = Injected(inject, SaveStep::Close) ? -1 : close(fd);
+    if (closed == 0)
+        fd = -1;
+    if (closed != 0)
+        return discard(errno);
+
+    if (Injected(inject, SaveStep::KillBeforeRename)) {
+        ForgetTemp(tempPath);
+        return fail(EINTR);
+    }
+    errno = 0;
+    if (Injected(inject, SaveStep::Rename) || !name(wxString(tempPath.c_str(), *wxConvFileName)))
+        return discard(errno);
+    ForgetTemp(tempPath);
+
+    // The new name reaches the disk only with its folder.
+    const int folder = open(FolderOf(native).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return true;
+}
+
 FileReadFault ReadRegularFile(const wxString& path, std::size_t maxBytes, std::string* bytes,
                               wxString* reason)
 {

@@ -66,6 +66,19 @@ bool IsSaveTemporaryName(const wxString& name);
 // system's error number in `error` (when not null); nothing changed then.
 bool RenameWithoutReplacing(const wxString& from, const wxString& to, int* error = nullptr);
 
+// Writes the bytes to a new file beside `target` under a temporary name of
+// its own (one RemoveStaleSaveFiles and SaveLeftoversIn know), flushes it to
+// the disk and closes it, then hands its path to `name`, which gives the file
+// its final name (with RenameWithoutReplacing) and answers whether it did. So
+// no file stands under a final name before all its bytes are on the disk. On
+// any failure the temporary file is removed and `error` (when not null) gets
+// the system's error number. `inject` as for SaveFileAtomically (Rename is
+// asked of `name`'s step; KillBeforeRename leaves the temporary file). Any
+// thread.
+bool WriteThroughTemporary(const wxString& target, const void* data, std::size_t size,
+                           const std::function<bool(const wxString& temporary)>& name,
+                           int* error = nullptr, const SaveFaultInjector& inject = {});
+
 // Why ReadRegularFile failed.
 enum class FileReadFault { None, NotFound, NotReadable, NotRegular, TooLarge, ReadFailed };
 

@@ -1,9 +1,9 @@
 #include "photobooth/page_output.h"
 
+#include "camera/download_leftovers.h"
 #include "camera/file_naming.h"
 #include "camera/shot_rescue.h"
 #include "imaging/safe_save.h"
-#include "imaging/jpeg_decode.h"
 #include "layouts/page_geometry.h"
 #include "photobooth/print_compose.h"
 
@@ -24,25 +24,6 @@ bool AllDigits(const wxString& text)
         if (c < '0' || c > '9')
             return false;
     return true;
-}
-
-// Decodes without a warning to its end: a copy cut short by a killed save
-// fails here.
-bool IsWholeJpeg(const wxString& path)
-{
-    // Far above any page the composition makes.
-    constexpr std::size_t kMaxCopyBytes = std::size_t(512) << 20;
-    std::string bytes;
-    if (ReadRegularFile(path, kMaxCopyBytes, &bytes) != FileReadFault::None || bytes.empty())
-        return false;
-    try {
-        // The smallest box decodes at an eighth: every byte is still read.
-        jpeg_decode_rgb(reinterpret_cast<const unsigned char*>(bytes.data()),
-                        static_cast<unsigned long>(bytes.size()), 1, 1);
-        return true;
-    } catch (const wxString&) {
-        return false;
-    }
 }
 
 }  // namespace
@@ -108,7 +89,7 @@ std::vector<wxString> RecoverPrintCopies(const wxString& folder, bool onlyOld)
 {
     std::vector<wxString> finished;
     for (const wxString& leftover : SaveLeftoversIn(folder, IsPrintCopyName, onlyOld)) {
-        if (!IsWholeJpeg(leftover)) {
+        if (!IsWholeJpegFile(leftover)) {
             wxRemoveFile(leftover);
             continue;
         }
@@ -128,5 +109,20 @@ std::vector<wxString> RecoverPrintCopies(const wxString& folder, bool onlyOld)
                 break;
         }
     }
+    return finished;
+}
+
+std::vector<wxString> RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t now)
+{
+    std::vector<wxString> finished;
+    const auto recover = [&finished](const wxString& folder) {
+        for (const wxString& path : RecoverPrintCopies(folder, false))
+            finished.push_back(path);
+    };
+    const wxString today = PrintCopyFolder(host, now);
+    const wxString day = today.Left(today.length() - wxString(_("prints/")).length());
+    for (const wxString& folder : DayFoldersLike(day, DownloadDateLevels(host), kLeftoverDayFolders))
+        recover(folder + _("prints/"));
+    recover(RescueFolder());
     return finished;
 }

@@ -5,7 +5,10 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <ctime>
 #include <vector>
+
+struct HostSnapshot;
 
 struct PageOutputPlan {
     bool saveCopy = false;
@@ -38,3 +41,10 @@ bool IsPrintCopyName(const wxString& name);
 // left too (another process may be saving them right now). The paths of the
 // copies finished. Any thread.
 std::vector<wxString> RecoverPrintCopies(const wxString& folder, bool onlyOld);
+
+// RecoverPrintCopies for the "prints/" folder of every download folder of a
+// day these settings name (today's and earlier ones, the newest first, at most
+// kLeftoverDayFolders: see DayFoldersLike) and for the page copies in the
+// rescue folder, so that a page whose save a power cut stopped comes back on
+// any later day. The copies finished.
+std::vector<wxString> RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t now);

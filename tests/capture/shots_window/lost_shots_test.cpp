@@ -135,10 +135,14 @@ TEST_F(ShotsWindowTest, FailedDownloadShowsItsErrorInThePicturesPlace)
 
     // One that keeps failing says plainly that the picture is gone.
     sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR, -1);
+    testing::internal::CaptureStderr();
     Click(ID_RELEASE_BUTTON);
     Settle();
     sim::ClearFailures();
+    const std::string printed = testing::internal::GetCapturedStderr();
     const wxString text = "Error downloading image: IMG_0003.JPG. The picture could not be transferred and is lost.";
+    // Said once, on stderr as well as on the status line.
+    EXPECT_EQ(printed, "Calvexa: " + text.utf8_string() + "\n");
     EXPECT_EQ(Status(), text);
     EXPECT_EQ(frame->m_imageView->m_bitmap, nullptr);
     EXPECT_EQ(frame->m_imageView->GetMessage(), text);

@@ -256,14 +256,20 @@ TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
         EdsError error;
         int times;
         int64_t argument;
+        // Said once on stderr (and once on the kiosk line) when not null.
+        const char* saidOnce;
     };
     const Row rows[] = {
         // Half-way down, then all the way down: both fail.
-        {"the camera cannot focus", "EdsSendCommand", 0x8D01, 2, kEdsCameraCommand_PressShutterButton},
-        {"the picture never arrives", "EdsDownload", 0x8C, 100, -1},
+        {"the camera cannot focus", "EdsSendCommand", 0x8D01, 2, kEdsCameraCommand_PressShutterButton, nullptr},
+        {"the picture never arrives", "EdsDownload", 0x8C, 100, -1, "Error downloading image: IMG_"},
+        // The camera still answers: every piece is tried again first.
+        {"every piece of the picture loses the connection", "EdsDownload", EDS_ERR_COMM_DISCONNECTED, -1, -1,
+         "Error downloading image: IMG_"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        testing::internal::CaptureStderr();
         Open("Canon EOS 5D Mark III");
         frame->m_numberOfPhotoboothImages = 2;
         frame->m_photoboothFirstInterval = 1;
@@ -298,10 +304,19 @@ TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
             return true;
         };
         Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        sim::ClearFailures();
+        const std::string printed = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(abandoned);
         EXPECT_EQ(booth + "/ready.jpg", screen);
         EXPECT_EQ("", text);
         EXPECT_EQ(downloadedBefore, Downloaded().size()) << "no further shot";
+        if (row.saidOnce) {
+            size_t said = 0;
+            for (size_t at = printed.find(row.saidOnce); at != std::string::npos;
+                 at = printed.find(row.saidOnce, at + 1))
+                ++said;
+            EXPECT_EQ(1u, said) << printed;
+        }
         CloseFrame();
     }
 }

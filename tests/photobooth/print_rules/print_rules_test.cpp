@@ -4,6 +4,8 @@
 #include "photobooth/confirm_printing_layout.h"
 #include "imaging/safe_save.h"
 #include "photobooth/page_output.h"
+#include "camera/camera_host.h"
+#include "photobooth/print_compose.h"
 #include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +22,16 @@
 
 #include <algorithm>
 #include <ctime>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <sys/time.h>
+
+void PrintTo(const wxString& s, std::ostream* os)
+{
+    *os << '"' << s.utf8_string() << '"';
+}
 
 namespace {
 
@@ -179,6 +187,67 @@ TEST_F(PrintCopyTest, TheNextCopyFinishesOldLeftovers)
     ASSERT_TRUE(SavePrintCopy(page, folder + "/20261213_050100.jpg", nullptr));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"20261213_045727.jpg", "20261213_050000.jpg",
                                                    "20261213_050100.jpg"}));
+}
+
+// A booth stopped during the last print of an evening and started on a later
+// day gets that page back: a start finishes the copies killed in the
+// "prints/" folder of every day's download folder, whatever date levels the
+// settings give, and the page copies killed in the rescue folder; a cut copy
+// goes, and another program's temporary file stays.
+TEST_F(PrintCopyTest, AStartFinishesKilledCopiesOfEarlierDays)
+{
+    struct Row {
+        bool year, month, day, dash;
+    };
+    const Row rows[] = {
+        {true, true, true, false},
+        {true, true, true, true},
+        {true, false, false, false},
+        {false, false, false, false},
+    };
+    const std::string jpeg = PageJpeg();
+    const std::time_t now = std::time(nullptr);
+    const std::time_t evening = now - 40 * 24 * 3600;
+    for (const Row& row : rows) {
+        const std::string what = std::to_string(row.year) + std::to_string(row.month) +
+                                 std::to_string(row.day) + std::to_string(row.dash);
+        HostSnapshot host;
+        host.directory = folder + "/shots";
+        host.year = row.year;
+        host.month = row.month;
+        host.day = row.day;
+        host.flattenDate = row.dash;
+        const wxString prints = PrintCopyFolder(host, evening);
+        ASSERT_TRUE(wxFileName::Mkdir(prints, 0777, wxPATH_MKDIR_FULL)) << what;
+        const wxString rescue = dataHome + "/Calvexa/rescue/";
+        ASSERT_TRUE(wxFileName::Mkdir(rescue, 0777, wxPATH_MKDIR_FULL)) << what;
+        const auto killed = [](const wxString& path, const std::string& bytes) {
+            return !SaveFileAtomically(path, bytes.data(), bytes.size(), nullptr,
+                                       [](SaveStep s) { return s == SaveStep::KillBeforeRename; });
+        };
+        ASSERT_TRUE(killed(prints + "20261213_235958.jpg", jpeg)) << what;
+        ASSERT_TRUE(killed(prints + "20261213_235959.jpg", jpeg.substr(0, jpeg.size() / 2))) << what;
+        ASSERT_TRUE(killed(prints + "notes.txt", "theirs")) << what;
+        // Names handed out once in a run are not handed out again.
+        const wxString rescued = rescue + wxString::Format("20261213_2359%02d.jpg", int(&row - rows));
+        ASSERT_TRUE(killed(rescued, jpeg)) << what;
+
+        const std::vector<wxString> finished = RecoverPrintCopiesAtStart(host, now);
+        EXPECT_EQ(finished, (std::vector<wxString>{prints + "20261213_235958.jpg", rescued}))
+            << what;
+        std::vector<wxString> left;
+        wxArrayString files;
+        wxDir::GetAllFiles(prints, &files, wxEmptyString, wxDIR_FILES);
+        for (const wxString& file : files)
+            left.push_back(IsSaveTemporaryName(file) ? SaveTargetOf(file) + ".calvexa-*" : file);
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<wxString>{prints + "20261213_235958.jpg", prints + "notes.txt.calvexa-*"}))
+            << what;
+        wxImage copy;
+        EXPECT_TRUE(copy.LoadFile(prints + "20261213_235958.jpg", wxBITMAP_TYPE_JPEG)) << what;
+        wxFileName::Rmdir(folder + "/shots", wxPATH_RMDIR_RECURSIVE);
+        wxFileName::Rmdir(dataHome + "/Calvexa", wxPATH_RMDIR_RECURSIVE);
+    }
 }
 
 TEST(PrintCopyNameTest, TellsTheNamesOfCopies)

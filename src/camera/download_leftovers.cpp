@@ -1,0 +1,191 @@
+#include "camera/download_leftovers.h"
+
+#include "camera/camera_host.h"
+#include "camera/file_naming.h"
+#include "camera/shot_rescue.h"
+#include "imaging/jpeg_decode.h"
+#include "imaging/safe_save.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+// Far above any picture or page the program writes.
+constexpr std::size_t kMaxLeftoverBytes = std::size_t(512) << 20;
+
+// A folder level has the shape of a date level: as long, digits where the
+// date has digits, the other characters alike.
+bool SameDateShape(const wxString& name, const wxString& shape)
+{
+    if (name.length() != shape.length())
+        return false;
+    for (size_t i = 0; i < name.length(); ++i) {
+        const bool digit = shape[i] >= '0' && shape[i] <= '9';
+        if (digit ? !(name[i] >= '0' && name[i] <= '9') : name[i] != shape[i])
+            return false;
+    }
+    return true;
+}
+
+// The sub-folders of `folder` (ending in "/") shaped like `shape`, highest
+// first.
+std::vector<wxString> DateLevelsIn(const wxString& folder, const wxString& shape)
+{
+    std::vector<wxString> names;
+    wxLogNull quiet;
+    wxDir dir;
+    if (!wxDir::Exists(folder) || !dir.Open(folder))
+        return names;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name))
+        if (SameDateShape(name, shape))
+            names.push_back(name);
+    std::sort(names.begin(), names.end(), std::greater<wxString>());
+    return names;
+}
+
+void CollectDays(const wxString& folder, const std::vector<wxString>& shapes, size_t level,
+                 size_t limit, std::vector<wxString>& found)
+{
+    if (level == shapes.size()) {
+        found.push_back(folder);
+        return;
+    }
+    for (const wxString& name : DateLevelsIn(folder, shapes[level])) {
+        if (found.size() >= limit)
+            return;
+        CollectDays(folder + name + "/", shapes, level + 1, limit, found);
+    }
+}
+
+// The names the program gives a download: a JPEG, a RAW file, a movie's
+// thumbnail.
+bool IsDownloadName(const wxString& name)
+{
+    return name.EndsWith(wxS(".JPG")) || name.EndsWith(wxS(".CR2")) || name.EndsWith(wxS(".THM"));
+}
+
+// Whether the bytes of a leftover make a whole file of its kind.
+bool LeftoverWhole(const wxString& leftover, const wxString& target)
+{
+    if (target.EndsWith(wxS(".CR2"))) {
+        // Nothing in a RAW file tells where it should end: any bytes are kept.
+        wxStructStat info;
+        return wxStat(leftover, &info) == 0 && info.st_size > 0;
+    }
+    return IsWholeJpegFile(leftover);
+}
+
+// Where downloads go today with these settings, when no tag makes it depend
+// on the picture: the folder as ChooseFilename builds it before its tags.
+wxString TodaysDownloadFolder(const HostSnapshot& host, std::time_t now)
+{
+    wxString base = ExpandFolderVariables(host.directory);
+    if (base.empty())
+        base = FolderFromHome(base);
+    const wxString folder = FolderFromHome(
+        DownloadDirectory(base, host.year, host.month, host.day, host.flattenDate, now));
+    // Tags (a "{name}" or a clock's "%Y") are filled in from each picture.
+    if (folder.Contains(wxS("{")) || folder.Contains(wxS("%")))
+        return wxString();
+    return folder.StartsWith(wxS("/")) ? folder : wxS("/") + folder;
+}
+
+}  // namespace
+
+bool IsWholeJpegFile(const wxString& path)
+{
+    std::string bytes;
+    if (ReadRegularFile(path, kMaxLeftoverBytes, &bytes) != FileReadFault::None || bytes.empty())
+        return false;
+    try {
+        // The smallest box decodes at an eighth: every byte is still read.
+        jpeg_decode_rgb(reinterpret_cast<const unsigned char*>(bytes.data()),
+                        static_cast<unsigned long>(bytes.size()), 1, 1);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+int DownloadDateLevels(const HostSnapshot& host)
+{
+    const int levels = int(host.year) + int(host.month) + int(host.day);
+    return host.flattenDate ? std::min(levels, 1) : levels;
+}
+
+std::vector<wxString> DayFoldersLike(const wxString& today, int levels, std::size_t limit)
+{
+    std::vector<wxString> found;
+    wxString base = today;
+    while (base.EndsWith(wxS("/")) && base.length() > 1)
+        base.RemoveLast();
+    std::vector<wxString> shapes;
+    for (int i = 0; i < levels; ++i) {
+        const size_t slash = base.rfind('/');
+        if (slash == wxString::npos || slash + 1 >= base.length())
+            return found;
+        shapes.insert(shapes.begin(), base.substr(slash + 1));
+        base = base.Left(slash);
+    }
+    if (limit == 0)
+        return found;
+    if (levels <= 0) {
+        if (wxDir::Exists(today))
+            found.push_back(base + wxS("/"));
+        return found;
+    }
+    CollectDays(base + wxS("/"), shapes, 0, limit, found);
+    return found;
+}
+
+void FinishDownloadLeftovers(const wxString& folder, DownloadLeftovers& outcome)
+{
+    for (const wxString& leftover : SaveLeftoversIn(folder, IsDownloadName, false)) {
+        const wxString target = SaveTargetOf(leftover);
+        if (!LeftoverWhole(leftover, target)) {
+            wxLogNull quiet;
+            if (wxRemoveFile(leftover))
+                outcome.removed.push_back(target);
+            continue;
+        }
+        // A thumbnail keeps its stem free for the movie stored beside it.
+        wxString path = target;
+        if (RenameToNewFile(leftover, path, target.EndsWith(wxS(".THM")) ? wxS(".MOV") : wxString()))
+            outcome.finished.push_back(path);
+    }
+}
+
+wxString FinishDownloadLeftoversAtStart(const HostSnapshot& host, std::time_t now)
+{
+    DownloadLeftovers outcome;
+    const wxString today = TodaysDownloadFolder(host, now);
+    if (!today.empty())
+        for (const wxString& folder : DayFoldersLike(today, DownloadDateLevels(host), kLeftoverDayFolders))
+            FinishDownloadLeftovers(folder, outcome);
+    FinishDownloadLeftovers(RescueFolder(), outcome);
+
+    wxString said;
+    auto say = [&said](const wxString& line) {
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
+        said += (said.empty() ? wxString() : wxString(wxS("\n"))) + line;
+    };
+    for (const wxString& path : outcome.finished)
+        say(wxString::Format(_("A download interrupted when the program last stopped was whole and is kept as %s"),
+                             path));
+    for (const wxString& path : outcome.removed)
+        say(wxString::Format(_("A download interrupted when the program last stopped was cut short and is lost: %s"),
+                             path));
+    if (!said.empty())
+        std::fflush(stderr);
+    return said;
+}

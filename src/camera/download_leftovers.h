@@ -1,0 +1,55 @@
+// What a start makes of the files that writes killed before their rename
+// (a power cut, a kill) left under their temporary names in the folders the
+// program writes into: whole ones get their names, cut ones go. Window-free.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <ctime>
+#include <vector>
+
+struct HostSnapshot;
+
+// Whether the file at `path` is a regular file that decodes as a whole JPEG
+// without a warning: one cut short by a killed write is not.
+bool IsWholeJpegFile(const wxString& path);
+
+// How many date levels DownloadDirectory puts after the chosen folder for
+// these settings (one for the dashed form, else one per level chosen).
+int DownloadDateLevels(const HostSnapshot& host);
+
+// `today`'s folder and the existing folders of other days beside it: `today`
+// ends in "/" and its last `levels` levels are the date as DownloadDirectory
+// writes them; every folder whose date levels have the same shape ("2026",
+// "12", "2026-12-13": digits where digits are, the rest alike) counts. Newest
+// (the highest names) first, at most `limit`, each ending in "/". With no
+// levels, `today` alone when it exists.
+std::vector<wxString> DayFoldersLike(const wxString& today, int levels, std::size_t limit);
+
+// How many folders of days a start looks into for leftovers: a booth run
+// every evening has its last three months, the newest first.
+constexpr std::size_t kLeftoverDayFolders = 100;
+
+// What became of the downloads killed before their rename.
+struct DownloadLeftovers {
+    std::vector<wxString> finished;  // whole, now under these names
+    std::vector<wxString> removed;   // cut short: the names they were meant for
+};
+
+// Finishes the downloads that a killed write left in `folder` under their
+// temporary names: a JPEG or movie thumbnail that decodes whole, and a RAW
+// file that has any bytes at all (its end cannot be told from its bytes, and
+// a file kept is better than a picture lost), get their own name or the next
+// free one, never replacing a file (RenameToNewFile); an empty or cut one is
+// removed. Only the temporary names of the program's own downloads (".JPG",
+// ".CR2", ".THM") are touched, none of a write this process is running.
+void FinishDownloadLeftovers(const wxString& folder, DownloadLeftovers& outcome);
+
+// FinishDownloadLeftovers for the download folders of today and of the
+// earlier days these settings name (see DayFoldersLike, at most
+// kLeftoverDayFolders; none when tags in the folder setting make it depend on
+// each picture), and for the rescue folder. Each leftover is said once
+// on stderr ("Calvexa: ..."); the lines are returned as well, joined by
+// "\n", "" when there was nothing.
+wxString FinishDownloadLeftoversAtStart(const HostSnapshot& host, std::time_t now);

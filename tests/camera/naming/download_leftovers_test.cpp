@@ -1,0 +1,239 @@
+// A download is named only once its bytes are on the disk, and a start
+// finishes what a killed download left: whole ones get their names, cut ones
+// go, other files stay.
+#include "camera/camera_host.h"
+#include "camera/download_leftovers.h"
+#include "camera/file_naming.h"
+#include "imaging/safe_save.h"
+#include "naming_fixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/imagjpeg.h>
+#include <wx/mstream.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class DownloadLeftoversTest : public NamingTest {
+protected:
+    void SetUp() override
+    {
+        NamingTest::SetUp();
+        wxGetEnv("XDG_DATA_HOME", &m_oldDataHome);
+        wxSetEnv("XDG_DATA_HOME", m_dir + "/data");
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+            wxImage::AddHandler(new wxJPEGHandler);
+    }
+
+    void TearDown() override
+    {
+        wxSetEnv("XDG_DATA_HOME", m_oldDataHome);
+        NamingTest::TearDown();
+    }
+
+    static std::string Jpeg()
+    {
+        wxImage picture(64, 48);
+        picture.SetRGB(wxRect(0, 0, 64, 48), 40, 120, 200);
+        wxMemoryOutputStream out;
+        EXPECT_TRUE(picture.SaveFile(out, wxBITMAP_TYPE_JPEG));
+        std::string bytes(out.GetLength(), '\0');
+        out.CopyTo(&bytes[0], bytes.size());
+        return bytes;
+    }
+
+    // What a write killed just before its rename leaves: the bytes under the
+    // temporary name of `relative`.
+    void Killed(const wxString& relative, const std::string& bytes) const
+    {
+        const wxString path = m_dir + "/" + relative;
+        wxFileName::Mkdir(wxFileName(path).GetPath(), 0777, wxPATH_MKDIR_FULL);
+        ASSERT_FALSE(SaveFileAtomically(path, bytes.data(), bytes.size(), nullptr,
+                                        [](SaveStep s) { return s == SaveStep::KillBeforeRename; }))
+            << relative;
+    }
+
+    // AllFiles with a temporary name shown as "<target>.calvexa-*".
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        for (const wxString& file : AllFiles()) {
+            const wxString target = SaveTargetOf(file);
+            names.push_back(std::string((target.empty() ? file : target + ".calvexa-*").utf8_str()));
+        }
+        return names;
+    }
+
+    wxString m_oldDataHome;
+};
+
+// A download killed between creating its file and writing it (here by the
+// file-size limit's signal, which ends the process at its first write) leaves
+// nothing under the photo's name; the next start removes the empty leftover
+// and says so.
+TEST_F(DownloadLeftoversTest, ADownloadKilledBeforeItsBytesLeavesNoFileUnderThePhotosName)
+{
+    const std::string jpeg = Jpeg();
+    ASSERT_TRUE(wxFileName::Mkdir(m_dir + "/shots"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_DFL);
+        rlimit none{0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+        wxString path = m_dir + "/shots/0001.JPG";
+        WriteNewFile(path, jpeg.data(), jpeg.size());
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"shots/0001.JPG.calvexa-*"}));
+
+    HostSnapshot host;
+    host.directory = m_dir + "/shots";
+    testing::internal::CaptureStderr();
+    const wxString said = FinishDownloadLeftoversAtStart(host, kNow);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const wxString line = "A download interrupted when the program last stopped was cut short and is lost: " +
+                          m_dir + "/shots/0001.JPG";
+    EXPECT_EQ(said, line);
+    EXPECT_EQ(printed, "Calvexa: " + line.utf8_string() + "\n");
+    EXPECT_TRUE(Entries().empty());
+}
+
+// A failure at any step of a download's write leaves no file at all; a kill
+// just before the name is given leaves only the temporary file, never one
+// under the photo's name. While the bytes are written, the name is not there.
+TEST_F(DownloadLeftoversTest, AWriteThatFailsAtAnyStepLeavesNothingUnderThePhotosName)
+{
+    const std::string jpeg = Jpeg();
+    const SaveStep steps[] = {SaveStep::CreateTemp, SaveStep::Write, SaveStep::Flush,
+                              SaveStep::Close, SaveStep::Rename, SaveStep::KillBeforeRename};
+    for (const SaveStep failing : steps) {
+        SCOPED_TRACE(int(failing));
+        const wxString photo = m_dir + "/0001.JPG";
+        wxString path = photo;
+        bool nameSeenDuringWrite = false;
+        EXPECT_FALSE(WriteNewFile(path, jpeg.data(), jpeg.size(), wxString(), [&](SaveStep step) {
+            if (step == SaveStep::Write)
+                nameSeenDuringWrite = wxFileName::Exists(photo, wxFILE_EXISTS_ANY);
+            return step == failing;
+        }));
+        EXPECT_FALSE(nameSeenDuringWrite);
+        EXPECT_EQ(path, photo);
+        const std::vector<std::string> left =
+            failing == SaveStep::KillBeforeRename ? std::vector<std::string>{"0001.JPG.calvexa-*"}
+                                                  : std::vector<std::string>{};
+        EXPECT_EQ(Entries(), left);
+        for (const wxString& file : AllFiles())
+            wxRemoveFile(m_dir + "/" + file);
+    }
+}
+
+// At start, the leftovers of today's download folder, of earlier days' and of
+// the rescue folder are judged: a whole JPEG or thumbnail takes its name or
+// the next free one (a thumbnail also keeps clear of a movie's stem), a RAW
+// file with bytes is kept, a cut or empty one is removed, each said once.
+// Other programs' temporary files, other names and folders that are no
+// day's stay as they are.
+TEST_F(DownloadLeftoversTest, AStartFinishesWholeDownloadsAndRemovesCutOnesInEveryDaysFolder)
+{
+    const std::string jpeg = Jpeg();
+    // kNow is 17 May 2024; the booth also ran on 3 May and in April.
+    Killed("shots/2024/05/17/0001.JPG", jpeg);
+    Killed("shots/2024/05/17/0002.JPG", jpeg.substr(0, jpeg.size() / 2));
+    Killed("shots/2024/05/03/IMG_0007.JPG", jpeg);
+    Touch("shots/2024/05/03/IMG_0007.JPG", "taken since");
+    Killed("shots/2024/05/03/0008.CR2", "raw bytes");
+    Killed("shots/2024/05/03/0009.CR2", "");
+    Killed("shots/2024/04/30/0003.THM", jpeg);
+    Touch("shots/2024/04/30/0003.MOV", "movie");
+    Killed("shots/2024/04/30/settings.xml", "<theirs/>");
+    Killed("shots/2024/04/30/notes.jpg", jpeg);
+    Killed("shots/2024/05/party/0005.JPG", jpeg);
+    Killed("data/Calvexa/rescue/0004.JPG", "cut");
+
+    HostSnapshot host;
+    host.directory = m_dir + "/shots";
+    host.year = host.month = host.day = true;
+    testing::internal::CaptureStderr();
+    const wxString said = FinishDownloadLeftoversAtStart(host, kNow);
+    const std::string printed = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(Entries(), (std::vector<std::string>{
+                             "shots/2024/04/30/0003.MOV", "shots/2024/04/30/0003_1.THM",
+                             "shots/2024/04/30/notes.jpg.calvexa-*",
+                             "shots/2024/04/30/settings.xml.calvexa-*", "shots/2024/05/03/0008.CR2",
+                             "shots/2024/05/03/IMG_0007.JPG", "shots/2024/05/03/IMG_0007_1.JPG",
+                             "shots/2024/05/17/0001.JPG", "shots/2024/05/party/0005.JPG.calvexa-*"}));
+    EXPECT_EQ(Read("shots/2024/05/03/IMG_0007.JPG"), "taken since");
+    EXPECT_EQ(Read("shots/2024/05/03/0008.CR2"), "raw bytes");
+    wxImage finished;
+    EXPECT_TRUE(finished.LoadFile(m_dir + "/shots/2024/05/17/0001.JPG", wxBITMAP_TYPE_JPEG));
+
+    const wxString whole = "A download interrupted when the program last stopped was whole and is kept as ";
+    const wxString cut = "A download interrupted when the program last stopped was cut short and is lost: ";
+    const wxString lines[] = {
+        whole + m_dir + "/shots/2024/05/17/0001.JPG",
+        whole + m_dir + "/shots/2024/05/03/0008.CR2",
+        whole + m_dir + "/shots/2024/05/03/IMG_0007_1.JPG",
+        whole + m_dir + "/shots/2024/04/30/0003_1.THM",
+        cut + m_dir + "/shots/2024/05/17/0002.JPG",
+        cut + m_dir + "/shots/2024/05/03/0009.CR2",
+        cut + m_dir + "/data/Calvexa/rescue/0004.JPG",
+    };
+    wxString expected;
+    std::string expectedPrinted;
+    for (const wxString& line : lines) {
+        expected += (expected.empty() ? "" : "\n") + line;
+        expectedPrinted += "Calvexa: " + line.utf8_string() + "\n";
+    }
+    EXPECT_EQ(said, expected);
+    EXPECT_EQ(printed, expectedPrinted);
+
+    // Said once: a second start finds nothing.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(FinishDownloadLeftoversAtStart(host, kNow), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(DayFoldersTest, TheFoldersOfEveryDayShapedLikeTodaysNewestFirstAndBounded)
+{
+    const wxString dir = MakeTempFolder("calvexa-days-");
+    ASSERT_FALSE(dir.empty());
+    for (const char* level : {"2024/05/17", "2024/05/03", "2023/12/31", "2024/05/x1", "2024/5/01",
+                              "2024-05-17", "2024-05-02", "2024-5-02"})
+        ASSERT_TRUE(wxFileName::Mkdir(dir + "/" + level, 0777, wxPATH_MKDIR_FULL)) << level;
+    struct Row {
+        const char* today;
+        int levels;
+        size_t limit;
+        std::vector<const char*> expected;
+    };
+    const Row rows[] = {
+        {"/2024/05/17/", 3, 10, {"/2024/05/17/", "/2024/05/03/", "/2023/12/31/"}},
+        {"/2024/05/17/", 3, 2, {"/2024/05/17/", "/2024/05/03/"}},
+        {"/2024/06/01/", 3, 10, {"/2024/05/17/", "/2024/05/03/", "/2023/12/31/"}},
+        {"/2024-05-17/", 1, 10, {"/2024-05-17/", "/2024-05-02/"}},
+        {"/2024/", 1, 10, {"/2024/", "/2023/"}},
+        {"/", 0, 10, {"/"}},
+    };
+    for (const Row& row : rows) {
+        std::vector<wxString> expected;
+        for (const char* folder : row.expected)
+            expected.push_back(dir + folder);
+        EXPECT_EQ(DayFoldersLike(dir + row.today, row.levels, row.limit), expected) << row.today;
+    }
+    wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+}
+
+}  // namespace
