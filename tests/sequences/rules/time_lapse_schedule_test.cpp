@@ -186,6 +186,29 @@ TEST_F(TimeLapseScheduleTest, StartTimeAheadCountsDown)
     EXPECT_EQ(releases, (std::vector<time_t>{t0 + 10}));
 }
 
+// A start time already past when Start is pressed (the form was filled in
+// earlier) starts the series now, on a grid from now: its first frames do
+// not fire back to back to catch up with a start that never was.
+TEST_F(TimeLapseScheduleTest, StartTimeInThePastStartsNow)
+{
+    for (const int ago : {1, 95, 24 * 3600}) {
+        SCOPED_TRACE(ago);
+        releases.clear();
+        const time_t t0 = now;
+        TimeLapseStart start;
+        start.startNow = false;
+        start.startTime = t0 - ago;
+        start.numFrames = 3;
+        start.interval = 10;
+        EXPECT_EQ(Press(start), "Taking photo 1, 2 shots remaining - running");
+        while (schedule.Running() && now < t0 + 60) {
+            schedule.FinishedTakingPhoto();
+            RunUntil(now + 1);
+        }
+        EXPECT_EQ(releases, (std::vector<time_t>{t0, t0 + 10, t0 + 20}));
+    }
+}
+
 TEST_F(TimeLapseScheduleTest, CardErrorAfterFourthShotStopsWithThreeTaken)
 {
     const time_t t0 = now;
