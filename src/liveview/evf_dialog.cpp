@@ -172,6 +172,19 @@ wxRect CEvfDialog::NormalRect()
     return m_normalRect.Normal();
 }
 
+bool CEvfDialog::Show(bool show)
+{
+    if (!show) {
+        // The last rectangle seen while shown is the one kept.
+        NormalRect();
+        m_normalRect.Hidden();
+    }
+    const bool changed = wxDialog::Show(show);
+    if (show)
+        m_normalRect.Shown();
+    return changed;
+}
+
 void CEvfDialog::CreateControls()
 {
     auto* top = new wxBoxSizer(wxVERTICAL);

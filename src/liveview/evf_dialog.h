@@ -93,9 +93,12 @@ public:
     // hidden, never destroyed.
     void OnCloseWindow(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
-    // The window's place and size when it was last neither maximised nor
-    // iconised: what is stored for the next start.
+    // The window's place and size when it was last shown and neither
+    // maximised nor iconised: what is stored for the next start, also once
+    // the window is hidden.
     wxRect NormalRect();
+    // Every show and hide: a hidden window's rectangle is no normal one.
+    bool Show(bool show = true) override;
     // Esc from the keyboard shortcut table: closes as the close box does.
     void OnEscape(wxCommandEvent& event);
 

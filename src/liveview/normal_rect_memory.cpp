@@ -10,7 +10,7 @@ constexpr size_t kKeptSightings = 64;
 
 void NormalRectMemory::Seen(const wxRect& rect, bool normal, int64_t ms)
 {
-    if (!normal || rect == m_seen.back().rect)
+    if (!normal || m_hidden || rect == m_seen.back().rect)
         return;
     if (m_seen.size() >= kKeptSightings)
         m_seen.erase(m_seen.begin());

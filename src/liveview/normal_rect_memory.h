@@ -28,6 +28,13 @@ public:
     void Seen(const wxRect& rect, bool normal, int64_t ms);
     // The window's notice at `ms` that it is now maximised (or full screen).
     void Maximised(int64_t ms);
+    // The window is hidden, or shown again. A hidden window's rectangle is
+    // not a normal one even where it says it is: the window manager lets go
+    // of a hidden window's state, so a maximised one then looks normal at
+    // its maximised size. What was kept stays until the window is shown.
+    // Before it is first shown, the rectangles the program gives it count.
+    void Hidden() { m_hidden = true; }
+    void Shown() { m_hidden = false; }
     wxRect Normal() const { return m_seen.back().rect; }
 
 private:
@@ -37,4 +44,5 @@ private:
     };
     // The rectangles seen lately, oldest first; never empty.
     std::vector<Sighting> m_seen;
+    bool m_hidden = false;
 };

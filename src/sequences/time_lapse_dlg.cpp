@@ -244,6 +244,8 @@ TimeLapseWorld CTimeLapseDlg::World()
         return m_mainWindow && m_mainWindow->m_autoBracket && m_mainWindow->m_autoBracketIndex > 0;
     };
     world.cameraConnected = [this] { return m_mainWindow && m_mainWindow->m_camera; };
+    world.cameraSession = [this] { return m_mainWindow ? m_mainWindow->m_cameraSession.load() : 0L; };
+    world.autoReconnect = [this] { return m_mainWindow && m_mainWindow->m_autoReconnect; };
     world.release = [this] {
         return m_mainWindow && m_mainWindow->ReleaseShutter() == ReleaseOutcome::Started;
     };
@@ -403,6 +405,9 @@ void CTimeLapseDlg::OnTimer(wxTimerEvent& /*event*/)
         m_statusLine->SetLabel(line);
     if (wasRunning != m_schedule.Running())
         EnableDisable();
+    const wxString notice = m_schedule.TakeNotice();
+    if (!notice.empty())
+        ShowErrorBox(notice, this);
     m_inTick = false;
 }
 

@@ -18,6 +18,16 @@ wxString TimeOfDayPrefix(time_t when)
     return wxString(text);
 }
 
+wxString HourAndMinute(time_t when)
+{
+    std::tm local{};
+    localtime_r(&when, &local);
+    char text[64];
+    if (std::strftime(text, sizeof text, "%H:%M", &local) == 0)
+        return wxString();
+    return wxString(text);
+}
+
 }  // namespace
 
 time_t LocalTimeFromFields(int year, int month, int day, int hour, int minute, int second)
@@ -46,6 +56,8 @@ void TimeLapseSchedule::Reset()
     m_shotCounted = false;
     m_shotsTaken = 0;
     m_failure.clear();
+    m_stoppedLine.clear();
+    m_notice.clear();
 }
 
 bool TimeLapseSchedule::Start(const TimeLapseStart& start)
@@ -72,20 +84,32 @@ bool TimeLapseSchedule::Start(const TimeLapseStart& start)
     // this series' shots.
     m_shotCounted = false;
     m_failure.clear();
+    m_stoppedLine.clear();
+    m_session = m_world.cameraSession();
+    m_startedConnected = m_world.cameraConnected();
     return true;
 }
 
 wxString TimeLapseSchedule::Tick()
 {
     const time_t now = m_world.now();
-    if (m_running && !m_world.cameraConnected()) {
+    if (m_running && (!m_world.cameraConnected() || m_world.cameraSession() != m_session)) {
         // A release now would only ask to reconnect, at every interval,
         // on top of the box that told of the camera's going.
         if (m_takingPhoto)
             GiveUpShot(wxString());
         Stop();
-        m_failure = _(", the camera is not connected");
+        m_failure.clear();
+        // Words that stay true once a camera is back.
+        m_stoppedLine = wxString::Format(m_startedConnected
+                                             ? _("Sequence stopped at %s, %d shots taken: the camera was disconnected")
+                                             : _("Sequence stopped at %s, %d shots taken: no camera was connected"),
+                                         HourAndMinute(now), m_shotsTaken);
+        if (m_world.autoReconnect())
+            m_notice = m_stoppedLine;
     }
+    if (!m_running && !m_stoppedLine.empty())
+        return m_stoppedLine;
     wxString text;
     if (m_running) {
         const bool ended = m_endAtTime ? now >= m_endTime : m_framesRemaining <= 0;

@@ -25,6 +25,13 @@ struct TimeLapseWorld {
     std::function<bool()> bracketingRunning;
     // A camera is connected to the main window.
     std::function<bool()> cameraConnected;
+    // The number of the main window's camera session, which changes whenever
+    // a connection ends or another is tried: a camera that went and came
+    // back between two ticks has still gone.
+    std::function<long()> cameraSession;
+    // Auto Reconnect is on: the main window then shows no box of its own
+    // when the camera goes.
+    std::function<bool()> autoReconnect;
     // Fires the shutter through the main window's release; true when a shot
     // started (its image or error comes back later), false when the release
     // was refused.
@@ -68,9 +75,19 @@ public:
 
     // One tick: fires a due shot, ends a finished series, and returns the
     // status line (time of day in front, " - running" at the end while a
-    // series runs). A series whose camera has gone stops here, once, and its
-    // line says so; a shot under way then is given up.
+    // series runs). A series whose camera has gone stops here, once; a shot
+    // under way then is given up, and the line says when the series stopped
+    // and why, the same at every tick until the next start.
     wxString Tick();
+    // What the user is to be told once in a box, after the tick's line is
+    // shown; empty when nothing. A series whose camera went is told here
+    // when no box of the main window told of the camera's going.
+    wxString TakeNotice()
+    {
+        wxString notice;
+        notice.swap(m_notice);
+        return notice;
+    }
 
     // The shot's image (or card save) is back.
     void FinishedTakingPhoto()
@@ -121,4 +138,10 @@ private:
     wxString m_failure;
     // A card error's box is up; no shot fires and no second box opens.
     bool m_showingError = false;
+    // The camera session the series started in, and whether it had a camera.
+    long m_session = 0;
+    bool m_startedConnected = false;
+    // The line of a series that stopped because its camera went.
+    wxString m_stoppedLine;
+    wxString m_notice;
 };

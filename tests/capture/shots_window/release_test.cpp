@@ -168,45 +168,60 @@ TEST_F(ShotsWindowTest, BulbOnTheDialOfThe300DIsRefusedInWords)
 
 // A camera busy for a moment costs no picture: the shutter is pressed again
 // a second later, up to three times, and a camera that stays busy is told
-// in words.
+// in words. Every shot has its own presses, also after one that needed them
+// all.
 TEST_F(ShotsWindowTest, BusyShutterIsPressedAgainBeforeTheShotIsGivenUp)
 {
+    struct Shot {
+        int failures;  // busy answers in a row
+        int presses;   // the shot's commands of that kind
+        bool taken;
+    };
     const struct {
         const char* what;
         const char* body;
         int64_t command;
-        int failures;  // busy answers in a row
-        int presses;   // the shot's commands of that kind
-        size_t files;
+        std::vector<Shot> shots;  // one after the other, in one window
     } rows[] = {
-        {"busy once", "Canon EOS 40D", kEdsCameraCommand_TakePicture, 1, 2, 1},
-        {"busy three times", "Canon EOS 40D", kEdsCameraCommand_TakePicture, 3, 4, 1},
-        {"stays busy", "Canon EOS 40D", kEdsCameraCommand_TakePicture, 4, 4, 0},
+        {"busy once", "Canon EOS 40D", kEdsCameraCommand_TakePicture, {{1, 2, true}}},
+        {"busy three times", "Canon EOS 40D", kEdsCameraCommand_TakePicture, {{3, 4, true}}},
+        {"stays busy", "Canon EOS 40D", kEdsCameraCommand_TakePicture, {{4, 4, false}}},
         // Half-way and then all the way down: one press answered busy.
-        {"a press-shutter body", "Canon EOS 5D Mark III", kEdsCameraCommand_PressShutterButton, 2, 6, 1},
+        {"a press-shutter body", "Canon EOS 5D Mark III", kEdsCameraCommand_PressShutterButton, {{2, 6, true}}},
+        {"busy three times, then busy once", "Canon EOS 40D", kEdsCameraCommand_TakePicture,
+         {{3, 4, true}, {1, 2, true}}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         Open(row.body);
-        sim::InjectFailure("EdsSendCommand", EDS_ERR_DEVICE_BUSY, row.failures, row.command);
-        Click(ID_RELEASE_BUTTON);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        do {
+        size_t files = 0;
+        for (size_t shot = 0; shot < row.shots.size(); ++shot) {
+            SCOPED_TRACE(shot + 1);
+            const Shot& s = row.shots[shot];
+            sim::ClearCallLog();
+            recorder.messages.clear();
+            sim::InjectFailure("EdsSendCommand", EDS_ERR_DEVICE_BUSY, s.failures, row.command);
+            Click(ID_RELEASE_BUTTON);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            do {
+                Settle();
+                wxMilliSleep(10);
+            } while (frame->m_busy && std::chrono::steady_clock::now() < deadline);
             Settle();
-            wxMilliSleep(10);
-        } while (frame->m_busy && std::chrono::steady_clock::now() < deadline);
-        Settle();
-        EXPECT_FALSE(frame->m_busy);
-        EXPECT_EQ(sim::CountCalls("EdsSendCommand", row.command), row.presses);
-        EXPECT_EQ(Downloaded().size(), row.files);
-        if (row.files) {
-            EXPECT_TRUE(recorder.messages.empty());
-        } else {
-            EXPECT_EQ(recorder.messages, std::vector<wxString>{"The camera stayed busy and did not take the picture"});
-            EXPECT_EQ(Status(), "Error taking picture");
+            EXPECT_FALSE(frame->m_busy);
+            EXPECT_EQ(sim::CountCalls("EdsSendCommand", row.command), s.presses);
+            files += s.taken ? 1 : 0;
+            EXPECT_EQ(Downloaded().size(), files);
+            if (s.taken) {
+                EXPECT_TRUE(recorder.messages.empty());
+            } else {
+                EXPECT_EQ(recorder.messages,
+                          std::vector<wxString>{"The camera stayed busy and did not take the picture"});
+                EXPECT_EQ(Status(), "Error taking picture");
+            }
+            EXPECT_FALSE(sim::UiLocked(body));
+            sim::ClearFailures();
         }
-        EXPECT_FALSE(sim::UiLocked(body));
-        sim::ClearFailures();
     }
 }
 

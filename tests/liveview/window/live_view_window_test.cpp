@@ -2,6 +2,7 @@
 // and its gates, the close request, keys.
 #include "liveview_fixture.h"
 
+#include "app/preferences.h"
 #include "liveview/evf_geometry.h"
 #include "common/wait.h"
 #include "liveview/normal_rect_memory.h"
@@ -216,32 +217,72 @@ protected:
     }
 };
 
+// Exit asks the live-view window for its normal rectangle and stores it,
+// whether the window was maximised and closed with its close box before
+// (hidden, the window manager no longer calls it maximised), is still
+// maximised, or is iconised.
 TEST_F(LiveViewWindowManagerTest, MaximisedWindowKeepsItsNormalRectangle)
 {
-    Open("Canon EOS 5D Mark III");
-    StartLiveView();
-    // The window manager frames the window it maps, and the toolkit then
-    // fits the window to the frame, undoing a rectangle set before: the
-    // rectangle is set again until it holds.
-    const wxRect wanted(120, 80, 800, 560);
-    for (int attempt = 0; attempt < 5 && evf->NormalRect() != wanted; ++attempt) {
-        evf->SetSize(wanted);
-        ASSERT_TRUE(WaitFor([&] { return ScreenRect() == wanted; }));
+    enum class AtExit { ClosedByItsBox, Maximised, Iconised };
+    const struct {
+        const char* name;
+        AtExit state;
+    } rows[] = {
+        {"maximised, closed with its close box, then Exit", AtExit::ClosedByItsBox},
+        {"Exit while maximised", AtExit::Maximised},
+        {"maximised, iconised, then Exit", AtExit::Iconised},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (wxFileExists(PreferencesPath()))
+            wxRemoveFile(PreferencesPath());
+        Open("Canon EOS 5D Mark III");
+        StartLiveView();
+        // The window manager frames the window it maps, and the toolkit then
+        // fits the window to the frame, undoing a rectangle set before: the
+        // rectangle is set again until it holds.
+        const wxRect wanted(120, 80, 800, 560);
+        for (int attempt = 0; attempt < 5 && evf->NormalRect() != wanted; ++attempt) {
+            evf->SetSize(wanted);
+            ASSERT_TRUE(WaitFor([&] { return ScreenRect() == wanted; }));
+            ASSERT_TRUE(WaitUntilStill());
+            Settle();
+        }
+        const wxRect normal = evf->NormalRect();
+        ASSERT_EQ(normal, wanted);
+        // A user's resize is not a step of the maximising that follows it.
+        wxMilliSleep(NormalRectMemory::kTakenBackMs + 100);
+        evf->Maximize(true);
+        ASSERT_TRUE(WaitFor([&] { return evf->IsMaximized() && evf->GetSize() != wanted.GetSize(); }));
+        Settle();
+        EXPECT_EQ(evf->NormalRect(), normal);
+        switch (row.state) {
+        case AtExit::ClosedByItsBox:
+            evf->Close(false);
+            Settle();
+            EXPECT_EQ(CEvfDialog::ms_windowPos, normal) << "what closing keeps";
+            // The window manager lets go of a hidden window's state.
+            ASSERT_TRUE(WaitFor([&] { return !evf->IsMaximized(); }));
+            break;
+        case AtExit::Maximised:
+            break;
+        case AtExit::Iconised:
+            evf->Iconize(true);
+            ASSERT_TRUE(WaitFor([&] { return evf->IsIconized(); }));
+            break;
+        }
         ASSERT_TRUE(WaitUntilStill());
         Settle();
+        // What Exit asks, then Exit itself and the file it writes.
+        EXPECT_EQ(evf->NormalRect(), normal) << "what Exit asks";
+        Close();
+        CEvfDialog::ms_windowPos = wxRect();
+        CalvexaSettings stored;
+        stored.SetDefaults();
+        ASSERT_TRUE(ReadPreferences(stored, PreferencesPath()));
+        EXPECT_EQ(CEvfDialog::ms_windowPos, normal) << "what the preferences hold";
+        CEvfDialog::SetDefaults();
     }
-    const wxRect normal = evf->NormalRect();
-    ASSERT_EQ(normal, wanted);
-    // A user's resize is not a step of the maximising that follows it.
-    wxMilliSleep(NormalRectMemory::kTakenBackMs + 100);
-    evf->Maximize(true);
-    ASSERT_TRUE(WaitFor([&] { return evf->IsMaximized() && evf->GetSize() != wanted.GetSize(); }));
-    Settle();
-    // What the exit stores, and what closing stores.
-    EXPECT_EQ(evf->NormalRect(), normal);
-    evf->Close(false);
-    Settle();
-    EXPECT_EQ(CEvfDialog::ms_windowPos, normal);
 }
 
 // A stored (or dragged) height too low for the row of controls and a picture

@@ -23,6 +23,8 @@ protected:
         world.setBulbExposure = [this](int seconds) { bulbGiven.push_back(seconds); };
         world.bracketingRunning = [this] { return bracketing; };
         world.cameraConnected = [this] { return connected; };
+        world.cameraSession = [this] { return session; };
+        world.autoReconnect = [this] { return autoReconnect; };
         world.release = [this] {
             releases.push_back(now);
             return releaseStarts;
@@ -47,6 +49,14 @@ protected:
             line = Text(schedule.Tick());
         }
         return line;
+    }
+
+    // "15:27" for a moment's local time.
+    static wxString HourAndMinute(time_t when)
+    {
+        std::tm local{};
+        localtime_r(&when, &local);
+        return wxString::Format("%02d:%02d", local.tm_hour, local.tm_min);
     }
 
     static std::string Text(const wxString& line)
@@ -76,6 +86,8 @@ protected:
     int bulbField = 0;
     bool bracketing = false;
     bool connected = true;
+    long session = 7;
+    bool autoReconnect = false;
     bool releaseStarts = true;
     std::vector<time_t> releases;
     std::vector<int> bulbGiven;
@@ -174,6 +186,29 @@ TEST_F(TimeLapseScheduleTest, StartTimeAheadCountsDown)
     EXPECT_EQ(releases, (std::vector<time_t>{t0 + 10}));
 }
 
+// A start time already past when Start is pressed (the form was filled in
+// earlier) starts the series now, on a grid from now: its first frames do
+// not fire back to back to catch up with a start that never was.
+TEST_F(TimeLapseScheduleTest, StartTimeInThePastStartsNow)
+{
+    for (const int ago : {1, 95, 24 * 3600}) {
+        SCOPED_TRACE(ago);
+        releases.clear();
+        const time_t t0 = now;
+        TimeLapseStart start;
+        start.startNow = false;
+        start.startTime = t0 - ago;
+        start.numFrames = 3;
+        start.interval = 10;
+        EXPECT_EQ(Press(start), "Taking photo 1, 2 shots remaining - running");
+        while (schedule.Running() && now < t0 + 60) {
+            schedule.FinishedTakingPhoto();
+            RunUntil(now + 1);
+        }
+        EXPECT_EQ(releases, (std::vector<time_t>{t0, t0 + 10, t0 + 20}));
+    }
+}
+
 TEST_F(TimeLapseScheduleTest, CardErrorAfterFourthShotStopsWithThreeTaken)
 {
     const time_t t0 = now;
@@ -263,33 +298,75 @@ TEST_F(TimeLapseScheduleTest, AFailedShotIsToldInWordsNeverAsABareNumber)
 
 TEST_F(TimeLapseScheduleTest, CameraGoneStopsTheSeriesOnceAndSaysSo)
 {
-    // Gone while waiting for the next shot, and gone with a shot under way
-    // (whose picture will never come).
-    for (const bool underWay : {false, true}) {
-        SCOPED_TRACE(underWay);
+    const struct {
+        const char* name;
+        bool underWay;       // a shot whose picture will never come
+        bool autoReconnect;  // the main window shows no box of its own
+        bool backByTheTick;  // unplugged and plugged in again between two ticks
+    } rows[] = {
+        {"gone while waiting", false, false, false},
+        {"gone with a shot under way", true, false, false},
+        {"gone with Auto Reconnect on", false, true, false},
+        {"gone and back between two ticks, Auto Reconnect on", true, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
         connected = true;
+        autoReconnect = row.autoReconnect;
         releases.clear();
         const time_t t0 = now;
         ASSERT_TRUE(StartFrames(5, 2));
         schedule.Tick();
         schedule.FinishedTakingPhoto();
         RunUntil(t0 + 2);
-        if (!underWay)
+        if (!row.underWay)
             schedule.FinishedTakingPhoto();
-        connected = false;
-        const std::string line = RunUntil(t0 + 20);
-        EXPECT_EQ(releases.size(), 2u) << "no release asks to reconnect";
+        ++session;
+        connected = row.backByTheTick;
+        if (row.backByTheTick)
+            ++session;
+        ++now;
+        const wxString line = schedule.Tick();
+        const wxString told = wxString::Format("Sequence stopped at %s, %d shots taken: the camera was disconnected",
+                                               HourAndMinute(now), row.underWay ? 1 : 2);
+        EXPECT_EQ(line, told);
         EXPECT_FALSE(schedule.Running());
         EXPECT_FALSE(schedule.TakingPhoto());
-        EXPECT_EQ(line, underWay ? "Sequence stopped, 1 shots taken, the camera is not connected"
-                                 : "Sequence stopped, 2 shots taken, the camera is not connected");
-        EXPECT_TRUE(errors.empty());
-        // Back again: nothing starts by itself.
+        EXPECT_EQ(schedule.TakeNotice(), row.autoReconnect ? told : wxString());
+        EXPECT_EQ(schedule.TakeNotice(), wxString()) << "told once";
+        // Back again (or still back): nothing starts by itself, and the line
+        // stays as it was at the stop.
         connected = true;
-        RunUntil(t0 + 30);
-        EXPECT_EQ(releases.size(), 2u);
+        ++session;
+        int otherLines = 0;
+        for (const time_t until = now + 120; now < until;) {
+            ++now;
+            otherLines += schedule.Tick() != told;
+        }
+        EXPECT_EQ(otherLines, 0) << "ticks whose line is not the one of the stop";
+        EXPECT_EQ(releases.size(), 2u) << "no release asks to reconnect";
+        EXPECT_EQ(schedule.TakeNotice(), wxString());
+        EXPECT_TRUE(errors.empty());
         schedule.FinishedTakingPhoto();
     }
+
+    // Started with no camera at all: a camera connected later makes the
+    // words no less true.
+    autoReconnect = true;
+    connected = false;
+    ASSERT_TRUE(StartFrames(5, 2));
+    const wxString told =
+        wxString::Format("Sequence stopped at %s, 0 shots taken: no camera was connected", HourAndMinute(now));
+    EXPECT_EQ(schedule.Tick(), told);
+    EXPECT_EQ(schedule.TakeNotice(), told);
+    connected = true;
+    ++session;
+    ++now;
+    EXPECT_EQ(schedule.Tick(), told);
+    EXPECT_EQ(releases.size(), 2u);
+    // A new series clears the line.
+    ASSERT_TRUE(StartFrames(5, 2));
+    EXPECT_EQ(Text(schedule.Tick()), "Taking photo 1, 4 shots remaining - running");
 }
 
 TEST_F(TimeLapseScheduleTest, RefusedReleaseDoesNotStall)

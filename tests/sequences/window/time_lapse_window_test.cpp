@@ -172,45 +172,83 @@ TEST_F(SequencesWindowTest, CardErrorStopsTheSeriesAndTheWindowSaysNothing)
 }
 
 // The camera unplugged after the second of five frames: the series stops
-// once, under the one box that says the camera went, and the form says so;
-// no question to reconnect comes at the following intervals, and a camera
-// connected again by hand starts nothing.
+// once, and one box says so: the main window's that the camera went, or,
+// with Auto Reconnect on (the main window then shows none), the series' own.
+// The form says when the series stopped and why, in words that stay true
+// once the camera is back; no question to reconnect comes at the following
+// intervals, and a camera connected again starts nothing.
 TEST_F(SequencesWindowTest, CameraGoneStopsTheSeriesOnce)
 {
-    Open("Canon EOS 5D Mark III");
-    OpenTimeLapse(5, 2);
-    Command(dialog, wxEVT_BUTTON, ID_TIME_LAPSE_START_BUTTON);
-    Settle();
-    for (int second = 0; second < 6 && Downloaded().size() < 2; ++second) {
-        ++now;
-        Tick();
+    const struct {
+        const char* name;
+        bool autoReconnect;
+        bool backByTheTick;  // connected again before the series' next tick
+    } rows[] = {
+        {"Auto Reconnect off", false, false},
+        {"Auto Reconnect on", true, false},
+        {"Auto Reconnect on, back before the next tick", true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Open("Canon EOS 5D Mark III");
+        frame->m_autoReconnect = row.autoReconnect;
+        OpenTimeLapse(5, 2);
+        Command(dialog, wxEVT_BUTTON, ID_TIME_LAPSE_START_BUTTON);
         Settle();
-    }
-    ASSERT_EQ(Downloaded().size(), 2u);
-    sim::DetachCamera(body);
-    Settle();
-    for (int second = 0; second < 10; ++second) {
-        ++now;
-        Tick();
+        for (int second = 0; second < 6 && Downloaded().size() < 2; ++second) {
+            ++now;
+            Tick();
+            Settle();
+        }
+        ASSERT_EQ(Downloaded().size(), 2u);
+        const auto connectAgain = [this] {
+            body = sim::AttachCamera("Canon EOS 5D Mark III");
+            wxCommandEvent connect;
+            frame->OnMenuConnectClick(connect);
+            Settle();
+            ASSERT_NE(frame->m_camera, nullptr);
+        };
+        sim::DetachCamera(body);
         Settle();
-    }
-    EXPECT_EQ(recorder.messages, std::vector<wxString>{"Camera shutdown: connection lost"});
-    EXPECT_FALSE(dialog->m_schedule.Running());
-    EXPECT_EQ(TimeLapseStatus(), "Sequence stopped, 2 shots taken, the camera is not connected");
-    EXPECT_EQ(dialog->m_startButton->GetLabel(), "Start");
+        if (row.backByTheTick)
+            connectAgain();
+        std::tm local{};
+        const time_t stoppedAt = now + 1;
+        localtime_r(&stoppedAt, &local);
+        const std::string told =
+            wxString::Format("Sequence stopped at %02d:%02d, 2 shots taken: the camera was disconnected",
+                             local.tm_hour, local.tm_min)
+                .ToStdString();
+        const auto boxes = [this] {
+            std::vector<std::string> texts;
+            for (const wxString& message : recorder.messages)
+                texts.push_back(message.ToStdString());
+            return texts;
+        };
+        for (int second = 0; second < 10; ++second) {
+            ++now;
+            Tick();
+            Settle();
+        }
+        const std::vector<std::string> once{row.autoReconnect ? told : "Camera shutdown: connection lost"};
+        EXPECT_EQ(boxes(), once);
+        EXPECT_FALSE(dialog->m_schedule.Running());
+        EXPECT_EQ(dialog->m_statusLine->GetLabel().ToStdString(), told);
+        EXPECT_EQ(dialog->m_startButton->GetLabel(), "Start");
 
-    body = sim::AttachCamera("Canon EOS 5D Mark III");
-    wxCommandEvent connect;
-    frame->OnMenuConnectClick(connect);
-    Settle();
-    ASSERT_NE(frame->m_camera, nullptr);
-    for (int second = 0; second < 6; ++second) {
-        ++now;
-        Tick();
-        Settle();
+        if (!row.backByTheTick)
+            connectAgain();
+        for (int second = 0; second < 6; ++second) {
+            ++now;
+            Tick();
+            Settle();
+        }
+        EXPECT_EQ(dialog->m_statusLine->GetLabel().ToStdString(), told) << "the same words with the camera back";
+        EXPECT_EQ(boxes(), once);
+        EXPECT_EQ(sim::ShotsTaken(body), 0);
+        EXPECT_EQ(Downloaded().size(), 2u);
+        CloseTimeLapse();
     }
-    EXPECT_EQ(sim::ShotsTaken(body), 0);
-    EXPECT_EQ(Downloaded().size(), 2u);
 }
 
 TEST_F(SequencesWindowTest, RefusedReleaseDoesNotStallTheSeries)
