@@ -518,7 +518,7 @@ TEST_F(BrowsingWindowTest, RenameChecksTheTypedName)
 }
 
 // A file cut short in its picture data: the rows that are there are shown,
-// and the status line says that the rest is missing.
+// and the status line says first that the rest is missing.
 TEST_F(BrowsingWindowTest, PictureCutShortShowsWhatIsThere)
 {
     // A picture with detail to its last row, so that the cut falls in its
@@ -551,8 +551,9 @@ TEST_F(BrowsingWindowTest, PictureCutShortShowsWhatIsThere)
     EXPECT_EQ(frame->m_imageView->GetMessage(), "");
     const wxImage shown = frame->m_imageView->m_bitmap->ConvertToImage();
     EXPECT_NEAR(shown.GetRed(0, 0), 230, 12) << "the top rows are the picture's";
-    EXPECT_TRUE(Field0().StartsWith("Image 1 of 1: " + path)) << Field0();
-    EXPECT_TRUE(Field0().EndsWith(" - Error reading JPEG: Premature end of JPEG file")) << Field0();
+    // The reason first: it is read however long the details after it are.
+    EXPECT_TRUE(Field0().StartsWith("Error reading JPEG: Premature end of JPEG file - Image 1 of 1: " + path))
+        << Field0();
 
     // Drawn again at another size, the notice is not said twice.
     frame->SizePreview();
