@@ -8,8 +8,8 @@
 #include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/dcclient.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/gauge.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>

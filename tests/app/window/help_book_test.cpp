@@ -212,7 +212,7 @@ protected:
         // Page size: ...").
         const wxString title = AsNamed(dialog->GetTitle().BeforeFirst('-'));
         Names& labels = dialogs[title];
-        if (wxDynamicCast(dialog, wxWizard))
+        if (dynamic_cast<wxWizard*>(dialog))
             AddOptionLabels(dialog, labels);
         else
             AddLabels(dialog, labels);
