@@ -362,7 +362,22 @@ void CalvexaWin::OpenHelpBook()
     } else if (!HelpBookLoads(m_helpController, path)) {
         wxMessageBox(_("Warning: unable to initialize help system:\n") + path, kProductTitle,
                      wxOK | wxICON_EXCLAMATION, nullptr);
+    } else {
+        m_helpBookPath = path;
     }
+}
+
+void CalvexaWin::ShowHelpTopic(wxWindow* over, const wxString& topic)
+{
+    const wxString path =
+        m_helpBookPath.empty() ? HelpBookPath(wxStandardPaths::Get().GetExecutablePath()) : m_helpBookPath;
+    wxHtmlHelpController help(kHelpControllerStyle | wxHF_DIALOG | wxHF_MODAL, over);
+    if (!HelpBookLoads(help, path)) {
+        wxMessageBox(_("Warning: unable to initialize help system:\n") + path, kProductTitle,
+                     wxOK | wxICON_EXCLAMATION, over);
+        return;
+    }
+    help.Display(topic);
 }
 
 void CalvexaWin::SetTitleAndStatus(const wxString& text, bool status)

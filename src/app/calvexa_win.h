@@ -511,6 +511,12 @@ public:
     wxTimer m_timer;
     Histogram m_histogram;
     wxHtmlHelpController m_helpController;
+    // The book m_helpController loaded; empty when none did.
+    wxString m_helpBookPath;
+    // Shows the book at `topic` (a page, "page.html#anchor") in a help window
+    // modal over `over`: the help frame would take no input beside a modal
+    // window.
+    void ShowHelpTopic(wxWindow* over, const wxString& topic);
 
 private:
     // File, Camera, View and Help, installed on the frame.

@@ -28,6 +28,14 @@ bool SavedPositionUsable(int left, int top, const std::vector<wxRect>& displays)
 // changes nothing.
 wxRect PlaceOnDisplay(const wxRect& window, const wxRect& area);
 
+// The rows in which the status line shows `text` whole in a field `width`
+// pixels wide, `measure` giving a row's width: as many words as fit on each
+// row, broken at spaces; a word wider than the field (a path) is broken after
+// a "/" where it can be, else where the row ends. Spaces at the ends of rows
+// are dropped; an empty text has no row.
+std::vector<wxString> StatusRows(const wxString& text, int width,
+                                 const std::function<int(const wxString&)>& measure);
+
 // "Connect to Camera" / "Disconnect from Camera", for the Camera menu.
 wxString ConnectMenuLabel(bool connected);
 

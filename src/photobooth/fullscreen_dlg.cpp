@@ -497,6 +497,44 @@ const KioskLineLayout& CFullScreenDlg::LayOut(LaidOutLine& line, const wxString&
     return line.layout;
 }
 
+const KioskLineLayout& CFullScreenDlg::LayOutCountdown(const wxFont& font, const wxSize& window)
+{
+    const wxString fontKey = font.GetNativeFontInfoDesc();
+    if (m_countdownLine.text == m_photoboothText && m_countdownLine.window == window && m_countdownFont == fontKey)
+        return m_countdownLine.layout;
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    const auto inPixels = [&font](int pixelHeight) {
+        wxFont sized(font);
+        sized.SetPixelSize(wxSize(0, pixelHeight));
+        return sized;
+    };
+    // The font is chosen in points: its size in pixels is found by setting
+    // it at a known pixel size, so that it shrinks in the same steps as the
+    // status lines do.
+    constexpr int kProbePixels = 100;
+    dc.SetFont(font);
+    const int asked = dc.GetTextExtent(wxS("Ag")).y;
+    dc.SetFont(inPixels(kProbePixels));
+    const int probed = dc.GetTextExtent(wxS("Ag")).y;
+    const int pixelHeight = probed > 0 ? std::max(1, (asked * kProbePixels + probed / 2) / probed) : asked;
+    int fontHeight = 0;
+    const KioskTextMeasure measure = [&](const wxString& text, int height) {
+        if (height != fontHeight) {
+            dc.SetFont(inPixels(height));
+            fontHeight = height;
+        }
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(text, &w, &h);
+        return wxSize(w, h);
+    };
+    m_countdownLine.text = m_photoboothText;
+    m_countdownLine.window = window;
+    m_countdownFont = fontKey;
+    m_countdownLine.layout = FitKioskLine(m_photoboothText, window.x, pixelHeight, measure);
+    return m_countdownLine.layout;
+}
+
 void CFullScreenDlg::RepaintStatusBand()
 {
     const wxSize size = GetClientSize();
@@ -559,14 +597,22 @@ void CFullScreenDlg::DrawPhotoboothText(wxDC& dc, const wxSize& size)
     PaintBackground(buffer, size);
     buffer.SetTextForeground(m_mainWindow ? m_mainWindow->m_photoboothMsgColour : *wxWHITE);
     buffer.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    if (m_mainWindow && m_mainWindow->m_photoboothMsgFont.IsOk())
-        buffer.SetFont(m_mainWindow->m_photoboothMsgFont);
-    else
-        buffer.SetFont(*wxNORMAL_FONT);
-    const wxString line = wxS(" ") + m_photoboothText + wxS(" ");
-    wxCoord tw = 0, th = 0;
-    buffer.GetTextExtent(line, &tw, &th);
-    buffer.DrawText(line, PhotoboothTextPosition(w, h, tw, th, IsEvfOn(), m_evfHeight));
+    const wxFont chosen = m_mainWindow && m_mainWindow->m_photoboothMsgFont.IsOk()
+                              ? m_mainWindow->m_photoboothMsgFont
+                              : *wxNORMAL_FONT;
+    // A large font on a small display would cut the line at both ends: it is
+    // wrapped, and made smaller when it must, to show whole.
+    const KioskLineLayout& line = LayOutCountdown(chosen, size);
+    wxFont font(chosen);
+    font.SetPixelSize(wxSize(0, line.pixelHeight));
+    buffer.SetFont(font);
+    const int rows = static_cast<int>(line.rows.size());
+    const wxPoint at = PhotoboothTextPosition(w, h, line.width, line.rowHeight * rows, IsEvfOn(), m_evfHeight);
+    for (int i = 0; i < rows; ++i) {
+        const wxString& row = line.rows[static_cast<size_t>(i)];
+        const int rowWidth = buffer.GetTextExtent(row).x;
+        buffer.DrawText(row, at.x + (line.width - rowWidth) / 2, at.y + line.rowHeight * i);
+    }
     dc.Blit(0, top, w, h - top, &buffer, 0, top);
 }
 

@@ -321,6 +321,11 @@ private:
     LaidOutLine m_statusLine;
     LaidOutLine m_failureLine;
     const KioskLineLayout& LayOut(LaidOutLine& line, const wxString& text, const wxSize& window);
+    // The countdown line in the booth's text font, fitted to the display as
+    // the status lines are; laid out again when its font changes too.
+    LaidOutLine m_countdownLine;
+    wxString m_countdownFont;
+    const KioskLineLayout& LayOutCountdown(const wxFont& font, const wxSize& window);
     // The height of the bottom band that the two lines covered when last
     // painted: a repaint covers it so that a longer line leaves nothing.
     int m_statusBandDrawn = 0;

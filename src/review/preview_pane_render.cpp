@@ -108,12 +108,12 @@ void CalvexaWin::SizePreview()
         GetPreview(this, pane.x, pane.y, histogram, m_highlightBlink ? &warning : nullptr, false);
     DisplayBitMap(preview, warning, histogram);
     // A picture cut short is shown as far as it goes, and the status line
-    // says that the rest is missing.
+    // says first that the rest is missing.
     if (preview && !m_previewCutShort.empty() && m_statusBar) {
-        const wxString notice = CutShortNotice(m_previewCutShort);
         const wxString status = m_statusBar->GetStatusText(0);
-        if (!status.EndsWith(notice))
-            m_statusBar->SetStatusText(status.empty() ? notice : status + " - " + notice, 0);
+        const wxString told = CutShortStatus(status, m_previewCutShort);
+        if (told != status)
+            m_statusBar->SetStatusText(told, 0);
     }
     // Bytes that gave no picture are damaged (the decoder's error) or no JPEG
     // image at all: the pane says which instead of staying blank.

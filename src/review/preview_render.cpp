@@ -221,6 +221,14 @@ wxString CutShortNotice(const wxString& cutShort)
     return _("Error reading JPEG: ") + cutShort;
 }
 
+wxString CutShortStatus(const wxString& status, const wxString& cutShort)
+{
+    const wxString notice = CutShortNotice(cutShort);
+    if (status.StartsWith(notice))
+        return status;
+    return status.empty() ? notice : notice + wxS(" - ") + status;
+}
+
 wxString NotJpegPaneText(const wxString& path)
 {
     wxString name = path.AfterLast('/');

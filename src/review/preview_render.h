@@ -151,6 +151,11 @@ struct PreviewPictures {
 // The status line's notice for a picture shown cut short (`cutShort` as the
 // decoder gave it).
 wxString CutShortNotice(const wxString& cutShort);
+// The status line of a picture shown cut short: the notice first, so that
+// it is read whatever the line's width, then " - " and `status` (what the
+// line said of the picture). A status that already starts with the notice
+// is kept as it is.
+wxString CutShortStatus(const wxString& status, const wxString& cutShort);
 
 // Decodes the JPEG bytes fitted into maxWidth x maxHeight, makes the warning
 // copy from the plain picture before anything is drawn on it, then draws the

@@ -97,6 +97,13 @@ void CRenameImageDlg::OnOkClick(wxCommandEvent& /*event*/)
         wxMessageBox(RenameRefusalText(refusal), wxS("Calvexa for Mac"), wxOK | wxICON_ERROR, nullptr);
         return;
     }
+    // A name the system refuses (too long for the file system, taken
+    // meanwhile) leaves the dialog up with what was typed, to be mended.
+    const wxString error = m_rename ? m_rename(newPath) : wxString();
+    if (!error.empty()) {
+        wxMessageBox(error, wxS("Calvexa for Mac"), wxOK | wxICON_ERROR, this);
+        return;
+    }
     m_newImagePath = newPath;
     EndModal(wxID_OK);
 }

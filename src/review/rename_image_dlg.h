@@ -1,12 +1,13 @@
 // The dialog that asks for a new name for the displayed image's file. Its
-// opener sets m_imagePath between Create and ShowModal and, on OK, reads
-// the full new path from m_newImagePath; the file itself is renamed by the
-// opener.
+// opener sets m_imagePath (and m_rename) between Create and ShowModal and,
+// on OK, reads the full new path from m_newImagePath.
 #pragma once
 
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 #include <wx/icon.h>
+
+#include <functional>
 
 class wxStaticText;
 class wxTextCtrl;
@@ -33,8 +34,9 @@ public:
 
     // Offers the file's current name, extension included.
     void OnInitDialog(wxInitDialogEvent& event);
-    // Ends the dialog with OK only for a name that passes every check;
-    // otherwise says why in a message box and stays open.
+    // Ends the dialog with OK only for a name that passes every check and
+    // that m_rename took; otherwise says why in a message box and stays open
+    // with the name as typed.
     void OnOkClick(wxCommandEvent& event);
 
     static bool ShowToolTips() { return true; }
@@ -48,6 +50,9 @@ public:
     // While shown the name offered, then typed; out after OK the full new path.
     wxString m_newImagePath;
     wxString m_imageFolder;
+    // Renames the file to the checked full path: "" when done, else why not
+    // in the user's words. None set: OK ends the dialog after the checks.
+    std::function<wxString(const wxString& newPath)> m_rename;
     // Without the point.
     wxString m_imageExtension;
 };

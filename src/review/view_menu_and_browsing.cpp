@@ -197,31 +197,32 @@ void CalvexaWin::OnRenameMenuClick(wxCommandEvent& /*event*/)
     if (!IsListPosition(m_currentImage, m_images.Count()))
         return;
     // Events keep coming while the dialog is up (a shot may arrive): the
-    // entry is found again by its identity afterwards.
+    // entry is found again by its identity when it is renamed.
     const CEosImage* renamed = &m_images[static_cast<size_t>(m_currentImage)];
+    const auto indexOf = [this, renamed] {
+        for (size_t i = 0; i < m_images.Count(); ++i)
+            if (&m_images[i] == renamed)
+                return static_cast<int>(i);
+        return -1;
+    };
     CRenameImageDlg dialog;
     dialog.m_imagePath = renamed->m_pathname;
+    dialog.m_rename = [this, indexOf](const wxString& newPath) {
+        const int index = indexOf();
+        return index < 0 ? wxString() : m_images[static_cast<size_t>(index)].Rename(newPath);
+    };
     dialog.Create(this, ID_CRENAMEIMAGEDLG, _("Rename Image"), wxDefaultPosition, wxSize(400, 300),
                   kRenameDlgStyle);
     if (dialog.ShowModal() != wxID_OK)
         return;
 
-    const int count = static_cast<int>(m_images.Count());
-    int index = -1;
-    for (int i = 0; i < count; ++i)
-        if (&m_images[static_cast<size_t>(i)] == renamed)
-            index = i;
+    const int index = indexOf();
     if (index < 0)
         return;
-    CEosImage& entry = m_images[static_cast<size_t>(index)];
-    const wxString error = entry.Rename(dialog.m_newImagePath);
-    if (!error.empty()) {
-        wxMessageBox(error, wxS("Calvexa for Mac"), wxOK | wxICON_ERROR, nullptr);
-        return;
-    }
     if (index != m_currentImage)
         return;
-    m_displayExif = entry;
+    m_displayExif = m_images[static_cast<size_t>(index)];
+    const int count = static_cast<int>(m_images.Count());
     SetStatusField0(*this, BrowseStatusText(index, count, m_displayExif.m_pathname,
                                             m_displayExif.GetExposureSummary()));
 }

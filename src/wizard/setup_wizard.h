@@ -10,6 +10,8 @@
 
 // The caption of the wizard's message boxes.
 constexpr char kWizardBoxCaption[] = "Calvexa for Mac";
+// Where the wizard's Help button opens the help book: the wizard's section.
+constexpr char kWizardHelpTopic[] = "photobooth.html#wizard";
 
 class wxCheckBox;
 class wxRadioButton;

@@ -42,6 +42,7 @@ void CalvexaWin::OnPhotoboothSetupWizardMenuitemClick(wxCommandEvent& /*event*/)
     SetupWizardOptionsPage* optionsPage = wizard->m_optionsPage;
     printerPage->m_pageInfo = PageInfoText(page);
     folderPage->m_parentFolder = PhotoboothFoldersParent(wxGetHomeDir());
+    wizard->Bind(wxEVT_WIZARD_HELP, [this, wizard](wxWizardEvent&) { ShowHelpTopic(wizard, kWizardHelpTopic); });
 
     if (wizard->Run()) {
         WizardAnswers answers;

@@ -72,6 +72,34 @@ TEST(PlaceOnDisplay, KeepsTheWholeWindowInsideTheWorkArea)
         EXPECT_EQ(PlaceOnDisplay(c.window, c.area), c.placed) << c.name;
 }
 
+// Ten pixels a character: a row of width w holds w / 10 characters.
+TEST(StatusRows, EveryRowFitsAndTheTextIsWhole)
+{
+    const auto measure = [](const wxString& row) { return 10 * static_cast<int>(row.length()); };
+    const struct {
+        const char* text;
+        int width;
+        std::vector<wxString> rows;
+    } cases[] = {
+        {"", 200, {}},
+        {"   ", 200, {}},
+        {"Image saved", 200, {"Image saved"}},
+        {"Image saved", 110, {"Image saved"}},
+        {"Image saved", 100, {"Image", "saved"}},
+        {"Choose a smaller paper with Page Setup.", 200, {"Choose a smaller", "paper with Page", "Setup."}},
+        {"  two   spaces  ", 200, {"two spaces"}},
+        // A path wider than the row breaks after a "/" where it can.
+        {"Error writing file: /home/guest/pics/IMG_0001.JPG", 200,
+         {"Error writing file:", "/home/guest/pics/", "IMG_0001.JPG"}},
+        // Else where the row ends.
+        {"abcdefghij", 40, {"abcd", "efgh", "ij"}},
+        // A row narrower than a character still ends.
+        {"abc", 5, {"a", "b", "c"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StatusRows(c.text, c.width, measure), c.rows) << c.text << " in " << c.width;
+}
+
 TEST(ConnectionTexts, MenuLabelAndShutdownReasons)
 {
     EXPECT_EQ(ConnectMenuLabel(false), "Connect to Camera");

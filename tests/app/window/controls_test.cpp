@@ -189,3 +189,40 @@ TEST_F(MainWindowTest, ColourReadoutFieldHoldsItsLongestText)
     for (const char* text : {"RGB: 255,255,255", "RGB: 888,888,888", "RGB: 000,000,000"})
         EXPECT_LE(statusBar->GetTextExtent(text).x, room) << text;
 }
+
+// A text wider than the first field (a reason with the details after it, a
+// page that cannot be printed) is not cut at the default window size: the
+// line grows by the rows it needs, and the colour readout keeps its room.
+// A short text takes the line back to one row.
+TEST_F(MainWindowTest, ALongStatusTextShowsWholeOnMoreRows)
+{
+    ShowFrame();
+    wxStatusBar* statusBar = frame->m_statusBar;
+    const int oneRow = statusBar->GetClientSize().y;
+    const wxString texts[] = {
+        "The print page of 100000 x 100000 pixels cannot be made: nothing was printed. Choose a smaller paper "
+        "with Page Setup.",
+        "Error reading JPEG: Premature end of JPEG file - Image 1 of 1: "
+        "/home/guest/Pictures/Calvexa/2026-12-13/IMG_0001.JPG  1/125 f/8.0 ISO 400",
+    };
+    for (const wxString& text : texts) {
+        SCOPED_TRACE(text.utf8_string());
+        statusBar->SetStatusText(text, 0);
+        wxRect field;
+        ASSERT_TRUE(statusBar->GetFieldRect(0, field));
+        const int width = statusBar->GetTextExtent(text).x;
+        ASSERT_GT(width, field.width) << "the text fits one row: no test";
+        // At least the rows that the text's width fills.
+        const int rows = (width + field.width - 1) / field.width;
+        const int needed = rows * statusBar->GetCharHeight();
+        EXPECT_TRUE(RunEventsUntil([&] { return statusBar->GetClientSize().y >= needed; }))
+            << "the line is " << statusBar->GetClientSize().y << " pixels high, its text needs " << needed;
+        ASSERT_TRUE(statusBar->GetFieldRect(1, field));
+        const int grip = statusBar->GetClientSize().y - 2;
+        EXPECT_LE(statusBar->GetTextExtent("RGB: 888,888,888").x, field.width - 4 - grip);
+        // The picture's pane gave the line its room.
+        EXPECT_LE(frame->m_imageView->GetRect().GetBottom(), statusBar->GetRect().GetTop());
+    }
+    statusBar->SetStatusText("Image saved", 0);
+    EXPECT_TRUE(RunEventsUntil([&] { return statusBar->GetClientSize().y == oneRow; }));
+}

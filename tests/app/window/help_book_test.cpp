@@ -7,6 +7,7 @@
 #include "app/main_window_rules.h"
 #include "app/preferences_dlg.h"
 #include "common/sim_window.h"
+#include "layouts/custom_layout_dlg.h"
 #include "liveview/evf_movie_rules.h"
 #include "liveview/focus_stacking_dlg.h"
 #include "photobooth_settings/greenscreen_settings_dlg.h"
@@ -19,12 +20,15 @@
 #include <wx/ctrlsub.h>
 #include <wx/ffile.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/pickerbase.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 #include <wx/tokenzr.h>
+#include <wx/wizard.h>
 
 #include <functional>
 #include <map>
@@ -143,6 +147,80 @@ const Names kUndescribedSettingsLabels = {
     "OK", "Cancel",
     // The colour button beside the countdown text's "Color" patch.
     "...",
+    // The unit beside each margin of the preset layouts.
+    "pixels",
+};
+
+// The sentences that tell what to do in a dialog itself, by how they begin:
+// instructions, not names of anything.
+const wxString kInstructionOpenings[] = {"Please ", "Alternatively ", "Use 0 ", "Select up to ", "Select the action "};
+
+// Whether the book must name `label` of a settings dialog: not a number, a
+// value shown in brackets ("(0.08\" or 2.1mm)") or an instruction.
+bool NamedByTheBook(const wxString& label)
+{
+    if (label.empty() || kUndescribedSettingsLabels.count(label) || label.StartsWith("("))
+        return false;
+    long number = 0;
+    if (label.ToLong(&number))
+        return false;
+    for (const wxString& opening : kInstructionOpenings)
+        if (label.StartsWith(opening))
+            return false;
+    return true;
+}
+
+// The check boxes and radio buttons of a window: the options of a wizard,
+// whose other texts are the steps' instructions and the values it found.
+void AddOptionLabels(wxWindow* window, Names& labels)
+{
+    if (dynamic_cast<wxCheckBox*>(window) || dynamic_cast<wxRadioButton*>(window))
+        labels.insert(AsNamed(static_cast<wxControl*>(window)->GetLabelText()));
+    for (wxWindow* child : window->GetChildren())
+        AddOptionLabels(child, labels);
+}
+
+void Press(wxWindow* dialog, int id)
+{
+    wxWindow* button = dialog->FindWindow(id);
+    ASSERT_NE(button, nullptr) << "no button " << id << " in " << dialog->GetLabel();
+    wxCommandEvent press(wxEVT_BUTTON, id);
+    press.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(press);
+}
+
+// Notes the title and labels of every dialog that is run (a wizard: its
+// options), presses the buttons asked for in it, and cancels it. Message
+// boxes are left to the fixture's recorder.
+class DialogWalker : public wxModalDialogHook {
+public:
+    DialogWalker() { Register(); }
+    ~DialogWalker() override { Unregister(); }
+
+    std::map<wxString, Names> dialogs;
+    // By title: the buttons that open further dialogs.
+    std::map<wxString, std::vector<int>> press;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<wxMessageDialogBase*>(dialog))
+            return wxID_NONE;
+        // The values and lists that the dialog fills as it shows.
+        dialog->InitDialog();
+        // A title may go on with what the dialog found ("Preset Layouts -
+        // Page size: ...").
+        const wxString title = AsNamed(dialog->GetTitle().BeforeFirst('-'));
+        Names& labels = dialogs[title];
+        if (dynamic_cast<wxWizard*>(dialog))
+            AddOptionLabels(dialog, labels);
+        else
+            AddLabels(dialog, labels);
+        for (int id : press[title])
+            Press(dialog, id);
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
 };
 
 class HelpBook : public MainWindowTest {
@@ -178,6 +256,29 @@ protected:
         return DialogLabels<CPhotoboothSettingsDlg>([this](CPhotoboothSettingsDlg& d) { d.Create(frame); });
     }
 
+    // By title, the labels of every dialog that the photobooth settings open
+    // through their buttons (and those open in turn), of the green screen
+    // settings that the booth opens, and the options of the setup wizard.
+    std::map<wxString, Names> SettingsDialogsLabels()
+    {
+        DialogWalker walker;
+        walker.press["Photobooth Custom Layout"] = {ID_PRESET_BUTTON};
+        {
+            CPhotoboothSettingsDlg settings;
+            settings.Create(frame);
+            for (int id : {ID_OUTPUT_SETTINGS_BUTTON, ID_CUSTOM_SETTINGS_BUTTON, ID_CAPTION_SETTINGS_BUTTON,
+                           ID_TOUCHSCREEN_SETTINGS_BUTTON, ID_PROFILES_BUTTON})
+                Press(&settings, id);
+        }
+        wxCommandEvent wizard(wxEVT_MENU, ID_MENU_PHOTOBOOTH_SETUP_WIZARD);
+        frame->OnPhotoboothSetupWizardMenuitemClick(wizard);
+        std::map<wxString, Names> dialogs = walker.dialogs;
+        Names greenscreen =
+            DialogLabels<CGreenscreenSettingsDlg>([this](CGreenscreenSettingsDlg& d) { d.Create(frame); });
+        dialogs["Greenscreen Settings"].insert(greenscreen.begin(), greenscreen.end());
+        return dialogs;
+    }
+
     std::map<wxString, wxString> book;
 };
 
@@ -200,6 +301,27 @@ TEST_F(HelpBook, DescribesEveryLabelOfThePhotoboothSettingsDialog)
             continue;
         EXPECT_EQ(book.count(label), 1u) << "the photobooth settings label \"" << label
                                          << "\" is not named in bold on any page of the help book";
+    }
+}
+
+// The dialogs opened from the photobooth settings, the booth's green screen
+// settings and the setup wizard's options: each label (and title) is named
+// in bold in the book.
+TEST_F(HelpBook, DescribesEveryLabelOfEverySettingsDialog)
+{
+    const std::map<wxString, Names> dialogs = SettingsDialogsLabels();
+    for (const char* title : {"Output Settings", "Photobooth Custom Layout", "Preset Layouts",
+                              "Photobooth Print Captions", "Touchscreen Settings", "Photobooth Profiles",
+                              "Greenscreen Settings", "Photobooth Setup Wizard"})
+        EXPECT_EQ(dialogs.count(title), 1u) << "the walk did not reach \"" << title << "\"";
+    for (const auto& [title, labels] : dialogs) {
+        EXPECT_GT(labels.size(), 3u) << title;
+        for (const wxString& label : labels) {
+            if (!NamedByTheBook(label))
+                continue;
+            EXPECT_EQ(book.count(label), 1u) << "the label \"" << label << "\" of \"" << title
+                                             << "\" is not named in bold on any page of the help book";
+        }
     }
 }
 
@@ -249,6 +371,10 @@ TEST_F(HelpBook, NamesInBoldOnlyWhatTheProgramShows)
     };
     for (const Names& labels : dialogs)
         shown.insert(labels.begin(), labels.end());
+    for (const auto& [title, labels] : SettingsDialogsLabels()) {
+        shown.insert(title);
+        shown.insert(labels.begin(), labels.end());
+    }
 
     for (const auto& [name, page] : book)
         EXPECT_EQ(shown.count(name), 1u) << page << " names \"" << name

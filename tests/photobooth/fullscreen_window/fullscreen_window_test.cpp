@@ -443,6 +443,44 @@ TEST_F(FullScreenWindowTest, ALongStatusLineShowsWholeOnEveryDisplay)
     }
 }
 
+// The countdown in the largest font the settings offer (100 points) shows
+// whole on small and large displays alike: wrapped and made smaller as the
+// status lines are, its ink clear of every edge.
+TEST_F(FullScreenWindowTest, TheCountdownInTheLargestFontShowsWholeOnEveryDisplay)
+{
+    OpenPhotobooth();
+    frame->m_photoboothMsgFont = wxFont(wxFontInfo(100));
+    frame->m_photoboothMsgColour = wxColour(255, 255, 255);
+    const wxSize displays[] = {wxSize(640, 480), wxSize(800, 600), wxSize(1024, 768), wxSize(1280, 1024),
+                               wxSize(1920, 1080)};
+    for (const wxSize display : displays) {
+        window->SetClientSize(display);
+        ASSERT_EQ(window->GetClientSize(), display);
+        window->PhotoboothText("Taking photo 1 of 1 in 5 secs");
+        const wxImage shown = Painted();
+        int left = display.x, right = -1, top = display.y, bottom = -1;
+        for (int y = 0; y < display.y; ++y) {
+            for (int x = 0; x < display.x; ++x) {
+                if (Black(shown, x, y))
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        SCOPED_TRACE(testing::Message() << display.x << "x" << display.y << ": ink from " << left << "," << top
+                                        << " to " << right << "," << bottom);
+        ASSERT_GE(right, 0) << "no countdown";
+        EXPECT_GT(left, 0) << "cut off at the left edge";
+        EXPECT_LT(right, display.x - 1) << "cut off at the right edge";
+        EXPECT_GT(top, 0) << "cut off at the top";
+        EXPECT_LT(bottom, display.y - 1) << "cut off at the bottom";
+        // Still large: never below half the size the font asks for.
+        EXPECT_GT(bottom - top, display.y / 10);
+    }
+}
+
 // The refusal of a start while a print is under way goes as soon as a session
 // does start; any other status line keeps its time.
 TEST_F(FullScreenWindowTest, ARefusalMadeUntrueByAStartIsTakenDown)

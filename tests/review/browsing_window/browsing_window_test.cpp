@@ -518,7 +518,7 @@ TEST_F(BrowsingWindowTest, RenameChecksTheTypedName)
 }
 
 // A file cut short in its picture data: the rows that are there are shown,
-// and the status line says that the rest is missing.
+// and the status line says first that the rest is missing.
 TEST_F(BrowsingWindowTest, PictureCutShortShowsWhatIsThere)
 {
     // A picture with detail to its last row, so that the cut falls in its
@@ -551,8 +551,9 @@ TEST_F(BrowsingWindowTest, PictureCutShortShowsWhatIsThere)
     EXPECT_EQ(frame->m_imageView->GetMessage(), "");
     const wxImage shown = frame->m_imageView->m_bitmap->ConvertToImage();
     EXPECT_NEAR(shown.GetRed(0, 0), 230, 12) << "the top rows are the picture's";
-    EXPECT_TRUE(Field0().StartsWith("Image 1 of 1: " + path)) << Field0();
-    EXPECT_TRUE(Field0().EndsWith(" - Error reading JPEG: Premature end of JPEG file")) << Field0();
+    // The reason first: it is read however long the details after it are.
+    EXPECT_TRUE(Field0().StartsWith("Error reading JPEG: Premature end of JPEG file - Image 1 of 1: " + path))
+        << Field0();
 
     // Drawn again at another size, the notice is not said twice.
     frame->SizePreview();
@@ -562,22 +563,37 @@ TEST_F(BrowsingWindowTest, PictureCutShortShowsWhatIsThere)
     EXPECT_EQ(status.find("Error reading JPEG"), status.rfind("Error reading JPEG")) << status;
 }
 
-// A name longer than the file system takes: the box says why.
-TEST_F(BrowsingWindowTest, RenameToANameTooLongSaysWhy)
+// A name longer than the file system takes: the box says why, and the
+// dialog stays up with the name as typed, so that it can be shortened.
+TEST_F(BrowsingWindowTest, RenameToANameTooLongSaysWhyAndKeepsTheName)
 {
     const wxString path = AddImage("IMG_0001.JPG", 90);
     frame->DisplayImage(0);
+    const wxString typed(wxString('n', 300));
+    bool stillOpen = false;
+    wxString kept;
     DialogActor actor;
     actor.act = [&](wxDialog* dialog) {
-        dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_RENAME_TEXTCTRL))->ChangeValue(wxString('n', 300));
+        auto* text = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_RENAME_TEXTCTRL));
+        text->ChangeValue(typed);
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog->GetEventHandler()->ProcessEvent(ok);
+        stillOpen = dialog->IsModal();
+        kept = text->GetValue();
+        // Shortened, the same dialog renames the file.
+        text->ChangeValue("Party");
         dialog->GetEventHandler()->ProcessEvent(ok);
     };
     Command(ID_MENU_RENAME);
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0].message, "Error renaming image (File name too long)");
-    EXPECT_EQ(frame->m_images[0].m_pathname, path);
-    EXPECT_TRUE(wxFileExists(path));
+    EXPECT_TRUE(stillOpen) << "the refused name closed the dialog";
+    EXPECT_EQ(kept, typed);
+    EXPECT_EQ(actor.dialogsRun, 1);
+    EXPECT_EQ(frame->m_images[0].m_pathname, folder + "/Party.JPG");
+    EXPECT_TRUE(wxFileExists(folder + "/Party.JPG"));
+    EXPECT_FALSE(wxFileExists(path));
+    EXPECT_EQ(frame->m_displayExif.m_pathname, folder + "/Party.JPG");
 }
 
 TEST_F(BrowsingWindowTest, RenameNeverReplacesAFileThatAppearedMeanwhile)
@@ -587,11 +603,17 @@ TEST_F(BrowsingWindowTest, RenameNeverReplacesAFileThatAppearedMeanwhile)
     const wxString target = folder + "/Party.JPG";
     DialogActor actor;
     actor.act = [&](wxDialog* dialog) {
+        auto* rename = dynamic_cast<CRenameImageDlg*>(dialog);
+        ASSERT_NE(rename, nullptr);
+        // After the dialog's own check, before the file is renamed.
+        const auto renameFile = rename->m_rename;
+        rename->m_rename = [&, renameFile](const wxString& newPath) {
+            wxFFile(target, "wb").Write(std::string("theirs"));
+            return renameFile(newPath);
+        };
         dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_RENAME_TEXTCTRL))->ChangeValue("Party");
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
         dialog->GetEventHandler()->ProcessEvent(ok);
-        // After the dialog's own check, before the file is renamed.
-        wxFFile(target, "wb").Write(std::string("theirs"));
     };
     Command(ID_MENU_RENAME);
     ASSERT_EQ(recorder.boxes.size(), 1u);

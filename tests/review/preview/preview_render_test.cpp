@@ -398,6 +398,24 @@ TEST_F(RenderTest, PictureCutShortIsShownWithTheDecodersNotice)
     EXPECT_EQ(RenderPreview(whole.data(), whole.size(), histogram, Options()).cutShort, "");
 }
 
+// The reason a picture is cut short comes before what the status line said
+// of the picture, once, however often the picture is drawn.
+TEST(CutShortStatus, TheReasonComesFirstAndOnce)
+{
+    const wxString notice = "Error reading JPEG: Premature end of JPEG file";
+    const struct {
+        const char* status;
+        wxString expected;
+    } rows[] = {
+        {"", notice},
+        {"Image 1 of 1: /pics/IMG_0001.JPG", notice + " - Image 1 of 1: /pics/IMG_0001.JPG"},
+        {"Error reading JPEG: Premature end of JPEG file - Image 1 of 1: /pics/IMG_0001.JPG",
+         notice + " - Image 1 of 1: /pics/IMG_0001.JPG"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(CutShortStatus(row.status, "Premature end of JPEG file"), row.expected) << row.status;
+}
+
 TEST(ColourReadout, Table)
 {
     wxImage picture(4, 3);

@@ -11,12 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+#include <wx/html/helpdlg.h>
+#include <wx/html/htmlwin.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -49,10 +52,25 @@ public:
     wxString folderName;
     std::vector<std::string> pageClasses;
     size_t textFields = 0;
+    // Run on the wizard before it is answered.
+    std::function<void(wxWizard*)> onWizard;
+    // The help windows that opened: the page and anchor shown, and the
+    // window they were shown over.
+    struct Help {
+        wxString page;
+        wxString anchor;
+        wxWindow* over;
+    };
+    std::vector<Help> helps;
 
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (auto* help = dynamic_cast<wxHtmlHelpDialog*>(dialog)) {
+            wxHtmlWindow* html = help->GetHelpWindow()->GetHtmlWindow();
+            helps.push_back({html->GetOpenedPage(), html->GetOpenedAnchor(), help->GetParent()});
+            return wxID_CANCEL;
+        }
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
             messages.push_back(box->GetMessage());
             captions.push_back(box->GetTitle());
@@ -65,6 +83,8 @@ protected:
             for (wxWizardPage* page : WindowsOf<wxWizardPage>(wizard))
                 pageClasses.push_back(wxString(page->GetClassInfo()->GetClassName()).utf8_string());
             textFields = WindowsOf<wxTextCtrl>(wizard).size();
+            if (onWizard)
+                onWizard(wizard);
             if (folderName.empty())
                 return wxID_CANCEL;
             static_cast<PhotoboothImagesFolderPage*>(wizard->GetCurrentPage()->GetNext())->m_folderName =
@@ -214,6 +234,35 @@ TEST_F(WizardCommand, EachPageExistsOnce)
     EXPECT_EQ(pages, (std::multiset<std::string>{"SetupWizardPrinterPage", "PhotoboothImagesFolderPage",
                                                  "SetupWizardOptionsPage"}));
     EXPECT_EQ(answers.textFields, 1u);
+}
+
+// The wizard's Help button opens the help book at the wizard's section, in
+// a help window over the wizard (which keeps the input while it is up).
+TEST_F(WizardCommand, HelpOpensTheBookAtTheWizard)
+{
+    wxFileName book(wxString(wxGetenv("CALVEXA_TEST_DATA")), "");
+    book.RemoveLastDir();
+    book.RemoveLastDir();
+    book.AppendDir("docs");
+    book.AppendDir("help");
+    book.SetFullName("calvexa.hhp");
+    ASSERT_TRUE(book.FileExists()) << book.GetFullPath() << ": ctest sets CALVEXA_TEST_DATA";
+    frame->m_helpBookPath = book.GetFullPath();
+    wxWindow* shownWizard = nullptr;
+    answers.onWizard = [&shownWizard](wxWizard* wizard) {
+        shownWizard = wizard;
+        wxCommandEvent press(wxEVT_BUTTON, wxID_HELP);
+        press.SetEventObject(wizard->FindWindow(wxID_HELP));
+        ASSERT_NE(press.GetEventObject(), nullptr) << "the wizard has no Help button";
+        wizard->GetEventHandler()->ProcessEvent(press);
+    };
+    RunCommand();
+    ASSERT_EQ(answers.wizards, 1);
+    ASSERT_EQ(answers.helps.size(), 1u) << "Help opened no help window";
+    EXPECT_TRUE(answers.helps[0].page.BeforeFirst('#').EndsWith("/photobooth.html")) << answers.helps[0].page;
+    EXPECT_EQ(answers.helps[0].anchor, "wizard");
+    EXPECT_EQ(answers.helps[0].over, shownWizard);
+    EXPECT_TRUE(answers.messages.empty());
 }
 
 TEST_F(WizardCommand, CancelAndBusyChangeNothing)
