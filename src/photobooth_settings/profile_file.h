@@ -95,7 +95,3 @@ wxString PhotoboothProfileErrorText(ProfileReadResult result, const wxString& pa
 // are looked at.
 void RemoveStaleProfileSaves(const std::array<wxString, 8>& slots, const wxString& boothFolder);
 
-// The decimal integer at the start of the text, as the C library's atoi
-// reads it (white space, a sign, digits); beyond the int range the nearer
-// bound; no digits 0.
-int ProfileInt(const wxString& text);

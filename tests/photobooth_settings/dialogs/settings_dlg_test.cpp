@@ -419,6 +419,7 @@ TEST_F(SettingsDialog, AFailedSaveIsReported)
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_TRUE(script.messages[0].StartsWith("Error writing file: " + folder + "/missing/party.xml"));
     EXPECT_EQ(script.captions[0], "Calvexa for Mac");
+    EXPECT_EQ(script.parents[0], &dialog);
 }
 
 TEST_F(SettingsDialog, LoadRefreshesTheControlsAndTheEnabling)
@@ -463,12 +464,18 @@ TEST_F(SettingsDialog, LoadSaysOnceWhatWasHeld)
         Click(d, wxID_OK);
     });
     ASSERT_EQ(script.messages.size(), 1u);
-    // The first interval the file lacks takes the interval's 0 and is held too.
+    // The first interval the file lacks takes the interval as held, and is
+    // no value of the file to tell.
     EXPECT_EQ(script.messages[0], "Out of range in " + path
-                                      + ": photoboothMsgFont 999999 became 100, photoboothFirstInterval 0 "
-                                        "became 1, photoboothInterval 0 became 1.");
+                                      + ": Delay before taking remaining photos 0 became 1, Text "
+                                        "displayed when counting down to taking photo (font) 999999 "
+                                        "became 100.");
+    EXPECT_EQ(dialog.m_photoboothFirstInterval, 1);
     EXPECT_EQ(dialog.m_photoboothMsgFont.GetPointSize(), 100);
     EXPECT_EQ(dialog.m_photoboothInterval, 1);
+    // Over the dialog, which it gives back to when it closes, never over the
+    // main window.
+    EXPECT_EQ(script.parents[0], &dialog);
 }
 
 TEST_F(SettingsDialog, AFailedLoadChangesNothing)
@@ -507,6 +514,7 @@ TEST_F(SettingsDialog, AFailedLoadChangesNothing)
         ASSERT_EQ(script.messages.size(), 1u);
         EXPECT_EQ(script.messages[0], row.message);
         EXPECT_EQ(script.captions[0], "Calvexa for Mac");
+        EXPECT_EQ(script.parents[0], &second);
     }
 }
 
