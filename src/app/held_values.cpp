@@ -2,6 +2,7 @@
 
 #include <wx/intl.h>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -19,7 +20,173 @@ wxString Joined(const std::vector<wxString>& items, size_t most)
     return text;
 }
 
+bool IsBlank(wxUniChar c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// A setting the booth's dialogs edit: its profile element, its preferences
+// key where that is not the element with a capital first letter (nullptr
+// where it is, "" where the preferences do not hold it or the profiles do
+// not), and the label the dialog shows it under.
+struct Labelled {
+    const char* element;
+    const char* key;
+    const char* label;
+};
+
+// The labels as the dialogs show them, without their closing colon; a
+// control inside a group (a caption, the preset layout's margins) is named
+// with its group. A value no dialog edits is named by what it does.
+const Labelled kLabels[] = {
+    {"numberOfPhotoboothImages", nullptr, "Number of images (1 to 20)"},
+    {"photoboothFirstInterval", nullptr, "Delay before taking first photo"},
+    {"photoboothInterval", nullptr, "Delay before taking remaining photos"},
+    {"photoboothPreviewTime", nullptr, "Image preview time (0=disabled)"},
+    {"photoboothMinProcessingDuration", nullptr, "Minimum time to display processing screen"},
+    {"photoboothMsg", nullptr, "Text displayed when counting down to taking photo"},
+    {"photoboothMsgFont", nullptr, "Text displayed when counting down to taking photo (font)"},
+    {"photoboothMsgColour", nullptr, "Text displayed when counting down to taking photo (Color)"},
+    {"photoboothEnableLiveView", nullptr, "Enable Live View for fullscreen photobooth shooting"},
+    {"photoboothEvfMaxHeight", nullptr, "Live View height (pixels)"},
+    {"", "PhotoboothSuppressEvfAfterFirstShot", "Only display Live View images for the first shot"},
+    {"photoboothMirrorLiveView", nullptr, "Mirror Live View image"},
+    {"photoboothSuppressEvfDuringPrinting", nullptr, "Disable live view when printing"},
+    {"photoboothExternalFlashMode", nullptr, "External flash mode"},
+    {"photoboothEvfCrop", nullptr, "Live View crop (pixels)"},
+    {"startPhotoboothOnConnect", nullptr,
+     "Start fullscreen photobooth mode automatically when camera connects"},
+    {"photoboothUseMouseToTrigger", nullptr, "Start options"},
+    {"photoboothShowProgress", nullptr, "Show progress"},
+    {"photoboothOutput", "PhotoboothSaveJpegCopyOfPrints", "Output"},
+    {"photoboothConfirmPrinting", nullptr, "Confirm before printing"},
+    {"photoboothCustomLayout", nullptr, "Custom layout"},
+    {"photoboothNumberOfRows", nullptr, "Rows"},
+    {"photoboothNumberOfColumns", nullptr, "Columns"},
+    {"photoboothBorderInMM", nullptr, "Image border (mm)"},
+    {"photoboothPrintCopies", nullptr, "Number of copies to print [1 to 9]"},
+    {"photoboothImageDir", nullptr, "Folder containing images screen and layout images"},
+    {"photoboothRepeatToFillEmptyCols", nullptr, "Repeat images to fill empty columns"},
+    {"photoboothEnableSharpening", nullptr, "Sharpen images, amount"},
+    {"photoboothSharpeningAmount", nullptr, "Sharpen images, amount"},
+    {"photoboothRotateToFitPaper", nullptr, "Rotate images to maximize size"},
+    {"photoboothBW", nullptr, "Print photos in black and white"},
+    {"photoboothCropToFit", nullptr, "Crop image if required to fit printable area"},
+    {"photoboothAddCaptions", nullptr, "Captions"},
+    {"photoboothPrintPreviewRotate", nullptr, "Print preview rotation"},
+    {"photoboothPrintPreviewX", nullptr, "Print preview left offset in pixels (0=auto)"},
+    {"photoboothPrintPreviewY", nullptr, "Print preview top offset in pixels (0=auto)"},
+    {"photoboothPrintPreviewW", nullptr, "Print preview width in pixels (0=fit to window)"},
+    {"photoboothPrintPreviewH", nullptr, "Print preview height in pixels (0=fit to window)"},
+    {"photoboothPrintPreviewTimeout", nullptr, "Timeout (secs)"},
+    {"photoboothPrintPreviewTimeoutPrint", nullptr, "Timeout action"},
+    {"photoboothCaption1Enable", nullptr, "Enable caption 1"},
+    {"photoboothCaption2Enable", nullptr, "Enable caption 2"},
+    {"photoboothCaption1Text", nullptr, "Caption 1"},
+    {"photoboothCaption2Text", nullptr, "Caption 2"},
+    {"photoboothCaption1Font", nullptr, "Caption 1: Font"},
+    {"photoboothCaption2Font", nullptr, "Caption 2: Font"},
+    {"photoboothCaption1Colour", nullptr, "Caption 1: Font color"},
+    {"photoboothCaption2Colour", nullptr, "Caption 2: Font color"},
+    {"photoboothCaption1Center", nullptr, "Caption 1: Center justify"},
+    {"photoboothCaption2Center", nullptr, "Caption 2: Center justify"},
+    {"photoboothCaption1LeftOffset", nullptr, "Caption 1: Offset from left of page (mm)"},
+    {"photoboothCaption2LeftOffset", nullptr, "Caption 2: Offset from left of page (mm)"},
+    {"photoboothCaption1TopOffset", nullptr, "Caption 1: Offset from top of page (mm)"},
+    {"photoboothCaption2TopOffset", nullptr, "Caption 2: Offset from top of page (mm)"},
+    {"photoboothCaption1Angle", nullptr, "Caption 1: Angle"},
+    {"photoboothCaption2Angle", nullptr, "Caption 2: Angle"},
+    {"greenScreenEnable", nullptr, "Enable greenscreen display"},
+    {"", "BlueScreen", "Blue screen mode"},
+    {"", "GreenScreenGreenThreshold", "Green threshold"},
+    {"", "GreenScreenRedPercentage", "Red level"},
+    {"", "GreenScreenBluePercentage", "Blue level"},
+    {"photoboothSaveGreenscreenedImage", nullptr, "Save copy of greenscreened photos"},
+    {"", "PresetLayout", "Preset Layouts"},
+    {"", "PresetLayoutTopMargin", "Margins: Top"},
+    {"", "PresetLayoutBottomMargin", "Margins: Bottom"},
+    {"", "PresetLayoutLeftMargin", "Margins: Left"},
+    {"", "PresetLayoutRightMargin", "Margins: Right"},
+    {"", "PresetLayoutSpacing", "Margins: Spacing"},
+    {"", "PhotoboothDefaultProfile",
+     "Default profile loaded at startup and after each shooting sequence"},
+    {"", "FullscreenCaption", "Caption of the full-screen window"},
+};
+
+// A recorded name: the control's label, or the name itself where there is
+// none (the callers pass labels of their own for the layout boxes and the
+// touch areas).
+wxString Shown(const wxString& name)
+{
+    const wxString label = SettingLabel(name);
+    return label.empty() ? name : label;
+}
+
 }  // namespace
+
+bool ReadSettingNumber(const wxString& text, long long* value)
+{
+    size_t i = 0;
+    size_t end = text.length();
+    while (i < end && IsBlank(text[i]))
+        ++i;
+    while (end > i && IsBlank(text[end - 1]))
+        --end;
+    bool negative = false;
+    if (i < end && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == end)
+        return false;
+    // Accumulated as a negative number, whose range holds LLONG_MIN; past the
+    // range the nearer end is kept, and the digits are still checked.
+    long long sum = 0;
+    bool beyond = false;
+    for (; i < end; ++i) {
+        const wxUniChar c = text[i];
+        if (c < '0' || c > '9')
+            return false;
+        const int digit = static_cast<int>(c.GetValue() - '0');
+        if (beyond || sum < (LLONG_MIN + digit) / 10) {
+            beyond = true;
+            continue;
+        }
+        sum = sum * 10 - digit;
+    }
+    if (beyond)
+        *value = negative ? LLONG_MIN : LLONG_MAX;
+    else if (negative)
+        *value = sum;
+    else
+        *value = sum == LLONG_MIN ? LLONG_MAX : -sum;
+    return true;
+}
+
+wxString SettingLabel(const wxString& name)
+{
+    for (const Labelled& row : kLabels) {
+        const wxString element = wxString::FromAscii(row.element);
+        const wxString key = row.key ? wxString::FromAscii(row.key) : element;
+        if ((!element.empty() && name.IsSameAs(element, false))
+            || (!key.empty() && name.IsSameAs(key, false)))
+            return wxGetTranslation(wxString::FromAscii(row.label));
+    }
+    return wxString();
+}
+
+int HeldValues::Read(const wxString& name, const wxString& text, int fallback, SettingRange range)
+{
+    long long value = 0;
+    if (!ReadSettingNumber(text, &value)) {
+        Unreadable(name, text, wxString::Format(wxS("%d"), fallback));
+        return fallback;
+    }
+    const int held = range.Clamp(value);
+    if (held != value)
+        Note(name, text, wxString::Format(wxS("%d"), held));
+    return held;
+}
 
 int HeldValues::Hold(const wxString& name, long long value, SettingRange range)
 {
@@ -31,7 +198,14 @@ int HeldValues::Hold(const wxString& name, long long value, SettingRange range)
 
 void HeldValues::Note(const wxString& name, const wxString& from, const wxString& to)
 {
-    m_held.push_back(wxString::Format(_("%s %s became %s"), name, from, to));
+    wxString shown = from;
+    shown.Trim(true).Trim(false);
+    m_held.push_back(wxString::Format(_("%s %s became %s"), Shown(name), shown, to));
+}
+
+void HeldValues::Unreadable(const wxString& name, const wxString& text, const wxString& kept)
+{
+    m_unreadable.push_back(wxString::Format(_("%s \"%s\" became %s"), Shown(name), text, kept));
 }
 
 void HeldValues::Shorten(const wxString& name, wxString& text)
@@ -39,20 +213,24 @@ void HeldValues::Shorten(const wxString& name, wxString& text)
     if (text.length() <= static_cast<size_t>(BoothRange::kMaxScreenTextLength))
         return;
     text.Truncate(static_cast<size_t>(BoothRange::kMaxScreenTextLength));
-    m_shortened.push_back(name);
+    m_shortened.push_back(Shown(name));
 }
 
 wxString HeldValues::Text(const wxString& path, size_t most) const
 {
     wxString text;
-    if (!m_held.empty())
-        text = wxString::Format(_("Out of range in %s: %s."), path, Joined(m_held, most));
-    if (!m_shortened.empty()) {
+    const auto add = [&text](const wxString& part) {
         if (!text.empty())
             text += wxS(" ");
-        text += wxString::Format(_("Longer than %d characters in %s, shortened: %s."),
-                                 BoothRange::kMaxScreenTextLength, path, Joined(m_shortened, most));
-    }
+        text += part;
+    };
+    if (!m_held.empty())
+        add(wxString::Format(_("Out of range in %s: %s."), path, Joined(m_held, most)));
+    if (!m_unreadable.empty())
+        add(wxString::Format(_("Not readable in %s: %s."), path, Joined(m_unreadable, most)));
+    if (!m_shortened.empty())
+        add(wxString::Format(_("Longer than %d characters in %s, shortened: %s."),
+                             BoothRange::kMaxScreenTextLength, path, Joined(m_shortened, most)));
     return text;
 }
 
@@ -98,31 +276,138 @@ void HoldFontSize(wxFont& font, const wxString& name, HeldValues* held)
         held->Note(name, wxString::Format(wxS("%d"), size), wxString::Format(wxS("%d"), kept));
 }
 
-wxRect HoldLayoutBox(const wxString& name, long long left, long long top, long long right,
-                     long long bottom, HeldValues& held)
+wxString FontDescriptionShown(const wxFont& font)
 {
-    const int x = held.Hold(name + _(" left"), left, BoothRange::kLayoutBoxPosition);
-    const int y = held.Hold(name + _(" top"), top, BoothRange::kLayoutBoxPosition);
-    const int width = held.Hold(name + _(" width"), right - left, BoothRange::kLayoutBoxSize);
-    const int height = held.Hold(name + _(" height"), bottom - top, BoothRange::kLayoutBoxSize);
-    return wxRect(x, y, width, height);
+    return font.IsOk() ? font.GetNativeFontInfoUserDesc() : wxString();
 }
 
-wxRect HoldTouchArea(const wxString& name, long long left, long long top, long long right,
-                     long long bottom, HeldValues& held)
+namespace {
+
+const char* const kEdgeNames[4] = {"Left", "Top", "Right", "Bottom"};
+
+// The custom layout dialog and the touchscreen dialog list their boxes and
+// areas in rows, one to ten.
+wxString BoxName(int n)
 {
+    return wxString::Format(_("Photobooth Custom Layout row %d"), n);
+}
+
+wxString AreaName(int n)
+{
+    return wxString::Format(_("Touchscreen Settings row %d"), n);
+}
+
+wxString Field(const wxString& owner, const char* field)
+{
+    return owner + wxS(" ") + wxGetTranslation(wxString::FromAscii(field));
+}
+
+// Each edge as a number: the file's number, 0 for a missing edge, and 0
+// (told) for a text that is none.
+void EdgeNumbers(const wxString& owner, const EdgeTexts& edges, long long numbers[4],
+                 HeldValues& held)
+{
+    for (int i = 0; i < 4; ++i) {
+        numbers[i] = 0;
+        if (!edges.edge[i].empty() && !ReadSettingNumber(edges.edge[i], &numbers[i]))
+            held.Unreadable(Field(owner, kEdgeNames[i]), edges.edge[i], wxS("0"));
+    }
+}
+
+// Tells each edge that the held rectangle moved, with the file's text.
+void TellEdges(const wxString& owner, const EdgeTexts& edges, const long long numbers[4],
+               const wxRect& rect, HeldValues& held)
+{
+    const long long got[4] = {rect.x, rect.y, (long long)(rect.x) + rect.width,
+                              (long long)(rect.y) + rect.height};
+    for (int i = 0; i < 4; ++i) {
+        if (got[i] == numbers[i])
+            continue;
+        held.Note(Field(owner, kEdgeNames[i]), edges.edge[i], wxString::Format(wxS("%lld"), got[i]));
+    }
+}
+
+EdgeTexts TextsOf(long long left, long long top, long long right, long long bottom)
+{
+    EdgeTexts edges;
+    const long long numbers[4] = {left, top, right, bottom};
+    for (int i = 0; i < 4; ++i)
+        edges.edge[i] = wxString::Format(wxS("%lld"), numbers[i]);
+    return edges;
+}
+
+}  // namespace
+
+wxString LayoutBoxFieldName(int n, const char* field)
+{
+    return Field(BoxName(n), field);
+}
+
+int HoldLayoutImage(int n, const wxString& text, int photos, HeldValues& held)
+{
+    if (text.empty())
+        return 0;
+    long long image = 0;
+    if (!ReadSettingNumber(text, &image)) {
+        held.Unreadable(LayoutBoxFieldName(n, "Image"), text, wxS("0"));
+        return 0;
+    }
+    if (image >= 0 && image <= photos)
+        return static_cast<int>(image);
+    held.Note(LayoutBoxFieldName(n, "Image"), text, wxS("0"));
+    return 0;
+}
+
+wxRect HoldLayoutBox(int n, const EdgeTexts& edges, HeldValues& held)
+{
+    long long e[4];
+    EdgeNumbers(BoxName(n), edges, e, held);
+    const int x = BoothRange::kLayoutBoxPosition.Clamp(e[0]);
+    const int y = BoothRange::kLayoutBoxPosition.Clamp(e[1]);
+    const int width = BoothRange::kLayoutBoxSize.Clamp(e[2] - e[0]);
+    const int height = BoothRange::kLayoutBoxSize.Clamp(e[3] - e[1]);
+    const wxRect rect(x, y, width, height);
+    TellEdges(BoxName(n), edges, e, rect, held);
+    return rect;
+}
+
+wxRect HoldLayoutBox(int n, long long left, long long top, long long right, long long bottom,
+                     HeldValues& held)
+{
+    return HoldLayoutBox(n, TextsOf(left, top, right, bottom), held);
+}
+
+wxRect HoldTouchArea(int n, const EdgeTexts& edges, HeldValues& held)
+{
+    long long e[4];
+    EdgeNumbers(AreaName(n), edges, e, held);
     const SettingRange edge = BoothRange::kTouchAreaEdge;
-    const int x = held.Hold(name + _(" left"), left, edge);
-    const int y = held.Hold(name + _(" top"), top, edge);
-    const int r = held.Hold(name + _(" right"), right, edge);
-    const int b = held.Hold(name + _(" bottom"), bottom, edge);
-    return wxRect(x, y, r - x, b - y);
+    const int x = edge.Clamp(e[0]);
+    const int y = edge.Clamp(e[1]);
+    const wxRect rect(x, y, edge.Clamp(e[2]) - x, edge.Clamp(e[3]) - y);
+    TellEdges(AreaName(n), edges, e, rect, held);
+    return rect;
 }
 
-int HoldTouchAction(const wxString& name, long long code, HeldValues& held)
+wxRect HoldTouchArea(int n, long long left, long long top, long long right, long long bottom,
+                     HeldValues& held)
 {
+    return HoldTouchArea(n, TextsOf(left, top, right, bottom), held);
+}
+
+int HoldTouchAction(int n, const wxString& text, HeldValues& held)
+{
+    const wxString name = Field(AreaName(n), "Action");
+    long long code = 0;
+    // A file without the action gives an area that does nothing.
+    if (text.empty())
+        return 0;
+    if (!ReadSettingNumber(text, &code)) {
+        held.Unreadable(name, text, wxS("0"));
+        return 0;
+    }
     if (BoothRange::kTouchAction.Holds(code))
         return static_cast<int>(code);
-    held.Note(name + _(" action"), wxString::Format(wxS("%lld"), code), wxS("0"));
+    held.Note(name, text, wxS("0"));
     return 0;
 }

@@ -1,8 +1,10 @@
 // What a reader of the preferences or of a profile changed so that every value
-// it took lies in the range of the control that edits it, and which texts it
-// cut to the longest a page or screen shows. The reader's caller tells it once,
-// in one line, where the file was read (a box in the dialogs and at start, the
-// kiosk's failure line in the booth).
+// it took lies in the range of the control that edits it, which values it
+// could not read, and which texts it cut to the longest a page or screen
+// shows. The reader's caller tells it once, in one line, where the file was
+// read (a box in the dialogs and at start, the kiosk's failure line in the
+// booth). Every change is named by the label of the control that edits the
+// value, with the text the file held.
 #pragma once
 
 #include "app/setting_ranges.h"
@@ -13,21 +15,44 @@
 
 #include <vector>
 
+// The one reading of a number in the preferences and in the profiles: blanks
+// around it, an optional sign and decimal digits, nothing else. A number
+// beyond the range of long long reads as the nearer end of it, so that any
+// number a file holds is held to the nearer bound of its control. An empty
+// text, or one with any other character ("12abc", "1.5", "six"), is no
+// number: false, `value` untouched.
+bool ReadSettingNumber(const wxString& text, long long* value);
+
+// The label under which the dialogs show the setting that the preferences
+// key or profile element `name` holds (either spelling, any case), without
+// the label's closing colon: "Start options" for PhotoboothUseMouseToTrigger
+// and photoboothUseMouseToTrigger. "" for a name no booth control edits.
+wxString SettingLabel(const wxString& name);
+
 class HeldValues {
 public:
-    // The value held to the range; a value that changed is recorded under
-    // `name` with what it became.
+    // The number in `text` (what the file holds, as it holds it) for the
+    // setting `name`: held to `range` when it is a number, `fallback` when it
+    // is none. Either change is recorded under the setting's label with the
+    // file's text.
+    int Read(const wxString& name, const wxString& text, int fallback, SettingRange range);
+    // A value already in memory held to the range; recorded when it changed.
     int Hold(const wxString& name, long long value, SettingRange range);
-    // A value that another rule changed (an unknown code, a font's size).
+    // A value that another rule changed (an angle, a font's size): the file's
+    // text and what it became.
     void Note(const wxString& name, const wxString& from, const wxString& to);
+    // A text that the setting cannot take (no number, no colour, no font):
+    // the file's text and what the setting keeps instead.
+    void Unreadable(const wxString& name, const wxString& text, const wxString& kept);
     // Cuts `text` to kMaxScreenTextLength characters; recorded when cut.
     void Shorten(const wxString& name, wxString& text);
 
-    bool Empty() const { return m_held.empty() && m_shortened.empty(); }
-    // "Out of range in <path>: a 0 became 1, b 9 became 5. Longer than 4096
-    // characters in <path>, shortened: c." (either part alone when the other
-    // has nothing); "" when nothing was held. With `most`, at most that many
-    // changes are named, then "and N more" (for the one line of the kiosk).
+    bool Empty() const { return m_held.empty() && m_unreadable.empty() && m_shortened.empty(); }
+    // "Out of range in <path>: Rows 0 became 1, Start options 9 became 5.
+    // Not readable in <path>: Columns "six" became 2. Longer than 4096
+    // characters in <path>, shortened: Angle." (each part only when it has
+    // something); "" when nothing was recorded. With `most`, each part names
+    // at most that many, then "and N more" (for the one line of the kiosk).
     wxString Text(const wxString& path, size_t most = size_t(-1)) const;
 
     // How many changes the kiosk's one failure line names.
@@ -35,6 +60,7 @@ public:
 
 private:
     std::vector<wxString> m_held;
+    std::vector<wxString> m_unreadable;
     std::vector<wxString> m_shortened;
 };
 
@@ -51,16 +77,40 @@ bool FontFromDescription(const wxString& text, wxFont& font, const wxString& nam
 // under `name` when it changed. GUI thread.
 void HoldFontSize(wxFont& font, const wxString& name, HeldValues* held);
 
-// A custom layout box from the edges a file holds: its left and top held to
+// How a font is named when a file's text could not make one.
+wxString FontDescriptionShown(const wxFont& font);
+
+// The edges of custom layout box or touch area n (1 to 10) as a file holds
+// them: left, top, right, bottom, each a text ("" for an edge the file
+// lacks, read as 0).
+struct EdgeTexts {
+    wxString edge[4];
+};
+
+// Custom layout box n from the edges a file holds: its left and top held to
 // BoothRange::kLayoutBoxPosition, its width (right - left) and height
-// (bottom - top) to kLayoutBoxSize. Changes are recorded under `name`.
-wxRect HoldLayoutBox(const wxString& name, long long left, long long top, long long right,
-                     long long bottom, HeldValues& held);
+// (bottom - top) to kLayoutBoxSize. An edge that changed is recorded with the
+// file's text and the edge the box got.
+wxRect HoldLayoutBox(int n, const EdgeTexts& edges, HeldValues& held);
+// The same from numbers in memory.
+wxRect HoldLayoutBox(int n, long long left, long long top, long long right, long long bottom,
+                     HeldValues& held);
 
-// A touch area from the edges a file holds, each held to
+// A layout box's field other than the edges ("Image", "Rotation") under its
+// label.
+wxString LayoutBoxFieldName(int n, const char* field);
+
+// Custom layout box n's photo from the file's text: a photo the sequence of
+// `photos` does not take, or no number, is 0, no photo; "" (no such field)
+// is 0 without a word.
+int HoldLayoutImage(int n, const wxString& text, int photos, HeldValues& held);
+
+// Touch area n from the edges a file holds, each held to
 // BoothRange::kTouchAreaEdge.
-wxRect HoldTouchArea(const wxString& name, long long left, long long top, long long right,
-                     long long bottom, HeldValues& held);
+wxRect HoldTouchArea(int n, const EdgeTexts& edges, HeldValues& held);
+wxRect HoldTouchArea(int n, long long left, long long top, long long right, long long bottom,
+                     HeldValues& held);
 
-// A touch action code; a code outside the action list is 0, no action.
-int HoldTouchAction(const wxString& name, long long code, HeldValues& held);
+// Touch area n's action code from the file's text; a code outside the action
+// list, or no number, is 0, no action.
+int HoldTouchAction(int n, const wxString& text, HeldValues& held);

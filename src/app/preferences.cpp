@@ -38,14 +38,10 @@ using Target = std::variant<bool S::*, int S::*, wxString S::*, wxColour S::*, w
 
 enum class Rule {
     None,
-    // A value below 100 becomes 100.
-    AtLeast100,
-    // A negative value becomes 0.
-    NegativeToZero,
     // Without a readable value of its own the setting takes the photobooth
     // interval just read.
     DefaultIsInterval,
-    // Degrees: 0, 90, 180 or 270; anything else becomes 0.
+    // Degrees: 0, 90, 180 or 270; any other number becomes 0.
     RightAngle,
     // A text shown on a screen or printed on a page: cut to
     // kMaxScreenTextLength characters.
@@ -54,10 +50,11 @@ enum class Rule {
 
 // One key of the file. The value the setting holds before the read is its
 // default, kept when the key is missing or holds no number. An integer
-// outside [min, max] (after its rule) keeps it too, so an index or a divisor
-// never reaches its users out of range; a photobooth value, which a profile
-// holds as well, becomes the nearer bound of its control's range instead, as
-// a profile's does.
+// outside [min, max] keeps it too, so an index or a divisor never reaches its
+// users out of range; a photobooth value, which a profile holds as well,
+// becomes the nearer bound of its control's range instead, as a profile's
+// does. What the reader changes of a value that a booth control edits (one
+// with a SettingLabel) is told; the others keep their defaults silently.
 struct Row {
     const char* key;
     Target target;
@@ -176,10 +173,8 @@ const Row kRows[] = {
     {"PhotoboothSuppressEvfAfterFirstShot", &S::m_photoboothSuppressEvfAfterFirstShot},
     {"PhotoboothSuppressEvfDuringPrinting", &S::m_photoboothSuppressEvfDuringPrinting},
     {"StartPhotoboothOnConnect", &S::m_startPhotoboothOnConnect},
-    Ranged("PhotoboothEvfMaxHeight", &S::m_photoboothEvfMaxHeight, BoothRange::kEvfMaxHeight,
-           Rule::AtLeast100),
-    Ranged("PhotoboothEvfCrop", &S::m_photoboothEvfCrop, BoothRange::kEvfCrop,
-           Rule::NegativeToZero),
+    Ranged("PhotoboothEvfMaxHeight", &S::m_photoboothEvfMaxHeight, BoothRange::kEvfMaxHeight),
+    Ranged("PhotoboothEvfCrop", &S::m_photoboothEvfCrop, BoothRange::kEvfCrop),
     Ranged("PhotoboothFirstInterval", &S::m_photoboothFirstInterval, BoothRange::kFirstInterval,
            Rule::DefaultIsInterval),
     Ranged("PhotoboothInterval", &S::m_photoboothInterval, BoothRange::kInterval),
@@ -238,7 +233,7 @@ const Row kRows[] = {
            BoothRange::kPresetLayoutMargin),
     Ranged("PresetLayoutSpacing", &PresetLayoutsStatics::ms_presetLayoutSpacing,
            BoothRange::kPresetLayoutSpacing),
-    Ranged("PresetLayout", &PresetLayoutsStatics::ms_presetLayout, 0, 3),
+    Ranged("PresetLayout", &PresetLayoutsStatics::ms_presetLayout, BoothRange::kPresetLayout),
     {"PhotoboothConfirmPrinting", &S::m_photoboothConfirmPrinting},
     Ranged("PhotoboothPrintPreviewX", &gs_photoboothPrintPreviewX, BoothRange::kPrintPreviewPlace),
     Ranged("PhotoboothPrintPreviewY", &gs_photoboothPrintPreviewY, BoothRange::kPrintPreviewPlace),
@@ -255,7 +250,7 @@ const Row kRows[] = {
 
 // The last key of the file, after the arrays and the profile paths.
 const Row kDefaultProfileRow =
-    Ranged("PhotoboothDefaultProfile", &S::m_photoboothDefaultProfile, 0, 8);
+    Ranged("PhotoboothDefaultProfile", &S::m_photoboothDefaultProfile, BoothRange::kDefaultProfile);
 
 // The fields of a layout slot and of a touch area, in the file's order. A
 // record's key is the stem with its number, followed by the suffix.
@@ -282,6 +277,12 @@ wxString AreaKey(int n, const char* suffix)
 wxString ProfileKey(int n)
 {
     return wxString::Format(Key("PhotoboothProfile%d"), n);
+}
+
+wxString ColourText(const wxColour& colour)
+{
+    return wxString::Format(wxS("#%02X%02X%02X"), int(colour.Red()), int(colour.Green()),
+                            int(colour.Blue()));
 }
 
 template <class T>
@@ -335,26 +336,23 @@ public:
 
     void Slot(int n)
     {
-        long long v[6];
-        for (int i = 0; i < 6; ++i)
-            v[i] = ArrayField(SlotKey(n, kSlotSuffixes[i]));
         CustomLayoutSlot& slot = m_settings.m_photoboothCustomLayoutSlots[n - 1];
-        const wxString name = wxString::Format(Key("PhotoboothCustomLayout%d"), n);
-        slot.m_rect = HoldLayoutBox(name, v[1], v[2], v[3], v[4], m_held);
-        slot.m_rotation = m_held.Hold(name + _(" rotation"), v[5], BoothRange::kLayoutBoxRotation);
+        slot.m_rect = HoldLayoutBox(n, Edges(SlotKey(n, "")), m_held);
+        const wxString rotation = Text(SlotKey(n, "Rotation"));
+        slot.m_rotation = rotation.empty()
+            ? 0
+            : m_held.Read(LayoutBoxFieldName(n, "Rotation"), rotation, 0,
+                          BoothRange::kLayoutBoxRotation);
         // As in a profile: a photo the sequence does not take is no photo.
-        slot.m_image = v[0] >= 0 && v[0] <= m_settings.m_numberOfPhotoboothImages ? int(v[0]) : 0;
+        slot.m_image = HoldLayoutImage(n, Text(SlotKey(n, "Image")),
+                                       m_settings.m_numberOfPhotoboothImages, m_held);
     }
 
     void Area(int n)
     {
-        long long v[5];
-        for (int i = 0; i < 5; ++i)
-            v[i] = ArrayField(AreaKey(n, kAreaSuffixes[i]));
         TouchArea& area = m_settings.m_photoboothTouchscreenButtons[n - 1];
-        const wxString name = wxString::Format(Key("PhotoboothTouchscreenButtons%d"), n);
-        area.m_action = HoldTouchAction(name, v[0], m_held);
-        area.m_rect = HoldTouchArea(name, v[1], v[2], v[3], v[4], m_held);
+        area.m_action = HoldTouchAction(n, Text(AreaKey(n, "Action")), m_held);
+        area.m_rect = HoldTouchArea(n, Edges(AreaKey(n, "")), m_held);
     }
 
     void Profile(int n) { ReadText(ProfileKey(n), m_settings.m_photoboothProfile[n - 1]); }
@@ -372,69 +370,83 @@ private:
         std::visit([&](auto target) { ReadValue(key, At(m_settings, target), row); }, row.target);
     }
 
-    // A decimal integer, blanks at its end allowed.
-    bool ReadLong(const wxString& key, long* value) const
+    // The value's text; "" when the key is missing.
+    wxString Text(const wxString& key) const
     {
         wxString text;
-        if (!m_store.Find(key, &text))
-            return false;
-        text.Trim(true);
-        return text.ToLong(value);
+        m_store.Find(key, &text);
+        return text;
     }
+
+    // The four edge keys of a record, from its stem with its number.
+    EdgeTexts Edges(const wxString& stem) const
+    {
+        EdgeTexts edges;
+        const char* const suffixes[4] = {"Left", "Top", "Right", "Bottom"};
+        for (int i = 0; i < 4; ++i)
+            edges.edge[i] = Text(stem + Key(suffixes[i]));
+        return edges;
+    }
+
+    // A value a booth control edits: what the reader changes of it is told.
+    static bool Told(const wxString& key) { return !SettingLabel(key).empty(); }
 
     bool ReadString(const wxString& key, wxString* value) const
     {
         return m_store.Find(key, value);
     }
 
-    // An array field: 0 when missing or unreadable.
-    long long ArrayField(const wxString& key) const
+    template <class Bool>
+    void ReadBool(const wxString& key, Bool& setting) const
     {
-        long value = 0;
-        if (!ReadLong(key, &value))
-            return 0;
-        return value;
+        wxString text;
+        if (!ReadString(key, &text))
+            return;
+        long long value = 0;
+        if (ReadSettingNumber(text, &value))
+            setting = value != 0;
+        else if (Told(key))
+            m_held.Unreadable(key, text, bool(setting) ? wxS("1") : wxS("0"));
     }
 
-    void ReadValue(const wxString& key, bool& setting, const Row&) const
-    {
-        long value;
-        if (ReadLong(key, &value))
-            setting = value != 0;
-    }
+    void ReadValue(const wxString& key, bool& setting, const Row&) const { ReadBool(key, setting); }
 
     void ReadValue(const wxString& key, std::atomic<bool>& setting, const Row&) const
     {
-        long value;
-        if (ReadLong(key, &value))
-            setting = value != 0;
+        ReadBool(key, setting);
     }
 
     void ReadValue(const wxString& key, int& setting, const Row& row) const
     {
-        long value;
-        if (!ReadLong(key, &value)) {
-            if (row.rule == Rule::DefaultIsInterval)
-                setting = m_settings.m_photoboothInterval;
+        wxString text;
+        const bool there = ReadString(key, &text);
+        // A first interval of its own, or the interval, already held.
+        const int fallback =
+            row.rule == Rule::DefaultIsInterval ? m_settings.m_photoboothInterval : setting;
+        if (!there) {
+            setting = fallback;
             return;
         }
-        if (row.rule == Rule::AtLeast100 && value < 100)
-            value = 100;
-        if (row.rule == Rule::NegativeToZero && value < 0)
-            value = 0;
+        if (row.clamp) {
+            setting = m_held.Read(key, text, fallback, SettingRange{row.min, row.max});
+            return;
+        }
+        long long value = 0;
+        if (!ReadSettingNumber(text, &value)) {
+            if (Told(key))
+                m_held.Unreadable(key, text, wxString::Format(wxS("%d"), setting));
+            return;
+        }
         if (row.rule == Rule::RightAngle) {
             if (value == 0 || value == 90 || value == 180 || value == 270) {
                 setting = int(value);
             } else {
-                m_held.Note(key, wxString::Format(wxS("%ld"), value), wxS("0"));
+                m_held.Note(key, text, wxS("0"));
                 setting = 0;
             }
             return;
         }
-        const SettingRange range{row.min, row.max};
-        if (row.clamp)
-            setting = m_held.Hold(key, value, range);
-        else if (range.Holds(value))
+        if (SettingRange{row.min, row.max}.Holds(value))
             setting = int(value);
     }
 
@@ -461,6 +473,8 @@ private:
         wxColour colour;
         if (colour.Set(text) && colour.IsOk())
             setting = colour;
+        else if (Told(key))
+            m_held.Unreadable(key, text, ColourText(setting));
     }
 
     // An empty or unreadable font description keeps the font the setting
@@ -470,7 +484,8 @@ private:
         wxString text;
         if (!ReadString(key, &text) || text.empty())
             return;
-        FontFromDescription(text, setting, key, &m_held);
+        if (!FontFromDescription(text, setting, key, &m_held) && Told(key))
+            m_held.Unreadable(key, text, FontDescriptionShown(setting));
     }
 
     const PreferencesStore& m_store;
@@ -532,8 +547,7 @@ private:
     void WriteValue(const wxString& key, const wxString& value) { m_store.Set(key, value); }
     void WriteValue(const wxString& key, const wxColour& value)
     {
-        m_store.Set(key, wxString::Format(wxS("#%02X%02X%02X"), int(value.Red()),
-                                          int(value.Green()), int(value.Blue())));
+        m_store.Set(key, ColourText(value));
     }
     void WriteValue(const wxString& key, const wxFont& value)
     {

@@ -3,7 +3,9 @@
 // every value they read to them, so no file gives the booth a value that the
 // operator could not have set.
 //
-// A value outside its range becomes the nearer bound (Clamp), in both readers.
+// A value outside its range becomes the nearer bound (Clamp), in both readers,
+// and a text that is no number (ReadSettingNumber) keeps the value the setting
+// had; either is told (HeldValues).
 #pragma once
 
 struct SettingRange {
@@ -56,6 +58,11 @@ inline constexpr SettingRange kGreenscreenLevel{0, 255};
 // Preset layouts dialog: the margins and the spacing in printer pixels.
 inline constexpr SettingRange kPresetLayoutMargin{0, 10000};
 inline constexpr SettingRange kPresetLayoutSpacing{0, 10000};
+// The preset chosen: PresetLayoutId 0 to 3.
+inline constexpr SettingRange kPresetLayout{0, 3};
+
+// Profiles dialog: the default profile, 0 none or a slot 1 to 8.
+inline constexpr SettingRange kDefaultProfile{0, 8};
 
 // Custom layout editor: a box's left and top edges and its width and height
 // in printer pixels (a 1200 dpi A3 page is 19843 pixels long), and its turn

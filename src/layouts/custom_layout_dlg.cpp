@@ -295,7 +295,7 @@ void CPhotoboothCustomLayout::OnPresetButtonClick(wxCommandEvent& /*event*/)
 
 void CPhotoboothCustomLayout::OnPrinterInfoButtonClick(wxCommandEvent& /*event*/)
 {
-    wxMessageBox(PrinterInfoText(LayoutPage()), _("Printer + Page Info"), wxOK);
+    wxMessageBox(PrinterInfoText(LayoutPage()), _("Printer + Page Info"), wxOK, this);
 }
 
 void CPhotoboothCustomLayout::OnPrintTestButtonClick(wxCommandEvent& /*event*/)

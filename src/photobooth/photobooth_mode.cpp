@@ -207,13 +207,15 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     m_messageParent = dialog;
     // What the preferences held at start and what guests cannot answer, for
     // the operator who sees only the kiosk.
+    wxString notice = m_startNotice;
     if (unattended && !unanswerable.empty()) {
         std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(unanswerable.utf8_str()));
         const wxString line = KioskUnanswerableLine(KioskAnswersOf(*this));
-        m_startNotice += (m_startNotice.empty() ? wxString() : wxString(wxS(" "))) + line;
+        notice += (notice.empty() ? wxString() : wxString(wxS(" "))) + line;
     }
-    dialog->ShowFailure(m_startNotice);
-    m_startNotice.clear();
+    // The preferences' part is kept for the first ready screen, which says it
+    // again with its default profile's notice (PhotoboothProfile).
+    dialog->ShowFailure(notice);
     dialog->m_caption = m_fullscreenCaption;
     dialog->PhotoboothImage(folder + _("/ready.jpg"), true);
     dialog->m_mirror = m_photoboothMirrorLiveView;

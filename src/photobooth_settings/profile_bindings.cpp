@@ -259,21 +259,21 @@ void ClampPhotoboothSettings(PhotoboothSettings& settings, HeldValues* held)
     }
     for (size_t i = 0; i < settings.m_photoboothCustomLayoutSlots.size(); ++i) {
         CustomLayoutSlot& slot = settings.m_photoboothCustomLayoutSlots[i];
-        const wxString name = wxString::Format(wxS("PhotoboothCustomLayout%d"), int(i + 1));
+        const int n = static_cast<int>(i + 1);
         const wxRect& r = slot.m_rect;
-        slot.m_rect = HoldLayoutBox(name, r.x, r.y, (long long)(r.x) + r.width,
+        slot.m_rect = HoldLayoutBox(n, r.x, r.y, (long long)(r.x) + r.width,
                                     (long long)(r.y) + r.height, changes);
-        slot.m_rotation =
-            changes.Hold(name + _(" rotation"), slot.m_rotation, BoothRange::kLayoutBoxRotation);
+        slot.m_rotation = changes.Hold(LayoutBoxFieldName(n, "Rotation"), slot.m_rotation,
+                                       BoothRange::kLayoutBoxRotation);
         if (slot.m_image < 0 || slot.m_image > settings.m_numberOfPhotoboothImages)
             slot.m_image = 0;
     }
     for (size_t i = 0; i < settings.m_photoboothTouchscreenButtons.size(); ++i) {
         TouchArea& area = settings.m_photoboothTouchscreenButtons[i];
-        const wxString name = wxString::Format(wxS("PhotoboothTouchscreenButton%d"), int(i + 1));
-        area.m_action = HoldTouchAction(name, area.m_action, changes);
+        const int n = static_cast<int>(i + 1);
+        area.m_action = HoldTouchAction(n, wxString::Format(wxS("%d"), area.m_action), changes);
         const wxRect& r = area.m_rect;
-        area.m_rect = HoldTouchArea(name, r.x, r.y, (long long)(r.x) + r.width,
+        area.m_rect = HoldTouchArea(n, r.x, r.y, (long long)(r.x) + r.width,
                                     (long long)(r.y) + r.height, changes);
     }
 }

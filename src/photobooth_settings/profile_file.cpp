@@ -96,32 +96,63 @@ std::string ToAsciiXml(const wxString& text)
 }
 
 // Reading -------------------------------------------------------------------
+//
+// Every value is read by the one rule of the preferences (HeldValues): a
+// number held to its control's range, a text that is no number, colour or
+// font keeping what the setting had, each told under its control's label.
 
-void ReadValue(const XMLelement& element, int& value)
+void ReadValue(const wxString& name, const wxString& text, const PhotoboothBinding& row, int& value,
+               HeldValues& held)
 {
-    value = ProfileInt(element.GetData());
+    if (row.rule != ProfileRule::RightAngle) {
+        value = held.Read(name, text, value, SettingRange{row.min, row.max});
+        return;
+    }
+    long long degrees = 0;
+    if (!ReadSettingNumber(text, &degrees)) {
+        held.Unreadable(name, text, wxString::Format(wxS("%d"), value));
+    } else if (degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270) {
+        value = static_cast<int>(degrees);
+    } else {
+        held.Note(name, text, wxS("0"));
+        value = 0;
+    }
 }
-void ReadValue(const XMLelement& element, bool& value)
+void ReadValue(const wxString& name, const wxString& text, const PhotoboothBinding&, bool& value,
+               HeldValues& held)
 {
-    value = ProfileInt(element.GetData()) != 0;
+    long long number = 0;
+    if (ReadSettingNumber(text, &number))
+        value = number != 0;
+    else
+        held.Unreadable(name, text, value ? wxS("1") : wxS("0"));
 }
-void ReadValue(const XMLelement& element, wxString& value)
+void ReadValue(const wxString&, wxString& text, const PhotoboothBinding&, wxString& value,
+               HeldValues&)
 {
     // Swapped in: the toolkit's strings have no move, and a text may be long.
-    wxString data = element.GetData();
-    value.swap(data);
+    value.swap(text);
 }
-void ReadValue(const XMLelement& element, wxColour& value)
+void ReadValue(const wxString& name, const wxString& text, const PhotoboothBinding&,
+               wxColour& value, HeldValues& held)
 {
-    const wxString text = element.GetData();
     // Colour names need the toolkit's colour list, which exists only once the
     // GUI has started.
-    if (wxTheColourDatabase == nullptr && !text.StartsWith(wxS("#"))
-        && !text.StartsWith(wxS("rgb")))
+    if (text.empty()
+        || (wxTheColourDatabase == nullptr && !text.StartsWith(wxS("#"))
+            && !text.StartsWith(wxS("rgb"))))
         return;
     wxColour read;
     if (read.Set(text))
         value = read;
+    else
+        held.Unreadable(name, text, ColourText(value));
+}
+void ReadValue(const wxString& name, const wxString& text, const PhotoboothBinding&, wxFont& value,
+               HeldValues& held)
+{
+    if (!text.empty() && !FontFromProfileText(text, value, name, &held))
+        held.Unreadable(name, text, FontDescriptionShown(value));
 }
 
 // The first child of each name the reader asks for, found in one pass, so a
@@ -174,35 +205,30 @@ void ReadBinding(const FirstChildren& children, const PhotoboothBinding& row, P&
     const XMLelement* element = children.Find(Name(row.element));
     if (element == nullptr)
         return;
-    std::visit(
-        [&](auto field) {
-            using T = std::remove_reference_t<decltype(settings.*field)>;
-            if constexpr (std::is_same_v<T, wxFont>)
-                FontFromProfileText(element->GetData(), settings.*field, Name(row.element), &held);
-            else
-                ReadValue(*element, settings.*field);
-        },
-        row.field);
+    const wxString name = Name(row.element);
+    wxString text = element->GetData();
+    std::visit([&](auto field) { ReadValue(name, text, row, settings.*field, held); }, row.field);
 }
 
-// The four edges when all are there; the later ones are not looked up once
-// one is missing.
-bool ReadEdges(const XMLelement& group, long long edges[4])
+// The four edges' texts when all are there; the later ones are not looked up
+// once one is missing.
+bool ReadEdges(const XMLelement& group, EdgeTexts& edges)
 {
     const char* const names[] = {"left", "top", "right", "bottom"};
     for (int i = 0; i < 4; ++i) {
         const XMLelement* edge = group.FindChildTag(Name(names[i]));
         if (edge == nullptr)
             return false;
-        edges[i] = ProfileInt(edge->GetData());
+        edges.edge[i] = edge->GetData();
     }
     return true;
 }
 
-void ReadInt(const XMLelement& group, const char* name, int& value)
+// A field's text; "" when the group lacks it.
+wxString FieldText(const XMLelement& group, const char* name)
 {
-    if (const XMLelement* child = group.FindChildTag(Name(name)))
-        value = ProfileInt(child->GetData());
+    const XMLelement* child = group.FindChildTag(Name(name));
+    return child ? child->GetData() : wxString();
 }
 
 std::vector<wxString> ReadNames()
@@ -244,7 +270,8 @@ void ReadSettings(const XMLelement& parent, P& settings, HeldValues& held)
         }
         ReadBinding(children, rows[i], settings, held);
     }
-    // Without a first interval of its own the file's interval counts for it.
+    // Without a first interval of its own the file's interval, held, counts
+    // for it.
     if (firstInterval != nullptr) {
         settings.*std::get<int P::*>(firstInterval->field) = settings.m_photoboothInterval;
         ReadBinding(children, *firstInterval, settings, held);
@@ -256,23 +283,28 @@ void ReadSettings(const XMLelement& parent, P& settings, HeldValues& held)
         CustomLayoutSlot& slot = settings.m_photoboothCustomLayoutSlots[n - 1];
         slot = CustomLayoutSlot();
         if (const XMLelement* group = children.Find(SlotName(n))) {
-            long long e[4];
-            if (ReadEdges(*group, e))
-                slot.m_rect = HoldLayoutBox(SlotName(n), e[0], e[1], e[2], e[3], held);
-            ReadInt(*group, "image", slot.m_image);
-            ReadInt(*group, "rotation", slot.m_rotation);
+            EdgeTexts edges;
+            if (ReadEdges(*group, edges))
+                slot.m_rect = HoldLayoutBox(n, edges, held);
+            slot.m_image = HoldLayoutImage(n, FieldText(*group, "image"),
+                                           settings.m_numberOfPhotoboothImages, held);
+            const wxString rotation = FieldText(*group, "rotation");
+            if (!rotation.empty())
+                slot.m_rotation = held.Read(LayoutBoxFieldName(n, "Rotation"), rotation, 0,
+                                            BoothRange::kLayoutBoxRotation);
         }
     }
     for (int n = 1; n <= 10; ++n) {
         TouchArea& area = settings.m_photoboothTouchscreenButtons[n - 1];
         area = TouchArea();
         if (const XMLelement* group = children.Find(AreaName(n))) {
-            ReadInt(*group, "action", area.m_action);
-            long long e[4];
-            if (ReadEdges(*group, e))
-                area.m_rect = HoldTouchArea(AreaName(n), e[0], e[1], e[2], e[3], held);
+            area.m_action = HoldTouchAction(n, FieldText(*group, "action"), held);
+            EdgeTexts edges;
+            if (ReadEdges(*group, edges))
+                area.m_rect = HoldTouchArea(n, edges, held);
         }
     }
+    // The texts cut to what a page shows; every number is in range already.
     ClampPhotoboothSettings(settings, &held);
 }
 
@@ -359,30 +391,6 @@ wxString XmlFaultText(const std::string& bytes)
 }
 
 }  // namespace
-
-int ProfileInt(const wxString& text)
-{
-    size_t i = 0;
-    const size_t n = text.length();
-    while (i < n && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    // Accumulated towards the sign's bound; past it the bound is kept.
-    std::int64_t value = 0;
-    const std::int64_t limit = negative ? -std::int64_t(INT_MIN) : INT_MAX;
-    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i].GetValue() - '0');
-        if (value >= limit) {
-            value = limit;
-            break;
-        }
-    }
-    return static_cast<int>(negative ? -value : value);
-}
 
 std::string PhotoboothProfileBytes(const PhotoboothSettings& settings, const wxString& buildDate)
 {

@@ -44,7 +44,9 @@ bool WritePhotoboothProfile(const PhotoboothSettings& settings, const wxString& 
 // the values the file may lack, values as the file holds them, the ten layout
 // slots and touch areas from their groups (cleared where a group is missing),
 // and every value held to the range of the control that edits it, texts to
-// kMaxScreenTextLength characters; `held` (when not null) gets what was held.
+// kMaxScreenTextLength characters, by the preferences' rule: a value that is
+// no number (ReadSettingNumber), colour or font keeps what the holder had.
+// `held` (when not null) gets what was held or not read.
 // The file is the only one read: no external entity or DTD is fetched.
 // Only a regular file of at most kXmlMaxFileBytes is read: a named pipe or a
 // device fails at once, never blocking. On PROFILE_READ_ERROR `reason` (when
@@ -95,7 +97,3 @@ wxString PhotoboothProfileErrorText(ProfileReadResult result, const wxString& pa
 // are looked at.
 void RemoveStaleProfileSaves(const std::array<wxString, 8>& slots, const wxString& boothFolder);
 
-// The decimal integer at the start of the text, as the C library's atoi
-// reads it (white space, a sign, digits); beyond the int range the nearer
-// bound; no digits 0.
-int ProfileInt(const wxString& text);

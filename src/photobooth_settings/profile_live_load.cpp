@@ -8,12 +8,16 @@
 
 #include <wx/choice.h>
 
+#include <utility>
+
 namespace {
 
 // The profile's follow-ups on the main window and its full-screen window.
 class WindowProfileSteps : public ProfileLiveSteps {
 public:
-    explicit WindowProfileSteps(CalvexaWin& window) : m_window(window) {}
+    // `lead`: what the kiosk's line already says and must go on saying
+    // before the profile's notice (the preferences held at start).
+    WindowProfileSteps(CalvexaWin& window, const wxString& lead) : m_window(window), m_lead(lead) {}
 
     int TvEntryCount() override
     {
@@ -46,31 +50,44 @@ public:
         if (m_window.m_fullScreenDlg)
             m_window.m_fullScreenDlg->PhotoboothImage(path, true);
     }
-    void Notice(const wxString& message) override { m_window.m_photoboothHooks->ShowFailure(message); }
+    void Notice(const wxString& message) override
+    {
+        m_window.m_photoboothHooks->ShowFailure(m_lead.empty() ? message : m_lead + wxS(" ") + message);
+    }
 
 private:
     CalvexaWin& m_window;
+    const wxString m_lead;
 };
+
+void LoadProfileSaying(CalvexaWin& window, const wxString& path, const wxString& lead)
+{
+    if (!ProfileLoadAllowed(window.m_busy, window.m_photoboothShotsRemaining, window.PhotoboothMode()))
+        return;
+    // The default profile is applied at every return to ready.
+    static ProfileReadCache cache;
+    WindowProfileSteps steps(window, lead);
+    LoadProfileLive(path, window, window.m_photoboothSavedTv, steps, cache);
+}
 
 } // namespace
 
 void CalvexaWin::PhotoboothProfile(int n)
 {
+    // The booth's first ready screen, which applies the default profile,
+    // takes what the preferences held at start: said with the profile's
+    // notice, neither hides the other.
+    const wxString startNotice = std::exchange(m_startNotice, wxString());
     if (n < 1 || n > static_cast<int>(m_photoboothProfile.size()))
         return;
     // A slot without a profile does nothing; a profile that is missing or no
     // file is told like one that cannot be read.
     const wxString path = ExpandProfileSlot(m_photoboothProfile[n - 1], PhotoboothFolder());
     if (!path.empty())
-        PhotoboothLoadSettings(path);
+        LoadProfileSaying(*this, path, startNotice);
 }
 
 void CalvexaWin::PhotoboothLoadSettings(const wxString& path)
 {
-    if (!ProfileLoadAllowed(m_busy, m_photoboothShotsRemaining, PhotoboothMode()))
-        return;
-    // The default profile is applied at every return to ready.
-    static ProfileReadCache cache;
-    WindowProfileSteps steps(*this);
-    LoadProfileLive(path, *this, m_photoboothSavedTv, steps, cache);
+    LoadProfileSaying(*this, path, wxString());
 }

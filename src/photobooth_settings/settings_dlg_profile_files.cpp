@@ -11,9 +11,11 @@
 
 namespace {
 
-void ShowProfileError(const wxString& text)
+// Every box is the dialog's child: without a window manager a box without
+// a parent leaves the dialog behind the main window when it closes.
+void ShowProfileError(wxWindow* parent, const wxString& text)
 {
-    wxMessageBox(text, wxS("Calvexa for Mac"), wxOK | wxICON_ERROR);
+    wxMessageBox(text, wxS("Calvexa for Mac"), wxOK | wxICON_ERROR, parent);
 }
 
 }  // namespace
@@ -29,13 +31,13 @@ void CPhotoboothSettingsDlg::OnSaveProfileButtonClick(wxCommandEvent& /*event*/)
     // different file, which may exist too.
     if (path != chosen && wxFileName::Exists(path)
         && wxMessageBox(wxString::Format(_("The file %s already exists. Do you want to replace it?"), path),
-                        wxS("Calvexa for Mac"), wxYES_NO | wxICON_QUESTION)
+                        wxS("Calvexa for Mac"), wxYES_NO | wxICON_QUESTION, this)
                != wxYES)
         return;
     CopySettingsFromWindow();
     wxString error;
     if (!WritePhotoboothProfile(*this, path, &error))
-        ShowProfileError(error);
+        ShowProfileError(this, error);
 }
 
 void CPhotoboothSettingsDlg::OnLoadProfileButtonClick(wxCommandEvent& /*event*/)
@@ -48,10 +50,10 @@ void CPhotoboothSettingsDlg::OnLoadProfileButtonClick(wxCommandEvent& /*event*/)
     HeldValues held;
     const ProfileReadResult result = ReadPhotoboothProfile(path, *this, &reason, &held);
     if (result != PROFILE_READ_OK) {
-        ShowProfileError(PhotoboothProfileErrorText(result, path, reason));
+        ShowProfileError(this, PhotoboothProfileErrorText(result, path, reason));
         return;
     }
     CopySettingsToWindow();
     if (!held.Empty())
-        wxMessageBox(held.Text(path), wxS("Calvexa for Mac"), wxOK | wxICON_WARNING);
+        wxMessageBox(held.Text(path), wxS("Calvexa for Mac"), wxOK | wxICON_WARNING, this);
 }

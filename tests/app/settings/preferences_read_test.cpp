@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <climits>
 #include <functional>
 
 namespace {
@@ -55,8 +56,11 @@ std::vector<ReadCase> ReadCases()
 {
     return {
         // Live-view height: corrected upwards to 100.
-        {"EvfMaxHeight 0", "PhotoboothEvfMaxHeight=0\n", MEMBER(m_photoboothEvfMaxHeight), 100},
-        {"EvfMaxHeight 99", "PhotoboothEvfMaxHeight=99\n", MEMBER(m_photoboothEvfMaxHeight), 100},
+        // The live-view height control offers 50 to 1000.
+        {"EvfMaxHeight 0", "PhotoboothEvfMaxHeight=0\n", MEMBER(m_photoboothEvfMaxHeight), 50},
+        {"EvfMaxHeight 49", "PhotoboothEvfMaxHeight=49\n", MEMBER(m_photoboothEvfMaxHeight), 50},
+        {"EvfMaxHeight 50", "PhotoboothEvfMaxHeight=50\n", MEMBER(m_photoboothEvfMaxHeight), 50},
+        {"EvfMaxHeight 99", "PhotoboothEvfMaxHeight=99\n", MEMBER(m_photoboothEvfMaxHeight), 99},
         {"EvfMaxHeight 100", "PhotoboothEvfMaxHeight=100\n", MEMBER(m_photoboothEvfMaxHeight), 100},
         {"EvfMaxHeight 1000", "PhotoboothEvfMaxHeight=1000\n", MEMBER(m_photoboothEvfMaxHeight),
          1000},
@@ -127,13 +131,14 @@ std::vector<ReadCase> ReadCases()
         {"live-view rectangle", "EvfDlgWidth=800\n", STATIC(EvfDialogStatics::ms_windowPos.width),
          800},
         {"main window left", "MainWindowXpos=12\n", MEMBER(m_mainWindowXpos), 12},
-        // Indexes out of range keep their default.
+        // Indexes out of range keep their default; the booth's become the
+        // nearer entry of their choice, as every booth number does.
         {"default profile 8", "PhotoboothDefaultProfile=8\n", MEMBER(m_photoboothDefaultProfile),
          8},
         {"default profile 9", "PhotoboothDefaultProfile=9\n", MEMBER(m_photoboothDefaultProfile),
-         kDefault},
+         8},
         {"default profile -1", "PhotoboothDefaultProfile=-1\n",
-         MEMBER(m_photoboothDefaultProfile), kDefault},
+         MEMBER(m_photoboothDefaultProfile), 0},
         {"store image 3", "StoreImage=3\n", MEMBER(m_storeImage), 3},
         {"store image 0", "StoreImage=0\n", MEMBER(m_storeImage), kDefault},
         {"store image 4", "StoreImage=4\n", MEMBER(m_storeImage), kDefault},
@@ -146,7 +151,7 @@ std::vector<ReadCase> ReadCases()
         {"output -1", "PhotoboothSaveJpegCopyOfPrints=-1\n", MEMBER(m_photoboothOutput), 0},
         {"preset layout 3", "PresetLayout=3\n", STATIC(PresetLayoutsStatics::ms_presetLayout), 3},
         {"preset layout 4", "PresetLayout=4\n", STATIC(PresetLayoutsStatics::ms_presetLayout),
-         kDefault},
+         3},
         {"focus step 5", "FocusStackingSteps=5\n", STATIC(EvfDialogStatics::ms_focusStackingSteps),
          5},
         {"focus step 6", "FocusStackingSteps=6\n", STATIC(EvfDialogStatics::ms_focusStackingSteps),
@@ -213,9 +218,8 @@ TEST_F(ReadTest, BoothNumbersOutsideTheirControlsRangeBecomeTheNearerBound)
         {"PhotoboothNumberOfRows", MEMBER(m_photoboothNumberOfRows), 1, 20, kDefault},
         {"PhotoboothNumberOfColumns", MEMBER(m_photoboothNumberOfColumns), 1, 20, kDefault},
         {"PhotoboothSaveJpegCopyOfPrints", MEMBER(m_photoboothOutput), 0, 3, kDefault},
-        // Raised to 100 from below.
-        {"PhotoboothEvfMaxHeight", MEMBER(m_photoboothEvfMaxHeight), 100, 1000, 100},
-        {"PhotoboothEvfCrop", MEMBER(m_photoboothEvfCrop), 0, 250, 0},
+        {"PhotoboothEvfMaxHeight", MEMBER(m_photoboothEvfMaxHeight), 50, 1000, kDefault},
+        {"PhotoboothEvfCrop", MEMBER(m_photoboothEvfCrop), 0, 250, kDefault},
         {"PhotoboothFirstInterval", MEMBER(m_photoboothFirstInterval), 1, 100, kDefault},
         {"PhotoboothInterval", MEMBER(m_photoboothInterval), 1, 100, kDefault},
         {"PhotoboothPreviewTime", MEMBER(m_photoboothPreviewTime), 0, 100, kDefault},
@@ -386,12 +390,13 @@ TEST_F(ReadTest, ValuesNoControlCouldSetAreHeldNamedAndWrittenBack)
 
     const wxString text = held.Text(path);
     for (const char* said :
-         {"PhotoboothMsgFont 999999 became 100", "PhotoboothCaption1Font 0.5 became 1",
-          "GreenScreenGreenThreshold 2147483647 became 255",
-          "PresetLayoutSpacing -2147483648 became 0",
-          "PhotoboothTouchscreenButtons1 action 2147483647 became 0", "shortened: FullscreenCaption"})
+         {"Text displayed when counting down to taking photo (font) 999999 became 100",
+          "Caption 1: Font 0.5 became 1", "Green threshold 2147483647 became 255",
+          "Margins: Spacing -2147483648 became 0",
+          "Touchscreen Settings row 1 Action 2147483647 became 0",
+          "shortened: Caption of the full-screen window"})
         EXPECT_TRUE(text.Contains(said)) << said << " in " << text;
-    EXPECT_FALSE(text.Contains("Caption2Font")) << text;
+    EXPECT_FALSE(text.Contains("Caption 2")) << text;
 
     wxString error;
     ASSERT_TRUE(WritePreferences(m_settings, wxRect(0, 0, 800, 600), path, &error)) << error;
@@ -407,6 +412,110 @@ TEST_F(ReadTest, ValuesNoControlCouldSetAreHeldNamedAndWrittenBack)
     HeldValues none;
     ASSERT_TRUE(ReadPreferences(again, path, nullptr, &none));
     EXPECT_TRUE(none.Empty()) << none.Text(path);
+}
+
+}  // namespace
+
+#include "common/held_value_rows.h"
+#include "photobooth_settings/profile_bindings.h"
+
+namespace {
+
+// The rows that the profile reader's test reads too: the same value, told
+// by the control's label with the file's text, by both readers.
+TEST_F(ReadTest, HeldValuesByTheOneRuleOfBothReaders)
+{
+    for (const HeldValueRow& row : HeldValueRows()) {
+        ResetSharedSettings();
+        const wxString path = PathOf("prefs");
+        WriteBytes(path, std::string(row.key) + "=" + row.text + "\n");
+        CalvexaSettings read;
+        HeldValues held;
+        ASSERT_TRUE(ReadPreferences(read, path, nullptr, &held)) << row.name;
+        EXPECT_EQ(row.value(PhotoboothSettingsOf(read)), row.expected) << row.name;
+        const wxString text = held.Text(path);
+        if (*row.said == '\0') {
+            EXPECT_TRUE(held.Empty()) << row.name << ": " << text;
+        } else {
+            EXPECT_TRUE(text.Contains(wxString::FromUTF8(row.said))) << row.name << ": " << text;
+        }
+        if (*row.unsaid != '\0') {
+            EXPECT_FALSE(text.Contains(row.unsaid)) << row.name << ": " << text;
+        }
+    }
+}
+
+// Values only the preferences hold, by the same rule.
+TEST_F(ReadTest, PreferenceOnlyBoothValuesAreHeldAndTold)
+{
+    struct Case {
+        const char* line;
+        Getter get;
+        long long expected;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"PresetLayout=7", [](const CalvexaSettings&) { return PresetLayoutsStatics::ms_presetLayout; },
+         3, "Preset Layouts 7 became 3"},
+        {"PhotoboothDefaultProfile=9",
+         [](const CalvexaSettings& s) { return s.m_photoboothDefaultProfile; }, 8,
+         "Default profile loaded at startup and after each shooting sequence 9 became 8"},
+        {"PhotoboothSuppressEvfAfterFirstShot=on",
+         [](const CalvexaSettings& s) { return s.m_photoboothSuppressEvfAfterFirstShot ? 1 : 0; },
+         0, "Only display Live View images for the first shot \"on\" became 0"},
+        {"PhotoboothCustomLayout1Left=0\nPhotoboothCustomLayout1Top=0\n"
+         "PhotoboothCustomLayout1Right=30000\nPhotoboothCustomLayout1Bottom=10",
+         [](const CalvexaSettings& s) { return SlotField(s, 0, 3); }, 20000,
+         "Photobooth Custom Layout row 1 Right 30000 became 20000"},
+        {"PhotoboothTouchscreenButtons2Action=x",
+         [](const CalvexaSettings& s) { return AreaField(s, 1, 0); }, 0,
+         "Touchscreen Settings row 2 Action \"x\" became 0"},
+    };
+    for (const Case& c : cases) {
+        ResetSharedSettings();
+        const wxString path = PathOf("prefs");
+        WriteBytes(path, std::string(c.line) + "\n");
+        CalvexaSettings read;
+        HeldValues held;
+        ASSERT_TRUE(ReadPreferences(read, path, nullptr, &held)) << c.line;
+        EXPECT_EQ(c.get(read), c.expected) << c.line;
+        const wxString text = held.Text(path);
+        EXPECT_TRUE(text.Contains(c.said)) << c.line << ": " << text;
+        EXPECT_FALSE(text.Contains("width")) << c.line << ": " << text;
+    }
+}
+
+// One reading of a number for every file.
+TEST(ReadSettingNumberTest, Cases)
+{
+    struct Case {
+        const char* text;
+        bool number;
+        long long value;
+    };
+    const Case cases[] = {
+        {"12", true, 12},
+        {" -7 ", true, -7},
+        {"+0", true, 0},
+        {"99999999999999999999", true, LLONG_MAX},
+        {"-99999999999999999999", true, LLONG_MIN},
+        {"9223372036854775807", true, LLONG_MAX},
+        {"-9223372036854775808", true, LLONG_MIN},
+        {"12abc", false, 0},
+        {"1.5", false, 0},
+        {"six", false, 0},
+        {"", false, 0},
+        {" ", false, 0},
+        {"-", false, 0},
+        {"1 2", false, 0},
+    };
+    for (const Case& c : cases) {
+        long long value = 0;
+        EXPECT_EQ(ReadSettingNumber(c.text, &value), c.number) << "'" << c.text << "'";
+        if (c.number) {
+            EXPECT_EQ(value, c.value) << "'" << c.text << "'";
+        }
+    }
 }
 
 }  // namespace

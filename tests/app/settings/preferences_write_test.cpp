@@ -225,7 +225,8 @@ TEST_F(WriteTest, UnchangedRunWritesBackNormalised)
     ReadPreferences(m_settings, PathOf("prefs"));
     const std::string text = Save();
     EXPECT_EQ(ValueOf(text, "AutoBracket"), "1");
-    EXPECT_EQ(ValueOf(text, "PhotoboothEvfMaxHeight"), "100");
+    // Held to the live-view height control's 50 to 1000.
+    EXPECT_EQ(ValueOf(text, "PhotoboothEvfMaxHeight"), "50");
     EXPECT_EQ(ValueOf(text, "PhotoboothEvfCrop"), "0");
     EXPECT_EQ(ValueOf(text, "PhotoboothInterval"), "5");
 }

@@ -212,9 +212,10 @@ TEST_F(StartupTest, HeldPreferencesAreNamedOnceAndWrittenBack)
     std::vector<wxString> boxes = StartupBoxesBesidesHelp();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Out of range in " + PreferencesPath()
-                            + ": PhotoboothMsgFont 999999 became 100, GreenScreenGreenThreshold "
-                              "2147483647 became 255, PresetLayoutSpacing -2147483648 became 0, "
-                              "PhotoboothTouchscreenButtons1 action 2147483647 became 0.");
+                            + ": Text displayed when counting down to taking photo (font) 999999 "
+                              "became 100, Green threshold 2147483647 became 255, Margins: Spacing "
+                              "-2147483648 became 0, Touchscreen Settings row 1 Action 2147483647 "
+                              "became 0.");
     EXPECT_NE(said.find(std::string(boxes[0].utf8_str())), std::string::npos) << said;
     EXPECT_EQ(frame->m_photoboothMsgFont.GetPointSize(), 100);
     EXPECT_EQ(frame->m_greenScreenGreenThreshold, 255);

@@ -6,6 +6,8 @@
 #include "photobooth/photobooth_mode.h"
 
 #include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -99,4 +101,47 @@ TEST_F(BoothWindowTest, ABoothThatStartsByItselfSaysWhatGuestsCannotDoOnTheKiosk
             EXPECT_TRUE(hook.messages[0].Contains("no touch area starts one")) << hook.messages[0];
         }
     }
+}
+
+// A booth that starts by itself with held preferences and a default profile
+// that holds values too: the kiosk's line says both, the preferences first.
+TEST_F(BoothWindowTest, HeldPreferencesAndADefaultProfileThatHoldsAreBothSaid)
+{
+    wxString config;
+    ASSERT_TRUE(wxGetEnv("XDG_CONFIG_HOME", &config));
+    const wxString preferences = config + "/Calvexa for Mac Preferences";
+    WriteText(booth + "/party.xml",
+              "<?xml version=\"1.0\" ?>\n<calvexa_mac><photobooth_settings>"
+              "<photoboothEvfMaxHeight>5000</photoboothEvfMaxHeight>"
+              "</photobooth_settings></calvexa_mac>\n");
+    const std::string lines = "StartPhotoboothOnConnect=1\nPhotoboothNumberOfRows=0\n"
+                              "NumberOfPhotoboothImages=1\nPhotoboothEnableLiveView=0\n"
+                              "PhotoboothImageDir=" + std::string(booth.utf8_str()) + "\n"
+                              "PhotoboothProfile1={photoboothDir}/party.xml\n"
+                              "PhotoboothDefaultProfile=1\n";
+    WriteText(preferences, lines.c_str());
+    wxString failure;
+    hook.script = [&](CFullScreenDlg& window) {
+        failure = window.FailureText();
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_ESCAPE;
+        window.GetEventHandler()->ProcessEvent(key);
+        return true;
+    };
+    testing::internal::CaptureStderr();
+    Open("Canon EOS 5D Mark III");
+    EXPECT_TRUE(PumpUntil([&] { return hook.fullScreenRuns == 1 && !failure.empty(); }));
+    const std::string said = testing::internal::GetCapturedStderr();
+    CloseFrame();
+    frame = nullptr;
+    wxRemoveFile(preferences);
+
+    EXPECT_TRUE(hook.messages.empty()) << hook.messages[0];
+    const int rows = failure.Find("Rows 0 became 1");
+    const int height = failure.Find("Live View height (pixels) 5000 became 1000");
+    EXPECT_NE(rows, wxNOT_FOUND) << failure;
+    EXPECT_NE(height, wxNOT_FOUND) << failure;
+    EXPECT_LT(rows, height) << failure;
+    EXPECT_NE(said.find(std::string(failure.Trim().Trim(false).utf8_str())), std::string::npos)
+        << said;
 }

@@ -55,6 +55,8 @@ public:
     int fileDialogs = 0;
     std::vector<wxString> messages;
     std::vector<wxString> captions;
+    // The window each message box stands over.
+    std::vector<wxWindow*> parents;
     // How message boxes are answered.
     int messageAnswer = wxID_OK;
     int dialogsRun = 0;
@@ -65,6 +67,7 @@ protected:
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
             messages.push_back(box->GetMessage());
             captions.push_back(box->GetTitle());
+            parents.push_back(box->GetParent());
             return messageAnswer;
         }
         if (dynamic_cast<wxColourDialog*>(dialog))

@@ -12,6 +12,7 @@
 #include "common/temp_folder.h"
 
 #include <wx/dir.h>
+#include <wx/frame.h>
 #include <wx/filedlg.h>
 #include <wx/fontpicker.h>
 #include <wx/scrolwin.h>
@@ -419,6 +420,7 @@ TEST_F(SettingsDialog, AFailedSaveIsReported)
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_TRUE(script.messages[0].StartsWith("Error writing file: " + folder + "/missing/party.xml"));
     EXPECT_EQ(script.captions[0], "Calvexa for Mac");
+    EXPECT_EQ(script.parents[0], &dialog);
 }
 
 TEST_F(SettingsDialog, LoadRefreshesTheControlsAndTheEnabling)
@@ -463,12 +465,65 @@ TEST_F(SettingsDialog, LoadSaysOnceWhatWasHeld)
         Click(d, wxID_OK);
     });
     ASSERT_EQ(script.messages.size(), 1u);
-    // The first interval the file lacks takes the interval's 0 and is held too.
+    // The first interval the file lacks takes the interval as held, and is
+    // no value of the file to tell.
     EXPECT_EQ(script.messages[0], "Out of range in " + path
-                                      + ": photoboothMsgFont 999999 became 100, photoboothFirstInterval 0 "
-                                        "became 1, photoboothInterval 0 became 1.");
+                                      + ": Delay before taking remaining photos 0 became 1, Text "
+                                        "displayed when counting down to taking photo (font) 999999 "
+                                        "became 100.");
+    EXPECT_EQ(dialog.m_photoboothFirstInterval, 1);
     EXPECT_EQ(dialog.m_photoboothMsgFont.GetPointSize(), 100);
     EXPECT_EQ(dialog.m_photoboothInterval, 1);
+    // Over the dialog, which it gives back to when it closes, never over the
+    // main window.
+    EXPECT_EQ(script.parents[0], &dialog);
+}
+
+// On a display without a window manager the file chooser leaves the focus
+// where it likes, and a box without a parent goes over whatever window is
+// active then (the main window), which stays in front when the box closes:
+// every box of Load and Save stands over the dialog itself.
+TEST_F(SettingsDialog, LoadAndSaveBoxesStandOverTheDialogWhereverTheFocusIs)
+{
+    wxFrame* main = new wxFrame(nullptr, wxID_ANY, "main window");
+    main->Show();
+    wxWindow* const top = wxTheApp->GetTopWindow();
+    wxTheApp->SetTopWindow(main);
+    const FileChooser answering = g_profileFileChooser;
+    g_profileFileChooser = [&](const FileChoice& choice, wxString& path) {
+        main->SetFocus();
+        return answering(choice, path);
+    };
+    WriteBytes(folder + "/held.xml", "<?xml version=\"1.0\" ?>\n<calvexa_mac><photobooth_settings>"
+                                     "<photoboothInterval>0</photoboothInterval>"
+                                     "</photobooth_settings></calvexa_mac>\n");
+    const struct {
+        const char* file;
+        int button;
+    } rows[] = {
+        {"/held.xml", ID_LOAD_PROFILE_BUTTON},
+        {"/none.xml", ID_LOAD_PROFILE_BUTTON},
+        {"/missing/party.xml", ID_SAVE_PROFILE_BUTTON},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        answer = folder + row.file;
+        script.messages.clear();
+        script.parents.clear();
+        CPhotoboothSettingsDlg second;
+        second.m_photoboothImageDir = folder;
+        second.Create(nullptr);
+        const int button = row.button;
+        script.steps.push_front([button](wxDialog* d) {
+            Click(d, button);
+            Click(d, wxID_CANCEL);
+        });
+        second.ShowModal();
+        ASSERT_EQ(script.parents.size(), 1u);
+        EXPECT_EQ(script.parents[0], &second) << script.messages[0];
+    }
+    wxTheApp->SetTopWindow(top);
+    main->Destroy();
 }
 
 TEST_F(SettingsDialog, AFailedLoadChangesNothing)
@@ -507,6 +562,7 @@ TEST_F(SettingsDialog, AFailedLoadChangesNothing)
         ASSERT_EQ(script.messages.size(), 1u);
         EXPECT_EQ(script.messages[0], row.message);
         EXPECT_EQ(script.captions[0], "Calvexa for Mac");
+        EXPECT_EQ(script.parents[0], &second);
     }
 }
 

@@ -253,7 +253,7 @@ TEST_F(ProfileLive, HeldValuesAreSaidOnceAndAnUnchangedFileIsNotReadAgain)
     ASSERT_TRUE(LoadProfileLive(path, window, -1, steps, cache));
     EXPECT_EQ(window.m_photoboothEvfMaxHeight, 1000);
     ASSERT_EQ(steps.notices.size(), 1u);
-    EXPECT_EQ(steps.notices[0], "Out of range in party.xml: photoboothEvfMaxHeight 5000 became 1000.");
+    EXPECT_EQ(steps.notices[0], "Out of range in party.xml: Live View height (pixels) 5000 became 1000.");
 
     window.m_photoboothEvfMaxHeight = 300;
     ASSERT_TRUE(LoadProfileLive(path, window, -1, steps, cache));

@@ -137,16 +137,19 @@ TEST(ProfileRead, ElementCases)
         const char* expected;
     };
     const Case cases[] = {
-        {"digits then letters", "<photoboothPrintPreviewX>12ab</photoboothPrintPreviewX>", "photoboothPrintPreviewX", "12"},
-        {"blanks and sign", "<photoboothPrintPreviewX> \t+7</photoboothPrintPreviewX>", "photoboothPrintPreviewX", "7"},
-        {"no digits", "<photoboothPrintPreviewX>ab12</photoboothPrintPreviewX>", "photoboothPrintPreviewX", "0"},
-        {"empty int", "<photoboothPrintPreviewX></photoboothPrintPreviewX>", "photoboothPrintPreviewX", "0"},
+        // A text that is no number keeps what the holder had, as in the
+        // preferences.
+        {"digits then letters", "<photoboothPrintCopies>12ab</photoboothPrintCopies>", "photoboothPrintCopies", "9"},
+        {"blanks and sign", "<photoboothPrintPreviewX> \t+7 </photoboothPrintPreviewX>", "photoboothPrintPreviewX", "7"},
+        {"no digits", "<photoboothPrintCopies>ab12</photoboothPrintCopies>", "photoboothPrintCopies", "9"},
+        {"empty int", "<photoboothPrintCopies></photoboothPrintCopies>", "photoboothPrintCopies", "9"},
+        {"twenty digits", "<photoboothEvfMaxHeight>99999999999999999999</photoboothEvfMaxHeight>", "photoboothEvfMaxHeight", "1000"},
         {"negative", "<photoboothCaption1Angle>-12</photoboothCaption1Angle>", "photoboothCaption1Angle", "-12"},
         {"too large", "<photoboothEvfMaxHeight>99999999999</photoboothEvfMaxHeight>", "photoboothEvfMaxHeight", "1000"},
         {"too small", "<photoboothEvfMaxHeight>-99999999999</photoboothEvfMaxHeight>", "photoboothEvfMaxHeight", "50"},
         {"bool 2", "<photoboothBW>2</photoboothBW>", "photoboothBW", "1"},
         {"bool -1", "<photoboothBW>-1</photoboothBW>", "photoboothBW", "1"},
-        {"bool word", "<photoboothShowProgress>yes</photoboothShowProgress>", "photoboothShowProgress", "0"},
+        {"bool word kept", "<photoboothShowProgress>yes</photoboothShowProgress>", "photoboothShowProgress", "1"},
         {"colour", "<photoboothMsgColour>#a0B0c0</photoboothMsgColour>", "photoboothMsgColour", "#A0B0C0"},
         {"colour name", "<photoboothMsgColour>red</photoboothMsgColour>", "photoboothMsgColour", "#FF0000"},
         {"bad colour kept", "<photoboothMsgColour>#12345</photoboothMsgColour>", "photoboothMsgColour", "#090909"},

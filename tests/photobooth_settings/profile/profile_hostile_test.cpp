@@ -160,21 +160,23 @@ TEST(ProfileHostile, ValuesNoControlCouldSetAreHeldAndNamed)
 
     const wxString text = held.Text(path);
     for (const char* said :
-         {"photoboothMsgFont 999999 became 100", "photoboothCaption1Font 999999 became 100",
-          "PhotoboothCustomLayout1 left -2147483648 became -20000",
-          "PhotoboothCustomLayout1 width 4294967295 became 20000",
-          "PhotoboothCustomLayout1 rotation 2147483647 became 3600",
-          "PhotoboothTouchscreenButton1 action 2147483647 became 0",
-          "PhotoboothTouchscreenButton2 action -1 became 0",
-          "PhotoboothTouchscreenButton1 right 2147483647 became 20000"})
+         {"Text displayed when counting down to taking photo (font) 999999 became 100",
+          "Caption 1: Font 999999 became 100",
+          "Photobooth Custom Layout row 1 Left -2147483648 became -20000",
+          "Photobooth Custom Layout row 1 Right 2147483647 became 0",
+          "Photobooth Custom Layout row 1 Rotation 2147483647 became 3600",
+          "Touchscreen Settings row 1 Action 2147483647 became 0",
+          "Touchscreen Settings row 2 Action -1 became 0",
+          "Touchscreen Settings row 1 Right 2147483647 became 20000"})
         EXPECT_TRUE(text.Contains(said)) << said << " in " << text;
-    EXPECT_FALSE(text.Contains("Caption2Font")) << text;
-    EXPECT_FALSE(text.Contains("Button3")) << text;
+    EXPECT_FALSE(text.Contains("Caption 2")) << text;
+    EXPECT_FALSE(text.Contains("row 3")) << text;
     EXPECT_TRUE(text.StartsWith("Out of range in " + path + ": ")) << text;
     // The kiosk's one line names the first few.
     EXPECT_EQ(held.Text(path, 2), "Out of range in " + path
-                                      + ": photoboothMsgFont 999999 became 100, photoboothCaption1Font "
-                                        "999999 became 100 and 9 more.");
+                                      + ": Text displayed when counting down to taking photo "
+                                        "(font) 999999 became 100, Caption 1: Font 999999 became "
+                                        "100 and 9 more.");
 
     // What was held reads back unchanged and holds nothing more.
     const wxString again = folder.File("again.xml");
@@ -202,8 +204,61 @@ TEST(ProfileHostile, LongTextsAreCutAndNamed)
     EXPECT_EQ(s.m_photoboothCaption2Text, wxString(4096, 'd'));
     EXPECT_EQ(s.m_photoboothMsg, wxString(wxUniChar(0xE9)) + wxString(4095, 'e'));
     const wxString text = held.Text(path);
-    EXPECT_TRUE(text.Contains("shortened: photoboothMsg, photoboothCaption1Text")) << text;
-    EXPECT_FALSE(text.Contains("Caption2")) << text;
+    EXPECT_TRUE(text.Contains("shortened: Text displayed when counting down to taking photo, "
+                              "Caption 1.")) << text;
+    EXPECT_FALSE(text.Contains("Caption 2")) << text;
+}
+
+}  // namespace
+
+#include "app/settings.h"
+#include "common/held_value_rows.h"
+
+namespace {
+
+// The rows that the preferences reader's test reads too: the same value,
+// told by the control's label with the file's text, by both readers.
+TEST(ProfileHeld, HeldValuesByTheOneRuleOfBothReaders)
+{
+    TempFolder folder;
+    const wxString path = folder.File("row.xml");
+    for (const HeldValueRow& row : HeldValueRows()) {
+        WriteBytes(path, Wrap("", std::string("<") + row.element + ">" + row.text + "</"
+                                      + row.element + ">"));
+        P read = PhotoboothSettingsOf(CalvexaSettings());
+        HeldValues held;
+        ASSERT_EQ(ReadPhotoboothProfile(path, read, nullptr, &held), PROFILE_READ_OK) << row.name;
+        EXPECT_EQ(row.value(read), row.expected) << row.name;
+        const wxString text = held.Text(path);
+        if (*row.said == '\0') {
+            EXPECT_TRUE(held.Empty()) << row.name << ": " << text;
+        } else {
+            EXPECT_TRUE(text.Contains(wxString::FromUTF8(row.said))) << row.name << ": " << text;
+        }
+        if (*row.unsaid != '\0') {
+            EXPECT_FALSE(text.Contains(row.unsaid)) << row.name << ": " << text;
+        }
+    }
+}
+
+// A layout box's width is no value of the file: what changed is its edge.
+TEST(ProfileHeld, ABoxIsToldByTheFilesEdges)
+{
+    TempFolder folder;
+    const wxString path = folder.File("box.xml");
+    WriteBytes(path, Wrap("", "<PhotoboothCustomLayout1><left>0</left><top>0</top><right>30000"
+                              "</right><bottom>10</bottom><image>1</image><rotation>0</rotation>"
+                              "</PhotoboothCustomLayout1><PhotoboothTouchscreenButton2><action>x"
+                              "</action><left>0</left><top>0</top><right>10</right><bottom>10"
+                              "</bottom></PhotoboothTouchscreenButton2>"));
+    P read = PhotoboothSettingsOf(CalvexaSettings());
+    HeldValues held;
+    ASSERT_EQ(ReadPhotoboothProfile(path, read, nullptr, &held), PROFILE_READ_OK);
+    EXPECT_EQ(read.m_photoboothCustomLayoutSlots[0].m_rect, wxRect(0, 0, 20000, 10));
+    const wxString text = held.Text(path);
+    EXPECT_TRUE(text.Contains("Photobooth Custom Layout row 1 Right 30000 became 20000")) << text;
+    EXPECT_TRUE(text.Contains("Touchscreen Settings row 2 Action \"x\" became 0")) << text;
+    EXPECT_FALSE(text.Contains("width")) << text;
 }
 
 }  // namespace
