@@ -28,6 +28,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -40,6 +41,8 @@ public:
     // not counted.
     bool watching = false;
     int printDialogsShown = 0;
+    // The texts of the message boxes shown.
+    std::vector<wxString> messages;
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -56,6 +59,8 @@ protected:
                 ++printDialogsShown;
             return wxID_NONE;
         }
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+            messages.push_back(box->GetMessage());
         if (watching)
             ADD_FAILURE() << "dialog shown: " << dialog->GetClassInfo()->GetClassName() << " "
                           << dialog->GetTitle();
@@ -496,6 +501,8 @@ TEST_F(CupsPrintingTest, TheLayoutTestPagePrintsOnePageOfThePapersSize)
 
     dialogs.watching = true;
     ShowOrPrintTestPage(frame, slots, true);
+    ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
+    simwindow::Settle(50);
     dialogs.watching = false;
 
     const wxString pdf = NewestPdf(before);
@@ -513,6 +520,30 @@ TEST_F(CupsPrintingTest, TheLayoutTestPagePrintsOnePageOfThePapersSize)
     EXPECT_NEAR(printed.GetGreen(400, 400), 150, 12);
     EXPECT_NEAR(printed.GetRed(1400, 1050), 255, 12);
     EXPECT_GT(printed.GetGreen(1600, 1150), 240);
+}
+
+// The layout test page on a paused queue stays in it, and the operator is
+// told so, in the booth's words.
+TEST_F(CupsPrintingTest, TheLayoutTestPageOnAStoppedQueueSaysItWaits)
+{
+    CustomLayoutSlots slots;
+    slots[0].m_image = 1;
+    slots[0].m_rect = wxRect(300, 300, 600, 400);
+    cupspdf::Admin("cupsdisable");
+    const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+    dialogs.messages.clear();
+
+    ShowOrPrintTestPage(frame, slots, true);
+    ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
+    simwindow::Settle(50);
+
+    const int queued = cupspdf::JobCount(CUPS_WHICHJOBS_ALL) - jobs;
+    cupspdf::Admin("cancel -a");
+    cupspdf::Admin("cupsenable");
+    EXPECT_EQ(queued, 1);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0],
+              wxString::Format("The printer \"%s\" is stopped: the page waits in its queue.", cupspdf::PrinterName()));
 }
 
 }  // namespace
