@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <system_error>
@@ -42,7 +43,8 @@ std::string MediaName(const wxSize& tenthsMM)
 // filters read the PPD's PageSize over "media", and the server adds its own
 // PageSize-default to a job that names none, so a job that carries only
 // "media" comes out on the queue's default paper. Empty when the printer has
-// no PPD or its PPD lists no paper of that size. Any thread.
+// no PPD, or its PPD neither lists a paper of that size nor takes sizes of
+// its own ("Custom.WxH", in points). Any thread.
 std::string PpdPageSize(const char* printer, const wxSize& tenthsMM)
 {
     // Points, portrait.
@@ -77,6 +79,11 @@ std::string PpdPageSize(const char* printer, const wxSize& tenthsMM)
             best = ownName ? -1.0 : off;
             found = size.name;
         }
+    }
+    if (found.empty() && ppd->variable_sizes) {
+        char custom[64];
+        std::snprintf(custom, sizeof custom, "Custom.%.2fx%.2f", width, length);
+        found = custom;
     }
     ppdClose(ppd);
 #pragma GCC diagnostic pop

@@ -273,6 +273,8 @@ TEST_F(CupsPrintingTest, APhotoPaperFromPageSetupPrintsOnItsOwnPageSize)
         {"na_5x7", wxPORTRAIT, "4x6", 360, 504, 1500, 2100},
         {"na_5x7", wxLANDSCAPE, "4x6", 360, 504, 2100, 1500},
         {"na_index-4x6", wxLANDSCAPE, "5x7", 288, 432, 1800, 1200},
+        // A paper the printer's PPD does not name, in a size of its own.
+        {"na_index-3x5", wxPORTRAIT, "4x6", 216, 360, 900, 1500},
     };
     const std::string admin = std::string("/usr/sbin/lpadmin -p ") + cupspdf::PrinterName();
     frame->m_photoboothOutput = 1;  // "Print and save JPEG copy"
