@@ -16,14 +16,19 @@
 //   --pages=N           pages handed over (default 7)
 //   --captions=N        0: none (default); 1: two captions, which the
 //                       hand-off draws on the GUI thread
+//   --test_page=1       the custom layout editor's "Print test Page" instead
+//                       (one copy, four boxes): the button's call is timed,
+//                       then the loop until the print's end is back
 // Ends with the line
 //   handoff_ms=<median> stall_ms=<median of the longest stalls> end_ms=<median
 //   from the hand-off to the print's end on the GUI thread>
 
 #include "app/calvexa_ids.h"
+#include "app/page_printing.h"
 #include "app/print_globals.h"
 #include "imaging/memory_policy.h"
 #include "layouts/page_geometry.h"
+#include "layouts/test_page.h"
 #include "photobooth/print_slot.h"
 
 #include "bench_main_window.h"
@@ -56,6 +61,7 @@ using Clock = std::chrono::steady_clock;
 int g_copies = 3;
 int g_pages = 7;
 int g_captions = 0;
+int g_testPage = 0;
 std::string g_paper = "a4";
 std::vector<double> g_handoffMs, g_stallMs, g_endMs;
 
@@ -103,6 +109,61 @@ wxImage Page()
             p[2] = static_cast<unsigned char>((x ^ static_cast<size_t>(y)) & 0xff);
         }
     return page;
+}
+
+// The event loop as the kiosk runs it until `running` turns false; the
+// longest time it did not come round, from `last` on.
+template <typename Running>
+double LongestStall(Clock::time_point last, Running running)
+{
+    double stall = 0;
+    while (running()) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const Clock::time_point now = Clock::now();
+        stall = std::max(stall, Ms(now - last));
+        last = now;
+    }
+    return stall;
+}
+
+// "Print test Page" from the custom layout editor, as the operator presses
+// it: the call, then the loop until the print has gone and its end (the
+// box of a failed or waiting print) is back on the GUI thread.
+void TestPage(benchmark::State& state)
+{
+    AnswerBoxes boxes;
+    boxes.Register();
+    CalvexaWin* frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                                       wxDEFAULT_FRAME_STYLE);
+    for (int i = 0; i < 20; ++i)
+        wxTheApp->Yield(true);
+    SetPaper();
+    CustomLayoutSlots slots;
+    for (int i = 0; i < 4; ++i) {
+        slots[i].m_image = i + 1;
+        slots[i].m_rect = wxRect(100 + 700 * (i % 2), 100 + 500 * (i / 2), 600, 400);
+        slots[i].m_rotation = i == 3 ? 900 : 0;
+    }
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        ShowOrPrintTestPage(frame, slots, true);
+        const Clock::time_point back = Clock::now();
+        // Idle, then two more rounds for its end to arrive.
+        int after = 2;
+        const double stall = std::max(Ms(back - start), LongestStall(back, [&after] {
+            if (!g_pagePrintQueue.WaitIdle(0)) {
+                after = 2;
+                return true;
+            }
+            return after-- > 0;
+        }));
+        g_handoffMs.push_back(Ms(back - start));
+        g_stallMs.push_back(stall);
+        g_endMs.push_back(Ms(Clock::now() - start));
+        state.SetIterationTime(Ms(back - start) / 1000);
+    }
+    CloseMainWindow(frame);
 }
 
 void HandOff(benchmark::State& state)
@@ -172,6 +233,7 @@ int main(int argc, char** argv)
     TakeIntFlag(argc, argv, "copies", g_copies);
     TakeIntFlag(argc, argv, "pages", g_pages);
     TakeIntFlag(argc, argv, "captions", g_captions);
+    TakeIntFlag(argc, argv, "test_page", g_testPage);
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--paper=", 8) == 0) {
             g_paper = argv[i] + 8;
@@ -195,7 +257,8 @@ int main(int argc, char** argv)
         std::filesystem::remove_all(work);
         return 2;
     }
-    benchmark::RegisterBenchmark(("print/handoff/" + g_paper).c_str(), HandOff)
+    benchmark::RegisterBenchmark(((g_testPage ? "print/test_page/" : "print/handoff/") + g_paper).c_str(),
+                                 g_testPage ? TestPage : HandOff)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(g_pages)
         ->UseManualTime();

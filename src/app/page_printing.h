@@ -55,8 +55,9 @@ public:
 };
 
 // The print system's (CUPS) printing: the page as a JPEG in a one-page PDF,
-// with the copies, paper ("media") and orientation as the job's options; the
-// printer makes the copies. It refuses a printer that the print system does
+// with the copies, paper and orientation as the job's options; the paper both
+// as "media" and as the printer's PPD names it ("PageSize"), so that no paper
+// the queue keeps as its default replaces it. The printer makes the copies. It refuses a printer that the print system does
 // not list rather than let the job go to another one, and a printer that
 // does not accept jobs.
 PagePrintBackend& CupsPrintBackend();

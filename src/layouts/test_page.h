@@ -10,6 +10,7 @@
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 
 #include <vector>
 
@@ -49,13 +50,43 @@ std::vector<RulerTick> TestPageRuler(int extent, int ppi, int labelEvery);
 // pixel wide or high.
 wxRect FitPageInPreview(const wxSize& client, const wxSize& page);
 
+// A text of the test page: black on white, laid with its top-left corner
+// at `at` by darkening what lies under it.
+struct TestPageText {
+    wxPoint at;
+    wxImage image;
+};
+
+// The test page as ComposeTestPage makes it: everything but the texts is
+// plain geometry; the texts, which need the toolkit's fonts, are drawn
+// already.
+struct TestPageDrawing {
+    wxSize size;  // empty: no page can be made
+    std::vector<TestPageBox> boxes;
+    std::vector<wxImage> boxLabels;  // one per box
+    std::vector<RulerTick> down;     // the ruler down the middle
+    std::vector<RulerTick> across;   // the ruler across the middle
+    std::vector<TestPageText> rulerLabels;
+};
+
+// The test page of `slots` on a page.widthPx x page.heightPx page, its texts
+// drawn; no page (an empty size) when the page is beyond kPageMaxPixels.
+// GUI thread.
+TestPageDrawing PrepareTestPage(const CustomLayoutSlots& slots, const PageGeometry& page);
+
+// The page itself; an invalid image when it cannot be made. Any thread, for
+// a drawing no other thread touches.
+wxImage ComposeTestPage(const TestPageDrawing& drawing);
+
 // Draws the test page, page.widthPx x page.heightPx; an invalid bitmap when
 // the page cannot be made. GUI thread.
 wxBitmap DrawTestPage(const CustomLayoutSlots& slots, const PageGeometry& page);
 
 // What the custom layout editor's "Print test Page" (print) and "Preview"
 // buttons do once the editor's values are in `slots`: the page on the paper of
-// the shared print data, printed without a dialog (a failure is shown in a
-// message box over `editor`) or shown in the print layout preview over
-// `editor`. GUI thread.
+// the shared print data, made and printed without a dialog on the print
+// worker (g_pagePrintQueue) or shown in the print layout preview over
+// `editor`. A print that fails, or waits in a stopped queue, is said in a
+// message box over `editor` once its end is back (over the main window when
+// the editor has closed by then). GUI thread.
 void ShowOrPrintTestPage(wxWindow* editor, const CustomLayoutSlots& slots, bool print);

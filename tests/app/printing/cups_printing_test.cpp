@@ -28,6 +28,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -40,6 +41,8 @@ public:
     // not counted.
     bool watching = false;
     int printDialogsShown = 0;
+    // The texts of the message boxes shown.
+    std::vector<wxString> messages;
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -56,6 +59,8 @@ protected:
                 ++printDialogsShown;
             return wxID_NONE;
         }
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+            messages.push_back(box->GetMessage());
         if (watching)
             ADD_FAILURE() << "dialog shown: " << dialog->GetClassInfo()->GetClassName() << " "
                           << dialog->GetTitle();
@@ -96,10 +101,10 @@ protected:
     }
 
     // The paper as Page Setup leaves it in the shared print data.
-    static void ChoosePaper(const char* paper)
+    static void ChoosePaper(const char* paper, wxPrintOrientation orientation = wxPORTRAIT)
     {
         wxPageSetupDialogData setup(*g_printData);
-        ASSERT_TRUE(pagesetup::ChoosePaper(setup, paper, wxPORTRAIT));
+        ASSERT_TRUE(pagesetup::ChoosePaper(setup, paper, orientation));
         *g_printData = setup.GetPrintData();
     }
 
@@ -250,34 +255,56 @@ TEST_F(CupsPrintingTest, APrinterThatIsGoneIsReportedAndNothingPrints)
 }
 
 // Photo papers chosen in Page Setup print on a page of their own size that
-// holds the whole composed page at 300 pixels per inch.
+// holds the whole composed page at 300 pixels per inch, whatever paper the
+// queue's server gives jobs that name none (PageSize-default), and a
+// landscape page lies turned a quarter anticlockwise on portrait paper.
 TEST_F(CupsPrintingTest, APhotoPaperFromPageSetupPrintsOnItsOwnPageSize)
 {
     struct Case {
         const char* paper;
-        double widthPt, heightPt;
-        int widthPx, heightPx;
+        wxPrintOrientation orientation;
+        const char* serverDefault;  // the queue's PageSize-default; "" for none
+        double widthPt, heightPt;   // the PDF's paper
+        int widthPx, heightPx;      // the page and its copy
     };
     const Case cases[] = {
-        {"na_index-4x6", 288, 432, 1200, 1800},
-        {"na_5x7", 360, 504, 1500, 2100},
+        {"na_index-4x6", wxPORTRAIT, "", 288, 432, 1200, 1800},
+        {"na_5x7", wxPORTRAIT, "", 360, 504, 1500, 2100},
+        {"na_5x7", wxPORTRAIT, "4x6", 360, 504, 1500, 2100},
+        {"na_5x7", wxLANDSCAPE, "4x6", 360, 504, 2100, 1500},
+        {"na_index-4x6", wxLANDSCAPE, "5x7", 288, 432, 1800, 1200},
+        // A paper the printer's PPD does not name, in a size of its own.
+        {"na_index-3x5", wxPORTRAIT, "4x6", 216, 360, 900, 1500},
     };
-    frame->m_photoboothOutput = 0;
+    const std::string admin = std::string("/usr/sbin/lpadmin -p ") + cupspdf::PrinterName();
+    frame->m_photoboothOutput = 1;  // "Print and save JPEG copy"
     frame->m_photoboothPrintCopies = 1;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.paper);
-        ChoosePaper(c.paper);
+        SCOPED_TRACE(testing::Message() << c.paper << (c.orientation == wxLANDSCAPE ? " landscape" : " portrait")
+                                        << ", server default '" << c.serverDefault << "'");
+        if (*c.serverDefault)
+            cupspdf::Run(admin + " -o PageSize-default=" + c.serverDefault + " 2>&1");
+        ChoosePaper(c.paper, c.orientation);
         const PageGeometry geometry = PageGeometryForPrintData(g_printData);
         ASSERT_EQ(geometry.widthPx, c.widthPx);
         ASSERT_EQ(geometry.heightPx, c.heightPx);
         wxImage page(geometry.widthPx, geometry.heightPx);
         page.SetRGB(wxRect(0, 0, geometry.widthPx, geometry.heightPx), 255, 255, 255);
-        // A black first column: a page drawn a pixel off loses it.
+        // A red top-left corner, and a black first column: a page drawn a
+        // pixel off loses it.
+        page.SetRGB(wxRect(0, 0, 300, 300), 220, 20, 20);
         page.SetRGB(wxRect(0, 0, 1, geometry.heightPx), 0, 0, 0);
         const auto before = cupspdf::PdfFiles(out);
+        const wxString copyPath = scratch + "/copy.jpg";
 
-        HandOver(wxString(), page);
+        HandOver(copyPath, page);
+        if (*c.serverDefault)
+            cupspdf::Run(admin + " -R PageSize-default 2>&1");
 
+        wxImage copy;
+        EXPECT_TRUE(copy.LoadFile(copyPath, wxBITMAP_TYPE_JPEG));
+        EXPECT_EQ(copy.GetSize(), wxSize(c.widthPx, c.heightPx));
+        wxRemoveFile(copyPath);
         const wxString pdf = NewestPdf(before);
         ASSERT_FALSE(pdf.empty());
         const cupspdf::PdfInfo info = cupspdf::Info(pdf);
@@ -287,7 +314,15 @@ TEST_F(CupsPrintingTest, APhotoPaperFromPageSetupPrintsOnItsOwnPageSize)
         EXPECT_EQ(cupspdf::FirstImageSize(pdf), wxSize(c.widthPx, c.heightPx));
         const wxImage printed = cupspdf::RenderFirstPage(pdf, scratch);
         ASSERT_TRUE(printed.IsOk());
-        EXPECT_LT(printed.GetRed(0, geometry.heightPx / 2), 100);
+        // Turned, the page's top-left corner lies at the paper's bottom-left
+        // and its first column along the paper's bottom edge.
+        const bool turned = c.orientation == wxLANDSCAPE;
+        const int bottom = printed.GetHeight() - 1;
+        const wxPoint corner = turned ? wxPoint(150, bottom - 150) : wxPoint(150, 150);
+        const wxPoint firstColumn = turned ? wxPoint(printed.GetWidth() / 2, bottom) : wxPoint(0, bottom / 2);
+        EXPECT_GT(printed.GetRed(corner.x, corner.y), 180);
+        EXPECT_LT(printed.GetGreen(corner.x, corner.y), 80);
+        EXPECT_LT(printed.GetRed(firstColumn.x, firstColumn.y), 100);
         wxRemoveFile(pdf);
     }
 }
@@ -347,6 +382,10 @@ TEST_F(CupsPrintingTest, TheBoothStartsOnThePaperItsPrinterKeeps)
         {"set on the server", " -o PageSize-default=5x7", "", 1500, 2100, wxPORTRAIT, 360, 504},
         {"a user's Dest line", "", std::string("Dest ") + cupspdf::PrinterName() + " PageSize=4x6", 1200, 1800,
          wxPORTRAIT, 288, 432},
+        {"a user's Dest line with media", "", std::string("Dest ") + cupspdf::PrinterName() + " media=iso_a5_148x210mm",
+         1748, 2480, wxPORTRAIT, 420, 595},
+        {"a user's Dest line with media over a default set on the server", " -o PageSize-default=4x6",
+         std::string("Dest ") + cupspdf::PrinterName() + " media=na_5x7_5x7in", 1500, 2100, wxPORTRAIT, 360, 504},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -464,6 +503,8 @@ TEST_F(CupsPrintingTest, TheLayoutTestPagePrintsOnePageOfThePapersSize)
 
     dialogs.watching = true;
     ShowOrPrintTestPage(frame, slots, true);
+    ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
+    simwindow::Settle(50);
     dialogs.watching = false;
 
     const wxString pdf = NewestPdf(before);
@@ -481,6 +522,30 @@ TEST_F(CupsPrintingTest, TheLayoutTestPagePrintsOnePageOfThePapersSize)
     EXPECT_NEAR(printed.GetGreen(400, 400), 150, 12);
     EXPECT_NEAR(printed.GetRed(1400, 1050), 255, 12);
     EXPECT_GT(printed.GetGreen(1600, 1150), 240);
+}
+
+// The layout test page on a paused queue stays in it, and the operator is
+// told so, in the booth's words.
+TEST_F(CupsPrintingTest, TheLayoutTestPageOnAStoppedQueueSaysItWaits)
+{
+    CustomLayoutSlots slots;
+    slots[0].m_image = 1;
+    slots[0].m_rect = wxRect(300, 300, 600, 400);
+    cupspdf::Admin("cupsdisable");
+    const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+    dialogs.messages.clear();
+
+    ShowOrPrintTestPage(frame, slots, true);
+    ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
+    simwindow::Settle(50);
+
+    const int queued = cupspdf::JobCount(CUPS_WHICHJOBS_ALL) - jobs;
+    cupspdf::Admin("cancel -a");
+    cupspdf::Admin("cupsenable");
+    EXPECT_EQ(queued, 1);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0],
+              wxString::Format("The printer \"%s\" is stopped: the page waits in its queue.", cupspdf::PrinterName()));
 }
 
 }  // namespace

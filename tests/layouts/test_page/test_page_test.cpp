@@ -3,18 +3,21 @@
 // and printing or previewing it from the editor.
 #include "common/recording_print_backend.h"
 
+#include "app/page_printing.h"
 #include "app/print_globals.h"
 #include "layouts/custom_layout_dlg.h"
 #include "layouts/print_layout_preview.h"
 #include "layouts/test_page.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/cmndata.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -265,33 +268,136 @@ protected:
         PreviewTest::TearDown();
     }
 
+    // Prints the test page from `editor` as its button does, then lets the
+    // print end and its end reach the GUI thread.
+    static void PrintAndWait(wxWindow* editor, const CustomLayoutSlots& slots)
+    {
+        ShowOrPrintTestPage(editor, slots, true);
+        ASSERT_TRUE(g_pagePrintQueue.WaitIdle(60000));
+        // The end is queued before the worker goes idle.
+        wxTheApp->ProcessPendingEvents();
+    }
+
     Hook hook;
     RecordingPrintBackend printer;
     wxPrintData data;
+};
+
+// Answers every job as the script says, and notes the thread it ran on.
+class ScriptedPrinter : public PagePrintBackend {
+public:
+    explicit ScriptedPrinter(bool taken, const wxString& say) : m_taken(taken), m_say(say)
+    {
+        SetPagePrintBackend(this);
+    }
+    ~ScriptedPrinter() override
+    {
+        g_pagePrintQueue.WaitIdle(60000);
+        SetPagePrintBackend(nullptr);
+    }
+    bool PrintPages(wxImage& page, const PagePrintJob& /*job*/, const std::atomic<bool>& /*cancelled*/,
+                    wxString& error) override
+    {
+        onGuiThread = wxIsMainThread();
+        size = page.GetSize();
+        ++jobs;
+        error = m_say;
+        return m_taken;
+    }
+    std::atomic<int> jobs{0};
+    std::atomic<bool> onGuiThread{false};
+    wxSize size;
+
+private:
+    bool m_taken;
+    wxString m_say;
 };
 
 TEST_F(TestImageTest, PrintSendsOnePageOfThePapersSize)
 {
     CustomLayoutSlots slots;
     slots[0] = Slot(1, 100, 100, 600, 400);
-    ShowOrPrintTestPage(frame, slots, true);
+    PrintAndWait(frame, slots);
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(printer.jobs[0].copies, 1);
     EXPECT_EQ(printer.jobs[0].page.GetSize(), wxSize(1240, 1748));  // A6 at 300 pixels per inch
     EXPECT_TRUE(Is(printer.jobs[0].page, 300, 300, TestPageColour(1)));
 }
 
-TEST_F(TestImageTest, AFailedPrintShowsAMessage)
+// The page is made and sent on the print worker, as the booth's pages are,
+// so the editor keeps answering however large the paper.
+TEST_F(TestImageTest, ThePageIsMadeAndSentOnThePrintWorker)
 {
-    printer.failWith = "Printing to \"Desk\" failed.";
-    wxString shown;
-    hook.answer = [&](wxDialog* dialog) {
-        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
-            shown = box->GetMessage();
-        return int(wxID_OK);
+    ScriptedPrinter scripted(true, wxString());
+    PrintAndWait(frame, CustomLayoutSlots());
+    EXPECT_EQ(scripted.jobs, 1);
+    EXPECT_FALSE(scripted.onGuiThread);
+    EXPECT_EQ(scripted.size, wxSize(1240, 1748));
+}
+
+// A print that fails, or that the print system keeps in a stopped queue, is
+// said in a box over the editor, as the booth says it; over the main window
+// when the editor has closed before the print's end came back. A print that
+// went says nothing.
+TEST_F(TestImageTest, AFailedOrWaitingPrintIsSaidOverTheEditor)
+{
+    struct Row {
+        const char* name;
+        bool taken;
+        const char* say;
+        bool editorClosed;
+        int icon;  // 0: no box
     };
-    ShowOrPrintTestPage(frame, CustomLayoutSlots(), true);
-    EXPECT_EQ(shown, printer.failWith);
+    const Row rows[] = {
+        {"failed", false, "Printing to \"Desk\" failed.", false, wxICON_ERROR},
+        {"stopped queue", true, "The printer \"Desk\" is stopped: the page waits in its queue.", false,
+         wxICON_INFORMATION},
+        {"stopped queue, editor closed", true, "The printer \"Desk\" is stopped: the page waits in its queue.",
+         true, wxICON_INFORMATION},
+        {"printed", true, "", false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedPrinter scripted(row.taken, row.say);
+        int boxes = 0;
+        wxString shown;
+        wxWindow* over = nullptr;
+        long style = 0;
+        hook.answer = [&](wxDialog* dialog) {
+            if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+                ++boxes;
+                shown = box->GetMessage();
+                style = box->GetMessageDialogStyle();
+                over = dialog->GetParent();
+            }
+            return int(wxID_OK);
+        };
+        // A box takes only a shown window as its parent.
+        frame->Show();
+        auto* editor = new wxFrame(frame, wxID_ANY, "Photobooth Custom Layout");
+        editor->Show();
+        ShowOrPrintTestPage(editor, CustomLayoutSlots(), true);
+        ASSERT_TRUE(g_pagePrintQueue.WaitIdle(60000));
+        if (row.editorClosed) {
+            delete editor;
+            editor = nullptr;
+        }
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_EQ(scripted.jobs, 1);
+        if (row.icon == 0) {
+            EXPECT_EQ(boxes, 0);
+        } else {
+            EXPECT_EQ(boxes, 1);
+            EXPECT_EQ(shown, row.say);
+            EXPECT_EQ(style & (wxICON_ERROR | wxICON_INFORMATION), row.icon);
+            if (editor)
+                EXPECT_EQ(over, editor);
+            else
+                EXPECT_EQ(over, wxTheApp->GetTopWindow());
+        }
+        delete editor;
+    }
+    hook.answer = nullptr;
 }
 
 TEST_F(TestImageTest, PreviewShowsThePageInItsWindow)
@@ -322,6 +428,8 @@ TEST_F(TestImageTest, TheEditorsButtonPrintsTheValuesInItsFields)
     editor.InitDialog();  // the fields show the slots, as when the editor opens
     wxCommandEvent click(wxEVT_BUTTON);
     editor.OnPrintTestButtonClick(click);
+    ASSERT_TRUE(g_pagePrintQueue.WaitIdle(60000));
+    wxTheApp->ProcessPendingEvents();
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_TRUE(Is(printer.jobs[0].page, 300, 300, TestPageColour(2)));
     EXPECT_TRUE(Is(printer.jobs[0].page, 900, 300, *wxWHITE));

@@ -540,6 +540,38 @@ TEST_F(PrintHandOffTest, TheKioskAnswersWhileThePageGoesToThePrinter)
     EXPECT_EQ(frame->m_photoboothPrinting, 0);
 }
 
+// Pages handed over while an earlier one is still on its way to the printer
+// wait behind it: they print in the order the guests' sessions ended.
+TEST_F(PrintHandOffTest, PagesQueuedBehindAPrintPrintInTheirOrder)
+{
+    frame->m_photoboothOutput = 0;
+    frame->m_photoboothPrintCopies = 1;
+    HeldPrinter held(printer);
+    held.Hold();
+    const wxString names[] = {"20261213_121501.jpg", "20261213_121502.jpg", "20261213_121503.jpg",
+                              "20261213_121504.jpg"};
+    for (const wxString& name : names) {
+        auto page = std::make_unique<PrintedPage>();
+        page->page = Page();
+        page->fileName = name;
+        g_photoboothPrintSlot.Publish(std::move(page));
+        frame->TimerPrintHandOff();
+        ASSERT_TRUE(g_photoboothPrintSlot.IsEmpty());
+        // The first page is with the printer before the others come.
+        if (name == names[0]) {
+            ASSERT_TRUE(held.WaitForJob());
+        }
+    }
+    EXPECT_EQ(frame->m_photoboothPrinting, 4);
+
+    held.Open();
+    Finish();
+    ASSERT_EQ(printer.jobs.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(printer.jobs[i].title.ToStdString(), names[i].ToStdString()) << "job " << i;
+    EXPECT_EQ(frame->m_photoboothPrinting, 0);
+}
+
 // A page still on its way to the printer when the program ends is given
 // its time, then cancelled, and the worker is waited for before the window
 // goes.
