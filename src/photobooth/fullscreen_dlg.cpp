@@ -375,8 +375,32 @@ wxBitmap CFullScreenDlg::ScreenBitmap(const wxString& path)
     }
     m_keptScreens.push_back(kept);
     if (!kept.bitmap.IsOk())
-        ShowFailure(PictureRefusedMessage(path, kept.refused));
+        SayScreenRefused(path, stamp, kept.refused);
     return kept.bitmap;
+}
+
+void CFullScreenDlg::SayScreenRefused(const wxString& path, const ScreenFileStamp& stamp, PictureRefusal why)
+{
+    auto said = std::find_if(m_screensSaid.begin(), m_screensSaid.end(),
+                             [&path](const std::pair<wxString, ScreenFileStamp>& s) { return s.first == path; });
+    if (said != m_screensSaid.end() && said->second == stamp)
+        return;
+    if (said != m_screensSaid.end())
+        said->second = stamp;
+    else
+        m_screensSaid.emplace_back(path, stamp);
+    ShowFailure(PictureRefusedMessage(path, why));
+}
+
+void CFullScreenDlg::ScreenAlreadySaid(const wxString& path)
+{
+    const ScreenFileStamp stamp = StampOfScreenFile(path);
+    m_screensSaid.erase(std::remove_if(m_screensSaid.begin(), m_screensSaid.end(),
+                                       [&path](const std::pair<wxString, ScreenFileStamp>& s) {
+                                           return s.first == path;
+                                       }),
+                        m_screensSaid.end());
+    m_screensSaid.emplace_back(path, stamp);
 }
 
 void CFullScreenDlg::PhotoboothReady()
@@ -437,6 +461,16 @@ void CFullScreenDlg::ShowStatus(const wxString& text)
 
 void CFullScreenDlg::ShowFailure(const wxString& reason)
 {
+    SetFailureLine(reason, true);
+}
+
+void CFullScreenDlg::ShowStartNotice(const wxString& notice)
+{
+    SetFailureLine(notice, false);
+}
+
+void CFullScreenDlg::SetFailureLine(const wxString& reason, bool log)
+{
     if (!m_photobooth || reason.empty())
         return;
     wxString line = reason;
@@ -446,8 +480,10 @@ void CFullScreenDlg::ShowFailure(const wxString& reason)
     // already on display and on stderr.
     if (m_failureText == wxS("  ") + line + wxS("  "))
         return;
-    std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
-    std::fflush(stderr);
+    if (log) {
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
+        std::fflush(stderr);
+    }
     m_failureText = wxS("  ") + line + wxS("  ");
     RepaintStatusBand();
 }

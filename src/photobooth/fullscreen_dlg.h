@@ -16,6 +16,7 @@
 #include <wx/timer.h>
 
 #include <ctime>
+#include <utility>
 #include <vector>
 
 class CCamera;
@@ -92,6 +93,13 @@ public:
     // camera or print failure), at the bottom of the display until the next
     // session starts (ClearFailure), and on stderr. "" does nothing.
     void ShowFailure(const wxString& reason);
+    // The booth's start notice (what it made and found as it started by
+    // itself) on the failure line, as ShowFailure does, but not on stderr:
+    // each of its parts was written there in full where it arose.
+    void ShowStartNotice(const wxString& notice);
+    // A screen whose refusal the opener has already said: as long as its
+    // file stays as it is, showing it does not say it again.
+    void ScreenAlreadySaid(const wxString& path);
     // A session starts: the failure line goes.
     void ClearFailure();
     // Takes the status line down before its two seconds are up when it still
@@ -280,6 +288,14 @@ private:
     };
     // Most recently shown last; a few screens at the display's size.
     std::vector<KeptScreen> m_keptScreens;
+    // The screens whose refusal has been said, each with the file as it was
+    // then: a refusal is said once for each state of its file, not each time
+    // the screen comes up again.
+    std::vector<std::pair<wxString, ScreenFileStamp>> m_screensSaid;
+    // Says why the screen at `path` does not show, once for its file's `stamp`.
+    void SayScreenRefused(const wxString& path, const ScreenFileStamp& stamp, PictureRefusal why);
+    // The failure line set to `reason`, written to stderr when `log` is set.
+    void SetFailureLine(const wxString& reason, bool log);
     // The screen at `path` decoded for the window's size, from m_keptScreens
     // when its file is unchanged; wxNullBitmap when it does not load, which
     // the failure line then says (nothing is said of a missing file).
