@@ -456,6 +456,7 @@ void CFullScreenDlg::ShowStatus(const wxString& text)
     m_statusAsked = text;
     m_statusText = StatusLineText(text, m_mainWindow ? m_mainWindow->m_photoboothPrintCopies : 0);
     m_statusExpiry = time(nullptr) + 2;
+    m_statusUntil = std::chrono::steady_clock::now() + kStatusLineTime;
     RepaintStatusBand();
 }
 
@@ -507,7 +508,7 @@ void CFullScreenDlg::WithdrawStatus(const wxString& text)
 
 bool CFullScreenDlg::StatusShown() const
 {
-    return m_statusExpiry != 0 && time(nullptr) < m_statusExpiry && !m_statusText.empty();
+    return m_statusExpiry != 0 && std::chrono::steady_clock::now() < m_statusUntil && !m_statusText.empty();
 }
 
 const KioskLineLayout& CFullScreenDlg::LayOut(LaidOutLine& line, const wxString& text, const wxSize& window)

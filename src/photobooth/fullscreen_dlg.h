@@ -15,6 +15,7 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -209,6 +210,11 @@ public:
     void OnGreenscreenSettingsEvent(wxCommandEvent& event);
     // The status line on display ("" when none).
     const wxString& StatusText() const { return m_statusText; }
+    // How long a status line stays up, and when the one on display goes.
+    static constexpr std::chrono::milliseconds kStatusLineTime{2000};
+    std::chrono::steady_clock::time_point StatusUntil() const { return m_statusUntil; }
+    // The status line is up (its time not yet over).
+    bool StatusShown() const;
 
     wxString m_caption;
     CalvexaWin* m_mainWindow;
@@ -258,8 +264,6 @@ private:
     // The status line at the bottom right, with the failure line, if any,
     // below it; both fitted to the display (FitKioskLine).
     void DrawStatus(wxDC& dc, const wxSize& size);
-    // A status line is on display (m_statusExpiry not yet reached).
-    bool StatusShown() const;
     // Repaints the band of the status and failure lines at once.
     void RepaintStatusBand();
     // Repaints the band below the live-view picture (all of the window
@@ -322,6 +326,9 @@ private:
     // When idle: the main window applies profile slot n.
     void ApplyProfile(int n);
 
+    // When the status line goes: its whole time after it was asked for,
+    // not at a whole second of the wall clock (which cut it to one second).
+    std::chrono::steady_clock::time_point m_statusUntil{};
     // The status line on display while m_statusExpiry is set.
     wxString m_statusText;
     // What ShowStatus was given for m_statusText.

@@ -23,6 +23,7 @@
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -509,6 +510,21 @@ TEST_F(FullScreenWindowTest, ARefusalMadeUntrueByAStartIsTakenDown)
     ASSERT_NE(window->StatusText().Find("Printing"), wxNOT_FOUND);
     window->WithdrawStatus(printing);
     EXPECT_TRUE(window->StatusText().empty()) << window->StatusText();
+}
+
+// A guest's refused start is told for the line's whole time from when it
+// was asked for: the wall clock's next whole second but one would cut it to
+// a little over one second.
+TEST_F(FullScreenWindowTest, AStatusLineStaysUpForItsWholeTime)
+{
+    OpenPhotobooth();
+    const wxString printing = "Printing: the next session can start once the print is done.";
+    const auto before = std::chrono::steady_clock::now();
+    window->ShowStatus(printing);
+    EXPECT_GE(window->StatusUntil(), before + std::chrono::milliseconds(2000));
+    EXPECT_TRUE(window->StatusShown());
+    window->WithdrawStatus(printing);
+    EXPECT_FALSE(window->StatusShown());
 }
 
 // Rows of the bottom band that show the failure line's colour.
