@@ -17,16 +17,17 @@ void CalvexaWin::TimerShotSequence()
 
 void CalvexaWin::OnPhotoboothShotClick(wxCommandEvent& /*event*/)
 {
-    const SequenceStart answer = BoothSequenceOf(*this).Start();
-    const wxString stillPrinting = _("Printing: the next session can start once the print is done.");
-    // A guest's start while the last print is still under way is refused,
-    // but not silently: the kiosk says why nothing happens.
-    if (answer == SequenceStart::NotIdle && m_photoboothPrinting > 0 && m_fullScreenDlg && !m_busy
-        && m_photoboothShotsRemaining < 0)
-        m_fullScreenDlg->ShowStatus(stillPrinting);
+    BoothSequence& sequence = BoothSequenceOf(*this);
+    const SequenceStart answer = sequence.Start();
+    // A guest's start while the camera or the last print is still busy is
+    // refused, but not silently: the kiosk says why nothing happens.
+    const wxString refused = RefusedStartLine(answer, sequence.Window(), m_photoboothShotsRemaining);
+    if (!refused.empty() && m_fullScreenDlg)
+        m_fullScreenDlg->ShowStatus(refused);
     if (answer == SequenceStart::Started && m_fullScreenDlg) {
         m_fullScreenDlg->ClearFailure();
-        m_fullScreenDlg->WithdrawStatus(stillPrinting);
+        m_fullScreenDlg->WithdrawStatus(StillPrintingLine());
+        m_fullScreenDlg->WithdrawStatus(CameraBusyLine());
     }
     const wxString message = SequenceStartMessage(answer);
     if (message.empty())

@@ -375,8 +375,32 @@ wxBitmap CFullScreenDlg::ScreenBitmap(const wxString& path)
     }
     m_keptScreens.push_back(kept);
     if (!kept.bitmap.IsOk())
-        ShowFailure(PictureRefusedMessage(path, kept.refused));
+        SayScreenRefused(path, stamp, kept.refused);
     return kept.bitmap;
+}
+
+void CFullScreenDlg::SayScreenRefused(const wxString& path, const ScreenFileStamp& stamp, PictureRefusal why)
+{
+    auto said = std::find_if(m_screensSaid.begin(), m_screensSaid.end(),
+                             [&path](const std::pair<wxString, ScreenFileStamp>& s) { return s.first == path; });
+    if (said != m_screensSaid.end() && said->second == stamp)
+        return;
+    if (said != m_screensSaid.end())
+        said->second = stamp;
+    else
+        m_screensSaid.emplace_back(path, stamp);
+    ShowFailure(PictureRefusedMessage(path, why));
+}
+
+void CFullScreenDlg::ScreenAlreadySaid(const wxString& path)
+{
+    const ScreenFileStamp stamp = StampOfScreenFile(path);
+    m_screensSaid.erase(std::remove_if(m_screensSaid.begin(), m_screensSaid.end(),
+                                       [&path](const std::pair<wxString, ScreenFileStamp>& s) {
+                                           return s.first == path;
+                                       }),
+                        m_screensSaid.end());
+    m_screensSaid.emplace_back(path, stamp);
 }
 
 void CFullScreenDlg::PhotoboothReady()
@@ -432,10 +456,21 @@ void CFullScreenDlg::ShowStatus(const wxString& text)
     m_statusAsked = text;
     m_statusText = StatusLineText(text, m_mainWindow ? m_mainWindow->m_photoboothPrintCopies : 0);
     m_statusExpiry = time(nullptr) + 2;
+    m_statusUntil = std::chrono::steady_clock::now() + kStatusLineTime;
     RepaintStatusBand();
 }
 
 void CFullScreenDlg::ShowFailure(const wxString& reason)
+{
+    SetFailureLine(reason, true);
+}
+
+void CFullScreenDlg::ShowStartNotice(const wxString& notice)
+{
+    SetFailureLine(notice, false);
+}
+
+void CFullScreenDlg::SetFailureLine(const wxString& reason, bool log)
 {
     if (!m_photobooth || reason.empty())
         return;
@@ -446,8 +481,10 @@ void CFullScreenDlg::ShowFailure(const wxString& reason)
     // already on display and on stderr.
     if (m_failureText == wxS("  ") + line + wxS("  "))
         return;
-    std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
-    std::fflush(stderr);
+    if (log) {
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
+        std::fflush(stderr);
+    }
     m_failureText = wxS("  ") + line + wxS("  ");
     RepaintStatusBand();
 }
@@ -471,7 +508,7 @@ void CFullScreenDlg::WithdrawStatus(const wxString& text)
 
 bool CFullScreenDlg::StatusShown() const
 {
-    return m_statusExpiry != 0 && time(nullptr) < m_statusExpiry && !m_statusText.empty();
+    return m_statusExpiry != 0 && std::chrono::steady_clock::now() < m_statusUntil && !m_statusText.empty();
 }
 
 const KioskLineLayout& CFullScreenDlg::LayOut(LaidOutLine& line, const wxString& text, const wxSize& window)

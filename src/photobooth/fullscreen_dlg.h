@@ -15,7 +15,9 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 class CCamera;
@@ -92,6 +94,13 @@ public:
     // camera or print failure), at the bottom of the display until the next
     // session starts (ClearFailure), and on stderr. "" does nothing.
     void ShowFailure(const wxString& reason);
+    // The booth's start notice (what it made and found as it started by
+    // itself) on the failure line, as ShowFailure does, but not on stderr:
+    // each of its parts was written there in full where it arose.
+    void ShowStartNotice(const wxString& notice);
+    // A screen whose refusal the opener has already said: as long as its
+    // file stays as it is, showing it does not say it again.
+    void ScreenAlreadySaid(const wxString& path);
     // A session starts: the failure line goes.
     void ClearFailure();
     // Takes the status line down before its two seconds are up when it still
@@ -201,6 +210,11 @@ public:
     void OnGreenscreenSettingsEvent(wxCommandEvent& event);
     // The status line on display ("" when none).
     const wxString& StatusText() const { return m_statusText; }
+    // How long a status line stays up, and when the one on display goes.
+    static constexpr std::chrono::milliseconds kStatusLineTime{2000};
+    std::chrono::steady_clock::time_point StatusUntil() const { return m_statusUntil; }
+    // The status line is up (its time not yet over).
+    bool StatusShown() const;
 
     wxString m_caption;
     CalvexaWin* m_mainWindow;
@@ -250,8 +264,6 @@ private:
     // The status line at the bottom right, with the failure line, if any,
     // below it; both fitted to the display (FitKioskLine).
     void DrawStatus(wxDC& dc, const wxSize& size);
-    // A status line is on display (m_statusExpiry not yet reached).
-    bool StatusShown() const;
     // Repaints the band of the status and failure lines at once.
     void RepaintStatusBand();
     // Repaints the band below the live-view picture (all of the window
@@ -280,6 +292,14 @@ private:
     };
     // Most recently shown last; a few screens at the display's size.
     std::vector<KeptScreen> m_keptScreens;
+    // The screens whose refusal has been said, each with the file as it was
+    // then: a refusal is said once for each state of its file, not each time
+    // the screen comes up again.
+    std::vector<std::pair<wxString, ScreenFileStamp>> m_screensSaid;
+    // Says why the screen at `path` does not show, once for its file's `stamp`.
+    void SayScreenRefused(const wxString& path, const ScreenFileStamp& stamp, PictureRefusal why);
+    // The failure line set to `reason`, written to stderr when `log` is set.
+    void SetFailureLine(const wxString& reason, bool log);
     // The screen at `path` decoded for the window's size, from m_keptScreens
     // when its file is unchanged; wxNullBitmap when it does not load, which
     // the failure line then says (nothing is said of a missing file).
@@ -306,6 +326,9 @@ private:
     // When idle: the main window applies profile slot n.
     void ApplyProfile(int n);
 
+    // When the status line goes: its whole time after it was asked for,
+    // not at a whole second of the wall clock (which cut it to one second).
+    std::chrono::steady_clock::time_point m_statusUntil{};
     // The status line on display while m_statusExpiry is set.
     wxString m_statusText;
     // What ShowStatus was given for m_statusText.

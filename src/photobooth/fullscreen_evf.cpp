@@ -126,7 +126,7 @@ void CFullScreenDlg::OnTimer(wxTimerEvent& /*event*/)
     if (Camera() && m_evfImage && OnScreen())
         DrawEvf();
 
-    if (m_photobooth && m_statusExpiry > 0 && time(nullptr) >= m_statusExpiry) {
+    if (m_photobooth && m_statusExpiry > 0 && std::chrono::steady_clock::now() >= StatusUntil()) {
         m_statusExpiry = 0;
         RepaintStatusBand();
     }

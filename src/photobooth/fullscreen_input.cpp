@@ -5,6 +5,7 @@
 
 #include "app/calvexa_win.h"
 #include "photobooth/fullscreen_input_rules.h"
+#include "photobooth/kiosk_window.h"
 #include "touchscreen/touch_dispatch.h"
 
 #include <wx/accel.h>
@@ -90,9 +91,18 @@ void CFullScreenDlg::OnKeyDown(wxKeyEvent& event)
 
 void CFullScreenDlg::OnLeftDown(wxMouseEvent& event)
 {
-    if (!Idle())
+    // Between sessions, while the camera is still busy with the last shot, a
+    // tap that would start one goes on to the start, which says why it is
+    // refused; nothing else acts then.
+    const bool busy = m_photobooth && m_mainWindow && m_mainWindow->m_busy &&
+                      m_mainWindow->m_photoboothShotsRemaining < 0;
+    if (!Idle() && !busy)
+        return;
+    if (!TapTaken(IsShown(), ClientAreaOnScreen(*this), DisplayAreaOf(*this)))
         return;
     if (event.ShiftDown()) {
+        if (busy)
+            return;
         // Leaves photobooth mode; the opener restores the main window.
         if (IsModal())
             EndModal(wxID_OK);
@@ -107,11 +117,13 @@ void CFullScreenDlg::OnLeftDown(wxMouseEvent& event)
         StartSequence();
         break;
     case LeftClick::ColourStart:
-        m_mainWindow->m_photoboothBW = false;
+        if (!busy)
+            m_mainWindow->m_photoboothBW = false;
         StartSequence();
         break;
     case LeftClick::BwStart:
-        m_mainWindow->m_photoboothBW = true;
+        if (!busy)
+            m_mainWindow->m_photoboothBW = true;
         StartSequence();
         break;
     case LeftClick::TouchAreas:
@@ -170,19 +182,18 @@ void CFullScreenDlg::OnPhotoboothShotClick(wxCommandEvent& /*event*/)
     StartSequence();
 }
 
+// Not idle, the start is still asked for: it says why it is refused.
 void CFullScreenDlg::OnPhotoboothBWStart(wxCommandEvent& /*event*/)
 {
-    if (!Idle())
-        return;
-    m_mainWindow->m_photoboothBW = true;
+    if (Idle())
+        m_mainWindow->m_photoboothBW = true;
     StartSequence();
 }
 
 void CFullScreenDlg::OnPhotoboothColourStart(wxCommandEvent& /*event*/)
 {
-    if (!Idle())
-        return;
-    m_mainWindow->m_photoboothBW = false;
+    if (Idle())
+        m_mainWindow->m_photoboothBW = false;
     StartSequence();
 }
 

@@ -136,6 +136,11 @@ LeftClick LeftClickAction(int trigger, int x, int y, int width, int height)
     }
 }
 
+bool TapTaken(bool shown, const wxRect& clientOnScreen, const wxRect& display)
+{
+    return !shown || clientOnScreen.Contains(display);
+}
+
 int TouchCommand(int code)
 {
     switch (code) {

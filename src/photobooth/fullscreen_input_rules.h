@@ -5,6 +5,7 @@
 
 #include "photobooth_settings/photobooth_choices.h"
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <vector>
@@ -73,6 +74,13 @@ enum class LeftClick {
 // integer fifths truncated toward zero; every comparison is strict. Trigger
 // values outside 1 to 5 act like 0.
 LeftClick LeftClickAction(int trigger, int x, int y, int width, int height);
+
+// A tap (a left click) is taken only once the kiosk's client area, where the
+// display server has put it, covers its whole display: before that (a window
+// manager still making it full screen) a tap lands on a window of another
+// place or size and would be read against the wrong layout. A window that is
+// not shown takes only what the program itself sends it.
+bool TapTaken(bool shown, const wxRect& clientOnScreen, const wxRect& display);
 
 // The command a touch area's action code raises on the full-screen window;
 // -1 for codes that do nothing there (0, the print confirmation's 22 and 23,

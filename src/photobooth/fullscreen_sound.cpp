@@ -345,7 +345,7 @@ void ScreenSoundPlayer::PlayOne(const wxString& path)
 
 void ScreenSoundPlayer::Report(const wxString& message)
 {
-    std::fprintf(stderr, "%s\n", static_cast<const char*>(message.utf8_str()));
+    std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(message.utf8_str()));
     if (m_report)
         m_report(message);
 }

@@ -57,3 +57,16 @@ void CoverDisplay(wxDialog& window)
             window.CallAfter([&window] { TakeKeyboardFocus(window); });
     });
 }
+
+wxRect ClientAreaOnScreen(wxWindow& window)
+{
+    // The origin is asked of the display server; the size is the toolkit's,
+    // which it takes from the server once the window is shown.
+    return wxRect(window.ClientToScreen(wxPoint(0, 0)), window.GetClientSize());
+}
+
+wxRect DisplayAreaOf(wxWindow& window)
+{
+    const int display = wxDisplay::GetFromWindow(&window);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry();
+}

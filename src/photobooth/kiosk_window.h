@@ -3,6 +3,8 @@
 // showing themselves full screen.
 #pragma once
 
+#include <wx/gdicmn.h>
+
 class wxDialog;
 class wxTopLevelWindow;
 class wxWindow;
@@ -31,3 +33,8 @@ void TakeKeyboardFocus(wxTopLevelWindow& window);
 // window manager leaves it partly off the screen. Each time it is shown it
 // takes the keyboard focus (TakeKeyboardFocus).
 void CoverDisplay(wxDialog& dialog);
+
+// The window's client area where the display server has put it (not where
+// the program last asked for it), and the whole display the window is on.
+wxRect ClientAreaOnScreen(wxWindow& window);
+wxRect DisplayAreaOf(wxWindow& window);

@@ -9,6 +9,12 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // The camera's exposure modes that live view in the photobooth works with.
@@ -149,6 +155,150 @@ std::vector<BoothScreen> MissingBoothScreens(const wxString& folder, int shots,
         offer(wxString::Format(_("%d.jpg"), n),
               wxString::Format(_("displayed during countdown before taking photo %d"), n));
     return missing;
+}
+
+ScreenFileState ScreenFileStateOf(const wxString& path)
+{
+    ScreenFileState state;
+    const wxCharBuffer name = path.fn_str();
+    struct stat entry;
+    if (lstat(name, &entry) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return state;
+        state.kind = ScreenFileKind::Unreadable;
+        state.why = wxString(std::strerror(errno));
+        return state;
+    }
+    struct stat target = entry;
+    // A link is what it leads to; a link that leads nowhere is there all the
+    // same, and is not written over.
+    if (S_ISLNK(entry.st_mode) && stat(name, &target) != 0) {
+        state.kind = ScreenFileKind::OtherKind;
+        return state;
+    }
+    if (S_ISFIFO(target.st_mode))
+        state.kind = ScreenFileKind::NamedPipe;
+    else if (S_ISDIR(target.st_mode))
+        state.kind = ScreenFileKind::Folder;
+    else if (!S_ISREG(target.st_mode))
+        state.kind = ScreenFileKind::OtherKind;
+    else if (access(name, R_OK) != 0) {
+        state.kind = ScreenFileKind::Unreadable;
+        state.why = wxString(std::strerror(errno));
+    } else
+        state.kind = ScreenFileKind::Usable;
+    return state;
+}
+
+BoothScreenCheck CheckBoothScreens(const wxString& folder, int shots,
+                                   const std::function<ScreenFileState(const wxString&)>& stateOf)
+{
+    BoothScreenCheck check;
+    auto listed = [](const wxString&) { return false; };
+    for (BoothScreen& screen : MissingBoothScreens(folder, shots, listed)) {
+        const ScreenFileState state = stateOf(screen.path);
+        if (state.kind == ScreenFileKind::Missing)
+            check.missing.push_back(std::move(screen));
+        else if (state.kind != ScreenFileKind::Usable)
+            check.unusable.push_back(UnusableScreen{screen.path, state});
+    }
+    return check;
+}
+
+wxString UnusableScreensMessage(const std::vector<UnusableScreen>& screens, const wxString& separator)
+{
+    wxString message;
+    for (const UnusableScreen& screen : screens) {
+        const wxString& path = screen.path;
+        wxString sentence;
+        switch (screen.state.kind) {
+        case ScreenFileKind::NamedPipe:
+            sentence = wxString::Format(_("The screen image %s is a named pipe, not a picture file: it is left "
+                                          "as it is."),
+                                        path);
+            break;
+        case ScreenFileKind::Folder:
+            sentence = wxString::Format(_("The screen image %s is a folder, not a picture file: it is left as "
+                                          "it is."),
+                                        path);
+            break;
+        case ScreenFileKind::OtherKind:
+            sentence = wxString::Format(_("The screen image %s is not a regular file (a device, a socket or a "
+                                          "link to nothing): it is left as it is."),
+                                        path);
+            break;
+        case ScreenFileKind::Unreadable:
+            sentence = wxString::Format(_("The screen image %s cannot be read (%s): it is left as it is."), path,
+                                        screen.state.why);
+            break;
+        case ScreenFileKind::Missing:
+        case ScreenFileKind::Usable:
+            continue;
+        }
+        if (!message.empty())
+            message += separator;
+        message += sentence;
+    }
+    return message;
+}
+
+BoothFolderOutcome PrepareBoothFolder(const wxString& folder, int shots, EntryStart start,
+                                      const BoothFolderActions& actions)
+{
+    BoothFolderOutcome outcome;
+    const bool byItself = start == EntryStart::ByItself;
+    if (!actions.folderExists(folder)) {
+        if (!byItself && !actions.ask(CreateFolderQuestion(folder)))
+            return outcome;
+        actions.makeFolder(folder);
+        if (!actions.folderExists(folder)) {
+            outcome.said.push_back(CreateFolderFailedMessage(folder));
+            return outcome;
+        }
+        if (byItself)
+            outcome.said.push_back(_("The photobooth images folder was not there and has been made: ") + folder);
+    }
+
+    const BoothScreenCheck check = CheckBoothScreens(folder, shots, actions.screenState);
+    if (!check.missing.empty()) {
+        if (!byItself && !actions.ask(GenerateScreensQuestion(folder, check.missing)))
+            return outcome;
+        std::vector<wxString> failed;
+        wxString made;
+        const wxString separator = _("/");
+        for (const BoothScreen& screen : check.missing) {
+            // Something may have come meanwhile: only a screen still missing
+            // is written.
+            if (actions.screenState(screen.path).kind != ScreenFileKind::Missing)
+                continue;
+            if (!actions.writeScreen(screen)) {
+                failed.push_back(screen.path);
+                continue;
+            }
+            made += (made.empty() ? wxString() : wxString(wxS(", "))) + screen.path.AfterLast(separator[0]);
+        }
+        if (byItself && !made.empty())
+            outcome.said.push_back(wxString::Format(_("Screen images were missing in %s; placeholders have been "
+                                                      "made: %s."),
+                                                    folder, made));
+        // The mode runs without the screens that could not be written.
+        if (!failed.empty())
+            outcome.said.push_back(ScreenWriteFailedMessage(failed));
+    }
+    if (!check.unusable.empty())
+        outcome.said.push_back(UnusableScreensMessage(check.unusable));
+    for (const UnusableScreen& screen : check.unusable)
+        outcome.unusableScreens.push_back(screen.path);
+    outcome.run = true;
+    return outcome;
+}
+
+wxString BoothNotStartedLine(const wxString& reason)
+{
+    wxString line = reason;
+    line.Replace(wxS("\n"), wxS(" "));
+    line.Trim().Trim(false);
+    return _("Photobooth mode did not start: ") + line;
 }
 
 wxString CreateFolderQuestion(const wxString& folder)

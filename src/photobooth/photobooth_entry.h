@@ -106,6 +106,90 @@ struct BoothScreen {
 std::vector<BoothScreen> MissingBoothScreens(const wxString& folder, int shots,
                                              const std::function<bool(const wxString&)>& fileExists);
 
+// How the file of a screen the mode needs stands in the photobooth folder.
+enum class ScreenFileKind {
+    Missing,     // nothing of that name: offered for generation
+    Usable,      // a regular file that can be read
+    NamedPipe,   // never opened (opening waits for a writer), never replaced
+    Folder,      // never replaced
+    OtherKind,   // a device, a socket or a link to nothing: never replaced
+    Unreadable,  // a regular file that cannot be read (`why`), never replaced
+};
+
+struct ScreenFileState {
+    ScreenFileKind kind = ScreenFileKind::Missing;
+    wxString why;  // the system's reason, for Unreadable
+};
+
+// What is at `path`, from its file system entry and access rights; nothing is
+// opened.
+ScreenFileState ScreenFileStateOf(const wxString& path);
+
+// A screen that is there but is not a file that can be shown.
+struct UnusableScreen {
+    wxString path;
+    ScreenFileState state;
+};
+
+// The screens of the photobooth folder, each in one of two lists: missing
+// (offered for generation), or there but unusable (said as what they are and
+// left alone). Same order as MissingBoothScreens.
+struct BoothScreenCheck {
+    std::vector<BoothScreen> missing;
+    std::vector<UnusableScreen> unusable;
+};
+BoothScreenCheck CheckBoothScreens(const wxString& folder, int shots,
+                                   const std::function<ScreenFileState(const wxString&)>& stateOf);
+
+// "The screen image <path> is a named pipe, not a picture file: it is left as
+// it is." and the like, one sentence per screen, separated by `separator`.
+wxString UnusableScreensMessage(const std::vector<UnusableScreen>& screens, const wxString& separator = wxS("\n"));
+
+// ----- who answers the entry's questions
+
+// The operator's own entry (the menu, Ctrl+F4) asks and shows boxes; the
+// booth that starts by itself on connection may have nobody at the computer,
+// so it never waits for an answer.
+enum class EntryStart { Operator, ByItself };
+
+// What preparing the photobooth folder may do; the window gives the real
+// ones, tests fakes.
+struct BoothFolderActions {
+    std::function<bool(const wxString& folder)> folderExists;
+    // Makes the folder with its missing parents.
+    std::function<void(const wxString& folder)> makeFolder;
+    std::function<ScreenFileState(const wxString& path)> screenState;
+    // Generates one placeholder screen; false when it could not be written.
+    std::function<bool(const BoothScreen& screen)> writeScreen;
+    // Asks the operator a Yes/No question; true for Yes. Never called when
+    // the booth started by itself.
+    std::function<bool(const wxString& question)> ask;
+};
+
+// What preparing the folder came to.
+struct BoothFolderOutcome {
+    // The mode may be entered.
+    bool run = false;
+    // What is to be said, in order: for the operator each in a box; for a
+    // booth started by itself on the kiosk line and on stderr when it runs,
+    // on the main window's status line and on stderr when it cannot.
+    std::vector<wxString> said;
+    // The screens that are there but unusable, among what is said above.
+    std::vector<wxString> unusableScreens;
+};
+
+// Makes sure the folder and its screens are there: when the operator entered,
+// as the operator answers; when the booth started by itself, as a Yes would
+// (the missing folder made, only the missing screens generated, nothing that
+// exists touched), saying what was made. Screens that are there but unusable
+// are said and left alone either way.
+BoothFolderOutcome PrepareBoothFolder(const wxString& folder, int shots, EntryStart start,
+                                      const BoothFolderActions& actions);
+
+// Why the booth started by itself did not come up, for the main window's
+// status line and stderr: one line.
+wxString BoothNotStartedLine(const wxString& reason);
+
 // The questions and messages of the folder checks.
 wxString CreateFolderQuestion(const wxString& folder);
 wxString CreateFolderFailedMessage(const wxString& folder);

@@ -73,43 +73,44 @@ PhotoboothEntryInput EntryInput(CalvexaWin& window)
     return in;
 }
 
-// The folder exists when this returns true; otherwise the operator declined
-// or it could not be made (and was told).
-bool EnsureFolder(const wxString& folder)
+// The photobooth folder as it is on disk; each screen is generated at the
+// size of the display the main window is on.
+BoothFolderActions FolderActions(CalvexaWin& window, wxBitmap& bitmap)
 {
-    if (wxFileName::DirExists(folder))
-        return true;
-    if (Box(CreateFolderQuestion(folder), wxYES_NO | wxICON_ERROR) != wxYES)
-        return false;
-    CreateDir(folder);
-    if (wxFileName::DirExists(folder))
-        return true;
-    Box(CreateFolderFailedMessage(folder), wxOK | wxICON_ERROR);
-    return false;
+    BoothFolderActions actions;
+    actions.folderExists = [](const wxString& folder) { return wxFileName::DirExists(folder); };
+    actions.makeFolder = [](const wxString& folder) { CreateDir(folder); };
+    actions.screenState = ScreenFileStateOf;
+    actions.writeScreen = [&window, &bitmap](const BoothScreen& screen) {
+        if (!bitmap.IsOk())
+            bitmap.Create(BoothDisplaySize(window));
+        return CreatePhotoboothScreenJPEG(bitmap, screen.path, screen.description);
+    };
+    actions.ask = [](const wxString& question) { return Box(question, wxYES_NO | wxICON_ERROR) == wxYES; };
+    return actions;
 }
 
-// False when screens are missing and the operator declined to generate them.
-bool EnsureScreens(CalvexaWin& window, const wxString& folder)
+wxString OneLine(const wxString& text)
 {
-    auto exists = [](const wxString& path) { return wxFileName::FileExists(path); };
-    const std::vector<BoothScreen> missing = MissingBoothScreens(folder, window.m_numberOfPhotoboothImages, exists);
-    if (missing.empty())
-        return true;
-    if (Box(GenerateScreensQuestion(folder, missing), wxYES_NO | wxICON_ERROR) != wxYES)
-        return false;
+    wxString line = text;
+    line.Replace(wxS("\n"), wxS(" "));
+    return line.Trim().Trim(false);
+}
 
-    wxBitmap bitmap(BoothDisplaySize(window));
-    std::vector<wxString> failed;
-    for (const BoothScreen& screen : missing) {
-        if (exists(screen.path))
-            continue;
-        if (!CreatePhotoboothScreenJPEG(bitmap, screen.path, screen.description))
-            failed.push_back(screen.path);
-    }
-    // The mode runs without the screens that could not be written.
-    if (!failed.empty())
-        Box(ScreenWriteFailedMessage(failed), wxOK | wxICON_ERROR);
-    return true;
+void SayOnStderr(const wxString& text)
+{
+    std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(OneLine(text).utf8_str()));
+    std::fflush(stderr);
+}
+
+// The booth that started by itself cannot run: the main window's status line
+// and stderr say why, for whoever comes to the computer.
+void SayNotStarted(CalvexaWin& window, const wxString& reason)
+{
+    const wxString line = BoothNotStartedLine(reason);
+    SayOnStderr(line);
+    if (window.m_statusBar)
+        window.m_statusBar->SetStatusText(line, 0);
 }
 
 // The modal run; with live view and external flash on a body whose first
@@ -179,6 +180,7 @@ bool CreatePhotoboothScreenJPEG(wxBitmap& bitmap, const wxString& path, const wx
 void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
 {
     const bool unattended = event.GetInt() == kBoothStartedByItself;
+    const EntryStart start = unattended ? EntryStart::ByItself : EntryStart::Operator;
     const PhotoboothEntryCheck check = CheckPhotoboothEntry(EntryInput(*this));
     if (check.exposureModeChecked && !m_photoboothSavedTvApplied) {
         // Kept for the profiles; a flash shot's speed still waiting to be
@@ -187,17 +189,58 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     }
     if (check.refusal != PhotoboothRefusal::None) {
         const wxString message = PhotoboothRefusalMessage(check.refusal);
-        if (!message.empty())
+        if (!message.empty() && unattended)
+            SayNotStarted(*this, message);
+        else if (!message.empty())
             Box(message, wxOK | wxICON_ERROR);
         return;
     }
 
     const wxString folder = ExpandFolder(m_photoboothImageDir);
-    if (!EnsureFolder(folder) || !EnsureScreens(*this, folder))
+    wxBitmap screenBitmap;
+    const BoothFolderOutcome prepared =
+        PrepareBoothFolder(folder, m_numberOfPhotoboothImages, start, FolderActions(*this, screenBitmap));
+    // What the booth started by itself says goes on the kiosk's line, each
+    // part on stderr in full as it arises.
+    wxString kioskLine = m_startNotice;
+    auto onTheKiosk = [&kioskLine](const wxString& line) {
+        kioskLine += (kioskLine.empty() ? wxString() : wxString(wxS(" "))) + OneLine(line);
+    };
+    if (unattended && !prepared.run) {
+        wxString why;
+        for (const wxString& said : prepared.said)
+            why += (why.empty() ? wxString() : wxString(wxS(" "))) + OneLine(said);
+        SayNotStarted(*this, why);
         return;
+    }
+    for (const wxString& said : prepared.said) {
+        if (unattended) {
+            SayOnStderr(said);
+            onTheKiosk(said);
+        } else {
+            Box(said, wxOK | wxICON_ERROR);
+        }
+    }
+    if (!prepared.run)
+        return;
+
     const wxString unanswerable = KioskUnanswerableWarning(KioskAnswersOf(*this));
     if (!unanswerable.empty() && !unattended)
         Box(unanswerable, wxOK | wxICON_WARNING);
+    // What the preferences held at start and what guests cannot answer, for
+    // the operator who sees only the kiosk.
+    if (unattended && !unanswerable.empty()) {
+        SayOnStderr(unanswerable);
+        onTheKiosk(KioskUnanswerableLine(KioskAnswersOf(*this)));
+    }
+    const bool evfUnsupported = m_photoboothEnableLiveView && !(m_camera && m_camera->EvfSupported());
+    const wxString noEvf = _("WARNING: this camera model doesn't support live view.");
+    if (evfUnsupported && unattended) {
+        SayOnStderr(noEvf);
+        onTheKiosk(noEvf);
+    } else if (evfUnsupported) {
+        Box(noEvf, wxOK | wxICON_ERROR);
+    }
 
     m_fullScreen = true;
     CFullScreenDlg* dialog = new CFullScreenDlg(this, kFullScreenId, _("CFullScreenDlg"), wxDefaultPosition,
@@ -205,30 +248,22 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     m_fullScreenDlg = dialog;
     dialog->m_photobooth = true;
     m_messageParent = dialog;
-    // What the preferences held at start and what guests cannot answer, for
-    // the operator who sees only the kiosk.
-    wxString notice = m_startNotice;
-    if (unattended && !unanswerable.empty()) {
-        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(unanswerable.utf8_str()));
-        const wxString line = KioskUnanswerableLine(KioskAnswersOf(*this));
-        notice += (notice.empty() ? wxString() : wxString(wxS(" "))) + line;
-    }
-    // The preferences' part is kept for the first ready screen, which says it
-    // again with its default profile's notice (PhotoboothProfile).
-    dialog->ShowFailure(notice);
+    // Said once already: the screens' own refusals do not say them again.
+    for (const wxString& path : prepared.unusableScreens)
+        dialog->ScreenAlreadySaid(path);
+    dialog->ShowStartNotice(kioskLine);
+    // The first ready screen says it again before its default profile's
+    // notice, so that neither hides the other.
+    m_startNotice = kioskLine;
     dialog->m_caption = m_fullscreenCaption;
     dialog->PhotoboothImage(folder + _("/ready.jpg"), true);
     dialog->m_mirror = m_photoboothMirrorLiveView;
     dialog->m_evfMaxHeight = ShownEvfMaxHeight(*this);
 
-    if (m_photoboothEnableLiveView) {
-        if (m_camera && m_camera->EvfSupported()) {
-            if (m_liveViewHooks->LiveViewRunning())
-                m_liveViewHooks->CloseLiveViewWindow();
-            m_photoboothHooks->FullScreenEvfOn();
-        } else {
-            Box(_("WARNING: this camera model doesn't support live view."), wxOK | wxICON_ERROR);
-        }
+    if (m_photoboothEnableLiveView && !evfUnsupported) {
+        if (m_liveViewHooks->LiveViewRunning())
+            m_liveViewHooks->CloseLiveViewWindow();
+        m_photoboothHooks->FullScreenEvfOn();
     }
 
     RunModal(*this, *dialog);

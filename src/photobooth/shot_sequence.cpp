@@ -33,6 +33,27 @@ wxString SequenceStartMessage(SequenceStart answer)
     return wxString();
 }
 
+wxString CameraBusyLine()
+{
+    return _("Camera busy: the next session can start once the camera is done.");
+}
+
+wxString StillPrintingLine()
+{
+    return _("Printing: the next session can start once the print is done.");
+}
+
+wxString RefusedStartLine(SequenceStart answer, const ShotSequenceWindow& window, int shotsRemaining)
+{
+    if (answer != SequenceStart::NotIdle || shotsRemaining >= 0)
+        return wxString();
+    if (window.busy)
+        return CameraBusyLine();
+    if (window.printing)
+        return StillPrintingLine();
+    return wxString();
+}
+
 bool IsRawQualityLabel(const wxString& label)
 {
     return label.Lower().Contains(_("raw"));

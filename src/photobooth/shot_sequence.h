@@ -100,6 +100,15 @@ enum class SequenceStart {
 
 // The message box text of a refused start; "" for the silent answers.
 wxString SequenceStartMessage(SequenceStart answer);
+// The kiosk's status line for a guest's start refused between sessions
+// (NotIdle while no sequence runs): the camera still busy with the last shot,
+// or else the last page still printing; "" when a guest is told nothing (a
+// sequence under way, no camera, any other answer).
+wxString RefusedStartLine(SequenceStart answer, const ShotSequenceWindow& window, int shotsRemaining);
+// The two texts RefusedStartLine gives.
+wxString CameraBusyLine();
+wxString StillPrintingLine();
+
 // A size/quality label that records RAW ("raw" in any case).
 bool IsRawQualityLabel(const wxString& label);
 

@@ -52,7 +52,11 @@ public:
     }
     void Notice(const wxString& message) override
     {
-        m_window.m_photoboothHooks->ShowFailure(m_lead.empty() ? message : m_lead + wxS(" ") + message);
+        // Only the profile's part is new on stderr; the kiosk's line keeps
+        // the lead in front of it.
+        m_window.m_photoboothHooks->ShowFailure(message);
+        if (!m_lead.empty() && m_window.m_fullScreenDlg)
+            m_window.m_fullScreenDlg->ShowStartNotice(m_lead + wxS(" ") + message);
     }
 
 private:

@@ -5,8 +5,10 @@
 
 #include "common/focus_keys.h"
 
+#include "app/preferences.h"
 #include "photobooth/photobooth_entry.h"
 #include "photobooth/photobooth_mode.h"
+#include "photobooth/kiosk_window.h"
 #include "photobooth/shot_sequence.h"
 
 #include <wx/dcmemory.h>
@@ -90,41 +92,151 @@ TEST_F(BoothWindowTest, MissingFolderAndScreensAreMadeOnRequest)
     EXPECT_EQ(2, hook.fullScreenRuns);
 }
 
-TEST_F(BoothWindowTest, AScreenThatCannotBeWrittenIsNamedAndTheModeRuns)
-{
-    Open("Canon EOS 5D Mark III");
-    frame->m_numberOfPhotoboothImages = 1;
-    SaveAllScreens(1);
-    wxRemoveFile(booth + "/taking.jpg");
-    wxRemoveFile(booth + "/1.jpg");
-    // A folder where the screen should be: it cannot be written.
-    ASSERT_TRUE(wxFileName::Mkdir(booth + "/taking.jpg"));
-    hook.script = LeaveAtOnce;
-    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
-    ASSERT_EQ(2u, hook.messages.size());
-    EXPECT_EQ("Error writing file: " + booth + "/taking.jpg", hook.messages[1]);
-    EXPECT_TRUE(wxFileName::FileExists(booth + "/1.jpg"));
-    EXPECT_EQ(1, hook.fullScreenRuns);
-}
-
-// A named pipe called like a screen: accepting to generate it names it at
-// once and the mode runs, instead of waiting for ever for a reader.
-TEST_F(BoothWindowTest, AScreenThatIsANamedPipeIsNamedAndTheModeRuns)
+// A folder or a named pipe where a screen should be is there: the operator
+// is told what it is, it is never offered as missing, never written over (a
+// pipe never opened, which would wait for ever for a writer), and the mode
+// runs; the missing screen beside it is generated.
+TEST_F(BoothWindowTest, AScreenThatIsAFolderOrANamedPipeIsSaidAsSuchAndLeftAlone)
 {
     Open("Canon EOS 5D Mark III");
     frame->m_numberOfPhotoboothImages = 1;
     SaveAllScreens(1);
     wxRemoveFile(booth + "/ready.jpg");
+    wxRemoveFile(booth + "/taking.jpg");
+    wxRemoveFile(booth + "/1.jpg");
     ASSERT_EQ(mkfifo((booth + "/ready.jpg").utf8_str(), 0600), 0);
-    hook.script = LeaveAtOnce;
+    ASSERT_TRUE(wxFileName::Mkdir(booth + "/taking.jpg"));
+    wxString failure;
+    hook.script = [&failure](CFullScreenDlg& window) {
+        failure = window.FailureText();
+        return LeaveAtOnce(window);
+    };
+    testing::internal::CaptureStderr();
     Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    const std::string printed = testing::internal::GetCapturedStderr();
     ASSERT_EQ(2u, hook.messages.size());
-    EXPECT_TRUE(hook.messages[1].StartsWith("Error writing file: " + booth + "/ready.jpg"))
-        << hook.messages[1];
+    EXPECT_TRUE(hook.messages[0].StartsWith("WARNING: The following screen images are missing"));
+    EXPECT_FALSE(hook.messages[0].Contains("ready.jpg")) << hook.messages[0];
+    EXPECT_FALSE(hook.messages[0].Contains("taking.jpg")) << hook.messages[0];
+    EXPECT_TRUE(hook.messages[0].Contains("\n1.jpg - ")) << hook.messages[0];
+    EXPECT_EQ("The screen image " + booth + "/ready.jpg is a named pipe, not a picture file: it is left as it is.\n"
+              "The screen image " + booth + "/taking.jpg is a folder, not a picture file: it is left as it is.",
+              hook.messages[1]);
     EXPECT_EQ(1, hook.fullScreenRuns);
+    EXPECT_TRUE(wxFileName::FileExists(booth + "/1.jpg"));
     struct stat info;
     ASSERT_EQ(lstat((booth + "/ready.jpg").utf8_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(wxFileName::DirExists(booth + "/taking.jpg"));
+    // Said once, in the box: the ready screen does not say it again.
+    EXPECT_EQ("", failure);
+    EXPECT_EQ(std::string::npos, printed.find("ready.jpg")) << printed;
+}
+
+// The booth that starts by itself on connection has nobody to answer a box:
+// it takes the answer that lets it run without touching what is there, says
+// on the kiosk and on stderr what it made or what is wrong, and where it
+// cannot run says why on the main window's status line and on stderr.
+TEST_F(BoothWindowTest, ABoothThatStartsByItselfNeverWaitsForAnAnswer)
+{
+    struct Row {
+        const char* what;
+        const char* body;
+        std::function<void()> setUp;
+        bool runs;
+        const char* said;  // on the kiosk line (runs) or the status line, and on stderr
+        std::vector<const char*> made;
+    };
+    const Row rows[] = {
+        {"a countdown screen missing", "Canon EOS 5D Mark III",
+         [this] { wxRemoveFile(booth + "/3.jpg"); }, true,
+         "Screen images were missing in @; placeholders have been made: 3.jpg.", {"3.jpg"}},
+        {"no booth folder", "Canon EOS 5D Mark III",
+         [this] { frame->m_photoboothImageDir = booth + "/new"; }, true,
+         "The photobooth images folder was not there and has been made: @/new",
+         {"new/ready.jpg", "new/taking.jpg", "new/processing.jpg", "new/camera_not_connected.jpg", "new/1.jpg",
+          "new/2.jpg", "new/3.jpg"}},
+        {"a screen that is a named pipe", "Canon EOS 5D Mark III",
+         [this] {
+             wxRemoveFile(booth + "/2.jpg");
+             mkfifo((booth + "/2.jpg").utf8_str(), 0600);
+         },
+         true, "The screen image @/2.jpg is a named pipe, not a picture file: it is left as it is.", {}},
+        {"a camera without live view", "Canon EOS 20D",
+         [this] { frame->m_photoboothEnableLiveView = true; }, true,
+         "WARNING: this camera model doesn't support live view.", {}},
+        {"auto-bracketing refused", "Canon EOS 5D Mark III", [this] { frame->m_autoBracket = true; },
+         false, "Photobooth mode did not start: Auto-bracketing is not supported for photobooth shooting.", {}},
+        {"a folder that cannot be made", "Canon EOS 5D Mark III",
+         [this] {
+             wxFFile blocker(booth + "/file", "wb");
+             frame->m_photoboothImageDir = booth + "/file/booth";
+         },
+         false,
+         "Photobooth mode did not start: ERROR: unable to create photobooth images directory: @/file/booth", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // A folder of its own for each row: the last row's pipe is not read.
+        wxFileName::Rmdir(booth, wxPATH_RMDIR_RECURSIVE);
+        ASSERT_TRUE(wxFileName::Mkdir(booth));
+        Open(row.body);
+        frame->m_numberOfPhotoboothImages = 3;
+        frame->m_photoboothFirstInterval = 1;
+        frame->m_photoboothInterval = 1;
+        SaveAllScreens(3);
+        row.setUp();
+        wxString said = row.said;
+        said.Replace("@", booth);
+        struct stat before;
+        ASSERT_EQ(stat((booth + "/ready.jpg").utf8_str(), &before), 0);
+
+        wxString failure;
+        bool tookEveryPhoto = false;
+        int step = 0;
+        const auto deadline = StateWaitDeadline();
+        hook.script = [&](CFullScreenDlg& window) {
+            if (step == 0) {
+                failure = window.FailureText();
+                step = 1;
+                Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                return false;
+            }
+            tookEveryPhoto = sim::ShotsTaken(body) == 3 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
+            if (!tookEveryPhoto && std::chrono::steady_clock::now() < deadline)
+                return false;
+            return LeaveAtOnce(window);
+        };
+        testing::internal::CaptureStderr();
+        wxCommandEvent command(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        command.SetInt(kBoothStartedByItself);
+        frame->GetEventHandler()->ProcessEvent(command);
+        const std::string printed = testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE(hook.messages.empty()) << hook.messages[0];
+        EXPECT_EQ(row.runs ? 1 : 0, hook.fullScreenRuns);
+        EXPECT_NE(std::string::npos, printed.find(("Calvexa: " + said).utf8_string())) << printed;
+        if (row.runs) {
+            EXPECT_TRUE(failure.Contains(said)) << failure;
+            EXPECT_TRUE(tookEveryPhoto) << "shots " << sim::ShotsTaken(body);
+        } else {
+            EXPECT_EQ(said, Status());
+            EXPECT_EQ(0, sim::ShotsTaken(body));
+        }
+        for (const char* name : row.made) {
+            wxImage image;
+            EXPECT_TRUE(image.LoadFile(booth + "/" + name, wxBITMAP_TYPE_JPEG)) << name;
+        }
+        // What was there is left as it was.
+        struct stat after;
+        ASSERT_EQ(stat((booth + "/ready.jpg").utf8_str(), &after), 0);
+        EXPECT_EQ(before.st_ino, after.st_ino);
+        EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+        // Kept in the preferences for the next window otherwise.
+        frame->m_autoBracket = false;
+        CloseFrame();
+        hook.fullScreenRuns = 0;
+    }
 }
 
 TEST_F(BoothWindowTest, PlaceholderScreenDarkBlueWithTwoWhiteLinesAtTheBottom)
@@ -474,4 +586,120 @@ TEST_F(BoothWindowTest, NoTickInsideATickWhileABoxIsOpen)
     EXPECT_EQ("Photobooth shooting sequence canceled", Status());
     EXPECT_EQ(0, sim::ShotsTaken(body));
     sim::ClearFailures();
+}
+
+// A tap that lands while the kiosk does not yet cover the display (a window
+// manager still making it full screen) is not read against the wrong layout:
+// it starts nothing. Once the kiosk covers the display a tap starts a
+// session; a start refused because the camera is still busy is answered on
+// the kiosk's status line, which a session that starts takes down.
+TEST_F(BoothWindowTest, TapsCountOnceTheKioskCoversTheDisplayAndABusyCameraIsSaid)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 2;
+    frame->m_photoboothFirstInterval = 30;
+    frame->m_photoboothUseMouseToTrigger = TRIGGER_CLICK_ANYWHERE;
+    SaveAllScreens(2);
+
+    auto tap = [](CFullScreenDlg& window) {
+        wxMouseEvent event(wxEVT_LEFT_DOWN);
+        event.m_x = 10;
+        event.m_y = 10;
+        event.SetEventObject(&window);
+        window.GetEventHandler()->ProcessEvent(event);
+    };
+    wxRect display;
+    int afterEarlyTap = 0;
+    int afterBusyTap = 0;
+    wxString busyLine;
+    int afterTap = 0;
+    wxString lineAfterStart;
+    bool placed = false;
+    int step = 0;
+    const auto deadline = StateWaitDeadline();
+    hook.script = [&](CFullScreenDlg& window) {
+        const bool late = std::chrono::steady_clock::now() > deadline;
+        switch (step) {
+        case 0:
+            display = DisplayAreaOf(window);
+            window.SetSize(100, 80, 400, 300);
+            step = 1;
+            return false;
+        case 1:
+            // Until the display server has it where it was put.
+            if (ClientAreaOnScreen(window).GetTopLeft() != wxPoint(100, 80) && !late)
+                return false;
+            tap(window);
+            afterEarlyTap = frame->m_photoboothShotsRemaining;
+            window.SetSize(display);
+            step = 2;
+            return false;
+        case 2:
+            placed = ClientAreaOnScreen(window).Contains(display);
+            if (!placed && !late)
+                return false;
+            frame->m_busy = true;
+            tap(window);
+            afterBusyTap = frame->m_photoboothShotsRemaining;
+            busyLine = window.StatusText();
+            frame->m_busy = false;
+            tap(window);
+            afterTap = frame->m_photoboothShotsRemaining;
+            lineAfterStart = window.StatusText();
+            frame->m_photoboothShotsRemaining = -1;
+            return LeaveAtOnce(window);
+        }
+        return LeaveAtOnce(window);
+    };
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    EXPECT_EQ(-1, afterEarlyTap) << "a tap before the kiosk covers the display";
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(-1, afterBusyTap);
+    EXPECT_TRUE(busyLine.Contains(CameraBusyLine())) << busyLine;
+    EXPECT_EQ(2, afterTap);
+    EXPECT_EQ("", lineAfterStart);
+    EXPECT_TRUE(hook.messages.empty());
+}
+
+// Texts cut to the longest a screen shows, at the start of a booth that
+// starts by itself: said once on stderr, in one wording, and shown on the
+// kiosk's line, with no box.
+TEST_F(BoothWindowTest, TextsCutAtTheStartOfABoothThatStartsByItselfAreSaidOnce)
+{
+    const std::string longText(5000, 'x');
+    {
+        wxFFile file(PreferencesPath(), "wb");
+        ASSERT_TRUE(file.IsOpened());
+        file.Write(wxString("StartPhotoboothOnConnect=1\nNumberOfPhotoboothImages=1\nPhotoboothMsg=" + longText +
+                            "\nPhotoboothCaption1Text=" + longText + "\nPhotoboothCaption2Text=" + longText +
+                            "\n"));
+    }
+    SaveAllScreens(1);
+    wxString failure;
+    std::vector<wxString> boxes;
+    hook.script = [&](CFullScreenDlg& window) {
+        failure = window.FailureText();
+        // The help book is not beside a test program.
+        boxes.clear();
+        for (const wxString& box : hook.messages)
+            if (!box.StartsWith("Warning: help file not found"))
+                boxes.push_back(box);
+        return LeaveAtOnce(window);
+    };
+    testing::internal::CaptureStderr();
+    // Connected at start, as the program is: the booth starts by itself.
+    Open("Canon EOS 5D Mark III");
+    ASSERT_TRUE(PumpUntil([this] { return hook.fullScreenRuns == 1 && !frame->m_fullScreenDlg; }));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    // Not in the next test's preferences.
+    frame->m_startPhotoboothOnConnect = false;
+    frame->m_photoboothMsg.clear();
+    frame->m_photoboothCaption1Text.clear();
+    frame->m_photoboothCaption2Text.clear();
+
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    const std::string said = "Longer than 4096 characters";
+    ASSERT_NE(printed.find(said), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(said), printed.rfind(said)) << printed;
+    EXPECT_TRUE(failure.Contains(said)) << failure;
 }

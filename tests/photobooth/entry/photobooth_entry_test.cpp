@@ -1,10 +1,13 @@
 // Entering photobooth mode: the refusals in their order, the screens offered
 // for generation and the texts that go with them.
 #include "photobooth/photobooth_entry.h"
+#include "common/other_user.h"
 #include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 #include <sys/stat.h>
@@ -373,4 +376,213 @@ TEST(PhotoboothEntry, TouchStartWithoutAStartAreaIsReported)
     in.confirmPrinting = true;
     EXPECT_EQ(KioskUnanswerableWarning(in),
               TouchStartUnreachableWarning(in) + "\n\n" + ConfirmationUnanswerableWarning(in));
+}
+
+namespace {
+
+using Kind = ScreenFileKind;
+
+// A photobooth folder in memory: what PrepareBoothFolder finds, asks, makes
+// and writes.
+struct FakeFolder {
+    bool exists = true;
+    bool makeWorks = true;
+    std::map<wxString, Kind> files;  // by name; absent names are missing
+    std::set<wxString> unwritable;   // names whose generation fails
+    bool answer = true;              // the operator's answer to every question
+    std::vector<wxString> asked;
+    std::vector<wxString> written;
+    int makes = 0;
+
+    BoothFolderActions Actions()
+    {
+        BoothFolderActions actions;
+        actions.folderExists = [this](const wxString&) { return exists; };
+        actions.makeFolder = [this](const wxString&) {
+            ++makes;
+            exists = makeWorks;
+        };
+        actions.screenState = [this](const wxString& path) {
+            ScreenFileState state;
+            const auto found = files.find(path.AfterLast('/'));
+            if (found != files.end())
+                state.kind = found->second;
+            if (state.kind == Kind::Unreadable)
+                state.why = "Permission denied";
+            return state;
+        };
+        actions.writeScreen = [this](const BoothScreen& screen) {
+            const wxString name = screen.path.AfterLast('/');
+            if (unwritable.count(name))
+                return false;
+            written.push_back(name);
+            files[name] = Kind::Usable;
+            return true;
+        };
+        actions.ask = [this](const wxString& question) {
+            asked.push_back(question);
+            return answer;
+        };
+        return actions;
+    }
+};
+
+std::map<wxString, Kind> AllScreens(int shots)
+{
+    std::map<wxString, Kind> files;
+    for (const char* name : {"ready.jpg", "taking.jpg", "processing.jpg", "camera_not_connected.jpg"})
+        files[name] = Kind::Usable;
+    for (int n = 1; n <= shots; ++n)
+        files[wxString::Format("%d.jpg", n)] = Kind::Usable;
+    return files;
+}
+
+}  // namespace
+
+// The operator is asked and answers; the booth that starts by itself asks
+// nobody and takes the answer that lets it run without touching what is
+// there, saying what it made; where it cannot run it says why.
+TEST(BoothFolderPreparation, WhoStartedDecidesWhoAnswers)
+{
+    using Start = EntryStart;
+    struct Row {
+        const char* what;
+        Start start;
+        std::function<void(FakeFolder&)> setUp;
+        bool run;
+        size_t asked;
+        std::vector<wxString> written;
+        std::vector<wxString> said;  // each said text starts so
+    };
+    const Row rows[] = {
+        {"all there, operator", Start::Operator, [](FakeFolder&) {}, true, 0, {}, {}},
+        {"all there, by itself", Start::ByItself, [](FakeFolder&) {}, true, 0, {}, {}},
+        {"3.jpg missing, operator says yes", Start::Operator, [](FakeFolder& f) { f.files.erase("3.jpg"); }, true, 1,
+         {"3.jpg"}, {}},
+        {"3.jpg missing, operator says no", Start::Operator,
+         [](FakeFolder& f) {
+             f.files.erase("3.jpg");
+             f.answer = false;
+         },
+         false, 1, {}, {}},
+        {"3.jpg missing, by itself", Start::ByItself, [](FakeFolder& f) { f.files.erase("3.jpg"); }, true, 0,
+         {"3.jpg"}, {"Screen images were missing in /booth; placeholders have been made: 3.jpg."}},
+        {"no folder, operator says no", Start::Operator,
+         [](FakeFolder& f) {
+             f.exists = false;
+             f.files.clear();
+             f.answer = false;
+         },
+         false, 1, {}, {}},
+        {"no folder, by itself", Start::ByItself,
+         [](FakeFolder& f) {
+             f.exists = false;
+             f.files.clear();
+         },
+         true, 0, {"ready.jpg", "taking.jpg", "processing.jpg", "camera_not_connected.jpg", "1.jpg", "2.jpg", "3.jpg"},
+         {"The photobooth images folder was not there and has been made: /booth",
+          "Screen images were missing in /booth; placeholders have been made: ready.jpg, taking.jpg, processing.jpg, "
+          "camera_not_connected.jpg, 1.jpg, 2.jpg, 3.jpg."}},
+        {"no folder and none can be made, by itself", Start::ByItself,
+         [](FakeFolder& f) {
+             f.exists = false;
+             f.makeWorks = false;
+             f.files.clear();
+         },
+         false, 0, {}, {"ERROR: unable to create photobooth images directory:\n/booth"}},
+        {"no folder and none can be made, operator", Start::Operator,
+         [](FakeFolder& f) {
+             f.exists = false;
+             f.makeWorks = false;
+             f.files.clear();
+         },
+         false, 1, {}, {"ERROR: unable to create photobooth images directory:\n/booth"}},
+        {"a screen that cannot be written, by itself", Start::ByItself,
+         [](FakeFolder& f) {
+             f.files.erase("1.jpg");
+             f.files.erase("2.jpg");
+             f.unwritable = {"1.jpg"};
+         },
+         true, 0, {"2.jpg"},
+         {"Screen images were missing in /booth; placeholders have been made: 2.jpg.",
+          "Error writing file: /booth/1.jpg"}},
+        // There but unusable: said as what it is, never offered, never written.
+        {"a pipe, a folder and an unreadable screen, operator", Start::Operator,
+         [](FakeFolder& f) {
+             f.files["ready.jpg"] = Kind::NamedPipe;
+             f.files["taking.jpg"] = Kind::Folder;
+             f.files["2.jpg"] = Kind::Unreadable;
+             f.files.erase("3.jpg");
+         },
+         true, 1, {"3.jpg"},
+         {"The screen image /booth/ready.jpg is a named pipe, not a picture file: it is left as it is.\n"
+          "The screen image /booth/taking.jpg is a folder, not a picture file: it is left as it is.\n"
+          "The screen image /booth/2.jpg cannot be read (Permission denied): it is left as it is."}},
+        {"a pipe only, by itself", Start::ByItself, [](FakeFolder& f) { f.files["1.jpg"] = Kind::NamedPipe; }, true,
+         0, {}, {"The screen image /booth/1.jpg is a named pipe, not a picture file: it is left as it is."}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FakeFolder folder;
+        folder.files = AllScreens(3);
+        row.setUp(folder);
+        const BoothFolderOutcome outcome = PrepareBoothFolder("/booth", 3, row.start, folder.Actions());
+        EXPECT_EQ(outcome.run, row.run);
+        EXPECT_EQ(folder.asked.size(), row.asked);
+        if (row.start == Start::ByItself) {
+            EXPECT_TRUE(folder.asked.empty()) << folder.asked[0];
+        }
+        EXPECT_EQ(folder.written, row.written);
+        EXPECT_EQ(outcome.said, row.said);
+        // Only what is missing is offered: nothing that is there is called
+        // missing.
+        for (const wxString& question : folder.asked) {
+            if (!question.StartsWith("WARNING"))
+                continue;
+            for (const char* name : {"ready.jpg", "taking.jpg", "2.jpg"}) {
+                const bool offered = question.Contains("\n" + wxString(name) + " - ");
+                const bool written = std::count(row.written.begin(), row.written.end(), wxString(name)) > 0;
+                EXPECT_EQ(offered, written) << name << " in " << question;
+            }
+        }
+    }
+}
+
+// What is at a screen's path, told without opening it: a named pipe would
+// hold an open for ever.
+TEST(BoothScreenFile, EachKindOfEntryIsToldWithoutOpeningIt)
+{
+    const wxString folder = MakeTempFolder("calvexa-screen-kinds-");
+    ASSERT_FALSE(folder.empty());
+    ASSERT_EQ(chmod(folder.utf8_str(), 0755), 0);
+    { wxFFile file(folder + "/ready.jpg", "wb"); file.Write(wxString("x")); }
+    { wxFFile file(folder + "/locked.jpg", "wb"); file.Write(wxString("x")); }
+    ASSERT_EQ(chmod((folder + "/ready.jpg").utf8_str(), 0644), 0);
+    ASSERT_EQ(chmod((folder + "/locked.jpg").utf8_str(), 0), 0);
+    ASSERT_EQ(mkfifo((folder + "/pipe.jpg").utf8_str(), 0644), 0);
+    ASSERT_TRUE(wxFileName::Mkdir(folder + "/folder.jpg"));
+    ASSERT_EQ(symlink("nowhere.jpg", (folder + "/dangling.jpg").utf8_str()), 0);
+    ASSERT_EQ(symlink("ready.jpg", (folder + "/link.jpg").utf8_str()), 0);
+    struct Row {
+        const char* name;
+        Kind kind;
+    };
+    const Row rows[] = {{"none.jpg", Kind::Missing},      {"ready.jpg", Kind::Usable},
+                        {"link.jpg", Kind::Usable},       {"pipe.jpg", Kind::NamedPipe},
+                        {"folder.jpg", Kind::Folder},     {"dangling.jpg", Kind::OtherKind},
+                        {"locked.jpg", Kind::Unreadable}};
+    RunAsOrdinaryUser([&] {
+        for (const Row& row : rows)
+            EXPECT_EQ(ScreenFileStateOf(folder + "/" + row.name).kind, row.kind) << row.name;
+        EXPECT_FALSE(ScreenFileStateOf(folder + "/locked.jpg").why.empty());
+    });
+    // A missing folder is nothing there either.
+    EXPECT_EQ(ScreenFileStateOf(folder + "/no/ready.jpg").kind, Kind::Missing);
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+TEST(BoothNotStarted, OneLineWithWhy)
+{
+    EXPECT_EQ(BoothNotStartedLine("Please connect to the camera before\nselecting photobooth shooting"),
+              "Photobooth mode did not start: Please connect to the camera before selecting photobooth shooting");
 }

@@ -23,6 +23,7 @@
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -340,6 +341,59 @@ TEST_F(FullScreenWindowTest, ABrokenScreenAskedForOnEveryTickIsReadAndPlayedOnce
     EXPECT_EQ(printed.find("1.jpg"), printed.rfind("1.jpg")) << printed;
 }
 
+// A ready screen that does not load is said once for each state of its
+// file: not again each time a session ends on it, and again once the file
+// changes.
+TEST_F(FullScreenWindowTest, ARefusedReadyScreenIsSaidOncePerFileState)
+{
+    OpenPhotobooth();
+    Touch("ready.jpg", "not a picture");
+    SaveJpeg("1.jpg", 64, 48, 10, 10, 10);
+    const wxString ready = booth + "/ready.jpg";
+    auto sessions = [&](int count) {
+        for (int session = 0; session < count; ++session) {
+            window->PhotoboothImage(ready, false);
+            // A session starts: the failure line goes, the countdown shows.
+            window->ClearFailure();
+            window->PhotoboothImage(booth + "/1.jpg", false);
+        }
+        window->PhotoboothImage(ready, false);
+    };
+    testing::internal::CaptureStderr();
+    sessions(2);
+    std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("ready.jpg"), printed.rfind("ready.jpg")) << printed;
+    EXPECT_NE(printed.find("ready.jpg"), std::string::npos) << printed;
+
+    // Another state of the file: said once more.
+    Touch("ready.jpg", "still not a picture, and longer");
+    testing::internal::CaptureStderr();
+    sessions(2);
+    printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("ready.jpg"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("ready.jpg"), printed.rfind("ready.jpg")) << printed;
+
+    // Already said by the opener (as a pipe, say): not said again.
+    Touch("2.jpg", "not a picture");
+    window->ScreenAlreadySaid(booth + "/2.jpg");
+    testing::internal::CaptureStderr();
+    window->PhotoboothImage(booth + "/2.jpg", false);
+    printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "");
+}
+
+// The start notice was written to stderr in full where each part arose: the
+// kiosk line shows it without writing it again.
+TEST_F(FullScreenWindowTest, TheStartNoticeIsShownWithoutBeingWrittenAgain)
+{
+    OpenPhotobooth();
+    testing::internal::CaptureStderr();
+    window->ShowStartNotice("Longer than 4096 characters in /p, shortened: A, B and 1 more.");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "");
+    EXPECT_TRUE(window->FailureText().Contains("shortened: A, B and 1 more.")) << window->FailureText();
+}
+
 // The operator of a kiosk without a keyboard or a window manager may only
 // see its log: each new failure reason also goes to stderr, once.
 TEST_F(FullScreenWindowTest, EachFailureIsAlsoWrittenToStderrOnce)
@@ -494,6 +548,21 @@ TEST_F(FullScreenWindowTest, ARefusalMadeUntrueByAStartIsTakenDown)
     ASSERT_NE(window->StatusText().Find("Printing"), wxNOT_FOUND);
     window->WithdrawStatus(printing);
     EXPECT_TRUE(window->StatusText().empty()) << window->StatusText();
+}
+
+// A guest's refused start is told for the line's whole time from when it
+// was asked for: the wall clock's next whole second but one would cut it to
+// a little over one second.
+TEST_F(FullScreenWindowTest, AStatusLineStaysUpForItsWholeTime)
+{
+    OpenPhotobooth();
+    const wxString printing = "Printing: the next session can start once the print is done.";
+    const auto before = std::chrono::steady_clock::now();
+    window->ShowStatus(printing);
+    EXPECT_GE(window->StatusUntil(), before + std::chrono::milliseconds(2000));
+    EXPECT_TRUE(window->StatusShown());
+    window->WithdrawStatus(printing);
+    EXPECT_FALSE(window->StatusShown());
 }
 
 // Rows of the bottom band that show the failure line's colour.

@@ -224,3 +224,30 @@ TEST(FullScreenViewerMenu, OptionsAndBrowsing)
 }
 
 }  // namespace
+
+// A tap counts only once the kiosk covers its display where the display
+// server has put it; a window manager still placing it (decorations, its
+// first size) gets no tap read against the wrong layout.
+TEST(TapTaken, OnlyOnceTheKioskCoversItsDisplay)
+{
+    const wxRect display(0, 0, 1024, 768);
+    struct Row {
+        const char* what;
+        bool shown;
+        wxRect client;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"covering", true, wxRect(0, 0, 1024, 768), true},
+        {"first size, centred", true, wxRect(312, 234, 400, 300), false},
+        {"below a title bar", true, wxRect(0, 24, 1024, 768), false},
+        {"its size at the top left", true, wxRect(0, 0, 400, 300), false},
+        {"larger than the display", true, wxRect(-1, -1, 1026, 770), true},
+        {"not shown: only the program's own events", false, wxRect(312, 234, 400, 300), true},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(TapTaken(row.shown, row.client, display), row.taken) << row.what;
+    // A second display to the right.
+    EXPECT_TRUE(TapTaken(true, wxRect(1024, 0, 1280, 1024), wxRect(1024, 0, 1280, 1024)));
+    EXPECT_FALSE(TapTaken(true, wxRect(0, 0, 1024, 768), wxRect(1024, 0, 1280, 1024)));
+}

@@ -302,6 +302,9 @@ TEST_F(ScreenSoundTest, EachFaultIsToldOnce)
 {
     const wxString good = Write("ready.wav", MakeWav({"", 16, false, false, false, false}));
     const wxString broken = Write("broken.wav", {'n', 'o', 'p', 'e'});
+    // The kiosk's reasons on stderr all start alike, so that a log can be
+    // searched for them.
+    testing::internal::CaptureStderr();
     {
         FakeDevice device;
         std::vector<wxString> told;
@@ -329,6 +332,13 @@ TEST_F(ScreenSoundTest, EachFaultIsToldOnce)
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0], "Screen sounds cannot be played: there is no sound device (no such card).");
     }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = printed.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(printed.substr(start, end - start));
+    ASSERT_EQ(lines.size(), 2u) << printed;
+    EXPECT_EQ(lines[0].rfind("Calvexa: The screen sound ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "Calvexa: Screen sounds cannot be played: there is no sound device (no such card).");
 }
 
 // An output whose first write waits until the test lets it go, so that a

@@ -677,3 +677,35 @@ TEST(ShotSequenceArrival, DisplayTimeBoundedAndNextShot)
 }
 
 }  // namespace
+
+// A guest's start refused between sessions is answered on the kiosk: the
+// camera still busy with the last shot first, else the print under way.
+TEST(RefusedStartLine, SaysWhyBetweenSessionsOnly)
+{
+    struct Row {
+        const char* what;
+        SequenceStart answer;
+        bool busy;
+        bool printing;
+        int shotsRemaining;
+        wxString line;
+    };
+    const Row rows[] = {
+        {"camera busy", SequenceStart::NotIdle, true, false, -1, CameraBusyLine()},
+        {"busy and printing", SequenceStart::NotIdle, true, true, -1, CameraBusyLine()},
+        {"printing", SequenceStart::NotIdle, false, true, -1, StillPrintingLine()},
+        {"a sequence under way", SequenceStart::NotIdle, true, true, 2, ""},
+        {"nothing to say (no camera)", SequenceStart::NotIdle, false, false, -1, ""},
+        {"started", SequenceStart::Started, false, false, -1, ""},
+        {"no card: a message of its own", SequenceStart::NoCard, true, false, -1, ""},
+    };
+    for (const Row& row : rows) {
+        ShotSequenceWindow window;
+        window.cameraConnected = true;
+        window.busy = row.busy;
+        window.printing = row.printing;
+        EXPECT_EQ(RefusedStartLine(row.answer, window, row.shotsRemaining), row.line) << row.what;
+    }
+    EXPECT_EQ(StillPrintingLine(), "Printing: the next session can start once the print is done.");
+    EXPECT_TRUE(CameraBusyLine().StartsWith("Camera busy: "));
+}
