@@ -118,8 +118,13 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
                                               wxString* error = nullptr);
 
 // Draws the page's remaining captions in their fonts and colours and empties
-// the list. GUI thread (fonts and drawing contexts live there).
-void DrawPageCaptions(PrintedPage& page);
+// the list. GUI thread (fonts and drawing contexts live there). Each caption
+// goes through a bitmap of only its own bounds (CaptionBounds) inside the
+// page, never of the whole page nor of a box around all of them (a caption
+// at the top and one lower down would take most of an A0 page). Gives the
+// parts of the page drawn on, one per caption that reaches the page, in the
+// captions' order.
+std::vector<wxRect> DrawPageCaptions(PrintedPage& page);
 
 // The local time as the JPEG copy's name: "%Y%m%d_%H%M%S.jpg".
 wxString PrintCopyStamp(std::time_t now);
