@@ -339,6 +339,28 @@ TEST_F(PrintCompose, FolderPicturesAreKeptFromPageToPageUntilTheyChange)
     EXPECT_LT(At(changed->page, 150, 2).r, 16);
 }
 
+// A background replaced by another of the very same byte size (an operator
+// who swaps one template for another) is a new file by its modification
+// time: the next page shows the new one.
+TEST_F(PrintCompose, KeptBackgroundReplacedBySameSizeFileShowsTheNewOne)
+{
+    // BMP: the byte size is the picture's size whatever its colours.
+    const wxString background = m_dir + "/background.jpg";
+    ASSERT_TRUE(Solid(200, 100, kRed).SaveFile(background, wxBITMAP_TYPE_BMP));
+    const wxDateTime earlier = wxDateTime::Now() - wxTimeSpan::Minutes(5);
+    ASSERT_TRUE(wxFileName(background).SetTimes(nullptr, &earlier, nullptr));
+    const wxULongLong bytes = wxFileName::GetSize(background);
+    wxImage page = WhitePage(200, 100);
+    DrawDecorations(page, m_dir, false, 1);
+    EXPECT_EQ(At(page, 100, 50), kRed);
+
+    ASSERT_TRUE(Solid(200, 100, kBlue).SaveFile(background, wxBITMAP_TYPE_BMP));
+    ASSERT_EQ(wxFileName::GetSize(background), bytes) << "the same byte size";
+    page = WhitePage(200, 100);
+    DrawDecorations(page, m_dir, false, 1);
+    EXPECT_EQ(At(page, 100, 50), kBlue) << "the new background, not the kept one";
+}
+
 // What cannot be brought to its size on the page cheaply is refused, and the
 // operator is told once, not on every page.
 TEST_F(PrintCompose, PicturesTooDearToScaleAreRefusedAndToldOnce)
