@@ -307,7 +307,7 @@ wxImage LoadPictureFile(const wxString& path, const wxSize& box, PictureRefusal*
     }
     if (scaled && w * h > kScaledPictureMaxPixels)
         return refuse(PictureRefusal::SlowToScale);
-    if (scaled && header.format == PictureFormat::Png && !png_read_info_file(path).interlaced) {
+    if (scaled && header.format == PictureFormat::Png) {
         // Averaged in whole blocks while it is read, still covering the box.
         const std::uint64_t shrink = std::max<std::uint64_t>(
             1, std::min(w / static_cast<std::uint64_t>(box.x), h / static_cast<std::uint64_t>(box.y)));
@@ -434,9 +434,11 @@ wxImage LoadPictureRegion(const wxString& path, const wxRect& regionIn, const St
             return wxImage();
         }
     }
-    if (header.format == PictureFormat::Png && !png_read_info_file(path).interlaced) {
-        // Every row above the part's end is inflated.
-        if (TooDearWhole(w, static_cast<std::uint64_t>(region.GetBottom()) + 1))
+    if (header.format == PictureFormat::Png) {
+        // Every row above the part's end is inflated; every row of an
+        // interlaced file.
+        const bool interlaced = png_read_info_file(path).interlaced;
+        if (TooDearWhole(w, interlaced ? h : static_cast<std::uint64_t>(region.GetBottom()) + 1))
             return wxImage();
         return png_read_region(path, region, 1, stop);
     }
@@ -472,7 +474,7 @@ wxImage LoadPictureStretched(const wxString& path, const wxSize& size, const Sto
             return wxImage();
         }
     }
-    if (header.format == PictureFormat::Png && !png_read_info_file(path).interlaced) {
+    if (header.format == PictureFormat::Png) {
         if (TooDearWhole(w, h))
             return wxImage();
         // Whole blocks that still leave at least the size both ways.

@@ -57,7 +57,7 @@ enum class PictureRefusal {
 //
 // With a box of two positive sides, the picture is only wanted at that size:
 // a JPEG (baseline) is decoded at the smallest of the scales 1/1, 1/2, 1/4,
-// 1/8 that still covers the box, a (non-interlaced) PNG is averaged in whole
+// 1/8 that still covers the box, a PNG (interlaced too) is averaged in whole
 // blocks while it is read, as far as it still covers the box, and any other
 // picture above kScaledPictureMaxPixels is refused.
 //
