@@ -550,6 +550,30 @@ void TrimKept(KeptPictures& kept, const KeptKey& fresh)
     }
 }
 
+// A part or size of the picture that is more than the kept pictures may hold
+// would be decoded again for every page; for a picture that is read whole to
+// get there (a progressive JPEG, an interlaced PNG, a GIF or BMP) that is
+// seconds and hundreds of megabytes each time.
+bool TooDearToKeep(const wxString& path, int kind, const wxRect& what)
+{
+    const PictureHeader header = ReadPictureHeader(path);
+    if (!UsableHeader(header))
+        return false;
+    const wxRect wanted = kind == 0 ? what.Intersect(wxRect(wxPoint(0, 0), header.size)) : what;
+    const std::uint64_t bytes = static_cast<std::uint64_t>(std::max(0, wanted.width))
+                                * static_cast<std::uint64_t>(std::max(0, wanted.height)) * 3;
+    if (bytes <= kKeptPictureBytes)
+        return false;
+    switch (header.format) {
+    case PictureFormat::Jpeg: return ReadJpegFrame(path).progressive;
+    case PictureFormat::Png: return png_read_info_file(path).interlaced;
+    case PictureFormat::Gif:
+    case PictureFormat::Bmp: return true;
+    case PictureFormat::Unknown: break;
+    }
+    return false;
+}
+
 template <class Load>
 KeptPicture KeepPicture(const wxString& path, int kind, const wxRect& what, Load load)
 {
@@ -577,7 +601,8 @@ KeptPicture KeepPicture(const wxString& path, int kind, const wxRect& what, Load
     lock.unlock();
     wxImage image;
     try {
-        image = load();
+        if (!TooDearToKeep(path, kind, what))
+            image = load();
     } catch (...) {
         lock.lock();
         kept.entries.erase(key);

@@ -401,8 +401,9 @@ TEST_F(PrintCompose, PicturesTooDearToScaleAreRefusedAndToldOnce)
     EXPECT_TRUE(notices.empty());
 }
 
-// An interlaced PNG (written by libpng: the toolkit writes none).
-void WriteInterlacedPng(const wxString& path, const wxImage& image)
+// An interlaced PNG of 8 or 16 bits a channel (written by libpng: the toolkit
+// writes none); 16 bits hold each 8-bit value v as v * 257.
+void WriteInterlacedPng(const wxString& path, const wxImage& image, int bits)
 {
     FILE* file = std::fopen(path.fn_str(), "wb");
     ASSERT_NE(file, nullptr);
@@ -410,20 +411,22 @@ void WriteInterlacedPng(const wxString& path, const wxImage& image)
     png_infop info = png_create_info_struct(png);
     const int w = image.GetWidth();
     const int h = image.GetHeight();
-    std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4);
+    const std::size_t bytes = bits / 8;
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4 * bytes);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            unsigned char* p = rgba.data() + (static_cast<std::size_t>(y) * w + x) * 4;
-            p[0] = image.GetRed(x, y);
-            p[1] = image.GetGreen(x, y);
-            p[2] = image.GetBlue(x, y);
-            p[3] = image.GetAlpha(x, y);
+            unsigned char* p = rgba.data() + (static_cast<std::size_t>(y) * w + x) * 4 * bytes;
+            const unsigned char values[] = {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y),
+                                            image.GetAlpha(x, y)};
+            for (std::size_t c = 0; c < 4; ++c)
+                for (std::size_t b = 0; b < bytes; ++b)
+                    p[c * bytes + b] = values[c];
         }
     std::vector<png_bytep> rows(static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y)
-        rows[y] = rgba.data() + static_cast<std::size_t>(y) * w * 4;
+        rows[y] = rgba.data() + static_cast<std::size_t>(y) * w * 4 * bytes;
     png_init_io(png, file);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, w, h, bits, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_set_interlace_handling(png);
@@ -448,8 +451,10 @@ TEST_F(PrintCompose, InterlacedPngReadsAsAPlainOne)
         }
     const wxString plain = m_dir + "/plain.png";
     const wxString interlaced = m_dir + "/interlaced.png";
+    const wxString deep = m_dir + "/interlaced16.png";
     ASSERT_TRUE(picture.SaveFile(plain, wxBITMAP_TYPE_PNG));
-    WriteInterlacedPng(interlaced, picture);
+    WriteInterlacedPng(interlaced, picture, 8);
+    WriteInterlacedPng(deep, picture, 16);
     ASSERT_TRUE(png_read_info_file(interlaced).interlaced);
 
     struct Row {
@@ -465,19 +470,54 @@ TEST_F(PrintCompose, InterlacedPngReadsAsAPlainOne)
         {"whole, 17 x 17 blocks", wxRect(0, 0, 37, 23), 17},
         {"the last pixel", wxRect(36, 22, 1, 1), 1},
     };
-    for (const Row& row : rows) {
-        const wxImage expected = png_read_region(plain, row.region, row.shrink);
-        const wxImage read = png_read_region(interlaced, row.region, row.shrink);
-        ASSERT_TRUE(expected.IsOk()) << row.what;
-        ASSERT_TRUE(read.IsOk()) << row.what;
-        ASSERT_EQ(read.GetSize(), expected.GetSize()) << row.what;
-        ASSERT_TRUE(read.HasAlpha()) << row.what;
-        const std::size_t pixels = static_cast<std::size_t>(read.GetWidth()) * read.GetHeight();
-        EXPECT_EQ(std::memcmp(read.GetData(), expected.GetData(), pixels * 3), 0) << row.what;
-        EXPECT_EQ(std::memcmp(read.GetAlpha(), expected.GetAlpha(), pixels), 0) << row.what;
-    }
+    for (const wxString& file : {interlaced, deep})
+        for (const Row& row : rows) {
+            const wxImage expected = png_read_region(plain, row.region, row.shrink);
+            const wxImage read = png_read_region(file, row.region, row.shrink);
+            ASSERT_TRUE(expected.IsOk()) << row.what;
+            ASSERT_TRUE(read.IsOk()) << file << ", " << row.what;
+            ASSERT_EQ(read.GetSize(), expected.GetSize()) << file << ", " << row.what;
+            ASSERT_TRUE(read.HasAlpha()) << file << ", " << row.what;
+            const std::size_t pixels = static_cast<std::size_t>(read.GetWidth()) * read.GetHeight();
+            EXPECT_EQ(std::memcmp(read.GetData(), expected.GetData(), pixels * 3), 0) << file << ", " << row.what;
+            EXPECT_EQ(std::memcmp(read.GetAlpha(), expected.GetAlpha(), pixels), 0) << file << ", " << row.what;
+        }
     EXPECT_EQ(At(LoadPictureRegion(interlaced, wxRect(5, 4, 20, 11)), 0, 0), At(picture, 5, 4));
     EXPECT_EQ(LoadPictureStretched(interlaced, wxSize(12, 7)).GetSize(), wxSize(12, 7));
+}
+
+// A part of a picture that is read whole to get there (a progressive JPEG)
+// and that is more than the kept pictures hold would be decoded again for
+// every page: it is refused before anything is decoded, and said once. A
+// part of it that can be kept is decoded.
+TEST_F(PrintCompose, DearPicturePartsTooLargeToKeepAreRefusedOnce)
+{
+    jpegtest::EncodeOptions progressive;
+    progressive.progressive = true;
+    Bytes jpeg = jpegtest::EncodeJpeg(jpegtest::Solid(16, 16, 0, 0, 255), 16, 16, progressive);
+    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC2) {
+            jpeg[i + 5] = 0x18;  // 6200 high
+            jpeg[i + 6] = 0x38;
+            jpeg[i + 7] = 0x18;  // 6200 wide
+            jpeg[i + 8] = 0x38;
+            break;
+        }
+    const wxString path = WriteFile("background.jpg", jpeg);
+    ASSERT_EQ(ReadPictureHeader(path).size, wxSize(6200, 6200));
+
+    const std::uint64_t decodes = jpeg_decode_count();
+    const KeptPicture whole = KeptPictureRegion(path, wxRect(0, 0, 6200, 6200));
+    EXPECT_FALSE(whole.image);
+    EXPECT_TRUE(whole.refusedNow);
+    EXPECT_EQ(jpeg_decode_count(), decodes) << "refused before decoding";
+    EXPECT_FALSE(KeptPictureRegion(path, wxRect(0, 0, 6200, 6200)).refusedNow) << "said once";
+    EXPECT_FALSE(KeptPictureStretched(path, wxSize(6000, 6000)).image);
+    EXPECT_EQ(jpeg_decode_count(), decodes);
+
+    // A part the kept pictures can hold is decoded (and found damaged here).
+    KeptPictureRegion(path, wxRect(0, 0, 2480, 3508));
+    EXPECT_EQ(jpeg_decode_count(), decodes + 1);
 }
 
 // ---- reading ahead ----
