@@ -23,6 +23,11 @@
 //   growth        rss_all_MB / rss_warm_MB - 1. Target: at most 0.05
 //   peak_MB       the process's highest resident set
 //   session_s     median seconds from the tap to the ready screen
+//   first_s       the first session's (the first guest's) seconds, warm-up
+//                 included
+//   max_s         the longest session's seconds (warm-up included)
+//   stall_ms      the longest time the kiosk's event loop did not come round
+//                 during a session after the warm-up (less the 20 ms step)
 //   shots         shots taken (4 per session)
 //   pages         sessions whose page reached the print hand-off
 
@@ -72,6 +77,9 @@ int g_warmup = 10;
 // --booth_files=a,b,...: pictures copied into the photobooth folder under
 // their own names (decorations, overlays) before the booth starts.
 std::vector<std::string> g_boothFiles;
+// --booth_captions=N: 0 none, 1 (default) two captions close together, 2 one
+// at the top and one centred lower down.
+int g_captions = 1;
 
 class BenchApp : public wxApp {
 public:
@@ -236,7 +244,7 @@ CalvexaWin* OpenMainWindow(sim::CameraId& body)
     frame->m_photoboothOutput = OUTPUT_PRINT_ONLY;
     frame->m_photoboothMsg = "Taking photo @imageNumber@ of @numberOfImages@ in @secsToNextPhoto@ secs";
     const wxFont font(wxFontInfo(24).Family(wxFONTFAMILY_SWISS));
-    frame->m_photoboothAddCaptions = true;
+    frame->m_photoboothAddCaptions = g_captions > 0;
     frame->m_photoboothCaption1Enable = true;
     frame->m_photoboothCaption1Text = "Anna & Ben\n12 December 2026";
     frame->m_photoboothCaption1Font = font;
@@ -247,6 +255,12 @@ CalvexaWin* OpenMainWindow(sim::CameraId& body)
     frame->m_photoboothCaption2Font = font;
     frame->m_photoboothCaption2LeftOffset = 60;
     frame->m_photoboothCaption2TopOffset = 145;
+    if (g_captions == 2) {
+        frame->m_photoboothCaption1TopOffset = 5;
+        frame->m_photoboothCaption2Center = true;
+        frame->m_photoboothCaption2LeftOffset = 105;
+        frame->m_photoboothCaption2TopOffset = 200;
+    }
     frame->PublishSnapshot();
     return frame;
 }
@@ -269,6 +283,8 @@ void BoothSessions(benchmark::State& state)
     std::string error;
     double rssWarm = 0, rssAll = 0;
     std::vector<double> sessionSeconds;
+    double firstSeconds = 0, longestSeconds = 0, stallMs = 0;
+    Clock::time_point lastStep = Clock::now();
     Clock::time_point tapped;
     Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
     const wxString ready = frame->m_photoboothImageDir + "/ready.jpg";
@@ -285,6 +301,10 @@ void BoothSessions(benchmark::State& state)
         return true;
     };
     hook.script = [&](CFullScreenDlg& window) {
+        const Clock::time_point now = Clock::now();
+        if (step == Step::Running && done >= g_warmup)
+            stallMs = std::max(stallMs, std::chrono::duration<double, std::milli>(now - lastStep).count() - 20);
+        lastStep = now;
         if (Clock::now() > deadline) {
             failed = true;
             error = step == Step::WaitReady ? "the booth never became ready" : "a session never ended";
@@ -319,7 +339,11 @@ void BoothSessions(benchmark::State& state)
         }
         if (!idle() || window.m_screenPath != ready)
             return false;
-        sessionSeconds.push_back(std::chrono::duration<double>(Clock::now() - tapped).count());
+        const double seconds = std::chrono::duration<double>(Clock::now() - tapped).count();
+        if (done == 0)
+            firstSeconds = seconds;
+        longestSeconds = std::max(longestSeconds, seconds);
+        sessionSeconds.push_back(seconds);
         if (sim::ShotsTaken(body) - shotsBefore != frame->m_numberOfPhotoboothImages) {
             failed = true;
             error = "a session took " + std::to_string(sim::ShotsTaken(body) - shotsBefore) + " shots";
@@ -359,6 +383,9 @@ void BoothSessions(benchmark::State& state)
     state.counters["growth"] = rssWarm > 0 ? rssAll / rssWarm - 1 : 0;
     state.counters["peak_MB"] = PeakMB();
     state.counters["session_s"] = Median(sessionSeconds);
+    state.counters["first_s"] = firstSeconds;
+    state.counters["max_s"] = longestSeconds;
+    state.counters["stall_ms"] = stallMs;
     state.counters["shots"] = shots;
     state.counters["pages"] = pages;
 }
@@ -373,6 +400,7 @@ int main(int argc, char** argv)
     ReturnLargeBuffersToTheSystem();
     TakeIntFlag(argc, argv, "booth_sessions", g_sessions);
     TakeIntFlag(argc, argv, "booth_warmup", g_warmup);
+    TakeIntFlag(argc, argv, "booth_captions", g_captions, 0);
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--booth_files=", 14) == 0) {
             std::string list = argv[i] + 14;

@@ -27,13 +27,13 @@ protected:
     void Exit(wxDialog* /*dialog*/) override {}
 };
 
-// Takes --name=N (N at least 1) out of the arguments.
-inline void TakeIntFlag(int& argc, char** argv, const char* name, int& value)
+// Takes --name=N (N at least `least`) out of the arguments.
+inline void TakeIntFlag(int& argc, char** argv, const char* name, int& value, int least = 1)
 {
     const std::string prefix = std::string("--") + name + "=";
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
-            value = std::max(1, std::atoi(argv[i] + prefix.size()));
+            value = std::max(least, std::atoi(argv[i] + prefix.size()));
             for (int j = i; j + 1 < argc; ++j)
                 argv[j] = argv[j + 1];
             --argc;

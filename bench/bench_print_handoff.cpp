@@ -232,8 +232,8 @@ int main(int argc, char** argv)
     ReturnLargeBuffersToTheSystem();
     TakeIntFlag(argc, argv, "copies", g_copies);
     TakeIntFlag(argc, argv, "pages", g_pages);
-    TakeIntFlag(argc, argv, "captions", g_captions);
-    TakeIntFlag(argc, argv, "test_page", g_testPage);
+    TakeIntFlag(argc, argv, "captions", g_captions, 0);
+    TakeIntFlag(argc, argv, "test_page", g_testPage, 0);
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--paper=", 8) == 0) {
             g_paper = argv[i] + 8;

@@ -95,6 +95,70 @@ PngBuffer PngAllocate(std::size_t bytes)
     return PngBuffer(static_cast<unsigned char*>(std::malloc(bytes == 0 ? 1 : bytes)));
 }
 
+// An interlaced file's part, read pass by pass: each pass is a small picture
+// of its own whose pixels are added straight into the block they fall in, so
+// only the result (and, when averaging, a sum per result pixel) is held,
+// never the whole picture. Sum is wide enough for shrink x shrink pixels of
+// 255. False on damaged data.
+template <class Sum>
+bool ReadInterlacedRegion(PngRowReader& reader, const wxRect& region, int shrink, std::size_t outW,
+                          std::size_t outH, unsigned char* rgb, unsigned char* alpha, const StopCheck* stop)
+{
+    const int ch = reader.channels;
+    std::vector<Sum> sums(shrink == 1 ? 0 : outW * outH * static_cast<std::size_t>(ch), 0);
+    std::vector<unsigned char> row(static_cast<std::size_t>(reader.width) * ch);
+    std::size_t rowsRead = 0;
+    for (int pass = 0; pass < 7; ++pass) {
+        const std::uint32_t columns = PNG_PASS_COLS(reader.width, pass);
+        const std::uint32_t rows = columns == 0 ? 0 : PNG_PASS_ROWS(reader.height, pass);
+        for (std::uint32_t passRow = 0; passRow < rows; ++passRow) {
+            if (rowsRead++ % kStopBandRows == 0 && StopRequested(stop))
+                throw WorkStopped();
+            png_bytep rowPointer = row.data();
+            if (!reader.Rows(&rowPointer, 1))
+                return false;
+            const long long y = static_cast<long long>(PNG_ROW_FROM_PASS_ROW(passRow, pass)) - region.y;
+            if (y < 0 || y >= region.height)
+                continue;
+            const std::size_t Y = static_cast<std::size_t>(y) / shrink;
+            for (std::uint32_t passColumn = 0; passColumn < columns; ++passColumn) {
+                const long long x = static_cast<long long>(PNG_COL_FROM_PASS_COL(passColumn, pass)) - region.x;
+                if (x < 0 || x >= region.width)
+                    continue;
+                const unsigned char* in = row.data() + static_cast<std::size_t>(passColumn) * ch;
+                const std::size_t at = Y * outW + static_cast<std::size_t>(x) / shrink;
+                if (shrink == 1) {
+                    std::memcpy(rgb + at * 3, in, 3);
+                    if (alpha)
+                        alpha[at] = in[3];
+                    continue;
+                }
+                Sum* sum = sums.data() + at * ch;
+                for (int c = 0; c < ch; ++c)
+                    sum[c] = static_cast<Sum>(sum[c] + in[c]);
+            }
+        }
+    }
+    if (shrink == 1)
+        return true;
+    const std::size_t lastColumns = static_cast<std::size_t>(region.width) - (outW - 1) * shrink;
+    const std::size_t lastRows = static_cast<std::size_t>(region.height) - (outH - 1) * shrink;
+    for (std::size_t Y = 0; Y < outH; ++Y) {
+        const std::size_t blockRows = Y + 1 < outH ? static_cast<std::size_t>(shrink) : lastRows;
+        for (std::size_t X = 0; X < outW; ++X) {
+            const std::uint32_t count = static_cast<std::uint32_t>(
+                blockRows * (X + 1 < outW ? static_cast<std::size_t>(shrink) : lastColumns));
+            const std::size_t at = Y * outW + X;
+            const Sum* sum = sums.data() + at * ch;
+            for (int c = 0; c < 3; ++c)
+                rgb[at * 3 + c] = static_cast<unsigned char>((sum[c] + count / 2) / count);
+            if (alpha)
+                alpha[at] = static_cast<unsigned char>((sum[3] + count / 2) / count);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 PngInfo png_read_info_file(const wxString& path)
@@ -122,7 +186,7 @@ wxImage png_read_region(const wxString& path, const wxRect& region, int shrink, 
     if (!file.Open(path, "rb"))
         return wxImage();
     PngRowReader reader(file.fp());
-    if (!reader.Ok() || !reader.Start() || reader.interlaced)
+    if (!reader.Ok() || !reader.Start())
         return wxImage();
     if (static_cast<std::uint64_t>(region.x) + region.width > reader.width
         || static_cast<std::uint64_t>(region.y) + region.height > reader.height)
@@ -137,6 +201,20 @@ wxImage png_read_region(const wxString& path, const wxRect& region, int shrink, 
     PngBuffer alpha = ch == 4 ? PngAllocate(outW * outH) : PngBuffer();
     if (!rgb || (ch == 4 && !alpha))
         return wxImage();
+
+    if (reader.interlaced) {
+        const bool read = shrink <= 16
+                              ? ReadInterlacedRegion<std::uint16_t>(reader, region, shrink, outW, outH, rgb.get(),
+                                                                    alpha.get(), stop)
+                              : ReadInterlacedRegion<std::uint32_t>(reader, region, shrink, outW, outH, rgb.get(),
+                                                                    alpha.get(), stop);
+        if (!read)
+            return wxImage();
+        wxImage image(static_cast<int>(outW), static_cast<int>(outH), rgb.release(), false);
+        if (alpha)
+            image.SetAlpha(alpha.release(), false);
+        return image;
+    }
 
     constexpr int kBand = 16;
     const std::size_t rowBytes = static_cast<std::size_t>(reader.width) * ch;

@@ -26,12 +26,14 @@ struct PngInfo
 };
 PngInfo png_read_info_file(const wxString& path);
 
-// Reads the part `region` of a non-interlaced PNG, each `shrink` x `shrink`
-// block of it averaged into one pixel (the blocks at the part's right and
-// bottom edges average what they hold). The result is ceil(width / shrink) x
+// Reads the part `region` of a PNG, each `shrink` x `shrink` block of it
+// averaged into one pixel (the blocks at the part's right and bottom edges
+// average what they hold). The result is ceil(width / shrink) x
 // ceil(height / shrink) pixels, with alpha when the file has transparency
 // (palette and grey pictures come out as RGB). Rows below the part are not
-// read. An invalid image for an interlaced file, a part outside the picture,
+// read, except in an interlaced file, whose seven passes are all read (each
+// pixel goes straight into its block: the picture is never held whole).
+// An invalid image for a part outside the picture,
 // a shrink below 1, damaged data or a file that ends before the part's last
 // row; libpng's messages are not printed. A `stop` that answers true ends the
 // read by throwing WorkStopped.

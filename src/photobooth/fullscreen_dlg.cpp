@@ -8,6 +8,7 @@
 #include "photobooth/fullscreen_sound.h"
 #include "photobooth/greenscreen_settings_event.h"
 #include "photobooth/picture_files.h"
+#include "photobooth/print_problem.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -319,6 +320,10 @@ void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
             const wxString overlay = folder + _("/live_view_overlay.png");
             m_overlayPath = wxFileName::FileExists(overlay) ? overlay : wxString();
         }
+        // Between guests: the page's pictures are decoded now, not while the
+        // next guest waits for the page.
+        if (m_photobooth && path.Contains(_("/ready.jpg")))
+            ReadAheadBoothPictures(*m_mainWindow);
     }
 
     // A broken file shows no screen rather than an invalid bitmap.

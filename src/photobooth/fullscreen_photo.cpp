@@ -101,9 +101,13 @@ wxBitmap* CFullScreenDlg::GetGreenscreenPreview(const unsigned char* data, unsig
 
     m_mainWindow->GreenscreenImage(image, m_greenscreenBackgroundPath);
     if (!m_overlayPath.empty()) {
-        const wxImage overlay = LoadPictureFile(m_overlayPath, image.GetSize());
-        if (overlay.IsOk())
-            m_mainWindow->AddOverlay(image, overlay);
+        // Decoded once for the photos' size and kept, not again for every
+        // photo of every session (an interlaced PNG is decoded whole).
+        const KeptPicture overlay = KeptPictureStretched(m_overlayPath, image.GetSize());
+        if (overlay.image)
+            m_mainWindow->AddOverlay(image, *overlay.image);
+        else if (overlay.refusedNow)
+            ShowFailure(PictureRefusedMessage(m_overlayPath));
     }
     if (m_evfRotation == 180)
         image = image.Rotate180();

@@ -307,7 +307,7 @@ wxImage LoadPictureFile(const wxString& path, const wxSize& box, PictureRefusal*
     }
     if (scaled && w * h > kScaledPictureMaxPixels)
         return refuse(PictureRefusal::SlowToScale);
-    if (scaled && header.format == PictureFormat::Png && !png_read_info_file(path).interlaced) {
+    if (scaled && header.format == PictureFormat::Png) {
         // Averaged in whole blocks while it is read, still covering the box.
         const std::uint64_t shrink = std::max<std::uint64_t>(
             1, std::min(w / static_cast<std::uint64_t>(box.x), h / static_cast<std::uint64_t>(box.y)));
@@ -434,9 +434,11 @@ wxImage LoadPictureRegion(const wxString& path, const wxRect& regionIn, const St
             return wxImage();
         }
     }
-    if (header.format == PictureFormat::Png && !png_read_info_file(path).interlaced) {
-        // Every row above the part's end is inflated.
-        if (TooDearWhole(w, static_cast<std::uint64_t>(region.GetBottom()) + 1))
+    if (header.format == PictureFormat::Png) {
+        // Every row above the part's end is inflated; every row of an
+        // interlaced file.
+        const bool interlaced = png_read_info_file(path).interlaced;
+        if (TooDearWhole(w, interlaced ? h : static_cast<std::uint64_t>(region.GetBottom()) + 1))
             return wxImage();
         return png_read_region(path, region, 1, stop);
     }
@@ -472,7 +474,7 @@ wxImage LoadPictureStretched(const wxString& path, const wxSize& size, const Sto
             return wxImage();
         }
     }
-    if (header.format == PictureFormat::Png && !png_read_info_file(path).interlaced) {
+    if (header.format == PictureFormat::Png) {
         if (TooDearWhole(w, h))
             return wxImage();
         // Whole blocks that still leave at least the size both ways.
@@ -548,6 +550,30 @@ void TrimKept(KeptPictures& kept, const KeptKey& fresh)
     }
 }
 
+// A part or size of the picture that is more than the kept pictures may hold
+// would be decoded again for every page; for a picture that is read whole to
+// get there (a progressive JPEG, an interlaced PNG, a GIF or BMP) that is
+// seconds and hundreds of megabytes each time.
+bool TooDearToKeep(const wxString& path, int kind, const wxRect& what)
+{
+    const PictureHeader header = ReadPictureHeader(path);
+    if (!UsableHeader(header))
+        return false;
+    const wxRect wanted = kind == 0 ? what.Intersect(wxRect(wxPoint(0, 0), header.size)) : what;
+    const std::uint64_t bytes = static_cast<std::uint64_t>(std::max(0, wanted.width))
+                                * static_cast<std::uint64_t>(std::max(0, wanted.height)) * 3;
+    if (bytes <= kKeptPictureBytes)
+        return false;
+    switch (header.format) {
+    case PictureFormat::Jpeg: return ReadJpegFrame(path).progressive;
+    case PictureFormat::Png: return png_read_info_file(path).interlaced;
+    case PictureFormat::Gif:
+    case PictureFormat::Bmp: return true;
+    case PictureFormat::Unknown: break;
+    }
+    return false;
+}
+
 template <class Load>
 KeptPicture KeepPicture(const wxString& path, int kind, const wxRect& what, Load load)
 {
@@ -575,7 +601,8 @@ KeptPicture KeepPicture(const wxString& path, int kind, const wxRect& what, Load
     lock.unlock();
     wxImage image;
     try {
-        image = load();
+        if (!TooDearToKeep(path, kind, what))
+            image = load();
     } catch (...) {
         lock.lock();
         kept.entries.erase(key);

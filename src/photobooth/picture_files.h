@@ -57,7 +57,7 @@ enum class PictureRefusal {
 //
 // With a box of two positive sides, the picture is only wanted at that size:
 // a JPEG (baseline) is decoded at the smallest of the scales 1/1, 1/2, 1/4,
-// 1/8 that still covers the box, a (non-interlaced) PNG is averaged in whole
+// 1/8 that still covers the box, a PNG (interlaced too) is averaged in whole
 // blocks while it is read, as far as it still covers the box, and any other
 // picture above kScaledPictureMaxPixels is refused.
 //
@@ -95,7 +95,10 @@ wxImage LoadPictureStretched(const wxString& path, const wxSize& size, const Sto
 // The page's pictures kept from page to page, by path, file size, modification
 // time and the part or size asked for: a booth prints the same decorations on
 // every page. At most kKeptPictureBytes are kept (the least recently used go
-// first); a refusal is kept too, so that it is reported once. Thread-safe: the
+// first); a refusal is kept too, so that it is reported once. A part or size
+// of more than kKeptPictureBytes (as RGB) of a picture that is read whole to
+// get there (progressive JPEG, interlaced PNG, GIF, BMP) is refused without
+// being decoded: it would be decoded again for every page. Thread-safe: the
 // print worker's decoding threads ask at once, and a picture asked for while
 // another thread is loading it is waited for, not decoded twice.
 constexpr std::size_t kKeptPictureBytes = std::size_t(96) << 20;

@@ -21,6 +21,8 @@
 #include <set>
 #include <tuple>
 
+#include <sys/stat.h>
+
 PrintJobs g_photoboothPrintJobs;
 
 namespace {
@@ -553,6 +555,33 @@ void RunPrintJob(const PrintJobInput& input, const PrintJobEnv& env,
         env.ended();
 }
 
+// ---- reading ahead ----
+
+wxString PagePicturesStamp(const wxString& imageDir)
+{
+    wxString stamp;
+    for (const wxString& name : {_("/background.jpg"), _("/footer.jpg"), _("/header.jpg"), _("/right.jpg"),
+                                 _("/left.jpg"), _("/middle.jpg"), _("/overlay.png"), _("/image_overlay.png"),
+                                 _("/live_view_overlay.png")}) {
+        struct stat st {};
+        if (::stat((imageDir + name).fn_str(), &st) != 0)
+            continue;
+        stamp += wxString::Format("%s %lld %lld.%09ld\n", name, static_cast<long long>(st.st_size),
+                                  static_cast<long long>(st.st_mtim.tv_sec), static_cast<long>(st.st_mtim.tv_nsec));
+    }
+    return stamp;
+}
+
+void ReadAheadPagePictures(const PrintJobInput& input, const StopCheck& stop, std::vector<wxString>* notices)
+{
+    PrintJobInput pictures = input;
+    pictures.photos.clear();
+    pictures.addCaptions = false;
+    ComposePrintPage(pictures, wxString(), 0, stop, nullptr, notices);
+    // The page was only a way to the kept pictures: its memory goes back.
+    GiveBackFreeMemory();
+}
+
 // ---- PrintJobs ----
 
 PrintJobs::~PrintJobs()
@@ -568,13 +597,27 @@ PrintJobs::~PrintJobs()
 
 void PrintJobs::Start(PrintJobInput input, PrintJobEnv env)
 {
-    Reap();
     if (!env.sleep)
         env.sleep = [this](unsigned ms) {
             std::unique_lock<std::mutex> lock(m_mutex);
             return !m_wake.wait_for(lock, std::chrono::milliseconds(ms),
                                     [this] { return m_cancelled.load(); });
         };
+    std::function<void()> ended = env.ended;
+    StartWork([input = std::move(input), env = std::move(env)](const std::atomic<bool>& cancelled) {
+        RunPrintJob(input, env, cancelled);
+    }, std::move(ended));
+}
+
+void PrintJobs::StartWork(std::function<void(const std::atomic<bool>& cancelled)> work)
+{
+    StartWork(std::move(work), nullptr);
+}
+
+void PrintJobs::StartWork(std::function<void(const std::atomic<bool>& cancelled)> work,
+                          std::function<void()> noThread)
+{
+    Reap();
     auto job = std::make_unique<Job>();
     Job* raw = job.get();
     {
@@ -582,8 +625,8 @@ void PrintJobs::Start(PrintJobInput input, PrintJobEnv env)
         m_cancelled = false;
         m_jobs.push_back(std::move(job));
     }
-    auto run = [this, raw, input = std::move(input), env = std::move(env)] {
-        RunPrintJob(input, env, m_cancelled);
+    auto run = [this, raw, work = std::move(work)] {
+        work(m_cancelled);
         raw->done = true;
     };
     try {
@@ -591,8 +634,8 @@ void PrintJobs::Start(PrintJobInput input, PrintJobEnv env)
     } catch (const std::system_error&) {
         // No thread: the job ends at once, so the printing mark comes back.
         raw->done = true;
-        if (env.ended)
-            env.ended();
+        if (noThread)
+            noThread();
     }
 }
 

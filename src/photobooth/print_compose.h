@@ -118,8 +118,13 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
                                               wxString* error = nullptr);
 
 // Draws the page's remaining captions in their fonts and colours and empties
-// the list. GUI thread (fonts and drawing contexts live there).
-void DrawPageCaptions(PrintedPage& page);
+// the list. GUI thread (fonts and drawing contexts live there). Each caption
+// goes through a bitmap of only its own bounds (CaptionBounds) inside the
+// page, never of the whole page nor of a box around all of them (a caption
+// at the top and one lower down would take most of an A0 page). Gives the
+// parts of the page drawn on, one per caption that reaches the page, in the
+// captions' order.
+std::vector<wxRect> DrawPageCaptions(PrintedPage& page);
 
 // The local time as the JPEG copy's name: "%Y%m%d_%H%M%S.jpg".
 wxString PrintCopyStamp(std::time_t now);
@@ -133,6 +138,22 @@ wxString PrintCopyFolder(const HostSnapshot& host, std::time_t now);
 // "<stem>_1.jpg", "<stem>_2.jpg", ... Two prints in the same second thus
 // never share a file. Any thread.
 wxString ReservePrintCopyPath(const wxString& folder, const wxString& stamp);
+
+// ---- reading ahead ----
+
+// What the pictures of the photobooth folder that every page takes
+// (decorations, page and photo overlays) are on disk: each one's name, size
+// and modification time. Another value means a picture came, went or changed.
+wxString PagePicturesStamp(const wxString& imageDir);
+
+// Decodes what every page takes of the folder's pictures (the decorations'
+// parts on the page, the page overlay) into the kept pictures, as composing a
+// page without photos does, and drops the page: the booth runs it on a worker
+// when it starts and when a picture changes, so that no guest waits for a
+// decoration's decoding. Refusals are added to `notices` as ComposePrintPage
+// adds them (once per file). Ends within a band of rows once `stop` answers
+// true.
+void ReadAheadPagePictures(const PrintJobInput& input, const StopCheck& stop, std::vector<wxString>* notices);
 
 // ---- the job ----
 
@@ -174,6 +195,9 @@ public:
     // Starts a job. env.sleep is filled in with a wait that a cancel cuts
     // short when it is empty.
     void Start(PrintJobInput input, PrintJobEnv env);
+    // Starts other work of the booth's pages (reading ahead) on a thread of
+    // its own, cancelled and waited for as the jobs are.
+    void StartWork(std::function<void(const std::atomic<bool>& cancelled)> work);
     // Jobs started and not yet ended.
     int Running() const;
     // Cancels every job and waits for them, at most timeoutMs; true when all
@@ -186,6 +210,8 @@ private:
         std::atomic<bool> done{false};
     };
     void Reap();
+    // `noThread` runs when no thread can be had (the work is then not done).
+    void StartWork(std::function<void(const std::atomic<bool>& cancelled)> work, std::function<void()> noThread);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

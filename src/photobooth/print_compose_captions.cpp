@@ -7,48 +7,42 @@
 
 namespace {
 
-// Draws the captions on the part `area` of the page: only that part becomes a
+// Draws one caption on the part `area` of the page: only that part becomes a
 // bitmap and back, not the whole page (an A4 page is 26 MB, three copies of it
-// each way, on the GUI thread).
-void DrawCaptionsOn(wxImage& page, const std::vector<PageCaption>& captions, const wxRect& area)
+// each way, on the GUI thread). Captions that overlap come out as on one
+// bitmap: each is drawn over what the ones before it left.
+void DrawCaptionOn(wxImage& page, const PageCaption& caption, const wxRect& area)
 {
     wxBitmap bitmap(page.GetSubImage(area), 24);
     {
         wxMemoryDC dc(bitmap);
         dc.SetDeviceOrigin(-area.x, -area.y);
-        for (const PageCaption& caption : captions)
-            DrawCaption(dc, caption);
+        DrawCaption(dc, caption);
         dc.SelectObject(wxNullBitmap);
     }
     page.Paste(bitmap.ConvertToImage(), area.x, area.y);
 }
 
-// Where the captions' ink may fall on the page: the union of each caption's
-// bounds (turned ones included), inside the page.
-wxRect CaptionArea(const std::vector<PageCaption>& captions, const wxSize& page)
-{
-    wxBitmap probe(1, 1, 24);
-    wxMemoryDC measure(probe);
-    wxRect area;
-    for (const PageCaption& caption : captions) {
-        const wxRect bounds = CaptionBounds(measure, caption).Intersect(wxRect(wxPoint(0, 0), page));
-        if (!bounds.IsEmpty())
-            area = area.IsEmpty() ? bounds : area.Union(bounds);
-    }
-    measure.SelectObject(wxNullBitmap);
-    return area;
-}
-
 } // namespace
 
-void DrawPageCaptions(PrintedPage& printed)
+std::vector<wxRect> DrawPageCaptions(PrintedPage& printed)
 {
-    if (printed.captions.empty() || !printed.page.IsOk()) {
-        printed.captions.clear();
-        return;
+    std::vector<wxRect> drawn;
+    if (!printed.captions.empty() && printed.page.IsOk()) {
+        const wxRect page(wxPoint(0, 0), printed.page.GetSize());
+        wxBitmap probe(1, 1, 24);
+        wxMemoryDC measure(probe);
+        std::vector<wxRect> areas;
+        for (const PageCaption& caption : printed.captions)
+            areas.push_back(CaptionBounds(measure, caption).Intersect(page));
+        measure.SelectObject(wxNullBitmap);
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            if (areas[i].IsEmpty())
+                continue;
+            DrawCaptionOn(printed.page, printed.captions[i], areas[i]);
+            drawn.push_back(areas[i]);
+        }
     }
-    const wxRect area = CaptionArea(printed.captions, printed.page.GetSize());
-    if (!area.IsEmpty())
-        DrawCaptionsOn(printed.page, printed.captions, area);
     printed.captions.clear();
+    return drawn;
 }

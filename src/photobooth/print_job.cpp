@@ -102,6 +102,29 @@ void CalvexaWin::PrintPhotoBoothImages()
     g_photoboothPrintJobs.Start(std::move(input), std::move(env));
 }
 
+void ReadAheadBoothPictures(CalvexaWin& window)
+{
+    PrintJobInput input = PrintInputFromWindow(window);
+    if (input.output == OUTPUT_NONE)
+        return;
+    // GUI thread only.
+    static wxString last;
+    const wxString stamp = wxString::Format("%d %d %d %d\n", input.page.widthPx, input.page.heightPx,
+                                            input.customLayout ? 1 : 0, input.grid.m_photoboothNumberOfColumns)
+                           + input.imageDir + "\n" + PagePicturesStamp(input.imageDir);
+    if (stamp == last)
+        return;
+    last = stamp;
+    g_photoboothPrintJobs.StartWork([&window, input = std::move(input)](const std::atomic<bool>& cancelled) {
+        std::vector<wxString> notices;
+        ReadAheadPagePictures(input, [&cancelled] { return cancelled.load(std::memory_order_relaxed); }, &notices);
+        if (cancelled)
+            return;
+        for (const wxString& notice : notices)
+            CallOnWindow(window, [&window, notice] { ReportPrintProblem(window, notice); });
+    });
+}
+
 void CalvexaWin::ReprintPhotoboothPhotos()
 {
     if (!m_busy && m_photoboothShotsRemaining < 0)

@@ -20,3 +20,10 @@ void CallOnWindow(CalvexaWin& window, std::function<void()> call);
 // ended: it gives its printing mark back, and the last to end shows the
 // ready screen unless a sequence has started meanwhile. GUI thread.
 void PrintingEnded(CalvexaWin& window);
+
+// Reads the photobooth folder's page pictures ahead on a print worker
+// (ReadAheadPagePictures) unless they, the page and its layout are as they
+// were the last time: the booth calls it whenever its ready screen comes up,
+// so a decoration is decoded when the booth starts or the file changes, not
+// while a guest waits for the page. What is refused is said once. GUI thread.
+void ReadAheadBoothPictures(CalvexaWin& window);

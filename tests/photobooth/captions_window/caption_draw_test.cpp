@@ -242,4 +242,64 @@ TEST_F(CaptionDraw, PageCaptionsDrawnOnTheirPartAreTheWholePagesPixels)
     }
 }
 
+// Each caption goes through a bitmap of its own bounds only, never of a box
+// around them all: a caption at the top and a centred one lower down would
+// otherwise take most of the page (most of an A0 page is 1.6 GB of bitmaps on
+// the GUI thread). Turned captions keep the bounds of every turn; what lies
+// beyond the page is left out.
+TEST_F(CaptionDraw, EachCaptionIsDrawnOnItsOwnBoundsOnly)
+{
+    const wxSize size(600, 900);
+    PageCaption top;
+    top.text = "Anna & Ben\n12 December";
+    top.font = Font().GetNativeFontInfoDesc();
+    top.x = 40;
+    top.y = 30;
+    PageCaption centred = top;
+    centred.text = "Thank you\nfor coming";
+    centred.centre = true;
+    centred.x = 260;
+    centred.y = 600;
+    PageCaption turned = centred;
+    turned.angle = 90;
+    turned.x = 520;
+    turned.y = 450;
+    PageCaption beyond = top;
+    beyond.x = 560;  // past the right edge
+    beyond.y = 880;  // and the bottom
+    PageCaption off = top;
+    off.x = 5000;
+    PageCaption empty = top;
+    empty.text = "";
+
+    wxBitmap probe(1, 1, 24);
+    wxMemoryDC measure(probe);
+    auto own = [&](const PageCaption& caption) {
+        return CaptionBounds(measure, caption).Intersect(wxRect(wxPoint(0, 0), size));
+    };
+    struct Row {
+        const char* what;
+        std::vector<PageCaption> captions;
+        std::vector<wxRect> areas;
+    };
+    const Row rows[] = {
+        {"top and centred lower down", {top, centred}, {own(top), own(centred)}},
+        {"top and turned lower down", {top, turned}, {own(top), own(turned)}},
+        {"partly beyond the page", {beyond, top}, {own(beyond), own(top)}},
+        {"off the page, empty", {off, empty, centred}, {own(centred)}},
+    };
+    for (const Row& row : rows) {
+        PrintedPage printed;
+        printed.page = wxImage(size.x, size.y);
+        printed.captions = row.captions;
+        const std::vector<wxRect> drawn = DrawPageCaptions(printed);
+        ASSERT_EQ(drawn.size(), row.areas.size()) << row.what;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ(drawn[i], row.areas[i]) << row.what << ", caption " << i;
+            EXPECT_FALSE(drawn[i].IsEmpty()) << row.what << ", caption " << i;
+        }
+    }
+    measure.SelectObject(wxNullBitmap);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "photobooth/fullscreen_photo.h"
 #include "photobooth/fullscreen_screens.h"
 #include "photobooth/greenscreen_settings_event.h"
+#include "photobooth/picture_files.h"
 #include "photobooth_settings/greenscreen_settings_dlg.h"
 #include "sdk/sim/sim.h"
 
@@ -270,6 +271,38 @@ TEST_F(FullScreenPhotoTest, BoothPhotoIsFittedMirroredAndTurned)
     window->DisplayJpeg();
     shown = window->m_photoBitmap->ConvertToImage();
     EXPECT_EQ(shown.GetRed(340, 20), shown.GetBlue(340, 20));
+}
+
+// The live-view overlay over the booth's photos is decoded once for the
+// photos' size and kept: every later photo, of every session, takes the kept
+// one (an interlaced PNG would otherwise be decoded whole for each photo, on
+// the GUI thread).
+TEST_F(FullScreenPhotoTest, PhotoOverlayIsDecodedOnceForAllPhotos)
+{
+    Open(true);
+    // Opaque green on its left half, clear on its right.
+    wxImage overlay(60, 40);
+    overlay.SetRGB(wxRect(0, 0, 60, 40), 0, 255, 0);
+    overlay.SetAlpha();
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            overlay.SetAlpha(x, y, x < 30 ? 255 : 0);
+    const wxString path = booth + "/live_view_overlay.png";
+    ASSERT_TRUE(overlay.SaveFile(path, wxBITMAP_TYPE_PNG));
+    window->m_overlayPath = path;
+    DisplayPhoto();
+    const std::uint64_t loads = KeptPictureLoads();
+    for (int photo = 0; photo < 3; ++photo) {
+        window->DisplayJpeg();
+        ASSERT_NE(window->m_photoBitmap, nullptr) << "photo " << photo;
+        const wxImage shown = window->m_photoBitmap->ConvertToImage();
+        const int w = shown.GetWidth();
+        const int h = shown.GetHeight();
+        EXPECT_GT(shown.GetGreen(w / 8, h / 2), 200) << "photo " << photo << ": the overlay's left half";
+        EXPECT_LT(shown.GetRed(w / 8, h / 2), 60) << "photo " << photo;
+        EXPECT_TRUE(Bluish(shown, w - w / 8, h / 2)) << "photo " << photo << ": the photo through its right half";
+    }
+    EXPECT_EQ(KeptPictureLoads() - loads, 1u) << "decoded for the first photo only";
 }
 
 TEST_F(FullScreenPhotoTest, NoPictureLeavesNoPhoto)

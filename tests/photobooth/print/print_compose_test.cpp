@@ -5,6 +5,7 @@
 #include "photobooth/print_compose.h"
 
 #include "imaging/jpeg_decode.h"
+#include "imaging/png_rows.h"
 #include "photobooth/picture_files.h"
 
 #include "jpeg_test_util.h"
@@ -12,6 +13,8 @@
 #include "common/wait.h"
 
 #include <gtest/gtest.h>
+
+#include <png.h>
 
 #include <wx/dir.h>
 #include <wx/ffile.h>
@@ -22,6 +25,7 @@
 #include <chrono>
 #include <cstring>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -339,6 +343,28 @@ TEST_F(PrintCompose, FolderPicturesAreKeptFromPageToPageUntilTheyChange)
     EXPECT_LT(At(changed->page, 150, 2).r, 16);
 }
 
+// A background replaced by another of the very same byte size (an operator
+// who swaps one template for another) is a new file by its modification
+// time: the next page shows the new one.
+TEST_F(PrintCompose, KeptBackgroundReplacedBySameSizeFileShowsTheNewOne)
+{
+    // BMP: the byte size is the picture's size whatever its colours.
+    const wxString background = m_dir + "/background.jpg";
+    ASSERT_TRUE(Solid(200, 100, kRed).SaveFile(background, wxBITMAP_TYPE_BMP));
+    const wxDateTime earlier = wxDateTime::Now() - wxTimeSpan::Minutes(5);
+    ASSERT_TRUE(wxFileName(background).SetTimes(nullptr, &earlier, nullptr));
+    const wxULongLong bytes = wxFileName::GetSize(background);
+    wxImage page = WhitePage(200, 100);
+    DrawDecorations(page, m_dir, false, 1);
+    EXPECT_EQ(At(page, 100, 50), kRed);
+
+    ASSERT_TRUE(Solid(200, 100, kBlue).SaveFile(background, wxBITMAP_TYPE_BMP));
+    ASSERT_EQ(wxFileName::GetSize(background), bytes) << "the same byte size";
+    page = WhitePage(200, 100);
+    DrawDecorations(page, m_dir, false, 1);
+    EXPECT_EQ(At(page, 100, 50), kBlue) << "the new background, not the kept one";
+}
+
 // What cannot be brought to its size on the page cheaply is refused, and the
 // operator is told once, not on every page.
 TEST_F(PrintCompose, PicturesTooDearToScaleAreRefusedAndToldOnce)
@@ -373,6 +399,199 @@ TEST_F(PrintCompose, PicturesTooDearToScaleAreRefusedAndToldOnce)
     notices.clear();
     ASSERT_TRUE(ComposePrintPage(in, "x.jpg", 0, StopCheck(), nullptr, &notices));
     EXPECT_TRUE(notices.empty());
+}
+
+// An interlaced PNG of 8 or 16 bits a channel (written by libpng: the toolkit
+// writes none); 16 bits hold each 8-bit value v as v * 257.
+void WriteInterlacedPng(const wxString& path, const wxImage& image, int bits)
+{
+    FILE* file = std::fopen(path.fn_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    const int w = image.GetWidth();
+    const int h = image.GetHeight();
+    const std::size_t bytes = bits / 8;
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4 * bytes);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = rgba.data() + (static_cast<std::size_t>(y) * w + x) * 4 * bytes;
+            const unsigned char values[] = {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y),
+                                            image.GetAlpha(x, y)};
+            for (std::size_t c = 0; c < 4; ++c)
+                for (std::size_t b = 0; b < bytes; ++b)
+                    p[c * bytes + b] = values[c];
+        }
+    std::vector<png_bytep> rows(static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        rows[y] = rgba.data() + static_cast<std::size_t>(y) * w * 4 * bytes;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, w, h, bits, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_interlace_handling(png);
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+// An interlaced PNG is read in parts and averaged down as a plain one is,
+// pixel for pixel, without being held whole: an overlay or decoration saved
+// interlaced costs no more than one saved plainly.
+TEST_F(PrintCompose, InterlacedPngReadsAsAPlainOne)
+{
+    wxImage picture(37, 23);
+    picture.SetAlpha();
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x) {
+            picture.SetRGB(x, y, static_cast<unsigned char>(x * 7), static_cast<unsigned char>(y * 11),
+                           static_cast<unsigned char>((x * y) & 0xff));
+            picture.SetAlpha(x, y, static_cast<unsigned char>((x + y) * 5));
+        }
+    const wxString plain = m_dir + "/plain.png";
+    const wxString interlaced = m_dir + "/interlaced.png";
+    const wxString deep = m_dir + "/interlaced16.png";
+    ASSERT_TRUE(picture.SaveFile(plain, wxBITMAP_TYPE_PNG));
+    WriteInterlacedPng(interlaced, picture, 8);
+    WriteInterlacedPng(deep, picture, 16);
+    ASSERT_TRUE(png_read_info_file(interlaced).interlaced);
+
+    struct Row {
+        const char* what;
+        wxRect region;
+        int shrink;
+    };
+    const Row rows[] = {
+        {"whole", wxRect(0, 0, 37, 23), 1},
+        {"whole, 3 x 3 blocks", wxRect(0, 0, 37, 23), 3},
+        {"a part", wxRect(5, 4, 20, 11), 1},
+        {"a part, 4 x 4 blocks", wxRect(5, 4, 20, 11), 4},
+        {"whole, 17 x 17 blocks", wxRect(0, 0, 37, 23), 17},
+        {"the last pixel", wxRect(36, 22, 1, 1), 1},
+    };
+    for (const wxString& file : {interlaced, deep})
+        for (const Row& row : rows) {
+            const wxImage expected = png_read_region(plain, row.region, row.shrink);
+            const wxImage read = png_read_region(file, row.region, row.shrink);
+            ASSERT_TRUE(expected.IsOk()) << row.what;
+            ASSERT_TRUE(read.IsOk()) << file << ", " << row.what;
+            ASSERT_EQ(read.GetSize(), expected.GetSize()) << file << ", " << row.what;
+            ASSERT_TRUE(read.HasAlpha()) << file << ", " << row.what;
+            const std::size_t pixels = static_cast<std::size_t>(read.GetWidth()) * read.GetHeight();
+            EXPECT_EQ(std::memcmp(read.GetData(), expected.GetData(), pixels * 3), 0) << file << ", " << row.what;
+            EXPECT_EQ(std::memcmp(read.GetAlpha(), expected.GetAlpha(), pixels), 0) << file << ", " << row.what;
+        }
+    EXPECT_EQ(At(LoadPictureRegion(interlaced, wxRect(5, 4, 20, 11)), 0, 0), At(picture, 5, 4));
+    EXPECT_EQ(LoadPictureStretched(interlaced, wxSize(12, 7)).GetSize(), wxSize(12, 7));
+}
+
+// A part of a picture that is read whole to get there (a progressive JPEG)
+// and that is more than the kept pictures hold would be decoded again for
+// every page: it is refused before anything is decoded, and said once. A
+// part of it that can be kept is decoded.
+TEST_F(PrintCompose, DearPicturePartsTooLargeToKeepAreRefusedOnce)
+{
+    jpegtest::EncodeOptions progressive;
+    progressive.progressive = true;
+    Bytes jpeg = jpegtest::EncodeJpeg(jpegtest::Solid(16, 16, 0, 0, 255), 16, 16, progressive);
+    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC2) {
+            jpeg[i + 5] = 0x18;  // 6200 high
+            jpeg[i + 6] = 0x38;
+            jpeg[i + 7] = 0x18;  // 6200 wide
+            jpeg[i + 8] = 0x38;
+            break;
+        }
+    const wxString path = WriteFile("background.jpg", jpeg);
+    ASSERT_EQ(ReadPictureHeader(path).size, wxSize(6200, 6200));
+
+    const std::uint64_t decodes = jpeg_decode_count();
+    const KeptPicture whole = KeptPictureRegion(path, wxRect(0, 0, 6200, 6200));
+    EXPECT_FALSE(whole.image);
+    EXPECT_TRUE(whole.refusedNow);
+    EXPECT_EQ(jpeg_decode_count(), decodes) << "refused before decoding";
+    EXPECT_FALSE(KeptPictureRegion(path, wxRect(0, 0, 6200, 6200)).refusedNow) << "said once";
+    EXPECT_FALSE(KeptPictureStretched(path, wxSize(6000, 6000)).image);
+    EXPECT_EQ(jpeg_decode_count(), decodes);
+
+    // A part the kept pictures can hold is decoded (and found damaged here).
+    KeptPictureRegion(path, wxRect(0, 0, 2480, 3508));
+    EXPECT_EQ(jpeg_decode_count(), decodes + 1);
+}
+
+// ---- reading ahead ----
+
+// The booth decodes the folder's pictures before the first guest: the first
+// page then decodes only its photos, and a picture refused while reading
+// ahead is said then, not again on the page.
+TEST_F(PrintCompose, PicturesReadAheadLeaveThePageOnlyItsPhotos)
+{
+    WriteFile("background.jpg", jpegtest::EncodeJpeg(jpegtest::Solid(300, 200, 255, 0, 0), 300, 200));
+    Decoration("footer.jpg", 40, 10, kBlue);
+    wxImage overlay = Solid(200, 100, kGreen);
+    overlay.InitAlpha();
+    std::memset(overlay.GetAlpha(), 0, 200 * 100);
+    overlay.SetAlpha(199, 0, 255);
+    ASSERT_TRUE(overlay.SaveFile(m_dir + "/overlay.png", wxBITMAP_TYPE_PNG));
+    // A header too dear to scale: a PNG header of 10000 x 12000.
+    WriteFile("header.jpg", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                             0, 0, 0x27, 0x10, 0, 0, 0x2E, 0xE0, 8, 6, 0, 0, 0, 0, 0, 0, 0});
+    PrintJobInput in = Input(200, 100);
+    in.grid.m_numberOfPhotoboothImages = 2;
+    in.grid.m_photoboothNumberOfRows = 1;
+    in.photos = {Photo("a.jpg", 90, 60, 250, 250, 250), Photo("b.jpg", 90, 60, 250, 250, 250)};
+
+    std::vector<wxString> notices;
+    const std::uint64_t before = jpeg_decode_count();
+    ReadAheadPagePictures(in, StopCheck(), &notices);
+    EXPECT_EQ(jpeg_decode_count() - before, 1u) << "the background, no photo";
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("header.jpg"), wxString::npos) << notices[0];
+
+    const std::uint64_t loads = KeptPictureLoads();
+    const std::uint64_t decodes = jpeg_decode_count();
+    notices.clear();
+    const auto page = ComposePrintPage(in, "x.jpg", 0, StopCheck(), nullptr, &notices);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(KeptPictureLoads(), loads) << "nothing of the folder decoded again";
+    EXPECT_EQ(jpeg_decode_count() - decodes, 2u) << "the two photos";
+    EXPECT_TRUE(notices.empty()) << "the header was said when read ahead";
+    EXPECT_GT(At(page->page, 150, 2).r, 240) << "the background";
+    EXPECT_EQ(At(page->page, 100, 95), kBlue) << "the footer";
+    EXPECT_EQ(At(page->page, 199, 0), kGreen) << "the page overlay";
+}
+
+// The stamp the booth reads ahead by: a picture that comes, changes (even
+// to the same byte size) or goes gives another stamp; nothing else does.
+TEST_F(PrintCompose, PagePicturesStampFollowsThePicturesOnly)
+{
+    const wxString path = m_dir + "/footer.jpg";
+    auto setTime = [&path](int minutesAgo) {
+        const wxDateTime when = wxDateTime::Now() - wxTimeSpan::Minutes(minutesAgo);
+        ASSERT_TRUE(wxFileName(path).SetTimes(nullptr, &when, nullptr));
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+        bool differs;
+    };
+    const Row rows[] = {
+        {"nothing there, nothing changed", [] {}, false},
+        {"a footer comes", [&] { Decoration("footer.jpg", 40, 10, kBlue); setTime(10); }, true},
+        {"left as it is", [] {}, false},
+        {"another file of the folder", [&] { Decoration("ready.jpg", 40, 10, kRed); }, false},
+        {"the same bytes, a new time", [&] { setTime(5); }, true},
+        {"replaced by the same size", [&] { ASSERT_TRUE(Solid(40, 10, kBlue).SaveFile(path, wxBITMAP_TYPE_BMP)); setTime(3); }, true},
+        {"goes", [&] { wxRemoveFile(path); }, true},
+    };
+    wxString stamp = PagePicturesStamp(m_dir);
+    for (const Row& row : rows) {
+        row.change();
+        const wxString now = PagePicturesStamp(m_dir);
+        EXPECT_EQ(now != stamp, row.differs) << row.what;
+        stamp = now;
+    }
 }
 
 // ---- the composed page ----
