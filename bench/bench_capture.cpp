@@ -24,12 +24,27 @@
 //   end_ms             median click -> the shot has ended (picture painted,
 //                      settings refreshed, controls enabled again)
 //   gui_cpu_ms         median CPU time of the GUI thread, click -> shot ended
-//   bare_gui_cpu_ms    the same for a bare toolkit program doing the same
-//   bare_end_ms        pipeline on the same file (download copy, file write,
-//                      fitted decode with histogram on a worker; bitmap, paint,
-//                      status line and button on the GUI thread), run after
-//                      each shot (A B C A B C)
-//   gui_vs_bare        gui_cpu_ms / bare_gui_cpu_ms. Target: at most 1.5.
+//
+// capture/process_with_process: the program (build/calvexa) and a bare
+// toolkit program doing the same pipeline on the same files
+// (bench_bare_shot: download copy, file write, fitted decode with histogram
+// on a worker; bitmap, paint, status line and button on the GUI thread), each
+// in a process of its own on the same display, as a user would compare them:
+// a click on Release through the X server, one program then the other (A B A
+// B), the GUI thread's CPU read from /proc. Needs xdotool and a screen of
+// 1920 x 1080 (the program's window centred, the bare program's at the top
+// left corner, side by side). Medians over --process_shots=N rounds (default
+// 15) after two rounds of warming up:
+//   pixels_cpu_ms, bare_pixels_cpu_ms, pixels_vs_bare   GUI CPU from the click
+//                      until the pane's pixels changed on the screen
+//   whole_cpu_ms, bare_whole_cpu_ms, whole_vs_bare      over the whole shot:
+//                      --process_window_ms (default 1500) from the click.
+//                      Target: whole_vs_bare at most 1.5.
+//   idle_cpu_ms, bare_idle_cpu_ms  the same span just before, left idle
+//   shot_vs_bare       the whole shots' ratio less each program's idle span
+//   pixels_ms, bare_pixels_ms      click until the pixels changed
+// --release_at=X,Y and --pane_row=X,Y,W place the click and the watched row in
+// the program's window (defaults for its default size).
 //
 // capture/memory: --memory_shots=N shots (default 1000); the resident set
 // after 20 shots and after N, the simulator's own call log emptied after each
@@ -49,6 +64,7 @@
 #include "sdk/sim/sim.h"
 
 #include "bench_main_window.h"
+#include "screen_pixels.h"
 #include "jpeg_test_util.h"
 #include "tjbench.h"
 
@@ -81,6 +97,8 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +107,7 @@ using Clock = std::chrono::steady_clock;
 
 int g_captureShots = 40;
 int g_memoryShots = 1000;
+int g_processShots = 15;
 
 class BenchApp : public wxApp {
 public:
@@ -380,103 +399,11 @@ private:
     int m_newPaints = 0;
 };
 
-// The same pipeline in a bare toolkit program, the reference for the main
-// window's GUI time: a frame with a Release button, a picture pane of the
-// main window's pane size and a status bar. A click disables the button and
-// starts a worker that copies the camera file (the download), writes it and
-// decodes it fitted to the pane with its histogram, as the program's transfer
-// does; on the GUI thread the picture becomes a bitmap, is painted, the status
-// line names the file and the button is enabled again.
-class BareShot {
-public:
-    explicit BareShot(wxSize pane)
-    {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "bare", wxDefaultPosition, wxSize(800, 650));
-        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        m_button = new wxButton(m_frame, wxID_ANY, "Release");
-        m_pane = new wxWindow(m_frame, wxID_ANY, wxDefaultPosition, pane);
-        m_pane->SetMinSize(pane);
-        sizer->Add(m_button, 0, wxALL, 5);
-        sizer->Add(m_pane, 0, wxALL, 5);
-        m_frame->SetSizer(sizer);
-        // A status line drawn with the next paint, as the program's is.
-        struct CheapStatusLine : wxStatusBar {
-            using wxStatusBar::wxStatusBar;
-            void DoUpdateStatusText(int number) override
-            {
-                wxRect field;
-                if (GetFieldRect(number, field))
-                    Refresh(true, &field);
-            }
-        };
-        m_frame->SetStatusBar(new CheapStatusLine(m_frame, wxID_ANY));
-        m_pane->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-            wxPaintDC dc(m_pane);
-            if (m_bitmap.IsOk()) {
-                dc.DrawBitmap(m_bitmap, 0, 0);
-                m_painted = true;
-            }
-        });
-        m_frame->Show();
-        RunLoopUntil(m_frame, [start = Clock::now()] { return Clock::now() - start > std::chrono::milliseconds(300); });
-    }
-
-    ~BareShot()
-    {
-        m_frame->Destroy();
-        for (int i = 0; i < 20; ++i)
-            wxTheApp->Yield(true);
-    }
-
-    // One shot of `jpeg`; guiCpuMs receives the GUI thread's CPU time from
-    // the click until the picture was painted and the shot had ended.
-    double Shot(const jpegtest::Bytes& jpeg, int number, double& guiCpuMs)
-    {
-        const double cpuBefore = ThreadCpuMs();
-        const Clock::time_point start = Clock::now();
-        m_painted = false;
-        bool ended = false;
-        m_button->Disable();
-        m_frame->SetStatusText("Taking picture...");
-        const wxSize pane = m_pane->GetClientSize();
-        std::thread worker([this, &jpeg, number, pane, &ended] {
-            std::vector<unsigned char> file(jpeg.begin(), jpeg.end());
-            const std::filesystem::path path = WorkDir() / "downloads" / ("BARE_" + std::to_string(number) + ".JPG");
-            std::ofstream(path, std::ios::binary)
-                .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-            auto histogram = std::make_shared<Histogram>();
-            auto image = std::make_shared<wxImage>(jpeg_to_bitmap(file.data(), file.size(), histogram.get(), 0,
-                                                                  pane.x, pane.y, false, 0, false, 0, 0));
-            m_frame->CallAfter([this, image, path, &ended] {
-                m_bitmap = wxBitmap(*image);
-                m_pane->Refresh(false);
-                m_pane->Update();
-                m_frame->SetStatusText(wxString::FromUTF8(path.filename().string()));
-                m_button->Enable();
-                ended = true;
-            });
-        });
-        const Clock::time_point deadline = start + std::chrono::seconds(20);
-        RunLoopUntil(m_frame, [&] { return (ended && m_painted) || Clock::now() >= deadline; });
-        guiCpuMs = ThreadCpuMs() - cpuBefore;
-        worker.join();
-        return ended && m_painted ? std::chrono::duration<double>(Clock::now() - start).count() : -1;
-    }
-
-private:
-    wxFrame* m_frame = nullptr;
-    wxButton* m_button = nullptr;
-    wxWindow* m_pane = nullptr;
-    wxBitmap m_bitmap;
-    bool m_painted = false;
-};
-
 void ReleaseToPainted(benchmark::State& state)
 {
     Session session;
     const wxSize pane = session.Pane();
-    BareShot bare(pane);
-    std::vector<double> shots, decodes, cameras, guiCpu, ends, bareCpu, bareEnds;
+    std::vector<double> shots, decodes, cameras, guiCpu, ends;
     double maxStallMs = 0;
     std::uint64_t decodesDuringShots = 0;
     int shot = 0;
@@ -509,13 +436,6 @@ void ReleaseToPainted(benchmark::State& state)
         benchmark::DoNotOptimize(image.GetData());
         if (shot >= 2)
             decodes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        // C: the same file through the bare program.
-        double bareGuiMs = 0;
-        const double bareSeconds = bare.Shot(jpeg, shot, bareGuiMs);
-        if (shot >= 2 && bareSeconds >= 0) {
-            bareCpu.push_back(bareGuiMs);
-            bareEnds.push_back(bareSeconds * 1000);
-        }
         session.RemoveDownloads();
         ++shot;
     }
@@ -529,9 +449,6 @@ void ReleaseToPainted(benchmark::State& state)
     state.counters["max_stall_ms"] = maxStallMs;
     state.counters["gui_cpu_ms"] = Median(guiCpu);
     state.counters["end_ms"] = Median(ends);
-    state.counters["bare_gui_cpu_ms"] = Median(bareCpu);
-    state.counters["bare_end_ms"] = Median(bareEnds);
-    state.counters["gui_vs_bare"] = Median(bareCpu) > 0 ? Median(guiCpu) / Median(bareCpu) : 0;
     state.counters["pane_w"] = pane.x;
     state.counters["pane_h"] = pane.y;
     state.counters["scale_1/"] = jpeg_scale_denominator(6000, 4000, pane.x, pane.y);
@@ -623,6 +540,264 @@ void ImagePreview(benchmark::State& state)
     state.counters["stall_closed_ms"] = closedStall;
 }
 
+
+// ----- process with process, measured from outside through the X server
+
+// Seconds of CPU the main (GUI) thread of process `pid` has had, in ms; a
+// negative value once the process is gone.
+double GuiThreadCpuMs(pid_t pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat";
+    std::ifstream in(path);
+    unsigned long long ns = 0;
+    if (!(in >> ns))
+        return -1;
+    return static_cast<double>(ns) / 1e6;
+}
+
+// The output of a shell command (xdotool), its first line.
+std::string CommandLine(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char line[512];
+        if (std::fgets(line, sizeof line, pipe))
+            out = line;
+        ::pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+// A program started in a process of its own, its output to `log`.
+pid_t Launch(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env,
+             const std::string& log)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (const auto& [name, value] : env)
+            ::setenv(name.c_str(), value.c_str(), 1);
+        if (FILE* out = std::freopen(log.c_str(), "w", stderr))
+            ::dup2(::fileno(out), 1);
+        std::vector<char*> argv;
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// A window of another process and the spots the benchmark uses in it, in
+// the window's coordinates: where Release is, and a row across the picture
+// pane that changes when a new picture is painted.
+struct Target {
+    const char* name = "";
+    pid_t pid = -1;
+    std::string window;
+    wxPoint origin;
+    wxPoint release;
+    wxRect sample;
+};
+
+// Finds the shown top-level window of `pid` (xdotool); false after 30 s.
+bool FindWindowOf(Target& target, const std::string& title)
+{
+    for (int i = 0; i < 300; ++i) {
+        target.window = CommandLine("xdotool search --onlyvisible --pid " + std::to_string(target.pid) +
+                                    " --name '" + title + "' 2>/dev/null");
+        if (!target.window.empty()) {
+            int x = 0, y = 0;
+            const std::string where = CommandLine("xdotool getwindowgeometry " + target.window +
+                                                  " 2>/dev/null | sed -n 's/.*Position: \\([0-9]*\\),\\([0-9]*\\).*/\\1 \\2/p'");
+            if (std::sscanf(where.c_str(), "%d %d", &x, &y) == 2) {
+                target.origin = wxPoint(x, y);
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+struct OutsideShot {
+    bool ok = false;
+    double pixelsMs = 0;
+    double pixelsCpuMs = 0;
+    double wholeCpuMs = 0;
+    double idleCpuMs = 0;
+};
+
+// The span over which a shot's GUI time is counted from the click: the
+// program's shot ends well within it, even on a loaded machine.
+int g_processWindowMs = 1500;
+
+// One click on the target's Release through the X server: the GUI thread's
+// CPU until the pane's pixels changed on the screen, and over the whole span
+// from the click; before it, the same span left idle, for what the window
+// does when nothing happens.
+OutsideShot ShootFromOutside(Target& target, ScreenPixels& screen)
+{
+    OutsideShot shot;
+    const auto span = std::chrono::milliseconds(g_processWindowMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const double idle0 = GuiThreadCpuMs(target.pid);
+    std::this_thread::sleep_for(span);
+    const double cpu0 = GuiThreadCpuMs(target.pid);
+    shot.idleCpuMs = cpu0 - idle0;
+    const wxRect sample(target.origin + target.sample.GetTopLeft(), target.sample.GetSize());
+    const std::vector<unsigned long> before = screen.Read(sample);
+    const Clock::time_point start = Clock::now();
+    if (std::system("xdotool click 1") != 0)
+        return shot;
+    const Clock::time_point bound = start + std::chrono::seconds(20);
+    while (Clock::now() < bound) {
+        const std::vector<unsigned long> now = screen.Read(sample);
+        if (!now.empty() && now != before) {
+            shot.pixelsCpuMs = GuiThreadCpuMs(target.pid) - cpu0;
+            shot.pixelsMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            std::this_thread::sleep_until(start + span);
+            const double cpuEnd = GuiThreadCpuMs(target.pid);
+            shot.wholeCpuMs = cpuEnd - cpu0;
+            shot.ok = cpuEnd >= 0 && Clock::now() - start < span + std::chrono::milliseconds(100);
+            return shot;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return shot;
+}
+
+std::string g_releaseAt = "95,51";
+std::string g_paneRow = "350,200,400";
+
+// Takes --name=TEXT out of the arguments.
+void TakeStringFlag(int& argc, char** argv, const char* name, std::string& value)
+{
+    const std::string prefix = std::string("--") + name + "=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
+            value = argv[i] + prefix.size();
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            return;
+        }
+    }
+}
+
+std::string BenchFolder()
+{
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return ".";
+    return std::filesystem::path(std::string(self, static_cast<size_t>(n))).parent_path().string();
+}
+
+// The program (build/calvexa) and the bare toolkit program
+// (bench_bare_shot) each in a process of its own on the same display, the
+// same two camera files, a click on Release each in turn (A B A B) through
+// the X server, the GUI threads' CPU read from /proc.
+void ProcessWithProcess(benchmark::State& state)
+{
+    Shots();
+    ScreenPixels screen;
+    if (!screen.Ok()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const std::filesystem::path dir = WorkDir() / "process";
+    std::filesystem::create_directories(dir / "config");
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::create_directories(dir / "downloads");
+    std::filesystem::create_directories(dir / "bare");
+    std::ofstream(dir / "config" / "Calvexa for Mac Preferences")
+        << "Directory=" << (dir / "downloads").string() << "\nStoreImage=1\n";
+    const std::string bench = BenchFolder();
+    const std::string program = (std::filesystem::path(bench).parent_path() / "calvexa").string();
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"XDG_CONFIG_HOME", (dir / "config").string()},
+        {"XDG_DATA_HOME", (dir / "data").string()},
+        {"CALVEXA_SIM_SHOTS", (WorkDir() / "shots").string()},
+        {"CALVEXA_SIM", "Canon EOS 5D Mark III"},
+        {"HOME", dir.string()},
+    };
+    Target ours;
+    ours.name = "program";
+    ours.pid = Launch({program}, env, (dir / "program.log").string());
+    Target bare;
+    bare.name = "bare";
+    bare.pid = Launch({bench + "/bench_bare_shot", "--shots=" + (WorkDir() / "shots").string(),
+                       "--downloads=" + (dir / "bare").string(), "--pane=502x603", "--at=0,0"},
+                      env, (dir / "bare.log").string());
+    const auto stop = [&] {
+        for (pid_t pid : {ours.pid, bare.pid}) {
+            if (pid > 0) {
+                ::kill(pid, SIGTERM);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+    };
+    if (!FindWindowOf(ours, "^Calvexa") || !FindWindowOf(bare, "^bare shot$")) {
+        stop();
+        state.SkipWithError("a window never came");
+        return;
+    }
+    std::sscanf(g_releaseAt.c_str(), "%d,%d", &ours.release.x, &ours.release.y);
+    int px = 0, py = 0, pw = 0;
+    std::sscanf(g_paneRow.c_str(), "%d,%d,%d", &px, &py, &pw);
+    ours.sample = wxRect(px, py, pw, 1);
+    // The bare frame: Release at its top left, the pane below it.
+    bare.release = wxPoint(48, 21);
+    bare.sample = wxRect(50, 200, 400, 1);
+    std::vector<double> pixelsCpu[2], wholeCpu[2], idleCpu[2], pixelsMs[2], pixelsRatio, wholeRatio, shotRatio;
+    int round = 0;
+    for (auto _ : state) {
+        OutsideShot shots[2];
+        Target* targets[2] = {&ours, &bare};
+        for (int i = 0; i < 2; ++i) {
+            const wxPoint at = targets[i]->origin + targets[i]->release;
+            std::system(("xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y)).c_str());
+            shots[i] = ShootFromOutside(*targets[i], screen);
+            if (!shots[i].ok) {
+                stop();
+                state.SkipWithError((std::string("no picture came in the ") + targets[i]->name).c_str());
+                return;
+            }
+        }
+        state.SetIterationTime(shots[0].pixelsMs / 1000);
+        // The first rounds warm both up.
+        if (round++ < 2)
+            continue;
+        for (int i = 0; i < 2; ++i) {
+            pixelsCpu[i].push_back(shots[i].pixelsCpuMs);
+            wholeCpu[i].push_back(shots[i].wholeCpuMs);
+            idleCpu[i].push_back(shots[i].idleCpuMs);
+            pixelsMs[i].push_back(shots[i].pixelsMs);
+        }
+        pixelsRatio.push_back(shots[0].pixelsCpuMs / shots[1].pixelsCpuMs);
+        wholeRatio.push_back(shots[0].wholeCpuMs / shots[1].wholeCpuMs);
+        shotRatio.push_back((shots[0].wholeCpuMs - shots[0].idleCpuMs) / (shots[1].wholeCpuMs - shots[1].idleCpuMs));
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "downloads", ignored))
+            std::filesystem::remove(entry.path(), ignored);
+    }
+    stop();
+    state.counters["pixels_cpu_ms"] = Median(pixelsCpu[0]);
+    state.counters["bare_pixels_cpu_ms"] = Median(pixelsCpu[1]);
+    state.counters["pixels_vs_bare"] = Median(pixelsRatio);
+    state.counters["whole_cpu_ms"] = Median(wholeCpu[0]);
+    state.counters["bare_whole_cpu_ms"] = Median(wholeCpu[1]);
+    state.counters["whole_vs_bare"] = Median(wholeRatio);
+    state.counters["idle_cpu_ms"] = Median(idleCpu[0]);
+    state.counters["bare_idle_cpu_ms"] = Median(idleCpu[1]);
+    state.counters["shot_vs_bare"] = Median(shotRatio);
+    state.counters["pixels_ms"] = Median(pixelsMs[0]);
+    state.counters["bare_pixels_ms"] = Median(pixelsMs[1]);
+}
+
 }  // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
@@ -633,6 +808,10 @@ int main(int argc, char** argv)
     ReturnLargeBuffersToTheSystem();
     TakeIntFlag(argc, argv, "capture_shots", g_captureShots);
     TakeIntFlag(argc, argv, "memory_shots", g_memoryShots);
+    TakeIntFlag(argc, argv, "process_shots", g_processShots);
+    TakeStringFlag(argc, argv, "release_at", g_releaseAt);
+    TakeStringFlag(argc, argv, "pane_row", g_paneRow);
+    TakeIntFlag(argc, argv, "process_window_ms", g_processWindowMs);
     // Neither the user's preferences nor their data folder are touched.
     setenv("XDG_CONFIG_HOME", (WorkDir() / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (WorkDir() / "data").c_str(), 1);
@@ -653,6 +832,10 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(7);
+    benchmark::RegisterBenchmark("capture/process_with_process", ProcessWithProcess)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(g_processShots + 2);
     benchmark::RegisterBenchmark("capture/memory", MemoryFlat)->Unit(benchmark::kSecond)->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

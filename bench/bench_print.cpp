@@ -145,13 +145,12 @@ PrintJobInput Input()
     return in;
 }
 
-// The same page with ImageMagick: the grid positions are the ones our layout
-// computes, so both place the same pixels.
-// The ImageMagick command that composes the same page from the same files;
-// with `sizeHint` each photo is read with the DCT scaling our decoder uses
+// The ImageMagick command that composes the same page from the same files:
+// the grid positions are the ones our layout computes, so both place the same
+// pixels, and each photo is read with the DCT scaling our decoder uses
 // (-define jpeg:size= the cell: ImageMagick takes the smallest scale that
 // still covers it, 1/4 for a 6000 x 4000 photo in a 589 x 889 cell, as ours).
-wxString MagickCommand(const PrintJobInput& in, bool sizeHint)
+wxString MagickCommand(const PrintJobInput& in)
 {
     wxString cmd = wxString::Format("convert -size %dx%d tile:%s/background.jpg", kPageW, kPageH, g_dir);
     const GridCells cells = GridCellGeometry(in.grid, PhotoArea{0, 0, kPageW, kPageH, 0}, kPageW,
@@ -159,9 +158,7 @@ wxString MagickCommand(const PrintJobInput& in, bool sizeHint)
     for (std::size_t i = 0; i < in.photos.size(); ++i) {
         const int col = static_cast<int>(i) % 2;
         const int row = static_cast<int>(i) / 2;
-        const wxString hint =
-            sizeHint ? wxString::Format("-define jpeg:size=%dx%d ", cells.cellWidth, cells.cellHeight)
-                     : wxString();
+        const wxString hint = wxString::Format("-define jpeg:size=%dx%d ", cells.cellWidth, cells.cellHeight);
         cmd += wxString::Format(
             " \\( %s%s -resize %dx%d \\) -gravity center -geometry %+d%+d -composite -gravity northwest",
             hint, in.photos[i], cells.cellWidth, cells.cellHeight,
@@ -175,11 +172,8 @@ wxString MagickCommand(const PrintJobInput& in, bool sizeHint)
     return cmd;
 }
 
-void PrintMagickCommand(const PrintJobInput& in)
-{
-    std::fprintf(stderr, "ImageMagick, the same page:\n  %s\n",
-                 static_cast<const char*>(MagickCommand(in, false).utf8_str()));
-}
+// Built once in main, then printed and timed: what is shown is what runs.
+std::string g_magickCommand;
 
 std::vector<double> g_magickMs;
 std::vector<double> g_magickCpuMs;
@@ -257,25 +251,23 @@ bool MagickPresent()
     return present;
 }
 
-// The hinted ImageMagick command as a whole process (no shell in between).
-std::vector<std::string> MagickArgs(const PrintJobInput& in)
+// The ImageMagick command as a whole process (the shell replaced by it).
+std::vector<std::string> MagickArgs()
 {
-    const std::string command = "exec " + std::string(MagickCommand(in, true).utf8_str()) + " 2>/dev/null";
-    return {"/bin/sh", "-c", command};
+    return {"/bin/sh", "-c", "exec " + g_magickCommand + " 2>/dev/null"};
 }
 
 // This program again, composing one page (main's --one-page) and exiting,
 // alternately with the hinted ImageMagick command as a whole process.
 void BM_PageWholeProcess(benchmark::State& state)
 {
-    const PrintJobInput in = Input();
     std::string photos;
     for (const wxString& photo : g_photos)
         photos += (photos.empty() ? "" : ",") + std::string(photo.utf8_str());
     const std::vector<std::string> ours = {g_self, "--one-page", "--dir=" + std::string(g_dir.utf8_str()),
                                            "--photos=" + photos};
     const std::vector<std::string> toolkit = {g_self, "--toolkit-only"};
-    const std::vector<std::string> theirs = MagickArgs(in);
+    const std::vector<std::string> theirs = MagickArgs();
     for (auto _ : state) {
         const ProcessRun page = RunProcess(ours);
         if (!page.ok) {
@@ -310,7 +302,7 @@ BENCHMARK(BM_PageWholeProcess)->Unit(benchmark::kMillisecond)->Iterations(7)->Us
 void BM_PrintPage(benchmark::State& state)
 {
     const PrintJobInput in = Input();
-    const std::vector<std::string> theirs = MagickArgs(in);
+    const std::vector<std::string> theirs = MagickArgs();
     // ImageMagick started and ended on a 1 x 1 picture: its own start, so that
     // its page without it compares with our warm page.
     const std::vector<std::string> start = {"/bin/sh", "-c", "exec convert -size 1x1 xc:white ppm:/dev/null 2>/dev/null"};
@@ -481,7 +473,8 @@ int main(int argc, char** argv)
     wxInitAllImageHandlers();
     if (!MakeDecorations())
         return 1;
-    PrintMagickCommand(Input());
+    g_magickCommand = MagickCommand(Input()).utf8_str();
+    std::fprintf(stderr, "ImageMagick, the same page:\n  %s\n", g_magickCommand.c_str());
     {
         char self[4096];
         const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);

@@ -41,6 +41,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include <dlfcn.h>
+
 namespace {
 // The product title: window title, message-box caption; never translated.
 const char kProductTitle[] = "Calvexa for Mac";
@@ -56,6 +58,46 @@ const unsigned kPrintJobExitWaitMs = 1500;
 // A page on its way to the printer at exit gets this long to get there
 // before it is cancelled (and then kPrintJobExitWaitMs more to stop).
 const unsigned kPrintHandOverExitMs = 3000;
+
+// GTK fades a control into and out of its greyed look over a few hundred ms,
+// drawing the window again at every frame; a shot greys the shooting
+// controls and brings them back, and those frames cost the GUI thread more
+// than everything else the shot draws. The main window changes a control's
+// look at once. The toolkit's calls are looked up in the running process, so
+// that the build needs no toolkit headers; another port simply fades.
+void ShowStateChangesAtOnce(wxWindow& window)
+{
+    using NewProvider = void* (*)();
+    using LoadData = int (*)(void* provider, const char* css, long length, void** error);
+    using DefaultScreen = void* (*)();
+    using AddForScreen = void (*)(void* screen, void* provider, unsigned priority);
+    using SetName = void (*)(void* widget, const char* name);
+    using Unref = void (*)(void* object);
+    const auto newProvider = reinterpret_cast<NewProvider>(dlsym(RTLD_DEFAULT, "gtk_css_provider_new"));
+    const auto loadData = reinterpret_cast<LoadData>(dlsym(RTLD_DEFAULT, "gtk_css_provider_load_from_data"));
+    const auto defaultScreen = reinterpret_cast<DefaultScreen>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
+    const auto addForScreen =
+        reinterpret_cast<AddForScreen>(dlsym(RTLD_DEFAULT, "gtk_style_context_add_provider_for_screen"));
+    const auto setName = reinterpret_cast<SetName>(dlsym(RTLD_DEFAULT, "gtk_widget_set_name"));
+    const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    void* const widget = window.GetHandle();
+    if (!newProvider || !loadData || !defaultScreen || !addForScreen || !setName || !unref || !widget)
+        return;
+    void* const screen = defaultScreen();
+    if (!screen)
+        return;
+    static const char kName[] = "calvexa-main-window";
+    static const char kCss[] = "#calvexa-main-window * { transition: none; }";
+    setName(widget, kName);
+    void* const provider = newProvider();
+    if (!provider)
+        return;
+    // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION; the screen keeps its own reference.
+    const unsigned kApplicationPriority = 600;
+    if (loadData(provider, kCss, -1, nullptr))
+        addForScreen(screen, provider, kApplicationPriority);
+    unref(provider);
+}
 
 // The screen rectangles of the connected displays.
 std::vector<wxRect> DisplayRects()
@@ -296,6 +338,7 @@ bool CalvexaWin::Create(wxWindow* parent, wxWindowID id, const wxString& caption
                         const wxSize& size, long style)
 {
     wxFrame::Create(parent, id, caption, pos, size, style, wxFrameNameStr);
+    ShowStateChangesAtOnce(*this);
     CreateLiveViewWindow();
     InstallSequenceHooks();
     CreateImagePreviewWindow();

@@ -128,13 +128,18 @@ void CImagePreviewDlg::UpdateImagePreview(const unsigned char* jpeg, unsigned lo
 {
     if (!jpeg)
         return;
+    auto* main = dynamic_cast<CalvexaWin*>(GetParent());
     if (!IsShown()) {
-        PrepareFor(jpeg, size);
+        // 72 MB for a 24 MP picture: held only for a window that has been
+        // opened, and never by the hidden window of a booth.
+        if (main && main->PhotoboothMode())
+            GiveBackPictureBuffers();
+        else if (m_opened)
+            PrepareFor(jpeg, size);
         return;
     }
     // The bytes are held for the thread; bytes that are not the main
     // window's displayed ones are decoded here and now.
-    auto* main = dynamic_cast<CalvexaWin*>(GetParent());
     std::shared_ptr<const std::vector<unsigned char>> bytes = main ? main->m_displayBytes : nullptr;
     if (!bytes || bytes->data() != jpeg || bytes->size() != size) {
         Update(jpeg, size, orientation);
@@ -230,6 +235,36 @@ void CImagePreviewDlg::TakePreparedBuffer(FullSizePixels& into, bool wait)
     if (m_prepared.decoded.capacity > into.decoded.capacity)
         std::swap(into.decoded, m_prepared.decoded);
     m_prepared = FullSizePixels();
+}
+
+bool CImagePreviewDlg::Show(bool show)
+{
+    if (show)
+        m_opened = true;
+    return wxDialog::Show(show);
+}
+
+std::size_t CImagePreviewDlg::HeldPictureBytes()
+{
+    if (m_preparer.joinable())
+        m_preparer.join();
+    std::size_t bytes = m_prepared.decoded.capacity + m_prepared.turned.capacity;
+    for (const FullSizePixels& set : m_pixels)
+        bytes += set.decoded.capacity + set.turned.capacity;
+    return bytes;
+}
+
+void CImagePreviewDlg::GiveBackPictureBuffers()
+{
+    WaitForDecode();
+    m_nextBytes.reset();
+    if (m_preparer.joinable())
+        m_preparer.join();
+    m_prepared = FullSizePixels();
+    // The picture shares the shown set's pixels.
+    m_picture = wxImage();
+    m_pixels[0] = FullSizePixels();
+    m_pixels[1] = FullSizePixels();
 }
 
 void CImagePreviewDlg::WaitForDecode()

@@ -65,6 +65,13 @@ public:
     // the first.
     const wxImage& ShownPicture() const { return m_picture; }
 
+    // Notes the first opening: from then on a hidden window makes the next
+    // picture's buffer ready, as a user who opened it once may open it again.
+    bool Show(bool show = true) override;
+    // The bytes of picture buffers the window holds, shown, spare and
+    // prepared; waits for a buffer being prepared.
+    std::size_t HeldPictureBytes();
+
     static bool ShowToolTips() { return true; }
     wxBitmap GetBitmapResource(const wxString& name);
     wxIcon GetIconResource(const wxString& name);
@@ -93,6 +100,9 @@ private:
     // Gives `into` the prepared buffer when it is the larger; waits for the
     // worker only when `wait` says so.
     void TakePreparedBuffer(FullSizePixels& into, bool wait);
+    // Gives every picture buffer back to the system (the hidden window in a
+    // booth, where nobody opens it): the next opening decodes anew.
+    void GiveBackPictureBuffers();
 
     // The press in screen coordinates: the picture view moves with the
     // scrolled content, so only these stay fixed during a drag.
@@ -116,4 +126,6 @@ private:
     std::thread m_preparer;
     std::atomic<bool> m_prepareDone{false};
     FullSizePixels m_prepared;
+    // Shown at least once: only then is a buffer prepared while hidden.
+    bool m_opened = false;
 };

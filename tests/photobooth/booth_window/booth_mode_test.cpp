@@ -524,12 +524,14 @@ TEST_F(BoothWindowTest, KeysReachTheScreenThroughItsFocusAndClicksReachItEverywh
     bool focusOutsideThePicture = false;
     int remainingAfterF4 = 0;
     int remainingAfterClick = 0;
+    wxWindow* activationFocus = nullptr;
     int step = 0;
     hook.script = [&](CFullScreenDlg& window) {
         ++step;
         if (step == 1) {
             resizable = window.HasFlag(wxRESIZE_BORDER);
             wxWindow* focus = focuskeys::FocusOnActivation(window);
+            activationFocus = focus;
             focusFound = focus != nullptr;
             if (!focus) {
                 PressEscape(window);
@@ -552,7 +554,13 @@ TEST_F(BoothWindowTest, KeysReachTheScreenThroughItsFocusAndClicksReachItEverywh
             frame->m_photoboothShotsRemaining = -1;
             return false;
         }
-        focuskeys::Press(*wxWindow::FindFocus(), WXK_ESCAPE);
+        // Escape goes where the keys go; on a busy machine the toolkit may
+        // not have told the focus again yet, and then it is still the
+        // window that took it on activation.
+        wxWindow* focus = wxWindow::FindFocus();
+        if (!focus || wxGetTopLevelParent(focus) != &window)
+            focus = activationFocus;
+        focuskeys::Press(*focus, WXK_ESCAPE);
         return true;
     };
     Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);

@@ -333,3 +333,32 @@ TEST(KioskLineTest, EveryLineFitsTheDisplayWrappedBeforeItIsMadeSmaller)
     EXPECT_TRUE(broken.rows[0].EndsWith("/")) << broken.rows[0];
     EXPECT_TRUE(FitKioskLine("  ", 1024, 38, FixedAdvance).rows.empty());
 }
+
+// A text too long for three rows even at the smallest size stops there: half
+// the full size, or 16 pixels where half is less; a line already under 16
+// pixels is never made larger.
+TEST(KioskLineTest, ALongTextStopsAtHalfSizeOr16Pixels)
+{
+    wxString endless;
+    for (int i = 0; i < 60; ++i)
+        endless += "photobooth ";
+    const struct Row {
+        int full;
+        int smallest;
+    } rows[] = {
+        {38, 19},  // 1024 x 768
+        {51, 25},  // 1280 x 1024
+        {54, 27},  // 2560 x 1080
+        {31, 16},  // half is 15
+        {24, 16},
+        {16, 16},
+        {12, 12},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.full);
+        const KioskLineLayout layout = FitKioskLine(endless, 1024, row.full, FixedAdvance);
+        EXPECT_EQ(layout.pixelHeight, row.smallest);
+        EXPECT_GT(layout.rows.size(), 3u) << "as many rows as it needs at that size";
+        EXPECT_LE(layout.width, 1024);
+    }
+}

@@ -850,6 +850,41 @@ TEST_F(ImagePreviewTest, FollowsTheDisplayedPictureWhileShown)
     EXPECT_EQ(ViewSize(), wxSize(120, 240)) << "hidden again: the last picture stays";
 }
 
+// A full-size buffer is 72 MB for a 24 MP picture: a window never opened
+// holds none, and a hidden one gives them all back in a booth.
+TEST_F(ImagePreviewTest, HoldsPictureBuffersOnlyWhileItCanBeUsed)
+{
+    AddImage("wide.JPG", 60, 0, 320, 160);
+    AddImage("tall.JPG", 90, 90, 240, 120);
+    const std::size_t wide = 320 * 160 * 3;
+
+    frame->DisplayImage(0);
+    frame->DisplayImage(1);
+    EXPECT_EQ(Preview()->HeldPictureBytes(), 0u) << "never opened: nothing prepared";
+
+    frame->DisplayImage(0);
+    Command(ID_MENU_VIEW_IMAGE);
+    EXPECT_EQ(ViewSize(), wxSize(320, 160));
+    Preview()->Hide();
+    frame->DisplayImage(1);
+    EXPECT_GE(Preview()->HeldPictureBytes(), 2 * wide) << "opened once: the shown set and the next one";
+
+    struct Booth : PhotoboothHooks {
+        bool PhotoboothMode() override { return true; }
+    } booth;
+    PhotoboothHooks* const before = frame->m_photoboothHooks;
+    frame->m_photoboothHooks = &booth;
+    frame->DisplayImage(0);
+    frame->m_photoboothHooks = before;
+    EXPECT_EQ(Preview()->HeldPictureBytes(), 0u) << "hidden in a booth: everything given back";
+    EXPECT_EQ(Picture(), nullptr);
+
+    Command(ID_MENU_VIEW_IMAGE);
+    EXPECT_EQ(ViewSize(), wxSize(320, 160)) << "opened again, the picture is decoded anew";
+    EXPECT_NE(Picture(), nullptr);
+    Preview()->Hide();
+}
+
 TEST_F(ImagePreviewTest, DraggingPansThePicture)
 {
     Bytes big = SolidJpeg(1200, 800, 30, 160, 30);

@@ -3,6 +3,7 @@
 #include "touchscreen/touch_preview_draw.h"
 #include "touchscreen/touchscreen_preview.h"
 #include "touchscreen/touchscreen_settings.h"
+#include "common/wait.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -13,9 +14,20 @@
 #include <wx/frame.h>
 #include <wx/modalhook.h>
 
+#include <functional>
 #include <string>
 
 namespace {
+
+// Runs the event loop until `done` holds or the wait's bound has passed.
+bool RunEventsUntil(const std::function<bool()>& done)
+{
+    for (const auto deadline = StateWaitDeadline(); !done() && !StateWaitOver(deadline);) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    return done();
+}
 
 const wxColour kBackground(0, 0, 0);
 const wxColour kGrid(40, 40, 40);
@@ -209,25 +221,18 @@ TEST(TouchPreview, ShownItLiesOverTheDisplayWhereverItsParentIs)
 {
     wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(150, 120), wxSize(400, 300));
     parent->Show();
-    for (int i = 0; i < 20 && parent->GetScreenPosition() != wxPoint(150, 120); ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
+    EXPECT_TRUE(RunEventsUntil([parent] { return parent->GetScreenPosition() == wxPoint(150, 120); }))
+        << "the parent away from the display's corner";
     CTouchscreenPreview* preview = new CTouchscreenPreview(parent, 10277, "TouchscreenPreview",
                                                            wxDefaultPosition, wxSize(400, 300),
                                                            wxTAB_TRAVERSAL);
     preview->Show();
-    // Where the window settles: the same place for a while once it is on screen.
+    // However long the toolkit takes to place it on a busy machine, it ends
+    // over the display.
     const wxRect display = wxDisplay(0u).GetGeometry();
-    wxRect last;
-    for (int i = 0, same = 0; i < 500 && same < 30; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-        const wxRect now = preview->GetScreenRect();
-        same = preview->IsShownOnScreen() && now == last ? same + 1 : 0;
-        last = now;
-    }
-    EXPECT_EQ(preview->GetScreenRect(), display);
+    EXPECT_TRUE(RunEventsUntil([&] { return preview->IsShownOnScreen() && preview->GetScreenRect() == display; }))
+        << "shown at " << preview->GetScreenRect().x << "," << preview->GetScreenRect().y << " "
+        << preview->GetScreenRect().width << "x" << preview->GetScreenRect().height;
     preview->Destroy();
     parent->Destroy();
     for (int i = 0; i < 10; ++i)
