@@ -77,7 +77,7 @@ bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
     const ProfileReadResult result = cache.Read(path, settings, &reason, &held, &fresh);
     if (result != PROFILE_READ_OK) {
         // No box over the kiosk: it goes on with the settings it had.
-        steps.Notice(PhotoboothProfileErrorText(result, path, reason));
+        steps.Notice(PhotoboothProfileErrorText(result, path, reason), false);
         return false;
     }
     // The kiosk has one line: each notice in brief there, whole on stderr.
@@ -105,10 +105,11 @@ bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
     add(KioskUnanswerableWarning(answers), KioskUnanswerableLine(answers));
     // The whole advice once per reading; the kiosk's line (which stderr
     // gets too) at every application.
-    if (fresh && whole != brief)
+    const bool wholeSaid = fresh && whole != brief;
+    if (wholeSaid)
         std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(whole.utf8_str()));
     if (!brief.empty())
-        steps.Notice(brief);
+        steps.Notice(brief, wholeSaid);
 
     const int entries = steps.TvEntryCount();
     const int tv = ProfileShutterEntry(window.m_photoboothExternalFlashMode, savedTv, entries,

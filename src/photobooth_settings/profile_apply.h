@@ -55,8 +55,9 @@ public:
     virtual void ShowScreen(const wxString& path) = 0;
     // What the kiosk's display (and stderr) says about a load: why it failed,
     // what was held or left out, what guests cannot answer. Never a box: the
-    // kiosk runs unattended.
-    virtual void Notice(const wxString& message) = 0;
+    // kiosk runs unattended. `saidOnStderr`: the whole of it has just been
+    // written there, so only the kiosk's line takes the brief form.
+    virtual void Notice(const wxString& message, bool saidOnStderr) = 0;
 };
 
 // Why the photobooth folder `folder` (as a setting holds it; expanded here)

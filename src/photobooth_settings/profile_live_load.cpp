@@ -8,6 +8,7 @@
 
 #include <wx/choice.h>
 
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -50,13 +51,19 @@ public:
         if (m_window.m_fullScreenDlg)
             m_window.m_fullScreenDlg->PhotoboothImage(path, true);
     }
-    void Notice(const wxString& message) override
+    void Notice(const wxString& message, bool saidOnStderr) override
     {
-        // Only the profile's part is new on stderr; the kiosk's line keeps
-        // the lead in front of it.
-        m_window.m_photoboothHooks->ShowFailure(message);
-        if (!m_lead.empty() && m_window.m_fullScreenDlg)
-            m_window.m_fullScreenDlg->ShowStartNotice(m_lead + wxS(" ") + message);
+        // Each part reaches stderr once, where it arose; the kiosk's line
+        // keeps the lead in front of the profile's part.
+        CFullScreenDlg* kiosk = m_window.m_fullScreenDlg;
+        if (!saidOnStderr && (m_lead.empty() || !kiosk)) {
+            m_window.m_photoboothHooks->ShowFailure(message);
+            return;
+        }
+        if (!saidOnStderr)
+            std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(message.utf8_str()));
+        if (kiosk)
+            kiosk->ShowStartNotice(m_lead.empty() ? message : m_lead + wxS(" ") + message);
     }
 
 private:

@@ -27,6 +27,7 @@
 #include <wx/timer.h>
 
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -558,7 +559,8 @@ TEST_F(FullScreenEvfTest, TimerClearsTheStatusAndReconnects)
     StartEvf();
     window->ShowStatus("x");
     ASSERT_NE(window->m_statusExpiry, 0);
-    window->m_statusExpiry = time(nullptr) - 1;
+    // The line's time is kept on the steady clock: let it pass.
+    std::this_thread::sleep_until(window->StatusUntil());
     wxTimerEvent tick(window->m_timer);
     window->OnTimer(tick);
     EXPECT_EQ(window->m_statusExpiry, 0);

@@ -142,6 +142,10 @@ TEST_F(BoothWindowTest, HeldPreferencesAndADefaultProfileThatHoldsAreBothSaid)
     EXPECT_NE(rows, wxNOT_FOUND) << failure;
     EXPECT_NE(height, wxNOT_FOUND) << failure;
     EXPECT_LT(rows, height) << failure;
-    EXPECT_NE(said.find(std::string(failure.Trim().Trim(false).utf8_str())), std::string::npos)
-        << said;
+    // Each part reaches stderr once, where it arose.
+    for (const char* part : {"Rows 0 became 1", "Live View height (pixels) 5000 became 1000"}) {
+        const size_t first = said.find(part);
+        EXPECT_NE(first, std::string::npos) << part << "\n" << said;
+        EXPECT_EQ(said.find(part, first + 1), std::string::npos) << part << "\n" << said;
+    }
 }

@@ -93,7 +93,7 @@ public:
         calls.push_back("ShowScreen");
         screens.push_back(path);
     }
-    void Notice(const wxString& message) override { notices.push_back(message); }
+    void Notice(const wxString& message, bool) override { notices.push_back(message); }
     std::vector<wxString> notices;
 };
 
