@@ -263,6 +263,47 @@ std::string Native(const wxString& path)
     return std::string(static_cast<const char*>(path.fn_str()));
 }
 
+// Writes `size` bytes into the open temporary `fd`, flushes them to the disk
+// and closes it (`fd` is then -1). False, with the error number of the step
+// that failed in `err` (0 where the step set none), and `fd` still open where
+// the close was not reached.
+bool FillTemp(int& fd, const void* data, std::size_t size, const SaveFaultInjector& inject, int* err)
+{
+    const char* bytes = static_cast<const char*>(data);
+    if (Injected(inject, SaveStep::Write)) {
+        WriteAll(fd, bytes, size / 2);
+        *err = ENOSPC;
+        return false;
+    }
+    errno = 0;
+    if (!WriteAll(fd, bytes, size)) {
+        *err = errno;
+        return false;
+    }
+    errno = 0;
+    if (Injected(inject, SaveStep::Flush) || fsync(fd) != 0) {
+        *err = errno;
+        return false;
+    }
+    errno = 0;
+    const int closed = Injected(inject, SaveStep::Close) ? -1 : close(fd);
+    if (closed != 0) {
+        *err = errno;
+        return false;
+    }
+    fd = -1;
+    return true;
+}
+
+void SyncFolderOf(const std::string& path)
+{
+    const int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+}
+
 }  // namespace
 
 wxString SaveTarget(const wxString& path)
@@ -309,25 +350,9 @@ bool SaveFileAtomically(const wxString& path, const void* data, std::size_t size
     if (replacing && fchmod(fd, existing.st_mode & 07777) != 0)
         return discard(errno);
 
-    const char* bytes = static_cast<const char*>(data);
-    if (Injected(inject, SaveStep::Write)) {
-        WriteAll(fd, bytes, size / 2);
-        return discard(ENOSPC);
-    }
-    errno = 0;
-    if (!WriteAll(fd, bytes, size))
-        return discard(errno);
-
-    errno = 0;
-    if (Injected(inject, SaveStep::Flush) || fsync(fd) != 0)
-        return discard(errno);
-
-    errno = 0;
-    const int closed = Injected(inject, SaveStep::Close) ? -1 : close(fd);
-    if (closed == 0)
-        fd = -1;
-    if (closed != 0)
-        return discard(errno);
+    int err = 0;
+    if (!FillTemp(fd, data, size, inject, &err))
+        return discard(err);
 
     if (Injected(inject, SaveStep::KillBeforeRename)) {
         ForgetTemp(tempPath);
@@ -340,11 +365,7 @@ bool SaveFileAtomically(const wxString& path, const void* data, std::size_t size
     ForgetTemp(tempPath);
 
     // The rename itself reaches the disk only with its folder.
-    const int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
+    SyncFolderOf(target);
     return true;
 }
 
@@ -442,23 +463,9 @@ bool WriteThroughTemporary(const wxString& target, const void* data, std::size_t
         return fail(err);
     };
 
-    const char* bytes = static_cast<const char*>(data);
-    if (Injected(inject, SaveStep::Write)) {
-        WriteAll(fd, bytes, size / 2);
-        return discard(ENOSPC);
-    }
-    errno = 0;
-    if (!WriteAll(fd, bytes, size))
-        return discard(errno);
-    errno = 0;
-    if (Injected(inject, SaveStep::Flush) || fsync(fd) != 0)
-        return discard(errno);
-    errno = 0;
-    const int closed = Injected(inject, SaveStep::Close) ? -1 : close(fd);
-    if (closed == 0)
-        fd = -1;
-    if (closed != 0)
-        return discard(errno);
+    int err = 0;
+    if (!FillTemp(fd, data, size, inject, &err))
+        return discard(err);
 
     if (Injected(inject, SaveStep::KillBeforeRename)) {
         ForgetTemp(tempPath);
@@ -470,11 +477,7 @@ bool WriteThroughTemporary(const wxString& target, const void* data, std::size_t
     ForgetTemp(tempPath);
 
     // The new name reaches the disk only with its folder.
-    const int folder = open(FolderOf(native).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
+    SyncFolderOf(native);
     return true;
 }
 
