@@ -1,5 +1,7 @@
 #include "app/main_window_rules.h"
 
+#include "imaging/text_rows.h"
+
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
 
@@ -39,38 +41,11 @@ wxRect PlaceOnDisplay(const wxRect& window, const wxRect& area)
 std::vector<wxString> StatusRows(const wxString& text, int width,
                                  const std::function<int(const wxString&)>& measure)
 {
-    const auto fits = [&](const wxString& row) { return measure(row) <= width; };
-    std::vector<wxString> rows;
-    wxString row;
-    wxStringTokenizer words(text, wxS(" \t\r\n"), wxTOKEN_STRTOK);
-    while (words.HasMoreTokens()) {
-        const wxString word = words.GetNextToken();
-        const wxString longer = row.empty() ? word : row + wxS(" ") + word;
-        if (fits(longer)) {
-            row = longer;
-            continue;
-        }
-        if (!row.empty())
-            rows.push_back(row);
-        // A word wider than the field takes rows of its own; each row takes
-        // one character at least, so that a field narrower than a character
-        // still ends.
-        wxString rest = word;
-        while (!fits(rest)) {
-            size_t take = 1;
-            while (take < rest.length() && fits(rest.Left(take + 1)))
-                ++take;
-            const size_t slash = rest.Left(take).find_last_of(wxS('/'));
-            if (slash != wxString::npos && slash > 0 && slash + 1 < take)
-                take = slash + 1;
-            rows.push_back(rest.Left(take));
-            rest = rest.Mid(take);
-        }
-        row = rest;
-    }
-    if (!row.empty())
-        rows.push_back(row);
-    return rows;
+    std::vector<wxString> words;
+    wxStringTokenizer tokens(text, wxS(" \t\r\n"), wxTOKEN_STRTOK);
+    while (tokens.HasMoreTokens())
+        words.push_back(tokens.GetNextToken());
+    return WrapWordsIntoRows(words, [&](const wxString& row) { return measure(row) <= width; });
 }
 
 wxString ConnectMenuLabel(bool connected)

@@ -1,5 +1,7 @@
 #include "photobooth/fullscreen_screens.h"
 
+#include "imaging/text_rows.h"
+
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/filefn.h>
@@ -131,42 +133,11 @@ namespace {
 constexpr size_t kRowsAtFullSize = 2;
 constexpr size_t kRowsWhenSmaller = 3;
 
-// Greedy wrap of `words` into rows of at most `room` pixels at `pixelHeight`.
+// Rows of at most `room` pixels at `pixelHeight`.
 std::vector<wxString> WrapWords(const std::vector<wxString>& words, int room, int pixelHeight,
                                 const KioskTextMeasure& measure)
 {
-    auto fits = [&](const wxString& row) { return measure(row, pixelHeight).x <= room; };
-    std::vector<wxString> rows;
-    wxString row;
-    for (const wxString& word : words) {
-        const wxString longer = row.empty() ? word : row + wxS(" ") + word;
-        if (fits(longer)) {
-            row = longer;
-            continue;
-        }
-        if (!row.empty())
-            rows.push_back(row);
-        row.clear();
-        wxString rest = word;
-        // A word wider than a row goes on rows of its own, broken after the
-        // last "/" that fits, else after the last character that fits; each
-        // row takes one character at least, so a row narrower than a
-        // character still ends.
-        while (!fits(rest)) {
-            size_t take = 1;
-            while (take < rest.length() && fits(rest.Left(take + 1)))
-                ++take;
-            const size_t slash = rest.Left(take).find_last_of(wxS('/'));
-            if (slash != wxString::npos && slash > 0 && slash + 1 < take)
-                take = slash + 1;
-            rows.push_back(rest.Left(take));
-            rest = rest.Mid(take);
-        }
-        row = rest;
-    }
-    if (!row.empty())
-        rows.push_back(row);
-    return rows;
+    return WrapWordsIntoRows(words, [&](const wxString& row) { return measure(row, pixelHeight).x <= room; });
 }
 
 }  // namespace
