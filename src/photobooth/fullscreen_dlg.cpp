@@ -24,6 +24,21 @@
 
 namespace {
 
+// Text measured in `dc` in the font that `fontAt` gives for a pixel height
+// (the font is changed only when the height does).
+KioskTextMeasure MeasureIn(wxDC& dc, std::function<wxFont(int)> fontAt)
+{
+    return [&dc, fontAt = std::move(fontAt), fontHeight = 0](const wxString& text, int height) mutable {
+        if (height != fontHeight) {
+            dc.SetFont(fontAt(height));
+            fontHeight = height;
+        }
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(text, &w, &h);
+        return wxSize(w, h);
+    };
+}
+
 constexpr int kFullScreenTimerId = 1001;
 
 // Copies and fills of a paint plan; `picture` is the screen image or photo
@@ -523,16 +538,7 @@ const KioskLineLayout& CFullScreenDlg::LayOut(LaidOutLine& line, const wxString&
     // Measured in a memory device: the same text renderer as the window's.
     wxBitmap scratch(1, 1);
     wxMemoryDC dc(scratch);
-    int fontHeight = 0;
-    const KioskTextMeasure measure = [&dc, &fontHeight](const wxString& s, int pixelHeight) {
-        if (pixelHeight != fontHeight) {
-            dc.SetFont(KioskLineFont(pixelHeight));
-            fontHeight = pixelHeight;
-        }
-        wxCoord w = 0, h = 0;
-        dc.GetTextExtent(s, &w, &h);
-        return wxSize(w, h);
-    };
+    const KioskTextMeasure measure = MeasureIn(dc, [](int pixelHeight) { return KioskLineFont(pixelHeight); });
     line.text = text;
     line.window = window;
     line.layout = FitKioskLine(text, window.x, StatusLinePixelHeight(window.y), measure);
@@ -560,16 +566,7 @@ const KioskLineLayout& CFullScreenDlg::LayOutCountdown(const wxFont& font, const
     dc.SetFont(inPixels(kProbePixels));
     const int probed = dc.GetTextExtent(wxS("Ag")).y;
     const int pixelHeight = probed > 0 ? std::max(1, (asked * kProbePixels + probed / 2) / probed) : asked;
-    int fontHeight = 0;
-    const KioskTextMeasure measure = [&](const wxString& text, int height) {
-        if (height != fontHeight) {
-            dc.SetFont(inPixels(height));
-            fontHeight = height;
-        }
-        wxCoord w = 0, h = 0;
-        dc.GetTextExtent(text, &w, &h);
-        return wxSize(w, h);
-    };
+    const KioskTextMeasure measure = MeasureIn(dc, inPixels);
     m_countdownLine.text = m_photoboothText;
     m_countdownLine.window = window;
     m_countdownFont = fontKey;
