@@ -8,6 +8,7 @@
 #include "camera/file_naming.h"
 #include "photobooth/photobooth_mode.h"
 
+#include <cstdio>
 #include <iterator>
 
 #include <wx/button.h>
@@ -76,11 +77,24 @@ void CalvexaWin::Connect()
         UpdateSettings(0);
         // Only the first EOS 5D comes back in Print/PTP mode without a size
         // and quality selection.
-        if (m_camera->m_is5D && m_sizeQualityChoice && m_sizeQualityChoice->GetSelection() < 0)
-            wxMessageBox(_("ERROR: The camera communication setting is set to 'Print/PTP'\nPlease "
-                           "disconnect the camera and change the setting to 'PC Connect.' and then "
-                           "try again"),
-                         kProductTitle, wxOK | wxICON_ERROR, nullptr);
+        if (m_camera->m_is5D && m_sizeQualityChoice && m_sizeQualityChoice->GetSelection() < 0) {
+            const wxString message = _("ERROR: The camera communication setting is set to 'Print/PTP'\nPlease "
+                                       "disconnect the camera and change the setting to 'PC Connect.' and then "
+                                       "try again");
+            // A booth that runs or starts by itself has nobody to answer a
+            // box: the kiosk's line, the status line and stderr say it.
+            if (m_fullScreenDlg && PhotoboothMode()) {
+                m_photoboothHooks->ShowFailure(message);
+            } else if (m_startPhotoboothOnConnect && !m_fullScreenDlg) {
+                wxString line = message;
+                line.Replace(wxS("\n"), wxS(" "));
+                std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
+                if (m_statusBar)
+                    m_statusBar->SetStatusText(line, 0);
+            } else {
+                wxMessageBox(message, kProductTitle, wxOK | wxICON_ERROR, nullptr);
+            }
+        }
     } catch (...) {
         EndCameraSession();
         SetTitleAndStatus(_("Not connected"), true);

@@ -187,6 +187,26 @@ TEST_F(ShotsWindowTest, PrintPtpMessageOnTheFirstFiveDOnly)
         }
         Close();
     }
+    // A booth that starts by itself has nobody to answer a box: the status
+    // line and stderr say it.
+    {
+        Open("");
+        body = sim::AttachCamera("Canon EOS 5D");
+        sim::RemoveProperty(body, kEdsPropID_ImageQuality);
+        frame->m_startPhotoboothOnConnect = true;
+        testing::internal::CaptureStderr();
+        frame->Connect();
+        const std::string said = testing::internal::GetCapturedStderr();
+        // The booth's own start is not this test's.
+        frame->DeletePendingEvents();
+        frame->m_startPhotoboothOnConnect = false;
+        wxString line(kPtpMessage);
+        line.Replace("\n", " ");
+        EXPECT_TRUE(recorder.messages.empty());
+        EXPECT_EQ(frame->m_statusBar->GetStatusText(0), line);
+        EXPECT_NE(said.find("Calvexa: " + line.ToStdString()), std::string::npos) << said;
+        Close();
+    }
     // A first 5D in PC mode is not warned.
     Open("");
     body = sim::AttachCamera("Canon EOS 5D");
