@@ -213,7 +213,9 @@ TEST_F(ControlReader, CommandsThroughANamedPipe)
 
     fd = open(path_.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
-    Append(fd, "attach Canon EOS 7D\nknob shotDelay 7\ncard out\n");
+    // Lines are carried out in order: once the knob (the last line) holds,
+    // the card is out too.
+    Append(fd, "attach Canon EOS 7D\ncard out\nknob shotDelay 7\n");
     close(fd);
     ASSERT_TRUE(Eventually([] { return sim::AttachedCameras().size() == 2; }));
     ASSERT_TRUE(Eventually([] { return sim::GetKnobs().shotDelay.count() == 7; }));
