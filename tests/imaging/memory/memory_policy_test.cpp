@@ -12,7 +12,7 @@
 
 namespace {
 
-double ResidentMB()
+[[maybe_unused]] double ResidentMB()
 {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
