@@ -127,6 +127,17 @@ double LongestStall(Clock::time_point last, Running running)
     return stall;
 }
 
+// The main window as the program opens it, settled, on the chosen paper.
+CalvexaWin* OpenMainWindowOnPaper()
+{
+    CalvexaWin* frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                                       wxDEFAULT_FRAME_STYLE);
+    for (int i = 0; i < 20; ++i)
+        wxTheApp->Yield(true);
+    SetPaper();
+    return frame;
+}
+
 // "Print test Page" from the custom layout editor, as the operator presses
 // it: the call, then the loop until the print has gone and its end (the
 // box of a failed or waiting print) is back on the GUI thread.
@@ -134,11 +145,7 @@ void TestPage(benchmark::State& state)
 {
     AnswerBoxes boxes;
     boxes.Register();
-    CalvexaWin* frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
-                                       wxDEFAULT_FRAME_STYLE);
-    for (int i = 0; i < 20; ++i)
-        wxTheApp->Yield(true);
-    SetPaper();
+    CalvexaWin* frame = OpenMainWindowOnPaper();
     CustomLayoutSlots slots;
     for (int i = 0; i < 4; ++i) {
         slots[i].m_image = i + 1;
@@ -170,11 +177,7 @@ void HandOff(benchmark::State& state)
 {
     AnswerBoxes boxes;
     boxes.Register();
-    CalvexaWin* frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
-                                       wxDEFAULT_FRAME_STYLE);
-    for (int i = 0; i < 20; ++i)
-        wxTheApp->Yield(true);
-    SetPaper();
+    CalvexaWin* frame = OpenMainWindowOnPaper();
     frame->m_photoboothOutput = 0;
     frame->m_photoboothPrintCopies = g_copies;
     frame->m_photoboothConfirmPrinting = false;

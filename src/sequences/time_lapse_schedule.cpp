@@ -8,24 +8,25 @@
 
 namespace {
 
-wxString TimeOfDayPrefix(time_t when)
+// `when` in local time by a strftime `format`; "" where it cannot be written.
+wxString LocalTime(time_t when, const char* format)
 {
     std::tm local{};
     localtime_r(&when, &local);
     char text[64];
-    if (std::strftime(text, sizeof text, "%H:%M:%S: ", &local) == 0)
+    if (std::strftime(text, sizeof text, format, &local) == 0)
         return wxString();
     return wxString(text);
 }
 
+wxString TimeOfDayPrefix(time_t when)
+{
+    return LocalTime(when, "%H:%M:%S: ");
+}
+
 wxString HourAndMinute(time_t when)
 {
-    std::tm local{};
-    localtime_r(&when, &local);
-    char text[64];
-    if (std::strftime(text, sizeof text, "%H:%M", &local) == 0)
-        return wxString();
-    return wxString(text);
+    return LocalTime(when, "%H:%M");
 }
 
 }  // namespace
