@@ -826,3 +826,126 @@ std::uint32_t readLong(const unsigned char* data, unsigned long offset, unsigned
     return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16)
            | (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
 }
+
+namespace {
+
+// Start-of-frame markers; C4 (Huffman tables), C8 (reserved) and CC
+// (arithmetic conditioning) share their range and are not.
+bool IsStartOfFrame(unsigned char code)
+{
+    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+}
+
+}  // namespace
+
+void JpegEndReader::TakeMarker(unsigned char code)
+{
+    if (code == 0xFF) {
+        m_state = State::MarkerCode;  // fill bytes before a marker
+    } else if (code == 0xD9) {
+        m_state = m_frame && m_scan ? State::Whole : State::Broken;
+    } else if ((code >= 0xD0 && code <= 0xD7) || code == 0x01) {
+        m_state = State::Marker;  // stand alone, without a length
+    } else if (code == 0x00 || code == 0xD8) {
+        m_state = State::Broken;
+    } else {
+        m_code = code;
+        m_state = State::Length;
+    }
+}
+
+void JpegEndReader::EndSegment()
+{
+    if (IsStartOfFrame(m_code)) {
+        // One frame, with a width (its height may come later, in a DNL).
+        const bool width = m_frameHeadRead == sizeof m_frameHead && (m_frameHead[3] | m_frameHead[4]) != 0;
+        if (m_frame || !width) {
+            m_state = State::Broken;
+            return;
+        }
+        m_frame = true;
+    }
+    if (m_code == 0xDA) {
+        if (!m_frame) {
+            m_state = State::Broken;
+            return;
+        }
+        m_scan = true;
+        m_state = State::Entropy;
+        return;
+    }
+    m_state = State::Marker;
+}
+
+bool JpegEndReader::Take(const unsigned char* data, std::size_t size)
+{
+    const unsigned char* p = data;
+    const unsigned char* const end = data + size;
+    while (p < end) {
+        switch (m_state) {
+        case State::Whole:
+        case State::Broken:
+            return false;
+        case State::Start:
+            m_state = *p++ == 0xFF ? State::StartD8 : State::Broken;
+            break;
+        case State::StartD8:
+            m_state = *p++ == 0xD8 ? State::Marker : State::Broken;
+            break;
+        case State::Marker:
+            m_state = *p++ == 0xFF ? State::MarkerCode : State::Broken;
+            break;
+        case State::MarkerCode:
+            TakeMarker(*p++);
+            break;
+        case State::Length:
+            m_left = std::size_t(*p++) << 8;
+            m_state = State::LengthLow;
+            break;
+        case State::LengthLow:
+            m_left |= *p++;
+            if (m_left < 2) {
+                m_state = State::Broken;
+                break;
+            }
+            m_left -= 2;
+            m_frameHeadRead = 0;
+            m_state = State::Segment;
+            if (m_left == 0)
+                EndSegment();
+            break;
+        case State::Segment: {
+            const std::size_t take = std::min<std::size_t>(m_left, std::size_t(end - p));
+            if (IsStartOfFrame(m_code))
+                for (std::size_t i = 0; i < take && m_frameHeadRead < sizeof m_frameHead; ++i)
+                    m_frameHead[m_frameHeadRead++] = p[i];
+            p += take;
+            m_left -= take;
+            if (m_left == 0)
+                EndSegment();
+            break;
+        }
+        case State::Entropy: {
+            // Inside the coded data a 0xFF byte is always followed by a
+            // stuffed zero or a restart marker: any other marker ends it.
+            const void* ff = std::memchr(p, 0xFF, std::size_t(end - p));
+            if (!ff) {
+                p = end;
+                break;
+            }
+            p = static_cast<const unsigned char*>(ff) + 1;
+            m_state = State::EntropyFF;
+            break;
+        }
+        case State::EntropyFF: {
+            const unsigned char code = *p++;
+            if (code == 0x00 || (code >= 0xD0 && code <= 0xD7))
+                m_state = State::Entropy;
+            else if (code != 0xFF)
+                TakeMarker(code);
+            break;
+        }
+        }
+    }
+    return m_state != State::Whole && m_state != State::Broken;
+}

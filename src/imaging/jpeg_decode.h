@@ -70,6 +70,40 @@ struct JpegInfo
 };
 JpegInfo jpeg_read_info(const unsigned char* data, unsigned long length);
 
+// Follows a JPEG file's structure piece by piece without decoding it: the
+// segments by their lengths, the entropy-coded data to its next marker. The
+// file is whole once the end-of-image marker closes a frame that had at least
+// one scan; a file cut short anywhere before it, or one whose bytes stop
+// making a JPEG (zeros where a power cut left no data), never is. No picture
+// size limits it, and it keeps nothing of what it has read.
+class JpegEndReader
+{
+public:
+    // Takes the next bytes of the file; false once the answer is known (the
+    // end of the picture was reached, or its structure broke), after which
+    // further bytes change nothing.
+    bool Take(const unsigned char* data, std::size_t size);
+    // The end of the picture was reached, the structure whole up to it.
+    bool Whole() const { return m_state == State::Whole; }
+
+private:
+    enum class State { Start, StartD8, Marker, MarkerCode, Length, LengthLow, Segment, Entropy, EntropyFF,
+                       Whole, Broken };
+    // A marker code read where a marker may stand.
+    void TakeMarker(unsigned char code);
+    // The segment of m_code has been read to its end.
+    void EndSegment();
+
+    State m_state = State::Start;
+    unsigned char m_code = 0;
+    std::size_t m_left = 0;  // bytes of the segment still to come
+    // The start of a frame header: precision, height, width.
+    unsigned char m_frameHead[5] = {};
+    std::size_t m_frameHeadRead = 0;
+    bool m_frame = false;
+    bool m_scan = false;
+};
+
 // Decodes only the part [x, x + width) x [y, y + height) of the picture at
 // full scale: the columns outside it are not transformed, the rows above it
 // are skipped without colour work and the decode stops after its last row.

@@ -481,80 +481,148 @@ bool WriteThroughTemporary(const wxString& target, const void* data, std::size_t
     return true;
 }
 
-FileReadFault ReadRegularFile(const wxString& path, std::size_t maxBytes, std::string* bytes,
-                              wxString* reason)
+namespace {
+
+FileReadFault ReadFault(wxString* reason, FileReadFault kind, int err)
 {
-    auto fault = [reason](FileReadFault kind, int err) {
-        if (reason) {
-            switch (kind) {
-            case FileReadFault::NotFound: *reason = _("not found"); break;
-            case FileReadFault::NotReadable:
-                *reason = wxString::Format(_("not readable: %s"), wxString(std::strerror(err)));
-                break;
-            case FileReadFault::NotRegular: *reason = _("not a regular file"); break;
-            case FileReadFault::TooLarge: *reason = _("too large"); break;
-            case FileReadFault::ReadFailed:
-                *reason = wxString(std::strerror(err != 0 ? err : EIO));
-                break;
-            case FileReadFault::None: reason->clear(); break;
-            }
+    if (reason) {
+        switch (kind) {
+        case FileReadFault::NotFound: *reason = _("not found"); break;
+        case FileReadFault::NotReadable:
+            *reason = wxString::Format(_("not readable: %s"), wxString(std::strerror(err)));
+            break;
+        case FileReadFault::NotRegular: *reason = _("not a regular file"); break;
+        case FileReadFault::TooLarge: *reason = _("too large"); break;
+        case FileReadFault::ReadFailed:
+            *reason = wxString(std::strerror(err != 0 ? err : EIO));
+            break;
+        case FileReadFault::None: reason->clear(); break;
         }
-        return kind;
-    };
-    bytes->clear();
+    }
+    return kind;
+}
+
+// Opens `path` for reading when it is a regular file of at most `maxBytes`;
+// -1 with `fault` set otherwise. `size` gets its size.
+int OpenRegularFile(const wxString& path, std::size_t maxBytes, std::size_t* size, FileReadFault* fault,
+                    int* err)
+{
     // Non-blocking, so that a named pipe without a writer cannot hold the
     // open; what the descriptor is decides whether it is read at all.
     const int fd = open(Native(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        const int err = errno;
-        return fault(err == ENOENT || err == ENOTDIR ? FileReadFault::NotFound
-                     : err == ENXIO || err == ENODEV ? FileReadFault::NotRegular
-                                                     : FileReadFault::NotReadable,
-                     err);
+        *err = errno;
+        *fault = *err == ENOENT || *err == ENOTDIR ? FileReadFault::NotFound
+                 : *err == ENXIO || *err == ENODEV ? FileReadFault::NotRegular
+                                                   : FileReadFault::NotReadable;
+        return -1;
     }
     struct stat info;
     if (fstat(fd, &info) != 0) {
-        const int err = errno;
+        *err = errno;
         close(fd);
-        return fault(FileReadFault::ReadFailed, err);
+        *fault = FileReadFault::ReadFailed;
+        return -1;
     }
+    *err = 0;
     if (!S_ISREG(info.st_mode)) {
         close(fd);
-        return fault(FileReadFault::NotRegular, 0);
+        *fault = FileReadFault::NotRegular;
+        return -1;
     }
     if (info.st_size < 0 || std::uint64_t(info.st_size) > maxBytes) {
         close(fd);
-        return fault(FileReadFault::TooLarge, 0);
+        *fault = FileReadFault::TooLarge;
+        return -1;
     }
-    try {
-        bytes->reserve(std::size_t(info.st_size));
-        char buffer[65536];
-        for (;;) {
-            const ssize_t got = read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0) {
-                const int err = errno;
-                close(fd);
-                bytes->clear();
-                return fault(err == EISDIR ? FileReadFault::NotRegular : FileReadFault::ReadFailed,
+    *size = std::size_t(info.st_size);
+    *fault = FileReadFault::None;
+    return fd;
+}
+
+// Reads `fd` to its end or until `piece` answers false, at most `maxBytes`;
+// closes it.
+FileReadFault ReadPieces(int fd, std::size_t maxBytes,
+                         const std::function<bool(const char* data, std::size_t size)>& piece,
+                         wxString* reason)
+{
+    std::size_t total = 0;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int err = errno;
+            close(fd);
+            return ReadFault(reason, err == EISDIR ? FileReadFault::NotRegular : FileReadFault::ReadFailed,
                              err);
-            }
-            if (got == 0)
-                break;
-            // A file that grows while it is read stops at the limit.
-            if (bytes->size() + std::size_t(got) > maxBytes) {
-                close(fd);
-                bytes->clear();
-                return fault(FileReadFault::TooLarge, 0);
-            }
-            bytes->append(buffer, std::size_t(got));
         }
-    } catch (const std::bad_alloc&) {
-        close(fd);
-        bytes->clear();
-        return fault(FileReadFault::ReadFailed, ENOMEM);
+        if (got == 0)
+            break;
+        // A file that grows while it is read stops at the limit.
+        if (total + std::size_t(got) > maxBytes) {
+            close(fd);
+            return ReadFault(reason, FileReadFault::TooLarge, 0);
+        }
+        total += std::size_t(got);
+        if (!piece(buffer, std::size_t(got)))
+            break;
     }
     close(fd);
-    return FileReadFault::None;
+    return ReadFault(reason, FileReadFault::None, 0);
+}
+
+}  // namespace
+
+FileReadFault ReadRegularFile(const wxString& path, std::size_t maxBytes, std::string* bytes,
+                              wxString* reason)
+{
+    bytes->clear();
+    std::size_t size = 0;
+    FileReadFault fault = FileReadFault::None;
+    int err = 0;
+    const int fd = OpenRegularFile(path, maxBytes, &size, &fault, &err);
+    if (fd < 0)
+        return ReadFault(reason, fault, err);
+    bool outOfMemory = false;
+    try {
+        bytes->reserve(size);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
+    if (!outOfMemory)
+        fault = ReadPieces(fd, maxBytes,
+                           [bytes, &outOfMemory](const char* data, std::size_t got) {
+                               try {
+                                   bytes->append(data, got);
+                                   return true;
+                               } catch (const std::bad_alloc&) {
+                                   outOfMemory = true;
+                                   return false;
+                               }
+                           },
+                           reason);
+    else
+        close(fd);
+    if (outOfMemory) {
+        bytes->clear();
+        return ReadFault(reason, FileReadFault::ReadFailed, ENOMEM);
+    }
+    if (fault != FileReadFault::None)
+        bytes->clear();
+    return fault;
+}
+
+FileReadFault ReadRegularFileInPieces(const wxString& path, std::size_t maxBytes,
+                                      const std::function<bool(const char* data, std::size_t size)>& piece,
+                                      wxString* reason)
+{
+    std::size_t size = 0;
+    FileReadFault fault = FileReadFault::None;
+    int err = 0;
+    const int fd = OpenRegularFile(path, maxBytes, &size, &fault, &err);
+    if (fd < 0)
+        return ReadFault(reason, fault, err);
+    return ReadPieces(fd, maxBytes, piece, reason);
 }

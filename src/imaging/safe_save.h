@@ -89,3 +89,10 @@ enum class FileReadFault { None, NotFound, NotReadable, NotRegular, TooLarge, Re
 // gets the fault in words ("not found", "not a regular file", ...).
 FileReadFault ReadRegularFile(const wxString& path, std::size_t maxBytes, std::string* bytes,
                               wxString* reason = nullptr);
+
+// Reads the file at `path` as ReadRegularFile does, handing each piece read
+// to `piece` in turn (no buffer holds the whole file) until the end or until
+// `piece` answers false (None then too).
+FileReadFault ReadRegularFileInPieces(const wxString& path, std::size_t maxBytes,
+                                      const std::function<bool(const char* data, std::size_t size)>& piece,
+                                      wxString* reason = nullptr);
