@@ -308,8 +308,22 @@ void CalvexaWin::Init()
     // power cut on any earlier day) is finished, not thrown away; a cut one
     // never stands under a photo's name.
     const std::time_t started = std::time(nullptr);
-    RecoverPrintCopiesAtStart(Snapshot(), started);
-    FinishDownloadLeftoversAtStart(Snapshot(), started);
+    // Each said on stderr as it is found; and once more where the operator
+    // looks: the kiosk's line for a booth that starts by itself, else the
+    // status line once the connection has written its own.
+    wxString leftovers;
+    for (const wxString& said : {RecoverPrintCopiesAtStart(Snapshot(), started),
+                                 FinishDownloadLeftoversAtStart(Snapshot(), started)})
+        if (!said.empty())
+            leftovers += (leftovers.empty() ? wxString() : wxString(wxS("\n"))) + said;
+    if (!leftovers.empty()) {
+        wxString line = leftovers;
+        line.Replace(wxS("\n"), wxS(" - "));
+        if (m_startPhotoboothOnConnect)
+            m_startNotice += (m_startNotice.empty() ? wxString() : wxString(wxS(" "))) + line;
+        else
+            m_startStatus = line;
+    }
 
     m_timer.SetOwner(this, ID_MAIN_TIMER);
     m_timer.Start(100);

@@ -550,10 +550,15 @@ private:
     // False when the preferences file was there but could not be read: it
     // is kept as it is, and this run's settings are not written over it.
     bool m_preferencesWritable = true;
-    // What reading the preferences held to the controls' ranges, kept for
-    // the kiosk's display when the booth starts by itself on connection
-    // (no box may wait for an operator there); "" once told.
+    // What reading the preferences held to the controls' ranges, and the
+    // page copies and downloads a kill left, kept for the kiosk's display
+    // when the booth starts by itself on connection (no box may wait for an
+    // operator there); "" once told.
     wxString m_startNotice;
+    // What the start found for the status line (the page copies and downloads
+    // a kill left), written once the first connection has written its own;
+    // "" once told.
+    wxString m_startStatus;
     // A failed save has been shown in a box.
     bool m_preferencesFailureShown = false;
     mutable std::mutex m_snapshotMutex;

@@ -74,15 +74,17 @@ bool IsDownloadName(const wxString& name)
     return name.EndsWith(wxS(".JPG")) || name.EndsWith(wxS(".CR2")) || name.EndsWith(wxS(".THM"));
 }
 
-// Whether the bytes of a leftover make a whole file of its kind.
-bool LeftoverWhole(const wxString& leftover, const wxString& target)
+// What the bytes of a leftover are worth.
+enum class LeftoverBytes { Whole, Unchecked, Cut };
+
+LeftoverBytes JudgeLeftover(const wxString& leftover, const wxString& target)
 {
     if (target.EndsWith(wxS(".CR2"))) {
         // Nothing in a RAW file tells where it should end: any bytes are kept.
         wxStructStat info;
-        return wxStat(leftover, &info) == 0 && info.st_size > 0;
+        return wxStat(leftover, &info) == 0 && info.st_size > 0 ? LeftoverBytes::Unchecked : LeftoverBytes::Cut;
     }
-    return IsWholeJpegFile(leftover);
+    return IsWholeJpegFile(leftover) ? LeftoverBytes::Whole : LeftoverBytes::Cut;
 }
 
 // Where downloads go today with these settings, when no tag makes it depend
@@ -104,17 +106,16 @@ wxString TodaysDownloadFolder(const HostSnapshot& host, std::time_t now)
 
 bool IsWholeJpegFile(const wxString& path)
 {
-    std::string bytes;
-    if (ReadRegularFile(path, kMaxLeftoverBytes, &bytes) != FileReadFault::None || bytes.empty())
-        return false;
-    try {
-        // The smallest box decodes at an eighth: every byte is still read.
-        jpeg_decode_rgb(reinterpret_cast<const unsigned char*>(bytes.data()),
-                        static_cast<unsigned long>(bytes.size()), 1, 1);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    // Read through to the end of the picture, a piece at a time: a page as
+    // large as the booth composes is judged without a decode's pixel limit
+    // and without a buffer of its size.
+    JpegEndReader reader;
+    const FileReadFault fault = ReadRegularFileInPieces(path, kMaxLeftoverBytes,
+                                                        [&reader](const char* data, std::size_t size) {
+                                                            return reader.Take(
+                                                                reinterpret_cast<const unsigned char*>(data), size);
+                                                        });
+    return fault == FileReadFault::None && reader.Whole();
 }
 
 int DownloadDateLevels(const HostSnapshot& host)
@@ -152,7 +153,8 @@ void FinishDownloadLeftovers(const wxString& folder, DownloadLeftovers& outcome)
 {
     for (const wxString& leftover : SaveLeftoversIn(folder, IsDownloadName, false)) {
         const wxString target = SaveTargetOf(leftover);
-        if (!LeftoverWhole(leftover, target)) {
+        const LeftoverBytes bytes = JudgeLeftover(leftover, target);
+        if (bytes == LeftoverBytes::Cut) {
             wxLogNull quiet;
             if (wxRemoveFile(leftover))
                 outcome.removed.push_back(target);
@@ -161,7 +163,7 @@ void FinishDownloadLeftovers(const wxString& folder, DownloadLeftovers& outcome)
         // A thumbnail keeps its stem free for the movie stored beside it.
         wxString path = target;
         if (RenameToNewFile(leftover, path, target.EndsWith(wxS(".THM")) ? wxS(".MOV") : wxString()))
-            outcome.finished.push_back(path);
+            (bytes == LeftoverBytes::Whole ? outcome.finished : outcome.unchecked).push_back(path);
     }
 }
 
@@ -174,17 +176,27 @@ wxString FinishDownloadLeftoversAtStart(const HostSnapshot& host, std::time_t no
             FinishDownloadLeftovers(folder, outcome);
     FinishDownloadLeftovers(RescueFolder(), outcome);
 
+    std::vector<wxString> lines;
+    for (const wxString& path : outcome.finished)
+        lines.push_back(wxString::Format(
+            _("A download interrupted when the program last stopped was whole and is kept as %s"), path));
+    for (const wxString& path : outcome.unchecked)
+        lines.push_back(wxString::Format(_("A RAW download interrupted when the program last stopped is kept as %s "
+                                           "with the bytes it had: it may be cut short"),
+                                         path));
+    for (const wxString& path : outcome.removed)
+        lines.push_back(wxString::Format(
+            _("A download interrupted when the program last stopped was cut short and is lost: %s"), path));
+    return SayLeftoverLines(lines);
+}
+
+wxString SayLeftoverLines(const std::vector<wxString>& lines)
+{
     wxString said;
-    auto say = [&said](const wxString& line) {
+    for (const wxString& line : lines) {
         std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
         said += (said.empty() ? wxString() : wxString(wxS("\n"))) + line;
-    };
-    for (const wxString& path : outcome.finished)
-        say(wxString::Format(_("A download interrupted when the program last stopped was whole and is kept as %s"),
-                             path));
-    for (const wxString& path : outcome.removed)
-        say(wxString::Format(_("A download interrupted when the program last stopped was cut short and is lost: %s"),
-                             path));
+    }
     if (!said.empty())
         std::fflush(stderr);
     return said;

@@ -11,8 +11,9 @@
 
 struct HostSnapshot;
 
-// Whether the file at `path` is a regular file that decodes as a whole JPEG
-// without a warning: one cut short by a killed write is not.
+// Whether the file at `path` is a regular file that holds a whole JPEG, read
+// through to the end of its picture (JpegEndReader) whatever its size: one
+// cut short by a killed write is not.
 bool IsWholeJpegFile(const wxString& path);
 
 // How many date levels DownloadDirectory puts after the chosen folder for
@@ -34,15 +35,18 @@ constexpr std::size_t kLeftoverDayFolders = 100;
 // What became of the downloads killed before their rename.
 struct DownloadLeftovers {
     std::vector<wxString> finished;  // whole, now under these names
+    // RAW files kept under these names with the bytes they had: their end
+    // cannot be told, so they may be cut short.
+    std::vector<wxString> unchecked;
     std::vector<wxString> removed;   // cut short: the names they were meant for
 };
 
 // Finishes the downloads that a killed write left in `folder` under their
-// temporary names: a JPEG or movie thumbnail that decodes whole, and a RAW
-// file that has any bytes at all (its end cannot be told from its bytes, and
-// a file kept is better than a picture lost), get their own name or the next
-// free one, never replacing a file (RenameToNewFile); an empty or cut one is
-// removed. Only the temporary names of the program's own downloads (".JPG",
+// temporary names: a JPEG or movie thumbnail that is whole (IsWholeJpegFile),
+// and a RAW file that has any bytes at all (its end cannot be told from its
+// bytes, and a file kept is better than a picture lost), get their own name
+// or the next free one, never replacing a file (RenameToNewFile); an empty or
+// cut one is removed. Only the temporary names of the program's own downloads (".JPG",
 // ".CR2", ".THM") are touched, none of a write this process is running.
 void FinishDownloadLeftovers(const wxString& folder, DownloadLeftovers& outcome);
 
@@ -53,3 +57,7 @@ void FinishDownloadLeftovers(const wxString& folder, DownloadLeftovers& outcome)
 // on stderr ("Calvexa: ..."); the lines are returned as well, joined by
 // "\n", "" when there was nothing.
 wxString FinishDownloadLeftoversAtStart(const HostSnapshot& host, std::time_t now);
+
+// Says each line once on stderr ("Calvexa: ..."), in order; returns them
+// joined by "\n", "" for none.
+wxString SayLeftoverLines(const std::vector<wxString>& lines);

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <utility>
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -56,6 +57,10 @@ void ShowNotConnected(CalvexaWin& w)
 void CalvexaWin::OnStartupEvent(wxCommandEvent& /*event*/)
 {
     Connect();
+    // What the start found would be hidden by the connection's own words.
+    const wxString found = std::exchange(m_startStatus, wxString());
+    if (!found.empty() && m_statusBar)
+        m_statusBar->SetStatusText(found, 0);
 }
 
 void CalvexaWin::Connect()

@@ -85,15 +85,16 @@ bool IsPrintCopyName(const wxString& name)
     return rest.empty() || (rest[0] == '_' && AllDigits(rest.substr(1)));
 }
 
-std::vector<wxString> RecoverPrintCopies(const wxString& folder, bool onlyOld)
+PrintCopyLeftovers RecoverPrintCopies(const wxString& folder, bool onlyOld)
 {
-    std::vector<wxString> finished;
+    PrintCopyLeftovers outcome;
     for (const wxString& leftover : SaveLeftoversIn(folder, IsPrintCopyName, onlyOld)) {
+        const wxString target = SaveTargetOf(leftover);
         if (!IsWholeJpegFile(leftover)) {
-            wxRemoveFile(leftover);
+            if (wxRemoveFile(leftover))
+                outcome.removed.push_back(target);
             continue;
         }
-        const wxString target = SaveTargetOf(leftover);
         const wxString name = target.AfterLast('/');
         const wxString into = target.BeforeLast('/') + wxS("/");
         // Another program may take the free name between the look and the
@@ -102,27 +103,36 @@ std::vector<wxString> RecoverPrintCopies(const wxString& folder, bool onlyOld)
             const wxString path = ReservePrintCopyPath(into, name);
             int err = 0;
             if (RenameWithoutReplacing(leftover, path, &err)) {
-                finished.push_back(path);
+                outcome.finished.push_back(path);
                 break;
             }
             if (err != EEXIST)
                 break;
         }
     }
-    return finished;
+    return outcome;
 }
 
-std::vector<wxString> RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t now)
+wxString RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t now)
 {
-    std::vector<wxString> finished;
-    const auto recover = [&finished](const wxString& folder) {
-        for (const wxString& path : RecoverPrintCopies(folder, false))
-            finished.push_back(path);
+    PrintCopyLeftovers outcome;
+    const auto recover = [&outcome](const wxString& folder) {
+        PrintCopyLeftovers found = RecoverPrintCopies(folder, false);
+        outcome.finished.insert(outcome.finished.end(), found.finished.begin(), found.finished.end());
+        outcome.removed.insert(outcome.removed.end(), found.removed.begin(), found.removed.end());
     };
     const wxString today = PrintCopyFolder(host, now);
     const wxString day = today.Left(today.length() - wxString(_("prints/")).length());
     for (const wxString& folder : DayFoldersLike(day, DownloadDateLevels(host), kLeftoverDayFolders))
         recover(folder + _("prints/"));
     recover(RescueFolder());
-    return finished;
+
+    std::vector<wxString> lines;
+    for (const wxString& path : outcome.finished)
+        lines.push_back(wxString::Format(
+            _("A page copy interrupted when the program last stopped was whole and is kept as %s"), path));
+    for (const wxString& path : outcome.removed)
+        lines.push_back(wxString::Format(
+            _("A page copy interrupted when the program last stopped was cut short and is lost: %s"), path));
+    return SayLeftoverLines(lines);
 }

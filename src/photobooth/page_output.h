@@ -33,18 +33,26 @@ bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error);
 // "20261213_045727.jpg", "20261213_045727_2.jpg".
 bool IsPrintCopyName(const wxString& name);
 
+// What became of the page copies whose saves were killed before their rename.
+struct PrintCopyLeftovers {
+    std::vector<wxString> finished;  // whole, now under these names
+    std::vector<wxString> removed;   // cut short: the names they were meant for
+};
+
 // Finishes the JPEG copies that a save killed before its rename left in
-// `folder` under their temporary names: one that decodes as a whole JPEG is
-// renamed to its own name, or the next free one (see ReservePrintCopyPath),
-// never over an existing file; anything else is removed. Temporary files of
-// other names are left alone. With `onlyOld`, those of the last minutes are
-// left too (another process may be saving them right now). The paths of the
-// copies finished. Any thread.
-std::vector<wxString> RecoverPrintCopies(const wxString& folder, bool onlyOld);
+// `folder` under their temporary names: a whole JPEG (IsWholeJpegFile, of any
+// page size) is renamed to its own name, or the next free one (see
+// ReservePrintCopyPath), never over an existing file; anything else is
+// removed. Temporary files of other names are left alone. With `onlyOld`,
+// those of the last minutes are left too (another process may be saving them
+// right now). Any thread.
+PrintCopyLeftovers RecoverPrintCopies(const wxString& folder, bool onlyOld);
 
 // RecoverPrintCopies for the "prints/" folder of every download folder of a
 // day these settings name (today's and earlier ones, the newest first, at most
 // kLeftoverDayFolders: see DayFoldersLike) and for the page copies in the
 // rescue folder, so that a page whose save a power cut stopped comes back on
-// any later day. The copies finished.
-std::vector<wxString> RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t now);
+// any later day. Each copy finished or removed is said once on stderr
+// ("Calvexa: ...", SayLeftoverLines); the lines are returned as well, joined
+// by "\n", "" when there was nothing.
+wxString RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t now);

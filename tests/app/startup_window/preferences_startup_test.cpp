@@ -4,6 +4,8 @@
 // test (StartupTest).
 #include "startup_fixture.h"
 
+#include "common/large_jpeg.h"
+
 #include <wx/dir.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -196,6 +198,58 @@ TEST_F(StartupTest, PrintCopiesOfKilledSavesAreFinishedAtStart)
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0], prints + "/20261213_200000.jpg");
     EXPECT_EQ(ReadFile(names[0]), jpeg);
+}
+
+// After a power cut: a page copy larger than any camera's picture is kept
+// byte for byte, a cut one goes, and a RAW download is kept with the bytes it
+// had. Each is said once on stderr and on the status line, after the
+// connection's own words, which would hide them; no box.
+TEST_F(StartupTest, LeftoversOfAKillAreSaidOnTheStatusLineAfterTheConnection)
+{
+    const wxString shots = configHome + "/shots/";
+    const wxString prints = shots + "prints/";
+    ASSERT_TRUE(wxFileName::Mkdir(prints, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    WriteFile(PreferencesPath(), "Directory=" + shots.utf8_string() + "\nYear=0\nMonth=0\nDay=0\n");
+    const std::string page = LargeGreyJpeg(kLargePageWidth, kLargePageHeight);
+    const auto killed = [](SaveStep step) { return step == SaveStep::KillBeforeRename; };
+    ASSERT_FALSE(SaveFileAtomically(prints + "20261213_200000.jpg", page.data(), page.size(), nullptr, killed));
+    ASSERT_FALSE(SaveFileAtomically(prints + "20261213_200100.jpg", page.data(), page.size() / 2, nullptr,
+                                    killed));
+    ASSERT_FALSE(SaveFileAtomically(shots + "IMG_0001.CR2", "raw", 3, nullptr, killed));
+    sim::AttachCamera("Canon EOS 5D Mark III");
+    testing::internal::CaptureStderr();
+    Start();
+    const std::string printed = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(StartupBoxesBesidesHelp().empty()) << StartupBoxesBesidesHelp()[0];
+    EXPECT_TRUE(recorder.boxes.empty()) << recorder.boxes[0];
+    EXPECT_TRUE(ReadFile(prints + "20261213_200000.jpg") == page) << "the page copy is not the page saved";
+    EXPECT_FALSE(wxFileName::Exists(prints + "20261213_200100.jpg"));
+    EXPECT_EQ(ReadFile(shots + "IMG_0001.CR2"), "raw");
+    const wxString lines[] = {
+        "A page copy interrupted when the program last stopped was whole and is kept as " + prints +
+            "20261213_200000.jpg",
+        "A page copy interrupted when the program last stopped was cut short and is lost: " + prints +
+            "20261213_200100.jpg",
+        "A RAW download interrupted when the program last stopped is kept as " + shots +
+            "IMG_0001.CR2 with the bytes it had: it may be cut short",
+    };
+    wxString status;
+    for (const wxString& line : lines) {
+        status += (status.empty() ? "" : " - ") + line;
+        const std::string said = "Calvexa: " + line.utf8_string() + "\n";
+        EXPECT_NE(printed.find(said), std::string::npos) << said << printed;
+        EXPECT_EQ(printed.find(said), printed.rfind(said)) << printed;
+    }
+    EXPECT_TRUE(frame->GetTitle().StartsWith("Calvexa for Mac - Connected to Canon EOS 5D Mark III"))
+        << frame->GetTitle();
+    EXPECT_EQ(frame->m_statusBar->GetStatusText(0), status);
+    Exit();
+
+    // Said once: the next start finds nothing to say.
+    Start();
+    EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "Connected to Canon EOS 5D Mark III");
+    Exit();
 }
 
 // Values no control could set start the program held to the controls'

@@ -142,7 +142,8 @@ TEST_F(DownloadLeftoversTest, AWriteThatFailsAtAnyStepLeavesNothingUnderThePhoto
 // At start, the leftovers of today's download folder, of earlier days' and of
 // the rescue folder are judged: a whole JPEG or thumbnail takes its name or
 // the next free one (a thumbnail also keeps clear of a movie's stem), a RAW
-// file with bytes is kept, a cut or empty one is removed, each said once.
+// file with bytes is kept and said as possibly cut short, a cut or empty one
+// is removed, each said once.
 // Other programs' temporary files, other names and folders that are no
 // day's stay as they are.
 TEST_F(DownloadLeftoversTest, AStartFinishesWholeDownloadsAndRemovesCutOnesInEveryDaysFolder)
@@ -184,9 +185,11 @@ TEST_F(DownloadLeftoversTest, AStartFinishesWholeDownloadsAndRemovesCutOnesInEve
     const wxString cut = "A download interrupted when the program last stopped was cut short and is lost: ";
     const wxString lines[] = {
         whole + m_dir + "/shots/2024/05/17/0001.JPG",
-        whole + m_dir + "/shots/2024/05/03/0008.CR2",
         whole + m_dir + "/shots/2024/05/03/IMG_0007_1.JPG",
         whole + m_dir + "/shots/2024/04/30/0003_1.THM",
+        // Nothing tells whether a RAW file is whole: it is not said to be.
+        "A RAW download interrupted when the program last stopped is kept as " + m_dir +
+            "/shots/2024/05/03/0008.CR2 with the bytes it had: it may be cut short",
         cut + m_dir + "/shots/2024/05/17/0002.JPG",
         cut + m_dir + "/shots/2024/05/03/0009.CR2",
         cut + m_dir + "/data/Calvexa/rescue/0004.JPG",

@@ -4,8 +4,10 @@
 #include "booth_fixture.h"
 
 #include "common/focus_keys.h"
+#include "common/large_jpeg.h"
 
 #include "app/preferences.h"
+#include "imaging/safe_save.h"
 #include "photobooth/photobooth_entry.h"
 #include "photobooth/photobooth_mode.h"
 #include "photobooth/kiosk_window.h"
@@ -710,4 +712,49 @@ TEST_F(BoothWindowTest, TextsCutAtTheStartOfABoothThatStartsByItselfAreSaidOnce)
     ASSERT_NE(printed.find(said), std::string::npos) << printed;
     EXPECT_EQ(printed.find(said), printed.rfind(said)) << printed;
     EXPECT_TRUE(failure.Contains(said)) << failure;
+}
+
+// A booth that starts by itself after a power cut during a page's save: the
+// page copy, larger than any camera's picture, is kept under its name byte
+// for byte, and the kiosk's line says so (and stderr, once), with no box.
+TEST_F(BoothWindowTest, APageCopyKeptAtTheStartOfABoothThatStartsByItselfIsSaidOnTheKiosk)
+{
+    {
+        wxFFile file(PreferencesPath(), "wb");
+        ASSERT_TRUE(file.IsOpened());
+        file.Write("StartPhotoboothOnConnect=1\nNumberOfPhotoboothImages=1\nDirectory=" + downloads +
+                   "\nYear=0\nMonth=0\nDay=0\n");
+    }
+    SaveAllScreens(1);
+    const wxString prints = downloads + "/prints/";
+    ASSERT_TRUE(wxFileName::Mkdir(prints));
+    const std::string page = LargeGreyJpeg(kLargePageWidth, kLargePageHeight);
+    ASSERT_FALSE(SaveFileAtomically(prints + "20261213_200000.jpg", page.data(), page.size(), nullptr,
+                                    [](SaveStep step) { return step == SaveStep::KillBeforeRename; }));
+    wxString failure;
+    std::vector<wxString> boxes;
+    hook.script = [&](CFullScreenDlg& window) {
+        failure = window.FailureText();
+        boxes.clear();
+        for (const wxString& box : hook.messages)
+            if (!box.StartsWith("Warning: help file not found"))
+                boxes.push_back(box);
+        return LeaveAtOnce(window);
+    };
+    testing::internal::CaptureStderr();
+    Open("Canon EOS 5D Mark III");
+    ASSERT_TRUE(PumpUntil([this] { return hook.fullScreenRuns == 1 && !frame->m_fullScreenDlg; }));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    frame->m_startPhotoboothOnConnect = false;
+
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    std::string kept;
+    ASSERT_EQ(ReadRegularFile(prints + "20261213_200000.jpg", page.size(), &kept), FileReadFault::None);
+    EXPECT_TRUE(kept == page) << "the page copy is not the page saved";
+    const wxString said =
+        "A page copy interrupted when the program last stopped was whole and is kept as " + prints + "20261213_200000.jpg";
+    EXPECT_TRUE(failure.Contains(said)) << failure;
+    const std::string line = "Calvexa: " + said.utf8_string() + "\n";
+    ASSERT_NE(printed.find(line), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(line), printed.rfind(line)) << printed;
 }

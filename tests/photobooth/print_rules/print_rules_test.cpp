@@ -2,11 +2,14 @@
 // JPEG copy of a page, and the confirmation screen's preview box, time-out and
 // keys.
 #include "photobooth/confirm_printing_layout.h"
+#include "imaging/jpeg_decode.h"
 #include "imaging/safe_save.h"
 #include "photobooth/page_output.h"
 #include "camera/camera_host.h"
 #include "photobooth/print_compose.h"
+#include "common/large_jpeg.h"
 #include "common/temp_folder.h"
+#include "layouts/page_geometry.h"
 
 #include <gtest/gtest.h>
 #include <wx/accel.h>
@@ -21,6 +24,7 @@
 #include <wx/wfstream.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <ostream>
 #include <string>
@@ -159,9 +163,13 @@ TEST_F(PrintCopyTest, CopiesOfKilledSavesAreFinishedAndCutOnesRemoved)
     KilledSave("notes.txt", "theirs");
     KilledSave("party.jpg", jpeg);
 
-    const std::vector<wxString> finished = RecoverPrintCopies(folder, false);
-    EXPECT_EQ(finished, (std::vector<wxString>{folder + "/20261213_045727.jpg",
-                                               folder + "/20261213_045729_1.jpg"}));
+    const PrintCopyLeftovers outcome = RecoverPrintCopies(folder, false);
+    EXPECT_EQ(outcome.finished, (std::vector<wxString>{folder + "/20261213_045727.jpg",
+                                                       folder + "/20261213_045729_1.jpg"}));
+    std::vector<wxString> removed = outcome.removed;
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<wxString>{folder + "/20261213_045728.jpg",
+                                              folder + "/20261213_045730_2.jpg"}));
     EXPECT_EQ(Entries(), (std::vector<std::string>{
                              "20261213_045727.jpg", "20261213_045729.jpg", "20261213_045729_1.jpg",
                              "notes.txt.calvexa-*", "party.jpg.calvexa-*"}));
@@ -172,6 +180,26 @@ TEST_F(PrintCopyTest, CopiesOfKilledSavesAreFinishedAndCutOnesRemoved)
     }
     wxFile taken(folder + "/20261213_045729.jpg");
     EXPECT_EQ(taken.Length(), 11);
+}
+
+// A page as large as the booth composes, above the decoder's limit for a
+// camera's picture, is judged whole by reading it to its end: kept byte for
+// byte under its name. Cut short, it goes.
+TEST_F(PrintCopyTest, AWholeCopyOfALargePageIsKeptAndACutOneRemoved)
+{
+    const std::string jpeg = LargeGreyJpeg(kLargePageWidth, kLargePageHeight);
+    ASSERT_GT(std::int64_t(kLargePageWidth) * kLargePageHeight, std::int64_t(kJpegMaxPixels));
+    ASSERT_LE(std::int64_t(kLargePageWidth) * kLargePageHeight, kPageMaxPixels);
+    KilledSave("20261213_045727.jpg", jpeg);
+    KilledSave("20261213_045728.jpg", jpeg.substr(0, jpeg.size() - 2));
+
+    const PrintCopyLeftovers outcome = RecoverPrintCopies(folder, false);
+    EXPECT_EQ(outcome.finished, (std::vector<wxString>{folder + "/20261213_045727.jpg"}));
+    EXPECT_EQ(outcome.removed, (std::vector<wxString>{folder + "/20261213_045728.jpg"}));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"20261213_045727.jpg"}));
+    std::string kept;
+    ASSERT_EQ(ReadRegularFile(folder + "/20261213_045727.jpg", jpeg.size(), &kept), FileReadFault::None);
+    EXPECT_TRUE(kept == jpeg) << "the copy is not what was saved";
 }
 
 // The next copy saved into the folder finishes the leftovers too, once they
@@ -232,9 +260,24 @@ TEST_F(PrintCopyTest, AStartFinishesKilledCopiesOfEarlierDays)
         const wxString rescued = rescue + wxString::Format("20261213_2359%02d.jpg", int(&row - rows));
         ASSERT_TRUE(killed(rescued, jpeg)) << what;
 
-        const std::vector<wxString> finished = RecoverPrintCopiesAtStart(host, now);
-        EXPECT_EQ(finished, (std::vector<wxString>{prints + "20261213_235958.jpg", rescued}))
-            << what;
+        testing::internal::CaptureStderr();
+        const wxString said = RecoverPrintCopiesAtStart(host, now);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        const wxString lines[] = {
+            "A page copy interrupted when the program last stopped was whole and is kept as " + prints +
+                "20261213_235958.jpg",
+            "A page copy interrupted when the program last stopped was whole and is kept as " + rescued,
+            "A page copy interrupted when the program last stopped was cut short and is lost: " + prints +
+                "20261213_235959.jpg",
+        };
+        wxString expected;
+        std::string expectedPrinted;
+        for (const wxString& line : lines) {
+            expected += (expected.empty() ? "" : "\n") + line;
+            expectedPrinted += "Calvexa: " + line.utf8_string() + "\n";
+        }
+        EXPECT_EQ(said, expected) << what;
+        EXPECT_EQ(printed, expectedPrinted) << what;
         std::vector<wxString> left;
         wxArrayString files;
         wxDir::GetAllFiles(prints, &files, wxEmptyString, wxDIR_FILES);
