@@ -508,6 +508,8 @@ public:
     std::atomic<long> m_cameraSession{0};
     // A shutdown event of the current session arrived while Connect ran.
     bool m_shutdownPending = false;
+    int m_pendingShutdownReason = 0;
+    long m_pendingShutdownSession = 0;
     // The reconnect question while it is up (OfferReconnect), else null.
     wxDialog* m_reconnectQuestion = nullptr;
     // Why the last shot's picture was lost, until the next shot starts or a
@@ -515,8 +517,6 @@ public:
     // connected, connected again) come before it, and the empty pane keeps
     // showing it.
     wxString m_lostPictureText;
-    int m_pendingShutdownReason = 0;
-    long m_pendingShutdownSession = 0;
     MainTimerSchedule m_timerSchedule;
     // A tick is running (a box or dialog inside it runs an event loop).
     bool m_inTimerTick = false;
