@@ -721,6 +721,20 @@ TEST_F(FullScreenWindowTest, ALostPictureIsSaidOnceOnTheKiosk)
     else
         unsetenv("XDG_DATA_HOME");
     frame->m_photoboothShotsRemaining = -1;
+
+    // The camera's going, said on the same line without Auto Reconnect,
+    // leaves the loss said.
+    sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR, -1);
+    ASSERT_EQ(frame->ReleaseShutter(), ReleaseOutcome::Started);
+    simwindow::SettleShots(frame);
+    sim::ClearFailures();
+    sim::DetachCamera(body);
+    simwindow::Settle(200);
+    ASSERT_EQ(frame->m_camera, nullptr);
+    EXPECT_TRUE(window->FailureText().Contains("Camera shutdown: connection lost")) << window->FailureText();
+    EXPECT_TRUE(window->FailureText().Contains(
+        "Error downloading image: IMG_0005.JPG. The picture could not be transferred and is lost."))
+        << window->FailureText();
     wxFileName::Rmdir(dataHome, wxPATH_RMDIR_RECURSIVE);
 }
 
