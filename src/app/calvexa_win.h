@@ -38,6 +38,7 @@ class MyBitmapStatic;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
+class wxDialog;
 class wxGauge;
 class wxMenu;
 class wxStaticText;
@@ -135,6 +136,11 @@ public:
     // Opens a session with the attached camera into m_camera (null when that
     // fails) and shows the outcome in the title and status line.
     void Connect();
+    // "Camera is not connected. Do you wish to reconnect?" for a command that
+    // needs the camera; a yes connects, and a camera still missing is said.
+    // A camera that Auto Reconnect brings back meanwhile closes the question
+    // unanswered (capture/connection.cpp).
+    void OfferReconnect();
     void OnUpdateSettingsEvent(wxCommandEvent& event);
     // Brings the title, the status lines and the setting choices in line with
     // the camera (capture/settings_refresh.cpp): id is the property that
@@ -504,6 +510,13 @@ public:
     bool m_shutdownPending = false;
     int m_pendingShutdownReason = 0;
     long m_pendingShutdownSession = 0;
+    // The reconnect question while it is up (OfferReconnect), else null.
+    wxDialog* m_reconnectQuestion = nullptr;
+    // Why the last shot's picture was lost, until the next shot starts or a
+    // picture arrives: the connection's own words on the status line (not
+    // connected, connected again) come before it, and the empty pane keeps
+    // showing it.
+    wxString m_lostPictureText;
     MainTimerSchedule m_timerSchedule;
     // A tick is running (a box or dialog inside it runs an event loop).
     bool m_inTimerTick = false;

@@ -563,7 +563,7 @@ bool RenameToNewFile(const wxString& from, wxString& path, const wxString& reser
 }
 
 bool WriteNewFile(wxString& path, const void* data, size_t size, const wxString& reservedExt,
-                  const SaveFaultInjector& inject)
+                  const SaveFaultInjector& inject, int* error)
 {
     // Written under a temporary name and named only once every byte is on
     // the disk: a process killed on the way leaves no picture-like file
@@ -574,7 +574,7 @@ bool WriteNewFile(wxString& path, const void* data, size_t size, const wxString&
         [&named, &reservedExt](const wxString& temporary) {
             return RenameToNewFile(temporary, named, reservedExt);
         },
-        nullptr, inject);
+        error, inject);
     if (written)
         path = named;
     return written;

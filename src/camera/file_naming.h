@@ -112,11 +112,12 @@ bool CreateNewFile(wxString& path, wxFile& file, const wxString& reservedExt = w
 // names it and never replacing a file: the bytes go to a temporary file in the
 // same folder first, which is flushed to the disk and only then renamed
 // without replacing (RenameToNewFile). On success `path` names the file
-// written; on failure no file is left. `inject` is a test seam (see
+// written; on failure no file is left, and `error`, when given, holds the
+// system's errno of the step that failed. `inject` is a test seam (see
 // SaveFileAtomically).
 bool WriteNewFile(wxString& path, const void* data, size_t size,
                   const wxString& reservedExt = wxString(),
-                  const SaveFaultInjector& inject = {});
+                  const SaveFaultInjector& inject = {}, int* error = nullptr);
 
 // Renames the file `from` to `path`, or when that name is taken to the next
 // free one as CreateNewFile counts them, never replacing a file (see

@@ -5,8 +5,37 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace {
+
+// " (<the system's words for `error`>)", as every "Error writing file"
+// carries it; nothing when no reason is known.
+wxString Reason(int error)
+{
+    if (error == 0)
+        return wxString();
+    return wxString::Format(wxS(" (%s)"), wxString(std::strerror(error)));
+}
+
+// Makes the rescue folder; false with `error` set when it cannot be made.
+bool MakeRescueFolder(const wxString& folder, int& error)
+{
+    if (CreateDir(folder))
+        return true;
+    // The last step again, for the system's reason: a file in its place (or
+    // in a parent's) answers "exists" or "not a directory".
+    if (::mkdir(static_cast<const char*>(folder.fn_str()), 0777) == 0)
+        return true;
+    error = errno == EEXIST ? ENOTDIR : errno;
+    return false;
+}
+
+}  // namespace
 
 wxString RescueFolder()
 {
@@ -25,20 +54,22 @@ ShotSave SaveShot(const wxString& path, const void* data, size_t size, const wxS
 {
     ShotSave save;
     wxString written = path;
-    if (WriteNewFile(written, data, size, reservedExt)) {
+    int error = 0;
+    if (WriteNewFile(written, data, size, reservedExt, {}, &error)) {
         save.path = written;
         return save;
     }
+    const wxString failed = _("Error writing file: ") + path + Reason(error);
 
     const wxString folder = RescueFolder();
     wxString rescue = folder + path.AfterLast('/');
-    if (CreateDir(folder) && WriteNewFile(rescue, data, size, reservedExt)) {
+    int rescueError = 0;
+    if (MakeRescueFolder(folder, rescueError) &&
+        WriteNewFile(rescue, data, size, reservedExt, {}, &rescueError)) {
         save.path = rescue;
-        save.errorText = _("Error writing file: ") + path + _("; picture saved as ") + rescue;
+        save.errorText = failed + _("; picture saved as ") + rescue;
     } else {
-        save.errorText =
-            _("Error writing file: ") + path + _("; the rescue copy failed too: ") + rescue;
+        save.errorText = failed + _("; the rescue copy failed too: ") + rescue + Reason(rescueError);
     }
-    std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(save.errorText.utf8_str()));
     return save;
 }

@@ -23,6 +23,7 @@ struct ShotSave {
 
 // Writes a new file at `path` (never replacing one, see WriteNewFile); when
 // that fails, a new file of the same name in the rescue folder, which is
-// made on demand. A failure is also written to stderr.
+// made on demand. Each "Error writing file" carries the system's reason in
+// brackets; the caller says the failure (once).
 ShotSave SaveShot(const wxString& path, const void* data, size_t size,
                   const wxString& reservedExt = wxString());

@@ -22,11 +22,6 @@ int ShowMenuMessage(MenuMessage message)
                         nullptr);
 }
 
-int ReportShotMessage(CalvexaWin& window, ShotMessage message)
-{
-    return window.ReportError(ShotMessageText(message), static_cast<int>(ShotMessageStyle(message)), 0);
-}
-
 }  // namespace
 
 // ----- save-to commands
@@ -100,11 +95,7 @@ void CalvexaWin::OnTimeLapseMenuClick(wxCommandEvent& /*event*/)
     if (!m_camera) {
         // The dialog is not opened now even when the camera comes back: the
         // user chooses the command again.
-        if (ReportShotMessage(*this, ShotMessage::Reconnect) == wxYES) {
-            Connect();
-            if (!m_camera)
-                ReportShotMessage(*this, ShotMessage::ConnectFailed);
-        }
+        OfferReconnect();
         return;
     }
     CTimeLapseDlg* dialog = m_sequenceHooks->CreateTimeLapseDlg(this);

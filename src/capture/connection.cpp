@@ -6,6 +6,8 @@
 #include "camera/camera.h"
 #include "camera/camera_events.h"
 #include "camera/file_naming.h"
+#include "capture/main_hooks.h"
+#include "capture/release_gate.h"
 #include "photobooth/photobooth_mode.h"
 
 #include <cstdio>
@@ -17,16 +19,28 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 
 namespace {
 const char kProductTitle[] = "Calvexa for Mac";
+
+// The connection's state in the title and the status line; a picture lost
+// with the camera is said after it on the status line, so that neither the
+// camera's going nor its coming back hides the loss.
+void ShowConnectionState(CalvexaWin& w, const wxString& state)
+{
+    w.SetTitleAndStatus(state, false);
+    if (w.m_statusBar)
+        w.m_statusBar->SetStatusText(
+            w.m_lostPictureText.empty() ? state : state + _(" - ") + w.m_lostPictureText, 0);
+}
 
 // The window as it is with no camera: "Not connected" in the title and the
 // status line, empty and disabled choices, the button lines with their
 // labels alone, the mirror lock-up line and the press-and-hold button gone.
 void ShowNotConnected(CalvexaWin& w)
 {
-    w.SetTitleAndStatus(_("Not connected"), true);
+    ShowConnectionState(w, _("Not connected"));
     wxChoice* const choices[] = {w.m_exposureModeChoice, w.m_tvChoice,          w.m_avChoice,
                                  w.m_isoChoice,          w.m_exposureCompChoice, w.m_flashExpCompChoice,
                                  w.m_sizeQualityChoice,  w.m_whiteBalanceChoice, w.m_colorTempChoice,
@@ -72,7 +86,10 @@ void CalvexaWin::Connect()
     try {
         m_camera = new CCamera(this);
         m_camera->Connect();
-        SetTitleAndStatus(_("Connected to ") + m_camera->m_productName, true);
+        ShowConnectionState(*this, _("Connected to ") + m_camera->m_productName);
+        // The question whether to reconnect has been answered by the camera.
+        if (m_reconnectQuestion && m_reconnectQuestion->IsModal())
+            m_reconnectQuestion->EndModal(wxID_NO);
         if (m_autoSyncCameraClock)
             m_camera->SyncDateTimeToPC();
         if (!m_camera->HasMemoryCard())
@@ -102,7 +119,7 @@ void CalvexaWin::Connect()
         }
     } catch (...) {
         EndCameraSession();
-        SetTitleAndStatus(_("Not connected"), true);
+        ShowConnectionState(*this, _("Not connected"));
     }
     EnableDisable();
     m_connecting = false;
@@ -133,6 +150,30 @@ void CalvexaWin::Connect()
         command.SetInt(kBoothStartedByItself);
         GetEventHandler()->AddPendingEvent(command);
     }
+}
+
+void CalvexaWin::OfferReconnect()
+{
+    const wxString question = ShotMessageText(ShotMessage::Reconnect);
+    const long style = ShotMessageStyle(ShotMessage::Reconnect);
+    bool yes = false;
+    if (m_fullScreen && m_fullScreenDlg) {
+        // No box over the kiosk (ReportError says it there): no answer.
+        ReportError(question, static_cast<int>(style), 0);
+    } else {
+        // A box of our own, which Connect can close when Auto Reconnect
+        // brings the camera back while it is up.
+        wxGenericMessageDialog box(m_messageParent, question, kProductTitle, style);
+        m_reconnectQuestion = &box;
+        yes = box.ShowModal() == wxID_YES;
+        m_reconnectQuestion = nullptr;
+    }
+    if (!yes || m_camera)
+        return;
+    Connect();
+    if (!m_camera)
+        ReportError(ShotMessageText(ShotMessage::ConnectFailed),
+                    static_cast<int>(ShotMessageStyle(ShotMessage::ConnectFailed)), 0);
 }
 
 void CalvexaWin::EndCameraSession()
@@ -204,6 +245,16 @@ void CalvexaWin::CameraShutdown(int reason)
     // Further shutdown events of this session, for instance while the box
     // below is up, change nothing.
     ++m_cameraSession;
+    // A guest's session ends with its camera, and the kiosk says why, also
+    // when the camera is back before the guest looks.
+    if (m_photoboothShotsRemaining > 0) {
+        m_photoboothShotsRemaining = -1;
+        const wxString why = CameraShutdownMessage(reason);
+        if (!PhotoboothMode())
+            std::fprintf(stderr, "Calvexa: photobooth session given up: %s\n",
+                         static_cast<const char*>(why.utf8_str()));
+        m_photoboothHooks->SequenceAbandoned(why);
+    }
     m_liveViewHooks->CameraDisconnected();
     if (m_liveViewHooks->LiveViewRunning())
         m_liveViewHooks->CloseLiveViewWindow();
@@ -213,6 +264,12 @@ void CalvexaWin::CameraShutdown(int reason)
     if (m_fullScreenDlg && PhotoboothMode())
         m_photoboothHooks->PhotoboothImage(ExpandFolder(m_photoboothImageDir) + _("//camera_not_connected.jpg"),
                                            false);
-    if (!m_autoReconnect)
-        ReportError(CameraShutdownMessage(reason), wxOK | wxICON_ERROR, -1);
+    if (!m_autoReconnect) {
+        wxString message = CameraShutdownMessage(reason);
+        // Over the kiosk these words take the one failure line: a picture
+        // lost with the camera stays said on it.
+        if (m_fullScreen && m_fullScreenDlg && !m_lostPictureText.empty())
+            message += _(" - ") + m_lostPictureText;
+        ReportError(message, wxOK | wxICON_ERROR, -1);
+    }
 }

@@ -127,7 +127,10 @@ public:
     // bracketing run; nothing outside one.
     virtual void TakeNextAutoBracketShot(const wxString& /*caption*/) {}
     // After every completed shot: an open time-lapse dialog may fire its next.
-    virtual void TimeLapseFinishedTakingPhoto() {}
+    // `lost` is empty when the picture was kept (on the computer, or on the
+    // card when it is saved there only), else why it was lost: such a frame
+    // is not counted as taken.
+    virtual void TimeLapseFinishedTakingPhoto(const wxString& /*lost*/) {}
     // A capture error: true when an open time-lapse dialog took it over, in
     // which case the main window shows nothing of its own.
     virtual bool TimeLapseHWError(wxCommandEvent& /*event*/) { return false; }

@@ -96,11 +96,7 @@ ReleaseOutcome ShotMayStart(CalvexaWin& window)
         return ReleaseOutcome::Downloading;
     case ShotRefusal::NotConnected:
         // No shot follows a reconnection: the user clicks again.
-        if (ShowShotMessage(window, ShotMessage::Reconnect) == wxYES) {
-            window.Connect();
-            if (!window.m_camera)
-                ShowShotMessage(window, ShotMessage::ConnectFailed);
-        }
+        window.OfferReconnect();
         return ReleaseOutcome::Refused;
     case ShotRefusal::Downloading:
         return ReleaseOutcome::Downloading;
@@ -366,6 +362,7 @@ ReleaseOutcome CalvexaWin::ReleaseShutter()
 
     m_previewInProgress = false;
     m_busy = true;
+    m_lostPictureText.clear();
     // From here the camera's callbacks hold their property events back.
     PublishSnapshot();
     if (m_autoBracket) {
@@ -422,6 +419,7 @@ void CalvexaWin::OnPreviewButtonClick(wxCommandEvent& /*event*/)
 
     m_previewInProgress = true;
     m_busy = true;
+    m_lostPictureText.clear();
     PublishSnapshot();
     // As for a release: the shutter first, the controls while the camera works.
     m_releaseTime = time(nullptr);
@@ -525,6 +523,8 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
         SetShotStatus(*this, caption.text);
         ClearDisplayedPicture(*this, caption.text);
     }
+    // A lost picture stays said through the camera's going and coming back.
+    m_lostPictureText = caption.failed ? caption.text : wxString();
 
     bool boothSequenceAbandoned = false;
     if (caption.failed) {
@@ -552,13 +552,23 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
         m_imageView->Update();
 
     FinishedTakingPhoto();
-    if (boothSequenceAbandoned)
+    // What went wrong is said once on stderr and once where the user looks:
+    // the status line and pane here, the kiosk's line in a booth (which
+    // writes stderr itself), a box otherwise for a picture kept on screen
+    // only. A picture written elsewhere is told by the status line and pane.
+    const wxString trouble = caption.failed ? caption.text : event.m_errorText;
+    const bool kiosk = m_fullScreen && m_fullScreenDlg && PhotoboothMode();
+    bool toldOnKiosk = false;
+    if (boothSequenceAbandoned) {
         ReportAbandonedSequence(*this, caption.text);
-    else if (!hasBytes)
-        // A picture that never came over reaches stderr once: here, or
-        // within the abandoned session's report above.
-        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(caption.text.utf8_str()));
-    m_sequenceHooks->TimeLapseFinishedTakingPhoto();
+        toldOnKiosk = kiosk;
+    } else if (caption.failed && kiosk) {
+        m_photoboothHooks->ShowFailure(caption.text);
+        toldOnKiosk = true;
+    } else if (!trouble.empty()) {
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(trouble.utf8_str()));
+    }
+    m_sequenceHooks->TimeLapseFinishedTakingPhoto(caption.failed ? caption.text : wxString());
     m_sequenceHooks->TakeNextAutoBracketShot(caption.text);
     if (hasBytes) {
         if (!shown)
@@ -573,8 +583,9 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
                                : hasBytes      ? ShotEnd::NotWritten
                                                : ShotEnd::NotDownloaded,
                                caption.text);
-    // Once the shot has ended and the picture is shown behind it.
-    if (!caption.boxText.empty())
+    // Once the shot has ended and the picture is shown behind it; the kiosk
+    // has said it already.
+    if (!caption.boxText.empty() && !toldOnKiosk)
         ReportError(caption.boxText, wxOK | wxICON_ERROR, 0);
 }
 
@@ -589,7 +600,7 @@ void CalvexaWin::OnJobStatusEvent(wxCommandEvent& event)
     RestoreFlashShutterSpeed(*this);
     FinishedTakingPhoto();
     m_sequenceHooks->TakeNextAutoBracketShot(text);
-    m_sequenceHooks->TimeLapseFinishedTakingPhoto();
+    m_sequenceHooks->TimeLapseFinishedTakingPhoto(wxString());
     m_liveViewHooks->ShotEnded(ShotEnd::Saved, wxString());
 }
 

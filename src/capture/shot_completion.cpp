@@ -53,7 +53,9 @@ CaptureErrorReport DescribeCaptureError(int code, bool afCodeOneBody)
         report.boxText = CameraErrorText(camera);
         break;
     }
-    report.statusText = _("Error taking picture");
+    // The status line keeps the reason after the box has gone, and gives it
+    // where there is no box.
+    report.statusText = _("Error taking picture: ") + CameraErrorText(camera);
     return report;
 }
 

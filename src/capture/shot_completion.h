@@ -37,7 +37,8 @@ ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString&
 wxString ShotStatusText(const wxString& caption, const wxString& exposureSummary);
 
 // What a capture error shows: an error box (empty for none) and then the
-// status-line text.
+// status-line text, "Error taking picture: " and the code in words (see
+// CameraErrorText), or "AF unable to lock" alone.
 struct CaptureErrorReport {
     wxString boxText;
     wxString statusText;

@@ -107,6 +107,9 @@ void CalvexaWin::SizePreview()
     wxBitmap* preview =
         GetPreview(this, pane.x, pane.y, histogram, m_highlightBlink ? &warning : nullptr, false);
     DisplayBitMap(preview, warning, histogram);
+    // No picture: the pane keeps saying why the last one was lost.
+    if (!m_displayJpeg && !m_lostPictureText.empty())
+        m_imageView->SetMessage(m_lostPictureText);
     // A picture cut short is shown as far as it goes, and the status line
     // says first that the rest is missing.
     if (preview && !m_previewCutShort.empty() && m_statusBar) {

@@ -105,10 +105,10 @@ public:
         ::TakeNextAutoBracketShot(run, caption, world);
     }
 
-    void TimeLapseFinishedTakingPhoto() override
+    void TimeLapseFinishedTakingPhoto(const wxString& lost) override
     {
         if (m_window.m_timeLapseDlg)
-            m_window.m_timeLapseDlg->FinishedTakingPhoto();
+            m_window.m_timeLapseDlg->FinishedTakingPhoto(lost);
     }
 
     bool TimeLapseHWError(wxCommandEvent& event) override

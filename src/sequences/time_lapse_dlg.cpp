@@ -411,9 +411,9 @@ void CTimeLapseDlg::OnTimer(wxTimerEvent& /*event*/)
     m_inTick = false;
 }
 
-void CTimeLapseDlg::FinishedTakingPhoto()
+void CTimeLapseDlg::FinishedTakingPhoto(const wxString& lost)
 {
-    m_schedule.FinishedTakingPhoto();
+    m_schedule.FinishedTakingPhoto(lost);
 }
 
 void CTimeLapseDlg::OnHWErrorEvent(wxCommandEvent& event)

@@ -94,8 +94,9 @@ public:
     void OnExpCompLower(wxCommandEvent& event);
     void OnExpCompHigher(wxCommandEvent& event);
 
-    // The shot's image, or its card save, is back.
-    void FinishedTakingPhoto();
+    // The shot has ended: `lost` is empty when its picture was kept, else why
+    // it was lost, and the frame is then not counted.
+    void FinishedTakingPhoto(const wxString& lost = wxString());
     // A camera error handed over by the main window; the code is the event's
     // integer.
     void OnHWErrorEvent(wxCommandEvent& event);

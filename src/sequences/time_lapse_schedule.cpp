@@ -166,6 +166,16 @@ void TimeLapseSchedule::TakePhoto()
         GiveUpShot(wxString::Format(_(", shot %d failed: the camera did not take it"), m_shotsTaken));
 }
 
+void TimeLapseSchedule::FinishedTakingPhoto(const wxString& lost)
+{
+    if (m_takingPhoto && !lost.empty()) {
+        GiveUpShot(wxString::Format(_(", shot %d failed: %s"), m_shotsTaken, lost));
+        return;
+    }
+    m_takingPhoto = false;
+    m_shotCounted = false;
+}
+
 void TimeLapseSchedule::GiveUpShot(const wxString& why)
 {
     // The series goes on: the next tick fires the next shot on the grid

@@ -89,12 +89,11 @@ public:
         return notice;
     }
 
-    // The shot's image (or card save) is back.
-    void FinishedTakingPhoto()
-    {
-        m_takingPhoto = false;
-        m_shotCounted = false;
-    }
+    // The shot under way has ended. `lost` empty: its picture was kept (in a
+    // folder, or on the card when it is saved there only); otherwise why it
+    // was lost: the frame is not counted, and the line says why until the
+    // next shot starts.
+    void FinishedTakingPhoto(const wxString& lost = wxString());
     // A camera error with its code. A shot under way is given up and not
     // counted; no card (135, or 0x8D06 from the release) and card full (42)
     // also stop a running series and then show their message, one box at a

@@ -56,7 +56,7 @@ TEST_F(MovieTest, UnwritableThumbnailGoesToTheRescueFolderAndItsMovieIsListed)
     const wxString rescued = rescue + "/0001.THM";
     ASSERT_EQ(recorder.displays.size(), 1u);
     EXPECT_EQ(recorder.displays[0].errorText,
-              "Error writing file: " + folder + "/0001.THM; picture saved as " + rescued);
+              "Error writing file: " + folder + "/0001.THM (Not a directory); picture saved as " + rescued);
     EXPECT_EQ(recorder.displays[0].exif.m_pathname, rescued);
     EXPECT_TRUE(recorder.displays[0].hasBuffer);
     EXPECT_EQ(ReadBytes(rescued), recorder.displays[0].bytes);

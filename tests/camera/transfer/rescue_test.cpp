@@ -1,7 +1,10 @@
 // Where a shot that cannot be written is kept.
 #include "camera/shot_rescue.h"
 
+#include "common/temp_folder.h"
+
 #include <gtest/gtest.h>
+#include <wx/file.h>
 
 #include <cstdlib>
 #include <string>
@@ -55,6 +58,40 @@ TEST(RescueFolder, FollowsTheDataHomeOrItsDefault)
         else
             unsetenv("XDG_DATA_HOME");
         EXPECT_EQ(RescueFolder(), wxString(row.expected)) << (row.dataHome ? row.dataHome : "(unset)");
+    }
+}
+
+// A shot that cannot go where its name says is told with the system's
+// reason, for the rescue copy as well.
+TEST(SaveShot, SaysWhyEachWriteFailed)
+{
+    SavedVariable dataHome("XDG_DATA_HOME");
+    TempDir dir;
+    // A file where a folder should be: nothing can be made below it.
+    const wxString blocker = dir.File("blocker");
+    ASSERT_TRUE(wxFile().Create(blocker));
+    const wxString wanted = blocker + "/IMG_0001.JPG";
+    struct Row {
+        const char* what;
+        wxString dataHome;
+        wxString savedAs;  // empty: nowhere
+        wxString errorText;
+    };
+    const wxString rescue = dir.path + "/data/Calvexa/rescue/IMG_0001.JPG";
+    const wxString blockedRescue = blocker + "/Calvexa/rescue/IMG_0001.JPG";
+    const Row rows[] = {
+        {"rescued", dir.path + "/data", rescue,
+         "Error writing file: " + wanted + " (Not a directory); picture saved as " + rescue},
+        {"the rescue folder cannot be made", blocker, "",
+         "Error writing file: " + wanted + " (Not a directory); the rescue copy failed too: " + blockedRescue +
+             " (Not a directory)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        setenv("XDG_DATA_HOME", row.dataHome.utf8_str(), 1);
+        const ShotSave save = SaveShot(wanted, "jpeg", 4);
+        EXPECT_EQ(save.path, row.savedAs);
+        EXPECT_EQ(save.errorText, row.errorText);
     }
 }
 

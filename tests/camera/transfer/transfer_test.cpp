@@ -121,9 +121,10 @@ TEST_F(TransferTest, UnwritableFolderSendsEveryShotToTheRescueFolder)
         ASSERT_EQ(recorder.displays.size(), 1u);
         const DisplayRecord& shown = recorder.displays[0];
         const wxString wanted = folder + wxString::Format("/%04d.JPG", shot + 1);
-        const wxString text = kWriteError + wanted + "; picture saved as " + rescued[shot];
+        const wxString text = kWriteError + wanted + " (Not a directory); picture saved as " + rescued[shot];
         EXPECT_EQ(shown.errorText, text);
-        EXPECT_NE(stderrText.find(text.utf8_string()), std::string::npos) << stderrText;
+        // The window says it, once; the session only hands it over.
+        EXPECT_EQ(stderrText.find(text.utf8_string()), std::string::npos) << stderrText;
         EXPECT_EQ(shown.exif.m_pathname, rescued[shot]);
         EXPECT_TRUE(shown.hasBuffer);
         EXPECT_EQ(ReadBytes(rescued[shot]), shown.bytes);
@@ -155,8 +156,9 @@ TEST_F(TransferTest, ShortWriteLeavesNoPartialFile)
     ASSERT_EQ(recorder.displays.size(), 1u);
     const DisplayRecord& shown = recorder.displays[0];
     ASSERT_GT(shown.size, limit);
-    EXPECT_EQ(shown.errorText,
-              kWriteError + folder + "/0001.JPG; the rescue copy failed too: " + rescue + "/0001.JPG");
+    // Each with the system's reason.
+    EXPECT_EQ(shown.errorText, kWriteError + folder + "/0001.JPG (File too large); the rescue copy failed too: " +
+                                   rescue + "/0001.JPG (File too large)");
     EXPECT_EQ(shown.exif.m_pathname, "");
     EXPECT_TRUE(shown.hasBuffer);
     EXPECT_TRUE(AllFiles().empty());

@@ -79,16 +79,22 @@ TEST(CaptureError, Table)
         {0x8D01, false, "", "AF unable to lock"},
         {0x8D01, true, "", "AF unable to lock"},
         {1, true, "", "AF unable to lock"},
-        {1, false, "Camera error (0x00000001)", "Error taking picture"},
-        {0x8D06, false, "Error: no CF card", "Error taking picture"},
-        {42, false, "Error: CF card full", "Error taking picture"},
-        {141, false, "", "Error taking picture"},
-        {2, false, "", "Error taking picture"},
-        {0x81, false, "The camera stayed busy and did not take the picture", "Error taking picture"},
-        {0x8D07, true, "The camera cannot write to its memory card", "Error taking picture"},
-        {-1, false, "Camera error (0xffffffff)", "Error taking picture"},
+        // The status line keeps the reason: the only one where no box shows.
+        {1, false, "Camera error (0x00000001)", "Error taking picture: Camera error (0x00000001)"},
+        {0x8D06, false, "Error: no CF card", "Error taking picture: Error: no CF card"},
+        {42, false, "Error: CF card full", "Error taking picture: Error: CF card full"},
+        {141, false, "", "Error taking picture: Camera error (0x0000008d)"},
+        {2, false, "", "Error taking picture: Camera error (0x00000002)"},
+        {0x81, false, "The camera stayed busy and did not take the picture",
+         "Error taking picture: The camera stayed busy and did not take the picture"},
+        {0x8D07, true, "The camera cannot write to its memory card",
+         "Error taking picture: The camera cannot write to its memory card"},
+        {EDS_ERR_COMM_DISCONNECTED, false, "The connection to the camera was lost",
+         "Error taking picture: The connection to the camera was lost"},
+        {-1, false, "Camera error (0xffffffff)", "Error taking picture: Camera error (0xffffffff)"},
         // A capture error that named no cause.
-        {0, false, "The camera could not take the picture", "Error taking picture"},
+        {0, false, "The camera could not take the picture",
+         "Error taking picture: The camera could not take the picture"},
     };
     for (const Case& c : cases) {
         const CaptureErrorReport report = DescribeCaptureError(c.code, c.afCodeOneBody);

@@ -172,12 +172,13 @@ TEST_F(ShotsWindowTest, CaptureErrorsAtTheWindow)
         {0x8D01, "Canon EOS 7D", nullptr, "AF unable to lock"},
         {1, "Canon EOS 5D", nullptr, "AF unable to lock"},
         {1, "Canon EOS 20D", nullptr, "AF unable to lock"},
-        {1, "Canon EOS 7D", "Camera error (0x00000001)", "Error taking picture"},
-        {0x8D06, "Canon EOS 7D", "Error: no CF card", "Error taking picture"},
-        {42, "Canon EOS 7D", "Error: CF card full", "Error taking picture"},
-        {141, "Canon EOS 7D", nullptr, "Error taking picture"},
-        {2, "Canon EOS 7D", nullptr, "Error taking picture"},
-        {0x8D07, "Canon EOS 7D", "The camera cannot write to its memory card", "Error taking picture"},
+        {1, "Canon EOS 7D", "Camera error (0x00000001)", "Error taking picture: Camera error (0x00000001)"},
+        {0x8D06, "Canon EOS 7D", "Error: no CF card", "Error taking picture: Error: no CF card"},
+        {42, "Canon EOS 7D", "Error: CF card full", "Error taking picture: Error: CF card full"},
+        {141, "Canon EOS 7D", nullptr, "Error taking picture: Camera error (0x0000008d)"},
+        {2, "Canon EOS 7D", nullptr, "Error taking picture: Camera error (0x00000002)"},
+        {0x8D07, "Canon EOS 7D", "The camera cannot write to its memory card",
+         "Error taking picture: The camera cannot write to its memory card"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(wxString::Format("code %#x on %s", c.code, c.productName));
@@ -222,7 +223,7 @@ TEST_F(ShotsWindowTest, CaptureErrorsAtTheWindow)
     event.SetInt(0x8D06);
     frame->GetEventHandler()->ProcessEvent(event);
     EXPECT_TRUE(recorder.messages.empty());
-    EXPECT_EQ(Status(), "Error taking picture");
+    EXPECT_EQ(Status(), "Error taking picture: Error: no CF card");
     EXPECT_FALSE(frame->m_busy);
 }
 

@@ -9,7 +9,9 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 
 namespace {
 
@@ -242,6 +244,75 @@ TEST_F(ShotsWindowTest, ReleaseAnsweredYesReconnectsWithoutAShot)
     EXPECT_EQ(recorder.messages[1], "No camera found");
     EXPECT_EQ(recorder.styles[1] & (wxOK | wxICON_ERROR), wxOK | wxICON_ERROR);
     EXPECT_EQ(frame->m_camera, nullptr);
+}
+
+// The question whether to reconnect is up when Auto Reconnect brings the
+// camera back: the question closes by itself, and no shot follows.
+TEST_F(ShotsWindowTest, ReconnectQuestionClosesWhenTheCameraComesBack)
+{
+    Open("");
+    frame->m_autoReconnect = true;
+
+    // Shows the question for real; while it is up the camera is plugged in
+    // and the reconnection runs, as the main timer does it.
+    class CameraComesBack : public wxModalDialogHook {
+    public:
+        CameraComesBack(CalvexaWin* frame, sim::CameraId& body) : m_frame(frame), m_body(body) {}
+        int Enter(wxDialog* dialog) override
+        {
+            // The generic box's ShowModal passes the hook twice.
+            if (dialog == m_guard.dialog)
+                return wxID_NONE;
+            questions.push_back(dynamic_cast<wxMessageDialogBase*>(dialog)
+                                    ? static_cast<wxMessageDialogBase*>(dialog)->GetMessage()
+                                    : wxString());
+            if (!dynamic_cast<wxGenericMessageDialog*>(dialog))
+                return wxID_NO;  // a box that nothing but a click could close
+            dialog->CallAfter([this] {
+                m_body = sim::AttachCamera("Canon EOS 7D");
+                if (!m_frame->m_camera)
+                    m_frame->Connect();
+            });
+            m_guard.dialog = dialog;
+            m_guard.StartOnce(10000);
+            return wxID_NONE;
+        }
+        void Exit(wxDialog* /*dialog*/) override { m_guard.Stop(); }
+
+        std::vector<wxString> questions;
+        // Ends a question still up after ten seconds, so that the test fails
+        // instead of hanging.
+        struct Guard : wxTimer {
+            void Notify() override
+            {
+                if (dialog && dialog->IsModal()) {
+                    fired = true;
+                    dialog->EndModal(wxID_CANCEL);
+                }
+            }
+            wxDialog* dialog = nullptr;
+            bool fired = false;
+        } m_guard;
+
+    private:
+        CalvexaWin* m_frame;
+        sim::CameraId& m_body;
+    };
+    recorder.Unregister();
+    CameraComesBack hook(frame, body);
+    hook.Register();
+    Click(ID_RELEASE_BUTTON);
+    hook.Unregister();
+    recorder.Register();
+
+    ASSERT_EQ(hook.questions, std::vector<wxString>{"Camera is not connected.\nDo you wish to reconnect?"});
+    EXPECT_FALSE(hook.m_guard.fired) << "the question stayed up with the camera back";
+    ASSERT_NE(frame->m_camera, nullptr);
+    EXPECT_EQ(frame->m_reconnectQuestion, nullptr);
+    EXPECT_FALSE(frame->m_busy);
+    Settle();
+    EXPECT_EQ(sim::ShotsTaken(body), 0) << "the user clicks again for the shot";
+    EXPECT_TRUE(recorder.messages.empty()) << "no word that no camera was found";
 }
 
 TEST_F(ShotsWindowTest, SaveTargetComesBackAfterAPreview)

@@ -82,8 +82,9 @@ TEST_F(ShotsWindowTest, ShotsTheFolderCannotTakeGoToTheRescueFolder)
         // The place leads the status line, so that its width cannot cut it;
         // the pane tells the whole of it.
         EXPECT_TRUE(Status().StartsWith("Picture saved as " + rescued + " - ")) << Status();
-        EXPECT_EQ(frame->m_imageView->GetMessage(),
-                  "Error writing file: " + frame->m_directory + "/" + name + "; picture saved as " + rescued);
+        // With the system's reason, as every write error carries it.
+        EXPECT_EQ(frame->m_imageView->GetMessage(), "Error writing file: " + frame->m_directory + "/" + name +
+                                                        " (Not a directory); picture saved as " + rescued);
         EXPECT_FALSE(frame->m_busy);
         EXPECT_NE(frame->m_imageView->m_bitmap, nullptr);
     }

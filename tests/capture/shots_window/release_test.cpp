@@ -217,7 +217,7 @@ TEST_F(ShotsWindowTest, BusyShutterIsPressedAgainBeforeTheShotIsGivenUp)
             } else {
                 EXPECT_EQ(recorder.messages,
                           std::vector<wxString>{"The camera stayed busy and did not take the picture"});
-                EXPECT_EQ(Status(), "Error taking picture");
+                EXPECT_EQ(Status(), "Error taking picture: The camera stayed busy and did not take the picture");
             }
             EXPECT_FALSE(sim::UiLocked(body));
             sim::ClearFailures();
@@ -233,7 +233,8 @@ TEST_F(ShotsWindowTest, RefusedShutterLeavesTheWindowUsable)
     Settle();
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0], "The camera cannot write to its memory card");
-    EXPECT_EQ(Status(), "Error taking picture");
+    // The status line keeps the reason once the box has gone.
+    EXPECT_EQ(Status(), "Error taking picture: The camera cannot write to its memory card");
     EXPECT_FALSE(frame->m_busy);
     EXPECT_TRUE(frame->IsEnabled());
     EXPECT_TRUE(frame->FindWindow(ID_RELEASE_BUTTON)->IsEnabled());

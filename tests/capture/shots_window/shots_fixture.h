@@ -76,7 +76,10 @@ public:
     {
         m_log.Add("TakeNextAutoBracketShot " + caption.ToStdString());
     }
-    void TimeLapseFinishedTakingPhoto() override { m_log.Add("TimeLapseFinishedTakingPhoto"); }
+    void TimeLapseFinishedTakingPhoto(const wxString& lost) override
+    {
+        m_log.Add("TimeLapseFinishedTakingPhoto" + (lost.empty() ? std::string() : " lost " + lost.utf8_string()));
+    }
     bool TimeLapseHWError(wxCommandEvent& event) override
     {
         m_log.Add("TimeLapseHWError " + std::to_string(event.GetInt()));

@@ -10,6 +10,7 @@
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/fullscreen_screens.h"
 #include "photobooth/fullscreen_sound.h"
+#include "photobooth/shot_sequence.h"
 #include "sdk/sim/sim.h"
 
 #include <gtest/gtest.h>
@@ -634,6 +635,107 @@ TEST_F(FullScreenWindowTest, ACameraLostDuringASequenceLeavesTheCameraNotConnect
     frame->TimerShotSequence();
     window->PhotoboothReady();
     EXPECT_EQ(window->m_screenPath.AfterLast('/'), "camera_not_connected.jpg");
+}
+
+// Unplugged for a moment and plugged back, with Auto Reconnect on: the
+// guest's session ends as with a longer unplugging, and the kiosk says why,
+// also once the camera is back and the ready screen shows.
+TEST_F(FullScreenWindowTest, AMomentaryUnplugEndsTheSessionWithAWord)
+{
+    SaveJpeg("ready.jpg", 64, 48, 10, 200, 10);
+    SaveJpeg("camera_not_connected.jpg", 64, 48, 200, 10, 10);
+    OpenPhotobooth();
+    frame->m_autoReconnect = true;
+    window->PhotoboothReady();
+    wxCommandEvent start;
+    frame->OnPhotoboothShotClick(start);
+    ASSERT_GT(frame->m_photoboothShotsRemaining, 0);
+    sim::DetachCamera(body);
+    body = sim::AttachCamera("Canon EOS 5D Mark III");
+    simwindow::Settle(200);
+    // Auto Reconnect's attempt.
+    if (!frame->m_camera)
+        frame->Connect();
+    simwindow::Settle(200);
+    ASSERT_NE(frame->m_camera, nullptr);
+    EXPECT_EQ(frame->m_photoboothShotsRemaining, -1);
+    EXPECT_EQ(window->m_screenPath.AfterLast('/'), "ready.jpg");
+    EXPECT_TRUE(window->FailureText().Contains("Camera shutdown: connection lost")) << window->FailureText();
+    EXPECT_EQ(sim::ShotsTaken(body), 0);
+}
+
+// A picture lost while the kiosk is up is said there, once (and once on
+// stderr), whether or not a guest's session was running: a download that
+// never came over, and a picture no folder could take.
+TEST_F(FullScreenWindowTest, ALostPictureIsSaidOnceOnTheKiosk)
+{
+    const wxString dataHome = MakeTempFolder("calvexa-data");
+    const wxString blocker = dataHome + "/blocker";
+    {
+        wxFFile file(blocker, "wb");
+    }
+    struct Row {
+        const char* what;
+        bool sessionRunning;
+        bool downloadFails;  // else nothing can be written
+        const char* said;
+    };
+    const Row rows[] = {
+        {"a lost download, no session", false, true,
+         "Error downloading image: IMG_0001.JPG. The picture could not be transferred and is lost."},
+        {"a lost download in a session", true, true,
+         "Error downloading image: IMG_0002.JPG. The picture could not be transferred and is lost."},
+        {"written nowhere, in a session", true, false, "(Not a directory)"},
+        {"written nowhere, no session", false, false, "(Not a directory)"},
+    };
+    OpenPhotobooth();
+    frame->m_directory = blocker + "/shots";
+    frame->m_year = frame->m_month = frame->m_day = false;
+    frame->PublishSnapshot();
+    const char* savedDataHome = std::getenv("XDG_DATA_HOME");
+    const std::string keptDataHome = savedDataHome ? savedDataHome : "";
+    // The rescue folder cannot be made either.
+    setenv("XDG_DATA_HOME", blocker.utf8_str(), 1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        window->ClearFailure();
+        if (row.downloadFails)
+            sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR, -1);
+        frame->m_photoboothShotsRemaining = row.sessionRunning ? 2 : -1;
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(frame->ReleaseShutter(), ReleaseOutcome::Started);
+        simwindow::SettleShots(frame);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        sim::ClearFailures();
+        EXPECT_FALSE(frame->m_busy);
+        EXPECT_EQ(frame->m_photoboothShotsRemaining, -1);
+        EXPECT_TRUE(window->FailureText().Contains(row.said)) << window->FailureText();
+        size_t lines = 0;
+        for (size_t at = printed.find("Calvexa: "); at != std::string::npos; at = printed.find("Calvexa: ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << printed;
+        EXPECT_NE(printed.find(row.said), std::string::npos) << printed;
+    }
+    if (savedDataHome)
+        setenv("XDG_DATA_HOME", keptDataHome.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    frame->m_photoboothShotsRemaining = -1;
+
+    // The camera's going, said on the same line without Auto Reconnect,
+    // leaves the loss said.
+    sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR, -1);
+    ASSERT_EQ(frame->ReleaseShutter(), ReleaseOutcome::Started);
+    simwindow::SettleShots(frame);
+    sim::ClearFailures();
+    sim::DetachCamera(body);
+    simwindow::Settle(200);
+    ASSERT_EQ(frame->m_camera, nullptr);
+    EXPECT_TRUE(window->FailureText().Contains("Camera shutdown: connection lost")) << window->FailureText();
+    EXPECT_TRUE(window->FailureText().Contains(
+        "Error downloading image: IMG_0005.JPG. The picture could not be transferred and is lost."))
+        << window->FailureText();
+    wxFileName::Rmdir(dataHome, wxPATH_RMDIR_RECURSIVE);
 }
 
 // Runs events until `done` holds or five seconds have passed.

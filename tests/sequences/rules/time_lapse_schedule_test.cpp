@@ -274,6 +274,36 @@ TEST_F(TimeLapseScheduleTest, OtherCameraErrorsGiveUpTheShotAndGoOn)
     EXPECT_EQ(schedule.ShotsTaken(), 1);
 }
 
+// A shot whose picture came back lost is no frame of the series: it is not
+// counted, the series goes on and fires it again on the grid, and the line
+// says why until the next shot starts. A kept picture counts.
+TEST_F(TimeLapseScheduleTest, ALostPictureIsNotCounted)
+{
+    const time_t t0 = now;
+    ASSERT_TRUE(StartFrames(3, 5));
+    schedule.Tick();
+    schedule.FinishedTakingPhoto();
+    RunUntil(t0 + 5);
+    ASSERT_EQ(schedule.ShotsTaken(), 2);
+    schedule.FinishedTakingPhoto(
+        "Error downloading image: IMG_0002.JPG. The picture could not be transferred and is lost.");
+    EXPECT_FALSE(schedule.TakingPhoto());
+    EXPECT_EQ(schedule.ShotsTaken(), 1);
+    EXPECT_EQ(schedule.FramesRemaining(), 2);
+    EXPECT_EQ(RunUntil(t0 + 6),
+              "4 secs until next shot, 2 shots remaining, shot 2 failed: Error downloading image: IMG_0002.JPG. "
+              "The picture could not be transferred and is lost. - running");
+    // A lost picture of a shot already given up changes nothing.
+    schedule.FinishedTakingPhoto("lost again");
+    EXPECT_EQ(schedule.ShotsTaken(), 1);
+    RunUntil(t0 + 10);
+    schedule.FinishedTakingPhoto();
+    RunUntil(t0 + 15);
+    schedule.FinishedTakingPhoto();
+    EXPECT_EQ(RunUntil(t0 + 16), "Sequence completed, 3 shots taken");
+    EXPECT_EQ(releases, (std::vector<time_t>{t0, t0 + 5, t0 + 10, t0 + 15}));
+}
+
 TEST_F(TimeLapseScheduleTest, AFailedShotIsToldInWordsNeverAsABareNumber)
 {
     const struct {

@@ -167,7 +167,7 @@ TEST_F(SequencesWindowTest, CardErrorStopsTheSeriesAndTheWindowSaysNothing)
     EXPECT_EQ(recorder.parents, (std::vector<wxWindow*>{dialog}));
     EXPECT_FALSE(dialog->m_schedule.Running());
     EXPECT_EQ(TimeLapseStatus().rfind("Sequence stopped, 0 shots taken", 0), 0u) << TimeLapseStatus();
-    EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "Error taking picture");
+    EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "Error taking picture: Error: no CF card");
     Settle();
 }
 
@@ -249,6 +249,65 @@ TEST_F(SequencesWindowTest, CameraGoneStopsTheSeriesOnce)
         EXPECT_EQ(Downloaded().size(), 2u);
         CloseTimeLapse();
     }
+}
+
+// The camera goes while the second of three frames downloads, and Auto
+// Reconnect brings it back: the lost frame is not counted, and the loss is
+// said on the status line and in the pane, after the connection's own words.
+TEST_F(SequencesWindowTest, FrameLostWithTheCameraIsNotCountedAndStaysSaid)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_autoReconnect = true;
+    OpenTimeLapse(3, 2);
+    Command(dialog, wxEVT_BUTTON, ID_TIME_LAPSE_START_BUTTON);
+    Settle();
+    ASSERT_EQ(Downloaded().size(), 1u);
+
+    // The second frame's download fails as with the cable pulled, and the
+    // camera's going follows it.
+    sim::InjectFailure("EdsDownload", EDS_ERR_COMM_DISCONNECTED, -1);
+    for (int second = 0; second < 4 && sim::ShotsTaken(body) < 2; ++second) {
+        ++now;
+        Tick();
+        Settle();
+    }
+    ASSERT_EQ(sim::ShotsTaken(body), 2);
+    sim::ClearFailures();
+    const wxString lost = "Error downloading image: IMG_0002.JPG. The picture could not be transferred and is lost.";
+    ++now;
+    Tick();
+    EXPECT_NE(TimeLapseStatus().find("shot 2 failed: " + lost.ToStdString()), std::string::npos)
+        << TimeLapseStatus();
+    sim::DetachCamera(body);
+    Settle();
+    EXPECT_EQ(Status(), "Not connected - " + lost);
+    EXPECT_EQ(frame->m_imageView->GetMessage(), lost);
+
+    ++now;
+    Tick();
+    // Back as Auto Reconnect brings it.
+    body = sim::AttachCamera("Canon EOS 5D Mark III");
+    wxCommandEvent connect;
+    frame->OnMenuConnectClick(connect);
+    Settle();
+    ASSERT_NE(frame->m_camera, nullptr);
+    for (int second = 0; second < 6; ++second) {
+        ++now;
+        Tick();
+        Settle();
+    }
+    EXPECT_NE(TimeLapseStatus().find(", 1 shots taken: the camera was disconnected"), std::string::npos)
+        << TimeLapseStatus();
+    EXPECT_EQ(Downloaded().size(), 1u);
+    EXPECT_EQ(Status(), "Connected to Canon EOS 5D Mark III - " + lost);
+    EXPECT_EQ(frame->m_imageView->GetMessage(), lost);
+    EXPECT_EQ(frame->m_displayJpeg, nullptr);
+
+    // The next shot starts afresh.
+    Click(ID_RELEASE_BUTTON);
+    Settle();
+    EXPECT_EQ(Downloaded().size(), 2u);
+    EXPECT_EQ(frame->m_imageView->GetMessage(), "");
 }
 
 TEST_F(SequencesWindowTest, RefusedReleaseDoesNotStallTheSeries)
