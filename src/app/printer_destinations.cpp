@@ -1,11 +1,19 @@
 #include "app/printer_destinations.h"
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
+#include <wx/intl.h>
 #include <wx/paper.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
+
+#include <unistd.h>
 
 namespace {
 
@@ -31,11 +39,24 @@ std::vector<PrinterDestination> Destinations(int count, const cups_dest_t* dests
     return list;
 }
 
+// With the server's default marked where the list has none: a user's
+// lpoptions "Dest" line leaves cupsGetDests2 without a default, yet lp and
+// every job without a printer still go to the server's default.
+std::vector<PrinterDestination> DestinationsWithDefault(int count, const cups_dest_t* dests)
+{
+    std::vector<PrinterDestination> list = Destinations(count, dests);
+    if (std::none_of(list.begin(), list.end(), [](const PrinterDestination& d) { return d.isDefault; })) {
+        if (const char* name = cupsGetDefault2(CUPS_HTTP_DEFAULT))
+            MarkServerDefault(list, wxString::FromUTF8(name));
+    }
+    return list;
+}
+
 std::vector<PrinterDestination> CupsDestinations()
 {
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    std::vector<PrinterDestination> list = Destinations(count, dests);
+    std::vector<PrinterDestination> list = DestinationsWithDefault(count, dests);
     cupsFreeDests(count, dests);
     return list;
 }
@@ -70,6 +91,18 @@ std::vector<PrinterDestination> ListPrinterDestinations()
 void SetPrinterDestinationLister(PrinterDestinationLister lister)
 {
     Lister() = std::move(lister);
+}
+
+void MarkServerDefault(std::vector<PrinterDestination>& destinations, const wxString& serverDefault)
+{
+    for (const PrinterDestination& dest : destinations)
+        if (dest.isDefault)
+            return;
+    for (PrinterDestination& dest : destinations)
+        if (!serverDefault.empty() && dest.name == serverDefault) {
+            dest.isDefault = true;
+            return;
+        }
 }
 
 int InitialPrinterChoice(const std::vector<PrinterDestination>& destinations,
@@ -109,10 +142,8 @@ PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName)
     PrinterPaperDefaults defaults;
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    // The printer a job goes to, found as the job finds it: a user's
-    // lpoptions "Dest" line leaves the print system without a default, yet
-    // the job still goes to the only printer.
-    const wxString printer = ResolvePrinter(Destinations(count, dests), printerName);
+    // The printer a job goes to, found as the job finds it.
+    const wxString printer = ResolvePrinter(DestinationsWithDefault(count, dests), printerName);
     const wxScopedCharBuffer name = printer.utf8_str();
     cups_dest_t* dest = printer.empty() ? nullptr : cupsGetDest(name.data(), nullptr, count, dests);
     if (dest) {

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 struct PrinterDestination {
@@ -19,8 +20,15 @@ struct PrinterDestination {
 };
 
 // The print system's destinations in its own order; empty when it has none
-// or cannot be reached. Any thread (the test seam is set while no print runs).
+// or cannot be reached. When the list marks no destination default (a
+// user's lpoptions "Dest" line does that), the server's default, where jobs
+// without a printer go, is marked. Any thread (the test seam is set while
+// no print runs).
 std::vector<PrinterDestination> ListPrinterDestinations();
+
+// Marks the destination named `serverDefault` default when none of the list
+// is.
+void MarkServerDefault(std::vector<PrinterDestination>& destinations, const wxString& serverDefault);
 
 // Test seam: the lister ListPrinterDestinations answers with; an empty
 // function puts back the print system's.
