@@ -1,6 +1,7 @@
 // The File menu's "Printer Setup..." and "Page Setup...": the printer, paper
 // and orientation that every later print job and page layout uses.
 #include "app/calvexa_win.h"
+#include "app/page_printing.h"
 #include "app/print_globals.h"
 #include "app/printer_destinations.h"
 
@@ -8,6 +9,27 @@
 #include <wx/cmndata.h>
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
+#include <wx/statusbr.h>
+
+#include <cstdio>
+
+namespace {
+
+// A paper the newly chosen printer lacks, said on the status line and stderr
+// as soon as it is chosen (once per printer and paper: the booth does not
+// say it again).
+void SayMissingPaper(CalvexaWin& window)
+{
+    const wxString notice = PaperNotice(PagePrintJobFor(1, wxString()));
+    if (notice.empty())
+        return;
+    std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(notice.utf8_str()));
+    std::fflush(stderr);
+    if (window.m_statusBar)
+        window.m_statusBar->SetStatusText(notice, 0);
+}
+
+}  // namespace
 
 void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/)
 {
@@ -27,8 +49,10 @@ void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/)
     wxSingleChoiceDialog dialog(this, _("Photobooth pages and test pages are printed on:"),
                                 _("Printer Setup"), names);
     dialog.SetSelection(InitialPrinterChoice(printers, g_printData->GetPrinterName()));
-    if (dialog.ShowModal() == wxID_OK && dialog.GetSelection() >= 0)
+    if (dialog.ShowModal() == wxID_OK && dialog.GetSelection() >= 0) {
         g_printData->SetPrinterName(names[dialog.GetSelection()]);
+        SayMissingPaper(*this);
+    }
 }
 
 void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)

@@ -9,6 +9,7 @@
 #include "app/page_pdf.h"
 #include "app/page_printing.h"
 #include "app/print_globals.h"
+#include "app/printer_destinations.h"
 #include "common/page_setup_paper.h"
 #include "common/temp_folder.h"
 #include "layouts/page_geometry.h"
@@ -354,6 +355,65 @@ TEST_F(CupsPrintingTest, APhotoPaperFromPageSetupPrintsOnItsOwnPageSize)
         EXPECT_GT(printed.GetRed(corner.x, corner.y), 180);
         EXPECT_LT(printed.GetGreen(corner.x, corner.y), 80);
         EXPECT_LT(printed.GetRed(firstColumn.x, firstColumn.y), 100);
+        wxRemoveFile(pdf);
+    }
+}
+
+// A page on a paper that the printer's PPD neither lists nor takes as a size
+// of its own comes out on the queue's default paper: that is said, naming
+// the paper and the printer, before the page goes out, once per printer and
+// paper.
+TEST_F(CupsPrintingTest, APaperThePrinterLacksIsSaidOnceBeforeItPrints)
+{
+    frame->m_photoboothOutput = 0;  // "Print only"
+    frame->m_photoboothPrintCopies = 1;
+    ForgetPaperNotices();
+    const wxString lacksA5 = wxString::Format("The printer \"%s\" has no A5 paper: pages print on its default "
+                                              "paper instead. Choose one of its papers in Page Setup.",
+                                              cupspdf::NoA5PrinterName());
+    struct Case {
+        const char* printer;
+        const char* paper;
+        bool said;
+        double widthPt, heightPt;  // the paper it comes out on
+    };
+    const Case cases[] = {
+        {cupspdf::NoA5PrinterName(), "iso_a5", true, 595, 842},
+        // Said already.
+        {cupspdf::NoA5PrinterName(), "iso_a5", false, 595, 842},
+        {cupspdf::NoA5PrinterName(), "iso_a4", false, 595, 842},
+        {cupspdf::PrinterName(), "iso_a5", false, 421, 595},
+        // Not listed, but the PPD takes sizes of its own.
+        {cupspdf::PrinterName(), "na_index-3x5", false, 216, 360},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.printer << " " << c.paper);
+        g_printData->SetPrinterName(c.printer);
+        ChoosePaper(c.paper);
+        const PageGeometry geometry = PageGeometryForPrintData(g_printData);
+        wxImage page(geometry.widthPx, geometry.heightPx);
+        page.SetRGB(wxRect(0, 0, geometry.widthPx, geometry.heightPx), 255, 255, 255);
+        const auto before = cupspdf::PdfFiles(out);
+        const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL, c.printer);
+        frame->m_statusBar->SetStatusText(wxString(), 0);
+        testing::internal::CaptureStderr();
+        HandOver(wxString(), page);
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (c.said) {
+            EXPECT_NE(err.find(("Calvexa: " + lacksA5).utf8_string()), std::string::npos) << err;
+            EXPECT_EQ(frame->m_statusBar->GetStatusText(0), lacksA5);
+        } else {
+            EXPECT_EQ(err.find("paper"), std::string::npos) << err;
+            EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "");
+        }
+        // The page still goes out, on the paper the queue has.
+        EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL, c.printer), jobs + 1);
+        std::string why;
+        const wxString pdf = cupspdf::WaitForPdf(out, before, cupspdf::NewestJobId(c.printer), &why);
+        ASSERT_FALSE(pdf.empty()) << why;
+        const cupspdf::PdfInfo info = cupspdf::Info(pdf);
+        EXPECT_NEAR(info.widthPt, c.widthPt, 1.5);
+        EXPECT_NEAR(info.heightPt, c.heightPt, 1.5);
         wxRemoveFile(pdf);
     }
 }
