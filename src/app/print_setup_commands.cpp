@@ -60,9 +60,23 @@ void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
     if (!g_printData || !g_pageSetupData)
         return;
     g_pageSetupData->SetPrintData(*g_printData);
+    // The toolkit's dialog opens on the printer its print data names, with
+    // that printer's papers, and on "Any Printer" with a short list of its
+    // own for none: print data that follows the print system's default names
+    // the printer its jobs go to.
+    const wxString chosen = g_printData->GetPrinterName();
+    const wxString printer = chosen.empty() ? ResolvePrinter(ListPrinterDestinations(), chosen) : chosen;
+    g_pageSetupData->GetPrintData().SetPrinterName(printer);
     wxPageSetupDialog dialog(this, g_pageSetupData);
-    dialog.ShowModal();
+    const bool ok = dialog.ShowModal() == wxID_OK;
     // A cancelled dialog hands back the data it was given.
-    *g_printData = dialog.GetPageSetupDialogData().GetPrintData();
-    *g_pageSetupData = dialog.GetPageSetupDialogData();
+    wxPageSetupDialogData result = dialog.GetPageSetupDialogData();
+    // Left on the default printer, the print data goes on following the
+    // default.
+    if (chosen.empty() && result.GetPrintData().GetPrinterName() == printer)
+        result.GetPrintData().SetPrinterName(wxString());
+    *g_printData = result.GetPrintData();
+    *g_pageSetupData = result;
+    if (ok)
+        SayMissingPaper(*this);
 }

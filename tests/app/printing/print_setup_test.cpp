@@ -106,6 +106,67 @@ TEST_F(PrintSetupTest, JobsGoOnlyToTheChosenPrinter)
     EXPECT_EQ(ResolvePrinter({}, ""), "");
 }
 
+// A list that marks no default (a user's lpoptions "Dest" line) takes the
+// server's default, so that jobs without a printer go where lp's go.
+TEST_F(PrintSetupTest, AListWithoutADefaultTakesTheServersDefault)
+{
+    struct Row {
+        std::vector<PrinterDestination> list;
+        const char* serverDefault;
+        const char* resolved;  // a job without a printer
+    };
+    const Row rows[] = {
+        {{{"Desk", false}, {"Photo", false}}, "Photo", "Photo"},
+        {{{"Desk", true}, {"Photo", false}}, "Photo", "Desk"},
+        {{{"Desk", false}, {"Photo", false}}, "Gone", ""},
+        {{{"Desk", false}, {"Photo", false}}, "", ""},
+    };
+    for (const Row& row : rows) {
+        std::vector<PrinterDestination> list = row.list;
+        MarkServerDefault(list, row.serverDefault);
+        EXPECT_EQ(ResolvePrinter(list, ""), row.resolved) << row.serverDefault;
+    }
+}
+
+// Page Setup opens on the printer the booth prints on, so that the toolkit
+// offers that printer's papers rather than a list of its own for any
+// printer; print data that follows the print system's default goes on
+// following it.
+TEST_F(PrintSetupTest, PageSetupOpensOnTheBoothsPrinter)
+{
+    printers = {{"Desk", false}, {"Photo", true}};
+    struct Row {
+        const char* chosen;     // in Printer Setup; "" for the default
+        const char* formatFor;  // what the dialog leaves; null: as it opened
+        const char* opensOn;
+        const char* stored;
+    };
+    const Row rows[] = {
+        {"", nullptr, "Photo", ""},
+        {"Desk", nullptr, "Desk", "Desk"},
+        {"", "Desk", "Photo", "Desk"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.chosen);
+        g_printData->SetPrinterName(row.chosen);
+        wxString opened;
+        hook.answer = [&opened, &row](wxDialog* dialog) {
+            auto* setup = dynamic_cast<wxPageSetupDialogBase*>(dialog);
+            EXPECT_NE(setup, nullptr);
+            if (!setup)
+                return int(wxID_CANCEL);
+            wxPrintData& data = setup->GetPageSetupDialogData().GetPrintData();
+            opened = data.GetPrinterName();
+            if (row.formatFor)
+                data.SetPrinterName(row.formatFor);
+            return int(wxID_OK);
+        };
+        PageSetup();
+        EXPECT_EQ(opened, row.opensOn);
+        EXPECT_EQ(g_printData->GetPrinterName(), row.stored);
+    }
+}
+
 TEST_F(PrintSetupTest, TheChosenPrinterIsStoredAndCancelKeepsTheOldOne)
 {
     printers = {{"Desk", false}, {"Photo", true}};
