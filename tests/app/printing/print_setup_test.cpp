@@ -6,6 +6,7 @@
 #include "app/print_globals.h"
 #include "app/printer_destinations.h"
 #include "common/page_setup_paper.h"
+#include "common/recording_print_backend.h"
 #include "common/temp_folder.h"
 #include "layouts/page_geometry.h"
 
@@ -16,6 +17,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
+#include <wx/statusbr.h>
 
 #include <functional>
 
@@ -165,6 +167,50 @@ TEST_F(PrintSetupTest, PageSetupOpensOnTheBoothsPrinter)
         EXPECT_EQ(opened, row.opensOn);
         EXPECT_EQ(g_printData->GetPrinterName(), row.stored);
     }
+}
+
+// A paper the chosen printer lacks is said as soon as Page Setup or Printer
+// Setup chooses it, on the status line and stderr, once per printer and
+// paper; a cancelled dialog says nothing.
+TEST_F(PrintSetupTest, APaperThePrinterLacksIsSaidWhenItIsChosen)
+{
+    printers = {{"Desk", false}, {"Photo", true}};
+    RecordingPrintBackend backend;
+    backend.paperProblem = "The printer \"Photo\" has no A5 paper: pages print on its default paper instead. "
+                           "Choose one of its papers in Page Setup.";
+    ForgetPaperNotices();
+    struct Row {
+        const char* what;
+        bool pageSetup;  // else Printer Setup
+        int answer;
+        bool said;
+    };
+    const Row rows[] = {
+        {"Page Setup cancelled", true, wxID_CANCEL, false},
+        {"Page Setup", true, wxID_OK, true},
+        {"Page Setup again", true, wxID_OK, false},
+        {"Printer Setup, said already", false, wxID_OK, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        frame->m_statusBar->SetStatusText(wxString(), 0);
+        hook.answer = [&row](wxDialog*) { return row.answer; };
+        testing::internal::CaptureStderr();
+        if (row.pageSetup)
+            PageSetup();
+        else
+            PrinterSetup();
+        const std::string err = testing::internal::GetCapturedStderr();
+        const wxString status = frame->m_statusBar->GetStatusText(0);
+        EXPECT_EQ(status, row.said ? backend.paperProblem : wxString());
+        EXPECT_EQ(err.find("has no A5 paper") != std::string::npos, row.said) << err;
+    }
+    ForgetPaperNotices();
+    hook.answer = [](wxDialog*) { return int(wxID_OK); };
+    testing::internal::CaptureStderr();
+    PrinterSetup();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(frame->m_statusBar->GetStatusText(0), backend.paperProblem);
 }
 
 TEST_F(PrintSetupTest, TheChosenPrinterIsStoredAndCancelKeepsTheOldOne)
