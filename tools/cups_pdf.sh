@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The printing tests' own CUPS server with the PDF printer
-# "calvexa_tests_own_pdf" (a name no machine's own CUPS has: libcups reads a
-# local printer's PPD straight from the server root).
+# "calvexa_tests_own_pdf", its default, and a second one,
+# "calvexa_tests_own_pdf_no_a5", whose PPD has no A5 paper and takes no sizes
+# of its own (names no machine's own CUPS has: libcups reads a local
+# printer's PPD straight from the server root). The server keeps every job's
+# document (PreserveJobFiles), so that tests read what a program sent before
+# the queue's filters made anything of it: <folder>/spool/d<job, 5 digits>-001.
 #   tools/cups_pdf.sh start <folder>   starts a cupsd of its own in <folder>:
 #       its configuration and server root <folder>/etc, spool, logs, the
 #       socket <folder>/cups.sock, the PDFs in <folder>/out and a home folder
@@ -19,6 +23,7 @@
 set -euo pipefail
 dir=${2:?usage: $0 start|stop <folder>}
 printer=calvexa_tests_own_pdf
+plain=calvexa_tests_own_pdf_no_a5
 case "${1:-}" in
   start)
     why=
@@ -49,6 +54,7 @@ Browsing No
 DefaultAuthType None
 MaxJobs 0
 PreserveJobHistory Yes
+PreserveJobFiles Yes
 <Location />
   Order allow,deny
   Allow all
@@ -85,6 +91,13 @@ CONF
       "$ppd_in" > "$dir"/$printer.ppd
     grep -q '^\*PageSize 4x6/4x6:' "$dir"/$printer.ppd
     grep -q '^\*PageSize 5x7/5x7:' "$dir"/$printer.ppd
+    # The stock driver without A5 and without custom sizes: a page on A5 goes
+    # to its default paper, A4.
+    sed -E -e '/^\*(PageSize|PageRegion|ImageableArea|PaperDimension) A5\//d' \
+      -e '/^\*CustomPageSize True:/,/^\*End/d' -e '/^\*ParamCustomPageSize /d' \
+      -e '/^\*NonUIOrderDependency: .*\*CustomPageSize/d' -e 's/^\*VariablePaperSize: True/*VariablePaperSize: False/' \
+      "$ppd_in" > "$dir"/$plain.ppd
+    ! grep -q 'A5/A5:\|CustomPageSize' "$dir"/$plain.ppd
     unshare --mount --propagation private sh -c \
       'mount --bind "$1" /etc/cups && exec cupsd -f -c "$2" -s "$3"' \
       cupsd-ns "$dir"/backend-etc "$dir"/etc/cupsd.conf "$dir"/etc/cups-files.conf \
@@ -101,8 +114,9 @@ CONF
       exit 1
     fi
     lpadmin -p $printer -E -v cups-pdf:/ -P "$dir"/$printer.ppd
+    lpadmin -p $plain -E -v cups-pdf:/ -P "$dir"/$plain.ppd
     lpadmin -d $printer
-    lpstat -p $printer
+    lpstat -p $printer -p $plain
     ;;
   stop)
     if [ -s "$dir"/cupsd.pid ]; then

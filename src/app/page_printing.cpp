@@ -6,19 +6,14 @@
 #include "layouts/page_geometry.h"
 
 #include <cups/cups.h>
-#include <cups/ppd.h>
 #include <wx/intl.h>
 #include <wx/mstream.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace {
 
@@ -39,59 +34,16 @@ std::string MediaName(const wxSize& tenthsMM)
     return media && media->pwg ? media->pwg : std::string();
 }
 
-// The name the printer's PPD gives the paper ("4x6", "A4"): the queue's
-// filters read the PPD's PageSize over "media", and the server adds its own
-// PageSize-default to a job that names none, so a job that carries only
-// "media" comes out on the queue's default paper. Empty when the printer has
-// no PPD, or its PPD neither lists a paper of that size nor takes sizes of
-// its own ("Custom.WxH", in points). Any thread.
-std::string PpdPageSize(const char* printer, const wxSize& tenthsMM)
-{
-    // Points, portrait.
-    const double width = std::min(tenthsMM.GetWidth(), tenthsMM.GetHeight()) * 72.0 / 254.0;
-    const double length = std::max(tenthsMM.GetWidth(), tenthsMM.GetHeight()) * 72.0 / 254.0;
-    const pwg_media_t* pwg = pwgMediaForSize(std::max(tenthsMM.GetWidth(), 1) * 10,
-                                             std::max(tenthsMM.GetHeight(), 1) * 10);
-    std::string found;
-// PageSize lives only in a queue's PPD; libcups marks its PPD calls as
-// deprecated, yet a queue with a PPD reads nothing else.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    // A file of the caller's (a link to a local printer's PPD, a copy of a
-    // remote one's) that is removed after reading.
-    const char* file = cupsGetPPD2(CUPS_HTTP_DEFAULT, printer);
-    if (!file)
-        return found;
-    const std::string path = file;
-    ppd_file_t* ppd = ppdOpenFile(path.c_str());
-    ::unlink(path.c_str());
-    if (!ppd)
-        return found;
-    // Sizes are whole points in most PPDs (A4 is 595 x 842): the nearest
-    // within 2 points, and the paper's own PPD name first where two sizes
-    // are the same (11x17 and AnsiB).
-    double best = 2.0;
-    for (int i = 0; i < ppd->num_sizes; ++i) {
-        const ppd_size_t& size = ppd->sizes[i];
-        const double off = std::max(std::fabs(size.width - width), std::fabs(size.length - length));
-        const bool ownName = pwg && pwg->ppd && std::strcmp(size.name, pwg->ppd) == 0;
-        if (off < best || (off <= 2.0 && ownName)) {
-            best = ownName ? -1.0 : off;
-            found = size.name;
-        }
-    }
-    if (found.empty() && ppd->variable_sizes) {
-        char custom[64];
-        std::snprintf(custom, sizeof custom, "Custom.%.2fx%.2f", width, length);
-        found = custom;
-    }
-    ppdClose(ppd);
-#pragma GCC diagnostic pop
-    return found;
-}
-
 class CupsBackend : public PagePrintBackend {
 public:
+    wxString PaperProblem(const PagePrintJob& job) override
+    {
+        const wxString printer = ResolvePrinter(ListPrinterDestinations(), job.printerName);
+        if (printer.empty())
+            return wxString();
+        return MissingPaperMessage(printer, ReadPpdPapers(printer), job.paperTenthsMM);
+    }
+
     bool PrintPages(wxImage& page, const PagePrintJob& job, const std::atomic<bool>& cancelled,
                     wxString& error) override
     {
@@ -157,8 +109,10 @@ private:
         if (!media.empty())
             count = cupsAddOption("media", media.c_str(), count, &options);
         // The same paper by the PPD's name, so that no default of the queue's
-        // takes its place.
-        const std::string pageSize = PpdPageSize(name.data(), job.paperTenthsMM);
+        // takes its place: the queue's filters read the PPD's PageSize over
+        // "media", and the server adds its own PageSize-default to a job that
+        // names none.
+        const std::string pageSize = PpdPageSizeFor(ReadPpdPapers(printer), job.paperTenthsMM);
         if (!pageSize.empty())
             count = cupsAddOption("PageSize", pageSize.c_str(), count, &options);
         // The PDF's page already lies on the paper as it is to come out: a
@@ -236,6 +190,13 @@ PagePrintBackend& CupsPrintBackend()
 void SetPagePrintBackend(PagePrintBackend* backend)
 {
     g_backend = backend;
+}
+
+wxString PaperNotice(const PagePrintJob& job)
+{
+    PagePrintBackend& backend = g_backend ? *g_backend : CupsPrintBackend();
+    const wxString problem = backend.PaperProblem(job);
+    return !problem.empty() && PaperNoticeFirstTime(problem) ? problem : wxString();
 }
 
 PagePrintResult PrintPage(wxImage& page, const PagePrintJob& job, const std::atomic<bool>& cancelled,

@@ -52,6 +52,9 @@ public:
     // thread; may set the page's save options.
     virtual bool PrintPages(wxImage& page, const PagePrintJob& job, const std::atomic<bool>& cancelled,
                             wxString& error) = 0;
+    // Why a page of the job would not come out on its paper (the printer
+    // lacks it); empty when it would, or when that is not known. Any thread.
+    virtual wxString PaperProblem(const PagePrintJob& /*job*/) { return wxString(); }
 };
 
 // The print system's (CUPS) printing: the page as a JPEG in a one-page PDF,
@@ -65,6 +68,11 @@ PagePrintBackend& CupsPrintBackend();
 // Makes `backend` the one PrintPage uses (not owned); null puts the print
 // system's back. Only while no page is being printed.
 void SetPagePrintBackend(PagePrintBackend* backend);
+
+// What to say before the job goes out when its page would not come out on
+// its paper: the backend's PaperProblem the first time this process meets it
+// (PaperNoticeFirstTime), else empty. Any thread; it asks the print system.
+wxString PaperNotice(const PagePrintJob& job);
 
 enum class PagePrintResult {
     Printed,   // the job went to the print system

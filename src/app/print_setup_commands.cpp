@@ -1,6 +1,7 @@
 // The File menu's "Printer Setup..." and "Page Setup...": the printer, paper
 // and orientation that every later print job and page layout uses.
 #include "app/calvexa_win.h"
+#include "app/page_printing.h"
 #include "app/print_globals.h"
 #include "app/printer_destinations.h"
 
@@ -8,6 +9,27 @@
 #include <wx/cmndata.h>
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
+#include <wx/statusbr.h>
+
+#include <cstdio>
+
+namespace {
+
+// A paper the newly chosen printer lacks, said on the status line and stderr
+// as soon as it is chosen (once per printer and paper: the booth does not
+// say it again).
+void SayMissingPaper(CalvexaWin& window)
+{
+    const wxString notice = PaperNotice(PagePrintJobFor(1, wxString()));
+    if (notice.empty())
+        return;
+    std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(notice.utf8_str()));
+    std::fflush(stderr);
+    if (window.m_statusBar)
+        window.m_statusBar->SetStatusText(notice, 0);
+}
+
+}  // namespace
 
 void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/)
 {
@@ -27,8 +49,10 @@ void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/)
     wxSingleChoiceDialog dialog(this, _("Photobooth pages and test pages are printed on:"),
                                 _("Printer Setup"), names);
     dialog.SetSelection(InitialPrinterChoice(printers, g_printData->GetPrinterName()));
-    if (dialog.ShowModal() == wxID_OK && dialog.GetSelection() >= 0)
+    if (dialog.ShowModal() == wxID_OK && dialog.GetSelection() >= 0) {
         g_printData->SetPrinterName(names[dialog.GetSelection()]);
+        SayMissingPaper(*this);
+    }
 }
 
 void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
@@ -36,9 +60,23 @@ void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
     if (!g_printData || !g_pageSetupData)
         return;
     g_pageSetupData->SetPrintData(*g_printData);
+    // The toolkit's dialog opens on the printer its print data names, with
+    // that printer's papers, and on "Any Printer" with a short list of its
+    // own for none: print data that follows the print system's default names
+    // the printer its jobs go to.
+    const wxString chosen = g_printData->GetPrinterName();
+    const wxString printer = chosen.empty() ? ResolvePrinter(ListPrinterDestinations(), chosen) : chosen;
+    g_pageSetupData->GetPrintData().SetPrinterName(printer);
     wxPageSetupDialog dialog(this, g_pageSetupData);
-    dialog.ShowModal();
+    const bool ok = dialog.ShowModal() == wxID_OK;
     // A cancelled dialog hands back the data it was given.
-    *g_printData = dialog.GetPageSetupDialogData().GetPrintData();
-    *g_pageSetupData = dialog.GetPageSetupDialogData();
+    wxPageSetupDialogData result = dialog.GetPageSetupDialogData();
+    // Left on the default printer, the print data goes on following the
+    // default.
+    if (chosen.empty() && result.GetPrintData().GetPrinterName() == printer)
+        result.GetPrintData().SetPrinterName(wxString());
+    *g_printData = result.GetPrintData();
+    *g_pageSetupData = result;
+    if (ok)
+        SayMissingPaper(*this);
 }

@@ -1,11 +1,19 @@
 #include "app/printer_destinations.h"
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
+#include <wx/intl.h>
 #include <wx/paper.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
+
+#include <unistd.h>
 
 namespace {
 
@@ -31,11 +39,24 @@ std::vector<PrinterDestination> Destinations(int count, const cups_dest_t* dests
     return list;
 }
 
+// With the server's default marked where the list has none: a user's
+// lpoptions "Dest" line leaves cupsGetDests2 without a default, yet lp and
+// every job without a printer still go to the server's default.
+std::vector<PrinterDestination> DestinationsWithDefault(int count, const cups_dest_t* dests)
+{
+    std::vector<PrinterDestination> list = Destinations(count, dests);
+    if (std::none_of(list.begin(), list.end(), [](const PrinterDestination& d) { return d.isDefault; })) {
+        if (const char* name = cupsGetDefault2(CUPS_HTTP_DEFAULT))
+            MarkServerDefault(list, wxString::FromUTF8(name));
+    }
+    return list;
+}
+
 std::vector<PrinterDestination> CupsDestinations()
 {
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    std::vector<PrinterDestination> list = Destinations(count, dests);
+    std::vector<PrinterDestination> list = DestinationsWithDefault(count, dests);
     cupsFreeDests(count, dests);
     return list;
 }
@@ -70,6 +91,18 @@ std::vector<PrinterDestination> ListPrinterDestinations()
 void SetPrinterDestinationLister(PrinterDestinationLister lister)
 {
     Lister() = std::move(lister);
+}
+
+void MarkServerDefault(std::vector<PrinterDestination>& destinations, const wxString& serverDefault)
+{
+    for (const PrinterDestination& dest : destinations)
+        if (dest.isDefault)
+            return;
+    for (PrinterDestination& dest : destinations)
+        if (!serverDefault.empty() && dest.name == serverDefault) {
+            dest.isDefault = true;
+            return;
+        }
 }
 
 int InitialPrinterChoice(const std::vector<PrinterDestination>& destinations,
@@ -109,10 +142,8 @@ PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName)
     PrinterPaperDefaults defaults;
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    // The printer a job goes to, found as the job finds it: a user's
-    // lpoptions "Dest" line leaves the print system without a default, yet
-    // the job still goes to the only printer.
-    const wxString printer = ResolvePrinter(Destinations(count, dests), printerName);
+    // The printer a job goes to, found as the job finds it.
+    const wxString printer = ResolvePrinter(DestinationsWithDefault(count, dests), printerName);
     const wxScopedCharBuffer name = printer.utf8_str();
     cups_dest_t* dest = printer.empty() ? nullptr : cupsGetDest(name.data(), nullptr, count, dests);
     if (dest) {
@@ -168,4 +199,114 @@ void ApplyPaperDefaults(const PrinterPaperDefaults& defaults, wxPrintData& data)
     }
     if (defaults.hasOrientation)
         data.SetOrientation(defaults.orientation);
+}
+
+std::string PpdPageSizeFor(const PpdPapers& papers, const wxSize& tenthsMM)
+{
+    std::string found;
+    if (!papers.hasPpd)
+        return found;
+    // Points, portrait.
+    const double width = std::min(tenthsMM.GetWidth(), tenthsMM.GetHeight()) * 72.0 / 254.0;
+    const double length = std::max(tenthsMM.GetWidth(), tenthsMM.GetHeight()) * 72.0 / 254.0;
+    const pwg_media_t* pwg = pwgMediaForSize(std::max(tenthsMM.GetWidth(), 1) * 10,
+                                             std::max(tenthsMM.GetHeight(), 1) * 10);
+    double best = 2.0;
+    for (const PpdPaper& size : papers.sizes) {
+        const double off = std::max(std::fabs(size.widthPt - width), std::fabs(size.lengthPt - length));
+        const bool ownName = pwg && pwg->ppd && size.name == pwg->ppd;
+        if (off < best || (off <= 2.0 && ownName)) {
+            best = ownName ? -1.0 : off;
+            found = size.name;
+        }
+    }
+    if (found.empty() && papers.customSizes) {
+        char custom[64];
+        std::snprintf(custom, sizeof custom, "Custom.%.2fx%.2f", width, length);
+        found = custom;
+    }
+    return found;
+}
+
+wxString PaperDisplayName(const wxSize& tenthsMM)
+{
+    const pwg_media_t* pwg = pwgMediaForSize(std::max(tenthsMM.GetWidth(), 1) * 10,
+                                             std::max(tenthsMM.GetHeight(), 1) * 10);
+    if (pwg && pwg->ppd)
+        return wxString::FromUTF8(pwg->ppd);
+    return wxString::Format(wxS("%d x %d mm"), (std::min(tenthsMM.GetWidth(), tenthsMM.GetHeight()) + 5) / 10,
+                            (std::max(tenthsMM.GetWidth(), tenthsMM.GetHeight()) + 5) / 10);
+}
+
+wxString MissingPaperMessage(const wxString& printer, const PpdPapers& papers, const wxSize& tenthsMM)
+{
+    if (!papers.hasPpd || !PpdPageSizeFor(papers, tenthsMM).empty())
+        return wxString();
+    return wxString::Format(_("The printer \"%s\" has no %s paper: pages print on its default paper instead. "
+                              "Choose one of its papers in Page Setup."),
+                            printer, PaperDisplayName(tenthsMM));
+}
+
+PpdPapers ReadPpdPapers(const wxString& printer)
+{
+    PpdPapers papers;
+    if (printer.empty())
+        return papers;
+    const wxScopedCharBuffer name = printer.utf8_str();
+// PageSize lives only in a queue's PPD; libcups marks its PPD calls as
+// deprecated, yet a queue with a PPD reads nothing else.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    // A file of the caller's (a link to a local printer's PPD, a copy of a
+    // remote one's) that is removed after reading.
+    const char* file = cupsGetPPD2(CUPS_HTTP_DEFAULT, name.data());
+    if (!file)
+        return papers;
+    const std::string path = file;
+    ppd_file_t* ppd = ppdOpenFile(path.c_str());
+    ::unlink(path.c_str());
+    if (!ppd)
+        return papers;
+    papers.hasPpd = true;
+    papers.customSizes = ppd->variable_sizes != 0;
+    for (int i = 0; i < ppd->num_sizes; ++i) {
+        const ppd_size_t& size = ppd->sizes[i];
+        // The custom size's own entry is not a paper.
+        if (std::strcmp(size.name, "Custom") == 0)
+            continue;
+        papers.sizes.push_back({size.name, size.width, size.length});
+    }
+    ppdClose(ppd);
+#pragma GCC diagnostic pop
+    return papers;
+}
+
+namespace {
+
+struct SaidNotices {
+    std::mutex mutex;
+    std::set<wxString> said;
+};
+
+SaidNotices& Said()
+{
+    static SaidNotices notices;
+    return notices;
+}
+
+}  // namespace
+
+bool PaperNoticeFirstTime(const wxString& notice)
+{
+    SaidNotices& notices = Said();
+    std::lock_guard<std::mutex> lock(notices.mutex);
+    // A copy of its own: the caller's string stays the caller's.
+    return notices.said.insert(wxString(notice.wc_str())).second;
+}
+
+void ForgetPaperNotices()
+{
+    SaidNotices& notices = Said();
+    std::lock_guard<std::mutex> lock(notices.mutex);
+    notices.said.clear();
 }

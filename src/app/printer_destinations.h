@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 struct PrinterDestination {
@@ -19,8 +20,15 @@ struct PrinterDestination {
 };
 
 // The print system's destinations in its own order; empty when it has none
-// or cannot be reached. Any thread (the test seam is set while no print runs).
+// or cannot be reached. When the list marks no destination default (a
+// user's lpoptions "Dest" line does that), the server's default, where jobs
+// without a printer go, is marked. Any thread (the test seam is set while
+// no print runs).
 std::vector<PrinterDestination> ListPrinterDestinations();
+
+// Marks the destination named `serverDefault` default when none of the list
+// is.
+void MarkServerDefault(std::vector<PrinterDestination>& destinations, const wxString& serverDefault);
 
 // Test seam: the lister ListPrinterDestinations answers with; an empty
 // function puts back the print system's.
@@ -59,3 +67,48 @@ PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName);
 // matches, else a custom size in tenths of a millimetre, as Page Setup keeps
 // it) and orientation to what `defaults` knows; the rest stays.
 void ApplyPaperDefaults(const PrinterPaperDefaults& defaults, wxPrintData& data);
+
+// A paper a printer's PPD lists, portrait, in points.
+struct PpdPaper {
+    std::string name;  // its PageSize ("A4", "4x6")
+    double widthPt = 0;
+    double lengthPt = 0;
+};
+
+// What a queue's PPD offers of paper. A queue without a PPD (a driverless
+// one) takes the paper from "media" alone.
+struct PpdPapers {
+    bool hasPpd = false;
+    std::vector<PpdPaper> sizes;
+    // The PPD takes sizes of its own ("Custom.WxH").
+    bool customSizes = false;
+};
+
+// The PageSize that names the paper (portrait or not, in tenths of a
+// millimetre) in the PPD: the listed paper of its size within 2 points (sizes
+// are whole points in most PPDs: A4 is 595 x 842), the paper's own PPD name
+// first where two sizes are the same (11x17 and AnsiB); else "Custom.WxH" in
+// points where the PPD takes sizes of its own; empty when it does neither or
+// there is no PPD. Window-free.
+std::string PpdPageSizeFor(const PpdPapers& papers, const wxSize& tenthsMM);
+
+// The paper's name for people: its PPD name where the print system knows one
+// ("A5", "4x6"), else its size in millimetres. Window-free.
+wxString PaperDisplayName(const wxSize& tenthsMM);
+
+// Empty when a page on the paper comes out on it at `printer`; else, for a
+// queue whose PPD neither lists the paper nor takes sizes of its own (its
+// filters then print the page on the queue's default paper), the words that
+// say so, naming the paper and the printer. Window-free.
+wxString MissingPaperMessage(const wxString& printer, const PpdPapers& papers, const wxSize& tenthsMM);
+
+// The papers of `printer`'s PPD, from the print system; nothing (no PPD)
+// when it has none or cannot be reached. Any thread.
+PpdPapers ReadPpdPapers(const wxString& printer);
+
+// True the first time `notice` is asked about in this process: a missing
+// paper is said once per printer and paper, wherever it is found first. Any
+// thread.
+bool PaperNoticeFirstTime(const wxString& notice);
+// Forgets what PaperNoticeFirstTime was asked (tests).
+void ForgetPaperNotices();

@@ -122,16 +122,27 @@ std::map<unsigned, wxWeakRef<wxWindow>>& EditorsWaiting()
     return editors;
 }
 
+// The editor of a test page on its way, or null once it has closed.
+wxWindow* WaitingEditor(unsigned ticket)
+{
+    const auto found = EditorsWaiting().find(ticket);
+    return found != EditorsWaiting().end() ? found->second.get() : nullptr;
+}
+
+// A paper the printer lacks, said over the editor (or the main window) as
+// the page goes out on another one.
+void TestPagePaperLacking(unsigned ticket, const wxString& notice)
+{
+    wxWindow* editor = WaitingEditor(ticket);
+    wxMessageBox(notice, wxS("Calvexa for Mac"), wxOK | wxICON_WARNING, editor ? editor : wxTheApp->GetTopWindow());
+}
+
 // A print that failed or waits in a stopped queue is said over the editor,
 // or over the main window when the editor has closed meanwhile.
 void TestPagePrinted(unsigned ticket, PagePrintResult result, const wxString& error)
 {
-    wxWindow* editor = nullptr;
-    const auto found = EditorsWaiting().find(ticket);
-    if (found != EditorsWaiting().end()) {
-        editor = found->second.get();
-        EditorsWaiting().erase(found);
-    }
+    wxWindow* editor = WaitingEditor(ticket);
+    EditorsWaiting().erase(ticket);
     if (result != PagePrintResult::Failed && result != PagePrintResult::Waiting)
         return;
     wxMessageBox(error, wxS("Calvexa for Mac"),
@@ -152,6 +163,12 @@ void PrintTestPage(wxWindow* editor, const CustomLayoutSlots& slots, const PageG
     g_pagePrintQueue.Start([drawing, job, ticket](const std::atomic<bool>& cancelled) {
         wxString error;
         wxImage page = ComposeTestPage(*drawing);
+        const wxString notice = PaperNotice(job);
+        if (!notice.empty())
+            g_pagePrintQueue.Deliver([ticket, notice] {
+                if (wxTheApp)
+                    wxTheApp->CallAfter([ticket, notice] { TestPagePaperLacking(ticket, notice); });
+            });
         const PagePrintResult result = PrintPage(page, job, cancelled, &error);
         g_pagePrintQueue.Deliver([ticket, result, error] {
             if (wxTheApp)

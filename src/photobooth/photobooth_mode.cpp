@@ -4,9 +4,11 @@
 #include "photobooth/photobooth_mode.h"
 
 #include "app/calvexa_win.h"
+#include "app/page_printing.h"
 #include "camera/camera.h"
 #include "camera/file_naming.h"
 #include "photobooth/fullscreen_dlg.h"
+#include "photobooth/page_output.h"
 #include "photobooth/photobooth_entry.h"
 #include "photobooth_settings/live_view_room.h"
 #include "photobooth_settings/profile_apply.h"
@@ -240,6 +242,18 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
         onTheKiosk(noEvf);
     } else if (evfUnsupported) {
         Box(noEvf, wxOK | wxICON_ERROR);
+    }
+
+    // A paper the printer lacks is said before the evening's first page
+    // comes out on another one.
+    if (PlanPageOutput(m_photoboothOutput).print) {
+        const wxString paper = PaperNotice(PagePrintJobFor(1, wxString()));
+        if (!paper.empty() && unattended) {
+            SayOnStderr(paper);
+            onTheKiosk(paper);
+        } else if (!paper.empty()) {
+            Box(paper, wxOK | wxICON_WARNING);
+        }
     }
 
     m_fullScreen = true;

@@ -82,6 +82,12 @@ void SaveAndPrint(CalvexaWin& window, PrintedPage& page, const PageOutputPlan& p
     if (plan.saveCopy && !SavePrintCopy(page.page, page.copyPath, &error))
         problems = error;
     if (plan.print) {
+        // A paper the printer lacks is said before the page goes out on
+        // another one.
+        const wxString notice = PaperNotice(job);
+        if (!notice.empty())
+            g_pagePrintQueue.Deliver(
+                [&window, notice] { CallOnWindow(window, [&window, notice] { ReportPrintProblem(window, notice); }); });
         const PagePrintResult printed = PrintPage(page.page, job, cancelled, &error);
         if (printed == PagePrintResult::Failed || printed == PagePrintResult::Waiting)
             problems += (problems.empty() ? wxString() : wxString(wxS("  "))) + error;

@@ -29,6 +29,13 @@ inline const char* PrinterName()
     return "calvexa_tests_own_pdf";
 }
 
+// The server's second printer: its PPD has no A5 paper and takes no sizes
+// of its own.
+inline const char* NoA5PrinterName()
+{
+    return "calvexa_tests_own_pdf_no_a5";
+}
+
 // Empty when the printer and its output folder are there; else why not.
 inline wxString Missing(wxString* outFolder)
 {
@@ -47,10 +54,10 @@ inline wxString Missing(wxString* outFolder)
     return wxString();
 }
 
-inline int JobCount(int which)
+inline int JobCount(int which, const char* printer = PrinterName())
 {
     cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, PrinterName(), 0, which);
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, printer, 0, which);
     cupsFreeJobs(count, jobs);
     return count < 0 ? 0 : count;
 }
@@ -72,7 +79,7 @@ inline std::map<wxString, std::pair<wxULongLong, time_t>> PdfFiles(const wxStrin
 inline int JobState(int jobId)
 {
     cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, PrinterName(), 0, CUPS_WHICHJOBS_ALL);
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
     int state = 0;
     for (int i = 0; i < count; ++i)
         if (jobs[i].id == jobId)
@@ -148,10 +155,10 @@ struct PdfInfo {
 };
 
 // The newest job of the printer (any state), 0 when there is none.
-inline int NewestJobId()
+inline int NewestJobId(const char* printer = PrinterName())
 {
     cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, PrinterName(), 0, CUPS_WHICHJOBS_ALL);
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, printer, 0, CUPS_WHICHJOBS_ALL);
     int newest = 0;
     for (int i = 0; i < count; ++i)
         newest = std::max(newest, jobs[i].id);
@@ -172,6 +179,36 @@ inline int JobAttribute(int jobId, const char* name)
         value = ippGetInteger(attr, 0);
     ippDelete(response);
     return value;
+}
+
+// An attribute of a job as the program sent it, in words: "PageSize" ("4x6";
+// a PPD's name), "media" ("na_index-4x6_4x6in"), "orientation-requested"
+// ("portrait"); empty when the job has none.
+inline std::string JobText(int jobId, const char* name)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const std::string uri = "ipp://localhost/jobs/" + std::to_string(jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    std::string value;
+    if (ipp_attribute_t* attr = response ? ippFindAttribute(response, name, IPP_TAG_ZERO) : nullptr) {
+        char text[256] = {0};
+        ippAttributeString(attr, text, sizeof text);
+        value = text;
+    }
+    ippDelete(response);
+    return value;
+}
+
+// The document of a job as the program sent it, before the queue's filters
+// made anything of it: the server keeps it in its spool folder, beside the
+// PDF printer's folder `outFolder` (tools/cups_pdf.sh). Empty when it is not
+// there.
+inline wxString SentDocument(const wxString& outFolder, int jobId)
+{
+    const wxString path = wxFileName(outFolder).GetPath() + wxString::Format("/spool/d%05d-001", jobId);
+    return wxFileName::FileExists(path) ? path : wxString();
 }
 
 // The printer's queue as an administrator sets it: "cupsreject",

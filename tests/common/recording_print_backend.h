@@ -42,7 +42,11 @@ public:
         return true;
     }
 
+    wxString PaperProblem(const PagePrintJob& /*job*/) override { return paperProblem; }
+
     std::vector<RecordedPrintJob> jobs;
+    // What the printer is said to lack for every job (PaperProblem).
+    wxString paperProblem;
     // Not empty: every job fails with this text.
     wxString failWith;
 };

@@ -9,6 +9,7 @@
 #include "app/page_pdf.h"
 #include "app/page_printing.h"
 #include "app/print_globals.h"
+#include "app/printer_destinations.h"
 #include "common/page_setup_paper.h"
 #include "common/temp_folder.h"
 #include "layouts/page_geometry.h"
@@ -175,6 +176,33 @@ protected:
         return pdf;
     }
 
+    // What the program sent as job `job`, before the queue's filters made
+    // anything of it: the paper by the PPD's name ("" for none) and as
+    // "media", portrait orientation (the page already lies on the paper as
+    // it is to come out), and one page of the paper's own size, portrait,
+    // whose top-left corner, red on the pages these tests make, lies at the
+    // paper's bottom-left when the page is landscape.
+    void ExpectSent(int job, const char* pageSize, const char* media, double widthPt, double heightPt,
+                    bool turned, bool redCorner = true)
+    {
+        EXPECT_EQ(cupspdf::JobText(job, "PageSize"), pageSize);
+        EXPECT_EQ(cupspdf::JobText(job, "media"), media);
+        EXPECT_EQ(cupspdf::JobText(job, "orientation-requested"), "portrait");
+        const wxString sent = cupspdf::SentDocument(out, job);
+        ASSERT_FALSE(sent.empty()) << "the server kept no document of job " << job;
+        const cupspdf::PdfInfo info = cupspdf::Info(sent);
+        EXPECT_EQ(info.pages, 1);
+        EXPECT_NEAR(info.widthPt, widthPt, 0.5);
+        EXPECT_NEAR(info.heightPt, heightPt, 0.5);
+        if (!redCorner)
+            return;
+        const wxImage page = cupspdf::RenderFirstPage(sent, scratch);
+        ASSERT_TRUE(page.IsOk());
+        const wxPoint corner = turned ? wxPoint(150, page.GetHeight() - 150) : wxPoint(150, 150);
+        EXPECT_GT(page.GetRed(corner.x, corner.y), 180);
+        EXPECT_LT(page.GetGreen(corner.x, corner.y), 80);
+    }
+
     Dialogs dialogs;
     CalvexaWin* frame = nullptr;
     CFullScreenDlg* window = nullptr;
@@ -201,6 +229,7 @@ TEST_F(CupsPrintingTest, AConfirmedPagePrintsOneJobOfThreeCopies)
     EXPECT_EQ(cupspdf::JobAttribute(cupspdf::NewestJobId(), "copies"), 3);
     // The operator finds the job in the queue by the page's file name.
     EXPECT_EQ(cupspdf::JobTitle(cupspdf::NewestJobId()), fileName.ToStdString());
+    ExpectSent(cupspdf::NewestJobId(), "4x6", "na_index-4x6_4x6in", 288, 432, false);
     const wxString pdf = NewestPdf(before);
     ASSERT_FALSE(pdf.empty());
     const cupspdf::PdfInfo info = cupspdf::Info(pdf);
@@ -266,15 +295,17 @@ TEST_F(CupsPrintingTest, APhotoPaperFromPageSetupPrintsOnItsOwnPageSize)
         const char* serverDefault;  // the queue's PageSize-default; "" for none
         double widthPt, heightPt;   // the PDF's paper
         int widthPx, heightPx;      // the page and its copy
+        const char* pageSize;       // sent: the PPD's name of the paper
+        const char* media;          // sent: the print system's
     };
     const Case cases[] = {
-        {"na_index-4x6", wxPORTRAIT, "", 288, 432, 1200, 1800},
-        {"na_5x7", wxPORTRAIT, "", 360, 504, 1500, 2100},
-        {"na_5x7", wxPORTRAIT, "4x6", 360, 504, 1500, 2100},
-        {"na_5x7", wxLANDSCAPE, "4x6", 360, 504, 2100, 1500},
-        {"na_index-4x6", wxLANDSCAPE, "5x7", 288, 432, 1800, 1200},
+        {"na_index-4x6", wxPORTRAIT, "", 288, 432, 1200, 1800, "4x6", "na_index-4x6_4x6in"},
+        {"na_5x7", wxPORTRAIT, "", 360, 504, 1500, 2100, "5x7", "na_5x7_5x7in"},
+        {"na_5x7", wxPORTRAIT, "4x6", 360, 504, 1500, 2100, "5x7", "na_5x7_5x7in"},
+        {"na_5x7", wxLANDSCAPE, "4x6", 360, 504, 2100, 1500, "5x7", "na_5x7_5x7in"},
+        {"na_index-4x6", wxLANDSCAPE, "5x7", 288, 432, 1800, 1200, "4x6", "na_index-4x6_4x6in"},
         // A paper the printer's PPD does not name, in a size of its own.
-        {"na_index-3x5", wxPORTRAIT, "4x6", 216, 360, 900, 1500},
+        {"na_index-3x5", wxPORTRAIT, "4x6", 216, 360, 900, 1500, "Custom.216.00x360.00", "na_index-3x5_3x5in"},
     };
     const std::string admin = std::string("/usr/sbin/lpadmin -p ") + cupspdf::PrinterName();
     frame->m_photoboothOutput = 1;  // "Print and save JPEG copy"
@@ -300,6 +331,7 @@ TEST_F(CupsPrintingTest, APhotoPaperFromPageSetupPrintsOnItsOwnPageSize)
         HandOver(copyPath, page);
         if (*c.serverDefault)
             cupspdf::Run(admin + " -R PageSize-default 2>&1");
+        ExpectSent(cupspdf::NewestJobId(), c.pageSize, c.media, c.widthPt, c.heightPt, c.orientation == wxLANDSCAPE);
 
         wxImage copy;
         EXPECT_TRUE(copy.LoadFile(copyPath, wxBITMAP_TYPE_JPEG));
@@ -323,6 +355,65 @@ TEST_F(CupsPrintingTest, APhotoPaperFromPageSetupPrintsOnItsOwnPageSize)
         EXPECT_GT(printed.GetRed(corner.x, corner.y), 180);
         EXPECT_LT(printed.GetGreen(corner.x, corner.y), 80);
         EXPECT_LT(printed.GetRed(firstColumn.x, firstColumn.y), 100);
+        wxRemoveFile(pdf);
+    }
+}
+
+// A page on a paper that the printer's PPD neither lists nor takes as a size
+// of its own comes out on the queue's default paper: that is said, naming
+// the paper and the printer, before the page goes out, once per printer and
+// paper.
+TEST_F(CupsPrintingTest, APaperThePrinterLacksIsSaidOnceBeforeItPrints)
+{
+    frame->m_photoboothOutput = 0;  // "Print only"
+    frame->m_photoboothPrintCopies = 1;
+    ForgetPaperNotices();
+    const wxString lacksA5 = wxString::Format("The printer \"%s\" has no A5 paper: pages print on its default "
+                                              "paper instead. Choose one of its papers in Page Setup.",
+                                              cupspdf::NoA5PrinterName());
+    struct Case {
+        const char* printer;
+        const char* paper;
+        bool said;
+        double widthPt, heightPt;  // the paper it comes out on
+    };
+    const Case cases[] = {
+        {cupspdf::NoA5PrinterName(), "iso_a5", true, 595, 842},
+        // Said already.
+        {cupspdf::NoA5PrinterName(), "iso_a5", false, 595, 842},
+        {cupspdf::NoA5PrinterName(), "iso_a4", false, 595, 842},
+        {cupspdf::PrinterName(), "iso_a5", false, 421, 595},
+        // Not listed, but the PPD takes sizes of its own.
+        {cupspdf::PrinterName(), "na_index-3x5", false, 216, 360},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.printer << " " << c.paper);
+        g_printData->SetPrinterName(c.printer);
+        ChoosePaper(c.paper);
+        const PageGeometry geometry = PageGeometryForPrintData(g_printData);
+        wxImage page(geometry.widthPx, geometry.heightPx);
+        page.SetRGB(wxRect(0, 0, geometry.widthPx, geometry.heightPx), 255, 255, 255);
+        const auto before = cupspdf::PdfFiles(out);
+        const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL, c.printer);
+        frame->m_statusBar->SetStatusText(wxString(), 0);
+        testing::internal::CaptureStderr();
+        HandOver(wxString(), page);
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (c.said) {
+            EXPECT_NE(err.find(("Calvexa: " + lacksA5).utf8_string()), std::string::npos) << err;
+            EXPECT_EQ(frame->m_statusBar->GetStatusText(0), lacksA5);
+        } else {
+            EXPECT_EQ(err.find("paper"), std::string::npos) << err;
+            EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "");
+        }
+        // The page still goes out, on the paper the queue has.
+        EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL, c.printer), jobs + 1);
+        std::string why;
+        const wxString pdf = cupspdf::WaitForPdf(out, before, cupspdf::NewestJobId(c.printer), &why);
+        ASSERT_FALSE(pdf.empty()) << why;
+        const cupspdf::PdfInfo info = cupspdf::Info(pdf);
+        EXPECT_NEAR(info.widthPt, c.widthPt, 1.5);
+        EXPECT_NEAR(info.heightPt, c.heightPt, 1.5);
         wxRemoveFile(pdf);
     }
 }
@@ -375,17 +466,23 @@ TEST_F(CupsPrintingTest, TheBoothStartsOnThePaperItsPrinterKeeps)
         int widthPx, heightPx;   // the page
         wxPrintOrientation orientation;
         double widthPt, heightPt; // the PDF's paper
+        const char* pageSize;     // sent: the PPD's name of the paper
+        const char* media;        // sent: the print system's
     };
+    // A user's "Dest" line names the server's default printer, which the
+    // server has a second printer beside.
     const Case cases[] = {
         {"the PPD's default", " -o PageSize=4x6 -o orientation-requested-default=4", "", 1800, 1200, wxLANDSCAPE,
-         288, 432},
-        {"set on the server", " -o PageSize-default=5x7", "", 1500, 2100, wxPORTRAIT, 360, 504},
+         288, 432, "4x6", "na_index-4x6_4x6in"},
+        {"set on the server", " -o PageSize-default=5x7", "", 1500, 2100, wxPORTRAIT, 360, 504, "5x7",
+         "na_5x7_5x7in"},
         {"a user's Dest line", "", std::string("Dest ") + cupspdf::PrinterName() + " PageSize=4x6", 1200, 1800,
-         wxPORTRAIT, 288, 432},
+         wxPORTRAIT, 288, 432, "4x6", "na_index-4x6_4x6in"},
         {"a user's Dest line with media", "", std::string("Dest ") + cupspdf::PrinterName() + " media=iso_a5_148x210mm",
-         1748, 2480, wxPORTRAIT, 420, 595},
+         1748, 2480, wxPORTRAIT, 420, 595, "A5", "iso_a5_148x210mm"},
         {"a user's Dest line with media over a default set on the server", " -o PageSize-default=4x6",
-         std::string("Dest ") + cupspdf::PrinterName() + " media=na_5x7_5x7in", 1500, 2100, wxPORTRAIT, 360, 504},
+         std::string("Dest ") + cupspdf::PrinterName() + " media=na_5x7_5x7in", 1500, 2100, wxPORTRAIT, 360, 504,
+         "5x7", "na_5x7_5x7in"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -419,6 +516,8 @@ TEST_F(CupsPrintingTest, TheBoothStartsOnThePaperItsPrinterKeeps)
         const auto before = cupspdf::PdfFiles(out);
         const wxString copyPath = scratch + "/first.jpg";
         HandOver(copyPath, page);
+        ExpectSent(cupspdf::NewestJobId(), c.pageSize, c.media, c.widthPt, c.heightPt,
+                   c.orientation == wxLANDSCAPE);
 
         wxImage copy;
         EXPECT_TRUE(copy.LoadFile(copyPath, wxBITMAP_TYPE_JPEG));
@@ -507,6 +606,7 @@ TEST_F(CupsPrintingTest, TheLayoutTestPagePrintsOnePageOfThePapersSize)
     simwindow::Settle(50);
     dialogs.watching = false;
 
+    ExpectSent(cupspdf::NewestJobId(), "Letter", "na_letter_8.5x11in", 612, 792, false, false);
     const wxString pdf = NewestPdf(before);
     ASSERT_FALSE(pdf.empty());
     const cupspdf::PdfInfo info = cupspdf::Info(pdf);

@@ -6,6 +6,7 @@
 #include "app/print_globals.h"
 #include "app/printer_destinations.h"
 #include "common/page_setup_paper.h"
+#include "common/recording_print_backend.h"
 #include "common/temp_folder.h"
 #include "layouts/page_geometry.h"
 
@@ -16,6 +17,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
+#include <wx/statusbr.h>
 
 #include <functional>
 
@@ -104,6 +106,111 @@ TEST_F(PrintSetupTest, JobsGoOnlyToTheChosenPrinter)
     EXPECT_EQ(ResolvePrinter({{"Only", false}}, ""), "Only");
     EXPECT_EQ(ResolvePrinter({{"A", false}, {"B", false}}, ""), "");
     EXPECT_EQ(ResolvePrinter({}, ""), "");
+}
+
+// A list that marks no default (a user's lpoptions "Dest" line) takes the
+// server's default, so that jobs without a printer go where lp's go.
+TEST_F(PrintSetupTest, AListWithoutADefaultTakesTheServersDefault)
+{
+    struct Row {
+        std::vector<PrinterDestination> list;
+        const char* serverDefault;
+        const char* resolved;  // a job without a printer
+    };
+    const Row rows[] = {
+        {{{"Desk", false}, {"Photo", false}}, "Photo", "Photo"},
+        {{{"Desk", true}, {"Photo", false}}, "Photo", "Desk"},
+        {{{"Desk", false}, {"Photo", false}}, "Gone", ""},
+        {{{"Desk", false}, {"Photo", false}}, "", ""},
+    };
+    for (const Row& row : rows) {
+        std::vector<PrinterDestination> list = row.list;
+        MarkServerDefault(list, row.serverDefault);
+        EXPECT_EQ(ResolvePrinter(list, ""), row.resolved) << row.serverDefault;
+    }
+}
+
+// Page Setup opens on the printer the booth prints on, so that the toolkit
+// offers that printer's papers rather than a list of its own for any
+// printer; print data that follows the print system's default goes on
+// following it.
+TEST_F(PrintSetupTest, PageSetupOpensOnTheBoothsPrinter)
+{
+    printers = {{"Desk", false}, {"Photo", true}};
+    struct Row {
+        const char* chosen;     // in Printer Setup; "" for the default
+        const char* formatFor;  // what the dialog leaves; null: as it opened
+        const char* opensOn;
+        const char* stored;
+    };
+    const Row rows[] = {
+        {"", nullptr, "Photo", ""},
+        {"Desk", nullptr, "Desk", "Desk"},
+        {"", "Desk", "Photo", "Desk"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.chosen);
+        g_printData->SetPrinterName(row.chosen);
+        wxString opened;
+        hook.answer = [&opened, &row](wxDialog* dialog) {
+            auto* setup = dynamic_cast<wxPageSetupDialogBase*>(dialog);
+            EXPECT_NE(setup, nullptr);
+            if (!setup)
+                return int(wxID_CANCEL);
+            wxPrintData& data = setup->GetPageSetupDialogData().GetPrintData();
+            opened = data.GetPrinterName();
+            if (row.formatFor)
+                data.SetPrinterName(row.formatFor);
+            return int(wxID_OK);
+        };
+        PageSetup();
+        EXPECT_EQ(opened, row.opensOn);
+        EXPECT_EQ(g_printData->GetPrinterName(), row.stored);
+    }
+}
+
+// A paper the chosen printer lacks is said as soon as Page Setup or Printer
+// Setup chooses it, on the status line and stderr, once per printer and
+// paper; a cancelled dialog says nothing.
+TEST_F(PrintSetupTest, APaperThePrinterLacksIsSaidWhenItIsChosen)
+{
+    printers = {{"Desk", false}, {"Photo", true}};
+    RecordingPrintBackend backend;
+    backend.paperProblem = "The printer \"Photo\" has no A5 paper: pages print on its default paper instead. "
+                           "Choose one of its papers in Page Setup.";
+    ForgetPaperNotices();
+    struct Row {
+        const char* what;
+        bool pageSetup;  // else Printer Setup
+        int answer;
+        bool said;
+    };
+    const Row rows[] = {
+        {"Page Setup cancelled", true, wxID_CANCEL, false},
+        {"Page Setup", true, wxID_OK, true},
+        {"Page Setup again", true, wxID_OK, false},
+        {"Printer Setup, said already", false, wxID_OK, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        frame->m_statusBar->SetStatusText(wxString(), 0);
+        hook.answer = [&row](wxDialog*) { return row.answer; };
+        testing::internal::CaptureStderr();
+        if (row.pageSetup)
+            PageSetup();
+        else
+            PrinterSetup();
+        const std::string err = testing::internal::GetCapturedStderr();
+        const wxString status = frame->m_statusBar->GetStatusText(0);
+        EXPECT_EQ(status, row.said ? backend.paperProblem : wxString());
+        EXPECT_EQ(err.find("has no A5 paper") != std::string::npos, row.said) << err;
+    }
+    ForgetPaperNotices();
+    hook.answer = [](wxDialog*) { return int(wxID_OK); };
+    testing::internal::CaptureStderr();
+    PrinterSetup();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(frame->m_statusBar->GetStatusText(0), backend.paperProblem);
 }
 
 TEST_F(PrintSetupTest, TheChosenPrinterIsStoredAndCancelKeepsTheOldOne)

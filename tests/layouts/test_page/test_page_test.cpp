@@ -4,6 +4,7 @@
 #include "common/recording_print_backend.h"
 
 #include "app/page_printing.h"
+#include "app/printer_destinations.h"
 #include "app/print_globals.h"
 #include "layouts/custom_layout_dlg.h"
 #include "layouts/print_layout_preview.h"
@@ -304,9 +305,12 @@ public:
         error = m_say;
         return m_taken;
     }
+    wxString PaperProblem(const PagePrintJob& /*job*/) override { return lacks; }
     std::atomic<int> jobs{0};
     std::atomic<bool> onGuiThread{false};
     wxSize size;
+    // What the printer is said to lack (set before the page is sent).
+    wxString lacks;
 
 private:
     bool m_taken;
@@ -397,6 +401,42 @@ TEST_F(TestImageTest, AFailedOrWaitingPrintIsSaidOverTheEditor)
         }
         delete editor;
     }
+    hook.answer = nullptr;
+}
+
+// A paper the printer lacks is said in a box over the editor as the test
+// page goes out on another one, once per printer and paper.
+TEST_F(TestImageTest, APaperThePrinterLacksIsSaidOverTheEditorOnce)
+{
+    const wxString lacks = "The printer \"Desk\" has no A5 paper: pages print on its default paper instead. "
+                           "Choose one of its papers in Page Setup.";
+    ForgetPaperNotices();
+    std::vector<wxString> shown;
+    long style = 0;
+    wxWindow* over = nullptr;
+    hook.answer = [&](wxDialog* dialog) {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            shown.push_back(box->GetMessage());
+            style = box->GetMessageDialogStyle();
+            over = dialog->GetParent();
+        }
+        return int(wxID_OK);
+    };
+    frame->Show();
+    auto* editor = new wxFrame(frame, wxID_ANY, "Photobooth Custom Layout");
+    editor->Show();
+    for (int page = 0; page < 2; ++page) {
+        ScriptedPrinter scripted(true, wxString());
+        scripted.lacks = lacks;
+        ShowOrPrintTestPage(editor, CustomLayoutSlots(), true);
+        ASSERT_TRUE(g_pagePrintQueue.WaitIdle(60000));
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_EQ(scripted.jobs, 1);
+    }
+    EXPECT_EQ(shown, std::vector<wxString>({lacks}));
+    EXPECT_EQ(style & (wxICON_WARNING | wxICON_ERROR | wxICON_INFORMATION), wxICON_WARNING);
+    EXPECT_EQ(over, editor);
+    delete editor;
     hook.answer = nullptr;
 }
 

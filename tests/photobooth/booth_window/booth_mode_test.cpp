@@ -5,8 +5,10 @@
 
 #include "common/focus_keys.h"
 #include "common/large_jpeg.h"
+#include "common/recording_print_backend.h"
 
 #include "app/preferences.h"
+#include "app/printer_destinations.h"
 #include "imaging/safe_save.h"
 #include "photobooth/photobooth_entry.h"
 #include "photobooth/photobooth_mode.h"
@@ -239,6 +241,58 @@ TEST_F(BoothWindowTest, ABoothThatStartsByItselfNeverWaitsForAnAnswer)
         CloseFrame();
         hook.fullScreenRuns = 0;
     }
+}
+
+// A paper the printer lacks is said as the booth starts, before its first
+// page comes out on another paper: on the kiosk's line and stderr for a
+// booth that starts by itself, in a box for the operator's start; once per
+// printer and paper, and only where the booth prints.
+TEST_F(BoothWindowTest, APaperThePrinterLacksIsSaidOnceAsTheBoothStarts)
+{
+    const wxString lacks = "The printer \"Photo\" has no A5 paper: pages print on its default paper instead. "
+                           "Choose one of its papers in Page Setup.";
+    RecordingPrintBackend printer;
+    printer.paperProblem = lacks;
+    ForgetPaperNotices();
+    Open("Canon EOS 5D Mark III");
+    SaveAllScreens(frame->m_numberOfPhotoboothImages);
+    wxString failure;
+    hook.script = [&failure](CFullScreenDlg& window) {
+        failure = window.FailureText();
+        return LeaveAtOnce(window);
+    };
+    auto start = [this](bool byItself) {
+        testing::internal::CaptureStderr();
+        wxCommandEvent command(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        command.SetInt(byItself ? kBoothStartedByItself : 0);
+        frame->GetEventHandler()->ProcessEvent(command);
+        return testing::internal::GetCapturedStderr();
+    };
+
+    // Pages that are not printed need no paper.
+    std::string printed = start(true);
+    EXPECT_EQ(std::string::npos, printed.find("A5")) << printed;
+    EXPECT_FALSE(failure.Contains("A5")) << failure;
+
+    frame->m_photoboothOutput = OUTPUT_PRINT_AND_SAVE_JPEG;
+    printed = start(true);
+    EXPECT_TRUE(hook.messages.empty());
+    EXPECT_TRUE(failure.Contains(lacks)) << failure;
+    const std::string line = ("Calvexa: " + lacks).utf8_string();
+    ASSERT_NE(std::string::npos, printed.find(line)) << printed;
+    EXPECT_EQ(std::string::npos, printed.find(line, printed.find(line) + 1)) << printed;
+
+    // Said already: neither the next start nor the operator's says it again.
+    printed = start(true);
+    EXPECT_EQ(std::string::npos, printed.find("A5")) << printed;
+    start(false);
+    EXPECT_TRUE(hook.messages.empty());
+
+    // Forgotten, the operator's start says it in a box.
+    ForgetPaperNotices();
+    start(false);
+    EXPECT_EQ(std::vector<wxString>({lacks}), hook.messages);
+    EXPECT_EQ(5, hook.fullScreenRuns);
 }
 
 TEST_F(BoothWindowTest, PlaceholderScreenDarkBlueWithTwoWhiteLinesAtTheBottom)
