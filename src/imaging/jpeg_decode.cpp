@@ -729,24 +729,102 @@ void jpeg_prepare_full_size(FullSizePixels& kept, int width, int height)
     std::memset(kept.decoded.rgb.get(), 0, kept.decoded.capacity);
 }
 
+namespace {
+
+// A photo file opened for decoding.
+struct PhotoFile
+{
+    int fd = -1;
+    off_t size = 0;
+    bool tiff = false;
+
+    PhotoFile() = default;
+    PhotoFile(const PhotoFile&) = delete;
+    PhotoFile& operator=(const PhotoFile&) = delete;
+    ~PhotoFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Opens `path` as a photo: a regular file of a size a photo may have that
+// starts as JPEG data or a TIFF container does. False, with `outcome` saying
+// why, when it is none.
+bool OpenPhotoFile(const wxString& path, PhotoFile& file, JpegFileOutcome& outcome)
+{
+    auto fail = [&outcome](JpegFileOutcome::Problem problem) {
+        outcome.problem = problem;
+        return false;
+    };
+    if (!wxFileExists(path))
+        return fail(JpegFileOutcome::Unreadable);
+    file.fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (file.fd < 0)
+        return fail(JpegFileOutcome::Unreadable);
+    struct stat st {};
+    // No JPEG of the largest picture the decoder takes comes near this; a
+    // larger file is refused before it is read.
+    const off_t maxFileBytes = static_cast<off_t>(512) << 20;
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > maxFileBytes)
+        return fail(JpegFileOutcome::Unreadable);
+    file.size = st.st_size;
+    unsigned char head[4] = {};
+    const ssize_t headBytes = ::pread(file.fd, head, sizeof head, 0);
+    if (headBytes < 0)
+        return fail(JpegFileOutcome::Unreadable);
+    const bool jpegStart = headBytes >= 2 && head[0] == 0xFF && head[1] == 0xD8;
+    file.tiff = headBytes == static_cast<ssize_t>(sizeof head) && IsTiff(head);
+    if (!jpegStart && !file.tiff)
+        return fail(JpegFileOutcome::NotJpeg);
+    // Too short for any picture: the decoder is not asked.
+    if (st.st_size < 100)
+        return fail(jpegStart ? JpegFileOutcome::Damaged : JpegFileOutcome::NotJpeg);
+    return true;
+}
+
+} // namespace
+
+JpegFileOutcome JpegFileHeaderOutcome(const wxString& path)
+{
+    wxLogNull noLog;
+    JpegFileOutcome outcome;
+    PhotoFile file;
+    if (!OpenPhotoFile(path, file, outcome))
+        return outcome;
+    if (file.tiff) {
+        outcome.problem = JpegFileOutcome::NotJpeg;
+        return outcome;
+    }
+    Decompressor d(file.fd);
+    if (!d.ReadHeader()) {
+        outcome.problem = JpegFileOutcome::Damaged;
+        outcome.message = d.Message();
+    }
+    const std::uint64_t w = d.m_cinfo.image_width;
+    const std::uint64_t h = d.m_cinfo.image_height;
+    if (w * h > kJpegMaxPixels) {
+        outcome = JpegFileOutcome();
+        outcome.problem = JpegFileOutcome::TooLarge;
+        outcome.width = w;
+        outcome.height = h;
+    }
+    return outcome;
+}
+
 wxImage GetBitmapFromJpeg(const wxString& path, int maxWidth, int maxHeight, int rotation,
-                          bool greyscale, int sharpenAmount, const StopCheck* stop)
+                          bool greyscale, int sharpenAmount, const StopCheck* stop, JpegFileOutcome* outcome)
 {
     // Failures are silent: no log message from this (worker) thread.
     wxLogNull noLog;
-    if (!wxFileExists(path))
+    JpegFileOutcome unused;
+    JpegFileOutcome& result = outcome ? *outcome : unused;
+    result = JpegFileOutcome();
+    auto fail = [&result](JpegFileOutcome::Problem problem, const wxString& message = wxString()) {
+        result.problem = problem;
+        result.message = message;
         return wxImage();
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return wxImage();
-    struct stat st {};
-    // No JPEG of the largest picture the decoder takes comes near this; a
-    // larger file is refused before it is mapped.
-    const off_t maxFileBytes = static_cast<off_t>(512) << 20;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > maxFileBytes) {
-        ::close(fd);
-        return wxImage();
-    }
+    };
     // Read, not mapped: a photo that another program shortens or rewrites in
     // place while a page is composed must cost this page its photo, never the
     // program (a mapped file shortened under the decoder ends it with SIGBUS).
@@ -754,51 +832,75 @@ wxImage GetBitmapFromJpeg(const wxString& path, int maxWidth, int maxHeight, int
     // never need a buffer of their own (tens of megabytes of fresh memory
     // for each photo of each page). Only a TIFF container is read whole, to
     // find its JPEG strip.
-    unsigned char head[4] = {};
-    if (st.st_size < 100 || ::pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) {
-        ::close(fd);
+    PhotoFile file;
+    if (!OpenPhotoFile(path, file, result))
         return wxImage();
-    }
-    if (!IsTiff(head)) {
+    const int fd = file.fd;
+    if (!file.tiff) {
         wxImage image;
         if (rotation == 90 || rotation == 270)
             std::swap(maxWidth, maxHeight);
         if (maxWidth > 0 && maxHeight > 0) {
+            Decompressor d(fd);
             try {
-                Decompressor d(fd);
                 JpegPixels decoded;
-                DecodeInto(d, maxWidth, maxHeight, decoded, nullptr, kJpegMaxPixels, stop);
+                wxString cutShort;
+                DecodeInto(d, maxWidth, maxHeight, decoded, nullptr, kJpegMaxPixels, stop,
+                           outcome ? &cutShort : nullptr);
                 image = FinishBitmap(decoded, nullptr, true, rotation, maxWidth, maxHeight, greyscale,
                                      sharpenAmount, false, 0, 0, kJpegMaxPixels, stop);
+                if (!cutShort.empty())
+                    fail(JpegFileOutcome::CutShort, cutShort);
+            } catch (const wxString& message) {
+                image = wxImage();
+                const std::uint64_t w = d.m_cinfo.image_width;
+                const std::uint64_t h = d.m_cinfo.image_height;
+                if (w * h > kJpegMaxPixels) {
+                    fail(JpegFileOutcome::TooLarge);
+                    result.width = w;
+                    result.height = h;
+                } else {
+                    fail(JpegFileOutcome::Damaged, message);
+                }
+            } catch (const std::bad_alloc&) {
+                image = fail(JpegFileOutcome::Damaged, wxS("not enough memory to decode it"));
             } catch (...) {
+                // Stopped: the page is not wanted any more.
                 image = wxImage();
             }
         }
-        ::close(fd);
         return image;
     }
     // The buffer is the thread's own and kept, so a print worker reading its
     // photos one after another does not fault in fresh pages for each.
-    const size_t size = static_cast<size_t>(st.st_size);
+    const size_t size = static_cast<size_t>(file.size);
     thread_local std::vector<unsigned char> bytes;
     if (bytes.size() < size)
         bytes.resize(size);
     size_t done = 0;
+    bool readFailed = false;
     while (done < size) {
         const ssize_t got = ::read(fd, bytes.data() + done, size - done);
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0)
+            readFailed = true;
         if (got <= 0)
             break;
         done += static_cast<size_t>(got);
     }
-    ::close(fd);
-    if (done == 0)
-        return wxImage();
+    if (done == 0 || readFailed)
+        return fail(JpegFileOutcome::Unreadable);
     wxImage image;
     try {
+        wxString cutShort;
         image = jpeg_to_bitmap(bytes.data(), static_cast<unsigned long>(done), nullptr, rotation, maxWidth,
-                               maxHeight, greyscale, sharpenAmount, false, 0, 0, kJpegMaxPixels, stop);
+                               maxHeight, greyscale, sharpenAmount, false, 0, 0, kJpegMaxPixels, stop,
+                               outcome ? &cutShort : nullptr);
+        if (!image.IsOk())
+            fail(JpegFileOutcome::NotJpeg);
+        else if (!cutShort.empty())
+            fail(JpegFileOutcome::CutShort, cutShort);
     } catch (...) {
         image = wxImage();
     }

@@ -182,13 +182,51 @@ wxImage jpeg_full_size_into(const unsigned char* data, unsigned long length, int
 // does this on a worker before the user asks for the picture.
 void jpeg_prepare_full_size(FullSizePixels& kept, int width, int height);
 
-// Maps a JPEG file (its bytes are not copied) and decodes it to fit
+// What GetBitmapFromJpeg made of a file: the whole picture, the part of it
+// that the file holds, or no image and why.
+struct JpegFileOutcome
+{
+    enum Problem {
+        None,
+        // The file ends before the picture does: the image shows the rows it
+        // holds, libjpeg fills the rest (as the main window shows it).
+        CutShort,
+        // Missing, not a regular file, empty, longer than any photo, or
+        // unreadable.
+        Unreadable,
+        // Not JPEG data, or a TIFF container (CR2) without a JPEG strip that
+        // decodes.
+        NotJpeg,
+        // Its header declares more than kJpegMaxPixels pixels: width x height.
+        TooLarge,
+        // The decoder refused the data (or had no memory for it).
+        Damaged,
+    };
+    Problem problem = None;
+    // The decoder's words for CutShort and Damaged (may be empty).
+    wxString message;
+    // The size the header declares, for TooLarge.
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+};
+
+// Reads a JPEG file a piece at a time and decodes it to fit
 // maxWidth x maxHeight (never enlarged), turned, grey and sharpened as asked.
 // Every failure (missing, empty or unreadable file, undecodable data) gives an
-// invalid image and no message. Used by the print composition on its worker
-// thread; a `stop` that answers true ends the decode with an invalid image.
+// invalid image and no message; with `outcome` given, a file cut short in its
+// picture data gives the rows it holds instead, and `outcome` says what was
+// made of the file. Used by the print composition on its worker thread; a
+// `stop` that answers true ends the decode with an invalid image (the outcome
+// then means nothing).
 wxImage GetBitmapFromJpeg(const wxString& path, int maxWidth, int maxHeight, int rotation,
-                          bool greyscale, int sharpenAmount, const StopCheck* stop = nullptr);
+                          bool greyscale, int sharpenAmount, const StopCheck* stop = nullptr,
+                          JpegFileOutcome* outcome = nullptr);
+
+// What GetBitmapFromJpeg would make of the file as far as its header tells:
+// Unreadable, NotJpeg (a TIFF container too: its size is not read here),
+// TooLarge, Damaged (a header the decoder refuses or that is cut short), or
+// None. Reads only the header; any thread.
+JpegFileOutcome JpegFileHeaderOutcome(const wxString& path);
 
 // 16- and 32-bit reads at offset in the given byte order; they throw an int
 // when offset plus the size of the value exceeds length.

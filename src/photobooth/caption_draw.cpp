@@ -75,9 +75,8 @@ wxRect CaptionBounds(wxDC& dc, const PageCaption& caption)
                                                lineHeight, caption.centre, caption.angle);
     // Each line's box turned either way about its corner: whichever way the
     // context turns text, the box holds it.
-    const double radians = layout.rotation * 3.14159265358979323846 / 180;
-    const double c = std::cos(radians);
-    const double s = std::sin(radians);
+    double s = 0, c = 1;
+    CaptionSinCos(layout.rotation, s, c);
     double left = 0, top = 0, right = 0, bottom = 0;
     bool any = false;
     for (const CaptionLinePlace& place : layout.lines) {

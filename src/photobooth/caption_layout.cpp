@@ -23,12 +23,7 @@ std::vector<wxString> CaptionLines(const wxString& text)
     return lines;
 }
 
-namespace {
-
-// Sine and cosine of the drawing angle; exact at quarter turns, so a turned
-// caption's lines do not drift by a pixel where the floating-point cosine of
-// 270 degrees is a hair below 0.
-void SinCos(int degrees, double& s, double& c)
+void CaptionSinCos(int degrees, double& s, double& c)
 {
     const int quarter = ((degrees % 360) + 360) % 360;
     switch (quarter) {
@@ -42,8 +37,6 @@ void SinCos(int degrees, double& s, double& c)
     s = std::sin(a);
     c = std::cos(a);
 }
-
-} // namespace
 
 CaptionLayout LayoutCaption(int x, int y, const std::vector<wxString>& lines,
                             const std::vector<int>& widths, int lineHeight, bool centre,
@@ -60,7 +53,7 @@ CaptionLayout LayoutCaption(int x, int y, const std::vector<wxString>& lines,
         return layout;
     }
     double s = 0, c = 1;
-    SinCos(layout.rotation, s, c);
+    CaptionSinCos(layout.rotation, s, c);
     int widest = 0;
     if (centre)
         for (std::size_t i = 0; i < lines.size(); ++i)

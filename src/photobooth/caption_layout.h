@@ -31,6 +31,11 @@ struct CaptionLayout
     std::vector<CaptionLinePlace> lines;
 };
 
+// Sine and cosine of a drawing angle in degrees; exact at quarter turns, so a
+// turned caption's lines and bounds do not drift by a pixel where the
+// floating-point cosine of 270 degrees is a hair below 0.
+void CaptionSinCos(int degrees, double& s, double& c);
+
 // Places the lines of a caption whose first line starts at (x, y). Each line
 // after the first starts one lineHeight further across the text direction;
 // with centre set, each non-empty line moves (D - w) / 2 along the text

@@ -288,6 +288,32 @@ wxImage LoadPhotoOverlay(const wxString& imageDir)
     return path.empty() ? wxImage() : LoadPictureFile(path);
 }
 
+wxString PhotoNotWholeMessage(int n, const wxString& path, const JpegFileOutcome& outcome)
+{
+    switch (outcome.problem) {
+    case JpegFileOutcome::None:
+        break;
+    case JpegFileOutcome::CutShort:
+        return wxString::Format(_("Photo %d is only partly on the page: its file is cut short (%s): %s"), n,
+                                outcome.message.empty() ? wxString(_("it ends early")) : outcome.message, path);
+    case JpegFileOutcome::Unreadable:
+        return wxString::Format(_("Photo %d is not on the page: its file cannot be read: %s"), n, path);
+    case JpegFileOutcome::NotJpeg:
+        return wxString::Format(_("Photo %d is not on the page: it is not a JPEG image: %s"), n, path);
+    case JpegFileOutcome::TooLarge:
+        return wxString::Format(_("Photo %d is not on the page: it declares %llu x %llu pixels, more than %d million: %s"),
+                                n, static_cast<unsigned long long>(outcome.width),
+                                static_cast<unsigned long long>(outcome.height),
+                                static_cast<int>(kJpegMaxPixels / 1000000), path);
+    case JpegFileOutcome::Damaged:
+        return outcome.message.empty()
+                   ? wxString::Format(_("Photo %d is not on the page: it is damaged: %s"), n, path)
+                   : wxString::Format(_("Photo %d is not on the page: it is damaged (%s): %s"), n, outcome.message,
+                                      path);
+    }
+    return wxString();
+}
+
 wxString PrintCopyStamp(std::time_t now)
 {
     return wxDateTime(now).Format(_("%Y%m%d_%H%M%S.jpg"));
@@ -403,7 +429,12 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
     // Each distinct decode once, all at the same time: decoding dominates the
     // page's time and every decode has its own decompressor.
     using Key = std::tuple<int, int, int, int>;
-    std::map<Key, wxImage> decoded;
+    struct Decoded
+    {
+        wxImage image;
+        JpegFileOutcome outcome;
+    };
+    std::map<Key, Decoded> decoded;
     for (const PhotoPlacement& p : placements)
         decoded[Key(p.photo, p.decodeSize.x, p.decodeSize.y, p.decodeRotation)];
     {
@@ -412,18 +443,21 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
             const int photo = std::get<0>(entry.first);
             if (photo < 0 || static_cast<std::size_t>(photo) >= input.photos.size())
                 continue;
-            wxImage* out = &entry.second;
+            Decoded* out = &entry.second;
             const Key key = entry.first;
             auto decode = [&input, &effects, &work, out, key, photo] {
                 if (work.Stopped())
                     return;
                 const wxString& path = input.photos[static_cast<std::size_t>(photo)];
-                wxImage image = GetBitmapFromJpeg(path, std::get<1>(key), std::get<2>(key),
-                                                  std::get<3>(key), input.bw, input.sharpening, work.stop);
+                // A photo cut short is drawn as far as its file goes.
+                JpegFileOutcome outcome;
+                wxImage image = GetBitmapFromJpeg(path, std::get<1>(key), std::get<2>(key), std::get<3>(key),
+                                                  input.bw, input.sharpening, work.stop, &outcome);
                 if (work.Stopped())
                     return;
                 ApplyPhotoEffects(image, path, photo + 1, effects);
-                *out = image;
+                out->image = image;
+                out->outcome = outcome;
             };
             auto work_ = [decode] {
                 try {
@@ -443,11 +477,37 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
     }
     if (work.Stopped())
         return nullptr;
+    // Each photo that is not whole on the page once, oldest first, said after
+    // everything else of the page so that the kiosk's line ends on it.
+    wxString photosNotWhole;
+    {
+        // A photo whose header gives no size has no place on the page: its
+        // header says why.
+        std::map<int, JpegFileOutcome> outcomes;
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+            if (sizes[i].x <= 0 || sizes[i].y <= 0)
+                outcomes[static_cast<int>(i)] = JpegFileHeaderOutcome(input.photos[i]);
+        for (const auto& entry : decoded) {
+            const int photo = std::get<0>(entry.first);
+            if (entry.second.outcome.problem != JpegFileOutcome::None)
+                outcomes.emplace(photo, entry.second.outcome);
+        }
+        for (const auto& entry : outcomes) {
+            const wxString said =
+                PhotoNotWholeMessage(entry.first + 1, input.photos[static_cast<std::size_t>(entry.first)],
+                                     entry.second);
+            if (said.empty())
+                continue;
+            if (!photosNotWhole.empty())
+                photosNotWhole += wxS("; ");
+            photosNotWhole += said;
+        }
+    }
     DrawPlacements(
         page, placements,
         [&decoded](const PhotoPlacement& p) {
             auto it = decoded.find(Key(p.photo, p.decodeSize.x, p.decodeSize.y, p.decodeRotation));
-            return it == decoded.end() ? wxImage() : it->second;
+            return it == decoded.end() ? wxImage() : it->second.image;
         },
         stop);
     if (work.Stopped())
@@ -490,6 +550,10 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
             out.angle = caption.angle;
             printed->captions.push_back(out);
         }
+    }
+    if (!photosNotWhole.empty() && notices) {
+        std::lock_guard<std::mutex> lock(noticesMutex);
+        notices->push_back(photosNotWhole);
     }
     return printed;
 }

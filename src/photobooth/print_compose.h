@@ -11,6 +11,7 @@
 
 #include "camera/camera_host.h"
 #include "imaging/exif.h"
+#include "imaging/jpeg_decode.h"
 #include "imaging/stop_check.h"
 #include "layouts/custom_layout_slot.h"
 #include "layouts/page_geometry.h"
@@ -100,8 +101,11 @@ wxString PhotoOverlayPath(const wxString& imageDir);
 // DrawPageCaptions. Photos are decoded in parallel, each scaled while
 // decoding; every picture of the folder is decoded only at the size it takes
 // on the page and kept for the next pages (KeptPictureRegion,
-// KeptPictureStretched). Never throws; an unreadable photo leaves its place
-// empty, and a picture of the folder that is refused is skipped, its
+// KeptPictureStretched). Never throws. A photo cut short is drawn as far as
+// its file goes (with its effects), one that gives no picture leaves its
+// place empty; the photos that are not whole on the page are said in one
+// notice, their PhotoNotWholeMessage joined by "; ", added last to `notices`.
+// A picture of the folder that is refused is skipped, its
 // PictureRefusedMessage added to `notices` the first time. Null, with `error`
 // saying why, when the page cannot be made (more than kPageMaxPixels, or no
 // memory for it); null without an error once `stop` answers true: it is
@@ -116,6 +120,11 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
                                               std::time_t now,
                                               const std::atomic<bool>* cancelled = nullptr,
                                               wxString* error = nullptr);
+
+// The operator's words for photo n of the page (1 for the oldest) at `path`
+// that is not whole on it: what GetBitmapFromJpeg made of its file, and the
+// path. Empty for a whole photo.
+wxString PhotoNotWholeMessage(int n, const wxString& path, const JpegFileOutcome& outcome);
 
 // Draws the page's remaining captions in their fonts and colours and empties
 // the list. GUI thread (fonts and drawing contexts live there). Each caption

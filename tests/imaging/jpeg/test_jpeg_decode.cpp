@@ -568,6 +568,68 @@ TEST_F(GetBitmapFromJpegTest, EveryFailureIsNoImage)
     }
 }
 
+// Asked what became of the file, the decode says it, and a file cut short in
+// its picture data gives the rows it holds (the rest as libjpeg fills it);
+// the header alone already tells all but the cut in the picture data.
+TEST_F(GetBitmapFromJpegTest, OutcomeSaysWhatBecameOfTheFile)
+{
+    const Bytes jpeg = EncodeJpeg(RedBlue(200, 100), 200, 100);
+    Bytes huge = jpeg;
+    for (std::size_t i = 2; i + 8 < huge.size(); ++i)
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            huge[i + 5] = 0xEA;  // 60000 high
+            huge[i + 6] = 0x60;
+            huge[i + 7] = 0xEA;  // 60000 wide
+            huge[i + 8] = 0x60;
+            break;
+        }
+    std::size_t scan = 0;
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA)
+            scan = i;
+    using O = JpegFileOutcome;
+    struct Row {
+        const char* name;
+        wxString path;
+        O::Problem problem;
+        const char* message;
+        bool image;
+        O::Problem header;
+    };
+    const Row rows[] = {
+        {"whole", Write("whole.jpg", jpeg), O::None, "", true, O::None},
+        {"missing", m_dir + "/missing.jpg", O::Unreadable, "", false, O::Unreadable},
+        {"a folder", m_dir, O::Unreadable, "", false, O::Unreadable},
+        {"empty", Write("empty.jpg", Bytes()), O::Unreadable, "", false, O::Unreadable},
+        {"text", Write("text.jpg", Bytes(500, 'x')), O::NotJpeg, "", false, O::NotJpeg},
+        {"60000 x 60000", Write("huge.jpg", huge), O::TooLarge, "", false, O::TooLarge},
+        {"cut in the header", Write("header.jpg", jpegtest::CutBeforeScan(jpeg, 10)), O::Damaged,
+         "Premature end of JPEG file", false, O::Damaged},
+        {"cut in the scan", Write("scan.jpg", Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(scan + (jpeg.size() - scan) / 2))),
+         O::CutShort, "Premature end of JPEG file", true, O::None},
+    };
+    const wxImage whole = GetBitmapFromJpeg(rows[0].path, 200, 100, 0, false, 0);
+    ASSERT_TRUE(whole.IsOk());
+    for (const Row& row : rows) {
+        JpegFileOutcome outcome;
+        outcome.message = "stale";
+        const wxImage image = GetBitmapFromJpeg(row.path, 200, 100, 0, false, 0, nullptr, &outcome);
+        EXPECT_EQ(outcome.problem, row.problem) << row.name;
+        EXPECT_EQ(outcome.message, row.message) << row.name;
+        ASSERT_EQ(image.IsOk(), row.image) << row.name;
+        if (row.problem == O::TooLarge) {
+            EXPECT_EQ(outcome.width, 60000u);
+            EXPECT_EQ(outcome.height, 60000u);
+        }
+        if (row.image) {
+            ASSERT_EQ(image.GetSize(), wxSize(200, 100)) << row.name;
+            // The first rows are the picture's own.
+            EXPECT_EQ(std::memcmp(image.GetData(), whole.GetData(), 200 * 16 * 3), 0) << row.name;
+        }
+        EXPECT_EQ(JpegFileHeaderOutcome(row.path).problem, row.header) << row.name;
+    }
+}
+
 // A part of a picture decodes to exactly the pixels the whole decode gives
 // there, whatever the chroma sampling and wherever the part lies (at the
 // edges, on and off block boundaries); a part beyond the picture is refused.

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -28,6 +30,12 @@ std::ostream& operator<<(std::ostream& out, const Ink& ink)
 {
     return out << "(" << ink.left << "," << ink.top << ")-(" << ink.right << "," << ink.bottom
                << ")";
+}
+
+std::string Text(const wxRect& r)
+{
+    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height) + ")";
 }
 
 class CaptionDraw : public ::testing::Test
@@ -245,8 +253,11 @@ TEST_F(CaptionDraw, PageCaptionsDrawnOnTheirPartAreTheWholePagesPixels)
 // Each caption goes through a bitmap of its own bounds only, never of a box
 // around them all: a caption at the top and a centred one lower down would
 // otherwise take most of the page (most of an A0 page is 1.6 GB of bitmaps on
-// the GUI thread). Turned captions keep the bounds of every turn; what lies
-// beyond the page is left out.
+// the GUI thread). The bounds are every line's box (as wide as the line, at
+// least a line height, and a line height high) turned either way about its
+// corner, a line height to spare on every side, cut at the page's edges. The
+// expected areas are worked out here from the lines' measured widths W and
+// the line height H, not asked of the code that draws.
 TEST_F(CaptionDraw, EachCaptionIsDrawnOnItsOwnBoundsOnly)
 {
     const wxSize size(600, 900);
@@ -272,21 +283,42 @@ TEST_F(CaptionDraw, EachCaptionIsDrawnOnItsOwnBoundsOnly)
     PageCaption empty = top;
     empty.text = "";
 
-    wxBitmap probe(1, 1, 24);
-    wxMemoryDC measure(probe);
-    auto own = [&](const PageCaption& caption) {
-        return CaptionBounds(measure, caption).Intersect(wxRect(wxPoint(0, 0), size));
-    };
+    int H = 0;
+    int topW = 0;      // the widest of "Anna & Ben" and "12 December"
+    int centredW = 0;  // the widest of "Thank you" and "for coming"
+    Draw([&](wxDC& dc) {
+        H = dc.GetTextExtent("QWHypjq").GetHeight();
+        topW = std::max(dc.GetTextExtent("Anna & Ben").GetWidth(), dc.GetTextExtent("12 December").GetWidth());
+        centredW = std::max(dc.GetTextExtent("Thank you").GetWidth(), dc.GetTextExtent("for coming").GetWidth());
+    });
+    // Every line is wider than it is high, so the widest line sets the width;
+    // the top caption's spare reaches above the page.
+    ASSERT_GT(H, 30);
+    ASSERT_GT(topW, H);
+    ASSERT_GT(centredW, H);
+    // Two lines across: from a line height before the first line's corner to
+    // one after the widest line's end, and down two lines and a height to
+    // spare either side. Centred lines keep the widest at the corner.
+    // The top caption's spare reaches above the page: cut at row 0.
+    const wxRect topArea(40 - H, 0, topW + 2 * H, 4 * H - (H - 30));
+    const wxRect centredArea(260 - H, 600 - H, centredW + 2 * H, 4 * H);
+    // Turned a quarter clockwise the lines run down the page, the second a
+    // line height left of the first; turned either way each line's box
+    // reaches a width up and down and a height left and right of its corner.
+    const wxRect turnedArea(520 - 3 * H, 450 - centredW - H, 5 * H, 2 * centredW + 2 * H);
+    // Cut at the right edge (600) and the bottom (900).
+    const wxRect beyondArea(560 - H, 880 - H, 600 - (560 - H), 900 - (880 - H));
+
     struct Row {
         const char* what;
         std::vector<PageCaption> captions;
         std::vector<wxRect> areas;
     };
     const Row rows[] = {
-        {"top and centred lower down", {top, centred}, {own(top), own(centred)}},
-        {"top and turned lower down", {top, turned}, {own(top), own(turned)}},
-        {"partly beyond the page", {beyond, top}, {own(beyond), own(top)}},
-        {"off the page, empty", {off, empty, centred}, {own(centred)}},
+        {"top and centred lower down", {top, centred}, {topArea, centredArea}},
+        {"top and turned lower down", {top, turned}, {topArea, turnedArea}},
+        {"partly beyond the page", {beyond, top}, {beyondArea, topArea}},
+        {"off the page, empty", {off, empty, centred}, {centredArea}},
     };
     for (const Row& row : rows) {
         PrintedPage printed;
@@ -294,12 +326,11 @@ TEST_F(CaptionDraw, EachCaptionIsDrawnOnItsOwnBoundsOnly)
         printed.captions = row.captions;
         const std::vector<wxRect> drawn = DrawPageCaptions(printed);
         ASSERT_EQ(drawn.size(), row.areas.size()) << row.what;
-        for (std::size_t i = 0; i < drawn.size(); ++i) {
-            EXPECT_EQ(drawn[i], row.areas[i]) << row.what << ", caption " << i;
-            EXPECT_FALSE(drawn[i].IsEmpty()) << row.what << ", caption " << i;
-        }
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            EXPECT_EQ(drawn[i], row.areas[i])
+                << row.what << ", caption " << i << ": drawn " << Text(drawn[i]) << ", expected "
+                << Text(row.areas[i]) << " (H " << H << ", widths " << topW << ", " << centredW << ")";
     }
-    measure.SelectObject(wxNullBitmap);
 }
 
 } // namespace

@@ -23,10 +23,12 @@
 #include <wx/image.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace {
@@ -628,6 +630,145 @@ TEST_F(PrintCompose, CustomBoxesBeyondTheListAndUnreadablePhotosStayEmpty)
     EXPECT_EQ(At(page->page, 170, 20), kWhite);
 }
 
+// A photo that came from the camera damaged: a baseline JPEG of 160 x 120,
+// red above and blue below, cut short a third into its picture data; its
+// header made to declare 60000 x 60000 pixels; bytes of no picture at all.
+Bytes RedOverBlue()
+{
+    Bytes pixels = jpegtest::Solid(160, 120, 255, 0, 0);
+    for (std::size_t i = pixels.size() / 2; i < pixels.size(); i += 3) {
+        pixels[i] = 0;
+        pixels[i + 2] = 255;
+    }
+    return jpegtest::EncodeJpeg(pixels, 160, 120);
+}
+
+Bytes CutInItsScan(const Bytes& jpeg)
+{
+    std::size_t scan = 0;
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA)
+            scan = i;
+    return Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(scan + (jpeg.size() - scan) / 3));
+}
+
+Bytes Declaring60000Square(Bytes jpeg)
+{
+    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = 0xEA;  // 60000 high
+            jpeg[i + 6] = 0x60;
+            jpeg[i + 7] = 0xEA;  // 60000 wide
+            jpeg[i + 8] = 0x60;
+            break;
+        }
+    return jpeg;
+}
+
+bool Greyish(const Rgb& c)
+{
+    return std::abs(c.r - 128) < 24 && std::abs(c.g - 128) < 24 && std::abs(c.b - 128) < 24;
+}
+
+// A damaged photo is kept as the camera sent it; on the page a photo cut short
+// shows the rows its file holds (the rest as the decoder fills it, as the main
+// window shows such a picture), one that gives no picture leaves its box
+// white, and the operator is told in one notice which photos are not whole on
+// the page and why, oldest first.
+TEST_F(PrintCompose, PhotosNotWholeOnThePageAreDrawnAsFarAsTheyGoAndSaid)
+{
+    const Bytes whole = RedOverBlue();
+    struct Row {
+        const char* name;
+        Bytes bytes;
+        // The box's top and bottom rows.
+        std::function<bool(const Rgb&)> top, bottom;
+        // In the notice, besides the photo's number and path; none for a
+        // whole photo, which is not named.
+        std::vector<std::string> words;
+    };
+    const auto red = [](const Rgb& c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+    const auto blue = [](const Rgb& c) { return c.b > 200 && c.r < 60 && c.g < 60; };
+    const auto white = [](const Rgb& c) { return c == kWhite; };
+    const Row rows[] = {
+        {"cut short in its scan", CutInItsScan(whole), red, Greyish, {"cut short", "Premature end of JPEG file"}},
+        {"header of 60000 x 60000", Declaring60000Square(whole), white, white, {"not on the page", "60000 x 60000"}},
+        {"no picture at all", Bytes(3000, 'x'), white, white, {"not on the page", "not a JPEG image"}},
+        {"whole", whole, red, blue, {}},
+    };
+    PrintJobInput in = Input(400, 100);
+    in.customLayout = true;
+    in.grid.m_numberOfPhotoboothImages = 4;
+    for (int i = 0; i < 4; ++i) {
+        in.photos.push_back(WriteFile(wxString::Format("%d.jpg", i + 1), rows[i].bytes));
+        in.slots[i] = {i + 1, wxRect(i * 100, 0, 80, 60), 0};
+    }
+    std::vector<wxString> notices;
+    const auto page = ComposePrintPage(in, "x.jpg", 0, StopCheck(), nullptr, &notices);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(notices.size(), 1u);
+    const std::string notice = notices[0].ToStdString();
+    std::size_t last = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Row& row = rows[i];
+        EXPECT_TRUE(row.top(At(page->page, i * 100 + 40, 1))) << row.name << ": " << At(page->page, i * 100 + 40, 1);
+        EXPECT_TRUE(row.bottom(At(page->page, i * 100 + 40, 58)))
+            << row.name << ": " << At(page->page, i * 100 + 40, 58);
+        const std::string path = in.photos[i].ToStdString();
+        const std::string photo = "Photo " + std::to_string(i + 1) + " ";
+        if (row.words.empty()) {
+            EXPECT_EQ(notice.find(path), std::string::npos) << row.name << ": " << notice;
+            EXPECT_EQ(notice.find(photo), std::string::npos) << row.name << ": " << notice;
+            continue;
+        }
+        const std::size_t at = notice.find(photo);
+        ASSERT_NE(at, std::string::npos) << row.name << ": " << notice;
+        EXPECT_GE(at, last) << row.name << " comes after the photos before it: " << notice;
+        last = at;
+        for (const std::string& word : row.words)
+            EXPECT_NE(notice.find(word, at), std::string::npos) << row.name << ": " << word << " in " << notice;
+        EXPECT_NE(notice.find(path, at), std::string::npos) << row.name << ": " << notice;
+    }
+    // Each damaged file is as the camera sent it.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(static_cast<std::size_t>(wxFileName::GetSize(in.photos[i]).GetValue()), rows[i].bytes.size())
+            << rows[i].name;
+}
+
+// The photo overlay cut short is left off the photos and said once, as a
+// refused picture is, also when the only photo is cut short (and still
+// drawn); the photo is said on every page it is on, after the overlay.
+TEST_F(PrintCompose, ACutPhotoOverlayIsSaidOnceBesideACutPhoto)
+{
+    wxImage overlay = Solid(160, 120, kGreen);
+    overlay.InitAlpha();
+    std::memset(overlay.GetAlpha(), 255, 160 * 120);
+    ASSERT_TRUE(overlay.SaveFile(m_dir + "/whole.png", wxBITMAP_TYPE_PNG));
+    wxFFile whole(m_dir + "/whole.png", "rb");
+    Bytes png(static_cast<std::size_t>(whole.Length()));
+    ASSERT_EQ(whole.Read(png.data(), png.size()), png.size());
+    png.resize(png.size() / 2);
+    const wxString overlayPath = WriteFile("image_overlay.png", png);
+    PrintJobInput in = Input(200, 100);
+    in.customLayout = true;
+    in.grid.m_numberOfPhotoboothImages = 1;
+    in.photos = {WriteFile("cut.jpg", CutInItsScan(RedOverBlue()))};
+    in.slots[0] = {1, wxRect(0, 0, 80, 60), 0};
+    for (int pageNumber = 1; pageNumber <= 2; ++pageNumber) {
+        std::vector<wxString> notices;
+        const auto page = ComposePrintPage(in, "x.jpg", 0, StopCheck(), nullptr, &notices);
+        ASSERT_TRUE(page);
+        const Rgb top = At(page->page, 40, 1);
+        EXPECT_TRUE(top.r > 200 && top.g < 60 && top.b < 60) << "page " << pageNumber << ", no overlay: " << top;
+        ASSERT_EQ(notices.size(), pageNumber == 1 ? 2u : 1u) << "page " << pageNumber;
+        if (pageNumber == 1) {
+            EXPECT_EQ(notices[0], PictureRefusedMessage(overlayPath));
+        }
+        EXPECT_TRUE(notices.back().StartsWith("Photo 1 ")) << notices.back();
+        EXPECT_NE(notices.back().find(in.photos[0]), wxString::npos) << notices.back();
+    }
+}
+
 TEST_F(PrintCompose, CaptionsAreListedWithTagsReplacedAndOffsetsInPagePixels)
 {
     PrintJobInput in = Input(2480, 3508);
@@ -913,3 +1054,4 @@ TEST_F(PrintCompose, ACancelledCompositionMakesNoPage)
 }
 
 } // namespace
+

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <wx/cmndata.h>
 
+#include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/statusbr.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -22,6 +24,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -225,6 +229,68 @@ TEST_F(PrintFromWindow, APageTooLargeToMakeIsReportedAndTheBoothGoesOn)
     EXPECT_TRUE(g_photoboothPrintSlot.IsEmpty());
     EXPECT_EQ(frame->m_images.Count(), 2u);
     EXPECT_TRUE(wxFileExists(dir + "/shot0.jpg"));
+}
+
+// A photo that came from the camera cut short is on the page as far as its
+// file goes, and the operator reads which photo is not whole on it: on the
+// kiosk's line while the booth runs, else on the status line, and on stderr.
+TEST_F(PrintFromWindow, APhotoCutShortIsOnThePageAsFarAsItGoesAndSaid)
+{
+    for (const char* name : {"processing.jpg", "ready.jpg", "camera_not_connected.jpg"}) {
+        wxImage screen(64, 48, false);
+        ASSERT_TRUE(screen.SaveFile(dir + "/" + name, wxBITMAP_TYPE_JPEG));
+    }
+    // The older photo blue, cut a third into its picture data.
+    const wxString cut = dir + "/shot0.jpg";
+    wxImage blue(120, 80, false);
+    blue.SetRGB(wxRect(0, 0, 120, 80), 0, 0, 220);
+    ASSERT_TRUE(blue.SaveFile(cut, wxBITMAP_TYPE_JPEG));
+    {
+        wxFFile file(cut, "rb");
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(file.Length()));
+        ASSERT_EQ(file.Read(bytes.data(), bytes.size()), bytes.size());
+        std::size_t scan = 0;
+        for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+            if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA)
+                scan = i;
+        bytes.resize(scan + (bytes.size() - scan) / 3);
+        file.Close();
+        wxFFile out(cut, "wb");
+        ASSERT_EQ(out.Write(bytes.data(), bytes.size()), bytes.size());
+    }
+    const std::string said = "Photo 1 is only partly on the page: its file is cut short";
+    frame->m_photoboothOutput = OUTPUT_JPEG_ONLY;
+    frame->m_photoboothMinProcessingDuration = 0;
+    for (const bool kiosk : {false, true}) {
+        SCOPED_TRACE(kiosk ? "kiosk" : "main window");
+        if (kiosk) {
+            window = new CFullScreenDlg(frame, 10056, "CFullScreenDlg", wxDefaultPosition, wxSize(400, 300),
+                                        wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
+            window->Hide();
+            frame->m_fullScreenDlg = window;
+            window->m_photobooth = true;
+        }
+        frame->m_statusBar->SetStatusText("", 0);
+        testing::internal::CaptureStderr();
+        frame->PrintPhotoBoothImages();
+        const std::unique_ptr<PrintedPage> page = WaitForComposedPage();
+        const bool told = RunEventsUntil([&] {
+            return (kiosk ? window->FailureText() : frame->m_statusBar->GetStatusText(0)).Contains(said)
+                   && frame->m_photoboothPrinting == 0;
+        });
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(told) << (kiosk ? window->FailureText() : frame->m_statusBar->GetStatusText(0));
+        EXPECT_NE(err.find(said), std::string::npos) << err;
+        EXPECT_NE(err.find(cut.ToStdString()), std::string::npos) << err;
+        EXPECT_EQ(err.find("Photo 2"), std::string::npos) << err;
+        // The rows the file holds are on the page.
+        int bluePixels = 0;
+        const unsigned char* p = page->page.GetData();
+        for (long i = 0; i < static_cast<long>(page->page.GetWidth()) * page->page.GetHeight(); ++i, p += 3)
+            bluePixels += p[2] > 160 && p[0] < 60 && p[1] < 60 ? 1 : 0;
+        EXPECT_GT(bluePixels, 0);
+    }
 }
 
 TEST_F(PrintFromWindow, JobEndShowsTheReadyScreenAfterTheMinimumTime)
