@@ -53,6 +53,11 @@ function(calvexa_test name)
   if(T_GUI)
     list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan_gui.supp:print_suppressions=0")
   endif()
+  if(CALVEXA_TSAN)
+    # A race report fails the program (its exit code is then 66); what the
+    # toolkit's libraries do among their own threads is theirs to mind.
+    list(APPEND env "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:print_suppressions=0:second_deadlock_stack=1")
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()
 

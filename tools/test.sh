@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once plainly and once
-# under AddressSanitizer + UndefinedBehaviorSanitizer. Both halves always run;
-# the end says how each went, and the command fails when either did.
+# Installs what is missing, builds, and runs every test: once plainly, then the
+# sanitizer half: every test under AddressSanitizer + UndefinedBehaviorSanitizer,
+# and the threaded tests (page composition, the print and preview workers, the
+# layout test page) under ThreadSanitizer. Every part always runs; the end
+# says how each went, and the command fails when any did.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh || exit 1
@@ -15,13 +17,19 @@ run_suite() {
 plain=passed
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo || plain=FAILED
 sanitized=passed
+threads=passed
 if [ "${CALVEXA_SKIP_SANITIZE:-0}" = 1 ]; then
   sanitized="skipped (CALVEXA_SKIP_SANITIZE=1)"
+  threads=$sanitized
 else
   run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCALVEXA_SANITIZE=ON -DCALVEXA_BENCH=OFF ||
     sanitized=FAILED
+  # Only the threaded tests are built here (see CALVEXA_TSAN in CMakeLists.txt).
+  run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALVEXA_TSAN=ON -DCALVEXA_BENCH=OFF ||
+    threads=FAILED
 fi
 echo
 echo "Plain build and tests (build/): $plain"
 echo "AddressSanitizer + UndefinedBehaviorSanitizer build and tests (build-asan/): $sanitized"
-[ "$plain" != FAILED ] && [ "$sanitized" != FAILED ]
+echo "ThreadSanitizer build and the threaded tests (build-tsan/): $threads"
+[ "$plain" != FAILED ] && [ "$sanitized" != FAILED ] && [ "$threads" != FAILED ]

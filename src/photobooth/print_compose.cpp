@@ -445,17 +445,24 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
                 continue;
             Decoded* out = &entry.second;
             const Key key = entry.first;
-            auto decode = [&input, &effects, &work, out, key, photo] {
+            // Every thread gets copies of the paths it opens, made here before
+            // it starts: a wxString keeps its narrow conversion inside itself,
+            // so two threads opening a file by the same string (the photo
+            // overlay, a photo placed twice) would both write that buffer.
+            const wxString path = input.photos[static_cast<std::size_t>(photo)];
+            const PhotoEffectsInput ownEffects = effects;
+            const bool bw = input.bw;
+            const int sharpening = input.sharpening;
+            auto decode = [path, ownEffects, bw, sharpening, &work, out, key, photo] {
                 if (work.Stopped())
                     return;
-                const wxString& path = input.photos[static_cast<std::size_t>(photo)];
                 // A photo cut short is drawn as far as its file goes.
                 JpegFileOutcome outcome;
-                wxImage image = GetBitmapFromJpeg(path, std::get<1>(key), std::get<2>(key), std::get<3>(key),
-                                                  input.bw, input.sharpening, work.stop, &outcome);
+                wxImage image = GetBitmapFromJpeg(path, std::get<1>(key), std::get<2>(key), std::get<3>(key), bw,
+                                                  sharpening, work.stop, &outcome);
                 if (work.Stopped())
                     return;
-                ApplyPhotoEffects(image, path, photo + 1, effects);
+                ApplyPhotoEffects(image, path, photo + 1, ownEffects);
                 out->image = image;
                 out->outcome = outcome;
             };

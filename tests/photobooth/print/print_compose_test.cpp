@@ -769,6 +769,29 @@ TEST_F(PrintCompose, ACutPhotoOverlayIsSaidOnceBesideACutPhoto)
     }
 }
 
+// One photo in two boxes of different sizes is decoded twice at the same
+// time, each decoding thread opening the same photo and laying the same photo
+// overlay over it; both boxes show it. (Under ThreadSanitizer this is where
+// threads sharing one path would be caught.)
+TEST_F(PrintCompose, APhotoInTwoBoxesIsDecodedForBothAtOnce)
+{
+    wxImage overlay = Solid(30, 20, kRed);
+    overlay.InitAlpha();
+    std::memset(overlay.GetAlpha(), 0, 30 * 20);
+    ASSERT_TRUE(overlay.SaveFile(m_dir + "/image_overlay.png", wxBITMAP_TYPE_PNG));
+    PrintJobInput in = Input(200, 100);
+    in.customLayout = true;
+    in.photos = {Photo("a.jpg", 150, 100, 0, 255, 0)};
+    in.slots[0] = {1, wxRect(0, 0, 60, 40), 0};
+    in.slots[1] = {1, wxRect(70, 0, 120, 80), 0};
+    const auto page = ComposePrintPage(in, "x.jpg", 0);
+    ASSERT_TRUE(page);
+    for (const wxPoint& at : {wxPoint(30, 20), wxPoint(130, 40)}) {
+        EXPECT_GT(At(page->page, at.x, at.y).g, 200) << at.x;
+        EXPECT_LT(At(page->page, at.x, at.y).r, 60) << at.x;
+    }
+}
+
 TEST_F(PrintCompose, CaptionsAreListedWithTagsReplacedAndOffsetsInPagePixels)
 {
     PrintJobInput in = Input(2480, 3508);
