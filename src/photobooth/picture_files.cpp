@@ -244,7 +244,7 @@ PictureHeader ReadPictureHeader(const wxString& path)
     return header;
 }
 
-wxImage LoadPictureFile(const wxString& path, const wxSize& box, PictureRefusal* why)
+wxImage LoadPictureFile(const wxString& path, const wxSize& box, PictureRefusal* why, const StopCheck* stop)
 {
     wxLogNull noLog;
     PictureRefusal unused = PictureRefusal::None;
@@ -298,7 +298,7 @@ wxImage LoadPictureFile(const wxString& path, const wxSize& box, PictureRefusal*
                                      : static_cast<int>(h);
         try {
             JpegPixels pixels = jpeg_decode_rgb(bytes.data(), static_cast<unsigned long>(bytes.size()), boxWidth,
-                                                boxHeight, kPictureMaxPixels);
+                                                boxHeight, kPictureMaxPixels, stop);
             // The image takes the malloc'ed pixels over.
             return wxImage(pixels.width, pixels.height, pixels.rgb.release(), false);
         } catch (const wxString&) {
@@ -311,7 +311,8 @@ wxImage LoadPictureFile(const wxString& path, const wxSize& box, PictureRefusal*
         // Averaged in whole blocks while it is read, still covering the box.
         const std::uint64_t shrink = std::max<std::uint64_t>(
             1, std::min(w / static_cast<std::uint64_t>(box.x), h / static_cast<std::uint64_t>(box.y)));
-        wxImage averaged = png_read_region(path, wxRect(wxPoint(0, 0), header.size), static_cast<int>(shrink));
+        wxImage averaged =
+            png_read_region(path, wxRect(wxPoint(0, 0), header.size), static_cast<int>(shrink), stop);
         return averaged.IsOk() ? averaged : refuse(PictureRefusal::Damaged);
     }
     wxImage image;
