@@ -5,6 +5,9 @@
 #include "imaging/jpeg_hooks.h"
 
 #include <jerror.h>
+// The coefficient controller, for the coefficient buffers of a picture read
+// in several scans (ReleaseCoefficientsOutside).
+#include <jpegint.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,6 +26,7 @@
 #include <wx/log.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -303,6 +307,16 @@ public:
     }
     // Decodes the next `count` rows into `rows`.
     bool ReadRows(JSAMPROW* rows, JDIMENSION count) { return GuardedReadRows(this, rows, count); }
+    // Gives the memory of the coefficients outside the output rows [top,
+    // bottom) back to the system, two iMCU rows of margin kept on each side:
+    // a picture of several scans (progressive) holds the coefficients of the
+    // whole picture from Start on, and only a part of it may be wanted. Call
+    // after Start at scale 1; nothing for a picture of one scan. The rows
+    // given back are not read again.
+    bool ReleaseCoefficientsOutside(JDIMENSION top, JDIMENSION bottom)
+    {
+        return GuardedReleaseCoefficients(this, top, bottom);
+    }
 
     wxString Message() const { return wxString(m_err.message, wxConvISO8859_1); }
 
@@ -384,6 +398,45 @@ private:
         return true;
     }
 
+    static bool GuardedReleaseCoefficients(Decompressor* d, JDIMENSION top, JDIMENSION bottom)
+    {
+        if (setjmp(d->m_err.jump))
+            return false;
+        jpeg_decompress_struct& cinfo = d->m_cinfo;
+        if (cinfo.buffered_image || !cinfo.coef || !cinfo.coef->coef_arrays || bottom <= top)
+            return true;
+        const JDIMENSION rowsPerImcu =
+            static_cast<JDIMENSION>(cinfo.max_v_samp_factor) * static_cast<JDIMENSION>(cinfo.min_DCT_scaled_size);
+        if (rowsPerImcu == 0)
+            return true;
+        // Block smoothing (of a picture cut short) reads two iMCU rows on each
+        // side.
+        const JDIMENSION firstKept = top / rowsPerImcu > 2 ? top / rowsPerImcu - 2 : 0;
+        const JDIMENSION endKept = (bottom - 1) / rowsPerImcu + 3;
+        const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        for (int ci = 0; ci < cinfo.num_components; ++ci) {
+            const jpeg_component_info& component = cinfo.comp_info[ci];
+            jvirt_barray_ptr array = cinfo.coef->coef_arrays[ci];
+            if (!array || component.v_samp_factor < 1)
+                continue;
+            const std::uintptr_t rowBytes = static_cast<std::uintptr_t>(component.width_in_blocks) * sizeof(JBLOCK);
+            for (JDIMENSION row = 0; row < component.height_in_blocks; ++row) {
+                const JDIMENSION imcu = row / static_cast<JDIMENSION>(component.v_samp_factor);
+                if (imcu >= firstKept && imcu < endKept)
+                    continue;
+                JBLOCKARRAY blocks = (*cinfo.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&cinfo), array,
+                                                                      row, 1, FALSE);
+                // Only whole pages inside the row: its neighbours stay.
+                const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(blocks[0]);
+                const std::uintptr_t first = (start + page - 1) / page * page;
+                const std::uintptr_t end = (start + rowBytes) / page * page;
+                if (end > first)
+                    ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+            }
+        }
+        return true;
+    }
+
     JpegErrorManager m_err;
     const unsigned char* m_data;
     unsigned long m_length;
@@ -426,12 +479,11 @@ JpegInfo jpeg_read_info(const unsigned char* data, unsigned long length)
     return info;
 }
 
-JpegPixels jpeg_decode_region(const unsigned char* data, unsigned long length, int x, int y,
-                              int width, int height, std::uint64_t maxPixels,
-                              const StopCheck* stop)
+namespace {
+JpegPixels DecodeRegion(Decompressor& d, int x, int y, int width, int height, std::uint64_t maxPixels,
+                        const StopCheck* stop)
 {
     g_decodeCount.fetch_add(1, std::memory_order_relaxed);
-    Decompressor d(data, length);
     if (!d.ReadHeader())
         throw d.Message();
     const std::uint64_t imageW = d.m_cinfo.image_width;
@@ -454,6 +506,11 @@ JpegPixels jpeg_decode_region(const unsigned char* data, unsigned long length, i
     const int right = static_cast<int>(std::min<std::uint64_t>(imageW, static_cast<std::uint64_t>(x) + width + margin));
     JDIMENSION left = static_cast<JDIMENSION>(std::max(0, x - margin));
     if (!d.CropAndSkip(left, static_cast<JDIMENSION>(right) - left, static_cast<JDIMENSION>(top)))
+        throw d.Message();
+    // A progressive picture's coefficients of the rows outside the part are
+    // not needed any more once its scans are read: they go before the part's
+    // pixels come (for a decoration of a page, most of the picture's).
+    if (!d.ReleaseCoefficientsOutside(static_cast<JDIMENSION>(top), static_cast<JDIMENSION>(y + height)))
         throw d.Message();
     // The decoded columns start at a block's edge at or left of the margin.
     const std::size_t decodedW = d.m_cinfo.output_width;
@@ -478,6 +535,22 @@ JpegPixels jpeg_decode_region(const unsigned char* data, unsigned long length, i
                             outStride);
     }
     return out;
+}
+}  // namespace
+
+JpegPixels jpeg_decode_region(const unsigned char* data, unsigned long length, int x, int y,
+                              int width, int height, std::uint64_t maxPixels,
+                              const StopCheck* stop)
+{
+    Decompressor d(data, length);
+    return DecodeRegion(d, x, y, width, height, maxPixels, stop);
+}
+
+JpegPixels jpeg_decode_region_fd(int fd, int x, int y, int width, int height, std::uint64_t maxPixels,
+                                 const StopCheck* stop)
+{
+    Decompressor d(fd);
+    return DecodeRegion(d, x, y, width, height, maxPixels, stop);
 }
 
 namespace {

@@ -112,6 +112,12 @@ private:
 JpegPixels jpeg_decode_region(const unsigned char* data, unsigned long length, int x, int y,
                               int width, int height, std::uint64_t maxPixels = kJpegMaxPixels,
                               const StopCheck* stop = nullptr);
+// The same read from the open file `fd` (from its current position) a piece
+// at a time: the file's bytes never need a buffer of their own, which for a
+// progressive picture would come on top of its coefficient buffers.
+JpegPixels jpeg_decode_region_fd(int fd, int x, int y, int width, int height,
+                                 std::uint64_t maxPixels = kJpegMaxPixels,
+                                 const StopCheck* stop = nullptr);
 
 // The same decode into `into`, whose buffer is kept when it is large enough
 // (a window that shows picture after picture at full size allocates once).

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "capture/main_hooks.h"
+#include "photobooth/evf_overlay.h"
 #include "photobooth/fullscreen_evf.h"
 #include "photobooth/fullscreen_screens.h"
 #include "photobooth/fullscreen_sound.h"
@@ -172,9 +173,11 @@ public:
     // Fetches, processes and draws one frame; skips it silently when there is
     // none to draw.
     void DrawEvf();
-    // Loads the overlay at `path` at the frame's size into the four channel
-    // buffers; false when the frame size is not known yet or the file does
-    // not load (a later frame tries again).
+    // The overlay at `path` at the frame's size, read on a print worker
+    // (EvfOverlayReader): asks for it, or takes it into the four channel
+    // buffers once it is read, and never waits for it. True when it is in
+    // place; false while it is read (a later frame takes it), when the frame
+    // size is not known yet or the file does not load (said once).
     bool LoadOverlay(const wxString& path);
     // Photobooth role, 0 <= crop <= 250: the pixels cut from each long side.
     void SetPhotoboothCrop(int crop);
@@ -252,10 +255,16 @@ public:
     unsigned char* m_overlayAlpha;
     wxString m_loadedOverlayPath;
     wxString m_overlayPath;
+    EvfOverlayReader m_overlayReader{StartReadingAhead};
     int m_evfRotation;
     int m_lastEvfWidth;
 
 private:
+    // Runs the overlay's reading on the program's print workers, which the
+    // main window cancels and waits for when it closes.
+    static void StartReadingAhead(std::function<void(const std::atomic<bool>& cancelled)> work);
+    // Frees the overlay's four channel buffers.
+    void FreeOverlay();
     // What the window shows, text lines aside, over the whole client area.
     void PaintBackground(wxDC& dc, const wxSize& size);
     // Composes the countdown line below the live-view picture in

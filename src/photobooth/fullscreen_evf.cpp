@@ -12,6 +12,7 @@
 #include "liveview/evf_render.h"
 #include "liveview/evf_timer_pace.h"
 #include "photobooth/picture_files.h"
+#include "photobooth/print_compose.h"
 
 #include <wx/dc.h>
 #include <wx/image.h>
@@ -30,14 +31,6 @@ void FreeChannel(unsigned char*& channel)
 {
     delete[] channel;
     channel = nullptr;
-}
-
-unsigned char* CopyChannel(const unsigned char* rgb, std::size_t pixels, int channel)
-{
-    unsigned char* plane = new unsigned char[pixels];
-    for (std::size_t i = 0; i < pixels; ++i)
-        plane[i] = rgb[3 * i + channel];
-    return plane;
 }
 
 }  // namespace
@@ -174,44 +167,50 @@ void CFullScreenDlg::HoldBackground()
     m_evf.backgroundHeight = m_frameHeight;
 }
 
+void CFullScreenDlg::StartReadingAhead(std::function<void(const std::atomic<bool>& cancelled)> work)
+{
+    g_photoboothPrintJobs.StartWork(std::move(work));
+}
+
 bool CFullScreenDlg::LoadOverlay(const wxString& path)
+{
+    if (m_frameWidth <= 9 || m_frameHeight <= 9)
+        return false;
+    if (path.empty()) {
+        FreeOverlay();
+        m_loadedOverlayPath.clear();
+        return false;
+    }
+    // A large overlay takes seconds to read (an interlaced PNG is read
+    // whole): the frames go on without it meanwhile.
+    const std::unique_ptr<EvfOverlay> read = m_overlayReader.Take(path, wxSize(m_frameWidth, m_frameHeight));
+    if (!read)
+        return false;
+    FreeOverlay();
+    // Taken as loaded even when the file cannot be read, so that a damaged
+    // overlay is not read again on every frame.
+    m_loadedOverlayPath = path;
+    if (!read->red) {
+        if (read->why != PictureRefusal::Missing)
+            ShowFailure(PictureRefusedMessage(path, read->why));
+        return false;
+    }
+    m_overlayWidth = read->size.x;
+    m_overlayHeight = read->size.y;
+    m_overlayRed = read->red.release();
+    m_overlayGreen = read->green.release();
+    m_overlayBlue = read->blue.release();
+    m_overlayAlpha = read->alpha.release();
+    return true;
+}
+
+void CFullScreenDlg::FreeOverlay()
 {
     FreeChannel(m_overlayRed);
     FreeChannel(m_overlayGreen);
     FreeChannel(m_overlayBlue);
     FreeChannel(m_overlayAlpha);
     m_overlayWidth = m_overlayHeight = 0;
-    if (m_frameWidth <= 9 || m_frameHeight <= 9)
-        return false;
-    if (path.empty()) {
-        m_loadedOverlayPath.clear();
-        return false;
-    }
-    // Taken as loaded even when the file cannot be read, so that a damaged
-    // overlay is not read again on every frame.
-    m_loadedOverlayPath = path;
-    PictureRefusal why = PictureRefusal::None;
-    wxImage image = LoadPictureFile(path, wxSize(m_frameWidth, m_frameHeight), &why);
-    if (!image.IsOk()) {
-        if (why != PictureRefusal::Missing)
-            ShowFailure(PictureRefusedMessage(path, why));
-        return false;
-    }
-    if (image.GetWidth() != m_frameWidth || image.GetHeight() != m_frameHeight)
-        image.Rescale(m_frameWidth, m_frameHeight, wxIMAGE_QUALITY_HIGH);
-    if (!image.IsOk())
-        return false;
-    m_overlayWidth = image.GetWidth();
-    m_overlayHeight = image.GetHeight();
-    const std::size_t pixels = static_cast<std::size_t>(m_overlayWidth) * m_overlayHeight;
-    m_overlayRed = CopyChannel(image.GetData(), pixels, 0);
-    m_overlayGreen = CopyChannel(image.GetData(), pixels, 1);
-    m_overlayBlue = CopyChannel(image.GetData(), pixels, 2);
-    if (image.HasAlpha()) {
-        m_overlayAlpha = new unsigned char[pixels];
-        std::memcpy(m_overlayAlpha, image.GetAlpha(), pixels);
-    }
-    return true;
 }
 
 // ----- one frame
@@ -223,13 +222,10 @@ void CFullScreenDlg::DrawEvf()
         return;
     CalvexaWin& main = *m_mainWindow;
 
-    // Background and overlay are made at the previous frame's size; until a
-    // frame has been seen there is none, so the first frame shows unkeyed.
+    // The background is made at the previous frame's size; until a frame has
+    // been seen there is none, so the first frame shows unkeyed.
     if (main.m_greenScreenEnable && m_frameWidth > 100 && m_frameHeight > 100)
         HoldBackground();
-    if (!m_overlayPath.empty() && m_overlayPath != m_loadedOverlayPath)
-        LoadOverlay(m_overlayPath);
-
     if (camera->IsDownloading() || main.m_busy)
         return;
     const EdsError downloaded = EdsDownloadEvfImage(camera->m_cameraRef, m_evfImage);
@@ -277,11 +273,15 @@ void CFullScreenDlg::DrawEvf()
                                      main.m_greenScreenRedPercentage, main.m_greenScreenBluePercentage);
         }
     }
-    if (!m_overlayPath.empty() && m_overlayRed && m_overlayGreen && m_overlayBlue && m_overlayAlpha &&
-        zoom == 1) {
-        if (m_overlayWidth != m_frameWidth || m_overlayHeight != m_frameHeight)
-            LoadOverlay(m_overlayPath);
-        if (m_overlayAlpha && m_overlayWidth == m_frameWidth && m_overlayHeight == m_frameHeight) {
+    // The overlay is asked for as soon as the frame's size is known, and
+    // again at a new size; one that did not load is not asked for again.
+    if (!m_overlayPath.empty()
+        && (m_overlayPath != m_loadedOverlayPath
+            || (m_overlayRed && (m_overlayWidth != m_frameWidth || m_overlayHeight != m_frameHeight))))
+        LoadOverlay(m_overlayPath);
+    if (!m_overlayPath.empty() && m_overlayPath == m_loadedOverlayPath && m_overlayRed && m_overlayGreen &&
+        m_overlayBlue && m_overlayAlpha && zoom == 1) {
+        if (m_overlayWidth == m_frameWidth && m_overlayHeight == m_frameHeight) {
             input.overlay.red = m_overlayRed;
             input.overlay.green = m_overlayGreen;
             input.overlay.blue = m_overlayBlue;

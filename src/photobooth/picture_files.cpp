@@ -15,7 +15,9 @@
 #include <string>
 #include <tuple>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -244,7 +246,7 @@ PictureHeader ReadPictureHeader(const wxString& path)
     return header;
 }
 
-wxImage LoadPictureFile(const wxString& path, const wxSize& box, PictureRefusal* why)
+wxImage LoadPictureFile(const wxString& path, const wxSize& box, PictureRefusal* why, const StopCheck* stop)
 {
     wxLogNull noLog;
     PictureRefusal unused = PictureRefusal::None;
@@ -298,7 +300,7 @@ wxImage LoadPictureFile(const wxString& path, const wxSize& box, PictureRefusal*
                                      : static_cast<int>(h);
         try {
             JpegPixels pixels = jpeg_decode_rgb(bytes.data(), static_cast<unsigned long>(bytes.size()), boxWidth,
-                                                boxHeight, kPictureMaxPixels);
+                                                boxHeight, kPictureMaxPixels, stop);
             // The image takes the malloc'ed pixels over.
             return wxImage(pixels.width, pixels.height, pixels.rgb.release(), false);
         } catch (const wxString&) {
@@ -311,7 +313,8 @@ wxImage LoadPictureFile(const wxString& path, const wxSize& box, PictureRefusal*
         // Averaged in whole blocks while it is read, still covering the box.
         const std::uint64_t shrink = std::max<std::uint64_t>(
             1, std::min(w / static_cast<std::uint64_t>(box.x), h / static_cast<std::uint64_t>(box.y)));
-        wxImage averaged = png_read_region(path, wxRect(wxPoint(0, 0), header.size), static_cast<int>(shrink));
+        wxImage averaged =
+            png_read_region(path, wxRect(wxPoint(0, 0), header.size), static_cast<int>(shrink), stop);
         return averaged.IsOk() ? averaged : refuse(PictureRefusal::Damaged);
     }
     wxImage image;
@@ -422,13 +425,22 @@ wxImage LoadPictureRegion(const wxString& path, const wxRect& regionIn, const St
     const std::uint64_t w = static_cast<std::uint64_t>(header.size.x);
     const std::uint64_t h = static_cast<std::uint64_t>(header.size.y);
     if (header.format == PictureFormat::Jpeg) {
-        std::vector<unsigned char> bytes;
-        if (!ReadJpegCheaplyScaled(path, w, h, bytes))
+        // Such a picture cannot be decoded in part cheaply.
+        if (ReadJpegFrame(path).progressive && TooDearWhole(w, h))
             return wxImage();
-        const unsigned long length = static_cast<unsigned long>(bytes.size());
+        // Read a piece at a time: a decoration's file is tens of megabytes,
+        // which a progressive one would hold beside the coefficients of the
+        // whole picture.
+        const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return wxImage();
+        const struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{fd};
         try {
-            JpegPixels pixels = jpeg_decode_region(bytes.data(), length, region.x, region.y, region.width,
-                                                   region.height, kPictureMaxPixels, stop);
+            JpegPixels pixels = jpeg_decode_region_fd(fd, region.x, region.y, region.width, region.height,
+                                                      kPictureMaxPixels, stop);
             return wxImage(pixels.width, pixels.height, pixels.rgb.release(), false);
         } catch (const wxString&) {
             return wxImage();

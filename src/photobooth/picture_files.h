@@ -63,8 +63,10 @@ enum class PictureRefusal {
 //
 // Anything but a regular file is refused without being opened (opening a
 // named pipe waits for a writer). `why`, when given, says why no image came.
+// A `stop` that answers true ends a scaled JPEG or PNG read by throwing
+// WorkStopped.
 wxImage LoadPictureFile(const wxString& path, const wxSize& box = wxSize(),
-                        PictureRefusal* why = nullptr);
+                        PictureRefusal* why = nullptr, const StopCheck* stop = nullptr);
 
 // The message for a supplied picture that LoadPictureFile refused: what the
 // operator can act on, with the path; the first names no reason.

@@ -108,10 +108,11 @@ struct PageWork
 // Draws the decoration imageDir + name when its file exists and loads: the
 // copies that `place` lays out for the picture's size. Only the part of the
 // picture that reaches the page is decoded. The picture's size, or (0, 0)
-// when it is not drawn (missing, refused, or stopped).
+// when it is not drawn (missing, refused, or stopped). Without a page (null,
+// reading ahead) the part is only decoded and kept, for a page of `pageSize`.
 template <class Place>
-wxSize DrawDecoration(wxImage& page, const wxString& imageDir, const wxString& name, const PageWork& work,
-                      Place place)
+wxSize DrawDecoration(wxImage* page, const wxSize& pageSize, const wxString& imageDir, const wxString& name,
+                      const PageWork& work, Place place)
 {
     const wxString path = imageDir + name;
     if (work.Stopped() || !wxFileName::FileExists(path))
@@ -121,7 +122,7 @@ wxSize DrawDecoration(wxImage& page, const wxString& imageDir, const wxString& n
         header.size.x > 0 && header.size.y > 0 ? place(header.size) : std::vector<DecorationCopy>();
     wxRect region;
     for (const DecorationCopy& copy : copies) {
-        const wxRect part = VisiblePart(copy, page.GetWidth(), page.GetHeight());
+        const wxRect part = VisiblePart(copy, pageSize.x, pageSize.y);
         if (!part.IsEmpty())
             region = region.IsEmpty() ? part : region.Union(part);
     }
@@ -134,12 +135,14 @@ wxSize DrawDecoration(wxImage& page, const wxString& imageDir, const wxString& n
             work.Refused(path);
         return wxSize(0, 0);
     }
+    if (!page)
+        return header.size;
     const wxImage& part = *kept.image;
     for (const DecorationCopy& copy : copies) {
         const wxRect shown = copy.src.Intersect(region);
         if (shown.IsEmpty())
             continue;
-        if (!CopyPart(page, part, wxRect(shown.x - region.x, shown.y - region.y, shown.width, shown.height),
+        if (!CopyPart(*page, part, wxRect(shown.x - region.x, shown.y - region.y, shown.width, shown.height),
                       Clamp32(static_cast<long long>(copy.x) + shown.x - copy.src.x),
                       Clamp32(static_cast<long long>(copy.y) + shown.y - copy.src.y), work.stop))
             return wxSize(0, 0);
@@ -147,14 +150,14 @@ wxSize DrawDecoration(wxImage& page, const wxString& imageDir, const wxString& n
     return header.size;
 }
 
-PhotoArea DrawDecorationsFor(wxImage& page, const wxString& imageDir, bool customLayout, int columns,
-                             const PageWork& work)
+PhotoArea DrawDecorationsFor(wxImage* page, const wxSize& pageSize, const wxString& imageDir, bool customLayout,
+                             int columns, const PageWork& work)
 {
-    const long long W = page.GetWidth();
-    const long long H = page.GetHeight();
+    const long long W = pageSize.x;
+    const long long H = pageSize.y;
     long long AW = W, AH = H, L = 0, T = 0, M = 0;
 
-    DrawDecoration(page, imageDir, _("/background.jpg"), work, [&](wxSize size) {
+    DrawDecoration(page, pageSize, imageDir, _("/background.jpg"), work, [&](wxSize size) {
         // Every tile shows a part of the first one's.
         std::vector<DecorationCopy> copies;
         for (long long x = 0; x < W; x += size.x)
@@ -162,14 +165,14 @@ PhotoArea DrawDecorationsFor(wxImage& page, const wxString& imageDir, bool custo
                 copies.push_back({wxRect(0, 0, size.x, size.y), int(x), int(y)});
         return copies;
     });
-    const wxSize footer = DrawDecoration(page, imageDir, _("/footer.jpg"), work, [&](wxSize size) {
+    const wxSize footer = DrawDecoration(page, pageSize, imageDir, _("/footer.jpg"), work, [&](wxSize size) {
         const long long w = std::min<long long>(size.x, W);
         return std::vector<DecorationCopy>{
             {wxRect(0, 0, int(w), size.y), Clamp32((W - w) / 2), Clamp32(H - size.y)}};
     });
     if (footer.x > 0)
         AH = H - footer.y;
-    const wxSize header = DrawDecoration(page, imageDir, _("/header.jpg"), work, [&](wxSize size) {
+    const wxSize header = DrawDecoration(page, pageSize, imageDir, _("/header.jpg"), work, [&](wxSize size) {
         const long long w = std::min<long long>(size.x, W);
         return std::vector<DecorationCopy>{{wxRect(0, 0, int(w), size.y), Clamp32((W - w) / 2), 0}};
     });
@@ -178,7 +181,7 @@ PhotoArea DrawDecorationsFor(wxImage& page, const wxString& imageDir, bool custo
         T = header.y;
     }
     if (!customLayout) {
-        const wxSize right = DrawDecoration(page, imageDir, _("/right.jpg"), work, [&](wxSize size) {
+        const wxSize right = DrawDecoration(page, pageSize, imageDir, _("/right.jpg"), work, [&](wxSize size) {
             const long long h = std::min<long long>(size.y, AH);
             if (h <= 0)
                 return std::vector<DecorationCopy>();
@@ -187,7 +190,7 @@ PhotoArea DrawDecorationsFor(wxImage& page, const wxString& imageDir, bool custo
         });
         if (right.x > 0)
             AW = W - right.x;
-        const wxSize left = DrawDecoration(page, imageDir, _("/left.jpg"), work, [&](wxSize size) {
+        const wxSize left = DrawDecoration(page, pageSize, imageDir, _("/left.jpg"), work, [&](wxSize size) {
             const long long h = std::min<long long>(size.y, AH);
             if (h <= 0)
                 return std::vector<DecorationCopy>();
@@ -198,7 +201,7 @@ PhotoArea DrawDecorationsFor(wxImage& page, const wxString& imageDir, bool custo
             L = left.x;
         }
         if (columns >= 2) {
-            const wxSize middle = DrawDecoration(page, imageDir, _("/middle.jpg"), work, [&](wxSize size) {
+            const wxSize middle = DrawDecoration(page, pageSize, imageDir, _("/middle.jpg"), work, [&](wxSize size) {
                 const long long mw = size.x;
                 const long long h = std::min<long long>(size.y, AH);
                 const long long cw = (AW - (columns - 1) * mw) / columns;
@@ -224,11 +227,19 @@ PhotoArea DrawDecorationsFor(wxImage& page, const wxString& imageDir, bool custo
     return area;
 }
 
+// What the page overlay at `path` shows on a W x H page: the part of it at
+// its own size that covers the page.
+wxRect PageOverlayRegion(const wxString& path, int W, int H)
+{
+    const wxSize size = ReadPictureHeader(path).size;
+    return wxRect(0, 0, std::max(1, std::min(size.x, W)), std::max(1, std::min(size.y, H)));
+}
+
 } // namespace
 
 PhotoArea DrawDecorations(wxImage& page, const wxString& imageDir, bool customLayout, int columns)
 {
-    return DrawDecorationsFor(page, imageDir, customLayout, columns, PageWork());
+    return DrawDecorationsFor(&page, page.GetSize(), imageDir, customLayout, columns, PageWork());
 }
 
 namespace {
@@ -396,7 +407,7 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
     const int columns = std::max(1, input.grid.m_photoboothNumberOfColumns);
     PhotoArea area;
     try {
-        area = DrawDecorationsFor(page, input.imageDir, input.customLayout, columns, work);
+        area = DrawDecorationsFor(&page, page.GetSize(), input.imageDir, input.customLayout, columns, work);
     } catch (const WorkStopped&) {
         return nullptr;
     }
@@ -523,10 +534,8 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
     // The page overlay at its own size: only what covers the page is decoded.
     const wxString overlayPath = input.imageDir + _("/overlay.png");
     if (wxFileName::FileExists(overlayPath)) {
-        const wxSize size = ReadPictureHeader(overlayPath).size;
-        const wxRect region(0, 0, std::max(1, std::min(size.x, W)), std::max(1, std::min(size.y, H)));
         try {
-            const KeptPicture overlay = KeptPictureRegion(overlayPath, region, stop);
+            const KeptPicture overlay = KeptPictureRegion(overlayPath, PageOverlayRegion(overlayPath, W, H), stop);
             if (overlay.image) {
                 if (!DrawPageOverlayFor(page, *overlay.image, stop))
                     return nullptr;
@@ -643,13 +652,34 @@ wxString PagePicturesStamp(const wxString& imageDir)
     return stamp;
 }
 
-void ReadAheadPagePictures(const PrintJobInput& input, const StopCheck& stop, std::vector<wxString>* notices)
+void ReadAheadPagePictures(const PrintJobInput& input, const StopCheck& stopCheck, std::vector<wxString>* notices)
 {
-    PrintJobInput pictures = input;
-    pictures.photos.clear();
-    pictures.addCaptions = false;
-    ComposePrintPage(pictures, wxString(), 0, stop, nullptr, notices);
-    // The page was only a way to the kept pictures: its memory goes back.
+    // The parts a page without photos takes, decoded and kept without the
+    // page itself: a page's memory would come on top of the pictures' (a
+    // progressive decoration holds the coefficients of the whole picture).
+    const StopCheck* const stop = stopCheck ? &stopCheck : nullptr;
+    std::mutex noticesMutex;
+    PageWork work;
+    work.stop = stop;
+    work.notices = notices;
+    work.noticesMutex = &noticesMutex;
+    const int W = std::max(1, input.page.widthPx);
+    const int H = std::max(1, input.page.heightPx);
+    if (static_cast<long long>(W) * H > kPageMaxPixels)
+        return;  // no page is made of it
+    try {
+        DrawDecorationsFor(nullptr, wxSize(W, H), input.imageDir, input.customLayout,
+                           std::max(1, input.grid.m_photoboothNumberOfColumns), work);
+        const wxString overlayPath = input.imageDir + _("/overlay.png");
+        if (!work.Stopped() && wxFileName::FileExists(overlayPath)) {
+            const KeptPicture overlay = KeptPictureRegion(overlayPath, PageOverlayRegion(overlayPath, W, H), stop);
+            if (!overlay.image && overlay.refusedNow)
+                work.Refused(overlayPath);
+        }
+    } catch (const WorkStopped&) {
+        // No longer wanted: what was kept stays kept.
+    }
+    // What the decoding used goes back.
     GiveBackFreeMemory();
 }
 

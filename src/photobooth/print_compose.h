@@ -157,7 +157,7 @@ wxString PagePicturesStamp(const wxString& imageDir);
 
 // Decodes what every page takes of the folder's pictures (the decorations'
 // parts on the page, the page overlay) into the kept pictures, as composing a
-// page without photos does, and drops the page: the booth runs it on a worker
+// page without photos does, without making the page: the booth runs it on a worker
 // when it starts and when a picture changes, so that no guest waits for a
 // decoration's decoding. Refusals are added to `notices` as ComposePrintPage
 // adds them (once per file). Ends within a band of rows once `stop` answers

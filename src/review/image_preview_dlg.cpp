@@ -130,11 +130,12 @@ void CImagePreviewDlg::UpdateImagePreview(const unsigned char* jpeg, unsigned lo
         return;
     auto* main = dynamic_cast<CalvexaWin*>(GetParent());
     if (!IsShown()) {
-        // 72 MB for a 24 MP picture: held only for a window that has been
-        // opened, and never by the hidden window of a booth.
+        // 72 MB for a 24 MP picture: made ready on the desktop, so that the
+        // first View Image costs what later ones do, and never held by the
+        // hidden window of a booth, where nobody opens it.
         if (main && main->PhotoboothMode())
             GiveBackPictureBuffers();
-        else if (m_opened)
+        else
             PrepareFor(jpeg, size);
         return;
     }
@@ -235,13 +236,6 @@ void CImagePreviewDlg::TakePreparedBuffer(FullSizePixels& into, bool wait)
     if (m_prepared.decoded.capacity > into.decoded.capacity)
         std::swap(into.decoded, m_prepared.decoded);
     m_prepared = FullSizePixels();
-}
-
-bool CImagePreviewDlg::Show(bool show)
-{
-    if (show)
-        m_opened = true;
-    return wxDialog::Show(show);
 }
 
 std::size_t CImagePreviewDlg::HeldPictureBytes()

@@ -48,7 +48,10 @@ public:
     // no picture (null) leaves it as it is. The picture is decoded on a
     // thread of the window's own and shown when it is ready, so that a shot
     // does not hold the GUI thread for a full-size decode; a picture that
-    // comes meanwhile is decoded next (only the latest).
+    // comes meanwhile is decoded next (only the latest). While hidden, the
+    // window makes the picture's full-size buffer ready on a worker, so that
+    // View Image does not pay for memory new to the process; in a booth it
+    // gives every picture buffer back instead.
     void UpdateImagePreview(const unsigned char* jpeg, unsigned long size, int orientation) override;
 
     // Panning: the press takes the mouse capture, which the button-up or
@@ -65,9 +68,6 @@ public:
     // the first.
     const wxImage& ShownPicture() const { return m_picture; }
 
-    // Notes the first opening: from then on a hidden window makes the next
-    // picture's buffer ready, as a user who opened it once may open it again.
-    bool Show(bool show = true) override;
     // The bytes of picture buffers the window holds, shown, spare and
     // prepared; waits for a buffer being prepared.
     std::size_t HeldPictureBytes();
@@ -126,6 +126,4 @@ private:
     std::thread m_preparer;
     std::atomic<bool> m_prepareDone{false};
     FullSizePixels m_prepared;
-    // Shown at least once: only then is a buffer prepared while hidden.
-    bool m_opened = false;
 };

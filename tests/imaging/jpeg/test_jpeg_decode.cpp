@@ -632,7 +632,9 @@ TEST_F(GetBitmapFromJpegTest, OutcomeSaysWhatBecameOfTheFile)
 
 // A part of a picture decodes to exactly the pixels the whole decode gives
 // there, whatever the chroma sampling and wherever the part lies (at the
-// edges, on and off block boundaries); a part beyond the picture is refused.
+// edges, on and off block boundaries), also for a progressive picture, whose
+// coefficients outside the part are given back before its pixels come; a
+// part beyond the picture is refused.
 TEST(JpegRegion, APartIsTheWholeDecodesPixelsThere)
 {
     struct Sampling {
@@ -644,12 +646,16 @@ TEST(JpegRegion, APartIsTheWholeDecodesPixelsThere)
                                   {"4:2:2", 2, 1, jpegtest::Colour::Rgb},
                                   {"4:2:0", 2, 2, jpegtest::Colour::Rgb},
                                   {"grey", 1, 1, jpegtest::Colour::Grey}};
-    const int w = 333, h = 251;
-    const wxRect parts[] = {{0, 0, w, h}, {0, 0, 1, 1},     {37, 21, 50, 30}, {32, 16, 64, 32},
-                            {w - 7, h - 5, 7, 5}, {0, 200, w, 51}, {100, 0, 1, h}};
+    // Wide enough that a row of coefficients spans whole memory pages.
+    const int w = 1333, h = 251;
+    const wxRect parts[] = {{0, 0, w, h},         {0, 0, 1, 1},     {37, 21, 50, 30}, {32, 16, 64, 32},
+                            {w - 7, h - 5, 7, 5}, {0, 200, w, 51}, {100, 0, 1, h},   {0, 120, 700, 40}};
+    for (const bool progressive : {false, true})
     for (const Sampling& sampling : samplings) {
         SCOPED_TRACE(sampling.name);
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
         EncodeOptions options;
+        options.progressive = progressive;
         options.hSamp = sampling.h;
         options.vSamp = sampling.v;
         options.colour = sampling.colour;

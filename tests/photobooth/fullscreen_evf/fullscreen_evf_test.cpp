@@ -8,6 +8,7 @@
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
 #include "common/temp_folder.h"
+#include "common/wait.h"
 #include "imaging/evf_stages.h"
 #include "imaging/jpeg_decode.h"
 #include "liveview/evf_dialog.h"
@@ -489,6 +490,8 @@ TEST_F(FullScreenEvfTest, CameraThatDroppedLiveViewIsAskedAgain)
     EXPECT_TRUE(Frame());
 }
 
+// The overlay is read on a print worker once the frame's size is known: the
+// frames go on without it until it is read, and the window never waits.
 TEST_F(FullScreenEvfTest, OverlayWaitsForTheFrameSizeAndNeedsAlpha)
 {
     Open();
@@ -500,24 +503,39 @@ TEST_F(FullScreenEvfTest, OverlayWaitsForTheFrameSizeAndNeedsAlpha)
     ASSERT_TRUE(overlay.SaveFile(booth + "/over.png", wxBITMAP_TYPE_PNG));
     wxImage flat(32, 20);
     ASSERT_TRUE(flat.SaveFile(booth + "/flat.png", wxBITMAP_TYPE_PNG));
+    // Asks for the overlay until the worker has read it and the window has
+    // taken it; true when it is in place.
+    const auto load = [this](const wxString& path) {
+        bool loaded = false;
+        EXPECT_TRUE(PollUntil([&] {
+            loaded = window->LoadOverlay(path);
+            return window->m_loadedOverlayPath == path;
+        })) << path;
+        return loaded;
+    };
 
     EXPECT_FALSE(window->LoadOverlay(booth + "/over.png")) << "no frame size yet";
     EXPECT_TRUE(window->m_loadedOverlayPath.empty());
     StartEvf();
     ASSERT_TRUE(Frame());
-    ASSERT_TRUE(window->LoadOverlay(booth + "/over.png"));
+    ASSERT_TRUE(load(booth + "/over.png"));
     EXPECT_EQ(window->m_overlayWidth, 1024);
     EXPECT_EQ(window->m_overlayHeight, 680);
     EXPECT_NE(window->m_overlayAlpha, nullptr);
-    EXPECT_FALSE(window->LoadOverlay(booth + "/missing.png"));
+    EXPECT_FALSE(load(booth + "/missing.png"));
     EXPECT_EQ(window->m_overlayRed, nullptr);
-    ASSERT_TRUE(window->LoadOverlay(booth + "/flat.png"));
+    ASSERT_TRUE(load(booth + "/flat.png"));
     EXPECT_EQ(window->m_overlayAlpha, nullptr);
 
     // A white overlay at alpha 254: (frame * 2 + 255 * 254) >> 8 is 253 to 255
     // (252 where scaling truncates a mix of 253s).
     window->m_overlayPath = booth + "/over.png";
-    ASSERT_TRUE(Frame());  // loads it (the path differs from the loaded one)
+    ASSERT_TRUE(Frame());
+    EXPECT_NE(window->m_loadedOverlayPath, window->m_overlayPath) << "asked for, drawn without it meanwhile";
+    ASSERT_TRUE(PollUntil([this] {
+        Frame();
+        return window->m_loadedOverlayPath == window->m_overlayPath;
+    })) << "a later frame takes it";
     ASSERT_TRUE(Frame());
     const wxImage painted = Painted();
     const int left = (client.x - window->m_evfWidth) / 2;

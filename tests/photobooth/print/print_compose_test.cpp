@@ -440,24 +440,22 @@ void WriteInterlacedPng(const wxString& path, const wxImage& image, int bits)
 
 // An interlaced PNG is read in parts and averaged down as a plain one is,
 // pixel for pixel, without being held whole: an overlay or decoration saved
-// interlaced costs no more than one saved plainly.
+// interlaced costs no more than one saved plainly. The white picture fills
+// the block sums to their most (17 x 17 blocks of 255 overflow 16 bits).
 TEST_F(PrintCompose, InterlacedPngReadsAsAPlainOne)
 {
-    wxImage picture(37, 23);
-    picture.SetAlpha();
+    wxImage ramp(37, 23);
+    ramp.SetAlpha();
     for (int y = 0; y < 23; ++y)
         for (int x = 0; x < 37; ++x) {
-            picture.SetRGB(x, y, static_cast<unsigned char>(x * 7), static_cast<unsigned char>(y * 11),
-                           static_cast<unsigned char>((x * y) & 0xff));
-            picture.SetAlpha(x, y, static_cast<unsigned char>((x + y) * 5));
+            ramp.SetRGB(x, y, static_cast<unsigned char>(x * 7), static_cast<unsigned char>(y * 11),
+                        static_cast<unsigned char>((x * y) & 0xff));
+            ramp.SetAlpha(x, y, static_cast<unsigned char>((x + y) * 5));
         }
-    const wxString plain = m_dir + "/plain.png";
-    const wxString interlaced = m_dir + "/interlaced.png";
-    const wxString deep = m_dir + "/interlaced16.png";
-    ASSERT_TRUE(picture.SaveFile(plain, wxBITMAP_TYPE_PNG));
-    WriteInterlacedPng(interlaced, picture, 8);
-    WriteInterlacedPng(deep, picture, 16);
-    ASSERT_TRUE(png_read_info_file(interlaced).interlaced);
+    wxImage white(37, 23);
+    white.SetRGB(wxRect(0, 0, 37, 23), 255, 255, 255);
+    white.SetAlpha();
+    std::memset(white.GetAlpha(), 255, 37 * 23);
 
     struct Row {
         const char* what;
@@ -469,22 +467,45 @@ TEST_F(PrintCompose, InterlacedPngReadsAsAPlainOne)
         {"whole, 3 x 3 blocks", wxRect(0, 0, 37, 23), 3},
         {"a part", wxRect(5, 4, 20, 11), 1},
         {"a part, 4 x 4 blocks", wxRect(5, 4, 20, 11), 4},
+        {"whole, 16 x 16 blocks", wxRect(0, 0, 37, 23), 16},
         {"whole, 17 x 17 blocks", wxRect(0, 0, 37, 23), 17},
         {"the last pixel", wxRect(36, 22, 1, 1), 1},
     };
-    for (const wxString& file : {interlaced, deep})
-        for (const Row& row : rows) {
-            const wxImage expected = png_read_region(plain, row.region, row.shrink);
-            const wxImage read = png_read_region(file, row.region, row.shrink);
-            ASSERT_TRUE(expected.IsOk()) << row.what;
-            ASSERT_TRUE(read.IsOk()) << file << ", " << row.what;
-            ASSERT_EQ(read.GetSize(), expected.GetSize()) << file << ", " << row.what;
-            ASSERT_TRUE(read.HasAlpha()) << file << ", " << row.what;
-            const std::size_t pixels = static_cast<std::size_t>(read.GetWidth()) * read.GetHeight();
-            EXPECT_EQ(std::memcmp(read.GetData(), expected.GetData(), pixels * 3), 0) << file << ", " << row.what;
-            EXPECT_EQ(std::memcmp(read.GetAlpha(), expected.GetAlpha(), pixels), 0) << file << ", " << row.what;
+    const struct {
+        const char* name;
+        const wxImage& image;
+    } pictures[] = {{"ramp", ramp}, {"white", white}};
+    for (const auto& picture : pictures) {
+        const wxString plain = m_dir + "/plain_" + picture.name + ".png";
+        const wxString interlaced = m_dir + "/interlaced_" + picture.name + ".png";
+        const wxString deep = m_dir + "/interlaced16_" + picture.name + ".png";
+        ASSERT_TRUE(picture.image.SaveFile(plain, wxBITMAP_TYPE_PNG));
+        WriteInterlacedPng(interlaced, picture.image, 8);
+        WriteInterlacedPng(deep, picture.image, 16);
+        ASSERT_TRUE(png_read_info_file(interlaced).interlaced);
+        for (const wxString& file : {interlaced, deep})
+            for (const Row& row : rows) {
+                const wxImage expected = png_read_region(plain, row.region, row.shrink);
+                const wxImage read = png_read_region(file, row.region, row.shrink);
+                ASSERT_TRUE(expected.IsOk()) << row.what;
+                ASSERT_TRUE(read.IsOk()) << file << ", " << row.what;
+                ASSERT_EQ(read.GetSize(), expected.GetSize()) << file << ", " << row.what;
+                ASSERT_TRUE(read.HasAlpha()) << file << ", " << row.what;
+                const std::size_t pixels = static_cast<std::size_t>(read.GetWidth()) * read.GetHeight();
+                EXPECT_EQ(std::memcmp(read.GetData(), expected.GetData(), pixels * 3), 0)
+                    << file << ", " << row.what;
+                EXPECT_EQ(std::memcmp(read.GetAlpha(), expected.GetAlpha(), pixels), 0) << file << ", " << row.what;
+            }
+        if (&picture.image == &white) {
+            // The plain reader is the reference: it must not overflow either.
+            const wxImage whole = png_read_region(plain, wxRect(0, 0, 37, 23), 17);
+            ASSERT_TRUE(whole.IsOk());
+            EXPECT_EQ(At(whole, 0, 0), (Rgb{255, 255, 255}));
+            EXPECT_EQ(whole.GetAlpha(0, 0), 255);
         }
-    EXPECT_EQ(At(LoadPictureRegion(interlaced, wxRect(5, 4, 20, 11)), 0, 0), At(picture, 5, 4));
+    }
+    const wxString interlaced = m_dir + "/interlaced_ramp.png";
+    EXPECT_EQ(At(LoadPictureRegion(interlaced, wxRect(5, 4, 20, 11)), 0, 0), At(ramp, 5, 4));
     EXPECT_EQ(LoadPictureStretched(interlaced, wxSize(12, 7)).GetSize(), wxSize(12, 7));
 }
 

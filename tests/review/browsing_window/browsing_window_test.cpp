@@ -850,17 +850,20 @@ TEST_F(ImagePreviewTest, FollowsTheDisplayedPictureWhileShown)
     EXPECT_EQ(ViewSize(), wxSize(120, 240)) << "hidden again: the last picture stays";
 }
 
-// A full-size buffer is 72 MB for a 24 MP picture: a window never opened
-// holds none, and a hidden one gives them all back in a booth.
+// A full-size buffer is 72 MB for a 24 MP picture: on the desktop a hidden
+// window makes the next one ready from the first picture on (the first View
+// Image would otherwise pay for memory new to the process), and a hidden one
+// gives them all back in a booth.
 TEST_F(ImagePreviewTest, HoldsPictureBuffersOnlyWhileItCanBeUsed)
 {
     AddImage("wide.JPG", 60, 0, 320, 160);
     AddImage("tall.JPG", 90, 90, 240, 120);
     const std::size_t wide = 320 * 160 * 3;
+    const std::size_t tall = 240 * 120 * 3;
 
     frame->DisplayImage(0);
     frame->DisplayImage(1);
-    EXPECT_EQ(Preview()->HeldPictureBytes(), 0u) << "never opened: nothing prepared";
+    EXPECT_GE(Preview()->HeldPictureBytes(), tall) << "never opened: the next buffer is ready";
 
     frame->DisplayImage(0);
     Command(ID_MENU_VIEW_IMAGE);

@@ -1,0 +1,97 @@
+#include "photobooth/evf_overlay.h"
+
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+#include <wx/image.h>
+
+namespace {
+
+std::unique_ptr<unsigned char[]> Plane(const unsigned char* rgb, std::size_t pixels, int channel)
+{
+    std::unique_ptr<unsigned char[]> plane(new unsigned char[pixels]);
+    for (std::size_t i = 0; i < pixels; ++i)
+        plane[i] = rgb[3 * i + channel];
+    return plane;
+}
+
+} // namespace
+
+EvfOverlay ReadEvfOverlay(const wxString& path, const wxSize& frame, const StopCheck* stop)
+{
+    EvfOverlay overlay;
+    overlay.path = path;
+    overlay.size = frame;
+    wxImage image = LoadPictureFile(path, frame, &overlay.why, stop);
+    if (!image.IsOk())
+        return overlay;
+    if (image.GetSize() != frame)
+        image.Rescale(frame.x, frame.y, wxIMAGE_QUALITY_HIGH);
+    if (!image.IsOk()) {
+        overlay.why = PictureRefusal::Damaged;
+        return overlay;
+    }
+    const std::size_t pixels = static_cast<std::size_t>(frame.x) * static_cast<std::size_t>(frame.y);
+    overlay.red = Plane(image.GetData(), pixels, 0);
+    overlay.green = Plane(image.GetData(), pixels, 1);
+    overlay.blue = Plane(image.GetData(), pixels, 2);
+    if (image.HasAlpha()) {
+        overlay.alpha.reset(new unsigned char[pixels]);
+        std::memcpy(overlay.alpha.get(), image.GetAlpha(), pixels);
+    }
+    return overlay;
+}
+
+// One overlay asked for: the worker's own copy of what to read, and its
+// result once read.
+struct EvfOverlayReader::Request
+{
+    Request(const wxString& p, const wxSize& s) : path(p), size(s) {}
+    const wxString path;  // the GUI thread's copy: compared there only
+    const wxSize size;
+    std::atomic<bool> dropped{false};
+    std::mutex mutex;
+    bool done = false;
+    std::unique_ptr<EvfOverlay> result;
+};
+
+EvfOverlayReader::EvfOverlayReader(Starter start) : m_start(std::move(start)) {}
+
+EvfOverlayReader::~EvfOverlayReader()
+{
+    if (m_request)
+        m_request->dropped = true;
+}
+
+std::unique_ptr<EvfOverlay> EvfOverlayReader::Take(const wxString& path, const wxSize& frame)
+{
+    if (m_request && m_request->path == path && m_request->size == frame) {
+        std::lock_guard<std::mutex> lock(m_request->mutex);
+        if (!m_request->done)
+            return nullptr;
+        std::unique_ptr<EvfOverlay> result = std::move(m_request->result);
+        m_request.reset();
+        return result;
+    }
+    if (m_request)
+        m_request->dropped = true;
+    m_request = std::make_shared<Request>(path, frame);
+    // The worker reads from copies of its own: a wxString shared between
+    // threads caches its narrow conversion unguarded.
+    m_start([request = m_request, path = wxString(path), frame](const std::atomic<bool>& cancelled) {
+        const StopCheck stop = [&request, &cancelled] {
+            return request->dropped.load(std::memory_order_relaxed) || cancelled.load(std::memory_order_relaxed);
+        };
+        std::unique_ptr<EvfOverlay> overlay;
+        try {
+            overlay = std::make_unique<EvfOverlay>(ReadEvfOverlay(path, frame, &stop));
+        } catch (const WorkStopped&) {
+            return;
+        }
+        std::lock_guard<std::mutex> lock(request->mutex);
+        request->result = std::move(overlay);
+        request->done = true;
+    });
+    return nullptr;
+}

@@ -1,0 +1,59 @@
+// The full-screen live view's overlay: read at the frames' size on a worker
+// thread, and taken by the GUI thread once it is ready, so that a large
+// overlay (an interlaced PNG is read whole) never holds the kiosk.
+//
+// Window-free (wxImage only).
+#pragma once
+
+#include "imaging/stop_check.h"
+#include "photobooth/picture_files.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+// The overlay at one frame size, in the planes the pixel stages take.
+struct EvfOverlay
+{
+    wxString path;
+    wxSize size;
+    // One byte a pixel each; all null when the picture was refused (`why`).
+    // Alpha is null for a picture without transparency, which is not drawn.
+    std::unique_ptr<unsigned char[]> red;
+    std::unique_ptr<unsigned char[]> green;
+    std::unique_ptr<unsigned char[]> blue;
+    std::unique_ptr<unsigned char[]> alpha;
+    PictureRefusal why = PictureRefusal::None;
+};
+
+// Reads the picture at `path` decoded no larger than `frame` needs
+// (LoadPictureFile) and stretched to exactly `frame`. Any thread; a `stop`
+// that answers true ends it by throwing WorkStopped.
+EvfOverlay ReadEvfOverlay(const wxString& path, const wxSize& frame, const StopCheck* stop = nullptr);
+
+// Reads the overlay ahead on a worker and hands the result to the GUI
+// thread, which never waits for it. GUI thread only.
+class EvfOverlayReader
+{
+public:
+    // Runs the work on a thread of its own; the flag answers true once the
+    // work is no longer wanted (the program's print workers in the window).
+    using Starter = std::function<void(std::function<void(const std::atomic<bool>& cancelled)>)>;
+    explicit EvfOverlayReader(Starter start);
+    // A read still under way is dropped: its result goes nowhere.
+    ~EvfOverlayReader();
+
+    // The overlay of `path` at `frame` once the worker has read it, given
+    // once; null while it is being read. Asking for another path or size
+    // starts reading that one (the read under way is stopped), and asking
+    // again for the same one while it is read starts nothing.
+    std::unique_ptr<EvfOverlay> Take(const wxString& path, const wxSize& frame);
+
+private:
+    struct Request;
+    Starter m_start;
+    std::shared_ptr<Request> m_request;
+};
