@@ -175,6 +175,21 @@ wxString SettingLabel(const wxString& name)
     return wxString();
 }
 
+std::vector<wxString> LabelledSettingKeys()
+{
+    std::vector<wxString> keys;
+    for (const Labelled& row : kLabels) {
+        if (row.key) {
+            keys.push_back(wxString::FromAscii(row.key));
+        } else {
+            wxString key = wxString::FromAscii(row.element);
+            key[0] = wxToupper(key[0]);
+            keys.push_back(key);
+        }
+    }
+    return keys;
+}
+
 int HeldValues::Read(const wxString& name, const wxString& text, int fallback, SettingRange range)
 {
     long long value = 0;

@@ -29,6 +29,10 @@ bool ReadSettingNumber(const wxString& text, long long* value);
 // and photoboothUseMouseToTrigger. "" for a name no booth control edits.
 wxString SettingLabel(const wxString& name);
 
+// The preferences key of every setting that SettingLabel names, in the order
+// of its table.
+std::vector<wxString> LabelledSettingKeys();
+
 class HeldValues {
 public:
     // The number in `text` (what the file holds, as it holds it) for the
