@@ -4,8 +4,10 @@
 #include "photobooth/photobooth_mode.h"
 
 #include "app/calvexa_win.h"
+#include "app/setting_ranges.h"
 #include "camera/camera.h"
 #include "camera/file_naming.h"
+#include "imaging/evf_stages.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/photobooth_entry.h"
 #include "photobooth_settings/live_view_room.h"
@@ -144,6 +146,9 @@ wxSize BoothDisplaySize(CalvexaWin& window)
     const int display = wxDisplay::GetFromWindow(&window);
     return wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry().GetSize();
 }
+
+// The live view draws every height the settings keep.
+static_assert(kEvfLeastShownHeight == BoothRange::kEvfMaxHeight.min);
 
 int ShownEvfMaxHeight(CalvexaWin& window)
 {

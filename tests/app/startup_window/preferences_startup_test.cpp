@@ -35,10 +35,15 @@ TEST_F(StartupTest, DamagedPreferencesCostOnlyTheirLines)
 {
     WriteFile(PreferencesPath(), "=novalue\n[Group]\nSharpenAmount=41\n[Group]\nno equals sign\n"
                                  "HighlightBlinkThreshold=-5\nUnknownKey=kept\n");
+    testing::internal::CaptureStderr();
     Start();
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(frame->m_sharpenAmount, 41);
     EXPECT_EQ(frame->m_highlightBlinkThreshold, 250);
-    EXPECT_TRUE(StartupBoxesBesidesHelp().empty());
+    // The threshold no control could set is the one thing said.
+    const std::vector<wxString> boxes = StartupBoxesBesidesHelp();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Out of range in " + PreferencesPath() + ": Threshold (150 to 255) -5 became 250.");
     Exit();
 
     const std::string text = ReadFile(PreferencesPath());

@@ -5,11 +5,14 @@
 
 #include "app/held_values.h"
 #include "layouts/preset_layouts_dlg.h"
+#include "liveview/focus_stacking_dlg.h"
 #include "photobooth_settings/captions_dlg.h"
 #include "photobooth_settings/greenscreen_settings_dlg.h"
 #include "photobooth_settings/output_settings_dlg.h"
 #include "photobooth_settings/photobooth_profiles_dlg.h"
 #include "photobooth_settings/photobooth_settings_dlg.h"
+#include "review/grid_dlg.h"
+#include "review/highlight_dlg.h"
 
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
@@ -118,11 +121,20 @@ const LabelRow kLabelRows[] = {
     {"PresetLayoutRightMargin", "Preset Layouts", ID_RIGHT_TEXTCTRL, From::GroupBefore, ""},
     {"PresetLayoutSpacing", "Preset Layouts", ID_SPACING_TEXTCTRL, From::GroupBefore, ""},
     {"PhotoboothDefaultProfile", "Photobooth Profiles", ID_DEFAULT_PROFILE_CHOICE, From::Before, ""},
+    {"NumberOfHorizontalGridDivisions", "Grid Settings", ID_HORIZONTAL_DIVISIONS_SPINCTRL, From::Before, ""},
+    {"NumberOfVerticalGridDivisions", "Grid Settings", ID_VERTICAL_DIVISIONS_SPINCTRL, From::Before, ""},
+    // The ratio's width and height share the row's label.
+    {"GridCropWidth", "Grid Settings", ID_CROP_WIDTH_SPINCTRL, From::Before, ""},
+    {"GridCropHeight", "Grid Settings", ID_CROP_WIDTH_SPINCTRL, From::Before, ""},
+    {"HighlightBlinkThreshold", "Flashing Highlight Settings", ID_HIGHLIGHT_THRESHOLD_SPINCTRL, From::Before, ""},
+    {"ShadowBlinkThreshold", "Flashing Highlight Settings", ID_SHADOW_THRESHOLD_SPINCTRL, From::Before, ""},
+    {"FocusStackingSteps", "Focus Stacking", ID_FOCUS_STACKING_STEP, From::Before, ""},
 };
 
 // Settings that no dialog edits (keys of the full-screen window, the kiosk's
 // own caption): the notices name them by what they do.
-const std::set<wxString> kNoControl = {"PhotoboothEvfCrop", "PhotoboothShowProgress", "FullscreenCaption"};
+const std::set<wxString> kNoControl = {"PhotoboothEvfCrop", "PhotoboothShowProgress", "FullscreenCaption",
+                                       "StoreImage", "OrientationSetting"};
 
 wxString Plain(wxString text)
 {
@@ -245,6 +257,16 @@ protected:
         auto* profiles = new CPhotoboothProfilesDlg;
         profiles->Create(frame);
         add(profiles);
+        auto* grid = new CGridDlg;
+        grid->Create(frame);
+        add(grid);
+        auto* highlight = new CHighlightSettings;
+        highlight->Create(frame);
+        add(highlight);
+        auto* stacking = new FocusStackingDialog;
+        stacking->Create(frame, wxID_ANY, "Focus Stacking", wxDefaultPosition, wxSize(400, 300),
+                         wxDEFAULT_DIALOG_STYLE);
+        add(stacking);
         return made;
     }
 };
