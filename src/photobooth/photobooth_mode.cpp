@@ -208,20 +208,25 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     // What the booth started by itself says goes on the kiosk's line, each
     // part on stderr in full as it arises.
     wxString kioskLine = m_startNotice;
-    auto onTheKiosk = [&kioskLine](const wxString& line) {
-        kioskLine += (kioskLine.empty() ? wxString() : wxString(wxS(" "))) + OneLine(line);
+    // The same without what guests cannot answer: the first ready screen's
+    // default profile says that itself, from its own settings.
+    wxString leadForProfile = m_startNotice;
+    auto onTheKiosk = [&kioskLine, &leadForProfile](const wxString& line, bool forProfile) {
+        kioskLine = KioskLineJoined(kioskLine, line);
+        if (forProfile)
+            leadForProfile = KioskLineJoined(leadForProfile, line);
     };
     if (unattended && !prepared.run) {
         wxString why;
         for (const wxString& said : prepared.said)
-            why += (why.empty() ? wxString() : wxString(wxS(" "))) + OneLine(said);
+            why = KioskLineJoined(why, said);
         SayNotStarted(*this, why);
         return;
     }
     for (const wxString& said : prepared.said) {
         if (unattended) {
             SayOnStderr(said);
-            onTheKiosk(said);
+            onTheKiosk(said, true);
         } else {
             Box(said, wxOK | wxICON_ERROR);
         }
@@ -236,13 +241,13 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     // the operator who sees only the kiosk.
     if (unattended && !unanswerable.empty()) {
         SayOnStderr(unanswerable);
-        onTheKiosk(KioskUnanswerableLine(KioskAnswersOf(*this)));
+        onTheKiosk(KioskUnanswerableLine(KioskAnswersOf(*this)), m_photoboothDefaultProfile < 1);
     }
     const bool evfUnsupported = m_photoboothEnableLiveView && !(m_camera && m_camera->EvfSupported());
     const wxString noEvf = _("WARNING: this camera model doesn't support live view.");
     if (evfUnsupported && unattended) {
         SayOnStderr(noEvf);
-        onTheKiosk(noEvf);
+        onTheKiosk(noEvf, true);
     } else if (evfUnsupported) {
         Box(noEvf, wxOK | wxICON_ERROR);
     }
@@ -259,7 +264,7 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     dialog->ShowStartNotice(kioskLine);
     // The first ready screen says it again before its default profile's
     // notice, so that neither hides the other.
-    m_startNotice = kioskLine;
+    m_startNotice = leadForProfile;
     dialog->m_caption = m_fullscreenCaption;
     dialog->PhotoboothImage(folder + _("/ready.jpg"), true);
     dialog->m_mirror = m_photoboothMirrorLiveView;
