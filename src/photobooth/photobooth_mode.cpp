@@ -239,9 +239,15 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
         Box(unanswerable, wxOK | wxICON_WARNING);
     // What the preferences held at start and what guests cannot answer, for
     // the operator who sees only the kiosk.
+    // A default profile, which the first ready screen loads, says it itself
+    // from its own settings, on the kiosk and on stderr: said once.
+    const int slot = m_photoboothDefaultProfile;
+    const bool profileSaysIt = slot >= 1 && slot <= static_cast<int>(m_photoboothProfile.size())
+                               && !ExpandProfileSlot(m_photoboothProfile[slot - 1], PhotoboothFolder()).empty();
     if (unattended && !unanswerable.empty()) {
-        SayOnStderr(unanswerable);
-        onTheKiosk(KioskUnanswerableLine(KioskAnswersOf(*this)), m_photoboothDefaultProfile < 1);
+        if (!profileSaysIt)
+            SayOnStderr(unanswerable);
+        onTheKiosk(KioskUnanswerableLine(KioskAnswersOf(*this)), !profileSaysIt);
     }
     const bool evfUnsupported = m_photoboothEnableLiveView && !(m_camera && m_camera->EvfSupported());
     const wxString noEvf = _("WARNING: this camera model doesn't support live view.");

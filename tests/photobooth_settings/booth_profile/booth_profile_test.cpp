@@ -186,12 +186,15 @@ TEST_F(BoothWindowTest, TheStartLineOfABoothThatStartsByItselfSaysEachThingOnce)
     testing::internal::CaptureStderr();
     Open("Canon EOS 5D Mark III");
     EXPECT_TRUE(PumpUntil([&] { return hook.fullScreenRuns == 1 && !failure.empty(); }));
-    testing::internal::GetCapturedStderr();
+    const std::string said = testing::internal::GetCapturedStderr();
     CloseFrame();
     frame = nullptr;
     wxRemoveFile(preferences);
 
     EXPECT_TRUE(hook.messages.empty()) << hook.messages[0];
+    const size_t onStderr = said.find("no touch area starts one");
+    EXPECT_NE(onStderr, std::string::npos) << said;
+    EXPECT_EQ(said.find("no touch area starts one", onStderr + 1), std::string::npos) << "said twice:\n" << said;
     EXPECT_TRUE(failure.Contains("has been made: " + folder + ". Screen images were missing")) << failure;
     EXPECT_TRUE(failure.Contains("Out of range in " + preferences + ": Rows 0 became 1.")) << failure;
     EXPECT_TRUE(failure.Contains("Out of range in " + profile + ": Live View height (pixels) 5000 became 1000."))
