@@ -3,6 +3,7 @@
 #include "app/calvexa_win.h"
 
 #include "app/held_values.h"
+#include "app/held_values_box.h"
 #include "app/main_window_rules.h"
 #include "app/page_printing.h"
 #include "app/preferences.h"
@@ -228,7 +229,7 @@ void CalvexaWin::Init()
         if (m_startPhotoboothOnConnect)
             m_startNotice = held.Text(PreferencesPath(), HeldValues::kOnTheKiosk);
         else
-            wxMessageBox(notice, kProductTitle, wxOK | wxICON_WARNING, nullptr);
+            ShowHeldValues(nullptr, notice, kProductTitle);
     }
     RemoveStaleProfileSaves(m_photoboothProfile, ExpandFolder(m_photoboothImageDir));
 

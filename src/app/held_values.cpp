@@ -1,5 +1,6 @@
 #include "app/held_values.h"
 
+#include <wx/fontenum.h>
 #include <wx/intl.h>
 
 #include <climits>
@@ -111,6 +112,16 @@ const Labelled kLabels[] = {
     {"", "PhotoboothDefaultProfile",
      "Default profile loaded at startup and after each shooting sequence"},
     {"", "FullscreenCaption", "Caption of the full-screen window"},
+    // The main window's own settings.
+    {"", "NumberOfHorizontalGridDivisions", "Number of horizontal divisions"},
+    {"", "NumberOfVerticalGridDivisions", "Number of vertical divisions"},
+    {"", "GridCropWidth", "Print aspect ratio (e.g. 10x8)"},
+    {"", "GridCropHeight", "Print aspect ratio (e.g. 10x8)"},
+    {"", "HighlightBlinkThreshold", "Threshold (150 to 255)"},
+    {"", "ShadowBlinkThreshold", "Threshold (0 to 100)"},
+    {"", "FocusStackingSteps", "Focus adjustment"},
+    {"", "StoreImage", "Where shots are saved"},
+    {"", "OrientationSetting", "Orientation of the pictures shown"},
 };
 
 // A recorded name: the control's label, or the name itself where there is
@@ -173,6 +184,21 @@ wxString SettingLabel(const wxString& name)
             return wxGetTranslation(wxString::FromAscii(row.label));
     }
     return wxString();
+}
+
+std::vector<wxString> LabelledSettingKeys()
+{
+    std::vector<wxString> keys;
+    for (const Labelled& row : kLabels) {
+        if (row.key) {
+            keys.push_back(wxString::FromAscii(row.key));
+        } else {
+            wxString key = wxString::FromAscii(row.element);
+            key[0] = wxToupper(key[0]);
+            keys.push_back(key);
+        }
+    }
+    return keys;
 }
 
 int HeldValues::Read(const wxString& name, const wxString& text, int fallback, SettingRange range)
@@ -259,8 +285,56 @@ bool FontFromDescription(const wxString& text, wxFont& font, const wxString& nam
         return false;
     if (held && kept != value)
         held->Note(name, size + unit, wxString::FromCDouble(kept) + unit);
+    HoldFontFace(read, DescribedFamily(body), name, text, held);
     font = read;
     return true;
+}
+
+wxString DescribedFamily(const wxString& text)
+{
+    // The words a description may hold after its family (style, weight,
+    // stretch, variant, gravity), as the toolkit reads them.
+    static const char* const kStyleWords[] = {
+        "normal", "roman", "oblique", "italic", "small-caps", "thin", "ultra-light", "extra-light",
+        "light", "semi-light", "demi-light", "book", "regular", "medium", "semi-bold", "demi-bold",
+        "bold", "ultra-bold", "extra-bold", "heavy", "black", "ultra-heavy", "extra-heavy",
+        "ultra-condensed", "extra-condensed", "condensed", "semi-condensed", "semi-expanded",
+        "expanded", "extra-expanded", "ultra-expanded", "not-rotated", "south", "upside-down",
+        "north", "rotated-left", "east", "rotated-right", "west"};
+    wxArrayString words = wxSplit(wxString(text).Trim(true).Trim(false), ' ', '\0');
+    // The last word is the size.
+    if (!words.empty())
+        words.pop_back();
+    while (!words.empty()) {
+        const wxString last = words.back().Lower();
+        bool style = last.empty();
+        for (const char* word : kStyleWords)
+            style = style || last == wxString::FromAscii(word);
+        if (!style)
+            break;
+        words.pop_back();
+    }
+    wxString family = wxJoin(words, ' ', '\0');
+    family = family.BeforeFirst(',');
+    return family.Trim(true).Trim(false);
+}
+
+void HoldFontFace(wxFont& font, const wxString& asked, const wxString& name, const wxString& text,
+                  HeldValues* held)
+{
+    if (!font.IsOk() || asked.empty())
+        return;
+    if (font.GetFaceName().IsSameAs(asked, false)) {
+        if (wxFontEnumerator::IsValidFacename(asked))
+            return;
+        // Kept by name, drawn in the toolkit's sans face.
+        font.SetFaceName(wxS("Sans"));
+    }
+    if (held) {
+        wxString shown = text;
+        shown.Trim(true).Trim(false);
+        held->Unreadable(name, shown, FontDescriptionShown(font));
+    }
 }
 
 void HoldFontSize(wxFont& font, const wxString& name, HeldValues* held)

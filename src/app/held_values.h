@@ -26,8 +26,13 @@ bool ReadSettingNumber(const wxString& text, long long* value);
 // The label under which the dialogs show the setting that the preferences
 // key or profile element `name` holds (either spelling, any case), without
 // the label's closing colon: "Start options" for PhotoboothUseMouseToTrigger
-// and photoboothUseMouseToTrigger. "" for a name no booth control edits.
+// and photoboothUseMouseToTrigger. "" for a name that no control edits and
+// no notice names.
 wxString SettingLabel(const wxString& name);
+
+// The preferences key of every setting that SettingLabel names, in the order
+// of its table.
+std::vector<wxString> LabelledSettingKeys();
 
 class HeldValues {
 public:
@@ -72,6 +77,17 @@ private:
 // GUI thread.
 bool FontFromDescription(const wxString& text, wxFont& font, const wxString& name = wxString(),
                          HeldValues* held = nullptr);
+
+// The family that the toolkit's font description `text` asks for ("DejaVu
+// Sans" of "DejaVu Sans Bold 12"); "" when it names none.
+wxString DescribedFamily(const wxString& text);
+
+// Records in `held` (under `name`, with the file's `text`) that `font` was
+// asked for in the face `asked`, which no installed font has: the toolkit
+// draws it in its sans face, which the font then names (and the file is
+// written back with). Nothing for an empty `asked`. GUI thread.
+void HoldFontFace(wxFont& font, const wxString& asked, const wxString& name, const wxString& text,
+                  HeldValues* held);
 
 // Holds a font's point size to BoothRange::kFontPointSize; recorded in `held`
 // under `name` when it changed. GUI thread.

@@ -388,7 +388,8 @@ private:
         return edges;
     }
 
-    // A value a booth control edits: what the reader changes of it is told.
+    // A value a control edits (or that the notices name): what the reader
+    // changes of it is told.
     static bool Told(const wxString& key) { return !SettingLabel(key).empty(); }
 
     bool ReadString(const wxString& key, wxString* value) const
@@ -446,8 +447,11 @@ private:
             }
             return;
         }
+        // A number no control could set keeps the setting's default, told.
         if (SettingRange{row.min, row.max}.Holds(value))
             setting = int(value);
+        else if (Told(key))
+            m_held.Note(key, text, wxString::Format(wxS("%d"), setting));
     }
 
     void ReadValue(const wxString& key, wxString& setting, const Row& row) const

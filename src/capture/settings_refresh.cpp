@@ -156,6 +156,15 @@ private:
             choice->SetSelection(0);
         return false;
     }
+    // Fills `choice` with the rows of `table` that the body takes of
+    // property `id`, in the table's order: an entry the body does not take
+    // would be refused and snap back without a word.
+    void FillTaken(wxChoice* choice, const TableRef& table, EdsPropertyID id)
+    {
+        if (!Desc(id))
+            m_desc.numElements = 0;
+        FillChoice(choice, TakenEntries(table.rows, table.count, m_desc));
+    }
     // Appends a stand-in entry, which the choice handlers never write.
     void AppendPseudo(SettingChoice which, const wxString& label, int32_t value)
     {
@@ -319,7 +328,7 @@ void SettingsRefresh::Compensation(SettingChoice which)
 void SettingsRefresh::WhiteBalance()
 {
     m_w.m_pseudoEntries.Clear(kWhiteBalanceChoice);
-    Fill(m_w.m_whiteBalanceChoice, WhiteBalanceTable(*m_camera));
+    FillTaken(m_w.m_whiteBalanceChoice, WhiteBalanceTable(*m_camera), kEdsPropID_WhiteBalance);
     int32_t value = 0;
     const bool read = Read(kEdsPropID_WhiteBalance, value);
     SelectReadValue(m_w.m_whiteBalanceChoice, read, value);
@@ -511,7 +520,7 @@ void SettingsRefresh::PictureStyle()
         return;
     }
     m_w.m_pseudoEntries.Clear(kPictureStyleChoice);
-    Fill(choice, TableRef::Of(Eos30D_Picture_Style));
+    FillTaken(choice, TableRef::Of(Eos30D_Picture_Style), kEdsPropID_PictureStyle);
     int32_t value = 0;
     const bool read = Read(kEdsPropID_PictureStyle, value);
     SelectReadValue(choice, read, value);

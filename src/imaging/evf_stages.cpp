@@ -461,7 +461,8 @@ void EvfCropRows(unsigned char* rgb, int width, int& height, int side)
 
 int EvfShownHeight(int maxHeight, int clientHeight)
 {
-    const int low = std::min(100, clientHeight);
+    // The least height the booth's settings offer is shown as it is.
+    const int low = std::min(kEvfLeastShownHeight, clientHeight);
     return std::max(1, std::clamp(maxHeight, low, std::max(low, clientHeight)));
 }
 

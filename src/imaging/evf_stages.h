@@ -49,9 +49,13 @@ void EvfCropColumns(unsigned char* rgb, int& width, int height, int side);
 // The same with rows at the top and the bottom.
 void EvfCropRows(unsigned char* rgb, int width, int& height, int side);
 
+// The least live-view height the booth's settings take (the control's
+// minimum): a height it keeps is drawn at that height.
+constexpr int kEvfLeastShownHeight = 50;
+
 // The height the picture is shown at: the wanted height pulled into
-// [100, clientHeight], or clientHeight when the window is lower than 100
-// (at least 1).
+// [kEvfLeastShownHeight, clientHeight], or clientHeight when the window is
+// lower than that (at least 1).
 int EvfShownHeight(int maxHeight, int clientHeight);
 
 // The width that goes with `height` for a width x h frame, aspect kept,

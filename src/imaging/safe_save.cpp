@@ -304,6 +304,60 @@ void SyncFolderOf(const std::string& path)
     }
 }
 
+enum class TempWrite { Done, Failed, Killed };
+
+// The one write rule of every save: the bytes go into a new temporary file
+// beside `target` (created, given `mode`'s permissions when it is not null,
+// filled, flushed to the disk and closed), `finish` then gives it its final
+// name and answers whether it did, and the folder is flushed so that the new
+// name reaches the disk too. Failed: the temporary file is gone and `err`
+// holds the error number of the step that failed (0 where it set none).
+// Killed: an injected kill before the rename left the temporary file.
+TempWrite WriteTemp(const std::string& target, const void* data, std::size_t size, const mode_t* mode,
+                    const std::function<bool(const std::string& temporary)>& finish,
+                    const SaveFaultInjector& inject, int* err)
+{
+    std::string tempPath;
+    int fd = -1;
+    errno = 0;
+    if (Injected(inject, SaveStep::CreateTemp))
+        errno = EACCES;
+    else
+        fd = CreateTemp(target, &tempPath);
+    if (fd < 0) {
+        *err = errno;
+        return TempWrite::Failed;
+    }
+
+    auto discard = [&](int number) {
+        if (fd >= 0)
+            close(fd);
+        unlink(tempPath.c_str());
+        ForgetTemp(tempPath);
+        *err = number;
+        return TempWrite::Failed;
+    };
+
+    if (mode && fchmod(fd, *mode) != 0)
+        return discard(errno);
+
+    int filled = 0;
+    if (!FillTemp(fd, data, size, inject, &filled))
+        return discard(filled);
+
+    if (Injected(inject, SaveStep::KillBeforeRename)) {
+        ForgetTemp(tempPath);
+        return TempWrite::Killed;
+    }
+    errno = 0;
+    if (Injected(inject, SaveStep::Rename) || !finish(tempPath))
+        return discard(errno);
+    ForgetTemp(tempPath);
+
+    SyncFolderOf(target);
+    return TempWrite::Done;
+}
+
 }  // namespace
 
 wxString SaveTarget(const wxString& path)
@@ -327,46 +381,17 @@ bool SaveFileAtomically(const wxString& path, const void* data, std::size_t size
                     error);
     RemoveStaleOf(target, true);
 
-    std::string tempPath;
-    int fd = -1;
-    errno = 0;
-    if (Injected(inject, SaveStep::CreateTemp))
-        errno = EACCES;
-    else
-        fd = CreateTemp(target, &tempPath);
-    if (fd < 0)
-        return Fail(path, errno, error);
-
-    auto discard = [&](int err) {
-        if (fd >= 0)
-            close(fd);
-        unlink(tempPath.c_str());
-        ForgetTemp(tempPath);
-        return Fail(path, err, error);
-    };
-
     // A replaced file keeps what its owner allowed; a new one has what the
-    // open above gave it under the umask.
-    if (replacing && fchmod(fd, existing.st_mode & 07777) != 0)
-        return discard(errno);
-
+    // create gave it under the umask.
+    const mode_t kept = replacing ? existing.st_mode & 07777 : 0;
     int err = 0;
-    if (!FillTemp(fd, data, size, inject, &err))
-        return discard(err);
-
-    if (Injected(inject, SaveStep::KillBeforeRename)) {
-        ForgetTemp(tempPath);
+    const TempWrite wrote = WriteTemp(
+        target, data, size, replacing ? &kept : nullptr,
+        [&target](const std::string& temporary) { return std::rename(temporary.c_str(), target.c_str()) == 0; },
+        inject, &err);
+    if (wrote == TempWrite::Killed)
         return Fail(path, wxString(_("interrupted")), error);
-    }
-
-    errno = 0;
-    if (Injected(inject, SaveStep::Rename) || std::rename(tempPath.c_str(), target.c_str()) != 0)
-        return discard(errno);
-    ForgetTemp(tempPath);
-
-    // The rename itself reaches the disk only with its folder.
-    SyncFolderOf(target);
-    return true;
+    return wrote == TempWrite::Done || Fail(path, err, error);
 }
 
 void RemoveStaleSaveFiles(const wxString& path)
@@ -444,41 +469,14 @@ bool WriteThroughTemporary(const wxString& target, const void* data, std::size_t
     };
     if (target.empty())
         return fail(ENOENT);
-    const std::string native = Native(target);
-    std::string tempPath;
-    int fd = -1;
-    errno = 0;
-    if (Injected(inject, SaveStep::CreateTemp))
-        errno = EACCES;
-    else
-        fd = CreateTemp(native, &tempPath);
-    if (fd < 0)
-        return fail(errno);
-
-    auto discard = [&](int err) {
-        if (fd >= 0)
-            close(fd);
-        unlink(tempPath.c_str());
-        ForgetTemp(tempPath);
-        return fail(err);
-    };
-
     int err = 0;
-    if (!FillTemp(fd, data, size, inject, &err))
-        return discard(err);
-
-    if (Injected(inject, SaveStep::KillBeforeRename)) {
-        ForgetTemp(tempPath);
+    const TempWrite wrote = WriteTemp(
+        Native(target), data, size, nullptr,
+        [&name](const std::string& temporary) { return name(wxString(temporary.c_str(), *wxConvFileName)); },
+        inject, &err);
+    if (wrote == TempWrite::Killed)
         return fail(EINTR);
-    }
-    errno = 0;
-    if (Injected(inject, SaveStep::Rename) || !name(wxString(tempPath.c_str(), *wxConvFileName)))
-        return discard(errno);
-    ForgetTemp(tempPath);
-
-    // The new name reaches the disk only with its folder.
-    SyncFolderOf(native);
-    return true;
+    return wrote == TempWrite::Done || fail(err);
 }
 
 namespace {

@@ -541,7 +541,9 @@ const KioskLineLayout& CFullScreenDlg::LayOut(LaidOutLine& line, const wxString&
     const KioskTextMeasure measure = MeasureIn(dc, [](int pixelHeight) { return KioskLineFont(pixelHeight); });
     line.text = text;
     line.window = window;
-    line.layout = FitKioskLine(text, window.x, StatusLinePixelHeight(window.y), measure);
+    // The failure line and the status line share the bottom of the display,
+    // each at most half of it.
+    line.layout = FitKioskLine(text, window.x, StatusLinePixelHeight(window.y), measure, window.y / 2);
     return line.layout;
 }
 
@@ -570,7 +572,7 @@ const KioskLineLayout& CFullScreenDlg::LayOutCountdown(const wxFont& font, const
     m_countdownLine.text = m_photoboothText;
     m_countdownLine.window = window;
     m_countdownFont = fontKey;
-    m_countdownLine.layout = FitKioskLine(m_photoboothText, window.x, pixelHeight, measure);
+    m_countdownLine.layout = FitKioskLine(m_photoboothText, window.x, pixelHeight, measure, window.y);
     return m_countdownLine.layout;
 }
 
@@ -641,7 +643,8 @@ void CFullScreenDlg::DrawPhotoboothText(wxDC& dc, const wxSize& size)
                               : *wxNORMAL_FONT;
     // A large font on a small display would cut the line at both ends: it is
     // wrapped, and made smaller when it must, to show whole.
-    const KioskLineLayout& line = LayOutCountdown(chosen, size);
+    // It takes the room below the live view, or the whole window.
+    const KioskLineLayout& line = LayOutCountdown(chosen, wxSize(w, h - top));
     wxFont font(chosen);
     font.SetPixelSize(wxSize(0, line.pixelHeight));
     buffer.SetFont(font);

@@ -353,8 +353,9 @@ private:
     LaidOutLine m_statusLine;
     LaidOutLine m_failureLine;
     const KioskLineLayout& LayOut(LaidOutLine& line, const wxString& text, const wxSize& window);
-    // The countdown line in the booth's text font, fitted to the display as
-    // the status lines are; laid out again when its font changes too.
+    // The countdown line in the booth's text font, fitted to `window` (the
+    // room it may take) as the status lines are; laid out again when its font
+    // changes too.
     LaidOutLine m_countdownLine;
     wxString m_countdownFont;
     const KioskLineLayout& LayOutCountdown(const wxFont& font, const wxSize& window);

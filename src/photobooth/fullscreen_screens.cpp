@@ -148,7 +148,7 @@ int KioskLineMargin(int pixelHeight)
 }
 
 KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
-                             const KioskTextMeasure& measure)
+                             const KioskTextMeasure& measure, int room)
 {
     KioskLineLayout layout;
     pixelHeight = std::max(1, pixelHeight);
@@ -181,15 +181,38 @@ KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
         return at;
     };
 
+    // Below the smallest size a text still taller than the room shrinks
+    // until its rows fit it, so that no row runs off the display.
+    const auto fitRoom = [&](KioskLineLayout laid) {
+        const auto tall = [room](const KioskLineLayout& at) {
+            return static_cast<long long>(at.rowHeight) * static_cast<long long>(at.rows.size()) > room;
+        };
+        if (room < 1 || !tall(laid))
+            return laid;
+        int low = 1, high = laid.pixelHeight - 1;
+        KioskLineLayout best = lay(low);
+        while (low < high) {
+            const int middle = low + (high - low + 1) / 2;
+            KioskLineLayout candidate = lay(middle);
+            if (!tall(candidate)) {
+                best = std::move(candidate);
+                low = middle;
+            } else {
+                high = middle - 1;
+            }
+        }
+        return best;
+    };
+
     layout = lay(pixelHeight);
     if (words.empty() || layout.rows.size() <= kRowsAtFullSize)
-        return layout;
+        return fitRoom(std::move(layout));
     // The largest smaller size at which the text takes three rows at most;
     // fewer rows at a smaller size are taken as monotone in the size.
     const int smallest = std::min(pixelHeight, std::max(16, pixelHeight / 2));
     KioskLineLayout best = lay(smallest);
     if (best.rows.size() > kRowsWhenSmaller)
-        return best;
+        return fitRoom(std::move(best));
     int low = smallest, high = pixelHeight - 1;
     while (low < high) {
         const int middle = low + (high - low + 1) / 2;
@@ -201,7 +224,7 @@ KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
             high = middle - 1;
         }
     }
-    return best;
+    return fitRoom(std::move(best));
 }
 
 bool ScreenFileStamp::operator==(const ScreenFileStamp& other) const

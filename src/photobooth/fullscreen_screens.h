@@ -9,6 +9,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -104,11 +105,13 @@ int KioskLineMargin(int pixelHeight);
 // row at `pixelHeight` when it fits, else wrapped at spaces onto two rows of
 // even length at that size; a longer text is made smaller, never below half the size (nor
 // 16 pixels), until it fits on three rows, and at that smallest size takes
-// as many rows as it needs. A word wider than a row (a path) is broken after
+// as many rows as it needs, as long as they fit `room`, the height in pixels
+// the rows may take; rows taller than that are made smaller still (down to 1
+// pixel) until they fit it. A word wider than a row (a path) is broken after
 // a "/" where it can be, else where the row ends. Spaces at the ends of the
 // text and of each row are dropped.
 KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
-                             const KioskTextMeasure& measure);
+                             const KioskTextMeasure& measure, int room = INT_MAX);
 
 // What tells the versions of a screen file apart: a screen kept decoded is
 // shown again only while its file's stamp is the same. Another file renamed

@@ -301,6 +301,23 @@ wxString BoothNotStartedLine(const wxString& reason)
     return _("Photobooth mode did not start: ") + line;
 }
 
+wxString KioskLineJoined(const wxString& line, const wxString& more)
+{
+    const auto flat = [](const wxString& text) {
+        wxString one = text;
+        one.Replace(wxS("\n"), wxS(" "));
+        return one.Trim().Trim(false);
+    };
+    wxString joined = flat(line);
+    const wxString next = flat(more);
+    if (joined.empty() || next.empty())
+        return joined + next;
+    const wxUniChar last = joined.Last();
+    if (last != '.' && last != '!' && last != '?')
+        joined += wxS(".");
+    return joined + wxS(" ") + next;
+}
+
 wxString CreateFolderQuestion(const wxString& folder)
 {
     return _("ERROR: Photobooth images directory not found:\n") + folder + _("\n\nDo you wish to create it now?");

@@ -190,6 +190,11 @@ BoothFolderOutcome PrepareBoothFolder(const wxString& folder, int shots, EntrySt
 // status line and stderr: one line.
 wxString BoothNotStartedLine(const wxString& reason);
 
+// `line` and `more` as the one line of the kiosk: each on one line, `line`
+// ended with a full stop where it lacks one, a space between them. Either may
+// be empty.
+wxString KioskLineJoined(const wxString& line, const wxString& more);
+
 // The questions and messages of the folder checks.
 wxString CreateFolderQuestion(const wxString& folder);
 wxString CreateFolderFailedMessage(const wxString& folder);

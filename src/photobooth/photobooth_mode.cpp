@@ -5,8 +5,10 @@
 
 #include "app/calvexa_win.h"
 #include "app/page_printing.h"
+#include "app/setting_ranges.h"
 #include "camera/camera.h"
 #include "camera/file_naming.h"
+#include "imaging/evf_stages.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/page_output.h"
 #include "photobooth/photobooth_entry.h"
@@ -147,6 +149,9 @@ wxSize BoothDisplaySize(CalvexaWin& window)
     return wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry().GetSize();
 }
 
+// The live view draws every height the settings keep.
+static_assert(kEvfLeastShownHeight == BoothRange::kEvfMaxHeight.min);
+
 int ShownEvfMaxHeight(CalvexaWin& window)
 {
     return LiveViewHeightClearOfAreas(BoothDisplaySize(window), window.m_photoboothEvfMaxHeight,
@@ -205,20 +210,25 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     // What the booth started by itself says goes on the kiosk's line, each
     // part on stderr in full as it arises.
     wxString kioskLine = m_startNotice;
-    auto onTheKiosk = [&kioskLine](const wxString& line) {
-        kioskLine += (kioskLine.empty() ? wxString() : wxString(wxS(" "))) + OneLine(line);
+    // The same without what guests cannot answer: the first ready screen's
+    // default profile says that itself, from its own settings.
+    wxString leadForProfile = m_startNotice;
+    auto onTheKiosk = [&kioskLine, &leadForProfile](const wxString& line, bool forProfile) {
+        kioskLine = KioskLineJoined(kioskLine, line);
+        if (forProfile)
+            leadForProfile = KioskLineJoined(leadForProfile, line);
     };
     if (unattended && !prepared.run) {
         wxString why;
         for (const wxString& said : prepared.said)
-            why += (why.empty() ? wxString() : wxString(wxS(" "))) + OneLine(said);
+            why = KioskLineJoined(why, said);
         SayNotStarted(*this, why);
         return;
     }
     for (const wxString& said : prepared.said) {
         if (unattended) {
             SayOnStderr(said);
-            onTheKiosk(said);
+            onTheKiosk(said, true);
         } else {
             Box(said, wxOK | wxICON_ERROR);
         }
@@ -231,15 +241,21 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
         Box(unanswerable, wxOK | wxICON_WARNING);
     // What the preferences held at start and what guests cannot answer, for
     // the operator who sees only the kiosk.
+    // A default profile, which the first ready screen loads, says it itself
+    // from its own settings, on the kiosk and on stderr: said once.
+    const int slot = m_photoboothDefaultProfile;
+    const bool profileSaysIt = slot >= 1 && slot <= static_cast<int>(m_photoboothProfile.size())
+                               && !ExpandProfileSlot(m_photoboothProfile[slot - 1], PhotoboothFolder()).empty();
     if (unattended && !unanswerable.empty()) {
-        SayOnStderr(unanswerable);
-        onTheKiosk(KioskUnanswerableLine(KioskAnswersOf(*this)));
+        if (!profileSaysIt)
+            SayOnStderr(unanswerable);
+        onTheKiosk(KioskUnanswerableLine(KioskAnswersOf(*this)), !profileSaysIt);
     }
     const bool evfUnsupported = m_photoboothEnableLiveView && !(m_camera && m_camera->EvfSupported());
     const wxString noEvf = _("WARNING: this camera model doesn't support live view.");
     if (evfUnsupported && unattended) {
         SayOnStderr(noEvf);
-        onTheKiosk(noEvf);
+        onTheKiosk(noEvf, true);
     } else if (evfUnsupported) {
         Box(noEvf, wxOK | wxICON_ERROR);
     }
@@ -268,7 +284,7 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     dialog->ShowStartNotice(kioskLine);
     // The first ready screen says it again before its default profile's
     // notice, so that neither hides the other.
-    m_startNotice = kioskLine;
+    m_startNotice = leadForProfile;
     dialog->m_caption = m_fullscreenCaption;
     dialog->PhotoboothImage(folder + _("/ready.jpg"), true);
     dialog->m_mirror = m_photoboothMirrorLiveView;

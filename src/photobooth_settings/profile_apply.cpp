@@ -76,8 +76,11 @@ bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
     bool fresh = true;
     const ProfileReadResult result = cache.Read(path, settings, &reason, &held, &fresh);
     if (result != PROFILE_READ_OK) {
-        // No box over the kiosk: it goes on with the settings it had.
-        steps.Notice(PhotoboothProfileErrorText(result, path, reason), false);
+        // No box over the kiosk: it goes on with the settings it had, and
+        // says what guests cannot answer with them as a read profile would.
+        const wxString error = PhotoboothProfileErrorText(result, path, reason);
+        const wxString unanswerable = KioskUnanswerableLine(KioskAnswersOf(window));
+        steps.Notice(unanswerable.empty() ? error : KioskLineJoined(error, unanswerable), false);
         return false;
     }
     // The kiosk has one line: each notice in brief there, whole on stderr.
@@ -86,12 +89,12 @@ bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
     const auto add = [&](const wxString& text, const wxString& shortText) {
         if (text.empty())
             return;
-        whole += (whole.empty() ? wxString() : wxString(wxS(" "))) + text;
-        brief += (brief.empty() ? wxString() : wxString(wxS(" "))) + shortText;
+        whole = KioskLineJoined(whole, text);
+        brief = KioskLineJoined(brief, shortText);
     };
     // Told when the file is read, not at every return to ready.
     if (fresh)
-        add(held.Text(path), held.Text(wxFileName(path).GetFullName(), HeldValues::kOnTheKiosk));
+        add(held.Text(path), held.Text(path, HeldValues::kOnTheKiosk));
     const wxString folderProblem = ProfileFolderProblem(settings.m_photoboothImageDir);
     if (!folderProblem.empty())
         settings.m_photoboothImageDir = window.m_photoboothImageDir;

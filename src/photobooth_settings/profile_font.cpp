@@ -89,6 +89,7 @@ bool FromFields(const wxString& text, wxFont& font, const wxString& name, HeldVa
     font = read;
     if (held && !sizes.Empty())
         held->Note(name, fields[1], wxString::Format(wxS("%d"), font.GetPointSize()));
+    HoldFontFace(font, face, name, text, held);
     return true;
 }
 

@@ -63,7 +63,7 @@ public:
         if (!saidOnStderr)
             std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(message.utf8_str()));
         if (kiosk)
-            kiosk->ShowStartNotice(m_lead.empty() ? message : m_lead + wxS(" ") + message);
+            kiosk->ShowStartNotice(KioskLineJoined(m_lead, message));
     }
 
 private:

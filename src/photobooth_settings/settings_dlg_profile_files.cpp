@@ -1,5 +1,6 @@
 // The settings dialog's Load and Save commands: its own copy of the settings
 // from and to a profile file.
+#include "app/held_values_box.h"
 #include "photobooth_settings/photobooth_settings_dlg.h"
 #include "photobooth_settings/profile_file.h"
 #include "photobooth_settings/profile_file_chooser.h"
@@ -55,5 +56,5 @@ void CPhotoboothSettingsDlg::OnLoadProfileButtonClick(wxCommandEvent& /*event*/)
     }
     CopySettingsToWindow();
     if (!held.Empty())
-        wxMessageBox(held.Text(path), wxS("Calvexa for Mac"), wxOK | wxICON_WARNING, this);
+        ShowHeldValues(this, held.Text(path), wxS("Calvexa for Mac"));
 }

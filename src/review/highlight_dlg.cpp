@@ -214,7 +214,7 @@ void CSharpeningDlg::CreateControls()
                                         wxDefaultSize, wxSP_ARROW_KEYS, kSharpenAmountMin, kSharpenAmountMax, 75);
     AddLabelledRow(this, column, _("Sharpening amount (0 to 95, default=75):"), amount);
 
-    wxCheckBox* sharpen = new wxCheckBox(this, ID_SHARPEN_CHECKBOX, _("Enable sharpening"));
+    wxCheckBox* sharpen = new wxCheckBox(this, ID_HQ_SHARPEN_CHECKBOX, _("Enable sharpening"));
     sharpen->SetValue(false);
     column->Add(sharpen, 0, wxALIGN_LEFT | wxALL, 5);
 

@@ -68,6 +68,10 @@ inline std::vector<HeldValueRow> HeldValueRows()
         {"font of size 0", "PhotoboothCaption1Font", "photoboothCaption1Font", "Sans 0",
          [](const P& s) { return wxString::Format("%d", s.m_photoboothCaption1Font.GetPointSize()); },
          "24", "Caption 1: Font \"Sans 0\" became ", ""},
+        {"font of a face no installed font has", "PhotoboothCaption2Font", "photoboothCaption2Font",
+         "NoSuchFaceAnywhere Bold 30",
+         [](const P& s) { return s.m_photoboothCaption2Font.GetFaceName(); }, "Sans",
+         "Caption 2: Font \"NoSuchFaceAnywhere Bold 30\" became Sans Bold 30", ""},
         {"caption angle in range", "PhotoboothCaption2Angle", "photoboothCaption2Angle", " -90 ",
          HELD_INT(m_photoboothCaption2Angle), "-90", "", ""},
     };

@@ -66,6 +66,19 @@ std::vector<ValuePairs> TableEntries(const ValuePairs* table, int count)
     return entries;
 }
 
+std::vector<ValuePairs> TakenEntries(const ValuePairs* table, int count, const tagEdsPropertyDesc& desc)
+{
+    const int n = std::clamp(static_cast<int>(desc.numElements), 0, kMaxDescElements);
+    if (n == 0)
+        return TableEntries(table, count);
+    std::vector<ValuePairs> entries;
+    for (int i = 0; i < count; ++i) {
+        if (std::find(desc.propDesc, desc.propDesc + n, table[i].value) != desc.propDesc + n)
+            entries.push_back(table[i]);
+    }
+    return entries;
+}
+
 namespace {
 
 bool HoldsEntries(const wxChoice* choice, const std::vector<ValuePairs>& entries)

@@ -34,6 +34,10 @@ void PopulateComboBox(wxChoice* choice, const ValuePairs* table, int count,
 // entries of their own before they are filled.
 std::vector<ValuePairs> OfferedEntries(const ValuePairs* table, int count, const tagEdsPropertyDesc& desc);
 std::vector<ValuePairs> TableEntries(const ValuePairs* table, int count);
+// The table's rows, in the table's order, that the description holds: what
+// the body takes of a list the program orders itself. The whole table when
+// the description holds no value (a body that does not describe the list).
+std::vector<ValuePairs> TakenEntries(const ValuePairs* table, int count, const tagEdsPropertyDesc& desc);
 
 // Puts exactly `entries` into the choice, in order; a choice that holds them
 // already is left untouched, selection included.

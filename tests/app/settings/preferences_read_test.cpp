@@ -485,6 +485,42 @@ TEST_F(ReadTest, PreferenceOnlyBoothValuesAreHeldAndTold)
     }
 }
 
+// The main window's own numbers that no control could set keep their
+// defaults, told by the labels of the controls that edit them.
+TEST_F(ReadTest, MainWindowValuesOutOfRangeAreTold)
+{
+    struct Case {
+        const char* line;
+        Getter get;
+        long long expected;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"HighlightBlinkThreshold=999", [](const CalvexaSettings& s) -> long long { return s.m_highlightBlinkThreshold; }, 250,
+         "Out of range in %s: Threshold (150 to 255) 999 became 250."},
+        {"NumberOfHorizontalGridDivisions=0", [](const CalvexaSettings& s) -> long long { return s.m_numberOfHorizontalGridDivisions; }, 9,
+         "Out of range in %s: Number of horizontal divisions 0 became 9."},
+        {"NumberOfVerticalGridDivisions=six", [](const CalvexaSettings& s) -> long long { return s.m_numberOfVerticalGridDivisions; }, 9,
+         "Not readable in %s: Number of vertical divisions \"six\" became 9."},
+        {"ShadowBlinkThreshold=101", [](const CalvexaSettings& s) -> long long { return s.m_shadowBlinkThreshold; }, 25,
+         "Out of range in %s: Threshold (0 to 100) 101 became 25."},
+        {"GridCropHeight=0", [](const CalvexaSettings& s) -> long long { return s.m_gridCropHeight; }, 8,
+         "Out of range in %s: Print aspect ratio (e.g. 10x8) 0 became 8."},
+        {"FocusStackingSteps=6", [](const CalvexaSettings&) -> long long { return EvfDialogStatics::ms_focusStackingSteps; }, 3,
+         "Out of range in %s: Focus adjustment 6 became 3."},
+    };
+    for (const Case& c : cases) {
+        ResetSharedSettings();
+        const wxString path = PathOf("prefs");
+        WriteBytes(path, std::string(c.line) + "\n");
+        CalvexaSettings read;
+        HeldValues held;
+        ASSERT_TRUE(ReadPreferences(read, path, nullptr, &held)) << c.line;
+        EXPECT_EQ(c.get(read), c.expected) << c.line;
+        EXPECT_EQ(held.Text(path), wxString::Format(c.said, path)) << c.line;
+    }
+}
+
 // One reading of a number for every file.
 TEST(ReadSettingNumberTest, Cases)
 {

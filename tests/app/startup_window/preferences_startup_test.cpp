@@ -7,8 +7,10 @@
 #include "common/large_jpeg.h"
 
 #include <wx/dir.h>
+#include <wx/display.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
+#include <wx/textctrl.h>
 
 #include <fstream>
 #include <iterator>
@@ -35,10 +37,15 @@ TEST_F(StartupTest, DamagedPreferencesCostOnlyTheirLines)
 {
     WriteFile(PreferencesPath(), "=novalue\n[Group]\nSharpenAmount=41\n[Group]\nno equals sign\n"
                                  "HighlightBlinkThreshold=-5\nUnknownKey=kept\n");
+    testing::internal::CaptureStderr();
     Start();
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(frame->m_sharpenAmount, 41);
     EXPECT_EQ(frame->m_highlightBlinkThreshold, 250);
-    EXPECT_TRUE(StartupBoxesBesidesHelp().empty());
+    // The threshold no control could set is the one thing said.
+    const std::vector<wxString> boxes = StartupBoxesBesidesHelp();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Out of range in " + PreferencesPath() + ": Threshold (150 to 255) -5 became 250.");
     Exit();
 
     const std::string text = ReadFile(PreferencesPath());
@@ -284,4 +291,47 @@ TEST_F(StartupTest, HeldPreferencesAreNamedOnceAndWrittenBack)
     Start();
     EXPECT_TRUE(StartupBoxesBesidesHelp().empty()) << StartupBoxesBesidesHelp()[0];
     Exit();
+}
+
+// A file that holds every touch area and layout box out of range makes a list
+// far taller than the screen: the box keeps to the display's free area, the
+// whole list in a text that scrolls, with its OK button on the screen.
+TEST_F(StartupTest, ALongHeldListStaysOnTheScreen)
+{
+    std::string file;
+    for (int n = 1; n <= 10; ++n) {
+        const std::string area = "PhotoboothTouchscreenButtons" + std::to_string(n);
+        const std::string box = "PhotoboothCustomLayout" + std::to_string(n);
+        file += area + "Action=2147483647\n" + area + "Left=-99999\n" + area + "Top=-99999\n"
+                + area + "Right=99999999\n" + area + "Bottom=99999999\n" + box + "Left=-99999\n"
+                + box + "Top=-99999\n" + box + "Right=99999999\n" + box + "Bottom=99999999\n"
+                + box + "Rotation=99999\n";
+    }
+    WriteFile(PreferencesPath(), file);
+    wxRect screen;
+    wxRect boxRect;
+    wxRect okRect;
+    wxString scrolled;
+    recorder.onBoxWindow = [&](wxDialog* box) {
+        if (!static_cast<wxMessageDialogBase*>(box)->GetMessage().StartsWith("Out of range in"))
+            return;
+        screen = wxDisplay(0u).GetClientArea();
+        boxRect = box->GetRect();
+        if (wxWindow* ok = box->FindWindow(wxID_OK))
+            okRect = wxRect(ok->GetScreenPosition(), ok->GetSize());
+        for (wxWindow* child : box->GetChildren())
+            if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+                scrolled = text->GetValue();
+    };
+    testing::internal::CaptureStderr();
+    Start();
+    testing::internal::GetCapturedStderr();
+    const std::vector<wxString> boxes = StartupBoxesBesidesHelp();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_GT(boxes[0].length(), 4000u);
+    ASSERT_FALSE(screen.IsEmpty());
+    EXPECT_TRUE(screen.Contains(boxRect)) << "box " << boxRect.width << "x" << boxRect.height
+                                           << " on " << screen.width << "x" << screen.height;
+    EXPECT_TRUE(screen.Contains(okRect)) << "no OK button on the screen";
+    EXPECT_EQ(scrolled, boxes[0]);
 }

@@ -34,6 +34,8 @@ public:
     std::function<int(wxDialog*)> onDialog;
     // Called as each message box opens, to look at the window behind it.
     std::function<void(const wxString& message)> onBox;
+    // Called as each message box opens, with the box itself.
+    std::function<void(wxDialog* box)> onBoxWindow;
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -42,6 +44,8 @@ protected:
             boxes.push_back(box->GetMessage());
             if (onBox)
                 onBox(box->GetMessage());
+            if (onBoxWindow)
+                onBoxWindow(dialog);
             return wxID_OK;
         }
         return onDialog ? onDialog(dialog) : wxID_CANCEL;

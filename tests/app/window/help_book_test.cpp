@@ -6,12 +6,17 @@
 
 #include "app/main_window_rules.h"
 #include "app/preferences_dlg.h"
+#include "capture/camera_settings_dlg.h"
+#include "capture/image_settings_dlg.h"
 #include "common/sim_window.h"
 #include "layouts/custom_layout_dlg.h"
 #include "liveview/evf_movie_rules.h"
 #include "liveview/focus_stacking_dlg.h"
 #include "photobooth_settings/greenscreen_settings_dlg.h"
 #include "photobooth_settings/photobooth_settings_dlg.h"
+#include "review/grid_dlg.h"
+#include "review/highlight_dlg.h"
+#include "sequences/auto_bracket_dlg.h"
 #include "sequences/time_lapse_dlg.h"
 #include "touchscreen/touchscreen_settings_dlg.h"
 
@@ -144,7 +149,11 @@ Names MenuCommands(wxFrame& frame)
 // The dialog's own buttons that every dialog has, or that a neighbouring
 // label names; the book need not describe them.
 const Names kUndescribedSettingsLabels = {
-    "OK", "Cancel",
+    "OK", "Cancel", "Close",
+    // The sign between the two numbers of the grid's print ratio.
+    "x",
+    // The preferences' example name before the dialog fills it in.
+    "Static text",
     // The colour button beside the countdown text's "Color" patch.
     "...",
     // The unit beside each margin of the preset layouts.
@@ -163,6 +172,9 @@ bool NamedByTheBook(const wxString& label)
         return false;
     long number = 0;
     if (label.ToLong(&number))
+        return false;
+    // A number of stops ("1 2/3"): a value of a list.
+    if (label.find_first_not_of("0123456789/ ") == wxString::npos)
         return false;
     for (const wxString& opening : kInstructionOpenings)
         if (label.StartsWith(opening))
@@ -258,7 +270,8 @@ protected:
 
     // By title, the labels of every dialog that the photobooth settings open
     // through their buttons (and those open in turn), of the green screen
-    // settings that the booth opens, and the options of the setup wizard.
+    // settings that the booth opens, the options of the setup wizard, and of
+    // every settings dialog of the main window.
     std::map<wxString, Names> SettingsDialogsLabels()
     {
         DialogWalker walker;
@@ -276,6 +289,27 @@ protected:
         Names greenscreen =
             DialogLabels<CGreenscreenSettingsDlg>([this](CGreenscreenSettingsDlg& d) { d.Create(frame); });
         dialogs["Greenscreen Settings"].insert(greenscreen.begin(), greenscreen.end());
+        // The main window's own settings dialogs.
+        const auto add = [&dialogs](const wxString& title, const Names& labels) {
+            dialogs[title].insert(labels.begin(), labels.end());
+        };
+        add("Calvexa Preferences", DialogLabels<CPreferencesDlg>([this](CPreferencesDlg& d) {
+                d.CopyFrom(*frame);
+                d.Create(frame);
+            }));
+        add("Grid Settings", DialogLabels<CGridDlg>([this](CGridDlg& d) { d.Create(frame); }));
+        add("Flashing Highlight Settings",
+            DialogLabels<CHighlightSettings>([this](CHighlightSettings& d) { d.Create(frame); }));
+        add("HQ Sharpening Amount", DialogLabels<CSharpeningDlg>([this](CSharpeningDlg& d) { d.Create(frame); }));
+        add("Time Lapse", DialogLabels<CTimeLapseDlg>([this](CTimeLapseDlg& d) { d.Create(frame); }));
+        add("Auto Bracket Settings", DialogLabels<CAutoBracketDlg>([this](CAutoBracketDlg& d) { d.Create(frame); }));
+        add("Focus Stacking", DialogLabels<FocusStackingDialog>([this](FocusStackingDialog& d) {
+                d.Create(frame, wxID_ANY, "Focus Stacking", wxDefaultPosition, wxSize(400, 300),
+                         wxDEFAULT_DIALOG_STYLE);
+            }));
+        add("Image Settings", DialogLabels<CImageSettingsDlg>([this](CImageSettingsDlg& d) { d.Create(frame); }));
+        add("Camera Settings",
+            DialogLabels<CCameraSettingsDlg>([this](CCameraSettingsDlg& d) { d.Create(frame); }));
         return dialogs;
     }
 
@@ -304,15 +338,19 @@ TEST_F(HelpBook, DescribesEveryLabelOfThePhotoboothSettingsDialog)
     }
 }
 
-// The dialogs opened from the photobooth settings, the booth's green screen
-// settings and the setup wizard's options: each label (and title) is named
-// in bold in the book.
+// Every settings dialog: those opened from the photobooth settings, the
+// booth's green screen settings, the setup wizard's options and the main
+// window's own (preferences, grid, highlights, sharpening, time lapse,
+// bracketing, focus stacking, image and camera settings): each label (and
+// title) is named in bold in the book.
 TEST_F(HelpBook, DescribesEveryLabelOfEverySettingsDialog)
 {
     const std::map<wxString, Names> dialogs = SettingsDialogsLabels();
     for (const char* title : {"Output Settings", "Photobooth Custom Layout", "Preset Layouts",
                               "Photobooth Print Captions", "Touchscreen Settings", "Photobooth Profiles",
-                              "Greenscreen Settings", "Photobooth Setup Wizard"})
+                              "Greenscreen Settings", "Photobooth Setup Wizard", "Calvexa Preferences",
+                              "Grid Settings", "Flashing Highlight Settings", "HQ Sharpening Amount", "Time Lapse",
+                              "Auto Bracket Settings", "Focus Stacking", "Image Settings", "Camera Settings"})
         EXPECT_EQ(dialogs.count(title), 1u) << "the walk did not reach \"" << title << "\"";
     for (const auto& [title, labels] : dialogs) {
         EXPECT_GT(labels.size(), 3u) << title;
@@ -323,6 +361,17 @@ TEST_F(HelpBook, DescribesEveryLabelOfEverySettingsDialog)
                                              << "\" is not named in bold on any page of the help book";
         }
     }
+}
+
+// A booth that starts by itself asks nobody: the book says that it makes the
+// missing folder and screens, in the words the kiosk uses.
+TEST_F(HelpBook, SaysThatABoothStartedByItselfMakesMissingScreens)
+{
+    wxFileName page = HelpFolder();
+    page.SetFullName("photobooth.html");
+    const wxString html = ReadFile(page);
+    EXPECT_TRUE(html.Contains("without asking")) << page.GetFullPath();
+    EXPECT_TRUE(html.Contains("Screen images were missing in")) << page.GetFullPath();
 }
 
 TEST_F(HelpBook, NamesInBoldOnlyWhatTheProgramShows)

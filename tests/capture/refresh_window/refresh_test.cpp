@@ -151,6 +151,9 @@ TEST_F(RefreshWindowTest, SceneModeEmptiesTheCreativeLists)
     EXPECT_GT(frame->m_flashExpCompChoice->GetCount(), 10u);
     EXPECT_TRUE(frame->m_flashExpCompChoice->IsEnabled());
     EXPECT_TRUE(frame->m_afModeChoice->IsEnabled());
+    // The white balances the body takes again in a creative mode.
+    EXPECT_EQ(Labels(frame->m_whiteBalanceChoice).back(), "Kelvin");
+    EXPECT_GT(frame->m_whiteBalanceChoice->GetCount(), 5u);
 }
 
 TEST_F(RefreshWindowTest, ExposureModeOfABodyThatTakesNoModeFromTheComputerIsText)
@@ -274,3 +277,54 @@ TEST_F(RefreshWindowTest, MovieSwitchIsPassedToLiveView)
 }
 
 }  // namespace
+
+// Every body's lists offer only the values that body takes: an entry it does
+// not describe (a 300D's "Kelvin", a 40D's "Auto" picture style) would be
+// written, refused and snap back without a word. Stand-in entries, which are
+// never written, are left out.
+TEST_F(RefreshWindowTest, EachBodysListsOfferOnlyWhatItTakes)
+{
+    const char* const bodies[] = {
+        "Canon EOS 5D", "Canon EOS 5D Mark II", "Canon EOS 5D Mark III", "Canon EOS 6D", "Canon EOS 7D",
+        "Canon EOS 70D", "Canon EOS 60D", "Canon EOS 50D", "Canon EOS 40D", "Canon EOS 30D", "Canon EOS 20D",
+        "Canon EOS 10D", "Canon EOS 300D DIGITAL", "Canon EOS 350D DIGITAL", "Canon EOS 400D DIGITAL",
+        "Canon EOS 450D", "Canon EOS 500D", "Canon EOS 550D", "Canon EOS 600D", "Canon EOS 650D",
+        "Canon EOS 700D", "Canon EOS 100D", "Canon EOS 1000D", "Canon EOS 1100D", "Canon EOS-1D",
+        "Canon EOS-1D Mark II", "Canon EOS-1D Mark II N", "Canon EOS-1D Mark III", "Canon EOS-1D Mark IV",
+        "Canon EOS-1D X", "Canon EOS-1D C", "Canon EOS-1Ds", "Canon EOS-1Ds Mark II", "Canon EOS-1Ds Mark III",
+    };
+    const struct List {
+        const char* what;
+        wxChoice* CalvexaWin::*choice;
+        SettingChoice which;
+        EdsPropertyID id;
+    } lists[] = {
+        {"white balance", &CalvexaWin::m_whiteBalanceChoice, kWhiteBalanceChoice, kEdsPropID_WhiteBalance},
+        {"picture style", &CalvexaWin::m_pictureStyleChoice, kPictureStyleChoice, kEdsPropID_PictureStyle},
+        {"drive", &CalvexaWin::m_driveModeChoice, kDriveModeChoice, kEdsPropID_DriveMode},
+        {"metering", &CalvexaWin::m_meteringModeChoice, kMeteringModeChoice, kEdsPropID_MeteringMode},
+        {"ISO", &CalvexaWin::m_isoChoice, kIsoChoice, kEdsPropID_ISOSpeed},
+        {"focus", &CalvexaWin::m_afModeChoice, kAfModeChoice, kEdsPropID_AFMode},
+        {"exposure mode", &CalvexaWin::m_exposureModeChoice, kExposureModeChoice, kEdsPropID_AEMode},
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        Reconnect(body);
+        for (const List& list : lists) {
+            SCOPED_TRACE(list.what);
+            const wxChoice* choice = frame->*list.choice;
+            EdsPropertyDesc desc{};
+            if (!camera->GetPropertyDesc(list.id, desc) || desc.numElements < 1 || !choice->IsEnabled())
+                continue;
+            const std::vector<int32_t> taken(desc.propDesc, desc.propDesc + std::min<EdsInt32>(desc.numElements, 128));
+            for (unsigned i = 0; i < choice->GetCount(); ++i) {
+                // Remote manual focus is the program's own, never the body's.
+                if (frame->m_pseudoEntries.IsPseudo(list.which, int(i), choice->GetString(i), choice->GetCount())
+                    || ChoiceItemValue(choice, i) == kRemoteManualFocus)
+                    continue;
+                EXPECT_NE(std::find(taken.begin(), taken.end(), ChoiceItemValue(choice, i)), taken.end())
+                    << "\"" << choice->GetString(i) << "\" is offered, but the body does not take it";
+            }
+        }
+    }
+}

@@ -271,7 +271,9 @@ TEST_F(FullScreenEvfTest, LiveViewHeightIsKeptInsideTheWindow)
         int wanted;
         int shown;
     };
-    const Row rows[] = {{0, 100}, {-20, 100}, {680, 680}, {1000000, client.y}};
+    // The least height the settings take (50) is drawn as kept, and so is
+    // every height above it.
+    const Row rows[] = {{0, 50}, {-20, 50}, {50, 50}, {75, 75}, {99, 99}, {680, 680}, {1000000, client.y}};
     for (const Row& row : rows) {
         window->m_evfMaxHeight = row.wanted;
         ASSERT_TRUE(Frame()) << row.wanted;

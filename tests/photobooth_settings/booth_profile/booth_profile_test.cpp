@@ -6,6 +6,7 @@
 #include "photobooth/photobooth_mode.h"
 
 #include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/filefn.h>
 #include <wx/utils.h>
 
@@ -148,4 +149,58 @@ TEST_F(BoothWindowTest, HeldPreferencesAndADefaultProfileThatHoldsAreBothSaid)
         EXPECT_NE(first, std::string::npos) << part << "\n" << said;
         EXPECT_EQ(said.find(part, first + 1), std::string::npos) << part << "\n" << said;
     }
+}
+
+// A booth that starts by itself into a folder it has to make, on a touch
+// screen without a start area, with held preferences and a default profile
+// that holds a value: the kiosk's line ends each notice with a stop, says
+// what guests cannot do once, and names both files by their paths.
+TEST_F(BoothWindowTest, TheStartLineOfABoothThatStartsByItselfSaysEachThingOnce)
+{
+    wxString config;
+    ASSERT_TRUE(wxGetEnv("XDG_CONFIG_HOME", &config));
+    const wxString preferences = config + "/Calvexa for Mac Preferences";
+    const wxString profile = config + "/party.xml";
+    // The booth's folder is not there yet: the booth makes it.
+    const wxString folder = booth;
+    ASSERT_TRUE(wxFileName::Rmdir(booth, wxPATH_RMDIR_RECURSIVE));
+    WriteText(profile, "<?xml version=\"1.0\" ?>\n<calvexa_mac><photobooth_settings>"
+                       "<photoboothEvfMaxHeight>5000</photoboothEvfMaxHeight>"
+                       "<photoboothUseMouseToTrigger>5</photoboothUseMouseToTrigger>"
+                       "</photobooth_settings></calvexa_mac>\n");
+    const std::string lines = "StartPhotoboothOnConnect=1\nPhotoboothNumberOfRows=0\n"
+                              "NumberOfPhotoboothImages=1\nPhotoboothEnableLiveView=0\n"
+                              "PhotoboothUseMouseToTrigger=5\n"
+                              "PhotoboothImageDir=" + std::string(folder.utf8_str()) + "\n"
+                              "PhotoboothProfile1=" + std::string(profile.utf8_str()) + "\n"
+                              "PhotoboothDefaultProfile=1\n";
+    WriteText(preferences, lines.c_str());
+    wxString failure;
+    hook.script = [&](CFullScreenDlg& window) {
+        failure = window.FailureText();
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_ESCAPE;
+        window.GetEventHandler()->ProcessEvent(key);
+        return true;
+    };
+    testing::internal::CaptureStderr();
+    Open("Canon EOS 5D Mark III");
+    EXPECT_TRUE(PumpUntil([&] { return hook.fullScreenRuns == 1 && !failure.empty(); }));
+    const std::string said = testing::internal::GetCapturedStderr();
+    CloseFrame();
+    frame = nullptr;
+    wxRemoveFile(preferences);
+
+    EXPECT_TRUE(hook.messages.empty()) << hook.messages[0];
+    const size_t onStderr = said.find("no touch area starts one");
+    EXPECT_NE(onStderr, std::string::npos) << said;
+    EXPECT_EQ(said.find("no touch area starts one", onStderr + 1), std::string::npos) << "said twice:\n" << said;
+    EXPECT_TRUE(failure.Contains("has been made: " + folder + ". Screen images were missing")) << failure;
+    EXPECT_TRUE(failure.Contains("Out of range in " + preferences + ": Rows 0 became 1.")) << failure;
+    EXPECT_TRUE(failure.Contains("Out of range in " + profile + ": Live View height (pixels) 5000 became 1000."))
+        << failure;
+    const wxString unanswerable = "no touch area starts one";
+    const int first = failure.Find(unanswerable);
+    EXPECT_NE(first, wxNOT_FOUND) << failure;
+    EXPECT_EQ(failure.Mid(first + 1).Find(unanswerable), wxNOT_FOUND) << "said twice: " << failure;
 }

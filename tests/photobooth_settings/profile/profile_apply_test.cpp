@@ -253,7 +253,8 @@ TEST_F(ProfileLive, HeldValuesAreSaidOnceAndAnUnchangedFileIsNotReadAgain)
     ASSERT_TRUE(LoadProfileLive(path, window, -1, steps, cache));
     EXPECT_EQ(window.m_photoboothEvfMaxHeight, 1000);
     ASSERT_EQ(steps.notices.size(), 1u);
-    EXPECT_EQ(steps.notices[0], "Out of range in party.xml: Live View height (pixels) 5000 became 1000.");
+    // Named by its path, as the preferences are.
+    EXPECT_EQ(steps.notices[0], "Out of range in " + path + ": Live View height (pixels) 5000 became 1000.");
 
     window.m_photoboothEvfMaxHeight = 300;
     ASSERT_TRUE(LoadProfileLive(path, window, -1, steps, cache));

@@ -359,7 +359,7 @@ TEST_F(ReviewDialogTest, SharpeningLayout)
     EXPECT_TRUE(wxClassInfo::FindClass("CSharpeningDlg") != nullptr);
     EXPECT_EQ(StaticTexts(&dialog), (std::vector<wxString>{"Sharpening amount (0 to 95, default=75):"}));
     ExpectSpin(&dialog, ID_SHARPEN_AMOUNT_SPINCTRL, 0, 95, 75);
-    EXPECT_EQ(Check(&dialog, ID_SHARPEN_CHECKBOX)->GetLabel(), "Enable sharpening");
+    EXPECT_EQ(Check(&dialog, ID_HQ_SHARPEN_CHECKBOX)->GetLabel(), "Enable sharpening");
     ExpectButtons(&dialog);
 }
 
@@ -375,7 +375,7 @@ TEST_F(ReviewDialogTest, SharpeningEndings)
     const Case cases[] = {
         {"OK without change does not redraw", [](wxDialog* d) { ClickButton(d, wxID_OK); }, false, 75, 0},
         {"Enable sharpening and OK", [](wxDialog* d) {
-             ClickCheckBox(d, ID_SHARPEN_CHECKBOX, true);
+             ClickCheckBox(d, ID_HQ_SHARPEN_CHECKBOX, true);
              ClickButton(d, wxID_OK);
          },
          true, 75, 1},
@@ -385,7 +385,7 @@ TEST_F(ReviewDialogTest, SharpeningEndings)
          },
          false, 0, 1},
         {"Cancel after changes", [](wxDialog* d) {
-             ClickCheckBox(d, ID_SHARPEN_CHECKBOX, true);
+             ClickCheckBox(d, ID_HQ_SHARPEN_CHECKBOX, true);
              Spin(d, ID_SHARPEN_AMOUNT_SPINCTRL)->SetValue(95);
              ClickButton(d, wxID_CANCEL);
          },
@@ -429,7 +429,7 @@ TEST_F(ReviewDialogTest, MenuCommandsEditTheWindowsOwnSettings)
         {"highlight", &CalvexaWin::OnMenuHighlightSettingsClick, ID_MENU_HIGHLIGHT_SETTINGS, ID_CHIGHLIGHTSETTINGS,
          "Flashing Highlight Settings", ID_HIGHLIGHT_BLINK_CHECKBOX, &CalvexaSettings::m_highlightBlink},
         {"sharpening", &CalvexaWin::OnMenuSharpeningSettingsClick, ID_MENU_SHARPENING_SETTINGS, ID_CSHARPENINGDLG,
-         "HQ Sharpening Amount", ID_SHARPEN_CHECKBOX, &CalvexaSettings::m_sharpen},
+         "HQ Sharpening Amount", ID_HQ_SHARPEN_CHECKBOX, &CalvexaSettings::m_sharpen},
     };
     for (const Case& c : cases) {
         int id = 0;
