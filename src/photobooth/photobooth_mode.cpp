@@ -266,7 +266,7 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
         const wxString paper = PaperNotice(PagePrintJobFor(1, wxString()));
         if (!paper.empty() && unattended) {
             SayOnStderr(paper);
-            onTheKiosk(paper);
+            onTheKiosk(paper, true);
         } else if (!paper.empty()) {
             Box(paper, wxOK | wxICON_WARNING);
         }
