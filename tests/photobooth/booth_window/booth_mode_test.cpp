@@ -8,6 +8,7 @@
 #include "app/preferences.h"
 #include "photobooth/photobooth_entry.h"
 #include "photobooth/photobooth_mode.h"
+#include "photobooth/booth_sequence.h"
 #include "photobooth/kiosk_window.h"
 #include "photobooth/shot_sequence.h"
 
@@ -325,6 +326,56 @@ TEST_F(BoothWindowTest, ASequenceInTheModalRunTakesItsShots)
     EXPECT_TRUE(PumpUntil([this] { return Downloaded().size() == 2; })) << Downloaded().size();
     for (const wxString& file : Downloaded())
         EXPECT_TRUE(file.Lower().EndsWith(".jpg")) << file;
+}
+
+// With live view in the kiosk, the time the camera needs to deliver frames
+// again after each photo is waited for on a timer: the event loop comes round
+// meanwhile (the kiosk paints and answers), and the next shot is not released
+// before that wait is over, even with no interval between the shots.
+TEST_F(BoothWindowTest, LiveViewComingBackIsWaitedForWithoutHoldingTheEventLoop)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 3;
+    frame->m_photoboothFirstInterval = 1;
+    frame->m_photoboothInterval = 0;
+    frame->m_photoboothEnableLiveView = true;
+    SaveAllScreens(3);
+
+    int stepsWhileWaiting = 0;
+    int shotsWhenTheWaitBegan = -1;
+    bool releasedWhileWaiting = false;
+    bool liveViewOn = false;
+    int step = 0;
+    const auto deadline = StateWaitDeadline();
+    hook.script = [&](CFullScreenDlg& window) {
+        if (step == 0) {
+            step = 1;
+            Menu(ID_MENU_PHOTOBOOTH_SHOT);
+            return false;
+        }
+        liveViewOn = liveViewOn || frame->m_photoboothHooks->FullScreenLiveViewOn();
+        if (BoothSequenceOf(*frame).Waiting()) {
+            ++stepsWhileWaiting;
+            if (shotsWhenTheWaitBegan < 0)
+                shotsWhenTheWaitBegan = sim::ShotsTaken(body);
+            else if (sim::ShotsTaken(body) != shotsWhenTheWaitBegan)
+                releasedWhileWaiting = true;
+        } else {
+            shotsWhenTheWaitBegan = -1;
+        }
+        const bool done = sim::ShotsTaken(body) == 3 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
+        if (!done && std::chrono::steady_clock::now() < deadline)
+            return false;
+        return LeaveAtOnce(window);
+    };
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    ASSERT_TRUE(liveViewOn) << "the kiosk's live view never ran";
+    EXPECT_EQ(3, sim::ShotsTaken(body));
+    // The script runs on a 20 ms timer of the same event loop: it ran while
+    // the wait was under way.
+    EXPECT_GT(stepsWhileWaiting, 0);
+    EXPECT_FALSE(releasedWhileWaiting);
+    EXPECT_TRUE(hook.messages.empty());
 }
 
 TEST_F(BoothWindowTest, EscapeDuringASequenceCancelsItAndTakesNoMoreShots)
