@@ -613,11 +613,15 @@ TEST_F(FullScreenWindowTest, WithTheCardOutTheKioskRefusesASessionAndSaysWhyUnti
     ASSERT_TRUE(window->StatusShown());
     EXPECT_GT(StatusRows(Painted()), 0);
     wxTimerEvent tick(window->m_timer);
+    *now += CFullScreenDlg::kStatusLineTime - std::chrono::milliseconds(1);
     window->OnTimer(tick);
-    EXPECT_TRUE(window->StatusShown()) << "a status line keeps its time";
-    *now += CFullScreenDlg::kStatusLineTime;
+    EXPECT_TRUE(window->StatusShown()) << "a status line keeps its whole time";
+    EXPECT_NE(window->m_statusExpiry, 0);
+    *now += std::chrono::milliseconds(1);
     window->OnTimer(tick);
     EXPECT_FALSE(window->StatusShown());
+    // The timer took the line down, repainting its band.
+    EXPECT_EQ(window->m_statusExpiry, 0);
     EXPECT_EQ(window->StatusText().Strip(wxString::both), "x") << "the line's text is kept; only its time is over";
     const wxImage shown = Painted();
     EXPECT_EQ(StatusRows(shown), 0) << "the status line is gone";
