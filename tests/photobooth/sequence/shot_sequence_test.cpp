@@ -657,9 +657,9 @@ TEST(ShotSequenceArrival, LiveViewResumesBeforeTheNextShotTime)
     ASSERT_EQ(SequenceStart::Started, booth.Start());
     booth.Run(80);
     EXPECT_EQ(std::vector<int>({2, 1}), booth.resumes);
-    // The first photo arrives at 1003.5; after the resume the clock reads
-    // 1004.4 and the second shot is due a full interval from there (timed
-    // before the resume, it would be due at 1005, one second from now).
+    // The first photo arrives at 1003.5; live view is back at 1004.4 (its
+    // timer) and the second shot is due a full interval from there (timed at
+    // the arrival, it would be due at 1005, one second from then).
     const Lines expected = {"1004.4 status Taking photobooth photo 2 of 2 in 2 secs", "1004.4 screen 2.jpg"};
     EXPECT_EQ(expected, Lines(booth.log.begin() + 11, booth.log.begin() + 13));
     EXPECT_EQ(2, booth.shots);
@@ -670,8 +670,7 @@ TEST(ShotSequenceArrival, LiveViewResumesBeforeTheNextShotTime)
     ASSERT_EQ(SequenceStart::Started, preview.Start());
     preview.Run(20);
     preview.Run(15);
-    // Shown before live view resumed: the photo line is logged at the arrival
-    // time, before the resume moved the clock.
+    // Shown before live view is asked to resume, at the arrival time.
     ASSERT_GE(preview.log.size(), 12u);
     EXPECT_EQ("1003.5 photo", preview.log[11]);
     EXPECT_EQ(std::vector<int>({2}), preview.resumes);
