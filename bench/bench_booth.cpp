@@ -3,9 +3,11 @@
 // mode from its menu, generating the missing screens at the display's size,
 // and runs the full-screen window modally with live view on; the simulated
 // EOS 5D Mark III delivers two alternating 24 MP camera pictures, its call log
-// off as in the running program. Each session is a tap on the window (start
-// on a click anywhere), the countdown, the shots, the print page composed
-// with two captions and handed over, and the ready screen again.
+// off as in the running program. Each session is a tap on the kiosk (start
+// on a click anywhere) given through the display server (XTest) once the
+// kiosk is up and covers the display as the X server sees it, as a guest
+// taps; the countdown, the shots, the print page composed with two captions
+// and handed over, and the ready screen again.
 //
 // Waits are shortened with the settings only: the first and the further
 // intervals at their least (one second), no display time for the photos, no
@@ -17,7 +19,11 @@
 // (disk only: the program holds nothing of a file it wrote).
 //
 // booth/sessions: --booth_sessions=N sessions (default 100) after
-// --booth_warmup=W (default 10). Counters:
+// --booth_warmup=W (default 10). --booth_photos=N photos a session (default
+// 4), --booth_display=S seconds each photo stays on the kiosk (default 0).
+// --booth_ping=1: a process of its own (bench_kiosk_ping) sends the kiosk the
+// window manager's ping all through the sessions, one after the other, and
+// the longest answer is given. Counters:
 //   rss_warm_MB   resident set after the warm-up sessions
 //   rss_all_MB    resident set after the N sessions that follow
 //   growth        rss_all_MB / rss_warm_MB - 1. Target: at most 0.05
@@ -28,8 +34,12 @@
 //   max_s         the longest session's seconds (warm-up included)
 //   stall_ms      the longest time the kiosk's event loop did not come round
 //                 during a session after the warm-up (less the 20 ms step)
-//   shots         shots taken (4 per session)
+//   shots         shots taken (4 per session by default)
 //   pages         sessions whose page reached the print hand-off
+//   ping_max_ms   with --booth_ping: the longest the kiosk took to answer a
+//                 ping, taken from outside the process. Target: at most 600
+//   ping_over_600 pings answered later than 600 ms or not at all
+//   pings         pings sent
 
 #include "app/calvexa_ids.h"
 #include "app/calvexa_win.h"
@@ -43,6 +53,7 @@
 
 #include "bench_main_window.h"
 #include "jpeg_test_util.h"
+#include "kiosk_x11.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -65,6 +76,8 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,6 +93,9 @@ std::vector<std::string> g_boothFiles;
 // --booth_captions=N: 0 none, 1 (default) two captions close together, 2 one
 // at the top and one centred lower down.
 int g_captions = 1;
+int g_photos = 4;
+int g_display = 0;
+int g_ping = 0;
 
 class BenchApp : public wxApp {
 public:
@@ -203,6 +219,59 @@ private:
     Stepper m_stepper;
 };
 
+// bench_kiosk_ping (built beside this program) pinging this process's kiosk
+// from a process of its own; its one line of figures read once it is stopped.
+class Pinger {
+public:
+    bool Start()
+    {
+        const std::filesystem::path program =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "bench_kiosk_ping";
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        const std::string pidFlag = "--pid=" + std::to_string(::getpid());
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(fds[1], 1);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            ::execl(program.c_str(), program.c_str(), pidFlag.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        m_out = fds[0];
+        return m_pid > 0;
+    }
+    // The figures; "" when the pinger did not run to its end.
+    std::string Stop()
+    {
+        if (m_pid <= 0)
+            return std::string();
+        ::kill(m_pid, SIGTERM);
+        std::string line;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(m_out, buffer, sizeof buffer)) > 0;)
+            line.append(buffer, static_cast<size_t>(n));
+        ::close(m_out);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? line : std::string();
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+};
+
+// One figure of the pinger's line ("name=value"); -1 when it is not there.
+double PingFigure(const std::string& line, const std::string& name)
+{
+    const std::size_t at = line.find(name + "=");
+    return at == std::string::npos ? -1 : std::atof(line.c_str() + at + name.size() + 1);
+}
+
 // The main window with the simulated camera connected and the photobooth
 // settings of the sessions.
 CalvexaWin* OpenMainWindow(sim::CameraId& body)
@@ -241,6 +310,8 @@ CalvexaWin* OpenMainWindow(sim::CameraId& body)
     frame->m_photoboothUseMouseToTrigger = 1;
     frame->m_photoboothFirstInterval = 1;
     frame->m_photoboothInterval = 1;
+    frame->m_numberOfPhotoboothImages = g_photos;
+    frame->m_photoboothPreviewTime = g_display;
     frame->m_photoboothOutput = OUTPUT_PRINT_ONLY;
     frame->m_photoboothMsg = "Taking photo @imageNumber@ of @numberOfImages@ in @secsToNextPhoto@ secs";
     const wxFont font(wxFontInfo(24).Family(wxFONTFAMILY_SWISS));
@@ -274,7 +345,16 @@ void BoothSessions(benchmark::State& state)
     sim::CameraId body = 0;
     CalvexaWin* frame = OpenMainWindow(body);
 
-    enum class Step { WaitReady, Running };
+    // The kiosk as the X server shows it, and the taps given through it.
+    KioskDisplay display;
+    if (!display.Ok()) {
+        state.SkipWithError("the display cannot be opened");
+        return;
+    }
+    Pinger pinger;
+    bool pinging = false;
+    std::string pings;
+    enum class Step { WaitReady, Tapped, Running };
     Step step = Step::WaitReady;
     int done = 0;
     int pages = 0;
@@ -307,32 +387,48 @@ void BoothSessions(benchmark::State& state)
         lastStep = now;
         if (Clock::now() > deadline) {
             failed = true;
-            error = step == Step::WaitReady ? "the booth never became ready" : "a session never ended";
+            error = step == Step::WaitReady ? "the booth never became ready"
+                    : step == Step::Tapped  ? "the tap started no session"
+                                            : "a session never ended";
             return leave(window);
         }
         if (step == Step::WaitReady) {
-            // Ready: idle, the ready screen up and live view drawing.
-            if (!idle() || window.m_screenPath != ready || window.EvfFramesDrawn() == 0)
+            // Ready: idle, the ready screen up and live view drawing, and the
+            // kiosk mapped over the whole display where a guest sees it.
+            if (!idle() || window.m_screenPath != ready || window.EvfFramesDrawn() == 0 ||
+                display.CoveringWindowOf(::getpid()) == 0)
                 return false;
+            if (g_ping && !pinging) {
+                pinging = true;
+                if (!pinger.Start()) {
+                    failed = true;
+                    error = "bench_kiosk_ping could not be started";
+                    return leave(window);
+                }
+            }
             if (done == g_warmup)
                 rssWarm = ResidentMB();
             if (done == total) {
                 rssAll = ResidentMB();
+                // Stopped while the kiosk is still up to answer its last ping.
+                pings = pinger.Stop();
                 return leave(window);
             }
             shotsBefore = frame->m_camera ? sim::ShotsTaken(body) : 0;
-            wxMouseEvent tap(wxEVT_LEFT_DOWN);
-            const wxSize size = window.GetClientSize();
-            tap.m_x = size.x / 2;
-            tap.m_y = size.y / 2;
-            tap.SetEventObject(&window);
-            window.GetEventHandler()->ProcessEvent(tap);
-            if (frame->m_photoboothShotsRemaining < 1) {
+            if (!display.Tap(display.Width() / 2, display.Height() / 2)) {
                 failed = true;
-                error = "the tap started no session";
+                error = "the display server has no XTest";
                 return leave(window);
             }
             tapped = Clock::now();
+            deadline = tapped + std::chrono::seconds(5);
+            step = Step::Tapped;
+            return false;
+        }
+        if (step == Step::Tapped) {
+            // The tap reaches the kiosk through the display server's queue.
+            if (frame->m_photoboothShotsRemaining < 1)
+                return false;
             deadline = tapped + std::chrono::seconds(60);
             step = Step::Running;
             return false;
@@ -365,6 +461,8 @@ void BoothSessions(benchmark::State& state)
         wxCommandEvent command(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
         frame->GetEventHandler()->ProcessEvent(command);
     }
+    if (pings.empty())
+        pings = pinger.Stop();
     const int shots = sim::ShotsTaken(body);
     CloseMainWindow(frame);
     SetPrinterDestinationLister(nullptr);
@@ -388,6 +486,15 @@ void BoothSessions(benchmark::State& state)
     state.counters["stall_ms"] = stallMs;
     state.counters["shots"] = shots;
     state.counters["pages"] = pages;
+    if (g_ping) {
+        if (pings.empty()) {
+            state.SkipWithError("bench_kiosk_ping gave no figures");
+            return;
+        }
+        state.counters["ping_max_ms"] = PingFigure(pings, "max_ms");
+        state.counters["ping_over_600"] = PingFigure(pings, "over_600") + PingFigure(pings, "unanswered");
+        state.counters["pings"] = PingFigure(pings, "pings");
+    }
 }
 
 }  // namespace
@@ -401,6 +508,9 @@ int main(int argc, char** argv)
     TakeIntFlag(argc, argv, "booth_sessions", g_sessions);
     TakeIntFlag(argc, argv, "booth_warmup", g_warmup);
     TakeIntFlag(argc, argv, "booth_captions", g_captions, 0);
+    TakeIntFlag(argc, argv, "booth_photos", g_photos);
+    TakeIntFlag(argc, argv, "booth_display", g_display, 0);
+    TakeIntFlag(argc, argv, "booth_ping", g_ping, 0);
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--booth_files=", 14) == 0) {
             std::string list = argv[i] + 14;

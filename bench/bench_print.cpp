@@ -7,9 +7,12 @@
 // process, so that their making does not count towards the peak memory);
 // --photos=a.jpg,b.jpg,c.jpg,d.jpg takes any camera JPEGs instead (and
 // --keep-files keeps the folder for the ImageMagick run). Either way it writes
-// the decorations beside them and prints the ImageMagick command that composes
-// the same page from the same files to stderr; the hinted form reads each photo
-// at the DCT scale our decoder takes (-define jpeg:size= the cell: 1/4 here).
+// the decorations beside them and times the ImageMagick command that composes
+// the same page from the same files; the hinted form reads each photo at the
+// DCT scale our decoder takes (-define jpeg:size= the cell: 1/4 here). The
+// command is printed to stderr at the end with --keep-files, when the files
+// it names are still there; without it the folder is removed and the command
+// is not printed.
 //
 // BM_PrintPage: the warm page in this process, each round followed by the
 // hinted ImageMagick command and ImageMagick on a 1 x 1 picture (its start),
@@ -474,7 +477,6 @@ int main(int argc, char** argv)
     if (!MakeDecorations())
         return 1;
     g_magickCommand = MagickCommand(Input()).utf8_str();
-    std::fprintf(stderr, "ImageMagick, the same page:\n  %s\n", g_magickCommand.c_str());
     {
         char self[4096];
         const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -513,9 +515,14 @@ int main(int argc, char** argv)
                         Median(g_wholeCpuRatios), Median(g_pageOnlyCpuRatios));
     }
     wxEntryCleanup();
-    if (keep)
-        std::fprintf(stderr, "files kept in %s\n", static_cast<const char*>(g_dir.utf8_str()));
-    else
+    // The command names files of the folder: it is shown only while they are there.
+    if (keep) {
+        std::fprintf(stderr, "files kept in %s\nImageMagick, the same page:\n  %s\n",
+                     static_cast<const char*>(g_dir.utf8_str()), g_magickCommand.c_str());
+    } else {
         wxFileName::Rmdir(g_dir, wxPATH_RMDIR_RECURSIVE);
+        std::fprintf(stderr, "The folder of the page's files is removed; --keep-files keeps it and prints the "
+                             "ImageMagick command that composes the same page from them.\n");
+    }
     return 0;
 }

@@ -333,9 +333,11 @@ public:
     void TimerShotSequence();
     // A photo of a running sequence arrived (m_photoboothShotsRemaining > 0):
     // it is shown for the display time, live view resumes through
-    // `resumeLiveView` (given the shots remaining with this one), the shot is
-    // counted and the next one timed; after the last, the page is printed.
-    void PhotoboothPhotoArrived(const std::function<void(int shotsRemaining)>& resumeLiveView);
+    // `resumeLiveView` (given the shots remaining with this one; it returns
+    // the milliseconds the sequence waits for live view, without blocking),
+    // the shot is counted and the next one timed; after the last, the page is
+    // printed.
+    void PhotoboothPhotoArrived(const std::function<unsigned(int shotsRemaining)>& resumeLiveView);
     // True while the full-screen window runs in its photobooth role.
     bool PhotoboothMode();
     // The photobooth folder as a path: "~" and variables of the setting

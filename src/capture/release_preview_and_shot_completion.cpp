@@ -32,7 +32,7 @@ namespace {
 const int kPendingRefreshIntervalMs = 100;
 // After a photobooth shot the camera needs this long to deliver live-view
 // frames again.
-const unsigned long kLiveViewRestartMs = 900;
+const unsigned kLiveViewRestartMs = 900;
 // The pause before a shutter answered "busy" is pressed again.
 const int kBusyPressAgainMs = 1000;
 
@@ -303,19 +303,21 @@ void ClearDisplayedPicture(CalvexaWin& window, const wxString& text)
 
 // After a photo of a photobooth sequence, while the full-screen window's
 // live view runs: the camera's live view comes back on, with the user's
-// shutter speed after an external-flash shot, and the camera gets the time it
-// needs to deliver frames again unless none are wanted until the next print.
-void ResumeBoothLiveView(CalvexaWin& window, int shotsRemaining)
+// shutter speed after an external-flash shot. Returns the time the camera
+// needs to deliver frames again, which the sequence waits for without
+// blocking, unless none are wanted until the next print (0).
+unsigned ResumeBoothLiveView(CalvexaWin& window, int shotsRemaining)
 {
     CCamera* camera = window.m_camera;
     if (!window.m_fullScreenDlg || !window.m_photoboothHooks->FullScreenLiveViewOn() || !camera ||
         !camera->EvfSupported() || window.m_photoboothSuppressEvfAfterFirstShot)
-        return;
+        return 0;
     if (window.m_photoboothExternalFlashMode && window.m_photoboothEnableLiveView)
         RestoreFlashShutterSpeed(window);
     camera->EvfOn(true);
     if (shotsRemaining > 1 || !window.m_photoboothSuppressEvfDuringPrinting)
-        wxMilliSleep(kLiveViewRestartMs);
+        return kLiveViewRestartMs;
+    return 0;
 }
 
 // Ends the photobooth sequence after a failed shot: no further shot fires.
@@ -534,7 +536,7 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     }
 
     if (m_photoboothShotsRemaining > 0) {
-        PhotoboothPhotoArrived([this](int remaining) { ResumeBoothLiveView(*this, remaining); });
+        PhotoboothPhotoArrived([this](int remaining) { return ResumeBoothLiveView(*this, remaining); });
     } else if (m_fullScreen && m_fullScreenDlg) {
         if (PhotoboothMode() && m_numberOfPhotoboothImages == 1) {
             if (imageAdded)

@@ -39,7 +39,7 @@ void CalvexaWin::OnPhotoboothShotClick(wxCommandEvent& /*event*/)
         wxMessageBox(message, wxS("Calvexa for Mac"), wxOK | wxICON_ERROR, nullptr);
 }
 
-void CalvexaWin::PhotoboothPhotoArrived(const std::function<void(int shotsRemaining)>& resumeLiveView)
+void CalvexaWin::PhotoboothPhotoArrived(const std::function<unsigned(int shotsRemaining)>& resumeLiveView)
 {
     if (!BoothSequenceOf(*this).PhotoArrived(resumeLiveView).startPrint)
         return;

@@ -8,22 +8,51 @@
 #include <wx/choice.h>
 #include <wx/filename.h>
 #include <wx/statusbr.h>
-#include <wx/utils.h>
 
+#include <chrono>
 #include <ctime>
 
 namespace {
 // The save target that needs no card.
 constexpr int kStoreOnComputer = 1;
+
+// The milliseconds until time() gives its next value.
+unsigned MsToNextSecond()
+{
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
+    return static_cast<unsigned>(1000 - ms);
+}
 }  // namespace
 
 BoothSequence::BoothSequence(CalvexaWin& window)
     : m_window(window),
-      m_sequencer(ShotSequenceEnv{[] { return std::time(nullptr); },
-                                  [](unsigned ms) { wxMilliSleep(ms); },
+      m_sequencer(ShotSequenceEnv{[] { return std::time(nullptr); }, MsToNextSecond,
+                                  [this](unsigned ms, SequenceWake wake) { WakeAfter(ms, wake); },
                                   [](const wxString& path) { return wxFileName::FileExists(path); },
                                   [&window] { return window.ReleaseShutter(); }, this})
 {
+    m_liveViewTimer.fire = [this] { Wake(SequenceWake::LiveViewBack); };
+    m_secondTimer.fire = [this] { Wake(SequenceWake::SecondBegun); };
+}
+
+void BoothSequence::WakeAfter(unsigned ms, SequenceWake wake)
+{
+    WakeTimer& timer = wake == SequenceWake::LiveViewBack ? m_liveViewTimer : m_secondTimer;
+    timer.StartOnce(static_cast<int>(ms));
+}
+
+void BoothSequence::Wake(SequenceWake wake)
+{
+    const ShotSequenceState before = State();
+    ShotSequenceState state = before;
+    m_sequencer.Wake(state, Settings(), wake);
+    WriteBack(before, state);
+}
+
+bool BoothSequence::Waiting() const
+{
+    return m_sequencer.Waiting();
 }
 
 ShotSequenceState BoothSequence::State() const
@@ -95,7 +124,7 @@ SequenceStart BoothSequence::Start()
     return answer;
 }
 
-PhotoArrival BoothSequence::PhotoArrived(const std::function<void(int)>& resumeLiveView)
+PhotoArrival BoothSequence::PhotoArrived(const std::function<unsigned(int)>& resumeLiveView)
 {
     const ShotSequenceState before = State();
     ShotSequenceState state = before;
@@ -157,10 +186,11 @@ void BoothSequence::ShowPhoto()
     m_window.m_photoboothHooks->DisplayJpeg();
 }
 
-void BoothSequence::ResumeLiveView(int shotsRemaining)
+unsigned BoothSequence::ResumeLiveView(int shotsRemaining)
 {
     if (m_resumeLiveView && *m_resumeLiveView)
-        (*m_resumeLiveView)(shotsRemaining);
+        return (*m_resumeLiveView)(shotsRemaining);
+    return 0;
 }
 
 BoothSequence& BoothSequenceOf(CalvexaWin& window)

@@ -5,6 +5,8 @@
 
 #include "photobooth/shot_sequence.h"
 
+#include <wx/timer.h>
+
 #include <functional>
 
 class CalvexaWin;
@@ -20,8 +22,13 @@ public:
     void Tick();
     // The start command; the caller shows SequenceStartMessage of a refusal.
     SequenceStart Start();
-    // A photo of the running sequence arrived.
-    PhotoArrival PhotoArrived(const std::function<void(int)>& resumeLiveView);
+    // A photo of the running sequence arrived; `resumeLiveView` returns the
+    // milliseconds live view needs to come back (see Sink::ResumeLiveView).
+    PhotoArrival PhotoArrived(const std::function<unsigned(int)>& resumeLiveView);
+    // The sequence's one-shot timer for `wake` has fired.
+    void Wake(SequenceWake wake);
+    // A wait of the sequence is under way (ShotSequencer::Waiting).
+    bool Waiting() const;
 
     // The shutter of the sequence's shot was answered "busy": true when the
     // shot will be tried again (see ShotSequencer::RetryBusyShot).
@@ -40,7 +47,7 @@ public:
     void Text(const wxString& text) override;
     void Ready() override;
     void ShowPhoto() override;
-    void ResumeLiveView(int shotsRemaining) override;
+    unsigned ResumeLiveView(int shotsRemaining) override;
 
 private:
     // Writes the sequencer's state back into the window, except for a member
@@ -49,10 +56,23 @@ private:
     void WriteBack(const ShotSequenceState& before, const ShotSequenceState& after);
     // One of the sequencer's retries on the window's state.
     bool Retry(bool (ShotSequencer::*retry)(ShotSequenceState&));
+    // The sequencer's waits: a one-shot timer each, on the GUI thread.
+    void WakeAfter(unsigned ms, SequenceWake wake);
+
+    struct WakeTimer : wxTimer {
+        std::function<void()> fire;
+        void Notify() override
+        {
+            if (fire)
+                fire();
+        }
+    };
 
     CalvexaWin& m_window;
     ShotSequencer m_sequencer;
-    const std::function<void(int)>* m_resumeLiveView = nullptr;
+    const std::function<unsigned(int)>* m_resumeLiveView = nullptr;
+    WakeTimer m_liveViewTimer;
+    WakeTimer m_secondTimer;
 };
 
 // The window's sequence, made at its first use.

@@ -476,7 +476,7 @@ void CFullScreenDlg::ShowStatus(const wxString& text)
     m_statusAsked = text;
     m_statusText = StatusLineText(text, m_mainWindow ? m_mainWindow->m_photoboothPrintCopies : 0);
     m_statusExpiry = time(nullptr) + 2;
-    m_statusUntil = std::chrono::steady_clock::now() + kStatusLineTime;
+    m_statusUntil = m_statusClock() + kStatusLineTime;
     RepaintStatusBand();
 }
 
@@ -528,7 +528,7 @@ void CFullScreenDlg::WithdrawStatus(const wxString& text)
 
 bool CFullScreenDlg::StatusShown() const
 {
-    return m_statusExpiry != 0 && std::chrono::steady_clock::now() < m_statusUntil && !m_statusText.empty();
+    return m_statusExpiry != 0 && m_statusClock() < m_statusUntil && !m_statusText.empty();
 }
 
 const KioskLineLayout& CFullScreenDlg::LayOut(LaidOutLine& line, const wxString& text, const wxSize& window)

@@ -17,6 +17,7 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <functional>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -218,6 +219,9 @@ public:
     std::chrono::steady_clock::time_point StatusUntil() const { return m_statusUntil; }
     // The status line is up (its time not yet over).
     bool StatusShown() const;
+    // The clock the status line's time is kept on (the steady clock); a test
+    // sets its own to end that time without waiting for it.
+    std::function<std::chrono::steady_clock::time_point()> m_statusClock{&std::chrono::steady_clock::now};
 
     wxString m_caption;
     CalvexaWin* m_mainWindow;

@@ -119,7 +119,7 @@ void CFullScreenDlg::OnTimer(wxTimerEvent& /*event*/)
     if (Camera() && m_evfImage && OnScreen())
         DrawEvf();
 
-    if (m_photobooth && m_statusExpiry > 0 && std::chrono::steady_clock::now() >= StatusUntil()) {
+    if (m_photobooth && m_statusExpiry > 0 && m_statusClock() >= StatusUntil()) {
         m_statusExpiry = 0;
         RepaintStatusBand();
     }

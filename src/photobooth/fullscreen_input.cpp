@@ -98,7 +98,7 @@ void CFullScreenDlg::OnLeftDown(wxMouseEvent& event)
                       m_mainWindow->m_photoboothShotsRemaining < 0;
     if (!Idle() && !busy)
         return;
-    if (!TapTaken(IsShown(), ClientAreaOnScreen(*this), DisplayAreaOf(*this)))
+    if (!TapTaken(IsShown(), PlacedClientArea(*this), DisplayAreaOf(*this)))
         return;
     if (event.ShiftDown()) {
         if (busy)

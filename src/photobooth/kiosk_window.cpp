@@ -5,6 +5,8 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <utility>
+
 long FullScreenWindowStyle(long style)
 {
     return style | wxRESIZE_BORDER;
@@ -69,4 +71,22 @@ wxRect DisplayAreaOf(wxWindow& window)
 {
     const int display = wxDisplay::GetFromWindow(&window);
     return wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry();
+}
+
+namespace {
+PlacementReader& Reader()
+{
+    static PlacementReader reader;
+    return reader;
+}
+}  // namespace
+
+void SetPlacementReader(PlacementReader reader)
+{
+    Reader() = std::move(reader);
+}
+
+wxRect PlacedClientArea(wxWindow& window)
+{
+    return Reader() ? Reader()(window) : ClientAreaOnScreen(window);
 }

@@ -5,6 +5,8 @@
 
 #include <wx/gdicmn.h>
 
+#include <functional>
+
 class wxDialog;
 class wxTopLevelWindow;
 class wxWindow;
@@ -38,3 +40,12 @@ void CoverDisplay(wxDialog& dialog);
 // the program last asked for it), and the whole display the window is on.
 wxRect ClientAreaOnScreen(wxWindow& window);
 wxRect DisplayAreaOf(wxWindow& window);
+
+// Where the kiosk's client area is as the tap rule (TapTaken) reads it:
+// ClientAreaOnScreen, unless a test has said where the display server has the
+// window (a window manager still making it full screen) with
+// SetPlacementReader, so that the test sets that state instead of racing the
+// server for it. An empty reader gives the server's answer again.
+using PlacementReader = std::function<wxRect(wxWindow& window)>;
+void SetPlacementReader(PlacementReader reader);
+wxRect PlacedClientArea(wxWindow& window);

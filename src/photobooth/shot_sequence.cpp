@@ -10,10 +10,11 @@
 
 namespace {
 
-// The wait for a second boundary gives up after this many 10 ms naps, so a
-// clock that stands still cannot hold the GUI thread.
-const int kMaxBoundaryNaps = 110;
-const unsigned kBoundaryNapMs = 10;
+// A timer that comes a little before the second boundary looks again this
+// much later, at most this many times (1.1 s), so that a clock that stands
+// still cannot hold the sequence.
+const unsigned kBoundaryRecheckMs = 10;
+const int kMaxBoundaryRechecks = 110;
 // Ticks of 100 ms in a second of display time.
 const int kTicksPerSecond = 10;
 
@@ -85,6 +86,10 @@ SequenceStart ShotSequencer::Start(ShotSequenceState& state, const ShotSequenceS
     m_lockFailures = 0;
     m_busyRetries = 0;
     m_failedRetries = 0;
+    // A wait left from the last sequence still holds the first release; it
+    // no longer times this sequence's shots.
+    m_timeShotAfterLiveView = false;
+    m_secondPending = false;
     return SequenceStart::Started;
 }
 
@@ -120,6 +125,10 @@ void ShotSequencer::Tick(ShotSequenceState& state, const ShotSequenceSettings& s
         DisplayTick(state, settings);
         return;
     }
+    // Live view coming back, or the second boundary: what is on the kiosk
+    // stays, and the countdown starts once the wait is over.
+    if (Waiting())
+        return;
     if (m_env.now() >= state.nextShotTime && m_env.fileExists(taking)) {
         ShotDue(state, settings, window, taking);
         return;
@@ -132,12 +141,12 @@ void ShotSequencer::Tick(ShotSequenceState& state, const ShotSequenceSettings& s
 void ShotSequencer::DisplayTick(ShotSequenceState& state, const ShotSequenceSettings& settings)
 {
     // The countdown to the next shot starts from the full interval when the
-    // photo leaves the screen, on a second boundary.
+    // photo leaves the screen, on a second boundary (Wake times it there).
+    state.nextShotTime = m_env.now() + settings.interval;
     if (--state.displayCountdown <= 0) {
         state.displayCountdown = 0;
         WaitForNextSecond();
     }
-    state.nextShotTime = m_env.now() + settings.interval;
 }
 
 void ShotSequencer::ShotDue(ShotSequenceState& state, const ShotSequenceSettings& settings,
@@ -226,9 +235,34 @@ void ShotSequencer::Cancel(ShotSequenceState& state, const ShotSequenceWindow& w
 
 void ShotSequencer::WaitForNextSecond()
 {
-    const time_t start = m_env.now();
-    for (int nap = 0; nap < kMaxBoundaryNaps && m_env.now() == start; ++nap)
-        m_env.sleep(kBoundaryNapMs);
+    m_secondPending = true;
+    m_secondStart = m_env.now();
+    m_secondRechecks = 0;
+    m_env.wakeAfter(std::max(1u, m_env.msToNextSecond()), SequenceWake::SecondBegun);
+}
+
+void ShotSequencer::Wake(ShotSequenceState& state, const ShotSequenceSettings& settings, SequenceWake wake)
+{
+    if (wake == SequenceWake::SecondBegun) {
+        if (!m_secondPending)
+            return;
+        if (m_env.now() == m_secondStart && ++m_secondRechecks < kMaxBoundaryRechecks) {
+            m_env.wakeAfter(kBoundaryRecheckMs, SequenceWake::SecondBegun);
+            return;
+        }
+        m_secondPending = false;
+    } else {
+        if (!m_liveViewPending)
+            return;
+        m_liveViewPending = false;
+        // A photo still on display, or its second boundary, times the shot
+        // when it ends; otherwise the countdown starts now.
+        if (!m_timeShotAfterLiveView || state.displayCountdown > 0 || m_secondPending)
+            return;
+        m_timeShotAfterLiveView = false;
+    }
+    if (state.shotsRemaining >= 1)
+        state.nextShotTime = m_env.now() + settings.interval;
 }
 
 bool ShotSequencer::RetryBusyShot(ShotSequenceState& state)
@@ -270,15 +304,20 @@ PhotoArrival ShotSequencer::PhotoArrived(ShotSequenceState& state, const ShotSeq
         arrival.showPhoto = true;
         m_env.sink->ShowPhoto();
     }
-    // The next shot's time is taken after live view has come back, so that
-    // the wait for its frames never shortens the countdown.
-    if (fullScreenOpen)
-        m_env.sink->ResumeLiveView(state.shotsRemaining);
+    // The next shot's time is taken again once live view has come back (Wake),
+    // so that the wait for its frames never shortens the countdown; until
+    // then no shot is released.
+    const unsigned liveViewMs = fullScreenOpen ? m_env.sink->ResumeLiveView(state.shotsRemaining) : 0;
+    if (liveViewMs > 0) {
+        m_liveViewPending = true;
+        m_env.wakeAfter(liveViewMs, SequenceWake::LiveViewBack);
+    }
     if (state.shotsRemaining-- <= 1) {
         state.shotsRemaining = -1;
         arrival.startPrint = true;
         return arrival;
     }
+    m_timeShotAfterLiveView = liveViewMs > 0;
     state.nextShotTime = m_env.now() + settings.interval;
     if (fullScreenOpen && preview > 0)
         state.nextShotTime += preview;

@@ -71,18 +71,30 @@ public:
     // is cleared (no sound) and the photo shown.
     virtual void ShowPhoto() = 0;
     // After each photo of the sequence, before the next shot's time is set:
-    // the full-screen window's live view comes back where that applies. May
-    // block while the camera starts delivering frames again. `shotsRemaining`
-    // counts the photo that just arrived.
-    virtual void ResumeLiveView(int shotsRemaining) = 0;
+    // the full-screen window's live view comes back where that applies.
+    // Returns at once, with the milliseconds the camera needs before it
+    // delivers frames again (0 when nothing is to be waited for): the
+    // sequence waits that long, without blocking, before it times the next
+    // shot. `shotsRemaining` counts the photo that just arrived.
+    virtual unsigned ResumeLiveView(int shotsRemaining) = 0;
+};
+
+// What a wait of the sequence was for (ShotSequenceEnv::wakeAfter).
+enum class SequenceWake {
+    LiveViewBack,  // the camera delivers live-view frames again
+    SecondBegun,   // the clock's next whole second after a photo's display
 };
 
 // What the sequencer uses of the world. Every member must be set.
 struct ShotSequenceEnv {
     // The current time in whole seconds.
     std::function<time_t()> now;
-    // Blocks the calling thread for the given milliseconds.
-    std::function<void(unsigned ms)> sleep;
+    // The milliseconds from now until `now` gives the next whole second.
+    std::function<unsigned()> msToNextSecond;
+    // A one-shot timer: the owner calls ShotSequencer::Wake with `wake` once,
+    // `ms` from now, from its event loop (never from within this call). The
+    // sequence never blocks the thread that runs it.
+    std::function<void(unsigned ms, SequenceWake wake)> wakeAfter;
     std::function<bool(const wxString& path)> fileExists;
     // Fires the shutter as the Release button does.
     std::function<ReleaseOutcome()> release;
@@ -142,10 +154,17 @@ public:
     // A photo arrived while a sequence runs (shotsRemaining > 0): shows it
     // (Sink::ShowPhoto) when the full-screen window is open and a display time
     // is set, lets live view resume there (Sink::ResumeLiveView), then counts
-    // the shot and sets when the next is due. Outside a sequence it changes
-    // nothing and asks for nothing.
+    // the shot and sets when the next is due; a wait for live view holds the
+    // countdown and times the next shot again when it is over. Outside a
+    // sequence it changes nothing and asks for nothing.
     PhotoArrival PhotoArrived(ShotSequenceState& state, const ShotSequenceSettings& settings,
                               bool fullScreenOpen);
+    // The one-shot timer asked for through ShotSequenceEnv::wakeAfter.
+    void Wake(ShotSequenceState& state, const ShotSequenceSettings& settings, SequenceWake wake);
+    // A wait is under way (live view coming back, or the second boundary
+    // after a photo's display): no shot is released and no countdown runs
+    // until it is over.
+    bool Waiting() const { return m_liveViewPending || m_secondPending; }
 
     // The camera answered the shutter of the running sequence's shot with
     // "busy": the shot falls due again a second from now while the retries
@@ -170,6 +189,7 @@ private:
     // Fires the shot; false when the sequence has been canceled.
     bool Release(ShotSequenceState& state, const ShotSequenceWindow& window);
     void Cancel(ShotSequenceState& state, const ShotSequenceWindow& window);
+    // The countdown to the next shot starts at the clock's next whole second.
     void WaitForNextSecond();
     // Sets the shot due again a second from now, once more of `most`.
     bool RetryShot(ShotSequenceState& state, int& retries, int most);
@@ -178,4 +198,14 @@ private:
     int m_lockFailures = 0;
     int m_busyRetries = 0;
     int m_failedRetries = 0;
+    // Live view is coming back after a photo; once it is, the next shot is
+    // timed from then when m_timeShotAfterLiveView is set (the sequence of
+    // that photo goes on and no display time will time it).
+    bool m_liveViewPending = false;
+    bool m_timeShotAfterLiveView = false;
+    // The wait for the next whole second: the second it began in, and the
+    // early wakes so far (a clock that stands still cannot hold the sequence).
+    bool m_secondPending = false;
+    time_t m_secondStart = 0;
+    int m_secondRechecks = 0;
 };

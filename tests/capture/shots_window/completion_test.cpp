@@ -286,7 +286,7 @@ TEST_F(ShotsWindowTest, CaptureErrorReportedInABoothSequenceIsPressedAgainOnce)
         SCOPED_TRACE(row.what);
         frame->m_photoboothShotsRemaining = 2;
         // A new photo of the sequence has retries of its own.
-        BoothSequenceOf(*frame).PhotoArrived([](int) {});
+        BoothSequenceOf(*frame).PhotoArrived([](int) { return 0u; });
         ASSERT_EQ(frame->m_photoboothShotsRemaining, 1);
         for (const bool retried : row.retried) {
             frame->m_busy = true;

@@ -12,6 +12,7 @@
 #include "imaging/safe_save.h"
 #include "photobooth/photobooth_entry.h"
 #include "photobooth/photobooth_mode.h"
+#include "photobooth/booth_sequence.h"
 #include "photobooth/kiosk_window.h"
 #include "photobooth/shot_sequence.h"
 
@@ -383,6 +384,56 @@ TEST_F(BoothWindowTest, ASequenceInTheModalRunTakesItsShots)
         EXPECT_TRUE(file.Lower().EndsWith(".jpg")) << file;
 }
 
+// With live view in the kiosk, the time the camera needs to deliver frames
+// again after each photo is waited for on a timer: the event loop comes round
+// meanwhile (the kiosk paints and answers), and the next shot is not released
+// before that wait is over, even with no interval between the shots.
+TEST_F(BoothWindowTest, LiveViewComingBackIsWaitedForWithoutHoldingTheEventLoop)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 3;
+    frame->m_photoboothFirstInterval = 1;
+    frame->m_photoboothInterval = 0;
+    frame->m_photoboothEnableLiveView = true;
+    SaveAllScreens(3);
+
+    int stepsWhileWaiting = 0;
+    int shotsWhenTheWaitBegan = -1;
+    bool releasedWhileWaiting = false;
+    bool liveViewOn = false;
+    int step = 0;
+    const auto deadline = StateWaitDeadline();
+    hook.script = [&](CFullScreenDlg& window) {
+        if (step == 0) {
+            step = 1;
+            Menu(ID_MENU_PHOTOBOOTH_SHOT);
+            return false;
+        }
+        liveViewOn = liveViewOn || frame->m_photoboothHooks->FullScreenLiveViewOn();
+        if (BoothSequenceOf(*frame).Waiting()) {
+            ++stepsWhileWaiting;
+            if (shotsWhenTheWaitBegan < 0)
+                shotsWhenTheWaitBegan = sim::ShotsTaken(body);
+            else if (sim::ShotsTaken(body) != shotsWhenTheWaitBegan)
+                releasedWhileWaiting = true;
+        } else {
+            shotsWhenTheWaitBegan = -1;
+        }
+        const bool done = sim::ShotsTaken(body) == 3 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
+        if (!done && std::chrono::steady_clock::now() < deadline)
+            return false;
+        return LeaveAtOnce(window);
+    };
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    ASSERT_TRUE(liveViewOn) << "the kiosk's live view never ran";
+    EXPECT_EQ(3, sim::ShotsTaken(body));
+    // The script runs on a 20 ms timer of the same event loop: it ran while
+    // the wait was under way.
+    EXPECT_GT(stepsWhileWaiting, 0);
+    EXPECT_FALSE(releasedWhileWaiting);
+    EXPECT_TRUE(hook.messages.empty());
+}
+
 TEST_F(BoothWindowTest, EscapeDuringASequenceCancelsItAndTakesNoMoreShots)
 {
     Open("Canon EOS 5D Mark III");
@@ -656,7 +707,9 @@ TEST_F(BoothWindowTest, NoTickInsideATickWhileABoxIsOpen)
 // manager still making it full screen) is not read against the wrong layout:
 // it starts nothing. Once the kiosk covers the display a tap starts a
 // session; a start refused because the camera is still busy is answered on
-// the kiosk's status line, which a session that starts takes down.
+// the kiosk's status line, which a session that starts takes down. Where the
+// display server has the kiosk is set by the test (the placement the tap rule
+// reads), not raced for.
 TEST_F(BoothWindowTest, TapsCountOnceTheKioskCoversTheDisplayAndABusyCameraIsSaid)
 {
     Open("Canon EOS 5D Mark III");
@@ -665,6 +718,12 @@ TEST_F(BoothWindowTest, TapsCountOnceTheKioskCoversTheDisplayAndABusyCameraIsSai
     frame->m_photoboothUseMouseToTrigger = TRIGGER_CLICK_ANYWHERE;
     SaveAllScreens(2);
 
+    wxRect placed;
+    SetPlacementReader([&placed](wxWindow&) { return placed; });
+    struct Restore {
+        ~Restore() { SetPlacementReader(PlacementReader()); }
+    } restore;
+
     auto tap = [](CFullScreenDlg& window) {
         wxMouseEvent event(wxEVT_LEFT_DOWN);
         event.m_x = 10;
@@ -672,52 +731,36 @@ TEST_F(BoothWindowTest, TapsCountOnceTheKioskCoversTheDisplayAndABusyCameraIsSai
         event.SetEventObject(&window);
         window.GetEventHandler()->ProcessEvent(event);
     };
-    wxRect display;
-    int afterEarlyTap = 0;
+    std::vector<int> afterEarlyTaps;
     int afterBusyTap = 0;
     wxString busyLine;
     int afterTap = 0;
     wxString lineAfterStart;
-    bool placed = false;
-    int step = 0;
-    const auto deadline = StateWaitDeadline();
     hook.script = [&](CFullScreenDlg& window) {
-        const bool late = std::chrono::steady_clock::now() > deadline;
-        switch (step) {
-        case 0:
-            display = DisplayAreaOf(window);
-            window.SetSize(100, 80, 400, 300);
-            step = 1;
-            return false;
-        case 1:
-            // Until the display server has it where it was put.
-            if (ClientAreaOnScreen(window).GetTopLeft() != wxPoint(100, 80) && !late)
-                return false;
+        const wxRect display = DisplayAreaOf(window);
+        // Where a window manager may have it before it covers the display:
+        // its first size, below a title bar, one pixel short.
+        for (const wxRect& early : {wxRect(100, 80, 400, 300), wxRect(display.x, display.y + 24, display.width,
+                                                                       display.height),
+                                    wxRect(display.x, display.y, display.width - 1, display.height)}) {
+            placed = early;
             tap(window);
-            afterEarlyTap = frame->m_photoboothShotsRemaining;
-            window.SetSize(display);
-            step = 2;
-            return false;
-        case 2:
-            placed = ClientAreaOnScreen(window).Contains(display);
-            if (!placed && !late)
-                return false;
-            frame->m_busy = true;
-            tap(window);
-            afterBusyTap = frame->m_photoboothShotsRemaining;
-            busyLine = window.StatusText();
-            frame->m_busy = false;
-            tap(window);
-            afterTap = frame->m_photoboothShotsRemaining;
-            lineAfterStart = window.StatusText();
-            frame->m_photoboothShotsRemaining = -1;
-            return LeaveAtOnce(window);
+            afterEarlyTaps.push_back(frame->m_photoboothShotsRemaining);
         }
+        placed = display;
+        frame->m_busy = true;
+        tap(window);
+        afterBusyTap = frame->m_photoboothShotsRemaining;
+        busyLine = window.StatusText();
+        frame->m_busy = false;
+        tap(window);
+        afterTap = frame->m_photoboothShotsRemaining;
+        lineAfterStart = window.StatusText();
+        frame->m_photoboothShotsRemaining = -1;
         return LeaveAtOnce(window);
     };
     Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
-    EXPECT_EQ(-1, afterEarlyTap) << "a tap before the kiosk covers the display";
-    ASSERT_TRUE(placed);
+    EXPECT_EQ(std::vector<int>({-1, -1, -1}), afterEarlyTaps) << "taps before the kiosk covers the display";
     EXPECT_EQ(-1, afterBusyTap);
     EXPECT_TRUE(busyLine.Contains(CameraBusyLine())) << busyLine;
     EXPECT_EQ(2, afterTap);

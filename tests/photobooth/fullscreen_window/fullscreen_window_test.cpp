@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -611,6 +612,19 @@ int FailureRows(const wxImage& shown)
     return rows;
 }
 
+// Rows of the lower half that show the status line's colour.
+int StatusRows(const wxImage& shown)
+{
+    int rows = 0;
+    for (int y = shown.GetHeight() / 2; y < shown.GetHeight(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < shown.GetWidth() && !ink; ++x)
+            ink = Near(shown, x, y, 230, 230, 230, 3);
+        rows += ink ? 1 : 0;
+    }
+    return rows;
+}
+
 TEST_F(FullScreenWindowTest, WithTheCardOutTheKioskRefusesASessionAndSaysWhyUntilTheNext)
 {
     SaveJpeg("ready.jpg", 64, 48, 10, 200, 10);
@@ -624,11 +638,29 @@ TEST_F(FullScreenWindowTest, WithTheCardOutTheKioskRefusesASessionAndSaysWhyUnti
     frame->OnPhotoboothShotClick(start);
     EXPECT_EQ(frame->m_photoboothShotsRemaining, -1) << "no countdown to a shot that cannot succeed";
     EXPECT_TRUE(window->FailureText().Contains("no memory card")) << window->FailureText();
-    // A failure stays where a two-second status would have gone.
+    // A failure stays where a two-second status would have gone: the status
+    // line's time ends on the kiosk's own timer, on the window's clock.
+    auto now = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+    window->m_statusClock = [now] { return *now; };
     window->ShowStatus("x");
-    window->m_statusExpiry = time(nullptr) - 1;
+    ASSERT_TRUE(window->StatusShown());
+    EXPECT_GT(StatusRows(Painted()), 0);
+    wxTimerEvent tick(window->m_timer);
+    *now += CFullScreenDlg::kStatusLineTime - std::chrono::milliseconds(1);
+    window->OnTimer(tick);
+    EXPECT_TRUE(window->StatusShown()) << "a status line keeps its whole time";
+    EXPECT_NE(window->m_statusExpiry, 0);
+    *now += std::chrono::milliseconds(1);
+    window->OnTimer(tick);
+    EXPECT_FALSE(window->StatusShown());
+    // The timer took the line down, repainting its band.
+    EXPECT_EQ(window->m_statusExpiry, 0);
+    EXPECT_EQ(window->StatusText().Strip(wxString::both), "x") << "the line's text is kept; only its time is over";
+    const wxImage shown = Painted();
+    EXPECT_EQ(StatusRows(shown), 0) << "the status line is gone";
     // Made smaller only as far as it must to show whole.
-    EXPECT_GE(FailureRows(Painted()), 12);
+    EXPECT_GE(FailureRows(shown), 12);
+    window->m_statusClock = &std::chrono::steady_clock::now;
 
     // A shot's failure reported while the kiosk is up reaches it the same way.
     frame->ReportError("Error: no CF card", wxOK | wxICON_ERROR, 0);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <set>
 #include <string>
@@ -13,15 +14,21 @@ namespace {
 const char* const kDir = "/booth";
 
 // The main window and its full-screen window as the sequence sees them: a
-// clock in milliseconds, a photobooth folder, a camera whose shots arrive
-// half a second after the release, and a log of everything shown, each line
-// stamped with the time in tenths of a second. Screens, status and text are
-// logged only when they change, as the window shows only changes.
+// clock in milliseconds, one-shot timers on it, a photobooth folder, a camera
+// whose shots arrive half a second after the release, and a log of everything
+// shown, each line stamped with the time in tenths of a second. Screens,
+// status and text are logged only when they change, as the window shows only
+// changes. Nothing the sequence calls moves the clock: it runs on the GUI
+// thread and may not block it.
 class Booth : public ShotSequenceSink {
 public:
     Booth()
         : sequencer(ShotSequenceEnv{[this] { return static_cast<time_t>(ms / 1000); },
-                                    [this](unsigned nap) { ms += nap; },
+                                    [this] { return static_cast<unsigned>(1000 - ms % 1000); },
+                                    [this](unsigned after, SequenceWake wake) {
+                                        wakes.push_back({ms + after, wake});
+                                        asked.push_back({ms, after, wake});
+                                    },
                                     [this](const wxString& path) { return files.count(path) > 0; },
                                     [this] { return Release(); }, this})
     {
@@ -43,11 +50,14 @@ public:
     SequenceStart Start(bool raw = false) { return sequencer.Start(state, settings, window, raw); }
 
     // Runs `ticks` ticks of 100 ms; a shot that has started arrives before
-    // the fifth tick after its release.
+    // the fifth tick after its release. A timer that is due fires at its
+    // time, before a tick of the same time.
     void Run(int ticks)
     {
         for (int i = 0; i < ticks; ++i) {
-            ms += 100;
+            const long long tickAt = ms + 100;
+            FireWakesUntil(tickAt);
+            ms = tickAt;
             if (window.busy && busyPending)
                 AnswerBusy();
             else if (window.busy && ++ticksSinceRelease == 5)
@@ -89,10 +99,10 @@ public:
         screen.clear();
         Log("photo");
     }
-    void ResumeLiveView(int shotsRemaining) override
+    unsigned ResumeLiveView(int shotsRemaining) override
     {
         resumes.push_back(shotsRemaining);
-        ms += liveViewRestartMs;
+        return liveViewRestartMs;
     }
 
     ShotSequencer sequencer;
@@ -112,11 +122,38 @@ public:
     int shots = 0;
     // The shots remaining at each live-view resume, and how long each takes.
     std::vector<int> resumes;
-    int liveViewRestartMs = 0;
+    unsigned liveViewRestartMs = 0;
+    // The timers asked for: when, for how long, what for.
+    struct Asked {
+        long long at;
+        unsigned after;
+        SequenceWake wake;
+    };
+    std::vector<Asked> asked;
     wxString status, screen, text;
     std::vector<std::string> log;
 
 private:
+    struct Due {
+        long long at;
+        SequenceWake wake;
+    };
+    std::vector<Due> wakes;
+
+    void FireWakesUntil(long long until)
+    {
+        for (;;) {
+            auto next = std::min_element(wakes.begin(), wakes.end(),
+                                         [](const Due& a, const Due& b) { return a.at < b.at; });
+            if (next == wakes.end() || next->at > until)
+                return;
+            const Due due = *next;
+            wakes.erase(next);
+            ms = due.at;
+            sequencer.Wake(state, settings, due.wake);
+        }
+    }
+
     void Log(const wxString& what)
     {
         log.push_back(std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + " " +
@@ -226,7 +263,7 @@ TEST(ShotSequenceScript, FullScreenPreviewThree)
     booth.settings.previewTime = 3;
     booth.printTime = 20;
     ASSERT_EQ(SequenceStart::Started, booth.Start());
-    booth.Run(120);
+    booth.Run(130);
     ExpectLog({"1000.1 status Taking photobooth photo 1 of 2 in 3 secs",
                "1000.1 screen 1.jpg",
                "1000.1 text 'Photo 1 of 2 in 3'",
@@ -239,12 +276,12 @@ TEST(ShotSequenceScript, FullScreenPreviewThree)
                "1003.0 screen release.jpg",
                "1003.0 release",
                "1003.5 photo",
-               // 30 ticks of display from 1003.5 end at 1006.4; the wait for
-               // the second boundary brings the clock to 1007.0, and the
-               // countdown starts there from the full interval.
-               "1007.1 status Taking photobooth photo 2 of 2 in 2 secs",
-               "1007.1 screen 2.jpg",
-               "1007.1 text 'Photo 2 of 2 in 2'",
+               // 30 ticks of display from 1003.5 end at 1006.4; the timer of
+               // the second boundary fires at 1007.0, and the countdown starts
+               // there from the full interval.
+               "1007.0 status Taking photobooth photo 2 of 2 in 2 secs",
+               "1007.0 screen 2.jpg",
+               "1007.0 text 'Photo 2 of 2 in 2'",
                "1008.0 status Taking photobooth photo 2 of 2 in 1 secs",
                "1008.0 screen taking.jpg",
                "1008.0 text 'Photo 2 of 2 in 1'",
@@ -620,9 +657,9 @@ TEST(ShotSequenceArrival, LiveViewResumesBeforeTheNextShotTime)
     ASSERT_EQ(SequenceStart::Started, booth.Start());
     booth.Run(80);
     EXPECT_EQ(std::vector<int>({2, 1}), booth.resumes);
-    // The first photo arrives at 1003.5; after the resume the clock reads
-    // 1004.4 and the second shot is due a full interval from there (timed
-    // before the resume, it would be due at 1005, one second from now).
+    // The first photo arrives at 1003.5; live view is back at 1004.4 (its
+    // timer) and the second shot is due a full interval from there (timed at
+    // the arrival, it would be due at 1005, one second from then).
     const Lines expected = {"1004.4 status Taking photobooth photo 2 of 2 in 2 secs", "1004.4 screen 2.jpg"};
     EXPECT_EQ(expected, Lines(booth.log.begin() + 11, booth.log.begin() + 13));
     EXPECT_EQ(2, booth.shots);
@@ -633,8 +670,7 @@ TEST(ShotSequenceArrival, LiveViewResumesBeforeTheNextShotTime)
     ASSERT_EQ(SequenceStart::Started, preview.Start());
     preview.Run(20);
     preview.Run(15);
-    // Shown before live view resumed: the photo line is logged at the arrival
-    // time, before the resume moved the clock.
+    // Shown before live view is asked to resume, at the arrival time.
     ASSERT_GE(preview.log.size(), 12u);
     EXPECT_EQ("1003.5 photo", preview.log[11]);
     EXPECT_EQ(std::vector<int>({2}), preview.resumes);
@@ -645,6 +681,97 @@ TEST(ShotSequenceArrival, LiveViewResumesBeforeTheNextShotTime)
     menu.Run(80);
     EXPECT_EQ(2, menu.shots);
     EXPECT_TRUE(menu.resumes.empty());
+}
+
+// The wait for live view is a timer, not a sleep: the arrival returns at
+// once, the photo's display time runs meanwhile, and no countdown runs and no
+// shot is released until live view is back; the next shot is then due no
+// sooner than an interval after that, nor than an interval after the
+// photo's display (on its second boundary). The first photo arrives at
+// 1003.5 in each row.
+TEST(ShotSequenceArrival, LiveViewWaitIsATimerThatHoldsTheNextShot)
+{
+    struct Row {
+        const char* what;
+        int preview;
+        int interval;
+        unsigned liveViewMs;
+        const char* countdown;  // the second photo's first countdown line
+        const char* release;    // the second release
+    };
+    const Row rows[] = {
+        {"no display, no interval", 0, 0, 900, "", "1004.4 release"},
+        {"no display", 0, 2, 900, "1004.4 status Taking photobooth photo 2 of 2 in 2 secs", "1006.0 release"},
+        // The photo's second ends at 1004.4, its boundary at 1005.0.
+        {"a second's display", 1, 2, 900, "1005.0 status Taking photobooth photo 2 of 2 in 2 secs", "1007.0 release"},
+        {"live view back after the display", 1, 2, 2500, "1006.0 status Taking photobooth photo 2 of 2 in 2 secs",
+         "1008.0 release"},
+    };
+    for (const Row& row : rows) {
+        Booth booth;
+        booth.settings.previewTime = row.preview;
+        booth.settings.interval = row.interval;
+        booth.liveViewRestartMs = row.liveViewMs;
+        ASSERT_EQ(SequenceStart::Started, booth.Start()) << row.what;
+        booth.Run(100);
+        ASSERT_EQ(2, booth.shots) << row.what;
+        ASSERT_FALSE(booth.asked.empty()) << row.what;
+        EXPECT_EQ(1003500, booth.asked[0].at) << row.what;
+        EXPECT_EQ(row.liveViewMs, booth.asked[0].after) << row.what;
+        EXPECT_EQ(SequenceWake::LiveViewBack, booth.asked[0].wake) << row.what;
+        std::vector<std::string> releases;
+        std::string countdown;
+        for (const std::string& line : booth.log) {
+            if (line.size() > 8 && line.compare(line.size() - 8, 8, " release") == 0)
+                releases.push_back(line);
+            if (countdown.empty() && line.find("photo 2 of 2") != std::string::npos)
+                countdown = line;
+        }
+        ASSERT_EQ(2u, releases.size()) << row.what;
+        EXPECT_EQ(row.release, releases[1]) << row.what;
+        EXPECT_EQ(row.countdown, countdown) << row.what;
+    }
+}
+
+// The wait for the second boundary after a photo's display is a timer too;
+// one that comes early looks again, and a clock that stands still holds the
+// sequence for a bounded time only.
+TEST(ShotSequenceArrival, SecondBoundaryIsATimer)
+{
+    Booth booth;
+    booth.settings.previewTime = 1;
+    booth.state.shotsRemaining = 2;
+    booth.ms = 1000250;
+    booth.sequencer.PhotoArrived(booth.state, booth.settings, true);
+    for (int i = 0; i < 10; ++i)
+        booth.sequencer.Tick(booth.state, booth.settings, booth.window);
+    EXPECT_TRUE(booth.sequencer.Waiting());
+    ASSERT_EQ(1u, booth.asked.size());
+    EXPECT_EQ(750u, booth.asked[0].after);
+    EXPECT_EQ(SequenceWake::SecondBegun, booth.asked[0].wake);
+    // Early: the clock still reads the same second.
+    booth.sequencer.Wake(booth.state, booth.settings, SequenceWake::SecondBegun);
+    EXPECT_TRUE(booth.sequencer.Waiting());
+    ASSERT_EQ(2u, booth.asked.size());
+    EXPECT_EQ(10u, booth.asked[1].after);
+    booth.ms = 1001000;
+    booth.sequencer.Wake(booth.state, booth.settings, SequenceWake::SecondBegun);
+    EXPECT_FALSE(booth.sequencer.Waiting());
+    EXPECT_EQ(1001 + booth.settings.interval, booth.state.nextShotTime);
+
+    Booth stopped;
+    stopped.settings.previewTime = 1;
+    stopped.state.shotsRemaining = 2;
+    stopped.sequencer.PhotoArrived(stopped.state, stopped.settings, true);
+    for (int i = 0; i < 10; ++i)
+        stopped.sequencer.Tick(stopped.state, stopped.settings, stopped.window);
+    int wakes = 0;
+    while (stopped.sequencer.Waiting() && wakes < 1000) {
+        stopped.sequencer.Wake(stopped.state, stopped.settings, SequenceWake::SecondBegun);
+        ++wakes;
+    }
+    EXPECT_FALSE(stopped.sequencer.Waiting());
+    EXPECT_LE(wakes, 110);
 }
 
 TEST(ShotSequenceArrival, DisplayTimeBoundedAndNextShot)
