@@ -264,12 +264,8 @@ void CalvexaWin::CameraShutdown(int reason)
     if (m_fullScreenDlg && PhotoboothMode())
         m_photoboothHooks->PhotoboothImage(ExpandFolder(m_photoboothImageDir) + _("//camera_not_connected.jpg"),
                                            false);
-    if (!m_autoReconnect) {
-        wxString message = CameraShutdownMessage(reason);
-        // Over the kiosk these words take the one failure line: a picture
-        // lost with the camera stays said on it.
-        if (m_fullScreen && m_fullScreenDlg && !m_lostPictureText.empty())
-            message += _(" - ") + m_lostPictureText;
-        ReportError(message, wxOK | wxICON_ERROR, -1);
-    }
+    // Over the kiosk these words follow a picture lost with the camera on the
+    // failure line, which keeps both.
+    if (!m_autoReconnect)
+        ReportError(CameraShutdownMessage(reason), wxOK | wxICON_ERROR, -1);
 }

@@ -494,23 +494,26 @@ void CFullScreenDlg::SetFailureLine(const wxString& reason, bool log)
 {
     if (!m_photobooth || reason.empty())
         return;
-    wxString line = reason;
-    line.Replace(wxS("\n"), wxS(" "));
-    line.Trim().Trim(false);
-    // The same reason again (a broken screen asked for on every tick) is
-    // already on display and on stderr.
-    if (m_failureText == wxS("  ") + line + wxS("  "))
-        return;
     if (log) {
+        // A reason already on the line (a broken screen asked for on every
+        // tick) is already on display and on stderr.
+        if (!m_failureParts.Add(reason))
+            return;
+        wxString line = reason;
+        line.Replace(wxS("\n"), wxS(" "));
+        line.Trim().Trim(false);
         std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
         std::fflush(stderr);
+    } else {
+        m_failureParts.Replace(reason);
     }
-    m_failureText = wxS("  ") + line + wxS("  ");
+    m_failureText = wxS("  ") + m_failureParts.Line() + wxS("  ");
     RepaintStatusBand();
 }
 
 void CFullScreenDlg::ClearFailure()
 {
+    m_failureParts.Clear();
     if (m_failureText.empty())
         return;
     m_failureText.clear();

@@ -9,6 +9,7 @@
 #include "photobooth/fullscreen_evf.h"
 #include "photobooth/fullscreen_screens.h"
 #include "photobooth/fullscreen_sound.h"
+#include "photobooth/photobooth_entry.h"
 #include "photobooth/picture_files.h"
 #include "sdk/camera_sdk.h"
 
@@ -94,7 +95,8 @@ public:
     void ShowStatus(const wxString& text);
     // Photobooth role only: why the kiosk cannot do what a guest asks (a
     // camera or print failure), at the bottom of the display until the next
-    // session starts (ClearFailure), and on stderr. "" does nothing.
+    // session starts (ClearFailure), after what was said there before, and on
+    // stderr. "" does nothing.
     void ShowFailure(const wxString& reason);
     // The booth's start notice (what it made and found as it started by
     // itself) on the failure line, as ShowFailure does, but not on stderr:
@@ -346,6 +348,8 @@ private:
     wxString m_statusText;
     // What ShowStatus was given for m_statusText.
     wxString m_statusAsked;
+    // What the failure line says since the last session began.
+    KioskFailureParts m_failureParts;
     wxString m_failureText;
     // A status or failure line as laid out for a window size: measured again
     // only when its text or the size changes, not on every live-view frame.

@@ -9,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -316,6 +317,42 @@ wxString KioskLineJoined(const wxString& line, const wxString& more)
     if (last != '.' && last != '!' && last != '?')
         joined += wxS(".");
     return joined + wxS(" ") + next;
+}
+
+namespace {
+
+wxString OneKioskLine(const wxString& text)
+{
+    wxString one = text;
+    one.Replace(wxS("\n"), wxS(" "));
+    return one.Trim().Trim(false);
+}
+
+} // namespace
+
+bool KioskFailureParts::Add(const wxString& reason)
+{
+    const wxString part = OneKioskLine(reason);
+    if (part.empty() || std::find(m_parts.begin(), m_parts.end(), part) != m_parts.end())
+        return false;
+    m_parts.push_back(part);
+    if (m_parts.size() > kKept)
+        m_parts.erase(m_parts.begin());
+    return true;
+}
+
+void KioskFailureParts::Replace(const wxString& notice)
+{
+    m_parts.clear();
+    Add(notice);
+}
+
+wxString KioskFailureParts::Line() const
+{
+    wxString line;
+    for (const wxString& part : m_parts)
+        line = KioskLineJoined(line, part);
+    return line;
 }
 
 wxString CreateFolderQuestion(const wxString& folder)

@@ -195,6 +195,27 @@ wxString BoothNotStartedLine(const wxString& reason);
 // be empty.
 wxString KioskLineJoined(const wxString& line, const wxString& more);
 
+// The kiosk's failure line: what went wrong since the last session began,
+// each reason once, the newest last, so that a second problem (no printer
+// after a damaged photo) does not hide the first from the operator. It keeps
+// the last kKept reasons.
+class KioskFailureParts
+{
+public:
+    static constexpr std::size_t kKept = 3;
+    // Adds `reason` (made one line); false when it is empty or already on
+    // the line, which then stays as it is and is not said again.
+    bool Add(const wxString& reason);
+    // The line becomes `notice` alone (a start notice is one whole line).
+    void Replace(const wxString& notice);
+    void Clear() { m_parts.clear(); }
+    // The reasons joined as one kiosk line ("" when none).
+    wxString Line() const;
+
+private:
+    std::vector<wxString> m_parts;
+};
+
 // The questions and messages of the folder checks.
 wxString CreateFolderQuestion(const wxString& folder);
 wxString CreateFolderFailedMessage(const wxString& folder);

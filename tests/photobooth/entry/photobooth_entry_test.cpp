@@ -586,3 +586,40 @@ TEST(BoothNotStarted, OneLineWithWhy)
     EXPECT_EQ(BoothNotStartedLine("Please connect to the camera before\nselecting photobooth shooting"),
               "Photobooth mode did not start: Please connect to the camera before selecting photobooth shooting");
 }
+
+// The kiosk's failure line keeps what went wrong since the session began: a
+// second problem (no printer after a damaged photo) does not hide the first.
+TEST(KioskFailureLine, KeepsEachReasonOnceNewestLast)
+{
+    struct Step {
+        enum { Add, Replace, Clear } what;
+        const char* text;
+        bool said;  // Add's answer: a new reason, to be said on stderr
+        const char* line;
+    };
+    const Step steps[] = {
+        {Step::Add, "Photo 1 is only partly on the page", true, "Photo 1 is only partly on the page"},
+        {Step::Add, "No printer is set up.", true, "Photo 1 is only partly on the page. No printer is set up."},
+        {Step::Add, "Photo 1 is only partly on the page", false,
+         "Photo 1 is only partly on the page. No printer is set up."},
+        {Step::Add, "", false, "Photo 1 is only partly on the page. No printer is set up."},
+        {Step::Add, "Out of\npaper", true, "Photo 1 is only partly on the page. No printer is set up. Out of paper"},
+        {Step::Add, "Busy", true, "No printer is set up. Out of paper. Busy"},
+        {Step::Clear, "", false, ""},
+        {Step::Add, "Busy", true, "Busy"},
+        {Step::Replace, "Placeholders have been made.", false, "Placeholders have been made."},
+        {Step::Add, "No printer is set up.", true, "Placeholders have been made. No printer is set up."},
+    };
+    KioskFailureParts parts;
+    int row = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << row++ << ": " << step.text);
+        if (step.what == Step::Add)
+            EXPECT_EQ(parts.Add(step.text), step.said);
+        else if (step.what == Step::Replace)
+            parts.Replace(step.text);
+        else
+            parts.Clear();
+        EXPECT_EQ(parts.Line(), step.line);
+    }
+}

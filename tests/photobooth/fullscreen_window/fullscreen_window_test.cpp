@@ -412,7 +412,10 @@ TEST_F(FullScreenWindowTest, EachFailureIsAlsoWrittenToStderrOnce)
     EXPECT_EQ(printed,
               "Calvexa: The printer is out of paper. Load paper.\n"
               "Calvexa: The camera stayed busy\n");
-    EXPECT_TRUE(window->FailureText().Contains("stayed busy"));
+    // Both reasons stay on the line until the next session.
+    EXPECT_TRUE(window->FailureText().Contains("Load paper. The camera stayed busy")) << window->FailureText();
+    window->ClearFailure();
+    EXPECT_EQ(window->FailureText(), "");
 }
 
 TEST_F(FullScreenWindowTest, EmptyPathPicksTheShotsGreenscreenFilesAndKeepsThePhoto)
