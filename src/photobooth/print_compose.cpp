@@ -89,18 +89,20 @@ wxRect VisiblePart(const DecorationCopy& copy, int W, int H)
 // Where a page's work reports to.
 struct PageWork
 {
+    PageWork() = default;
+    PageWork(const StopCheck* stopCheck, std::vector<wxString>* noticesTo) : stop(stopCheck), notices(noticesTo) {}
+
     const StopCheck* stop = nullptr;
     std::vector<wxString>* notices = nullptr;
-    std::mutex* noticesMutex = nullptr;
+    // The decoding threads add their notices under it.
+    mutable std::mutex noticesMutex;
 
     bool Stopped() const { return StopRequested(stop); }
     void Refused(const wxString& path) const
     {
         if (!notices)
             return;
-        std::unique_lock<std::mutex> lock;
-        if (noticesMutex)
-            lock = std::unique_lock<std::mutex>(*noticesMutex);
+        std::lock_guard<std::mutex> lock(noticesMutex);
         notices->push_back(PictureRefusedMessage(path));
     }
 };
@@ -367,11 +369,7 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
                                               std::vector<wxString>* notices)
 {
     const StopCheck* const stop = stopCheck ? &stopCheck : nullptr;
-    std::mutex noticesMutex;
-    PageWork work;
-    work.stop = stop;
-    work.notices = notices;
-    work.noticesMutex = &noticesMutex;
+    PageWork work(stop, notices);
     if (error)
         error->clear();
     const int W = std::max(1, input.page.widthPx);
@@ -568,7 +566,7 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
         }
     }
     if (!photosNotWhole.empty() && notices) {
-        std::lock_guard<std::mutex> lock(noticesMutex);
+        std::lock_guard<std::mutex> lock(work.noticesMutex);
         notices->push_back(photosNotWhole);
     }
     return printed;
@@ -658,11 +656,7 @@ void ReadAheadPagePictures(const PrintJobInput& input, const StopCheck& stopChec
     // page itself: a page's memory would come on top of the pictures' (a
     // progressive decoration holds the coefficients of the whole picture).
     const StopCheck* const stop = stopCheck ? &stopCheck : nullptr;
-    std::mutex noticesMutex;
-    PageWork work;
-    work.stop = stop;
-    work.notices = notices;
-    work.noticesMutex = &noticesMutex;
+    PageWork work(stop, notices);
     const int W = std::max(1, input.page.widthPx);
     const int H = std::max(1, input.page.heightPx);
     if (static_cast<long long>(W) * H > kPageMaxPixels)
