@@ -2,13 +2,14 @@
 // and orientation that every later print job and page layout uses.
 #include "app/calvexa_win.h"
 #include "app/page_printing.h"
+#include "app/page_setup_dialog.h"
+#include "app/page_setup_rules.h"
 #include "app/print_globals.h"
 #include "app/printer_destinations.h"
 
 #include <wx/choicdlg.h>
 #include <wx/cmndata.h>
 #include <wx/msgdlg.h>
-#include <wx/printdlg.h>
 #include <wx/statusbr.h>
 
 #include <cstdio>
@@ -59,24 +60,25 @@ void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
 {
     if (!g_printData || !g_pageSetupData)
         return;
-    g_pageSetupData->SetPrintData(*g_printData);
+    const wxPrintData before = *g_printData;
+    *g_pageSetupData = PageSetupDataFor(before);
     // The toolkit's dialog opens on the printer its print data names, with
     // that printer's papers, and on "Any Printer" with a short list of its
     // own for none: print data that follows the print system's default names
     // the printer its jobs go to.
-    const wxString chosen = g_printData->GetPrinterName();
+    const wxString chosen = before.GetPrinterName();
     const wxString printer = chosen.empty() ? ResolvePrinter(ListPrinterDestinations(), chosen) : chosen;
     g_pageSetupData->GetPrintData().SetPrinterName(printer);
-    wxPageSetupDialog dialog(this, g_pageSetupData);
+    PageSetupDialog dialog(this, g_pageSetupData);
     const bool ok = dialog.ShowModal() == wxID_OK;
-    // A cancelled dialog hands back the data it was given.
-    wxPageSetupDialogData result = dialog.GetPageSetupDialogData();
+    const wxPageSetupDialogData& result = dialog.GetPageSetupDialogData();
+    wxPrintData after = PrintDataAfterPageSetup(before, result.GetPrintData(), ok);
     // Left on the default printer, the print data goes on following the
     // default.
-    if (chosen.empty() && result.GetPrintData().GetPrinterName() == printer)
-        result.GetPrintData().SetPrinterName(wxString());
-    *g_printData = result.GetPrintData();
-    *g_pageSetupData = result;
+    if (ok && chosen.empty() && after.GetPrinterName() == printer)
+        after.SetPrinterName(wxString());
+    *g_printData = after;
+    *g_pageSetupData = PageSetupDataAfter(result, after);
     if (ok)
         SayMissingPaper(*this);
 }

@@ -8,6 +8,7 @@
 #include "app/calvexa_win.h"
 #include "app/page_pdf.h"
 #include "app/page_printing.h"
+#include "app/page_setup_dialog.h"
 #include "app/print_globals.h"
 #include "app/printer_destinations.h"
 #include "common/page_setup_paper.h"
@@ -111,6 +112,7 @@ protected:
 
     void TearDown() override
     {
+        SetPageSetupTester(PageSetupTester());
         if (frame) {
             g_photoboothPrintSlot.Take();
             if (window) {
@@ -415,6 +417,60 @@ TEST_F(CupsPrintingTest, APaperThePrinterLacksIsSaidOnceBeforeItPrints)
         EXPECT_NEAR(info.widthPt, c.widthPt, 1.5);
         EXPECT_NEAR(info.heightPt, c.heightPt, 1.5);
         wxRemoveFile(pdf);
+    }
+}
+
+// Page Setup opens the toolkit's own dialog on the booth's printer, which
+// lists that printer's papers once the print system has answered and would
+// then show the printer's default paper (A4): it shows the booth's paper and
+// orientation, Apply with nothing changed or after only turning the page
+// keeps the booth's paper, and Cancel leaves everything.
+TEST_F(CupsPrintingTest, PageSetupShowsTheBoothsPaperAndApplyKeepsIt)
+{
+    struct Row {
+        const char* what;
+        const char* paper;  // the booth's
+        wxPrintOrientation orientation;
+        PageSetupAnswer answer;
+        const char* shown;  // the paper's name in the dialog, UTF-8
+        double widthMM, heightMM;
+        int widthPx, heightPx;  // the next page
+    };
+    const Row rows[] = {
+        {"5 x 7 in, applied", "na_5x7", wxPORTRAIT, {wxID_OK}, "5\u00d77", 127, 177.8, 1500, 2100},
+        {"5 x 7 in landscape, applied", "na_5x7", wxLANDSCAPE, {wxID_OK}, "5\u00d77", 127, 177.8, 2100, 1500},
+        {"5 x 7 in turned to landscape, applied", "na_5x7", wxPORTRAIT, {wxID_OK, true, wxLANDSCAPE}, "5\u00d77", 127,
+         177.8, 2100, 1500},
+        {"A5, applied", "iso_a5", wxPORTRAIT, {wxID_OK}, "A5", 148, 210, 1748, 2480},
+        {"4 x 6 in turned to landscape, cancelled", "na_index-4x6", wxPORTRAIT, {wxID_CANCEL, true, wxLANDSCAPE},
+         "Index 4\u00d76 (postcard)", 101.6, 152.4, 1200, 1800},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ChoosePaper(row.paper, row.orientation);
+        const wxPrintData before = *g_printData;
+        int answered = 0;
+        PageSetupShown shown;
+        SetPageSetupTester([&](const PageSetupShown& dialog) {
+            ++answered;
+            shown = dialog;
+            return row.answer;
+        });
+        wxCommandEvent event(wxEVT_MENU, ID_MENU_PAGE_SETUP);
+        frame->OnPageSetupMenuClick(event);
+        SetPageSetupTester(PageSetupTester());
+        EXPECT_EQ(answered, 1);
+        EXPECT_EQ(shown.printer, cupspdf::PrinterName());
+        EXPECT_EQ(shown.paper, wxString::FromUTF8(row.shown));
+        EXPECT_NEAR(shown.widthMM, row.widthMM, 0.1);
+        EXPECT_NEAR(shown.heightMM, row.heightMM, 0.1);
+        EXPECT_EQ(shown.orientation, row.orientation);
+        EXPECT_EQ(g_printData->GetPrinterName(), cupspdf::PrinterName());
+        EXPECT_EQ(g_printData->GetPaperId(), before.GetPaperId());
+        EXPECT_EQ(g_printData->GetPaperSize(), before.GetPaperSize());
+        const PageGeometry page = PageGeometryForPrintData(g_printData);
+        EXPECT_EQ(page.widthPx, row.widthPx);
+        EXPECT_EQ(page.heightPx, row.heightPx);
     }
 }
 

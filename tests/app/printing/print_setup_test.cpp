@@ -132,40 +132,92 @@ TEST_F(PrintSetupTest, AListWithoutADefaultTakesTheServersDefault)
 
 // Page Setup opens on the printer the booth prints on, so that the toolkit
 // offers that printer's papers rather than a list of its own for any
-// printer; print data that follows the print system's default goes on
-// following it.
+// printer, and on the booth's paper and orientation (the paper also in whole
+// millimetres, the page-setup data's unit). Apply with nothing changed hands
+// the same paper back in the toolkit's own form, under a name of its own or
+// as a custom size cut down to whole tenths of a millimetre, and the booth
+// keeps its paper. Print data that follows the print system's default goes
+// on following it.
 TEST_F(PrintSetupTest, PageSetupOpensOnTheBoothsPrinter)
 {
     printers = {{"Desk", false}, {"Photo", true}};
+    const wxSize k5x7(1270, 1778);
     struct Row {
+        const char* what;
         const char* chosen;     // in Printer Setup; "" for the default
         const char* formatFor;  // what the dialog leaves; null: as it opened
         const char* opensOn;
         const char* stored;
+        wxPaperSize id;  // the booth's paper
+        wxSize tenthsMM;
+        wxPrintOrientation orientation;
+        wxSize givenMM;            // the paper the dialog is given, in millimetres
+        // The paper Apply hands back: the print system's name for it, else
+        // the custom size the toolkit makes of a printer's own paper.
+        const char* handedBack;
+        wxSize handedBackTenthsMM;
+        wxPrintOrientation turnTo; // the orientation Apply hands back
+        int widthPx, heightPx;     // the next page
     };
     const Row rows[] = {
-        {"", nullptr, "Photo", ""},
-        {"Desk", nullptr, "Desk", "Desk"},
-        {"", "Desk", "Photo", "Desk"},
+        {"5 x 7 in on the default printer", "", nullptr, "Photo", "", wxPAPER_NONE, k5x7, wxPORTRAIT, {127, 178},
+         "na_5x7", {}, wxPORTRAIT, 1500, 2100},
+        {"A5 on a chosen printer", "Desk", nullptr, "Desk", "Desk", wxPAPER_A5, {0, 0}, wxPORTRAIT, {148, 210},
+         "iso_a5", {}, wxPORTRAIT, 1748, 2480},
+        {"5 x 7 in landscape, formatted for another printer", "", "Desk", "Photo", "Desk", wxPAPER_NONE, k5x7,
+         wxLANDSCAPE, {127, 178}, "na_5x7", {}, wxLANDSCAPE, 2100, 1500},
+        {"5 x 7 in turned to landscape", "", nullptr, "Photo", "", wxPAPER_NONE, k5x7, wxPORTRAIT, {127, 178},
+         "na_5x7", {}, wxLANDSCAPE, 2100, 1500},
+        {"4 x 6 in", "", nullptr, "Photo", "", wxPAPER_NONE, {1016, 1524}, wxPORTRAIT, {102, 152},
+         "na_index-4x6", {}, wxPORTRAIT, 1200, 1800},
+        {"A5 handed back as a printer's custom size in points", "", nullptr, "Photo", "", wxPAPER_A5, {0, 0},
+         wxPORTRAIT, {148, 210}, nullptr, {1481, 2099}, wxPORTRAIT, 1748, 2480},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.chosen);
+        SCOPED_TRACE(row.what);
         g_printData->SetPrinterName(row.chosen);
+        g_printData->SetPaperId(row.id);
+        g_printData->SetPaperSize(row.tenthsMM);
+        g_printData->SetOrientation(row.orientation);
         wxString opened;
-        hook.answer = [&opened, &row](wxDialog* dialog) {
+        wxPrintData given;
+        wxSize givenMM;
+        hook.answer = [&](wxDialog* dialog) {
             auto* setup = dynamic_cast<wxPageSetupDialogBase*>(dialog);
             EXPECT_NE(setup, nullptr);
             if (!setup)
                 return int(wxID_CANCEL);
-            wxPrintData& data = setup->GetPageSetupDialogData().GetPrintData();
-            opened = data.GetPrinterName();
+            wxPageSetupDialogData& data = setup->GetPageSetupDialogData();
+            given = data.GetPrintData();
+            givenMM = data.GetPaperSize();
+            opened = given.GetPrinterName();
+            EXPECT_TRUE(pagesetup::ChoosePaper(data, row.handedBack ? row.handedBack : "iso_a5", row.turnTo));
+            if (!row.handedBack) {
+                data.GetPrintData().SetPaperId(wxPAPER_NONE);
+                data.GetPrintData().SetPaperSize(row.handedBackTenthsMM);
+            }
             if (row.formatFor)
-                data.SetPrinterName(row.formatFor);
+                data.GetPrintData().SetPrinterName(row.formatFor);
             return int(wxID_OK);
         };
         PageSetup();
         EXPECT_EQ(opened, row.opensOn);
+        EXPECT_EQ(given.GetPaperId(), row.id);
+        EXPECT_EQ(given.GetPaperSize(), row.tenthsMM);
+        EXPECT_EQ(given.GetOrientation(), row.orientation);
+        EXPECT_EQ(givenMM, row.givenMM);
         EXPECT_EQ(g_printData->GetPrinterName(), row.stored);
+        EXPECT_EQ(g_printData->GetPaperId(), row.id);
+        if (row.id == wxPAPER_NONE) {
+            EXPECT_EQ(g_printData->GetPaperSize(), row.tenthsMM);
+        }
+        EXPECT_EQ(g_printData->GetOrientation(), row.turnTo);
+        const PageGeometry page = PageGeometryForPrintData(g_printData);
+        EXPECT_EQ(page.widthPx, row.widthPx);
+        EXPECT_EQ(page.heightPx, row.heightPx);
+        // The next Page Setup is given the paper kept, whatever the dialog
+        // left in its own data.
+        EXPECT_EQ(g_pageSetupData->GetPaperSize(), row.givenMM);
     }
 }
 

@@ -1,0 +1,49 @@
+// The toolkit's Page Setup dialog (GTK's own), opened on the printer, paper
+// and orientation of its page-setup data. GTK's dialog lists a printer's
+// papers only once it has asked the print system for them, and then chooses
+// that printer's default paper; this one chooses the paper it was given
+// again at that moment, so the dialog shows it and Apply with nothing changed
+// hands it back. The data keeps a custom paper in tenths of a millimetre
+// before and after (the dialog reads it in whole millimetres).
+#pragma once
+
+#include <wx/gtk/print.h>
+#include <wx/string.h>
+
+#include <functional>
+
+class PageSetupDialog : public wxGtkPageSetupDialog {
+public:
+    PageSetupDialog(wxWindow* parent, wxPageSetupDialogData* data);
+
+    // wxID_OK for Apply, else wxID_CANCEL. GUI thread.
+    int ShowModal() override;
+
+private:
+    wxWindow* m_owner;
+};
+
+// What the dialog shows once it has the paper it opens with among its
+// printer's papers (or at once, on "Any Printer").
+struct PageSetupShown {
+    wxString printer;  // empty for "Any Printer"
+    wxString paper;    // the paper's name in the dialog's list ("5x7")
+    // The paper, portrait, in millimetres.
+    double widthMM = 0;
+    double heightMM = 0;
+    wxPrintOrientation orientation = wxPORTRAIT;
+};
+
+// How a test answers the dialog: the page turned to `turnTo` first (as its
+// orientation buttons do) where `turn` is set, then `button` (wxID_OK for
+// Apply, wxID_CANCEL) pressed.
+struct PageSetupAnswer {
+    int button = wxID_CANCEL;
+    bool turn = false;
+    wxPrintOrientation turnTo = wxPORTRAIT;
+};
+
+// Test seam: answers the real dialog, once it shows what it opens with,
+// instead of the user; an empty function puts the user back. GUI thread.
+using PageSetupTester = std::function<PageSetupAnswer(const PageSetupShown&)>;
+void SetPageSetupTester(PageSetupTester tester);

@@ -1,0 +1,58 @@
+#include "app/page_setup_rules.h"
+
+#include "layouts/page_geometry.h"
+
+#include <cstdlib>
+
+namespace {
+
+// The print data's paper in whole millimetres (rounded: the toolkit's dialog
+// matches a size in millimetres to its named papers within a millimetre, and
+// 5 x 7 in is 127 x 177.8 mm).
+wxSize PaperMM(const wxPrintData& printData)
+{
+    const wxSize tenths = PaperSizeForPrintData(&printData);
+    return wxSize((tenths.GetWidth() + 5) / 10, (tenths.GetHeight() + 5) / 10);
+}
+
+// The page-setup data with the print data as it is: setting the paper size
+// in millimetres alone may give the print data another id.
+wxPageSetupDialogData WithPrintData(wxPageSetupDialogData data, const wxPrintData& printData)
+{
+    data.SetPaperSize(PaperMM(printData));
+    data.GetPrintData() = printData;
+    return data;
+}
+
+}  // namespace
+
+wxPageSetupDialogData PageSetupDataFor(const wxPrintData& printData)
+{
+    return WithPrintData(wxPageSetupDialogData(), printData);
+}
+
+bool SamePaperSize(const wxSize& aTenthsMM, const wxSize& bTenthsMM)
+{
+    return std::abs(aTenthsMM.GetWidth() - bTenthsMM.GetWidth()) <= 10 &&
+           std::abs(aTenthsMM.GetHeight() - bTenthsMM.GetHeight()) <= 10;
+}
+
+wxPrintData PrintDataAfterPageSetup(const wxPrintData& before, const wxPrintData& handedBack, bool applied)
+{
+    if (!applied)
+        return before;
+    wxPrintData after(handedBack);
+    const wxSize now = PaperSizeForPrintData(&handedBack);
+    if (SamePaperSize(PaperSizeForPrintData(&before), now)) {
+        after.SetPaperId(before.GetPaperId());
+        after.SetPaperSize(before.GetPaperSize());
+    } else if (handedBack.GetPaperId() == wxPAPER_NONE) {
+        after.SetPaperSize(now);
+    }
+    return after;
+}
+
+wxPageSetupDialogData PageSetupDataAfter(const wxPageSetupDialogData& handedBack, const wxPrintData& after)
+{
+    return WithPrintData(handedBack, after);
+}

@@ -1,0 +1,34 @@
+// What Page Setup opens on and what the print data holds after it. The
+// program keeps a custom paper in the print data in tenths of a millimetre,
+// as the toolkit hands one back; the toolkit's dialog reads one in whole
+// millimetres, and hands the paper it showed back under a name of its own or
+// as a custom size cut down to whole tenths, so the same paper can come back
+// in another form than it went in. Window-free; GUI thread (the toolkit's
+// paper table).
+#pragma once
+
+#include <wx/cmndata.h>
+#include <wx/gdicmn.h>
+
+// The page-setup data the dialog opens on: the print data as it is (its
+// custom paper in tenths of a millimetre) and the same paper in whole
+// millimetres, the page-setup data's own unit (what the data held from the
+// dialog before is not kept).
+wxPageSetupDialogData PageSetupDataFor(const wxPrintData& printData);
+
+// True when two papers (portrait or not, in tenths of a millimetre) are the
+// same sheet: each side within a millimetre, the room the print system's
+// names leave between a paper in points, millimetres and inches.
+bool SamePaperSize(const wxSize& aTenthsMM, const wxSize& bTenthsMM);
+
+// The print data after Page Setup: `before` is the print data it opened on,
+// `handedBack` the print data the dialog left (printer, paper, orientation).
+// Cancelled (`applied` false), it is `before`. Applied, it is `handedBack`,
+// except that the same paper as before (SamePaperSize) keeps the paper's id
+// and exact size from `before`; another paper the toolkit's table lacks
+// comes as the print system's size it was cut from.
+wxPrintData PrintDataAfterPageSetup(const wxPrintData& before, const wxPrintData& handedBack, bool applied);
+
+// The page-setup data kept after the dialog: `handedBack` with the print
+// data `after` and its paper in whole millimetres.
+wxPageSetupDialogData PageSetupDataAfter(const wxPageSetupDialogData& handedBack, const wxPrintData& after);
