@@ -348,8 +348,8 @@ int PageSetupDialog::ShowModal()
     data.GetPrintData().ConvertToNative();
     const Gtk& gtk = TheGtk();
     if (!gtk.ok) {
-        // Not on GTK's dialog: the toolkit's own, which opens on the
-        // printer's default paper.
+        // GTK's calls are not there: the toolkit's own dialog (which asks the
+        // modal dialog hook again), opening on the printer's default paper.
         const int result = wxGtkPageSetupDialog::ShowModal();
         if (result != wxID_OK)
             data.GetPrintData() = kept;
@@ -403,7 +403,9 @@ int PageSetupDialog::ShowModal()
         gtk.settingsSetOrientation(settings, gtk.pageSetupGetOrientation(chosen));
         gtk.settingsSetPaper(settings, gtk.pageSetupGetPaper(chosen));
         gtk.unref(chosen);
-        // A custom paper comes back in tenths of a millimetre.
+        // A custom paper comes back in tenths of a millimetre; a named one
+        // leaves the size as it was.
+        data.GetPrintData().SetPaperSize(kept.GetPaperSize());
         data.GetPrintData().ConvertFromNative();
         result = wxID_OK;
     } else {
