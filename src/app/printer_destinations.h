@@ -64,8 +64,10 @@ struct PrinterPaperDefaults {
 PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName);
 
 // Sets the print data's paper (a named paper of the toolkit's table where one
-// matches, else a custom size in tenths of a millimetre, as Page Setup keeps
-// it) and orientation to what `defaults` knows; the rest stays.
+// matches, else a custom size in tenths of a millimetre, as Page Setup hands
+// one back; the dialog itself is given it in millimetres, see
+// page_setup_rules.h) and orientation to what `defaults` knows; the rest
+// stays.
 void ApplyPaperDefaults(const PrinterPaperDefaults& defaults, wxPrintData& data);
 
 // A paper a printer's PPD lists, portrait, in points.
