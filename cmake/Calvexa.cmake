@@ -52,6 +52,11 @@ function(calvexa_test name)
   set(env "CALVEXA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
   if(T_GUI)
     list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan_gui.supp:print_suppressions=0")
+    # Where a desktop session bus can start, GTK would load the accessibility
+    # bridge, whose threads' locking no test of ours is about (ThreadSanitizer
+    # reports it inside libatk): the windows under test run without it,
+    # whatever the machine.
+    list(APPEND env "NO_AT_BRIDGE=1")
   endif()
   if(CALVEXA_TSAN)
     # A race report fails the program (its exit code is then 66); what the

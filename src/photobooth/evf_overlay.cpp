@@ -67,10 +67,15 @@ EvfOverlayReader::~EvfOverlayReader()
 std::unique_ptr<EvfOverlay> EvfOverlayReader::Take(const wxString& path, const wxSize& frame)
 {
     if (m_request && m_request->path == path && m_request->size == frame) {
-        std::lock_guard<std::mutex> lock(m_request->mutex);
-        if (!m_request->done)
-            return nullptr;
-        std::unique_ptr<EvfOverlay> result = std::move(m_request->result);
+        std::unique_ptr<EvfOverlay> result;
+        {
+            std::lock_guard<std::mutex> lock(m_request->mutex);
+            if (!m_request->done)
+                return nullptr;
+            result = std::move(m_request->result);
+        }
+        // Once the worker has let go of its closure this frees the request,
+        // its mutex with it: only after the lock has ended.
         m_request.reset();
         return result;
     }

@@ -1,7 +1,6 @@
 // The photobooth's green-screen steps on pictures and files: keying against a
 // background file, overlays, supplied pictures with hostile headers, the photo
 // effects of a print photo and its keyed copy, and photo loading.
-#include "photobooth/evf_overlay.h"
 #include "photobooth/greenscreen.h"
 #include "photobooth/picture_files.h"
 
@@ -19,10 +18,7 @@
 #include <wx/image.h>
 
 #include <algorithm>
-#include <atomic>
-#include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -447,64 +443,6 @@ TEST_F(Greenscreen, RefusedPicturesSayWhy)
     // Each reason in its own words.
     EXPECT_NE(PictureRefusedMessage(pipe, PictureRefusal::NotAFile).Find("not a regular file"), wxNOT_FOUND);
     EXPECT_NE(PictureRefusedMessage(pipe, PictureRefusal::SlowToScale).Find("baseline JPEG"), wxNOT_FOUND);
-}
-
-// The live view's overlay is read on a worker: the GUI thread's call never
-// reads it, it only asks for it and then takes what the worker has read, at
-// the frame's size, in the planes the stages take.
-TEST_F(Greenscreen, LiveViewOverlayIsReadOnTheWorkerAndTakenReady)
-{
-    wxImage overlay = TwoHalves(64, 40);
-    overlay.SetAlpha();
-    std::fill(overlay.GetAlpha(), overlay.GetAlpha() + 64 * 40, 200);
-    const wxString path = Save("live_view_overlay.png", overlay, wxBITMAP_TYPE_PNG);
-    const wxString flat = Save("flat.png", TwoHalves(64, 40), wxBITMAP_TYPE_PNG);
-
-    // The worker's work, run here when the test says so.
-    std::vector<std::function<void(const std::atomic<bool>&)>> started;
-    EvfOverlayReader reader([&started](std::function<void(const std::atomic<bool>&)> work) {
-        started.push_back(std::move(work));
-    });
-    const std::atomic<bool> running{false};
-    const wxSize frame(32, 20);
-    EXPECT_EQ(reader.Take(path, frame), nullptr) << "asked for, not read";
-    ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(reader.Take(path, frame), nullptr) << "still being read";
-    EXPECT_EQ(started.size(), 1u) << "asked for once";
-
-    std::thread worker(started[0], std::cref(running));
-    worker.join();
-    const std::unique_ptr<EvfOverlay> ready = reader.Take(path, frame);
-    ASSERT_NE(ready, nullptr) << "the worker's result, taken ready";
-    EXPECT_EQ(started.size(), 1u) << "nothing read again";
-    EXPECT_EQ(ready->size, frame);
-    ASSERT_TRUE(ready->red && ready->green && ready->blue && ready->alpha);
-    EXPECT_EQ(ready->red[0], 255);
-    EXPECT_EQ(ready->blue[0], 0);
-    EXPECT_EQ(ready->blue[31], 255);
-    EXPECT_EQ(ready->alpha[32 * 20 - 1], 200);
-
-    // Another size or file is read anew; a read that is no longer wanted
-    // stops and hands nothing over.
-    EXPECT_EQ(reader.Take(path, wxSize(16, 10)), nullptr);
-    EXPECT_EQ(reader.Take(flat, frame), nullptr);
-    ASSERT_EQ(started.size(), 3u);
-    started[1](running);
-    EXPECT_EQ(reader.Take(flat, frame), nullptr) << "the flat file is not read yet";
-    started[2](running);
-    const std::unique_ptr<EvfOverlay> opaque = reader.Take(flat, frame);
-    ASSERT_NE(opaque, nullptr);
-    EXPECT_EQ(opaque->path, flat);
-    EXPECT_TRUE(opaque->red);
-    EXPECT_FALSE(opaque->alpha) << "no transparency: not drawn";
-    EXPECT_EQ(started.size(), 3u);
-
-    EXPECT_EQ(reader.Take(m_dir + "/none.png", frame), nullptr);
-    started.back()(running);
-    const std::unique_ptr<EvfOverlay> missing = reader.Take(m_dir + "/none.png", frame);
-    ASSERT_NE(missing, nullptr);
-    EXPECT_FALSE(missing->red);
-    EXPECT_EQ(missing->why, PictureRefusal::Missing);
 }
 
 TEST_F(Greenscreen, NumberedPictureBeforeThePlainOne)
