@@ -570,7 +570,8 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     } else if (!trouble.empty()) {
         std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(trouble.utf8_str()));
     }
-    m_sequenceHooks->TimeLapseFinishedTakingPhoto(caption.failed ? caption.text : wxString());
+    const bool toldByTimeLapse =
+        m_sequenceHooks->TimeLapseFinishedTakingPhoto(caption.failed ? caption.text : wxString());
     m_sequenceHooks->TakeNextAutoBracketShot(caption.text);
     if (hasBytes) {
         if (!shown)
@@ -586,8 +587,8 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
                                                : ShotEnd::NotDownloaded,
                                caption.text);
     // Once the shot has ended and the picture is shown behind it; the kiosk
-    // has said it already.
-    if (!caption.boxText.empty() && !toldOnKiosk)
+    // or the time-lapse dialog has said it already.
+    if (!caption.boxText.empty() && !toldOnKiosk && !toldByTimeLapse)
         ReportError(caption.boxText, wxOK | wxICON_ERROR, 0);
 }
 

@@ -105,10 +105,12 @@ public:
         ::TakeNextAutoBracketShot(run, caption, world);
     }
 
-    void TimeLapseFinishedTakingPhoto(const wxString& lost) override
+    bool TimeLapseFinishedTakingPhoto(const wxString& lost) override
     {
-        if (m_window.m_timeLapseDlg)
-            m_window.m_timeLapseDlg->FinishedTakingPhoto(lost);
+        if (!m_window.m_timeLapseDlg)
+            return false;
+        m_window.m_timeLapseDlg->FinishedTakingPhoto(lost);
+        return true;
     }
 
     bool TimeLapseHWError(wxCommandEvent& event) override
