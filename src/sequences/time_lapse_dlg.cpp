@@ -247,18 +247,7 @@ TimeLapseWorld CTimeLapseDlg::World()
     world.cameraConnected = [this] { return m_mainWindow && m_mainWindow->m_camera; };
     world.cameraSession = [this] { return m_mainWindow ? m_mainWindow->m_cameraSession.load() : 0L; };
     world.autoReconnect = [this] { return m_mainWindow && m_mainWindow->m_autoReconnect; };
-    world.release = [this] {
-        if (!m_mainWindow)
-            return TimeLapseRelease::Refused;
-        switch (m_mainWindow->ReleaseShutter()) {
-        case ReleaseOutcome::Started:
-            return TimeLapseRelease::Started;
-        case ReleaseOutcome::Downloading:
-            return TimeLapseRelease::NotYet;
-        default:
-            return TimeLapseRelease::Refused;
-        }
-    };
+    world.release = [this] { return m_mainWindow ? m_mainWindow->ReleaseShutter() : ReleaseOutcome::Refused; };
     world.showError = [this](const wxString& message) {
         // A series stopped before the box shows it while the box is up.
         EnableDisable();

@@ -168,15 +168,15 @@ void TimeLapseSchedule::TakePhoto()
         m_world.setBulbExposure(m_bulbExpTime);
     }
     switch (m_world.release()) {
-    case TimeLapseRelease::Started:
+    case ReleaseOutcome::Started:
         break;
-    case TimeLapseRelease::NotYet:
+    case ReleaseOutcome::Downloading:
         // Nothing fired and nothing failed: the same shot is due at the
         // next tick.
         GiveUpShot();
         m_nextShotTime -= m_interval;
         break;
-    case TimeLapseRelease::Refused:
+    default:
         ShotFailed(_("the camera did not take it"));
         break;
     }

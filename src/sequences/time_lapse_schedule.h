@@ -5,6 +5,8 @@
 // tests drive the same object with a fake clock.
 #pragma once
 
+#include "photobooth/shot_sequence.h"
+
 #include <wx/string.h>
 
 #include <ctime>
@@ -14,13 +16,6 @@
 // refused release) stops after this many in a row, instead of firing every
 // interval for as long as it was meant to run.
 constexpr int kTimeLapseFailuresInRow = 3;
-
-// What a release of the series came to.
-enum class TimeLapseRelease {
-    Started,  // the shutter fires; the shot's image or error comes back later
-    NotYet,   // the camera is still downloading: nothing fired, the shot is due again at the next tick
-    Refused,  // the release was refused (and said why): the shot failed
-};
 
 // What the series uses of the world. Every member must be set.
 struct TimeLapseWorld {
@@ -44,8 +39,11 @@ struct TimeLapseWorld {
     // Auto Reconnect is on: the main window then shows no box of its own
     // when the camera goes.
     std::function<bool()> autoReconnect;
-    // Fires the shutter through the main window's release.
-    std::function<TimeLapseRelease()> release;
+    // Fires the shutter through the main window's release. Started: the
+    // shot's image or error comes back later; Downloading: nothing fired and
+    // nothing failed, the shot is due again at the next tick; any other
+    // answer: the release was refused (and said why), the shot failed.
+    std::function<ReleaseOutcome()> release;
     // An error message box.
     std::function<void(const wxString& message)> showError;
     // Writes the main window's status line.

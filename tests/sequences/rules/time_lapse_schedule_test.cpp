@@ -89,7 +89,7 @@ protected:
     bool connected = true;
     long session = 7;
     bool autoReconnect = false;
-    TimeLapseRelease releaseAnswer = TimeLapseRelease::Started;
+    ReleaseOutcome releaseAnswer = ReleaseOutcome::Started;
     std::vector<time_t> releases;
     std::vector<int> bulbGiven;
     std::vector<std::string> errors;
@@ -405,13 +405,13 @@ TEST_F(TimeLapseScheduleTest, RefusedReleaseDoesNotStall)
 {
     const time_t t0 = now;
     ASSERT_TRUE(StartFrames(2, 3));
-    releaseAnswer = TimeLapseRelease::Refused;
+    releaseAnswer = ReleaseOutcome::Refused;
     const std::string refused = Text(schedule.Tick());
     EXPECT_NE(refused.find("shot 1 failed"), std::string::npos) << refused;
     EXPECT_FALSE(schedule.TakingPhoto());
     EXPECT_EQ(schedule.ShotsTaken(), 0);
     EXPECT_EQ(schedule.FramesRemaining(), 2);
-    releaseAnswer = TimeLapseRelease::Started;
+    releaseAnswer = ReleaseOutcome::Started;
     RunUntil(t0 + 3);
     schedule.FinishedTakingPhoto();
     RunUntil(t0 + 6);
@@ -450,7 +450,7 @@ TEST_F(TimeLapseScheduleTest, SeriesWhoseShotsKeepFailingStopsAndSaysWhyOnce)
         start.numFrames = 1000;
         start.endAtTime = row.endAtTime;
         start.endTime = t0 + 100000;
-        releaseAnswer = row.how == 'r' ? TimeLapseRelease::Refused : TimeLapseRelease::Started;
+        releaseAnswer = row.how == 'r' ? ReleaseOutcome::Refused : ReleaseOutcome::Started;
         ASSERT_TRUE(schedule.Start(start));
         // An overnight series: ticks for eleven hours.
         for (const time_t until = t0 + 11 * 3600; now < until; ++now) {
@@ -523,7 +523,7 @@ TEST_F(TimeLapseScheduleTest, ReleaseThatMustWaitForADownloadFiresAtTheNextTick)
 {
     const time_t t0 = now;
     ASSERT_TRUE(StartFrames(2, 10));
-    releaseAnswer = TimeLapseRelease::NotYet;
+    releaseAnswer = ReleaseOutcome::Downloading;
     for (int i = 0; i < 5; ++i) {
         const std::string line = Text(schedule.Tick());
         EXPECT_EQ(line.find("failed"), std::string::npos) << line;
@@ -531,7 +531,7 @@ TEST_F(TimeLapseScheduleTest, ReleaseThatMustWaitForADownloadFiresAtTheNextTick)
         EXPECT_EQ(schedule.ShotsTaken(), 0);
         ++now;
     }
-    releaseAnswer = TimeLapseRelease::Started;
+    releaseAnswer = ReleaseOutcome::Started;
     EXPECT_EQ(Text(schedule.Tick()), "Taking photo 1, 1 shots remaining - running");
     EXPECT_EQ(releases.size(), 6u);
     EXPECT_EQ(schedule.NextShotTime(), t0 + 10);
