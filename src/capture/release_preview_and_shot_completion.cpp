@@ -520,10 +520,13 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
         SetShotStatus(*this, ShotStatusText(caption.text, m_displayExif.GetExposureSummary()));
         m_displayOrientation = m_displayExif.m_orientation;
     } else {
-        // A failed download: the picture before it goes, so that nobody takes
-        // it for this shot, and the pane says why there is none.
         SetShotStatus(*this, caption.text);
-        ClearDisplayedPicture(*this, caption.text);
+        // A failed download: the picture before it goes, so that nobody takes
+        // it for this shot, and the pane says why there is none. When the
+        // other file of its pair came over, that picture is this shot's and
+        // stays.
+        if (caption.failed)
+            ClearDisplayedPicture(*this, caption.text);
     }
     // A lost picture stays said through the camera's going and coming back.
     m_lostPictureText = caption.failed ? caption.text : wxString();
@@ -579,7 +582,7 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
         if (!caption.paneText.empty() && m_imageView)
             m_imageView->SetMessage(caption.paneText);
         m_reviewHooks->UpdateImagePreview(m_displayJpeg, m_displayJpegSize, m_displayOrientation);
-    } else {
+    } else if (caption.failed) {
         m_reviewHooks->UpdateImagePreview(nullptr, 0, 0);
     }
     m_liveViewHooks->ShotEnded(!caption.failed ? ShotEnd::Saved
