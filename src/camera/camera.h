@@ -206,6 +206,12 @@ public:
     wxString m_aeLockButtonFunction;
     int32_t m_progress = 0;
     wxString m_previousFilename;
+    // The first eight characters of the camera's name of the last file
+    // written to the computer, and its path: a pair's other file that then
+    // fails to come over leaves the picture in the folder. Transfer callback
+    // only.
+    wxString m_savedStem;
+    wxString m_savedPath;
 
     bool m_is5D = false;
     bool m_is5DMarkII = false;

@@ -121,10 +121,12 @@ CCamera::ImageType TransferImageKind(const wxString& cameraName, const wxString&
     return paired ? CCamera::JPG_PAIRED : CCamera::JPG_NUMBERED;
 }
 
-wxString DownloadGivenUpText(const wxString& cameraName, bool keptOnCard)
+wxString DownloadGivenUpText(const wxString& cameraName, bool keptOnCard, const wxString& pairSavedAs)
 {
     const wxString error =
         cameraName.empty() ? wxString(_("Error downloading image")) : _("Error downloading image: ") + cameraName;
+    if (!pairSavedAs.empty())
+        return error + _(". The picture is kept in its other file: ") + pairSavedAs;
     if (keptOnCard)
         return error + _(". The picture is still on the camera's memory card.");
     return error + _(". The picture could not be transferred and is lost.");
@@ -310,6 +312,8 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
                         record.m_pathname = save.path;
                         errorText = save.errorText;
                     }
+                    m_savedStem = record.m_pathname.empty() ? wxString() : cameraName.Left(8);
+                    m_savedPath = record.m_pathname;
                     prepared = preparation.Take();
                 }
                 // The stream points into the buffer: it goes before the
@@ -335,8 +339,16 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
             try {
                 if (!cameraTold && item)
                     EdsDownloadCancel(item);
-                if (!windowTold)
-                    PostDisplayImage(nullptr, 0, Exif(), DownloadGivenUpText(cameraName, keptOnCard));
+                if (!windowTold) {
+                    // The other file of a RAW+JPEG pair may already be in the
+                    // folder: then the picture is not lost, and the window
+                    // keeps showing it.
+                    Exif record;
+                    if (!cameraName.empty() && cameraName.Left(8) == m_savedStem)
+                        record.m_pathname = m_savedPath;
+                    PostDisplayImage(nullptr, 0, record,
+                                     DownloadGivenUpText(cameraName, keptOnCard, record.m_pathname));
+                }
             } catch (...) {
             }
         }

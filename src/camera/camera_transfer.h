@@ -18,9 +18,11 @@ CCamera::ImageType TransferImageKind(const wxString& cameraName, const wxString&
 // What the window and stderr are told about a picture whose download failed
 // on every try: "Error downloading image: " and the camera's file name (just
 // "Error downloading image" when even that could not be read), then where the
-// picture is now: still on the memory card when the camera also stores it
-// there (`keptOnCard`), otherwise lost.
-wxString DownloadGivenUpText(const wxString& cameraName, bool keptOnCard);
+// picture is now: in the folder as the other file of its RAW+JPEG pair
+// (`pairSavedAs`, that file's path), still on the memory card when the camera
+// also stores it there (`keptOnCard`), otherwise lost.
+wxString DownloadGivenUpText(const wxString& cameraName, bool keptOnCard,
+                             const wxString& pairSavedAs = wxString());
 
 // The raw half of a RAW+JPEG pair that the user keeps on the card only:
 // ".CR2" (exact case) after the first character, saving to camera and

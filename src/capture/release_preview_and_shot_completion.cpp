@@ -520,10 +520,13 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
         SetShotStatus(*this, ShotStatusText(caption.text, m_displayExif.GetExposureSummary()));
         m_displayOrientation = m_displayExif.m_orientation;
     } else {
-        // A failed download: the picture before it goes, so that nobody takes
-        // it for this shot, and the pane says why there is none.
         SetShotStatus(*this, caption.text);
-        ClearDisplayedPicture(*this, caption.text);
+        // A failed download: the picture before it goes, so that nobody takes
+        // it for this shot, and the pane says why there is none. When the
+        // other file of its pair came over, that picture is this shot's and
+        // stays.
+        if (caption.failed)
+            ClearDisplayedPicture(*this, caption.text);
     }
     // A lost picture stays said through the camera's going and coming back.
     m_lostPictureText = caption.failed ? caption.text : wxString();
@@ -570,7 +573,8 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     } else if (!trouble.empty()) {
         std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(trouble.utf8_str()));
     }
-    m_sequenceHooks->TimeLapseFinishedTakingPhoto(caption.failed ? caption.text : wxString());
+    const bool toldByTimeLapse =
+        m_sequenceHooks->TimeLapseFinishedTakingPhoto(caption.failed ? caption.text : wxString());
     m_sequenceHooks->TakeNextAutoBracketShot(caption.text);
     if (hasBytes) {
         if (!shown)
@@ -578,7 +582,7 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
         if (!caption.paneText.empty() && m_imageView)
             m_imageView->SetMessage(caption.paneText);
         m_reviewHooks->UpdateImagePreview(m_displayJpeg, m_displayJpegSize, m_displayOrientation);
-    } else {
+    } else if (caption.failed) {
         m_reviewHooks->UpdateImagePreview(nullptr, 0, 0);
     }
     m_liveViewHooks->ShotEnded(!caption.failed ? ShotEnd::Saved
@@ -586,8 +590,8 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
                                                : ShotEnd::NotDownloaded,
                                caption.text);
     // Once the shot has ended and the picture is shown behind it; the kiosk
-    // has said it already.
-    if (!caption.boxText.empty() && !toldOnKiosk)
+    // or the time-lapse dialog has said it already.
+    if (!caption.boxText.empty() && !toldOnKiosk && !toldByTimeLapse)
         ReportError(caption.boxText, wxOK | wxICON_ERROR, 0);
 }
 

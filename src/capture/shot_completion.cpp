@@ -10,8 +10,10 @@ ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString&
 {
     ShotCaption caption;
     if (!hasBytes) {
-        caption.failed = true;
         caption.text = errorText.empty() ? wxString(_("Error taking picture")) : errorText;
+        // The other file of its pair reached the folder (the text says
+        // where): the shot is kept.
+        caption.failed = errorText.empty() || pathname.empty();
     } else if (takingPreview) {
         caption.text = _("Preview");
     } else if (!errorText.empty()) {

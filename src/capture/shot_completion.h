@@ -21,14 +21,15 @@ struct ShotCaption {
 };
 
 // An arriving image, in this order of precedence: no bytes (a failed
-// download) gives its error text; a preview shot "Preview"; a failed write
-// whose file was written elsewhere (it has a path) "Picture saved as " and
-// that path, leading so that no width cuts it, with the error text in the
-// pane, and the image joins the list; a failed write without a path its error
-// text, and the box says that it is kept on screen only; a
-// written file its path (added to the list); otherwise "Image saved on
-// camera's memory card" when saving to the camera only (store mode 2), else
-// "Preview".
+// download) gives its error text, a failure unless that text comes with the
+// path where the other file of its RAW+JPEG pair was written; a preview shot
+// "Preview"; a failed write whose file was written elsewhere (it has a path)
+// "Picture saved as " and that path, leading so that no width cuts it, with
+// the error text in the pane, and the image joins the list; a failed write
+// without a path its error text, and the box says that it is kept on screen
+// only; a written file its path (added to the list); otherwise "Image saved
+// on camera's memory card" when saving to the camera only (store mode 2),
+// else "Preview".
 ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString& errorText,
                               const wxString& pathname, int storeImage);
 

@@ -41,6 +41,12 @@ void FocusStackingSequence::StartOrStop(int numShots)
     if (!m_env.cameraConnected())
         return;
     if (m_shotsRemaining < 0) {
+        if (!m_env.liveView()) {
+            // Its first shot would be its last: nothing would take the
+            // series on from there.
+            m_status = _("Live view is not running: the sequence cannot start");
+            return;
+        }
         m_shotsRemaining = numShots - 1;
         m_frameCount = 0;
         m_failed = false;

@@ -17,6 +17,10 @@ bool FocusStackingStep(int index, EvfLensStep& step);
 struct FocusStackingEnv {
     std::function<bool()> cameraConnected;
     std::function<void(EvfLensStep)> lensStep;
+    // Live view runs, whose frames pace the series: true when it runs, or
+    // has been started again (it ends when the camera goes); false when it
+    // cannot run.
+    std::function<bool()> liveView;
     // Fires the shutter as the Release button does: true when the shot
     // started, false when the capture path refused it or it failed.
     std::function<bool()> release;
@@ -27,7 +31,9 @@ public:
     explicit FocusStackingSequence(FocusStackingEnv env);
 
     // The Start / Stop button: starts a series of `numShots` (firing the
-    // first shot at the current focus) or stops the running one.
+    // first shot at the current focus) or stops the running one. A series
+    // starts only with live view running, whose frames take it from shot to
+    // shot; without it nothing fires and the status says why.
     void StartOrStop(int numShots);
     // One drawn live-view frame: on the fifth after a shot's picture was
     // saved, a lens step of choice entry `stepIndex` and the next shot.

@@ -1,6 +1,7 @@
 #include "liveview/focus_stacking_dlg.h"
 
 #include "app/calvexa_win.h"
+#include "camera/camera.h"
 #include "liveview/evf_dialog.h"
 #include "photobooth/shot_sequence.h"
 
@@ -54,6 +55,7 @@ void FocusStackingDialog::Init()
         if (m_liveViewWindow)
             m_liveViewWindow->DriveLens(step);
     };
+    env.liveView = [this] { return LiveView(); };
     env.release = [this] { return Release(); };
     m_sequence = std::make_unique<FocusStackingSequence>(std::move(env));
 }
@@ -122,6 +124,20 @@ void FocusStackingDialog::CreateControls()
     m_startButton = new wxButton(this, ID_FOCUS_STACKING_START, _("Start"));
     buttons->Add(m_startButton, 0, wxALL, 5);
     buttons->Add(new wxButton(this, ID_FOCUS_STACKING_CLOSE, _("Close")), 0, wxALL, 5);
+}
+
+bool FocusStackingDialog::LiveView()
+{
+    if (!m_liveViewWindow)
+        return false;
+    if (m_liveViewWindow->LiveViewRunning())
+        return true;
+    // It ended with the camera's going; a camera back since shows it again.
+    const CCamera* camera = m_liveViewWindow->Camera();
+    if (!camera || !camera->EvfSupported())
+        return false;
+    m_liveViewWindow->ShowEvf();
+    return m_liveViewWindow->LiveViewRunning();
 }
 
 bool FocusStackingDialog::Release()

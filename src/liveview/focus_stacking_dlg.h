@@ -69,6 +69,9 @@ public:
     std::unique_ptr<FocusStackingSequence> m_sequence;
 
 private:
+    // Live view runs in the live-view window, started again when it has
+    // ended with the camera and a camera that shows it is back.
+    bool LiveView();
     // Fires a shot as the live-view window's Release button does; true when
     // it started.
     bool Release();

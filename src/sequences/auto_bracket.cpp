@@ -103,7 +103,48 @@ bool PairStillComing(const wxString& name, const AutoBracketWorld& world)
     return false;
 }
 
+// Ends a run that the user cancelled by unticking the box.
+void Cancelled(AutoBracketRun& run, const AutoBracketWorld& world)
+{
+    run.index = -1;
+    world.status(_("Auto-bracket sequence cancelled"));
+    world.restore(run.table[0]);
+}
+
+// Fires shot `run.index` of the run.
+void FireShot(AutoBracketRun& run, const AutoBracketWorld& world)
+{
+    switch (world.release()) {
+    case ReleaseOutcome::Started:
+        return;
+    case ReleaseOutcome::Downloading:
+        // The last shot's file is still coming over, or the camera has not
+        // yet acknowledged it: the shot waits, the run goes on.
+        world.waitForDownload();
+        return;
+    default:
+        break;
+    }
+    // A release that was refused (and said why) would leave the run waiting
+    // for an image that never comes: it ends here, settings put back.
+    const int shot = run.index;
+    run.index = -1;
+    world.status(wxString::Format(_("Auto-bracket sequence stopped: the camera did not take shot %d"), shot));
+    world.restore(run.table[0]);
+}
+
 }  // namespace
+
+void ResumeAutoBracketRun(AutoBracketRun run, const AutoBracketWorld& world)
+{
+    if (run.index < 1 || !world.cameraConnected())
+        return;
+    if (!run.autoBracket) {
+        Cancelled(run, world);
+        return;
+    }
+    FireShot(run, world);
+}
 
 void TakeNextAutoBracketShot(AutoBracketRun run, const wxString& name, const AutoBracketWorld& world)
 {
@@ -112,9 +153,7 @@ void TakeNextAutoBracketShot(AutoBracketRun run, const wxString& name, const Aut
     if (PairStillComing(name, world))
         return;
     if (!run.autoBracket) {
-        run.index = -1;
-        world.status(_("Auto-bracket sequence cancelled"));
-        world.restore(run.table[0]);
+        Cancelled(run, world);
         return;
     }
     if (run.index < ClampAutoBracketShots(run.numShots)) {
@@ -125,13 +164,7 @@ void TakeNextAutoBracketShot(AutoBracketRun run, const wxString& name, const Aut
             world.restore(run.table[0]);
             return;
         }
-        if (world.release())
-            return;
-        // A release that did not start would leave the run waiting for an
-        // image that never comes: it ends here, settings put back.
-        run.index = -1;
-        world.status(_("Auto-bracket sequence cancelled"));
-        world.restore(run.table[0]);
+        FireShot(run, world);
         return;
     }
     run.index = -1;

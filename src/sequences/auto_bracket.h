@@ -4,6 +4,7 @@
 #pragma once
 
 #include "capture/main_hooks.h"
+#include "photobooth/shot_sequence.h"
 
 #include <wx/string.h>
 
@@ -63,8 +64,13 @@ struct AutoBracketWorld {
     std::function<void(unsigned ms)> sleep;
     // Percent of the current or last download.
     std::function<int()> progress;
-    // The main window's release; true when the shot started.
-    std::function<bool()> release;
+    // The main window's release, which applies the run's entry `index`.
+    std::function<ReleaseOutcome()> release;
+    // The camera is still busy with the last shot (its download is being
+    // acknowledged, or the other file of its pair comes): the run's next
+    // shot waits, and ResumeAutoBracketRun is to be called once it has
+    // ended.
+    std::function<void()> waitForDownload;
     std::function<void(const wxString& text)> status;
     // Selects the positions of entry 0 again (negative fields left alone) and
     // writes them to the camera.
@@ -72,5 +78,11 @@ struct AutoBracketWorld {
 };
 
 // After a shot's file (`name`: its path, "Preview", or a memory-card text):
-// fires the run's next shot, or ends the run.
+// fires the run's next shot, or ends the run. Only unticking the box cancels
+// a run; a release that cannot go ends it with its reason.
 void TakeNextAutoBracketShot(AutoBracketRun run, const wxString& name, const AutoBracketWorld& world);
+
+// The wait asked for by waitForDownload is over: fires the shot the run
+// waits with. Nothing without a run, or without a camera (the run then keeps
+// its shot for the next release).
+void ResumeAutoBracketRun(AutoBracketRun run, const AutoBracketWorld& world);

@@ -11,7 +11,11 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/statusbr.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -55,9 +59,27 @@ void SelectAndRun(CalvexaWin& window, wxChoice* choice, int position, void (Calv
     (window.*handler)(empty);
 }
 
+// How often a bracketing shot that waits for the camera's download looks
+// again.
+const int kBracketWaitMs = 100;
+
+// Calls its function when it fires; the bracketing run's wait for the end of
+// a download.
+class CallingTimer : public wxTimer {
+public:
+    explicit CallingTimer(std::function<void()> call) : m_call(std::move(call)) {}
+    void Notify() override { m_call(); }
+
+private:
+    std::function<void()> m_call;
+};
+
 class MainWindowSequences : public SequenceHooks {
 public:
-    explicit MainWindowSequences(CalvexaWin& window) : m_window(window) {}
+    explicit MainWindowSequences(CalvexaWin& window)
+        : m_window(window), m_bracketWait([this] { ResumeBracketing(); })
+    {
+    }
 
     void CalculateAutoBracketValues() override
     {
@@ -77,6 +99,16 @@ public:
 
     void TakeNextAutoBracketShot(const wxString& caption) override
     {
+        // A shot of the run has ended: whatever waited for it is decided here.
+        m_bracketWait.Stop();
+        CalvexaWin& w = m_window;
+        AutoBracketRun run{w.m_autoBracketIndex, w.m_autoBracket, w.m_autoBracketNumShots, w.m_autoBracketTable};
+        ::TakeNextAutoBracketShot(run, caption, BracketWorld());
+    }
+
+    // The bracketing run's world: the window's lists, camera and release.
+    AutoBracketWorld BracketWorld()
+    {
         CalvexaWin& w = m_window;
         AutoBracketWorld world;
         world.cameraConnected = [&w] { return w.m_camera != nullptr; };
@@ -91,7 +123,8 @@ public:
         world.onlyJpegDownloaded = [&w] { return w.m_storeImage == 3 && w.m_enableOnlyDownloadJpegToPC; };
         world.sleep = [](unsigned ms) { wxMilliSleep(ms); };
         world.progress = [&w] { return w.m_camera ? w.m_camera->GetProgress() : 100; };
-        world.release = [&w] { return w.ReleaseShutter() == ReleaseOutcome::Started; };
+        world.release = [&w] { return w.ReleaseShutter(); };
+        world.waitForDownload = [this] { m_bracketWait.StartOnce(kBracketWaitMs); };
         world.status = [&w](const wxString& text) {
             if (w.m_statusBar)
                 w.m_statusBar->SetStatusText(text, 0);
@@ -101,14 +134,29 @@ public:
             SelectAndRun(w, w.m_avChoice, entry.av, &CalvexaWin::OnAvChoiceSelected);
             SelectAndRun(w, w.m_exposureCompChoice, entry.expComp, &CalvexaWin::OnExposureCompChoiceSelected);
         };
-        AutoBracketRun run{w.m_autoBracketIndex, w.m_autoBracket, w.m_autoBracketNumShots, w.m_autoBracketTable};
-        ::TakeNextAutoBracketShot(run, caption, world);
+        return world;
     }
 
-    void TimeLapseFinishedTakingPhoto(const wxString& lost) override
+    // The wait for the camera's download is over, or looks again.
+    void ResumeBracketing()
     {
-        if (m_window.m_timeLapseDlg)
-            m_window.m_timeLapseDlg->FinishedTakingPhoto(lost);
+        CalvexaWin& w = m_window;
+        // A release now would refuse again, and during a computer-timed
+        // bulb exposure it would end the exposure.
+        if (w.m_camera && (w.m_busy || w.m_camera->IsDownloading())) {
+            m_bracketWait.StartOnce(kBracketWaitMs);
+            return;
+        }
+        AutoBracketRun run{w.m_autoBracketIndex, w.m_autoBracket, w.m_autoBracketNumShots, w.m_autoBracketTable};
+        ::ResumeAutoBracketRun(run, BracketWorld());
+    }
+
+    bool TimeLapseFinishedTakingPhoto(const wxString& lost) override
+    {
+        if (!m_window.m_timeLapseDlg)
+            return false;
+        m_window.m_timeLapseDlg->FinishedTakingPhoto(lost);
+        return true;
     }
 
     bool TimeLapseHWError(wxCommandEvent& event) override
@@ -145,6 +193,8 @@ public:
 
 private:
     CalvexaWin& m_window;
+    // A bracketing shot waits for the camera's download to end.
+    CallingTimer m_bracketWait;
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 
 #include <algorithm>
 
@@ -246,13 +247,15 @@ TimeLapseWorld CTimeLapseDlg::World()
     world.cameraConnected = [this] { return m_mainWindow && m_mainWindow->m_camera; };
     world.cameraSession = [this] { return m_mainWindow ? m_mainWindow->m_cameraSession.load() : 0L; };
     world.autoReconnect = [this] { return m_mainWindow && m_mainWindow->m_autoReconnect; };
-    world.release = [this] {
-        return m_mainWindow && m_mainWindow->ReleaseShutter() == ReleaseOutcome::Started;
-    };
+    world.release = [this] { return m_mainWindow ? m_mainWindow->ReleaseShutter() : ReleaseOutcome::Refused; };
     world.showError = [this](const wxString& message) {
         // A series stopped before the box shows it while the box is up.
         EnableDisable();
         ShowErrorBox(message, this);
+    };
+    world.status = [this](const wxString& text) {
+        if (m_mainWindow && m_mainWindow->m_statusBar)
+            m_mainWindow->m_statusBar->SetStatusText(text, 0);
     };
     return world;
 }
@@ -413,7 +416,14 @@ void CTimeLapseDlg::OnTimer(wxTimerEvent& /*event*/)
 
 void CTimeLapseDlg::FinishedTakingPhoto(const wxString& lost)
 {
+    const bool wasRunning = m_schedule.Running();
     m_schedule.FinishedTakingPhoto(lost);
+    if (wasRunning && !m_schedule.Running()) {
+        // Stopped by its failures: the line and the button say so now.
+        wxTimerEvent tick(m_timer);
+        OnTimer(tick);
+        EnableDisable();
+    }
 }
 
 void CTimeLapseDlg::OnHWErrorEvent(wxCommandEvent& event)

@@ -56,6 +56,7 @@ void TimeLapseSchedule::Reset()
     m_takingPhoto = false;
     m_shotCounted = false;
     m_shotsTaken = 0;
+    m_failuresInRow = 0;
     m_failure.clear();
     m_stoppedLine.clear();
     m_notice.clear();
@@ -84,6 +85,7 @@ bool TimeLapseSchedule::Start(const TimeLapseStart& start)
     // A shot of an earlier series may still be under way; it is not one of
     // this series' shots.
     m_shotCounted = false;
+    m_failuresInRow = 0;
     m_failure.clear();
     m_stoppedLine.clear();
     m_session = m_world.cameraSession();
@@ -98,7 +100,7 @@ wxString TimeLapseSchedule::Tick()
         // A release now would only ask to reconnect, at every interval,
         // on top of the box that told of the camera's going.
         if (m_takingPhoto)
-            GiveUpShot(wxString());
+            GiveUpShot();
         Stop();
         m_failure.clear();
         // Words that stay true once a camera is back.
@@ -131,6 +133,9 @@ wxString TimeLapseSchedule::Tick()
                 // time, however late this one fires.
                 m_nextShotTime += m_interval;
                 TakePhoto();
+                // A refusal may have been the last failure the series takes.
+                if (!m_running && !m_stoppedLine.empty())
+                    return m_stoppedLine;
                 text = wxString::Format(_("Taking photo %d"), m_shotsTaken);
             }
             if (m_endAtTime)
@@ -162,21 +167,34 @@ void TimeLapseSchedule::TakePhoto()
         m_bulbExpTime = m_world.bulbFieldSeconds();
         m_world.setBulbExposure(m_bulbExpTime);
     }
-    if (!m_world.release())
-        GiveUpShot(wxString::Format(_(", shot %d failed: the camera did not take it"), m_shotsTaken));
+    switch (m_world.release()) {
+    case ReleaseOutcome::Started:
+        break;
+    case ReleaseOutcome::Downloading:
+        // Nothing fired and nothing failed: the same shot is due at the
+        // next tick.
+        GiveUpShot();
+        m_nextShotTime -= m_interval;
+        break;
+    default:
+        ShotFailed(_("the camera did not take it"));
+        break;
+    }
 }
 
 void TimeLapseSchedule::FinishedTakingPhoto(const wxString& lost)
 {
     if (m_takingPhoto && !lost.empty()) {
-        GiveUpShot(wxString::Format(_(", shot %d failed: %s"), m_shotsTaken, lost));
+        ShotFailed(lost);
         return;
     }
+    if (m_takingPhoto && m_shotCounted)
+        m_failuresInRow = 0;
     m_takingPhoto = false;
     m_shotCounted = false;
 }
 
-void TimeLapseSchedule::GiveUpShot(const wxString& why)
+void TimeLapseSchedule::GiveUpShot()
 {
     // The series goes on: the next tick fires the next shot on the grid
     // instead of waiting for an image that never comes.
@@ -187,23 +205,47 @@ void TimeLapseSchedule::GiveUpShot(const wxString& why)
         if (!m_endAtTime)
             ++m_framesRemaining;
     }
-    m_failure = why;
+}
+
+void TimeLapseSchedule::ShotFailed(const wxString& reason)
+{
+    // A shot of an earlier series, still under way at the start, is none
+    // of this series' failures.
+    const bool ours = m_shotCounted;
+    m_failure = wxString::Format(_(", shot %d failed: %s"), m_shotsTaken, reason);
+    GiveUpShot();
+    if (!ours || !m_running || ++m_failuresInRow < kTimeLapseFailuresInRow)
+        return;
+    // A folder that takes no file, or a camera that takes no picture, would
+    // fail every frame to the end (a box each, overnight).
+    Stop();
+    m_failure.clear();
+    m_stoppedLine = wxString::Format(_("Sequence stopped at %s, %d shots taken: %d shots in a row failed: %s"),
+                                     HourAndMinute(m_world.now()), m_shotsTaken, m_failuresInRow, reason);
+    m_world.status(m_stoppedLine);
 }
 
 bool TimeLapseSchedule::CameraError(int code)
 {
-    if (m_takingPhoto)
-        GiveUpShot(wxString::Format(_(", shot %d failed: %s"), m_shotsTaken,
-                                    CameraErrorText(static_cast<EdsError>(code))));
-    if (!IsCardError(static_cast<EdsError>(code)))
-        return false;
+    const wxString text = CameraErrorText(static_cast<EdsError>(code));
+    if (!IsCardError(static_cast<EdsError>(code))) {
+        if (!m_takingPhoto)
+            return false;
+        const bool running = m_running;
+        ShotFailed(text);
+        return running && !m_running;
+    }
+    if (m_takingPhoto) {
+        m_failure = wxString::Format(_(", shot %d failed: %s"), m_shotsTaken, text);
+        GiveUpShot();
+    }
     // The series stops before the box opens: the box runs an event loop in
     // which ticks and further camera errors go on arriving.
     const bool stopped = m_running;
     Stop();
     if (!m_showingError) {
         m_showingError = true;
-        m_world.showError(CameraErrorText(static_cast<EdsError>(code)));
+        m_world.showError(text);
         m_showingError = false;
     }
     return stopped;

@@ -5,10 +5,17 @@
 // tests drive the same object with a fake clock.
 #pragma once
 
+#include "photobooth/shot_sequence.h"
+
 #include <wx/string.h>
 
 #include <ctime>
 #include <functional>
+
+// A series whose shots keep failing (the picture lost, a capture error, a
+// refused release) stops after this many in a row, instead of firing every
+// interval for as long as it was meant to run.
+constexpr int kTimeLapseFailuresInRow = 3;
 
 // What the series uses of the world. Every member must be set.
 struct TimeLapseWorld {
@@ -32,12 +39,15 @@ struct TimeLapseWorld {
     // Auto Reconnect is on: the main window then shows no box of its own
     // when the camera goes.
     std::function<bool()> autoReconnect;
-    // Fires the shutter through the main window's release; true when a shot
-    // started (its image or error comes back later), false when the release
-    // was refused.
-    std::function<bool()> release;
+    // Fires the shutter through the main window's release. Started: the
+    // shot's image or error comes back later; Downloading: nothing fired and
+    // nothing failed, the shot is due again at the next tick; any other
+    // answer: the release was refused (and said why), the shot failed.
+    std::function<ReleaseOutcome()> release;
     // An error message box.
     std::function<void(const wxString& message)> showError;
+    // Writes the main window's status line.
+    std::function<void(const wxString& text)> status;
 };
 
 // The form's values at the moment Start is pressed.
@@ -92,12 +102,14 @@ public:
     // The shot under way has ended. `lost` empty: its picture was kept (in a
     // folder, or on the card when it is saved there only); otherwise why it
     // was lost: the frame is not counted, and the line says why until the
-    // next shot starts.
+    // next shot starts. A failure that makes kTimeLapseFailuresInRow in a
+    // row stops the series (see ShotFailed).
     void FinishedTakingPhoto(const wxString& lost = wxString());
     // A camera error with its code. A shot under way is given up and not
     // counted; no card (135, or 0x8D06 from the release) and card full (42)
     // also stop a running series and then show their message, one box at a
-    // time. Returns true when the series was stopped.
+    // time. Returns true when the series was stopped, by a card error or as
+    // the last of the failed shots in a row.
     bool CameraError(int code);
 
     // The dialog opens: nothing runs, nothing is under way.
@@ -117,7 +129,12 @@ public:
 private:
     void TakePhoto();
     // The shot under way came to nothing: it is not counted.
-    void GiveUpShot(const wxString& why);
+    void GiveUpShot();
+    // A shot of the series failed for `reason` (in words): it is given up,
+    // the line says why, and the last of kTimeLapseFailuresInRow failures in
+    // a row stops the series, said once on the series' line and the main
+    // window's status line with the frames kept.
+    void ShotFailed(const wxString& reason);
 
     TimeLapseWorld m_world;
     time_t m_startTime = 0;
@@ -135,12 +152,15 @@ private:
     bool m_shotCounted = false;
     // Why the last shot was not taken; shown until a shot starts.
     wxString m_failure;
+    // Shots of the series that failed since the last one kept.
+    int m_failuresInRow = 0;
     // A card error's box is up; no shot fires and no second box opens.
     bool m_showingError = false;
     // The camera session the series started in, and whether it had a camera.
     long m_session = 0;
     bool m_startedConnected = false;
-    // The line of a series that stopped because its camera went.
+    // The line of a series that stopped because its camera went or its
+    // shots kept failing.
     wxString m_stoppedLine;
     wxString m_notice;
 };

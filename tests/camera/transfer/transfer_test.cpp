@@ -2,6 +2,8 @@
 // display event, and every way a transfer can fail.
 #include "transfer_fixture.h"
 
+#include "sdk/sim/sim_failures.h"
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -205,6 +207,39 @@ TEST_F(TransferTest, RawPlusJpegArriveAsOnePair)
     // The JPEG of a pair restarts the progress after its download.
     EXPECT_EQ(cam.GetProgress(), 0);
     EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 2);
+}
+
+// The JPEG of a RAW+JPEG pair does not come over (the camera unplugged while
+// it downloads), its RAW already in the folder: the picture is not lost, and
+// the window is told where it is. A pair of which nothing came over is lost.
+TEST_F(TransferTest, PairWhoseSecondFileFailsIsNotSaidLost)
+{
+    ConnectTo("Canon EOS 5D Mark III");
+    SelectRawPlusJpeg();
+    // The RAW's one download goes; every try at the JPEG fails.
+    sim::InjectFailureAfter("EdsDownload", EDS_ERR_COMM_DISCONNECTED, 1, -1);
+    Shoot();
+    sim::ClearFailures();
+    const wxString raw = folder + "/0001.CR2";
+    ASSERT_EQ(recorder.displays.size(), 2u);
+    EXPECT_EQ(recorder.displays[0].exif.m_pathname, raw);
+    EXPECT_FALSE(recorder.displays[1].hasBuffer);
+    EXPECT_EQ(recorder.displays[1].exif.m_pathname, raw);
+    EXPECT_EQ(recorder.displays[1].errorText,
+              kDownloadError + "IMG_0001.JPG. The picture is kept in its other file: " + raw);
+    EXPECT_EQ(AllFiles(), wxArrayString(1, "shots/0001.CR2"));
+
+    recorder.Clear();
+    sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR, -1);
+    Shoot();
+    sim::ClearFailures();
+    ASSERT_EQ(recorder.displays.size(), 2u);
+    for (const char* name : {"IMG_0002.CR2", "IMG_0002.JPG"}) {
+        const DisplayRecord& shown = recorder.displays[name[9] == 'C' ? 0 : 1];
+        EXPECT_EQ(shown.exif.m_pathname, "") << name;
+        EXPECT_EQ(shown.errorText, kDownloadError + name + ". The picture could not be transferred and is lost.")
+            << name;
+    }
 }
 
 TEST_F(TransferTest, IgnoredRawIsCompletedWithoutDownloadOrEvent)

@@ -33,6 +33,11 @@ TEST(ShotCaption, Precedence)
         {"failed download of a preview", false, true, "Error downloading image: IMG_0004.JPG", "", 1,
          "Error downloading image: IMG_0004.JPG", false, true},
         {"no bytes and no text", false, false, "", "/pics/x.JPG", 1, "Error taking picture", false, true},
+        {"failed download, the pair's other file written", false, false,
+         "Error downloading image: IMG_0005.JPG. The picture is kept in its other file: /pics/0005.CR2",
+         "/pics/0005.CR2", 1,
+         "Error downloading image: IMG_0005.JPG. The picture is kept in its other file: /pics/0005.CR2", false,
+         false},
     };
     for (const Case& c : cases) {
         const ShotCaption caption = DecideShotCaption(c.hasBytes, c.preview, c.errorText, c.path, c.storeImage);

@@ -2,6 +2,9 @@
 // whose folder cannot take them, and downloads that fail.
 #include "shots_fixture.h"
 
+#include "sdk/sim/sim_failures.h"
+
+#include <wx/choice.h>
 #include <wx/file.h>
 
 #include <algorithm>
@@ -116,6 +119,37 @@ TEST_F(ShotsWindowTest, ShotThatCannotBeWrittenAnywhereStaysOnScreenWithABox)
     EXPECT_EQ(frame->m_images.Count(), 0u);
     EXPECT_FALSE(frame->m_busy);
     EXPECT_TRUE(frame->IsEnabled());
+}
+
+// The camera unplugged while the JPEG of a RAW+JPEG pair downloads, its RAW
+// already whole in the folder and on screen: nobody is told the picture is
+// lost, and it stays on screen.
+TEST_F(ShotsWindowTest, PairWhoseJpegFailsKeepsItsRawOnScreenAndIsNotSaidLost)
+{
+    Open("Canon EOS 5D Mark III");
+    wxChoice* quality = frame->m_sizeQualityChoice;
+    quality->SetSelection(quality->FindString("Raw+L/fine"));
+    wxCommandEvent empty;
+    frame->OnSizeQualityChoiceSelected(empty);
+    Settle();
+    sim::InjectFailureAfter("EdsDownload", EDS_ERR_COMM_DISCONNECTED, 1, -1);
+    testing::internal::CaptureStderr();
+    Click(ID_RELEASE_BUTTON);
+    Settle();
+    sim::ClearFailures();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("lost"), std::string::npos) << printed;
+    ASSERT_EQ(frame->m_images.Count(), 1u);
+    const wxString raw = frame->m_images[0].m_pathname;
+    EXPECT_TRUE(raw.EndsWith("0001.CR2")) << raw;
+    EXPECT_TRUE(wxFileExists(raw));
+    EXPECT_EQ(Status(), "Error downloading image: IMG_0001.JPG. The picture is kept in its other file: " + raw);
+    EXPECT_NE(frame->m_displayJpeg, nullptr);
+    EXPECT_NE(frame->m_imageView->m_bitmap, nullptr);
+    EXPECT_EQ(frame->m_currentImage, 0);
+    EXPECT_TRUE(frame->m_lostPictureText.empty());
+    EXPECT_FALSE(frame->m_busy);
+    EXPECT_TRUE(recorder.messages.empty());
 }
 
 TEST_F(ShotsWindowTest, FailedDownloadShowsItsErrorInThePicturesPlace)

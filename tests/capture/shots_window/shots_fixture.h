@@ -76,9 +76,10 @@ public:
     {
         m_log.Add("TakeNextAutoBracketShot " + caption.ToStdString());
     }
-    void TimeLapseFinishedTakingPhoto(const wxString& lost) override
+    bool TimeLapseFinishedTakingPhoto(const wxString& lost) override
     {
         m_log.Add("TimeLapseFinishedTakingPhoto" + (lost.empty() ? std::string() : " lost " + lost.utf8_string()));
+        return timeLapseOpen;
     }
     bool TimeLapseHWError(wxCommandEvent& event) override
     {

@@ -126,11 +126,13 @@ struct StackingLog {
     std::vector<std::string> calls;
     bool camera = true;
     bool releaseWorks = true;
+    bool liveView = true;
 
     FocusStackingEnv Env()
     {
         FocusStackingEnv env;
         env.cameraConnected = [this] { return camera; };
+        env.liveView = [this] { return liveView; };
         env.lensStep = [this](EvfLensStep step) { calls.push_back("step " + std::to_string(step)); };
         env.release = [this] {
             calls.push_back("release");
@@ -213,6 +215,25 @@ TEST(FocusStacking, RefusedShotEndsTheSeries)
     for (int frame = 0; frame < 10; ++frame)
         again.Frame(2, 3);
     EXPECT_EQ(first.calls, std::vector<std::string>{"release"});
+}
+
+// Live view paces the series from shot to shot: without it (it ended with
+// the camera, and cannot come back) no shot fires, and the status says why.
+TEST(FocusStacking, NoSeriesWithoutLiveView)
+{
+    StackingLog log;
+    log.liveView = false;
+    FocusStackingSequence seq(log.Env());
+    seq.StartOrStop(6);
+    EXPECT_EQ(seq.Status(), "Live view is not running: the sequence cannot start");
+    EXPECT_EQ(seq.ButtonLabel(), "Start");
+    EXPECT_FALSE(seq.Running());
+    for (int frame = 0; frame < 10; ++frame)
+        seq.Frame(6, 3);
+    EXPECT_TRUE(log.calls.empty());
+    // Live view back: the next Start runs the series.
+    log.liveView = true;
+    EXPECT_EQ(RunSeries(2, seq, log), (std::vector<std::string>{"release", "step 1", "release"}));
 }
 
 TEST(FocusStacking, ShotLostByTheCameraEndsTheSeries)

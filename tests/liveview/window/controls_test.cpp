@@ -359,6 +359,46 @@ TEST_F(FocusStackingWindowTest, CameraGoneEndsTheStack)
     EXPECT_FALSE(dialog->m_sequence->Running());
 }
 
+// The camera unplugged while a shot downloads, then connected again (as
+// Auto Reconnect does while the dialog is up): live view ended with it, and
+// Start brings it back, so the frames that take the stack on from shot to
+// shot come and the series runs to its end.
+TEST_F(FocusStackingWindowTest, StartAgainAfterTheCameraCameBackRunsToTheEnd)
+{
+    Start("Canon EOS 5D Mark III");
+    OpenDialog(6, 3);
+    Click(ID_FOCUS_STACKING_START);
+    frame->m_camera->WaitForReleaseWorkers();
+    sim::DetachCamera(body);
+    Settle();
+    EXPECT_EQ(Status(), "Camera disconnected");
+    ASSERT_FALSE(evf->LiveViewRunning());
+
+    body = sim::AttachCamera("Canon EOS 5D Mark III");
+    wxCommandEvent connect;
+    frame->OnMenuConnectClick(connect);
+    Settle();
+    ASSERT_NE(frame->m_camera, nullptr);
+    Click(ID_FOCUS_STACKING_START);
+    EXPECT_TRUE(evf->LiveViewRunning());
+    EXPECT_TRUE(evf->IsShown());
+    // The test gives the frames.
+    evf->m_timer.Stop();
+    EXPECT_EQ(Status(), "Taking shot 1 of 6");
+    for (int shot = 2; shot <= 6; ++shot) {
+        Settle();
+        for (int frame = 1; frame <= 5; ++frame)
+            Tick();
+        EXPECT_EQ(Status(), wxString::Format("Taking shot %d of 6", shot));
+    }
+    Settle();
+    Tick();
+    EXPECT_EQ(Status(), "Finished");
+    EXPECT_EQ(dialog->m_startButton->GetLabel(), "Start");
+    EXPECT_EQ(sim::ShotsTaken(body), 6);
+    EXPECT_EQ(LensCommands().size(), 5u);
+}
+
 TEST_F(FocusStackingWindowTest, DialogFocusButtonSendsOneCommand)
 {
     Start("Canon EOS 5D Mark III");

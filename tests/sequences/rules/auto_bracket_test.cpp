@@ -139,13 +139,15 @@ protected:
         world.progress = [this] { return progress; };
         world.release = [this] {
             ++releases;
-            return releaseStarts;
+            return releaseAnswer;
         };
+        world.waitForDownload = [this] { ++waits; };
         world.status = [this](const wxString& text) { status.push_back(text.ToStdString()); };
         world.restore = [this](const AutoBracketEntry& e) { restored.push_back(e); };
     }
 
     void Next(const wxString& name) { TakeNextAutoBracketShot(Run(), name, world); }
+    void Resume() { ResumeAutoBracketRun(Run(), world); }
     AutoBracketRun Run() { return AutoBracketRun{index, autoBracket, numShots, table}; }
 
     AutoBracketEntry table[kAutoBracketTableSize];
@@ -158,8 +160,9 @@ protected:
     bool rawPlusJpeg = false;
     bool onlyJpeg = false;
     int progress = 100;
-    bool releaseStarts = true;
+    ReleaseOutcome releaseAnswer = ReleaseOutcome::Started;
     int releases = 0;
+    int waits = 0;
     std::vector<unsigned> sleeps;
     std::vector<std::string> status;
     std::vector<AutoBracketEntry> restored;
@@ -230,14 +233,73 @@ TEST_F(AutoBracketRunTest, CancelledWhenUnticked)
     EXPECT_EQ(restored.size(), 1u);
 }
 
-TEST_F(AutoBracketRunTest, ReleaseThatDoesNotStartEndsTheRun)
+// A refused release ends the run with its reason: nobody cancelled it.
+TEST_F(AutoBracketRunTest, RefusedReleaseEndsTheRunAndSaysSo)
 {
-    releaseStarts = false;
+    for (ReleaseOutcome refusal : {ReleaseOutcome::Refused, ReleaseOutcome::LockFailed}) {
+        index = 1;
+        restored.clear();
+        status.clear();
+        releaseAnswer = refusal;
+        Next("/tmp/IMG_0001.JPG");
+        EXPECT_EQ(index, -1);
+        EXPECT_EQ(status, (std::vector<std::string>{"Auto-bracket sequence stopped: the camera did not take shot 2"}));
+        EXPECT_EQ(restored.size(), 1u);
+        EXPECT_EQ(waits, 0);
+    }
+}
+
+// The camera still busy with the last file (its acknowledgement is slow):
+// the next shot waits for the download's end, as often as it must, and the
+// run goes on with the same entry.
+TEST_F(AutoBracketRunTest, ShotWaitsForTheDownloadsEnd)
+{
+    releaseAnswer = ReleaseOutcome::Downloading;
     Next("/tmp/IMG_0001.JPG");
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(waits, 1);
+    Resume();
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(waits, 2);
+    releaseAnswer = ReleaseOutcome::Started;
+    Resume();
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(releases, 3);
+    EXPECT_EQ(waits, 2);
+    Next("/tmp/IMG_0002.JPG");
+    EXPECT_EQ(index, 3);
+    Next("/tmp/IMG_0003.JPG");
     EXPECT_EQ(index, -1);
-    EXPECT_EQ(releases, 1);
+    EXPECT_TRUE(status.empty());
+    EXPECT_EQ(restored.size(), 1u);
+
+    // Unticked while the shot waits: cancelled, as the user asked.
+    index = 1;
+    restored.clear();
+    releaseAnswer = ReleaseOutcome::Downloading;
+    Next("/tmp/IMG_0001.JPG");
+    autoBracket = false;
+    Resume();
+    EXPECT_EQ(index, -1);
     EXPECT_EQ(status, (std::vector<std::string>{"Auto-bracket sequence cancelled"}));
     EXPECT_EQ(restored.size(), 1u);
+
+    // The camera gone meanwhile: the run keeps its shot for the next
+    // release, and no release asks to reconnect.
+    index = 1;
+    autoBracket = true;
+    Next("/tmp/IMG_0001.JPG");
+    const int before = releases;
+    connected = false;
+    Resume();
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(releases, before);
+
+    // No run: nothing.
+    index = -1;
+    connected = true;
+    Resume();
+    EXPECT_EQ(releases, before);
 }
 
 TEST_F(AutoBracketRunTest, UsedUpTableEndsWithoutMessage)

@@ -27,7 +27,7 @@ protected:
         world.autoReconnect = [this] { return autoReconnect; };
         world.release = [this] {
             releases.push_back(now);
-            return releaseStarts;
+            return releaseAnswer;
         };
         world.showError = [this](const wxString& text) {
             errors.push_back(text.ToStdString());
@@ -36,6 +36,7 @@ protected:
             if (whileBoxUp)
                 whileBoxUp();
         };
+        world.status = [this](const wxString& text) { statusLines.push_back(text.ToStdString()); };
         return world;
     }
 
@@ -88,10 +89,11 @@ protected:
     bool connected = true;
     long session = 7;
     bool autoReconnect = false;
-    bool releaseStarts = true;
+    ReleaseOutcome releaseAnswer = ReleaseOutcome::Started;
     std::vector<time_t> releases;
     std::vector<int> bulbGiven;
     std::vector<std::string> errors;
+    std::vector<std::string> statusLines;
     std::vector<bool> runningUnderBox;
     std::function<void()> whileBoxUp;
     TimeLapseSchedule schedule;
@@ -403,19 +405,138 @@ TEST_F(TimeLapseScheduleTest, RefusedReleaseDoesNotStall)
 {
     const time_t t0 = now;
     ASSERT_TRUE(StartFrames(2, 3));
-    releaseStarts = false;
+    releaseAnswer = ReleaseOutcome::Refused;
     const std::string refused = Text(schedule.Tick());
     EXPECT_NE(refused.find("shot 1 failed"), std::string::npos) << refused;
     EXPECT_FALSE(schedule.TakingPhoto());
     EXPECT_EQ(schedule.ShotsTaken(), 0);
     EXPECT_EQ(schedule.FramesRemaining(), 2);
-    releaseStarts = true;
+    releaseAnswer = ReleaseOutcome::Started;
     RunUntil(t0 + 3);
     schedule.FinishedTakingPhoto();
     RunUntil(t0 + 6);
     schedule.FinishedTakingPhoto();
     EXPECT_EQ(RunUntil(t0 + 7), "Sequence completed, 2 shots taken");
     EXPECT_EQ(releases, (std::vector<time_t>{t0, t0 + 3, t0 + 6}));
+}
+
+// A folder that takes no file, a camera that takes no picture: every frame
+// fails the same way. The series stops at the third failure in a row, says
+// why once (its line, the main window's status line) and fires no more.
+TEST_F(TimeLapseScheduleTest, SeriesWhoseShotsKeepFailingStopsAndSaysWhyOnce)
+{
+    const wxString lost = "Error writing file: /full/0001.JPG (No space left on device); the rescue copy failed "
+                          "too: /data/Calvexa/rescue/0001.JPG (No space left on device)";
+    const struct {
+        const char* name;
+        bool endAtTime;
+        // How each shot fails: its picture lost, a capture error, or a
+        // refused release.
+        char how;
+        const char* reason;
+    } rows[] = {
+        {"pictures lost", false, 'l', nullptr},
+        {"pictures lost, end at a time", true, 'l', nullptr},
+        {"capture errors", false, 'e', "AF unable to lock"},
+        {"refused releases", false, 'r', "the camera did not take it"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        releases.clear();
+        statusLines.clear();
+        const time_t t0 = now;
+        TimeLapseStart start;
+        start.interval = 4;
+        start.numFrames = 1000;
+        start.endAtTime = row.endAtTime;
+        start.endTime = t0 + 100000;
+        releaseAnswer = row.how == 'r' ? ReleaseOutcome::Refused : ReleaseOutcome::Started;
+        ASSERT_TRUE(schedule.Start(start));
+        // An overnight series: ticks for eleven hours.
+        for (const time_t until = t0 + 11 * 3600; now < until; ++now) {
+            schedule.Tick();
+            if (!schedule.TakingPhoto())
+                continue;
+            if (row.how == 'l')
+                schedule.FinishedTakingPhoto(lost);
+            else
+                EXPECT_EQ(schedule.CameraError(0x8D01), releases.size() == 3) << "stopped by the third";
+        }
+        EXPECT_EQ(releases, (std::vector<time_t>{t0, t0 + 4, t0 + 8}));
+        EXPECT_FALSE(schedule.Running());
+        const wxString reason = row.reason ? wxString(row.reason) : lost;
+        const std::string told =
+            wxString::Format("Sequence stopped at %s, 0 shots taken: 3 shots in a row failed: %s",
+                             HourAndMinute(t0 + 8), reason)
+                .utf8_string();
+        EXPECT_EQ(statusLines, std::vector<std::string>{told}) << "said once on the status line";
+        EXPECT_EQ(schedule.Tick().utf8_string(), told);
+        EXPECT_TRUE(errors.empty()) << "no box";
+        EXPECT_EQ(schedule.TakeNotice(), wxString());
+    }
+}
+
+// Failures between kept frames do not add up: a frame that reached the
+// folder starts the count again, each failed frame is fired again, and the
+// stop counts only the frames kept.
+TEST_F(TimeLapseScheduleTest, FailuresBetweenKeptFramesDoNotAddUp)
+{
+    const time_t t0 = now;
+    ASSERT_TRUE(StartFrames(4, 2));
+    // Two failures, a kept frame, over and over.
+    int shot = 0;
+    for (const time_t until = t0 + 200; now < until && schedule.Running(); ++now) {
+        schedule.Tick();
+        if (!schedule.TakingPhoto())
+            continue;
+        if (++shot % 3 == 0)
+            schedule.FinishedTakingPhoto();
+        else
+            schedule.FinishedTakingPhoto("Error downloading image: IMG_0001.JPG. The picture could not be "
+                                         "transferred and is lost.");
+    }
+    EXPECT_EQ(Text(schedule.Tick()), "Sequence stopped, 4 shots taken");
+    EXPECT_EQ(releases.size(), 12u);
+    EXPECT_TRUE(statusLines.empty());
+
+    // Two kept, then three lost in a row: the stop counts the two.
+    releases.clear();
+    ASSERT_TRUE(StartFrames(10, 2));
+    const time_t t1 = now;
+    for (int i = 0; i < 5; ++i) {
+        schedule.Tick();
+        ASSERT_TRUE(schedule.TakingPhoto()) << i;
+        schedule.FinishedTakingPhoto(i < 2 ? wxString() : wxString("lost"));
+        now += 2;
+    }
+    EXPECT_FALSE(schedule.Running());
+    EXPECT_EQ(statusLines, std::vector<std::string>{
+                               wxString::Format("Sequence stopped at %s, 2 shots taken: 3 shots in a row failed: lost",
+                                                HourAndMinute(t1 + 8))
+                                   .utf8_string()});
+    EXPECT_EQ(releases.size(), 5u);
+}
+
+// A camera still downloading the last picture has failed nothing: the shot
+// fires at the next tick, however often it has to wait.
+TEST_F(TimeLapseScheduleTest, ReleaseThatMustWaitForADownloadFiresAtTheNextTick)
+{
+    const time_t t0 = now;
+    ASSERT_TRUE(StartFrames(2, 10));
+    releaseAnswer = ReleaseOutcome::Downloading;
+    for (int i = 0; i < 5; ++i) {
+        const std::string line = Text(schedule.Tick());
+        EXPECT_EQ(line.find("failed"), std::string::npos) << line;
+        EXPECT_FALSE(schedule.TakingPhoto());
+        EXPECT_EQ(schedule.ShotsTaken(), 0);
+        ++now;
+    }
+    releaseAnswer = ReleaseOutcome::Started;
+    EXPECT_EQ(Text(schedule.Tick()), "Taking photo 1, 1 shots remaining - running");
+    EXPECT_EQ(releases.size(), 6u);
+    EXPECT_EQ(schedule.NextShotTime(), t0 + 10);
+    EXPECT_TRUE(schedule.Running());
+    EXPECT_TRUE(statusLines.empty());
 }
 
 TEST_F(TimeLapseScheduleTest, CardErrorWhileIdleStartsNothing)

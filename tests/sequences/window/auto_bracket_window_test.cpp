@@ -87,7 +87,7 @@ TEST_F(SequencesWindowTest, CameraErrorEndsTheRunWithoutRestore)
     EXPECT_EQ(writes.size(), 3u);  // the set-up's, then shots 1 and 2
 }
 
-TEST_F(SequencesWindowTest, RefusedReleaseCancelsTheRunAndRestores)
+TEST_F(SequencesWindowTest, RefusedReleaseEndsTheRunWithItsReasonAndRestores)
 {
     OpenManual("Canon EOS 20D");
     Click(ID_RELEASE_BUTTON);
@@ -97,10 +97,47 @@ TEST_F(SequencesWindowTest, RefusedReleaseCancelsTheRunAndRestores)
     Settle();
     sim::ClearFailures();
     EXPECT_EQ(frame->m_autoBracketIndex, -1);
-    EXPECT_EQ(Status(), "Auto-bracket sequence cancelled");
+    // Nobody cancelled it: the line says why it stopped.
+    EXPECT_EQ(Status(), "Auto-bracket sequence stopped: the camera did not take shot 2");
     EXPECT_EQ(frame->m_tvChoice->GetSelection(), 8);
     EXPECT_EQ(sim::ShotsTaken(body), 1);
     EXPECT_FALSE(frame->m_busy);
+}
+
+// The camera acknowledges each transfer slowly, as a body on a busy cable
+// does: each picture reaches the window while the camera is still busy with
+// its download. The next shot waits for the download's end, and a run of
+// five gives five files.
+TEST_F(SequencesWindowTest, SlowTransferAcknowledgementStillGivesEveryShot)
+{
+    OpenManual("Canon EOS 5D Mark III");
+    frame->m_autoBracketNumShots = 5;
+    // The camera's events come on its own thread, as a real body's do.
+    sim::SetDeterministic(false);
+    sim::SetDelay("EdsDownloadComplete", std::chrono::milliseconds(500));
+    sim::ClearCallLog();
+    Click(ID_RELEASE_BUTTON);
+    const auto deadline = StateWaitDeadline();
+    const auto settled = [this] {
+        return frame->m_autoBracketIndex == -1 && !frame->m_busy && !frame->m_camera->IsDownloading() &&
+               !wxTheApp->HasPendingEvents();
+    };
+    while (!settled() && !StateWaitOver(deadline)) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    ASSERT_TRUE(sim::WaitIdle());
+    sim::SetDelay("EdsDownloadComplete", std::chrono::milliseconds(0));
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(frame->m_autoBracketIndex, -1);
+    EXPECT_EQ(sim::ShotsTaken(body), 5);
+    EXPECT_EQ(Downloaded().size(), 5u);
+    EXPECT_EQ(Status().Find("cancelled"), wxNOT_FOUND) << Status();
+    // Positions 6 to 10, then 8 again.
+    EXPECT_EQ(TvWrites(),
+              (std::vector<int64_t>{TvCode(6), TvCode(7), TvCode(8), TvCode(9), TvCode(10), TvCode(8)}));
+    EXPECT_TRUE(recorder.messages.empty());
 }
 
 TEST_F(SequencesWindowTest, UntickingTheBoxCancelsARunBetweenShots)

@@ -3,6 +3,7 @@
 
 #include <wx/button.h>
 #include <wx/datectrl.h>
+#include <wx/file.h>
 #include <wx/radiobox.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
@@ -310,15 +311,19 @@ TEST_F(SequencesWindowTest, FrameLostWithTheCameraIsNotCountedAndStaysSaid)
     EXPECT_EQ(frame->m_imageView->GetMessage(), "");
 }
 
-TEST_F(SequencesWindowTest, RefusedReleaseDoesNotStallTheSeries)
+TEST_F(SequencesWindowTest, BusyWindowDoesNotStallTheSeries)
 {
     Open("Canon EOS 5D Mark III");
     OpenTimeLapse(2, 1);
-    // The window is still busy: every release is refused.
+    // The window is still busy: every release waits for it, and no frame
+    // counts as failed meanwhile.
     frame->m_busy = true;
     Command(dialog, wxEVT_BUTTON, ID_TIME_LAPSE_START_BUTTON);
     EXPECT_FALSE(dialog->m_schedule.TakingPhoto());
-    EXPECT_NE(TimeLapseStatus().find("shot 1 failed"), std::string::npos) << TimeLapseStatus();
+    EXPECT_EQ(TimeLapseStatus().find("failed"), std::string::npos) << TimeLapseStatus();
+    ++now;
+    Tick();
+    EXPECT_EQ(dialog->m_schedule.ShotsTaken(), 0);
     frame->m_busy = false;
     for (int second = 0; second < 6 && dialog->m_schedule.Running(); ++second) {
         ++now;
@@ -327,6 +332,80 @@ TEST_F(SequencesWindowTest, RefusedReleaseDoesNotStallTheSeries)
     }
     EXPECT_EQ(TimeLapseStatus(), "Sequence completed, 2 shots taken");
     EXPECT_EQ(Downloaded().size(), 2u);
+}
+
+// Pictures that cannot be written anywhere (the download and rescue folders
+// both unusable), or downloads that fail every time: the series fires three
+// shots, opens no box for any of them, and stops by itself, saying why once
+// on its line and the main window's status line, with the frames that
+// reached the folder counted.
+TEST_F(SequencesWindowTest, SeriesWhoseFramesKeepFailingEndsByItself)
+{
+    const struct {
+        const char* name;
+        int kept;           // frames written before the trouble starts
+        bool unwritable;    // else every download fails
+        const char* reason; // how the status line's reason begins
+    } rows[] = {
+        {"no folder takes the file", 0, true, "Error writing file: "},
+        {"two frames kept, then no folder takes the file", 2, true, "Error writing file: "},
+        {"every download fails", 0, false, "Error downloading image: IMG_0003.JPG"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Open("Canon EOS 5D Mark III");
+        frame->m_year = frame->m_month = frame->m_day = false;
+        frame->PublishSnapshot();
+        OpenTimeLapse(100, 2);
+        const wxString blocker = downloads + "/blocker";
+        ASSERT_TRUE(wxFile().Create(blocker));
+        const auto breakIt = [&] {
+            if (row.unwritable) {
+                // A file where both folders should be: nothing can be made
+                // there, also for root.
+                frame->m_directory = blocker + "/shots";
+                frame->PublishSnapshot();
+                setenv("XDG_DATA_HOME", blocker.utf8_str(), 1);
+            } else {
+                sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR, -1);
+            }
+        };
+        const auto framesKept = [this] {
+            size_t pictures = 0;
+            for (const wxString& file : Downloaded())
+                pictures += file.EndsWith(".JPG");
+            return pictures;
+        };
+        if (row.kept == 0)
+            breakIt();
+        Command(dialog, wxEVT_BUTTON, ID_TIME_LAPSE_START_BUTTON);
+        Settle();
+        // Long enough for fifty frames.
+        for (int second = 0; second < 100; ++second) {
+            if (sim::ShotsTaken(body) == row.kept && framesKept() == static_cast<size_t>(row.kept) &&
+                !dialog->m_schedule.TakingPhoto())
+                breakIt();
+            ++now;
+            Tick();
+            Settle();
+        }
+        setenv("XDG_DATA_HOME", s_dataHome.utf8_str(), 1);
+        sim::ClearFailures();
+
+        EXPECT_TRUE(recorder.messages.empty()) << recorder.messages.size() << " boxes, the first: "
+                                                << (recorder.messages.empty() ? wxString() : recorder.messages[0]);
+        EXPECT_EQ(sim::ShotsTaken(body), row.kept + kTimeLapseFailuresInRow);
+        EXPECT_EQ(framesKept(), static_cast<size_t>(row.kept));
+        EXPECT_FALSE(dialog->m_schedule.Running());
+        EXPECT_EQ(dialog->m_startButton->GetLabel(), "Start");
+        const wxString line = dialog->m_statusLine->GetLabel();
+        const wxString told = wxString::Format(", %d shots taken: 3 shots in a row failed: ", row.kept) + row.reason;
+        EXPECT_TRUE(line.StartsWith("Sequence stopped at ")) << line;
+        EXPECT_NE(line.Find(told), wxNOT_FOUND) << line;
+        EXPECT_EQ(Status(), line);
+        EXPECT_FALSE(frame->m_busy);
+        CloseTimeLapse();
+    }
 }
 
 }  // namespace
