@@ -85,12 +85,16 @@ RefreshParts PartsOfRefresh(int id);
 
 // What the booth itself reads of the refreshed settings while its kiosk
 // covers the window: the exposure mode and the shutter speed (bulb, the
-// external flash's speed and the speed given back after the shot), the drive
-// mode (silent drive refuses a shot) and size and quality (RAW refuses a
-// session; RAW+JPEG decides which download is shown). Each costs the camera a
-// read or two.
+// external flash's speed and the speed given back after the shot, the
+// kiosk's live-view shutter keys, a profile's speed), the ISO and exposure
+// compensation (the kiosk's lighter and darker keys), the drive mode (silent
+// drive refuses a shot), the picture style (the kiosk's style keys) and size
+// and quality (RAW refuses a session; RAW+JPEG decides which download is
+// shown). Each costs the camera a read or two.
 constexpr RefreshParts kBoothReadParts = RefreshPart(kGroupExposureMode) | RefreshPart(kGroupTv) |
-                                         RefreshPart(kGroupDrive) | RefreshPart(kGroupSizeQuality);
+                                         RefreshPart(kGroupIso) | RefreshPart(kGroupExposureComp) |
+                                         RefreshPart(kGroupDrive) | RefreshPart(kGroupPictureStyle) |
+                                         RefreshPart(kGroupSizeQuality);
 
 // When the parts asked for run.
 struct RefreshPlan {

@@ -61,9 +61,11 @@ TEST(RefreshFrame, EachIdRunsItsGroups)
 TEST(RefreshTiming, TheKioskHoldsBackWhatTheBoothDoesNotRead)
 {
     const RefreshParts all = kAllRefreshParts;
-    const RefreshParts booth = RefreshPart(kGroupExposureMode) | RefreshPart(kGroupTv) | RefreshPart(kGroupDrive) |
-                               RefreshPart(kGroupSizeQuality);
-    EXPECT_EQ(booth, kBoothReadParts) << "the booth reads the exposure mode, shutter speed, drive and quality";
+    const RefreshParts booth = RefreshPart(kGroupExposureMode) | RefreshPart(kGroupTv) | RefreshPart(kGroupIso) |
+                               RefreshPart(kGroupExposureComp) | RefreshPart(kGroupDrive) |
+                               RefreshPart(kGroupPictureStyle) | RefreshPart(kGroupSizeQuality);
+    EXPECT_EQ(booth, kBoothReadParts) << "the booth reads the exposure, the drive, the picture style and quality";
+    EXPECT_EQ(0u, kBoothReadParts & RefreshPart(kGroupCustomFunctions)) << "136 reads on a live-view body";
     struct Row {
         const char* what;
         int id;
@@ -85,8 +87,9 @@ TEST(RefreshTiming, TheKioskHoldsBackWhatTheBoothDoesNotRead)
         {"the drive mode under the kiosk (silent drive)", 0x401, true, RefreshPart(kGroupDrive), kRefreshTitle},
         {"custom functions under the kiosk (136 reads)", 0x9, true, 0,
          RefreshPart(kGroupCustomFunctions) | kRefreshTitle},
-        {"ISO under the kiosk", 0x402, true, 0, RefreshPart(kGroupIso) | kRefreshTitle},
-        {"ISO in the main window", 0x402, false, RefreshPart(kGroupIso) | kRefreshTitle, 0},
+        {"ISO under the kiosk (its lighter and darker keys)", 0x402, true, RefreshPart(kGroupIso), kRefreshTitle},
+        {"white balance under the kiosk", 0x106, true, 0, RefreshPart(kGroupWhiteBalance) | kRefreshTitle},
+        {"white balance in the main window", 0x106, false, RefreshPart(kGroupWhiteBalance) | kRefreshTitle, 0},
         {"a property no list shows, under the kiosk", 0x10D, true, 0, kRefreshTitle},
         {"a property no list shows, main window", 0x10D, false, kRefreshTitle, 0},
     };

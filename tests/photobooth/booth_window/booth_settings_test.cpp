@@ -25,10 +25,8 @@ bool LeaveBoothAtOnce(CFullScreenDlg& window)
 // Properties only the main window shows (its lists, button lines and title):
 // the booth reads none of them.
 const EdsPropertyID kMainWindowOnly[] = {
-    kEdsPropID_CFn,          kEdsPropID_ISOSpeed,          kEdsPropID_Av,
-    kEdsPropID_WhiteBalance, kEdsPropID_ExposureCompensation, kEdsPropID_FlashCompensation,
-    kEdsPropID_MeteringMode, kEdsPropID_AFMode,           kEdsPropID_PictureStyle,
-    kEdsPropID_BatteryLevel, kEdsPropID_ColorTemperature,
+    kEdsPropID_CFn,          kEdsPropID_Av,     kEdsPropID_WhiteBalance, kEdsPropID_FlashCompensation,
+    kEdsPropID_MeteringMode, kEdsPropID_AFMode, kEdsPropID_BatteryLevel, kEdsPropID_ColorTemperature,
 };
 
 bool IsShutterPress(const sim::CallRecord& call)
@@ -90,13 +88,13 @@ TEST_F(BoothWindowTest, TheKioskReadsOnlyWhatTheBoothReadsAndTheRestWhenItEnds)
         frame->m_photoboothInterval = 1;
         frame->m_photoboothEnableLiveView = true;
         SaveAllScreens(3);
-        const int isoBefore = SelectedValue(frame->m_isoChoice);
-        ASSERT_EQ(0x48, isoBefore);
+        const int wbBefore = SelectedValue(frame->m_whiteBalanceChoice);
+        ASSERT_EQ(0, wbBefore);
         ASSERT_EQ(0x70, SelectedValue(frame->m_tvChoice));
 
         int step = 0;
         int tvAfterLastShot = -1;
-        int isoUnderTheKiosk = -1;
+        int wbUnderTheKiosk = -1;
         const auto deadline = StateWaitDeadline();
         hook.script = [&](CFullScreenDlg& window) {
             if (step == 0) {
@@ -108,15 +106,18 @@ TEST_F(BoothWindowTest, TheKioskReadsOnlyWhatTheBoothReadsAndTheRestWhenItEnds)
             const int shots = sim::ShotsTaken(body);
             if (step == 1 && shots == 1 && !frame->m_busy && frame->m_photoboothShotsRemaining == 2) {
                 step = 2;
-                // The guest waits for the next photo: the operator turns the
-                // ISO on the camera (its event comes), and the shutter speed
-                // changes as if during a shot (no event).
-                sim::SetPropertyValue(body, kEdsPropID_ISOSpeed, 0x58, true);
+                // The guest waits for the next photo: the operator sets the
+                // white balance on the camera (its event comes), and the
+                // shutter speed changes as if during a shot (no event).
+                sim::SetPropertyValue(body, kEdsPropID_WhiteBalance, 1, true);
                 sim::SetPropertyValue(body, kEdsPropID_Tv, 0x78, false);
             }
-            const bool sessionOver = shots == 3 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
-            // Mid-session the booth ends a step after the ISO's event left
-            // the camera, before the next shot.
+            // The last shot's end has run its refresh (after the download).
+            const bool sessionOver = shots == 3 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy &&
+                                     !frame->m_camera->IsDownloading() &&
+                                     !(frame->m_pendingRefreshTimer && frame->m_pendingRefreshTimer->IsRunning());
+            // Mid-session the booth ends a step after the white balance's
+            // event left the camera, before the next shot.
             bool leave = sessionOver;
             if (row.leaveAfterShots < 3 && step >= 2)
                 leave = step++ > 2 && sim::WaitIdle();
@@ -124,7 +125,7 @@ TEST_F(BoothWindowTest, TheKioskReadsOnlyWhatTheBoothReadsAndTheRestWhenItEnds)
                 return false;
             if (sessionOver) {
                 tvAfterLastShot = SelectedValue(frame->m_tvChoice);
-                isoUnderTheKiosk = SelectedValue(frame->m_isoChoice);
+                wbUnderTheKiosk = SelectedValue(frame->m_whiteBalanceChoice);
             }
             return LeaveBoothAtOnce(window);
         };
@@ -135,13 +136,13 @@ TEST_F(BoothWindowTest, TheKioskReadsOnlyWhatTheBoothReadsAndTheRestWhenItEnds)
             EXPECT_EQ(0, MainWindowReadsBetweenShots(sim::CallLog()))
                 << "the main window's settings were read from the camera while the kiosk covered them";
             EXPECT_EQ(0x78, tvAfterLastShot) << "the shutter speed the booth reads is current after the last shot";
-            EXPECT_EQ(isoBefore, isoUnderTheKiosk) << "the ISO list waited for the window to be seen";
+            EXPECT_EQ(wbBefore, wbUnderTheKiosk) << "the white balance waited for the window to be seen";
         }
-        // The booth has ended: everything it held back is read, the ISO event
-        // of the session included, and nothing is left waiting.
+        // The booth has ended: everything it held back is read, the white
+        // balance event of the session included.
         ASSERT_TRUE(PumpUntil([this] { return !frame->m_busy && !frame->m_camera->IsDownloading(); }));
         Pump(100);
-        EXPECT_EQ(0x58, SelectedValue(frame->m_isoChoice));
+        EXPECT_EQ(1, SelectedValue(frame->m_whiteBalanceChoice));
         if (row.leaveAfterShots < 3) {
             EXPECT_EQ(1, sim::ShotsTaken(body));
         }
@@ -170,7 +171,8 @@ TEST_F(BoothWindowTest, ACameraThatGoesLeavesNothingHeldBack)
             Menu(ID_MENU_PHOTOBOOTH_SHOT);
             return false;
         }
-        if (step == 1 && sim::ShotsTaken(body) == 1 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy) {
+        // Once the shot's end (after its download) has held the settings back.
+        if (step == 1 && sim::ShotsTaken(body) == 1 && frame->m_deferredRefreshParts != 0) {
             step = 2;
             heldBack = frame->m_deferredRefreshParts;
             frame->CameraShutdown(0);
@@ -183,5 +185,5 @@ TEST_F(BoothWindowTest, ACameraThatGoesLeavesNothingHeldBack)
     EXPECT_NE(0u, heldBack) << "the shot's end held the main window's settings back";
     EXPECT_EQ(nullptr, frame->m_camera);
     EXPECT_EQ(0u, frame->m_deferredRefreshParts);
-    EXPECT_EQ(0u, frame->m_isoChoice->GetCount());
+    EXPECT_EQ(0u, frame->m_whiteBalanceChoice->GetCount());
 }
