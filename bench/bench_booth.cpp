@@ -23,7 +23,8 @@
 // 4), --booth_display=S seconds each photo stays on the kiosk (default 0).
 // --booth_ping=1: a process of its own (bench_kiosk_ping) sends the kiosk the
 // window manager's ping all through the sessions, one after the other, and
-// the longest answer is given. Counters:
+// the longest answer is given. --booth_read_delay_ms=D: the camera takes D ms
+// to answer each property read (as a slow body or link does). Counters:
 //   rss_warm_MB   resident set after the warm-up sessions
 //   rss_all_MB    resident set after the N sessions that follow
 //   growth        rss_all_MB / rss_warm_MB - 1. Target: at most 0.05
@@ -96,6 +97,7 @@ int g_captions = 1;
 int g_photos = 4;
 int g_display = 0;
 int g_ping = 0;
+int g_readDelayMs = 0;
 
 class BenchApp : public wxApp {
 public:
@@ -281,6 +283,8 @@ CalvexaWin* OpenMainWindow(sim::CameraId& body)
     knobs.shotsFolder = (WorkDir() / "shots").string();
     sim::SetKnobs(knobs);
     body = sim::AttachCamera("Canon EOS 5D Mark III");
+    if (g_readDelayMs > 0)
+        sim::SetDelay("EdsGetPropertyData", std::chrono::milliseconds(g_readDelayMs));
     EdsInitializeSDK();
 
     CalvexaWin* frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
@@ -511,6 +515,7 @@ int main(int argc, char** argv)
     TakeIntFlag(argc, argv, "booth_photos", g_photos);
     TakeIntFlag(argc, argv, "booth_display", g_display, 0);
     TakeIntFlag(argc, argv, "booth_ping", g_ping, 0);
+    TakeIntFlag(argc, argv, "booth_read_delay_ms", g_readDelayMs, 0);
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--booth_files=", 14) == 0) {
             std::string list = argv[i] + 14;

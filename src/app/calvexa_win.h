@@ -147,6 +147,11 @@ public:
     // changed, 0 or 0xFFFF for everything. Does nothing without a camera,
     // during a shot or while a download runs.
     void UpdateSettings(int id);
+    // Runs what UpdateSettings left for later while the booth's kiosk
+    // covered the window (m_deferredRefreshParts), once the window is seen
+    // again; a shot or a download under way refreshes everything itself when
+    // it ends.
+    void RefreshDeferredSettings();
     void OnDownloadProgressEvent(wxCommandEvent& event);
     void OnDisplayImageEvent(CDisplayImageEvent& event);
     void OnCameraShutdownEvent(wxCommandEvent& event);
@@ -493,6 +498,9 @@ public:
     std::unique_ptr<SequenceHooks> m_ownSequenceHooks;
     // Runs the settings refresh that a running download held back.
     std::unique_ptr<wxTimer> m_pendingRefreshTimer;
+    // The parts of the settings refresh (RefreshParts) held back under the
+    // booth's kiosk and not yet run (capture/settings_refresh.cpp).
+    unsigned m_deferredRefreshParts = 0;
     // The shutter of the shot in progress was answered "busy" this many
     // times; the timer presses it again (capture/release_preview_and_shot_completion.cpp).
     int m_busyPresses = 0;

@@ -179,6 +179,8 @@ void CalvexaWin::OfferReconnect()
 void CalvexaWin::EndCameraSession()
 {
     ++m_cameraSession;
+    // Nothing is left to read; the next camera refreshes everything.
+    m_deferredRefreshParts = 0;
     DisposeCamera();
 }
 

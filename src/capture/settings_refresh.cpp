@@ -102,12 +102,15 @@ std::vector<wxSize> SettingControlSizes(CalvexaWin& w)
 // Applies the settings refresh to the main window's controls.
 class SettingsRefresh {
 public:
-    SettingsRefresh(CalvexaWin& w, int id) : m_w(w), m_camera(w.m_camera), m_id(id)
+    // Runs the parts of a refresh for `id` that `parts` names.
+    SettingsRefresh(CalvexaWin& w, int id, RefreshParts parts)
+        : m_w(w), m_camera(w.m_camera), m_id(id), m_parts(parts)
     {
         std::memset(&m_desc, 0, sizeof m_desc);
     }
 
-    bool Runs(RefreshGroup group) const { return RefreshRunsGroup(m_id, group); }
+    bool Runs(RefreshGroup group) const { return (m_parts & RefreshPart(group)) && RefreshRunsGroup(m_id, group); }
+    bool RunsTitle() const { return (m_parts & kRefreshTitle) != 0; }
 
     void CustomFunctions();
     void MirrorLockup();
@@ -186,6 +189,7 @@ private:
     CalvexaWin& m_w;
     CCamera* m_camera;
     int m_id;
+    RefreshParts m_parts;
     bool m_shownOrHidden = false;
     // One description record, cleared once per refresh and reused by every group.
     EdsPropertyDesc m_desc;
@@ -657,21 +661,20 @@ void WriteSettingChoice(CalvexaWin& w, SettingChoice which)
     }
 }
 
-}  // namespace
-
-void CalvexaWin::UpdateSettings(int id)
+// Reads and shows the parts of a refresh for `id` named by `parts`.
+void RunSettingsRefresh(CalvexaWin& w, int id, RefreshParts parts)
 {
-    // A refresh met during a shot or a download is dropped: the end of the
-    // shot refreshes everything.
-    if (!m_camera || m_busy || m_camera->IsDownloading())
+    // What runs now is no longer left for later.
+    w.m_deferredRefreshParts &= ~parts;
+    if (!parts)
         return;
-    id = NormalisedRefreshId(id);
-    SettingsRefresh refresh(*this, id);
+    SettingsRefresh refresh(w, id, parts);
     // The changes are drawn once, when the refresh is done.
-    wxWindowUpdateLocker batch(this);
-    const std::vector<wxSize> sizesBefore = SettingControlSizes(*this);
+    wxWindowUpdateLocker batch(&w);
+    const std::vector<wxSize> sizesBefore = SettingControlSizes(w);
 
-    SetTitleAndStatus(ConnectedTitle(m_camera->m_productName, m_camera->GetBatteryLevel()), false);
+    if (refresh.RunsTitle())
+        w.SetTitleAndStatus(ConnectedTitle(w.m_camera->m_productName, w.m_camera->GetBatteryLevel()), false);
 
     if (refresh.Runs(kGroupCustomFunctions))
         refresh.CustomFunctions();
@@ -712,8 +715,38 @@ void CalvexaWin::UpdateSettings(int id)
 
     // Laying the window out measures every control; only a control shown,
     // hidden or grown or shrunk by the refresh needs it.
-    if (refresh.ShownOrHidden() || SettingControlSizes(*this) != sizesBefore)
-        Layout();
+    if (refresh.ShownOrHidden() || SettingControlSizes(w) != sizesBefore)
+        w.Layout();
+}
+
+}  // namespace
+
+void CalvexaWin::UpdateSettings(int id)
+{
+    // A refresh met during a shot or a download is dropped: the end of the
+    // shot refreshes everything.
+    if (!m_camera || m_busy || m_camera->IsDownloading())
+        return;
+    id = NormalisedRefreshId(id);
+    // Under the booth's kiosk what the booth does not read waits until the
+    // window is seen again (RefreshDeferredSettings).
+    const RefreshPlan plan = PlanRefresh(PartsOfRefresh(id), PhotoboothMode());
+    m_deferredRefreshParts |= plan.later;
+    RunSettingsRefresh(*this, id, plan.now);
+}
+
+void CalvexaWin::RefreshDeferredSettings()
+{
+    // The lists of a camera that went are empty, and a camera that comes
+    // refreshes everything as it connects.
+    if (!m_camera) {
+        m_deferredRefreshParts = 0;
+        return;
+    }
+    // A shot or a download under way refreshes everything when it ends.
+    if (m_busy || m_camera->IsDownloading())
+        return;
+    RunSettingsRefresh(*this, kRefreshAll, m_deferredRefreshParts);
 }
 
 void CalvexaWin::OnTvChoiceSelected(wxCommandEvent& /*event*/) { WriteSettingChoice(*this, kTvChoice); }

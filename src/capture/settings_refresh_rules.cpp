@@ -164,6 +164,23 @@ bool RefreshRunsGroup(int id, RefreshGroup group)
     return false;
 }
 
+RefreshParts PartsOfRefresh(int id)
+{
+    RefreshParts parts = kRefreshTitle;
+    for (int group = 0; group < kRefreshGroupCount; ++group)
+        if (RefreshRunsGroup(id, static_cast<RefreshGroup>(group)))
+            parts |= RefreshPart(static_cast<RefreshGroup>(group));
+    return parts;
+}
+
+RefreshPlan PlanRefresh(RefreshParts asked, bool kioskCovers)
+{
+    asked &= kAllRefreshParts;
+    if (!kioskCovers)
+        return {asked, 0};
+    return {asked & kBoothReadParts, asked & ~kBoothReadParts};
+}
+
 wxString ConnectedTitle(const wxString& productName, const wxString& batteryText)
 {
     const size_t percent = batteryText.find(wxT('%'));

@@ -68,6 +68,45 @@ int NormalisedRefreshId(int id);
 // Whether a refresh for `id` (already normalised) runs `group`.
 bool RefreshRunsGroup(int id, RefreshGroup group);
 
+// ----- when the parts of a refresh run
+
+// Parts of a refresh: one bit per group (RefreshPart), and the title with
+// the battery level.
+using RefreshParts = unsigned;
+constexpr RefreshParts RefreshPart(RefreshGroup group)
+{
+    return 1u << group;
+}
+constexpr RefreshParts kRefreshTitle = 1u << kRefreshGroupCount;
+constexpr RefreshParts kAllRefreshParts = (kRefreshTitle << 1) - 1;
+// The parts a refresh for `id` (already normalised) runs: its groups, and
+// the title, which every refresh brings up to date.
+RefreshParts PartsOfRefresh(int id);
+
+// What the booth itself reads of the refreshed settings while its kiosk
+// covers the window: the exposure mode and the shutter speed (bulb, the
+// external flash's speed and the speed given back after the shot, the
+// kiosk's live-view shutter keys, a profile's speed), the ISO and exposure
+// compensation (the kiosk's lighter and darker keys), the drive mode (silent
+// drive refuses a shot), the picture style (the kiosk's style keys) and size
+// and quality (RAW refuses a session; RAW+JPEG decides which download is
+// shown). Each costs the camera a read or two.
+constexpr RefreshParts kBoothReadParts = RefreshPart(kGroupExposureMode) | RefreshPart(kGroupTv) |
+                                         RefreshPart(kGroupIso) | RefreshPart(kGroupExposureComp) |
+                                         RefreshPart(kGroupDrive) | RefreshPart(kGroupPictureStyle) |
+                                         RefreshPart(kGroupSizeQuality);
+
+// When the parts asked for run.
+struct RefreshPlan {
+    RefreshParts now = 0;    // read from the camera and shown at once
+    RefreshParts later = 0;  // left for when the window is seen again
+};
+// `kioskCovers`: the booth's kiosk covers the main window, whose lists and
+// title nobody sees until the booth ends; meanwhile only what the booth reads
+// is read from the camera (a refresh of everything reads about 170
+// properties, which a slow camera answers in seconds, holding the guest).
+RefreshPlan PlanRefresh(RefreshParts asked, bool kioskCovers);
+
 // The window title text after "Calvexa for Mac - ": "Connected to ", the
 // product name, then ", Battery=" and the battery text when that text holds
 // "%" after its first character, otherwise ", " and the text.

@@ -16,19 +16,25 @@ namespace {
 // The save target that needs no card.
 constexpr int kStoreOnComputer = 1;
 
-// The milliseconds until time() gives its next value.
-unsigned MsToNextSecond()
+long long SystemMs()
 {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
-    return static_cast<unsigned>(1000 - ms);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
 }
 }  // namespace
 
+unsigned MsToNextSecond(long long nowMs)
+{
+    const long long intoSecond = ((nowMs % 1000) + 1000) % 1000;
+    return static_cast<unsigned>(1000 - intoSecond);
+}
+
 BoothSequence::BoothSequence(CalvexaWin& window)
     : m_window(window),
-      m_sequencer(ShotSequenceEnv{[] { return std::time(nullptr); }, MsToNextSecond,
-                                  [this](unsigned ms, SequenceWake wake) { WakeAfter(ms, wake); },
+      m_clock{SystemMs, [this](unsigned ms, SequenceWake wake) { WakeAfter(ms, wake); }},
+      m_sequencer(ShotSequenceEnv{[this] { return static_cast<time_t>(m_clock.nowMs() / 1000); },
+                                  [this] { return MsToNextSecond(m_clock.nowMs()); },
+                                  [this](unsigned ms, SequenceWake wake) { m_clock.startTimer(ms, wake); },
                                   [](const wxString& path) { return wxFileName::FileExists(path); },
                                   [&window] { return window.ReleaseShutter(); }, this})
 {

@@ -8,8 +8,24 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <utility>
 
 class CalvexaWin;
+
+// The wall clock and the one-shot timers a sequence runs on: the system's by
+// default; a test sets its own to drive the window's sequence on a fake
+// clock.
+struct BoothClock {
+    // Milliseconds since the epoch; the sequence's seconds are this / 1000,
+    // as time() gives them.
+    std::function<long long()> nowMs;
+    // Starts the one-shot timer of `wake` (a start replaces its last one);
+    // once `ms` have passed, the event loop calls BoothSequence::Wake(wake).
+    std::function<void(unsigned ms, SequenceWake wake)> startTimer;
+};
+
+// The milliseconds from `nowMs` (since the epoch) until its next whole second.
+unsigned MsToNextSecond(long long nowMs);
 
 // One per main window, used on the GUI thread only. The sequence's state
 // stays in the window's members; each call reads them and writes back what
@@ -17,6 +33,9 @@ class CalvexaWin;
 class BoothSequence : public ShotSequenceSink {
 public:
     explicit BoothSequence(CalvexaWin& window);
+
+    // Puts `clock` in the place of the system's clock and timers.
+    void SetClock(BoothClock clock) { m_clock = std::move(clock); }
 
     // The main timer's step.
     void Tick();
@@ -69,6 +88,7 @@ private:
     };
 
     CalvexaWin& m_window;
+    BoothClock m_clock;
     ShotSequencer m_sequencer;
     const std::function<unsigned(int)>* m_resumeLiveView = nullptr;
     WakeTimer m_liveViewTimer;

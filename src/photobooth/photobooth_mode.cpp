@@ -310,5 +310,7 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     m_fullScreenDlg = nullptr;
     m_fullScreen = false;
     m_messageParent = this;
+    // The settings the kiosk held back, now that the window is seen again.
+    RefreshDeferredSettings();
     SizePreview();
 }

@@ -55,6 +55,58 @@ TEST(RefreshFrame, EachIdRunsItsGroups)
         EXPECT_EQ(GroupsRun(row.id), row.groups) << "id 0x" << std::hex << row.id;
 }
 
+// Under the booth's kiosk a refresh reads at once only what the booth itself
+// reads; the rest waits until the window is seen again, and nothing asked
+// for is dropped. Outside the kiosk everything runs at once, as before.
+TEST(RefreshTiming, TheKioskHoldsBackWhatTheBoothDoesNotRead)
+{
+    const RefreshParts all = kAllRefreshParts;
+    const RefreshParts booth = RefreshPart(kGroupExposureMode) | RefreshPart(kGroupTv) | RefreshPart(kGroupIso) |
+                               RefreshPart(kGroupExposureComp) | RefreshPart(kGroupDrive) |
+                               RefreshPart(kGroupPictureStyle) | RefreshPart(kGroupSizeQuality);
+    EXPECT_EQ(booth, kBoothReadParts) << "the booth reads the exposure, the drive, the picture style and quality";
+    EXPECT_EQ(0u, kBoothReadParts & RefreshPart(kGroupCustomFunctions)) << "136 reads on a live-view body";
+    struct Row {
+        const char* what;
+        int id;
+        bool kiosk;
+        RefreshParts now;
+        RefreshParts later;
+    };
+    const Row rows[] = {
+        {"a shot's end in the main window", 0, false, all, 0},
+        {"a shot's end under the kiosk", 0, true, booth, all & ~booth},
+        {"every description changed, under the kiosk", 0xFFFF, true, booth, all & ~booth},
+        {"every description changed, main window", 0xFFFF, false, all, 0},
+        {"the shutter speed under the kiosk (the flash's speed)", 0x406, true, RefreshPart(kGroupTv), kRefreshTitle},
+        {"the exposure mode under the kiosk", 0x400, true,
+         RefreshPart(kGroupExposureMode) | RefreshPart(kGroupTv) | RefreshPart(kGroupDrive),
+         RefreshPart(kGroupAv) | RefreshPart(kGroupWhiteBalance) | RefreshPart(kGroupMetering) | kRefreshTitle},
+        {"size and quality under the kiosk (RAW refuses a session)", 0x100, true, RefreshPart(kGroupSizeQuality),
+         kRefreshTitle},
+        {"the drive mode under the kiosk (silent drive)", 0x401, true, RefreshPart(kGroupDrive), kRefreshTitle},
+        {"custom functions under the kiosk (136 reads)", 0x9, true, 0,
+         RefreshPart(kGroupCustomFunctions) | kRefreshTitle},
+        {"ISO under the kiosk (its lighter and darker keys)", 0x402, true, RefreshPart(kGroupIso), kRefreshTitle},
+        {"white balance under the kiosk", 0x106, true, 0, RefreshPart(kGroupWhiteBalance) | kRefreshTitle},
+        {"white balance in the main window", 0x106, false, RefreshPart(kGroupWhiteBalance) | kRefreshTitle, 0},
+        {"a property no list shows, under the kiosk", 0x10D, true, 0, kRefreshTitle},
+        {"a property no list shows, main window", 0x10D, false, kRefreshTitle, 0},
+    };
+    for (const Row& row : rows) {
+        const RefreshParts asked = PartsOfRefresh(NormalisedRefreshId(row.id));
+        const RefreshPlan plan = PlanRefresh(asked, row.kiosk);
+        EXPECT_EQ(row.now, plan.now) << row.what;
+        EXPECT_EQ(row.later, plan.later) << row.what;
+        EXPECT_EQ(asked, plan.now | plan.later) << row.what << ": every part asked for runs";
+        EXPECT_EQ(0u, plan.now & plan.later) << row.what << ": no part runs twice";
+    }
+    // What was held back runs whole once the kiosk is gone.
+    const RefreshPlan after = PlanRefresh(all & ~booth, false);
+    EXPECT_EQ(all & ~booth, after.now);
+    EXPECT_EQ(0u, after.later);
+}
+
 TEST(RefreshFrame, TitleNamesBatteryLevelOrPowerSource)
 {
     struct Row {
