@@ -3,6 +3,7 @@
 // accelerators.
 #include "app/calvexa_win.h"
 
+#include "app/status_line.h"
 #include "review/bitmap_static.h"
 
 #include <wx/accel.h>
@@ -75,90 +76,6 @@ public:
                             size.x, size.y);
         Refresh();
     }
-};
-
-// The main window's status line. A new text is drawn with the next paint:
-// the toolkit's own bar also repaints the whole window at once, on the GUI
-// thread, every time a shot or a sequence says what it is doing.
-// A text wider than field 0 (a reason with its details, a page that cannot
-// be printed) is not cut: the line grows by as many rows as the text needs.
-class StatusLine : public wxStatusBar {
-public:
-    StatusLine(wxWindow* parent, wxWindowID id, long style) : wxStatusBar(parent, id, style)
-    {
-        Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-            event.Skip();
-            // Laid out again once this size has been taken in.
-            CallAfter([this] { FitRows(); });
-        });
-    }
-
-protected:
-    void DoUpdateStatusText(int number) override
-    {
-        if (number == 0 && FitRows())
-            return;
-        wxRect field;
-        if (GetFieldRect(number, field))
-            Refresh(true, &field);
-    }
-
-    void DrawFieldText(wxDC& dc, const wxRect& rect, int i, int textHeight) override
-    {
-        if (i != 0) {
-            wxStatusBar::DrawFieldText(dc, rect, i, textHeight);
-            return;
-        }
-        const std::vector<wxString> rows = Rows(dc, rect.width);
-        const int lineHeight = dc.GetCharHeight();
-        int y = rect.y + (rect.height - lineHeight * static_cast<int>(rows.size())) / 2;
-        for (const wxString& row : rows) {
-            dc.DrawText(row, rect.x + kFieldTextMargin, y);
-            y += lineHeight;
-        }
-    }
-
-private:
-    // What field 0 is drawn in; its rows in a field `width` wide.
-    std::vector<wxString> Rows(wxDC& dc, int width) const
-    {
-        return StatusRows(GetStatusText(0), width - 2 * kFieldTextMargin,
-                          [&dc](const wxString& row) { return dc.GetTextExtent(row).x; });
-    }
-
-    // Makes the line as high as field 0's text needs; true when its height
-    // changed (and the frame was laid out anew).
-    bool FitRows()
-    {
-        wxRect field;
-        if (!GetFieldRect(0, field) || field.width <= 0)
-            return false;
-        wxClientDC dc(this);
-        dc.SetFont(GetFont());
-        const int rows = std::max<int>(1, static_cast<int>(Rows(dc, field.width).size()));
-        if (rows == m_rows)
-            return false;
-        m_rows = rows;
-        if (m_oneRowHeight <= 0) {
-            m_oneRowHeight = GetBestSize().y;
-            m_readoutWidth = GetStatusWidth(1);
-        }
-        const int grown = (rows - 1) * dc.GetCharHeight();
-        SetMinSize(wxSize(wxDefaultCoord, m_oneRowHeight + grown));
-        // The size grip is as wide as the line is high: the colour readout
-        // beside it keeps its room.
-        const int widths[2] = {-1, m_readoutWidth + grown};
-        SetStatusWidths(2, widths);
-        if (GetParent())
-            GetParent()->Layout();
-        Refresh();
-        return true;
-    }
-
-    static const int kFieldTextMargin = 4;
-    int m_rows = 1;
-    int m_oneRowHeight = 0;
-    int m_readoutWidth = 0;
 };
 
 // Status field 1 is wide enough for the longest readout, "RGB: 255,255,255"

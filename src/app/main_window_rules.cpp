@@ -3,7 +3,6 @@
 #include "imaging/text_rows.h"
 
 #include <wx/intl.h>
-#include <wx/tokenzr.h>
 
 #include <algorithm>
 
@@ -38,14 +37,40 @@ wxRect PlaceOnDisplay(const wxRect& window, const wxRect& area)
     return placed;
 }
 
-std::vector<wxString> StatusRows(const wxString& text, int width,
-                                 const std::function<int(const wxString&)>& measure)
+StatusLineLayout LayOutStatusLine(const wxString& text, int width, size_t maxRows,
+                                  const PrefixWidthMeasure& measure)
 {
-    std::vector<wxString> words;
-    wxStringTokenizer tokens(text, wxS(" \t\r\n"), wxTOKEN_STRTOK);
-    while (tokens.HasMoreTokens())
-        words.push_back(tokens.GetNextToken());
-    return WrapWordsIntoRows(words, [&](const wxString& row) { return measure(row) <= width; });
+    StatusLineLayout layout;
+    const MeasuredLine line(text, measure);
+    maxRows = std::max<size_t>(1, maxRows);
+    const std::vector<RowSpan> rows = WrapLine(line, width, maxRows + 1);
+    if (rows.size() <= maxRows) {
+        layout.rows = RowTexts(line, rows);
+        return layout;
+    }
+    // Measured only for a text that does not fit.
+    const std::vector<int> ellipsis = measure(RowEllipsis());
+    layout.rows = WrapLineWithin(line, width, maxRows, ellipsis.empty() ? 0 : ellipsis.back()).rows;
+    layout.toolTip = text;
+    return layout;
+}
+
+size_t StatusLineRowLimit(int windowHeight, int oneRowHeight, int rowHeight)
+{
+    constexpr size_t kMostRows = 3;
+    if (rowHeight <= 0)
+        return 1;
+    const int spare = windowHeight / 10 - oneRowHeight;
+    if (spare < rowHeight)
+        return 1;
+    return std::min<size_t>(kMostRows, 1 + static_cast<size_t>(spare / rowHeight));
+}
+
+wxRect StatusGripRect(const wxSize& line, int oneRowHeight)
+{
+    // The toolkit's grip in a line of one row: two pixels in from the right
+    // and the top, as wide as the line is high less two, and four less high.
+    return wxRect(line.x - oneRowHeight - 2, line.y - oneRowHeight + 2, oneRowHeight - 2, oneRowHeight - 4);
 }
 
 wxString ConnectMenuLabel(bool connected)

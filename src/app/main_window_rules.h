@@ -4,6 +4,8 @@
 // connection, and a bounded wait for workers at exit.
 #pragma once
 
+#include "imaging/text_rows.h"
+
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -28,13 +30,35 @@ bool SavedPositionUsable(int left, int top, const std::vector<wxRect>& displays)
 // changes nothing.
 wxRect PlaceOnDisplay(const wxRect& window, const wxRect& area);
 
-// The rows in which the status line shows `text` whole in a field `width`
-// pixels wide, `measure` giving a row's width: as many words as fit on each
-// row, broken at spaces; a word wider than the field (a path) is broken after
-// a "/" where it can be, else where the row ends. Spaces at the ends of rows
+// How the status line shows a text: its rows, and what its tooltip says.
+struct StatusLineLayout {
+    std::vector<wxString> rows;
+    // The whole text where the rows cannot hold it (their last then ends
+    // with "…"); empty where they show it all.
+    wxString toolTip;
+};
+
+// The status line's rows for `text` in a field `width` pixels wide, `measure`
+// giving the widths of a text's prefixes in the line's font: as many words
+// as fit on each row, broken at spaces; a word wider than the field (a path)
+// is broken after a "/" where it can be, else where the row ends. At most
+// `maxRows` rows (one at least): a text that needs more shows what fits and
+// ends with "…", and the tooltip holds it whole. Spaces at the ends of rows
 // are dropped; an empty text has no row.
-std::vector<wxString> StatusRows(const wxString& text, int width,
-                                 const std::function<int(const wxString&)>& measure);
+StatusLineLayout LayOutStatusLine(const wxString& text, int width, size_t maxRows,
+                                  const PrefixWidthMeasure& measure);
+
+// The rows the status line may take in a window whose client area is
+// `windowHeight` high, the line being `oneRowHeight` high with one row and
+// growing by `rowHeight` for each row more: three at most, and never more
+// than a tenth of the window; one at least, however low the window.
+size_t StatusLineRowLimit(int windowHeight, int oneRowHeight, int rowHeight);
+
+// The status line's size grip in a line of `line` (its client size) whose
+// height with one row is `oneRowHeight`: where the toolkit puts it in a line
+// of one row, at the bottom right, and as large however many rows the line
+// has.
+wxRect StatusGripRect(const wxSize& line, int oneRowHeight);
 
 // "Connect to Camera" / "Disconnect from Camera", for the Camera menu.
 wxString ConnectMenuLabel(bool connected);

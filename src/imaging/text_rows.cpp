@@ -1,32 +1,142 @@
 #include "imaging/text_rows.h"
 
-std::vector<wxString> WrapWordsIntoRows(const std::vector<wxString>& words,
-                                        const std::function<bool(const wxString&)>& fits)
+#include <algorithm>
+
+namespace {
+
+bool BreaksWords(wxUniChar c)
 {
-    std::vector<wxString> rows;
-    wxString row;
-    for (const wxString& word : words) {
-        const wxString longer = row.empty() ? word : row + wxS(" ") + word;
-        if (fits(longer)) {
-            row = longer;
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+wxString RowEllipsis()
+{
+    return wxString(wxUniChar(0x2026));
+}
+
+MeasuredLine::MeasuredLine(const wxString& text, const PrefixWidthMeasure& measure)
+{
+    const size_t n = text.length();
+    size_t i = 0;
+    while (i < n) {
+        while (i < n && BreaksWords(text[i]))
+            ++i;
+        if (i >= n)
+            break;
+        size_t j = i;
+        while (j < n && !BreaksWords(text[j]))
+            ++j;
+        if (!m_text.empty())
+            m_text += wxS(' ');
+        const size_t begin = m_text.length();
+        m_text.append(text, i, j - i);
+        m_words.push_back({begin, m_text.length()});
+        i = j;
+    }
+    m_prefix.assign(m_text.length() + 1, 0);
+    if (m_text.empty())
+        return;
+    const std::vector<int> widths = measure(m_text);
+    int last = 0;
+    for (size_t k = 0; k < m_text.length(); ++k) {
+        if (k < widths.size())
+            last = std::max(last, widths[k]);
+        m_prefix[k + 1] = last;
+    }
+}
+
+size_t MeasuredLine::FitFrom(size_t from, size_t end, int room) const
+{
+    // The prefix widths never decrease: the first that passes the limit ends
+    // the run.
+    const std::int64_t limit = std::int64_t(m_prefix[from]) + room;
+    const auto first = m_prefix.begin() + static_cast<std::ptrdiff_t>(from + 1);
+    const auto last = m_prefix.begin() + static_cast<std::ptrdiff_t>(end + 1);
+    const auto past = std::upper_bound(first, last, limit,
+                                       [](std::int64_t value, int width) { return value < width; });
+    const size_t to = static_cast<size_t>(past - m_prefix.begin()) - 1;
+    return std::max(to, from + 1);
+}
+
+std::vector<RowSpan> WrapLine(const MeasuredLine& line, int room, size_t maxRows)
+{
+    std::vector<RowSpan> rows;
+    const wxString& text = line.Text();
+    RowSpan row;
+    bool open = false;
+    for (const MeasuredLine::Word& word : line.Words()) {
+        if (rows.size() >= maxRows)
+            return rows;
+        if (open && line.Width(row.from, word.end) <= room) {
+            row.to = word.end;
             continue;
         }
-        if (!row.empty())
+        if (open) {
             rows.push_back(row);
-        wxString rest = word;
-        while (!fits(rest)) {
-            size_t take = 1;
-            while (take < rest.length() && fits(rest.Left(take + 1)))
-                ++take;
-            const size_t slash = rest.Left(take).find_last_of(wxS('/'));
-            if (slash != wxString::npos && slash > 0 && slash + 1 < take)
-                take = slash + 1;
-            rows.push_back(rest.Left(take));
-            rest = rest.Mid(take);
+            open = false;
+            if (rows.size() >= maxRows)
+                return rows;
         }
-        row = rest;
+        size_t from = word.begin;
+        while (from < word.end && line.Width(from, word.end) > room) {
+            size_t to = line.FitFrom(from, word.end, room);
+            for (size_t slash = to - 1; slash > from; --slash) {
+                if (text[slash] == wxS('/')) {
+                    to = slash + 1;
+                    break;
+                }
+            }
+            rows.push_back({from, to});
+            from = to;
+            if (rows.size() >= maxRows)
+                return rows;
+        }
+        if (from < word.end) {
+            row = {from, word.end};
+            open = true;
+        }
     }
-    if (!row.empty())
+    if (open && rows.size() < maxRows)
         rows.push_back(row);
     return rows;
+}
+
+std::vector<wxString> RowTexts(const MeasuredLine& line, const std::vector<RowSpan>& rows)
+{
+    std::vector<wxString> texts;
+    texts.reserve(rows.size());
+    for (const RowSpan& row : rows)
+        texts.push_back(line.Text().Mid(row.from, row.to - row.from));
+    return texts;
+}
+
+BoundedRows WrapLineWithin(const MeasuredLine& line, int room, size_t maxRows, int ellipsisWidth)
+{
+    maxRows = std::max<size_t>(1, maxRows);
+    BoundedRows bounded;
+    std::vector<RowSpan> rows = WrapLine(line, room, maxRows + 1);
+    if (rows.size() <= maxRows) {
+        bounded.rows = RowTexts(line, rows);
+        return bounded;
+    }
+    rows.resize(maxRows);
+    const size_t from = rows.back().from;
+    const int left = room - ellipsisWidth;
+    const std::vector<MeasuredLine::Word>& words = line.Words();
+    // The word the last row starts in (at its beginning, or inside a word
+    // broken over rows).
+    auto word = std::partition_point(words.begin(), words.end(),
+                                     [from](const MeasuredLine::Word& w) { return w.end <= from; });
+    size_t to = from;
+    for (auto next = word; next != words.end() && line.Width(from, next->end) <= left; ++next)
+        to = next->end;
+    if (to == from)
+        to = line.FitFrom(from, word->end, left);
+    rows.back().to = to;
+    bounded.rows = RowTexts(line, rows);
+    bounded.rows.back() += RowEllipsis();
+    bounded.cut = true;
+    return bounded;
 }

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -28,15 +29,26 @@ namespace {
 // (the font is changed only when the height does).
 KioskTextMeasure MeasureIn(wxDC& dc, std::function<wxFont(int)> fontAt)
 {
-    return [&dc, fontAt = std::move(fontAt), fontHeight = 0](const wxString& text, int height) mutable {
-        if (height != fontHeight) {
+    const auto select = [&dc, fontAt = std::move(fontAt), fontHeight = std::make_shared<int>(0)](int height) {
+        if (height != *fontHeight) {
             dc.SetFont(fontAt(height));
-            fontHeight = height;
+            *fontHeight = height;
         }
+    };
+    KioskTextMeasure measure;
+    measure.extent = [&dc, select](const wxString& text, int height) {
+        select(height);
         wxCoord w = 0, h = 0;
         dc.GetTextExtent(text, &w, &h);
         return wxSize(w, h);
     };
+    measure.prefixWidths = [&dc, select](const wxString& text, int height) {
+        select(height);
+        wxArrayInt widths;
+        dc.GetPartialTextExtents(text, widths);
+        return std::vector<int>(widths.begin(), widths.end());
+    };
+    return measure;
 }
 
 constexpr int kFullScreenTimerId = 1001;
@@ -550,11 +562,8 @@ const KioskLineLayout& CFullScreenDlg::LayOut(LaidOutLine& line, const wxString&
     return line.layout;
 }
 
-const KioskLineLayout& CFullScreenDlg::LayOutCountdown(const wxFont& font, const wxSize& window)
+KioskLineLayout FitCountdownLine(const wxString& text, const wxFont& font, const wxSize& window)
 {
-    const wxString fontKey = font.GetNativeFontInfoDesc();
-    if (m_countdownLine.text == m_photoboothText && m_countdownLine.window == window && m_countdownFont == fontKey)
-        return m_countdownLine.layout;
     wxBitmap scratch(1, 1);
     wxMemoryDC dc(scratch);
     const auto inPixels = [&font](int pixelHeight) {
@@ -571,11 +580,18 @@ const KioskLineLayout& CFullScreenDlg::LayOutCountdown(const wxFont& font, const
     dc.SetFont(inPixels(kProbePixels));
     const int probed = dc.GetTextExtent(wxS("Ag")).y;
     const int pixelHeight = probed > 0 ? std::max(1, (asked * kProbePixels + probed / 2) / probed) : asked;
-    const KioskTextMeasure measure = MeasureIn(dc, inPixels);
+    return FitKioskLine(text, window.x, pixelHeight, MeasureIn(dc, inPixels), window.y);
+}
+
+const KioskLineLayout& CFullScreenDlg::LayOutCountdown(const wxFont& font, const wxSize& window)
+{
+    const wxString fontKey = font.GetNativeFontInfoDesc();
+    if (m_countdownLine.text == m_photoboothText && m_countdownLine.window == window && m_countdownFont == fontKey)
+        return m_countdownLine.layout;
     m_countdownLine.text = m_photoboothText;
     m_countdownLine.window = window;
     m_countdownFont = fontKey;
-    m_countdownLine.layout = FitKioskLine(m_photoboothText, window.x, pixelHeight, measure, window.y);
+    m_countdownLine.layout = FitCountdownLine(m_photoboothText, font, window);
     return m_countdownLine.layout;
 }
 

@@ -27,7 +27,12 @@ class CCamera;
 class CalvexaWin;
 class CFullScreenDlg;
 class wxDC;
+class wxFont;
 class wxMenu;
+
+// The countdown line `text` in the booth's text font `font`, fitted to a
+// window of `window` (FitKioskLine) and measured as the kiosk draws it.
+KioskLineLayout FitCountdownLine(const wxString& text, const wxFont& font, const wxSize& window);
 
 // What the main window asks of the full-screen window. The window installs
 // it on its main window while it exists; every answer also needs the window

@@ -7,9 +7,9 @@
 #include <wx/filefn.h>
 
 #include <sys/stat.h>
-#include <wx/tokenzr.h>
 
 #include <algorithm>
+#include <memory>
 
 wxString ScreenSoundFile(const wxString& screenPath)
 {
@@ -133,12 +133,13 @@ namespace {
 constexpr size_t kRowsAtFullSize = 2;
 constexpr size_t kRowsWhenSmaller = 3;
 
-// Rows of at most `room` pixels at `pixelHeight`.
-std::vector<wxString> WrapWords(const std::vector<wxString>& words, int room, int pixelHeight,
-                                const KioskTextMeasure& measure)
-{
-    return WrapWordsIntoRows(words, [&](const wxString& row) { return measure(row, pixelHeight).x <= room; });
-}
+// The line laid out at one size: its rows as parts of the measured line.
+struct KioskRowsAt {
+    int pixelHeight = 0;
+    int rowHeight = 0;
+    std::shared_ptr<const MeasuredLine> line;
+    std::vector<RowSpan> rows;
+};
 
 }  // namespace
 
@@ -150,50 +151,48 @@ int KioskLineMargin(int pixelHeight)
 KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
                              const KioskTextMeasure& measure, int room)
 {
-    KioskLineLayout layout;
     pixelHeight = std::max(1, pixelHeight);
-    std::vector<wxString> words;
-    wxStringTokenizer tokens(text, wxS(" \t\r\n"), wxTOKEN_STRTOK);
-    while (tokens.HasMoreTokens())
-        words.push_back(tokens.GetNextToken());
 
+    // Measured once at each size tried; every room tried at that size is
+    // then arithmetic on the prefix widths.
     auto lay = [&](int height) {
-        KioskLineLayout at;
+        KioskRowsAt at;
         at.pixelHeight = height;
-        at.rowHeight = measure(wxS("Ag"), height).y;
-        const int room = std::max(1, width - 2 * KioskLineMargin(height));
-        at.rows = WrapWords(words, room, height, measure);
+        at.rowHeight = measure.extent(wxS("Ag"), height).y;
+        at.line = std::make_shared<const MeasuredLine>(
+            text, [&](const wxString& words) { return measure.prefixWidths(words, height); });
+        const int widest = std::max(1, width - 2 * KioskLineMargin(height));
+        at.rows = WrapLine(*at.line, widest);
         // Rows of even length rather than a word left alone on the last: the
         // narrowest room that still takes no more rows.
         if (at.rows.size() > 1) {
-            int low = 1, high = room;
+            const size_t rows = at.rows.size();
+            int low = 1, high = widest;
             while (low < high) {
                 const int middle = low + (high - low) / 2;
-                if (WrapWords(words, middle, height, measure).size() <= at.rows.size())
+                if (WrapLine(*at.line, middle, rows + 1).size() <= rows)
                     high = middle;
                 else
                     low = middle + 1;
             }
-            at.rows = WrapWords(words, low, height, measure);
+            at.rows = WrapLine(*at.line, low);
         }
-        for (const wxString& row : at.rows)
-            at.width = std::max(at.width, measure(row, height).x + 2 * KioskLineMargin(height));
         return at;
     };
 
     // Below the smallest size a text still taller than the room shrinks
     // until its rows fit it, so that no row runs off the display.
-    const auto fitRoom = [&](KioskLineLayout laid) {
-        const auto tall = [room](const KioskLineLayout& at) {
+    const auto fitRoom = [&](KioskRowsAt laid) {
+        const auto tall = [room](const KioskRowsAt& at) {
             return static_cast<long long>(at.rowHeight) * static_cast<long long>(at.rows.size()) > room;
         };
         if (room < 1 || !tall(laid))
             return laid;
         int low = 1, high = laid.pixelHeight - 1;
-        KioskLineLayout best = lay(low);
+        KioskRowsAt best = lay(low);
         while (low < high) {
             const int middle = low + (high - low + 1) / 2;
-            KioskLineLayout candidate = lay(middle);
+            KioskRowsAt candidate = lay(middle);
             if (!tall(candidate)) {
                 best = std::move(candidate);
                 low = middle;
@@ -204,27 +203,43 @@ KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
         return best;
     };
 
-    layout = lay(pixelHeight);
-    if (words.empty() || layout.rows.size() <= kRowsAtFullSize)
-        return fitRoom(std::move(layout));
-    // The largest smaller size at which the text takes three rows at most;
-    // fewer rows at a smaller size are taken as monotone in the size.
-    const int smallest = std::min(pixelHeight, std::max(16, pixelHeight / 2));
-    KioskLineLayout best = lay(smallest);
-    if (best.rows.size() > kRowsWhenSmaller)
-        return fitRoom(std::move(best));
-    int low = smallest, high = pixelHeight - 1;
-    while (low < high) {
-        const int middle = low + (high - low + 1) / 2;
-        KioskLineLayout candidate = lay(middle);
-        if (candidate.rows.size() <= kRowsWhenSmaller) {
-            best = std::move(candidate);
-            low = middle;
-        } else {
-            high = middle - 1;
+    // The size the text takes, found with as few sizes tried as the search
+    // needs.
+    const auto choose = [&]() {
+        KioskRowsAt full = lay(pixelHeight);
+        if (full.line->Empty() || full.rows.size() <= kRowsAtFullSize)
+            return fitRoom(std::move(full));
+        // The largest smaller size at which the text takes three rows at
+        // most; fewer rows at a smaller size are taken as monotone in the
+        // size.
+        const int smallest = std::min(pixelHeight, std::max(16, pixelHeight / 2));
+        KioskRowsAt best = lay(smallest);
+        if (best.rows.size() > kRowsWhenSmaller)
+            return fitRoom(std::move(best));
+        int low = smallest, high = pixelHeight - 1;
+        while (low < high) {
+            const int middle = low + (high - low + 1) / 2;
+            KioskRowsAt candidate = lay(middle);
+            if (candidate.rows.size() <= kRowsWhenSmaller) {
+                best = std::move(candidate);
+                low = middle;
+            } else {
+                high = middle - 1;
+            }
         }
-    }
-    return fitRoom(std::move(best));
+        return fitRoom(std::move(best));
+    };
+
+    const KioskRowsAt chosen = choose();
+    KioskLineLayout layout;
+    layout.pixelHeight = chosen.pixelHeight;
+    layout.rowHeight = chosen.rowHeight;
+    layout.rows = RowTexts(*chosen.line, chosen.rows);
+    // What the line covers is measured as it is drawn, row by row.
+    for (const wxString& row : layout.rows)
+        layout.width = std::max(layout.width,
+                                measure.extent(row, chosen.pixelHeight).x + 2 * KioskLineMargin(chosen.pixelHeight));
+    return layout;
 }
 
 bool ScreenFileStamp::operator==(const ScreenFileStamp& other) const

@@ -83,9 +83,13 @@ wxString StatusLineText(const wxString& text, int copies);
 // reads them from a metre away on any display.
 int StatusLinePixelHeight(int windowHeight);
 
-// Measures `text` set in the kiosk's line font at `pixelHeight`: its width and
-// the height of one row, in pixels.
-using KioskTextMeasure = std::function<wxSize(const wxString& text, int pixelHeight)>;
+// Measures text set in the kiosk's line font at a pixel height.
+struct KioskTextMeasure {
+    // The width of `text` and the height of one row, in pixels.
+    std::function<wxSize(const wxString& text, int pixelHeight)> extent;
+    // The widths of every prefix of `text` (as PrefixWidthMeasure).
+    std::function<std::vector<int>(const wxString& text, int pixelHeight)> prefixWidths;
+};
 
 // A status or failure line laid out for the display.
 struct KioskLineLayout {
@@ -109,7 +113,10 @@ int KioskLineMargin(int pixelHeight);
 // the rows may take; rows taller than that are made smaller still (down to 1
 // pixel) until they fit it. A word wider than a row (a path) is broken after
 // a "/" where it can be, else where the row ends. Spaces at the ends of the
-// text and of each row are dropped.
+// text and of each row are dropped. Each size tried measures the text once
+// (its prefix widths) and one row height; the rows chosen are measured once
+// more for the width: so the longest text a setting takes is fitted in a few
+// dozen measurements.
 KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
                              const KioskTextMeasure& measure, int room = INT_MAX);
 

@@ -1,6 +1,7 @@
 // Decisions of the main window's start-up, connection and exit, taken without
 // a window.
 #include "app/main_window_rules.h"
+#include "common/leftover_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -72,32 +73,125 @@ TEST(PlaceOnDisplay, KeepsTheWholeWindowInsideTheWorkArea)
         EXPECT_EQ(PlaceOnDisplay(c.window, c.area), c.placed) << c.name;
 }
 
+namespace {
+
 // Ten pixels a character: a row of width w holds w / 10 characters.
-TEST(StatusRows, EveryRowFitsAndTheTextIsWhole)
+std::vector<int> TenPixels(const wxString& text)
 {
-    const auto measure = [](const wxString& row) { return 10 * static_cast<int>(row.length()); };
+    std::vector<int> widths;
+    for (size_t i = 0; i < text.length(); ++i)
+        widths.push_back(10 * static_cast<int>(i + 1));
+    return widths;
+}
+
+}  // namespace
+
+// The status line shows a text whole on the rows it may take; a text that
+// needs more shows what fits, ends with "…", and its tooltip holds it whole.
+TEST(StatusLineLayout, RowsEllipsisAndTooltip)
+{
+    const wxString e = RowEllipsis();
+    const wxString choose = "Choose a smaller paper with Page Setup.";
+    const wxString word(wxS('W'), 4096);
     const struct {
-        const char* text;
+        wxString text;
         int width;
+        size_t maxRows;
         std::vector<wxString> rows;
+        wxString toolTip;
     } cases[] = {
-        {"", 200, {}},
-        {"   ", 200, {}},
-        {"Image saved", 200, {"Image saved"}},
-        {"Image saved", 110, {"Image saved"}},
-        {"Image saved", 100, {"Image", "saved"}},
-        {"Choose a smaller paper with Page Setup.", 200, {"Choose a smaller", "paper with Page", "Setup."}},
-        {"  two   spaces  ", 200, {"two spaces"}},
+        {"", 200, 3, {}, ""},
+        {"   ", 200, 3, {}, ""},
+        {"Image saved", 200, 3, {"Image saved"}, ""},
+        {"Image saved", 100, 3, {"Image", "saved"}, ""},
+        {"  two   spaces  ", 200, 3, {"two spaces"}, ""},
+        {choose, 200, 3, {"Choose a smaller", "paper with Page", "Setup."}, ""},
         // A path wider than the row breaks after a "/" where it can.
-        {"Error writing file: /home/guest/pics/IMG_0001.JPG", 200,
-         {"Error writing file:", "/home/guest/pics/", "IMG_0001.JPG"}},
-        // Else where the row ends.
-        {"abcdefghij", 40, {"abcd", "efgh", "ij"}},
-        // A row narrower than a character still ends.
-        {"abc", 5, {"a", "b", "c"}},
+        {"Error writing file: /home/guest/pics/IMG_0001.JPG", 200, 3,
+         {"Error writing file:", "/home/guest/pics/", "IMG_0001.JPG"}, ""},
+        // More than the rows hold.
+        {choose, 200, 2, {"Choose a smaller", "paper with Page" + e}, choose},
+        {choose, 200, 0, {"Choose a smaller" + e}, choose},
+        // A word as long as a text a setting takes.
+        {word, 600, 3, {wxString(wxS('W'), 60), wxString(wxS('W'), 60), wxString(wxS('W'), 59) + e}, word},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text.Left(60) << " in " << c.width << ", " << c.maxRows << " rows");
+        const StatusLineLayout layout = LayOutStatusLine(c.text, c.width, c.maxRows, TenPixels);
+        EXPECT_EQ(layout.rows, c.rows);
+        EXPECT_EQ(layout.toolTip, c.toolTip);
+    }
+}
+
+// However long the text (sixteen leftovers said at a start, a word of 4,096
+// characters), it is measured once, and the ellipsis once: never a row at a
+// time, nor each prefix of a long word.
+TEST(StatusLineLayout, ALongTextIsMeasuredOnce)
+{
+    const wxString word(wxS('W'), 4096);
+    for (const wxString& text : {SixteenLeftoversSaid(), word, SixteenLeftoversSaid() + " " + word}) {
+        long calls = 0;
+        long characters = 0;
+        const StatusLineLayout layout =
+            LayOutStatusLine(text, 560, 3, [&](const wxString& part) {
+                ++calls;
+                characters += static_cast<long>(part.length());
+                return TenPixels(part);
+            });
+        SCOPED_TRACE(testing::Message() << text.length() << " characters");
+        EXPECT_EQ(layout.rows.size(), 3u);
+        EXPECT_EQ(layout.toolTip, text);
+        EXPECT_LE(calls, 2);
+        EXPECT_LE(characters, static_cast<long>(text.length()) + 1);
+    }
+}
+
+// A few rows, and never more than a tenth of the window; one however low it
+// is.
+TEST(StatusLineRowLimit, AFewRowsAndASmallPartOfTheWindow)
+{
+    const struct {
+        int window;
+        int oneRow;
+        int rowHeight;
+        size_t rows;
+    } cases[] = {
+        {620, 22, 17, 3},   // the default window's client area
+        {2000, 22, 17, 3},  // three at most
+        {450, 22, 17, 2},
+        {390, 22, 17, 2},
+        {380, 22, 17, 1},
+        {620, 30, 20, 2},
+        {100, 22, 17, 1},
+        {0, 22, 17, 1},
+        {-5, 22, 17, 1},
+        {620, 22, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window << " high, rows of " << c.rowHeight);
+        const size_t rows = StatusLineRowLimit(c.window, c.oneRow, c.rowHeight);
+        EXPECT_EQ(rows, c.rows);
+        if (rows > 1) {
+            EXPECT_LE(c.oneRow + static_cast<int>(rows - 1) * c.rowHeight, c.window / 10);
+        }
+    }
+}
+
+// Where the toolkit puts its grip in a line of one row; as large, at the
+// bottom right, in a line of more.
+TEST(StatusGripRect, AsLargeAsWithOneRow)
+{
+    const struct {
+        wxSize line;
+        int oneRow;
+        wxRect grip;
+    } cases[] = {
+        {wxSize(800, 22), 22, wxRect(776, 2, 20, 18)},
+        {wxSize(800, 56), 22, wxRect(776, 36, 20, 18)},
+        {wxSize(1024, 72), 26, wxRect(996, 48, 24, 22)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StatusRows(c.text, c.width, measure), c.rows) << c.text << " in " << c.width;
+        EXPECT_EQ(StatusGripRect(c.line, c.oneRow), c.grip) << c.line.x << "x" << c.line.y;
 }
 
 TEST(ConnectionTexts, MenuLabelAndShutdownReasons)

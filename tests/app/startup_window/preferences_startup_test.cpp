@@ -259,6 +259,65 @@ TEST_F(StartupTest, LeftoversOfAKillAreSaidOnTheStatusLineAfterTheConnection)
     Exit();
 }
 
+// An operator starting after a power cut with sixteen leftovers of killed
+// downloads: each is said on stderr, and the status line that says them all
+// too stays a small part of the default window at its bottom, which keeps its
+// controls; the readout keeps its width, and the tooltip holds the whole.
+TEST_F(StartupTest, SixteenLeftoversKeepTheStatusLineSmall)
+{
+    const wxString shots = configHome + "/shots/";
+    ASSERT_TRUE(wxFileName::Mkdir(shots, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    WriteFile(PreferencesPath(), "Directory=" + shots.utf8_string() + "\nYear=0\nMonth=0\nDay=0\n");
+    wxImage picture(64, 48);
+    picture.SetRGB(wxRect(0, 0, 64, 48), 70, 130, 180);
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(picture.SaveFile(out, wxBITMAP_TYPE_JPEG));
+    std::string jpeg(out.GetLength(), '\0');
+    out.CopyTo(&jpeg[0], jpeg.size());
+    const auto killed = [](SaveStep step) { return step == SaveStep::KillBeforeRename; };
+    for (int i = 1; i <= 16; ++i) {
+        const wxString stem = shots + wxString::Format("IMG_%04d", i);
+        if (i % 3 == 0)
+            ASSERT_FALSE(SaveFileAtomically(stem + ".JPG", jpeg.data(), jpeg.size(), nullptr, killed));
+        else if (i % 3 == 1)
+            ASSERT_FALSE(SaveFileAtomically(stem + ".JPG", jpeg.data(), jpeg.size() / 2, nullptr, killed));
+        else
+            ASSERT_FALSE(SaveFileAtomically(stem + ".CR2", "raw", 3, nullptr, killed));
+    }
+    sim::AttachCamera("Canon EOS 5D Mark III");
+    testing::internal::CaptureStderr();
+    Start();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    Settle();
+
+    wxStatusBar* line = frame->m_statusBar;
+    const wxString status = line->GetStatusText(0);
+    const std::string said = "interrupted when the program last stopped";
+    const auto count = [](const std::string& text, const std::string& part) {
+        size_t found = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count(printed, "Calvexa: A "), 16u) << printed;
+    EXPECT_EQ(count(printed, said), 16u) << printed;
+    EXPECT_EQ(count(status.utf8_string(), said), 16u) << status;
+
+    const wxSize client = frame->GetClientSize();
+    const wxRect bar = line->GetRect();
+    EXPECT_LE(bar.height, client.y / 10) << "the status line takes " << bar.height << " of " << client.y;
+    EXPECT_EQ(bar.GetBottom(), client.y - 1);
+    EXPECT_EQ(frame->m_controlColumn->GetRect().GetBottom() + 1, bar.y) << "the controls lost their place";
+    EXPECT_EQ(line->GetToolTipText(), status);
+    const int readout = line->GetStatusWidth(1);
+
+    line->SetStatusText("Image saved", 0);
+    Settle();
+    EXPECT_EQ(line->GetStatusWidth(1), readout) << "the readout's width changed with the line's height";
+    EXPECT_LT(line->GetSize().y, bar.height);
+    Exit();
+}
+
 // Values no control could set start the program held to the controls'
 // ranges, are named in one box, and are written back held: the next start
 // says nothing.

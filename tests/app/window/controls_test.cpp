@@ -2,6 +2,9 @@
 // initial states, in creation order.
 #include "main_window_fixture.h"
 
+#include "app/status_line.h"
+#include "common/leftover_lines.h"
+#include "imaging/text_rows.h"
 #include "review/bitmap_static.h"
 
 #include <wx/button.h>
@@ -192,7 +195,7 @@ TEST_F(MainWindowTest, ColourReadoutFieldHoldsItsLongestText)
 
 // A text wider than the first field (a reason with the details after it, a
 // page that cannot be printed) is not cut at the default window size: the
-// line grows by the rows it needs, and the colour readout keeps its room.
+// line grows by the few rows it needs, and the colour readout keeps its room.
 // A short text takes the line back to one row.
 TEST_F(MainWindowTest, ALongStatusTextShowsWholeOnMoreRows)
 {
@@ -217,12 +220,64 @@ TEST_F(MainWindowTest, ALongStatusTextShowsWholeOnMoreRows)
         const int needed = rows * statusBar->GetCharHeight();
         EXPECT_TRUE(RunEventsUntil([&] { return statusBar->GetClientSize().y >= needed; }))
             << "the line is " << statusBar->GetClientSize().y << " pixels high, its text needs " << needed;
+        // The readout keeps its room beside a grip of its own size.
         ASSERT_TRUE(statusBar->GetFieldRect(1, field));
-        const int grip = statusBar->GetClientSize().y - 2;
+        const int grip = oneRow - 2;
         EXPECT_LE(statusBar->GetTextExtent("RGB: 888,888,888").x, field.width - 4 - grip);
         // The picture's pane gave the line its room.
         EXPECT_LE(frame->m_imageView->GetRect().GetBottom(), statusBar->GetRect().GetTop());
     }
     statusBar->SetStatusText("Image saved", 0);
     EXPECT_TRUE(RunEventsUntil([&] { return statusBar->GetClientSize().y == oneRow; }));
+}
+
+// The longest status texts: what a start says of sixteen leftovers of killed
+// downloads, a word of 4,096 characters, and both. The line takes a few rows
+// and a small part of the default window, which keeps its controls; the
+// colour readout and the size grip keep their size; what does not fit ends
+// with "…", and the tooltip holds the whole. A short text takes the line back
+// to one row, without a tooltip.
+TEST_F(MainWindowTest, TheLongestStatusTextsKeepTheLineSmall)
+{
+    ShowFrame();
+    auto* line = dynamic_cast<StatusLine*>(frame->m_statusBar);
+    ASSERT_NE(line, nullptr);
+    const int oneRow = line->GetClientSize().y;
+    const int readoutWidth = line->GetStatusWidth(1);
+    wxRect readout;
+    ASSERT_TRUE(line->GetFieldRect(1, readout));
+    const wxSize client = frame->GetClientSize();
+    const wxString word(wxS('W'), 4096);
+    for (const wxString& text : {SixteenLeftoversSaid(), word, SixteenLeftoversSaid() + " " + word}) {
+        SCOPED_TRACE(testing::Message() << text.length() << " characters");
+        line->SetStatusText(text, 0);
+        EXPECT_TRUE(RunEventsUntil([&] { return line->GetClientSize().y > oneRow; })) << "the line did not grow";
+        const wxRect bar = line->GetRect();
+        EXPECT_LE(bar.height, client.y / 10) << "the status line takes " << bar.height << " of " << client.y;
+        EXPECT_EQ(bar.GetBottom(), client.y - 1);
+        // The controls and the picture keep the rest.
+        EXPECT_EQ(frame->m_controlColumn->GetRect().GetBottom() + 1, bar.y);
+        EXPECT_EQ(frame->m_imageView->GetRect().GetBottom() + 1, bar.y);
+        // The readout's field keeps its width and place.
+        EXPECT_EQ(line->GetStatusWidth(1), readoutWidth);
+        wxRect field;
+        ASSERT_TRUE(line->GetFieldRect(1, field));
+        EXPECT_EQ(field.x, readout.x);
+        EXPECT_EQ(field.width, readout.width);
+        // A few rows, each inside its field, the last ending with "…"; the
+        // whole text in the tooltip.
+        ASSERT_TRUE(line->GetFieldRect(0, field));
+        const std::vector<wxString> rows = line->ShownRows();
+        ASSERT_GE(rows.size(), 2u);
+        EXPECT_LE(rows.size(), 3u);
+        EXPECT_LE(static_cast<int>(rows.size()) * line->GetCharHeight(), bar.height);
+        for (const wxString& row : rows)
+            EXPECT_LE(line->GetTextExtent(row).x, field.width - 4) << row;
+        EXPECT_TRUE(rows.back().EndsWith(RowEllipsis())) << rows.back();
+        EXPECT_EQ(line->GetToolTipText(), text);
+    }
+    line->SetStatusText("Image saved", 0);
+    EXPECT_TRUE(RunEventsUntil([&] { return line->GetClientSize().y == oneRow; }));
+    EXPECT_EQ(line->ShownRows(), std::vector<wxString>{"Image saved"});
+    EXPECT_TRUE(line->GetToolTipText().empty()) << line->GetToolTipText();
 }

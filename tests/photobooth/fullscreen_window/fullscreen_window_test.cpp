@@ -540,36 +540,39 @@ TEST_F(FullScreenWindowTest, TheCountdownInTheLargestFontShowsWholeOnEveryDispla
     }
 }
 
-// A countdown text as long as the settings take (4,096 characters) in the
-// largest font is made smaller until all its rows fit the display, below the
-// live view where that is shown: no row runs off the kiosk.
+// A countdown text as long as the settings take (4,096 characters, with
+// spaces or in one word) in the largest font is made smaller until all its
+// rows fit the display, below the live view where that is shown: no row runs
+// off the kiosk.
 TEST_F(FullScreenWindowTest, TheLongestCountdownInTheLargestFontFitsTheDisplay)
 {
     OpenPhotobooth();
     frame->m_photoboothMsgFont = wxFont(wxFontInfo(100));
     frame->m_photoboothMsgColour = wxColour(255, 255, 255);
-    wxString text;
-    while (text.length() < 4096)
-        text += "Smile! ";
-    text.Truncate(4096);
+    wxString spaced;
+    while (spaced.length() < 4096)
+        spaced += "Smile! ";
+    spaced.Truncate(4096);
     const wxSize display(1024, 768);
     window->SetClientSize(display);
     ASSERT_EQ(window->GetClientSize(), display);
-    window->PhotoboothText(text);
-    const wxImage shown = Painted();
-    int top = display.y, bottom = -1;
-    for (int y = 0; y < display.y; ++y) {
-        for (int x = 0; x < display.x; ++x) {
-            if (Black(shown, x, y))
-                continue;
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
+    for (const wxString& text : {spaced, wxString(wxS('W'), 4096)}) {
+        window->PhotoboothText(text);
+        const wxImage shown = Painted();
+        int top = display.y, bottom = -1;
+        for (int y = 0; y < display.y; ++y) {
+            for (int x = 0; x < display.x; ++x) {
+                if (Black(shown, x, y))
+                    continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
         }
+        SCOPED_TRACE(testing::Message() << text.Left(12) << "...: ink from row " << top << " to " << bottom);
+        ASSERT_GE(bottom, 0) << "no countdown";
+        EXPECT_GT(top, 0) << "cut off at the top";
+        EXPECT_LT(bottom, display.y - 1) << "cut off at the bottom";
     }
-    SCOPED_TRACE(testing::Message() << "ink from row " << top << " to " << bottom);
-    ASSERT_GE(bottom, 0) << "no countdown";
-    EXPECT_GT(top, 0) << "cut off at the top";
-    EXPECT_LT(bottom, display.y - 1) << "cut off at the bottom";
 }
 
 // The refusal of a start while a print is under way goes as soon as a session

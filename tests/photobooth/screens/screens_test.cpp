@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <set>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -248,6 +249,17 @@ wxSize FixedAdvance(const wxString& text, int pixelHeight)
     return wxSize(static_cast<int>(text.length()) * pixelHeight * 3 / 5, pixelHeight * 6 / 5);
 }
 
+// Its prefix widths, as the toolkit gives them.
+std::vector<int> FixedAdvancePrefixes(const wxString& text, int pixelHeight)
+{
+    std::vector<int> widths;
+    for (size_t i = 0; i < text.length(); ++i)
+        widths.push_back(static_cast<int>(i + 1) * pixelHeight * 3 / 5);
+    return widths;
+}
+
+const KioskTextMeasure kFixedAdvance{FixedAdvance, FixedAdvancePrefixes};
+
 wxString Joined(const std::vector<wxString>& rows)
 {
     wxString all;
@@ -287,7 +299,7 @@ TEST(KioskLineTest, EveryLineFitsTheDisplayWrappedBeforeItIsMadeSmaller)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const int full = StatusLinePixelHeight(row.height);
-        const KioskLineLayout layout = FitKioskLine(row.text, row.width, full, FixedAdvance);
+        const KioskLineLayout layout = FitKioskLine(row.text, row.width, full, kFixedAdvance);
         if (row.rows > 0) {
             EXPECT_EQ(layout.rows.size(), row.rows);
         }
@@ -323,15 +335,15 @@ TEST(KioskLineTest, EveryLineFitsTheDisplayWrappedBeforeItIsMadeSmaller)
     }
 
     // Rows of even length: no word left alone on the last row.
-    const KioskLineLayout even = FitKioskLine(printing, 1024, 38, FixedAdvance);
+    const KioskLineLayout even = FitKioskLine(printing, 1024, 38, kFixedAdvance);
     ASSERT_EQ(even.rows.size(), 2u);
     EXPECT_GT(even.rows[1].length() * 2, even.rows[0].length()) << even.rows[0] << " / " << even.rows[1];
 
     // A path breaks after a folder's slash.
-    const KioskLineLayout broken = FitKioskLine(path, 1024, 38, FixedAdvance);
+    const KioskLineLayout broken = FitKioskLine(path, 1024, 38, kFixedAdvance);
     ASSERT_EQ(broken.rows.size(), 2u);
     EXPECT_TRUE(broken.rows[0].EndsWith("/")) << broken.rows[0];
-    EXPECT_TRUE(FitKioskLine("  ", 1024, 38, FixedAdvance).rows.empty());
+    EXPECT_TRUE(FitKioskLine("  ", 1024, 38, kFixedAdvance).rows.empty());
 }
 
 // A text too long for three rows even at the smallest size stops there: half
@@ -356,9 +368,55 @@ TEST(KioskLineTest, ALongTextStopsAtHalfSizeOr16Pixels)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.full);
-        const KioskLineLayout layout = FitKioskLine(endless, 1024, row.full, FixedAdvance);
+        const KioskLineLayout layout = FitKioskLine(endless, 1024, row.full, kFixedAdvance);
         EXPECT_EQ(layout.pixelHeight, row.smallest);
         EXPECT_GT(layout.rows.size(), 3u) << "as many rows as it needs at that size";
         EXPECT_LE(layout.width, 1024);
+    }
+}
+
+// The longest texts the settings take (a countdown of 4,096 characters in one
+// word, 1,000 characters with spaces, 300 of one word) in the largest font
+// (100 points, 133 pixels) are fitted with one measurement of the text at
+// each size tried (two searches over the sizes: at most 2 x 8 + 2 for 133
+// pixels), one row height at each, and the rows chosen once: never one for
+// each prefix of a long word, nor one for each room tried.
+TEST(KioskLineTest, TheLongestTextsAreMeasuredOncePerSizeTried)
+{
+    wxString spaced;
+    while (spaced.length() < 1000)
+        spaced += "Smile! ";
+    spaced.Truncate(1000);
+    const int pixelHeight = 133;
+    const size_t mostSizes = 2 * 8 + 2;
+    for (const wxString& text : {wxString(wxS('W'), 4096), spaced, wxString(wxS('W'), 300)}) {
+        SCOPED_TRACE(testing::Message() << text.length() << " characters");
+        size_t prefixCalls = 0, extentCalls = 0, characters = 0;
+        std::set<int> sizes;
+        KioskTextMeasure counting;
+        counting.extent = [&](const wxString& part, int height) {
+            ++extentCalls;
+            characters += part.length();
+            return FixedAdvance(part, height);
+        };
+        counting.prefixWidths = [&](const wxString& part, int height) {
+            ++prefixCalls;
+            sizes.insert(height);
+            characters += part.length();
+            return FixedAdvancePrefixes(part, height);
+        };
+        const KioskLineLayout layout = FitKioskLine(text, 1024, pixelHeight, counting, 768);
+        EXPECT_LE(prefixCalls, mostSizes);
+        EXPECT_LE(extentCalls, prefixCalls + layout.rows.size());
+        EXPECT_LE(characters, (prefixCalls + 1) * text.length() + 2 * prefixCalls);
+
+        // And still whole, inside the display.
+        ASSERT_FALSE(layout.rows.empty());
+        EXPECT_LE(layout.width, 1024);
+        EXPECT_LE(layout.rowHeight * static_cast<int>(layout.rows.size()), 768);
+        wxString squeezed = Joined(layout.rows), words = text;
+        squeezed.Replace(" ", "");
+        words.Replace(" ", "");
+        EXPECT_EQ(squeezed, words);
     }
 }

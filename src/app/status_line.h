@@ -1,0 +1,59 @@
+// The main window's status line: the status bar at the bottom of the main
+// window, whose first field shows a long text on a few rows.
+#pragma once
+
+#include "app/main_window_rules.h"
+
+#include <wx/statusbr.h>
+
+#include <vector>
+
+// A new text is drawn with the next paint: the toolkit's own bar also
+// repaints the whole window at once, on the GUI thread, every time a shot or
+// a sequence says what it is doing. A text wider than field 0 (a reason with
+// its details, a page that cannot be printed) takes a few rows more
+// (LayOutStatusLine, StatusLineRowLimit); what even those cannot hold ends
+// with "…" and shows whole in the tooltip. The colour readout's field and the
+// size grip keep their size and place whatever the height.
+class StatusLine : public wxStatusBar {
+public:
+    StatusLine(wxWindow* parent, wxWindowID id, long style);
+    ~StatusLine() override;
+
+    // The rows field 0 shows for its text at the line's present size.
+    std::vector<wxString> ShownRows();
+
+    // The toolkit keeps the fields clear of a grip as wide as the line is
+    // high; in a line of more rows, whose grip keeps its size, the fields
+    // take back the rest: field 0 is as wide, and the readout where it is,
+    // as with one row.
+    bool GetFieldRect(int i, wxRect& rect) const override;
+
+protected:
+    void DoUpdateStatusText(int number) override;
+    void DrawFieldText(wxDC& dc, const wxRect& rect, int i, int textHeight) override;
+
+private:
+    // Field 0 laid out in a field `width` wide; kept while the text, the
+    // width and the rows allowed stay the same (a paint measures nothing).
+    const StatusLineLayout& LaidOut(wxDC& dc, int width);
+    int OneRowHeight() const;
+    size_t RowLimit(int rowHeight);
+    // Makes the line as high as field 0's rows need and sets its tooltip;
+    // true when its height changed (and the frame was laid out anew).
+    bool FitRows();
+    void OnParentSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void DrawGrip(wxDC& dc, const wxRect& grip);
+    void OnGripPress(wxMouseEvent& event);
+
+    static const int kFieldTextMargin = 4;
+    int m_rows = 1;
+    mutable int m_oneRowHeight = 0;
+    wxString m_toolTip;
+    bool m_laidValid = false;
+    wxString m_laidText;
+    int m_laidWidth = 0;
+    size_t m_laidLimit = 0;
+    StatusLineLayout m_laid;
+};

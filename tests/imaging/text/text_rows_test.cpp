@@ -1,0 +1,140 @@
+// Breaking a line into rows, with a measurer of ten pixels a character: a
+// row of width w holds w / 10 characters.
+#include "imaging/text_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<int> TenPixels(const wxString& text)
+{
+    std::vector<int> widths;
+    for (size_t i = 0; i < text.length(); ++i)
+        widths.push_back(10 * static_cast<int>(i + 1));
+    return widths;
+}
+
+std::string Shown(const std::vector<wxString>& rows)
+{
+    std::string shown;
+    for (const wxString& row : rows)
+        shown += "[" + row.utf8_string() + "]";
+    return shown;
+}
+
+const wxString kChoose = "Choose a smaller paper with Page Setup.";
+
+}  // namespace
+
+TEST(WrapLine, EveryRowFitsAndTheTextIsWhole)
+{
+    const struct {
+        wxString text;
+        int room;
+        size_t maxRows;
+        std::vector<wxString> rows;
+    } cases[] = {
+        {"", 200, SIZE_MAX, {}},
+        {"   ", 200, SIZE_MAX, {}},
+        {"Image saved", 200, SIZE_MAX, {"Image saved"}},
+        {"Image saved", 110, SIZE_MAX, {"Image saved"}},
+        {"Image saved", 100, SIZE_MAX, {"Image", "saved"}},
+        {kChoose, 200, SIZE_MAX, {"Choose a smaller", "paper with Page", "Setup."}},
+        {"  two \t spaces \n ", 200, SIZE_MAX, {"two spaces"}},
+        // A path wider than the row breaks after a "/" where it can...
+        {"Error writing file: /home/guest/pics/IMG_0001.JPG", 200, SIZE_MAX,
+         {"Error writing file:", "/home/guest/pics/", "IMG_0001.JPG"}},
+        {"/abc/defgh", 50, SIZE_MAX, {"/abc/", "defgh"}},
+        // ...not at a slash that starts it...
+        {"/abcdefgh", 40, SIZE_MAX, {"/abc", "defg", "h"}},
+        // ...else where the row ends; what is left of it goes on with the
+        // words after it.
+        {"abcdefghij", 40, SIZE_MAX, {"abcd", "efgh", "ij"}},
+        {"abcdefgh ij", 50, SIZE_MAX, {"abcde", "fgh", "ij"}},
+        {"abcdefgh ij", 60, SIZE_MAX, {"abcdef", "gh ij"}},
+        // A row narrower than a character, or than nothing, still ends.
+        {"abc", 5, SIZE_MAX, {"a", "b", "c"}},
+        {"abc", 0, SIZE_MAX, {"a", "b", "c"}},
+        {"ab cd", -10, SIZE_MAX, {"a", "b", "c", "d"}},
+        // No more rows than asked for.
+        {kChoose, 200, 2, {"Choose a smaller", "paper with Page"}},
+        {"abcdefghij", 40, 2, {"abcd", "efgh"}},
+        {kChoose, 200, 0, {}},
+    };
+    for (const auto& c : cases) {
+        const MeasuredLine line(c.text, TenPixels);
+        const std::vector<wxString> rows = RowTexts(line, WrapLine(line, c.room, c.maxRows));
+        EXPECT_EQ(Shown(rows), Shown(c.rows)) << c.text << " in " << c.room << ", " << c.maxRows << " rows";
+    }
+}
+
+// Where the rows cannot hold the line, the last row shows what fits beside
+// "…": whole words where the first fits, else the characters that do.
+TEST(WrapLineWithin, TheLastRowEndsWithAnEllipsisWhereTheTextDoesNotFit)
+{
+    const wxString e = RowEllipsis();
+    const struct {
+        wxString text;
+        int room;
+        size_t maxRows;
+        int ellipsis;
+        std::vector<wxString> rows;
+        bool cut;
+    } cases[] = {
+        {"", 200, 3, 10, {}, false},
+        {"Image saved", 200, 1, 10, {"Image saved"}, false},
+        {kChoose, 200, 3, 10, {"Choose a smaller", "paper with Page", "Setup."}, false},
+        {kChoose, 200, 2, 10, {"Choose a smaller", "paper with Page" + e}, true},
+        // Whole words give way to the ellipsis.
+        {kChoose, 160, 2, 30, {"Choose a smaller", "paper with" + e}, true},
+        {kChoose, 200, 1, 10, {"Choose a smaller" + e}, true},
+        // Inside a long word, and where the last row starts in one.
+        {"abcdefghij", 40, 2, 10, {"abcd", "efg" + e}, true},
+        {"Choose abcdefghijklmnop", 100, 2, 20, {"Choose", "abcdefgh" + e}, true},
+        // One character at least, however wide the ellipsis.
+        {"abcdefghij", 40, 1, 50, {"a" + e}, true},
+        // One row at least.
+        {"abcdefghij", 40, 0, 10, {"abc" + e}, true},
+    };
+    for (const auto& c : cases) {
+        const MeasuredLine line(c.text, TenPixels);
+        const BoundedRows bounded = WrapLineWithin(line, c.room, c.maxRows, c.ellipsis);
+        EXPECT_EQ(Shown(bounded.rows), Shown(c.rows))
+            << c.text << " in " << c.room << ", " << c.maxRows << " rows";
+        EXPECT_EQ(bounded.cut, c.cut) << c.text;
+    }
+}
+
+// The line is measured once, as its words joined by single spaces; widths the
+// measurer leaves out or that go back count as the widest before them.
+TEST(MeasuredLine, MeasuredOnceWithWidthsThatNeverGoBack)
+{
+    std::vector<wxString> asked;
+    const MeasuredLine line("  ab \t c\nd  ", [&asked](const wxString& text) {
+        asked.push_back(text);
+        return std::vector<int>{10, 5, 30};
+    });
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "ab c d");
+    EXPECT_EQ(line.Text(), "ab c d");
+    const struct {
+        size_t from, to;
+        int width;
+    } widths[] = {{0, 1, 10}, {0, 2, 10}, {0, 3, 30}, {0, 6, 30}, {3, 6, 0}, {1, 3, 20}};
+    for (const auto& w : widths)
+        EXPECT_EQ(line.Width(w.from, w.to), w.width) << w.from << ".." << w.to;
+    ASSERT_EQ(line.Words().size(), 3u);
+    EXPECT_EQ(line.Words()[1].begin, 3u);
+    EXPECT_EQ(line.Words()[1].end, 4u);
+
+    int calls = 0;
+    const MeasuredLine empty(" \t ", [&calls](const wxString&) {
+        ++calls;
+        return std::vector<int>{};
+    });
+    EXPECT_TRUE(empty.Empty());
+    EXPECT_EQ(calls, 0) << "nothing to measure";
+}
