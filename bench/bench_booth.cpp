@@ -35,6 +35,7 @@
 //   stall_ms      the longest time the kiosk's event loop did not come round
 //                 during a session after the warm-up (less the 20 ms step)
 //   shots         shots taken (4 per session by default)
+//   photos_shown  photos seen on the kiosk (with --booth_display, one a shot)
 //   pages         sessions whose page reached the print hand-off
 //   ping_max_ms   with --booth_ping: the longest the kiosk took to answer a
 //                 ping, taken from outside the process. Target: at most 600
@@ -364,6 +365,8 @@ void BoothSessions(benchmark::State& state)
     double rssWarm = 0, rssAll = 0;
     std::vector<double> sessionSeconds;
     double firstSeconds = 0, longestSeconds = 0, stallMs = 0;
+    int photosShown = 0;
+    bool photoOnKiosk = false;
     Clock::time_point lastStep = Clock::now();
     Clock::time_point tapped;
     Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
@@ -385,6 +388,11 @@ void BoothSessions(benchmark::State& state)
         if (step == Step::Running && done >= g_warmup)
             stallMs = std::max(stallMs, std::chrono::duration<double, std::milli>(now - lastStep).count() - 20);
         lastStep = now;
+        // A photo on display: the kiosk shows it in place of a screen.
+        const bool photo = window.m_photoBitmap != nullptr && window.m_screenPath.empty();
+        if (photo && !photoOnKiosk)
+            ++photosShown;
+        photoOnKiosk = photo;
         if (Clock::now() > deadline) {
             failed = true;
             error = step == Step::WaitReady ? "the booth never became ready"
@@ -485,6 +493,7 @@ void BoothSessions(benchmark::State& state)
     state.counters["max_s"] = longestSeconds;
     state.counters["stall_ms"] = stallMs;
     state.counters["shots"] = shots;
+    state.counters["photos_shown"] = photosShown;
     state.counters["pages"] = pages;
     if (g_ping) {
         if (pings.empty()) {
