@@ -492,6 +492,9 @@ TEST_F(BoothWindowTest, ThePhotosOnDisplayAreDecodedOffTheGuiThread)
                           frame->m_photoboothDisplayCountdown == 0;
         if (!done && std::chrono::steady_clock::now() < deadline)
             return false;
+        // The main window's own pane takes the last photo once the booth
+        // has gone: that is no longer the kiosk.
+        jpeg_set_decode_probe(nullptr);
         return LeaveAtOnce(window);
     };
     Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
