@@ -312,10 +312,10 @@ TEST_F(FullScreenPhotoTest, BoothPhotoIsFittedMirroredAndTurned)
         EXPECT_EQ(shown.GetRed(at.x, at.y), made.GetRed(at.x, at.y)) << at.x << "," << at.y;
 }
 
-// The live-view overlay over the booth's photos is decoded once for the
-// photos' size and kept: every later photo, of every session, takes the kept
-// one (an interlaced PNG would otherwise be decoded whole for each photo, on
-// the GUI thread).
+// The live-view overlay over the booth's photos is decoded once, at the size
+// the photos take it, and kept: every later photo, of every session, takes
+// the kept one (an interlaced PNG would otherwise be decoded whole for each
+// photo).
 TEST_F(FullScreenPhotoTest, PhotoOverlayIsDecodedOnceForAllPhotos)
 {
     Open(true);
