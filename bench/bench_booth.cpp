@@ -35,7 +35,9 @@
 //   max_s         the longest session's seconds (warm-up included)
 //   stall_ms      the longest time the kiosk's event loop did not come round
 //                 during a session after the warm-up (less the 20 ms step)
+//   first_stall_ms the same during the first session (the first guest's)
 //   shots         shots taken (4 per session by default)
+//   photos_shown  photos seen on the kiosk (with --booth_display, one a shot)
 //   pages         sessions whose page reached the print hand-off
 //   ping_max_ms   with --booth_ping: the longest the kiosk took to answer a
 //                 ping, taken from outside the process. Target: at most 600
@@ -367,7 +369,9 @@ void BoothSessions(benchmark::State& state)
     std::string error;
     double rssWarm = 0, rssAll = 0;
     std::vector<double> sessionSeconds;
-    double firstSeconds = 0, longestSeconds = 0, stallMs = 0;
+    double firstSeconds = 0, longestSeconds = 0, stallMs = 0, firstStallMs = 0;
+    int photosShown = 0;
+    bool photoOnKiosk = false;
     Clock::time_point lastStep = Clock::now();
     Clock::time_point tapped;
     Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
@@ -386,9 +390,19 @@ void BoothSessions(benchmark::State& state)
     };
     hook.script = [&](CFullScreenDlg& window) {
         const Clock::time_point now = Clock::now();
-        if (step == Step::Running && done >= g_warmup)
-            stallMs = std::max(stallMs, std::chrono::duration<double, std::milli>(now - lastStep).count() - 20);
+        if (step == Step::Running) {
+            const double late = std::chrono::duration<double, std::milli>(now - lastStep).count() - 20;
+            if (done >= g_warmup)
+                stallMs = std::max(stallMs, late);
+            if (done == 0)
+                firstStallMs = std::max(firstStallMs, late);
+        }
         lastStep = now;
+        // A photo on display: the kiosk shows it in place of a screen.
+        const bool photo = window.m_photoBitmap != nullptr && window.m_screenPath.empty();
+        if (photo && !photoOnKiosk)
+            ++photosShown;
+        photoOnKiosk = photo;
         if (Clock::now() > deadline) {
             failed = true;
             error = step == Step::WaitReady ? "the booth never became ready"
@@ -488,7 +502,9 @@ void BoothSessions(benchmark::State& state)
     state.counters["first_s"] = firstSeconds;
     state.counters["max_s"] = longestSeconds;
     state.counters["stall_ms"] = stallMs;
+    state.counters["first_stall_ms"] = firstStallMs;
     state.counters["shots"] = shots;
+    state.counters["photos_shown"] = photosShown;
     state.counters["pages"] = pages;
     if (g_ping) {
         if (pings.empty()) {

@@ -2,9 +2,9 @@
 # Installs what is missing, builds, and runs every test: once plainly, then the
 # sanitizer half: every test under AddressSanitizer + UndefinedBehaviorSanitizer,
 # and the threaded tests (page composition, the print and preview workers, the
-# live view's overlay read ahead, the layout test page) under ThreadSanitizer.
-# Every part always runs; the end says how each went, and the command fails
-# when any did.
+# live view's overlay read ahead, the layout test page, the kiosk's photo) under
+# ThreadSanitizer. Every part always runs; the end says how each went, and the
+# command fails when any did.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh || exit 1

@@ -317,6 +317,9 @@ public:
     // used; greyscale adds to m_bwMode.
     wxBitmap* GetPreview(wxWindow* window, int width, int height, Histogram& histogram,
                          wxBitmap** warning, bool greyscale);
+    // The view options GetPreview renders with for a width x height box,
+    // without the warning copy, for a render made elsewhere.
+    PreviewOptions DisplayOptions(int width, int height, bool greyscale);
     // Installs a picture pair (either may be null) and its histogram. Takes
     // over both bitmaps; the old ones are deleted after the pane has let go
     // of them.

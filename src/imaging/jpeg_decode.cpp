@@ -33,6 +33,14 @@
 namespace {
 
 std::atomic<std::uint64_t> g_decodeCount{0};
+std::atomic<JpegDecodeProbe> g_decodeProbe{nullptr};
+
+// Tells the tests' probe, if any, of a decode whose header was read.
+void Probe(std::uint64_t width, std::uint64_t height)
+{
+    if (const JpegDecodeProbe probe = g_decodeProbe.load(std::memory_order_acquire))
+        probe(width, height);
+}
 
 using PixelPtr = std::unique_ptr<unsigned char, JpegPixels::Free>;
 
@@ -459,6 +467,11 @@ std::uint64_t jpeg_decode_count()
     return g_decodeCount.load(std::memory_order_relaxed);
 }
 
+void jpeg_set_decode_probe(JpegDecodeProbe probe)
+{
+    g_decodeProbe.store(probe, std::memory_order_release);
+}
+
 JpegPixels jpeg_decode_rgb(const unsigned char* data, unsigned long length, int maxWidth,
                            int maxHeight, std::uint64_t maxPixels, const StopCheck* stop)
 {
@@ -488,6 +501,7 @@ JpegPixels DecodeRegion(Decompressor& d, int x, int y, int width, int height, st
         throw d.Message();
     const std::uint64_t imageW = d.m_cinfo.image_width;
     const std::uint64_t imageH = d.m_cinfo.image_height;
+    Probe(imageW, imageH);
     if (imageW * imageH > maxPixels)
         throw TooLargeMessage(imageW, imageH);
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || static_cast<std::uint64_t>(x) + width > imageW
@@ -565,6 +579,7 @@ void DecodeInto(Decompressor& d, int maxWidth, int maxHeight, JpegPixels& into, 
 
     const std::uint64_t width = d.m_cinfo.image_width;
     const std::uint64_t height = d.m_cinfo.image_height;
+    Probe(width, height);
     if (width * height > maxPixels)
         throw TooLargeMessage(width, height);
 

@@ -41,6 +41,13 @@ struct JpegPixels
 // on it), for tests and benchmarks that check how often a picture is decoded.
 std::uint64_t jpeg_decode_count();
 
+// Tests: called on the decoding thread by each of those decodes once its
+// header is read, with the picture's declared size, so that a test can tell
+// which thread decodes which picture. Null (the default) for none; any
+// thread may set it.
+using JpegDecodeProbe = void (*)(std::uint64_t width, std::uint64_t height);
+void jpeg_set_decode_probe(JpegDecodeProbe probe);
+
 // The libjpeg scale denominator (1, 2, 4 or 8) for a width x height picture
 // that is to be shown in a maxWidth x maxHeight box: the picture is halved, at
 // most three times, while it is at least twice as wide as the box and at least

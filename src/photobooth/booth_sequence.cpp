@@ -185,11 +185,21 @@ void BoothSequence::Ready()
         m_window.m_fullScreenDlg->PhotoboothReady();
 }
 
-void BoothSequence::ShowPhoto()
+bool BoothSequence::ShowPhoto()
 {
     // The screen image goes first, so that the photo is what remains.
     m_window.m_photoboothHooks->ShowPhotoJustTaken();
     m_window.m_photoboothHooks->DisplayJpeg();
+    // The kiosk makes its photo on a worker and tells PhotoShown when it is up.
+    return !(m_window.m_fullScreenDlg && m_window.m_fullScreenDlg->PhotoComing());
+}
+
+void BoothSequence::PhotoShown(bool shown)
+{
+    const ShotSequenceState before = State();
+    ShotSequenceState state = before;
+    m_sequencer.PhotoShown(state, shown);
+    WriteBack(before, state);
 }
 
 unsigned BoothSequence::ResumeLiveView(int shotsRemaining)

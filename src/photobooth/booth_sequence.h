@@ -48,6 +48,9 @@ public:
     void Wake(SequenceWake wake);
     // A wait of the sequence is under way (ShotSequencer::Waiting).
     bool Waiting() const;
+    // The kiosk's photo that ShowPhoto left coming is on screen (`shown`), or
+    // could not be made (see ShotSequencer::PhotoShown).
+    void PhotoShown(bool shown);
 
     // The shutter of the sequence's shot was answered "busy": true when the
     // shot will be tried again (see ShotSequencer::RetryBusyShot).
@@ -65,7 +68,7 @@ public:
     void Screen(const wxString& path) override;
     void Text(const wxString& text) override;
     void Ready() override;
-    void ShowPhoto() override;
+    bool ShowPhoto() override;
     unsigned ResumeLiveView(int shotsRemaining) override;
 
 private:

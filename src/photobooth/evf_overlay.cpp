@@ -62,6 +62,30 @@ EvfOverlayReader::~EvfOverlayReader()
 {
     if (m_request)
         m_request->dropped = true;
+    if (m_aheadDropped)
+        *m_aheadDropped = true;
+}
+
+void EvfOverlayReader::ReadAheadForPhotos(const wxString& path, const wxSize& size, std::function<void()> refused)
+{
+    if (path.empty() || size.x < 1 || size.y < 1 || (path == m_aheadPath && size == m_aheadSize))
+        return;
+    if (m_aheadDropped)
+        *m_aheadDropped = true;
+    m_aheadPath = path;
+    m_aheadSize = size;
+    m_aheadDropped = std::make_shared<std::atomic<bool>>(false);
+    m_start([dropped = m_aheadDropped, path = wxString(path), size,
+             refused = std::move(refused)](const std::atomic<bool>& cancelled) {
+        const StopCheck stop = [&dropped, &cancelled] {
+            return dropped->load(std::memory_order_relaxed) || cancelled.load(std::memory_order_relaxed);
+        };
+        try {
+            if (KeptPictureStretched(path, size, &stop).refusedNow && refused && !stop())
+                refused();
+        } catch (const WorkStopped&) {
+        }
+    });
 }
 
 std::unique_ptr<EvfOverlay> EvfOverlayReader::Take(const wxString& path, const wxSize& frame)

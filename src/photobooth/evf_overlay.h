@@ -1,6 +1,7 @@
 // The full-screen live view's overlay: read at the frames' size on a worker
 // thread, and taken by the GUI thread once it is ready, so that a large
-// overlay (an interlaced PNG is read whole) never holds the kiosk.
+// overlay (an interlaced PNG is read whole) never holds the kiosk; and read
+// ahead at the photos' size for the photos it is laid over.
 //
 // Window-free (wxImage only).
 #pragma once
@@ -52,8 +53,20 @@ public:
     // again for the same one while it is read starts nothing.
     std::unique_ptr<EvfOverlay> Take(const wxString& path, const wxSize& frame);
 
+    // Reads the overlay of `path` at `size` into the kept pictures
+    // (KeptPictureStretched) on a worker, for the photos it is laid over, so
+    // that the first of them does not wait for it. Once for each path and
+    // size; asking for another stops the read under way, as does the
+    // reader's end. The kept pictures say a refusal only to the first who
+    // asks: `refused` is called on the worker when that is this read.
+    void ReadAheadForPhotos(const wxString& path, const wxSize& size, std::function<void()> refused);
+
 private:
     struct Request;
     Starter m_start;
     std::shared_ptr<Request> m_request;
+    // The read ahead for the photos last asked for.
+    wxString m_aheadPath;
+    wxSize m_aheadSize;
+    std::shared_ptr<std::atomic<bool>> m_aheadDropped;
 };

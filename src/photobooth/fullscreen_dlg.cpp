@@ -3,6 +3,7 @@
 #include "app/calvexa_ids.h"
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
+#include "photobooth/booth_sequence.h"
 #include "photobooth/kiosk_window.h"
 #include "photobooth/fullscreen_screens.h"
 #include "photobooth/fullscreen_sound.h"
@@ -278,6 +279,7 @@ CFullScreenDlg::~CFullScreenDlg()
     m_evfImage = nullptr;
     delete m_photoBitmap;
     m_photoBitmap = nullptr;
+    DropPhoto();
     delete m_contextMenu;
     m_contextMenu = nullptr;
     delete[] m_greenscreenBackground;
@@ -322,6 +324,13 @@ void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
     if (!path.empty()) {
         delete m_photoBitmap;
         m_photoBitmap = nullptr;
+        // A screen takes the photo's place: one still being made is not
+        // shown, and its display ends.
+        if (PhotoComing()) {
+            DropPhoto();
+            if (m_mainWindow)
+                BoothSequenceOf(*m_mainWindow).PhotoShown(false);
+        }
     }
 
     if (playSound && path.length() > 4) {
@@ -351,6 +360,9 @@ void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
         // next guest waits for the page.
         if (m_photobooth && path.Contains(_("/ready.jpg")))
             ReadAheadBoothPictures(*m_mainWindow);
+        // So is the overlay of the photos to come.
+        if (m_photobooth && !m_overlayPath.empty())
+            ReadAheadPhotoOverlay();
     }
 
     // A broken file shows no screen rather than an invalid bitmap.

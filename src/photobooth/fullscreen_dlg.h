@@ -17,15 +17,18 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <ctime>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class CCamera;
 class CalvexaWin;
 class CFullScreenDlg;
+struct KioskPhoto;
 class wxDC;
 class wxFont;
 class wxMenu;
@@ -194,14 +197,17 @@ public:
 
     // ----- the photo (fullscreen_photo.cpp)
     // Makes and shows the photo of the main window's displayed JPEG: the
-    // viewer's preview, or in the booth the green-screen preview (or the
-    // plain one), mirrored when live view is. Nothing is shown when neither
-    // can be made.
+    // viewer's preview, at once; or in the booth the green-screen preview (or
+    // the plain one), mirrored when live view is (MakeKioskPhoto), made on a
+    // print worker and shown once it is ready (PhotoMade). A photo still
+    // being made is dropped.
     void DisplayJpeg();
-    // The photo keyed, overlaid, turned and greyed as the booth shows it, fitted
-    // to the window; a new bitmap for the caller, or null for fewer than 100
-    // bytes or bytes that do not decode.
-    wxBitmap* GetGreenscreenPreview(const unsigned char* data, unsigned long length);
+    // A booth photo that DisplayJpeg asked for is being made.
+    bool PhotoComing() const { return m_photoJob != nullptr; }
+    // The photo DisplayJpeg asked for, made: shown, or when none could be
+    // made, said on the failure line; the booth's sequence hears of it
+    // (BoothSequence::PhotoShown).
+    void PhotoMade(const KioskPhoto& photo);
     void OnMenuFocusPointsClick(wxCommandEvent& event);
     // Viewer: the grid on or off. Booth, while idle: the green-screen settings.
     void OnMenuDisplayGridClick(wxCommandEvent& event);
@@ -294,6 +300,22 @@ private:
     // Holds the background at the frame's size, loading it again when its
     // path or the frame size changed; nothing is held when it does not load.
     void HoldBackground();
+
+    // A booth photo being made on a worker. `dropped` is set, on the GUI
+    // thread, once it is no longer wanted (another photo, a screen, the
+    // window's end): the worker stops, and its result is not delivered.
+    struct PhotoJob {
+        explicit PhotoJob(CFullScreenDlg& w) : window(w) {}
+        CFullScreenDlg& window;  // used only while not dropped
+        std::atomic<bool> dropped{false};
+    };
+    std::shared_ptr<PhotoJob> m_photoJob;
+    // The photo under way is no longer wanted.
+    void DropPhoto();
+    // Reads m_overlayPath ahead at the size the photos take it
+    // (KioskOverlayBox), on a print worker; a refusal is said on the
+    // failure line.
+    void ReadAheadPhotoOverlay();
 
     FullScreenEvfState m_evf;
     // The screen on display whose image did not load ("" when m_screenPath

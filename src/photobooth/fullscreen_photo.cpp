@@ -7,10 +7,17 @@
 #include "imaging/histogram.h"
 #include "imaging/image_ops.h"
 #include "imaging/jpeg_decode.h"
+#include "photobooth/booth_sequence.h"
 #include "photobooth/fullscreen_dlg.h"
+#include "photobooth/greenscreen.h"
 #include "photobooth/picture_files.h"
+#include "photobooth/print_compose.h"
+#include "photobooth/print_problem.h"
 
 #include <wx/image.h>
+
+#include <atomic>
+#include <utility>
 
 wxSize GreenscreenPreviewSize(int w, int h, int iw, int ih, int rotation)
 {
@@ -33,6 +40,111 @@ GreenscreenSettingsValues UnpackGreenscreenSettings(int packed)
     values.enable = (bits >> 24) & 1;
     values.blueScreen = (bits >> 25) & 1;
     return values;
+}
+
+wxSize KioskOverlayBox(const wxSize& window, int rotation)
+{
+    const bool quarter = rotation == 90 || rotation == 270;
+    return quarter ? wxSize(window.y, window.x) : window;
+}
+
+namespace {
+
+void StopIfAsked(const StopCheck* stop)
+{
+    if (StopRequested(stop))
+        throw WorkStopped();
+}
+
+// The green-screen preview of the request's photo; invalid when its bytes do
+// not decode (the plain preview then says why).
+wxImage GreenscreenPhoto(const KioskPhotoRequest& request, KioskPhoto& photo, const StopCheck* stop)
+{
+    const std::vector<unsigned char>& bytes = *request.bytes;
+    if (bytes.size() < 100)
+        return wxImage();
+    const wxSize box = KioskOverlayBox(request.window, request.rotation);
+    JpegPixels pixels;
+    try {
+        // Decoded at the largest libjpeg scale that still leaves the
+        // high-quality scaling enough pixels for the window.
+        pixels = jpeg_decode_rgb(bytes.data(), static_cast<unsigned long>(bytes.size()), box.x, box.y,
+                                 kJpegMaxPixels, stop);
+    } catch (const wxString&) {
+        return wxImage();
+    }
+    const wxSize fitted = GreenscreenPreviewSize(request.window.x, request.window.y, pixels.width, pixels.height,
+                                                 request.rotation);
+    if (fitted.x < 1 || fitted.y < 1)
+        return wxImage();
+    wxImage image(pixels.width, pixels.height, pixels.rgb.release());
+    if (!image.IsOk())
+        return wxImage();
+    image.Rescale(fitted.x, fitted.y, wxIMAGE_QUALITY_HIGH);
+    StopIfAsked(stop);
+    GreenscreenImage(image, request.backgroundPath, request.greenscreen, stop);
+    if (!request.overlayPath.empty()) {
+        // Kept at the box's size, read ahead as the ready screen comes up,
+        // and stretched to each photo: not decoded again for every photo of
+        // every session (an interlaced PNG is decoded whole).
+        const KeptPicture overlay = KeptPictureStretched(request.overlayPath, box, stop);
+        if (overlay.image)
+            AddOverlay(image, *overlay.image);
+        else if (overlay.refusedNow)
+            photo.overlayRefused = true;
+    }
+    StopIfAsked(stop);
+    if (request.rotation == 180)
+        image = image.Rotate180();
+    else if (request.rotation == 270)
+        image = image.Rotate90(false);
+    else if (request.rotation == 90)
+        image = image.Rotate90(true);
+    if (request.grey)
+        image = image.ConvertToGreyscale(0.299, 0.587, 0.114);
+    return image;
+}
+
+}  // namespace
+
+KioskPhoto MakeKioskPhoto(const KioskPhotoRequest& request, const StopCheck* stop)
+{
+    KioskPhoto photo;
+    photo.overlayPath = request.overlayPath;
+    if (!request.bytes || request.bytes->empty())
+        return photo;
+    if (request.greenscreen.m_greenScreenEnable || !request.overlayPath.empty())
+        photo.picture = GreenscreenPhoto(request, photo, stop);
+    StopIfAsked(stop);
+    if (!photo.picture.IsOk()) {
+        const std::vector<unsigned char>& bytes = *request.bytes;
+        const unsigned long size = static_cast<unsigned long>(bytes.size());
+        if (!PreviewableImageData(bytes.data(), size)) {
+            photo.notJpeg = true;
+            return photo;
+        }
+        PreparedPreview plain = PreparePreview(bytes.data(), size, request.plain);
+        if (plain.failed) {
+            photo.decoderMessage = plain.message;
+            return photo;
+        }
+        // A picture cut short shows as far as it goes; the page says the rest.
+        photo.picture = std::move(plain.pictures.picture);
+    }
+    StopIfAsked(stop);
+    // As the guests saw themselves in live view.
+    if (photo.picture.IsOk() && request.mirror)
+        photo.picture = photo.picture.Mirror(true);
+    return photo;
+}
+
+wxString PhotoNotShownMessage(const KioskPhoto& photo)
+{
+    if (photo.notJpeg)
+        return _("The photo just taken cannot be shown: it is not a JPEG image.");
+    if (photo.decoderMessage.empty())
+        return _("The photo just taken cannot be shown: it is damaged.");
+    return wxString::Format(_("The photo just taken cannot be shown: it is damaged (%s)."), photo.decoderMessage);
 }
 
 int LighterSelection(int selected, int count)
@@ -75,82 +187,109 @@ void FullScreenHooks::DisplayJpeg()
         m_window.DisplayJpeg();
 }
 
-wxBitmap* CFullScreenDlg::GetGreenscreenPreview(const unsigned char* data, unsigned long length)
-{
-    if (!data || length < 100 || !m_mainWindow)
-        return nullptr;
-    const wxSize client = GetClientSize();
-    const bool quarter = m_evfRotation == 90 || m_evfRotation == 270;
-    JpegPixels pixels;
-    try {
-        // Decoded at the largest libjpeg scale that still leaves the
-        // high-quality scaling enough pixels for the window.
-        pixels = jpeg_decode_rgb(data, length, quarter ? client.y : client.x,
-                                 quarter ? client.x : client.y);
-    } catch (const wxString&) {
-        return nullptr;
-    }
-    const wxSize fitted =
-        GreenscreenPreviewSize(client.x, client.y, pixels.width, pixels.height, m_evfRotation);
-    if (fitted.x < 1 || fitted.y < 1)
-        return nullptr;
-    wxImage image(pixels.width, pixels.height, pixels.rgb.release());
-    if (!image.IsOk())
-        return nullptr;
-    image.Rescale(fitted.x, fitted.y, wxIMAGE_QUALITY_HIGH);
-
-    m_mainWindow->GreenscreenImage(image, m_greenscreenBackgroundPath);
-    if (!m_overlayPath.empty()) {
-        // Decoded once for the photos' size and kept, not again for every
-        // photo of every session (an interlaced PNG is decoded whole).
-        const KeptPicture overlay = KeptPictureStretched(m_overlayPath, image.GetSize());
-        if (overlay.image)
-            m_mainWindow->AddOverlay(image, *overlay.image);
-        else if (overlay.refusedNow)
-            ShowFailure(PictureRefusedMessage(m_overlayPath));
-    }
-    if (m_evfRotation == 180)
-        image = image.Rotate180();
-    else if (m_evfRotation == 270)
-        image = image.Rotate90(false);
-    else if (m_evfRotation == 90)
-        image = image.Rotate90(true);
-    if (m_mainWindow->m_photoboothBW)
-        image = image.ConvertToGreyscale(0.299, 0.587, 0.114);
-    return new wxBitmap(image);
-}
-
 void CFullScreenDlg::DisplayJpeg()
 {
     delete m_photoBitmap;
     m_photoBitmap = nullptr;
+    // A photo still being made for the kiosk is no longer wanted.
+    DropPhoto();
     if (!m_mainWindow)
         return;
     CalvexaWin& main = *m_mainWindow;
     const wxSize client = GetClientSize();
-    Histogram histogram;
 
     if (!m_photobooth) {
+        Histogram histogram;
         m_photoBitmap = main.GetPreview(this, client.x, client.y, histogram, nullptr, main.m_bwMode);
         Refresh(true);
         Update();
         return;
     }
-
-    if (main.m_greenScreenEnable || !m_overlayPath.empty())
-        m_photoBitmap = GetGreenscreenPreview(main.m_displayJpeg, main.m_displayJpegSize);
-    if (!m_photoBitmap)
-        m_photoBitmap = main.GetPreview(this, client.x, client.y, histogram, nullptr, main.m_photoboothBW);
-    if (!m_photoBitmap)
+    if (!main.m_displayBytes)
         return;
-    if (m_mirror) {
-        // As the guests saw themselves in live view.
-        wxBitmap* mirrored = new wxBitmap(m_photoBitmap->ConvertToImage().Mirror(true));
-        delete m_photoBitmap;
-        m_photoBitmap = mirrored;
+
+    // The kiosk's photo is made on a print worker, so that a slow decode
+    // delays the photo, never the guests' taps, the countdown or live view;
+    // the screen on display stays until the photo is ready (PhotoMade).
+    KioskPhotoRequest request;
+    request.bytes = main.m_displayBytes;
+    request.window = client;
+    request.rotation = m_evfRotation;
+    request.greenscreen = main;
+    // The worker's own copies: a wxString is not safe to read from two threads.
+    request.backgroundPath = wxString(m_greenscreenBackgroundPath);
+    request.overlayPath = wxString(m_overlayPath);
+    request.grey = main.m_photoboothBW;
+    request.mirror = m_mirror;
+    request.plain = main.DisplayOptions(client.x, client.y, main.m_photoboothBW);
+    request.plain.drawGrid = false;
+
+    auto job = std::make_shared<PhotoJob>(*this);
+    m_photoJob = job;
+    // The main window outlives every print worker (it waits for them as it
+    // closes), and PostCameraEvent drops what arrives after it closed.
+    g_photoboothPrintJobs.StartWork([&main, job, request = std::move(request)](const std::atomic<bool>& cancelled) {
+        const StopCheck stop = [&job, &cancelled] {
+            return job->dropped.load(std::memory_order_relaxed) || cancelled.load(std::memory_order_relaxed);
+        };
+        auto photo = std::make_shared<KioskPhoto>();
+        try {
+            *photo = MakeKioskPhoto(request, &stop);
+        } catch (const WorkStopped&) {
+            return;
+        } catch (...) {
+            // No memory for the picture: shown as a photo that could not be made.
+            *photo = KioskPhoto();
+        }
+        if (stop())
+            return;
+        // The photo travels alone with the call: nothing of it stays here.
+        CallOnWindow(main, [job, photo = std::move(photo)] {
+            if (!job->dropped)
+                job->window.PhotoMade(*photo);
+        });
+    });
+}
+
+void CFullScreenDlg::PhotoMade(const KioskPhoto& photo)
+{
+    m_photoJob.reset();
+    delete m_photoBitmap;
+    m_photoBitmap = nullptr;
+    if (photo.overlayRefused)
+        ShowFailure(PictureRefusedMessage(photo.overlayPath));
+    if (photo.picture.IsOk()) {
+        m_photoBitmap = new wxBitmap(photo.picture);
+        Refresh(false);
+        Update();
+    } else {
+        ShowFailure(PhotoNotShownMessage(photo));
     }
-    Refresh(false);
-    Update();
+    if (m_mainWindow)
+        BoothSequenceOf(*m_mainWindow).PhotoShown(m_photoBitmap != nullptr);
+}
+
+void CFullScreenDlg::ReadAheadPhotoOverlay()
+{
+    if (!m_mainWindow)
+        return;
+    CalvexaWin& main = *m_mainWindow;
+    const int rotation = EvfRotationForOrientation(main.m_orientationSetting, m_evfRotation);
+    const wxSize box = KioskOverlayBox(GetClientSize(), rotation);
+    m_overlayReader.ReadAheadForPhotos(m_overlayPath, box, [&main, path = wxString(m_overlayPath)] {
+        CallOnWindow(main, [&main, path] {
+            if (main.m_fullScreenDlg)
+                main.m_fullScreenDlg->ShowFailure(PictureRefusedMessage(path));
+        });
+    });
+}
+
+void CFullScreenDlg::DropPhoto()
+{
+    if (!m_photoJob)
+        return;
+    m_photoJob->dropped = true;
+    m_photoJob.reset();
 }
 
 void CFullScreenDlg::OnMenuFocusPointsClick(wxCommandEvent& /*event*/)

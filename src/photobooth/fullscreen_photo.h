@@ -4,7 +4,16 @@
 // commands step through a choice list.
 #pragma once
 
+#include "imaging/stop_check.h"
+#include "photobooth/greenscreen_params.h"
+#include "review/preview_render.h"
+
 #include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include <memory>
+#include <vector>
 
 // The size a photo of iw x ih is scaled to for a window of w x h before it is
 // turned by `rotation` degrees: for 0 and 180 the window's width (or height,
@@ -13,6 +22,57 @@
 // afterwards. Integer arithmetic, as image_fit_size: neither side comes out
 // below 1; (0, 0) when a side of the picture or the window is 0 or less.
 wxSize GreenscreenPreviewSize(int w, int h, int iw, int ih, int rotation);
+
+// What the booth's photo on the kiosk is made from, taken on the GUI thread
+// for a worker: every member is the worker's own copy.
+struct KioskPhotoRequest {
+    // The photo's bytes; shared, never changed.
+    std::shared_ptr<const std::vector<unsigned char>> bytes;
+    // The kiosk's client size.
+    wxSize window;
+    // The live view's turn, which the green-screen preview follows (0, 90,
+    // 180, 270).
+    int rotation = 0;
+    // The keying settings; the green-screen preview is made when keying is on
+    // or an overlay is set, the plain one otherwise (or when that fails).
+    GreenscreenParams greenscreen;
+    wxString backgroundPath;
+    wxString overlayPath;
+    bool grey = false;    // the booth's black and white
+    bool mirror = false;  // as live view shows the guests
+    // The plain preview's options (the window's size, the picture's turn).
+    PreviewOptions plain;
+};
+
+// The photo made for the kiosk.
+struct KioskPhoto {
+    // Invalid when no picture could be made of the bytes.
+    wxImage picture;
+    // The decoder's words on why not ("" when it gave none), and whether the
+    // bytes are a JPEG image at all.
+    wxString decoderMessage;
+    bool notJpeg = false;
+    // The overlay was refused now (the first time it was asked for since it
+    // changed): the kiosk tells the operator, with its path.
+    bool overlayRefused = false;
+    wxString overlayPath;
+};
+
+// Makes the kiosk's photo of the request: the green-screen preview (decoded at
+// the largest libjpeg scale that still fills the window, fitted, keyed, the
+// overlay laid over it, turned, greyed) or the plain preview, then mirrored.
+// The overlay is taken from the kept pictures at KioskOverlayBox's size and
+// stretched to the photo, so that a read ahead serves every photo whatever
+// its shape. Any thread; throws WorkStopped once `stop` answers true.
+KioskPhoto MakeKioskPhoto(const KioskPhotoRequest& request, const StopCheck* stop = nullptr);
+
+// The size the overlay is read at for the photos of a window of `window`
+// with the live view turned by `rotation`: the box the photo is fitted into
+// before it is turned.
+wxSize KioskOverlayBox(const wxSize& window, int rotation);
+
+// The kiosk's failure line for a photo that could not be shown.
+wxString PhotoNotShownMessage(const KioskPhoto& photo);
 
 // One WM_GS_SETTINGS event's integer, unpacked.
 struct GreenscreenSettingsValues {

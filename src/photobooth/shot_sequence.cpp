@@ -90,6 +90,7 @@ SequenceStart ShotSequencer::Start(ShotSequenceState& state, const ShotSequenceS
     // no longer times this sequence's shots.
     m_timeShotAfterLiveView = false;
     m_secondPending = false;
+    m_photoAwaited = false;
     return SequenceStart::Started;
 }
 
@@ -99,7 +100,7 @@ void ShotSequencer::Tick(ShotSequenceState& state, const ShotSequenceSettings& s
     if (state.shotsRemaining < 1) {
         if (state.displayCountdown == 0)
             return;
-        if (--state.displayCountdown > 0)
+        if (PhotoStillComing() || --state.displayCountdown > 0)
             return;
         state.displayCountdown = 0;
         if (window.fullScreenOpen) {
@@ -143,6 +144,8 @@ void ShotSequencer::DisplayTick(ShotSequenceState& state, const ShotSequenceSett
     // The countdown to the next shot starts from the full interval when the
     // photo leaves the screen, on a second boundary (Wake times it there).
     state.nextShotTime = m_env.now() + settings.interval;
+    if (PhotoStillComing())
+        return;
     if (--state.displayCountdown <= 0) {
         state.displayCountdown = 0;
         WaitForNextSecond();
@@ -225,6 +228,7 @@ void ShotSequencer::Cancel(ShotSequenceState& state, const ShotSequenceWindow& w
 {
     state.shotsRemaining = -1;
     state.displayCountdown = 0;
+    m_photoAwaited = false;
     m_lockFailures = 0;
     m_env.sink->StatusText(CanceledText());
     if (window.fullScreenOpen) {
@@ -265,6 +269,25 @@ void ShotSequencer::Wake(ShotSequenceState& state, const ShotSequenceSettings& s
         state.nextShotTime = m_env.now() + settings.interval;
 }
 
+bool ShotSequencer::PhotoStillComing()
+{
+    if (!m_photoAwaited)
+        return false;
+    if (++m_photoWaitTicks <= kPhotoWaitTicks)
+        return true;
+    m_photoAwaited = false;
+    return false;
+}
+
+void ShotSequencer::PhotoShown(ShotSequenceState& state, bool shown)
+{
+    if (!m_photoAwaited)
+        return;
+    m_photoAwaited = false;
+    if (!shown && state.displayCountdown > 1)
+        state.displayCountdown = 1;
+}
+
 bool ShotSequencer::RetryBusyShot(ShotSequenceState& state)
 {
     return RetryShot(state, m_busyRetries, kBusyRetries);
@@ -281,6 +304,7 @@ bool ShotSequencer::RetryShot(ShotSequenceState& state, int& retries, int most)
         return false;
     ++retries;
     state.displayCountdown = 0;
+    m_photoAwaited = false;
     state.nextShotTime = std::max(state.nextShotTime, m_env.now() + 1);
     return true;
 }
@@ -299,10 +323,12 @@ PhotoArrival ShotSequencer::PhotoArrived(ShotSequenceState& state, const ShotSeq
                         : settings.previewTime > INT_MAX / kTicksPerSecond ? INT_MAX / kTicksPerSecond
                                                                            : settings.previewTime;
     state.displayCountdown = 0;
+    m_photoAwaited = false;
     if (fullScreenOpen && preview >= 1) {
         state.displayCountdown = preview * kTicksPerSecond;
         arrival.showPhoto = true;
-        m_env.sink->ShowPhoto();
+        m_photoAwaited = !m_env.sink->ShowPhoto();
+        m_photoWaitTicks = 0;
     }
     // The next shot's time is taken again once live view has come back (Wake),
     // so that the wait for its frames never shortens the countdown; until

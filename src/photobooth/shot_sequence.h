@@ -68,8 +68,11 @@ public:
     // default profile).
     virtual void Ready() = 0;
     // A photo of the sequence arrived with a display time: the screen image
-    // is cleared (no sound) and the photo shown.
-    virtual void ShowPhoto() = 0;
+    // is cleared (no sound) and the photo shown. True when it is on screen
+    // now; false when it is being made off the GUI thread and comes later:
+    // the owner then calls ShotSequencer::PhotoShown once it is on screen or
+    // could not be made, and the display time counts from then.
+    virtual bool ShowPhoto() = 0;
     // After each photo of the sequence, before the next shot's time is set:
     // the full-screen window's live view comes back where that applies.
     // Returns at once, with the milliseconds the camera needs before it
@@ -153,14 +156,23 @@ public:
               const ShotSequenceWindow& window);
     // A photo arrived while a sequence runs (shotsRemaining > 0): shows it
     // (Sink::ShowPhoto) when the full-screen window is open and a display time
-    // is set, lets live view resume there (Sink::ResumeLiveView), then counts
-    // the shot and sets when the next is due; a wait for live view holds the
+    // is set, the time counted from when the photo is on screen; lets live
+    // view resume there (Sink::ResumeLiveView), then counts the shot and
+    // sets when the next is due; a wait for live view holds the
     // countdown and times the next shot again when it is over. Outside a
     // sequence it changes nothing and asks for nothing.
     PhotoArrival PhotoArrived(ShotSequenceState& state, const ShotSequenceSettings& settings,
                               bool fullScreenOpen);
     // The one-shot timer asked for through ShotSequenceEnv::wakeAfter.
     void Wake(ShotSequenceState& state, const ShotSequenceSettings& settings, SequenceWake wake);
+    // A photo that Sink::ShowPhoto said comes later is on screen (`shown`),
+    // or could not be made: its display time starts now, or ends at the next
+    // tick when there is nothing to look at. Nothing when no photo is awaited.
+    void PhotoShown(ShotSequenceState& state, bool shown);
+    // A photo that comes later is waited for at most this many ticks (ten
+    // seconds) before its display time runs anyway: a decode that never
+    // answers cannot hold the sequence.
+    static constexpr int kPhotoWaitTicks = 100;
     // A wait is under way (live view coming back, or the second boundary
     // after a photo's display): no shot is released and no countdown runs
     // until it is over.
@@ -193,6 +205,9 @@ private:
     void WaitForNextSecond();
     // Sets the shot due again a second from now, once more of `most`.
     bool RetryShot(ShotSequenceState& state, int& retries, int most);
+    // A photo on display is still awaited (see PhotoShown): the tick does
+    // not count its display time. Counts the ticks of the wait.
+    bool PhotoStillComing();
 
     ShotSequenceEnv m_env;
     int m_lockFailures = 0;
@@ -208,4 +223,8 @@ private:
     bool m_secondPending = false;
     time_t m_secondStart = 0;
     int m_secondRechecks = 0;
+    // The photo on display comes later (Sink::ShowPhoto answered false), and
+    // the ticks it has been waited for.
+    bool m_photoAwaited = false;
+    int m_photoWaitTicks = 0;
 };

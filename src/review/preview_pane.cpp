@@ -43,6 +43,11 @@ PreviewOptions CalvexaWin::PaneOptions(int width, int height, bool warning, bool
     return options;
 }
 
+PreviewOptions CalvexaWin::DisplayOptions(int width, int height, bool greyscale)
+{
+    return PaneOptions(width, height, false, greyscale);
+}
+
 wxSize CalvexaWin::PaneRenderSize() const
 {
     if (!m_imageView)

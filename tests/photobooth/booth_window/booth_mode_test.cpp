@@ -9,6 +9,7 @@
 
 #include "app/preferences.h"
 #include "app/printer_destinations.h"
+#include "imaging/jpeg_decode.h"
 #include "imaging/safe_save.h"
 #include "photobooth/photobooth_entry.h"
 #include "photobooth/photobooth_mode.h"
@@ -20,7 +21,9 @@
 #include <wx/ffile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -38,6 +41,18 @@ bool LeaveAtOnce(CFullScreenDlg& window)
 {
     PressEscape(window);
     return true;
+}
+
+// Which thread decodes the camera's shots (1500 x 1000 in the test that
+// counts them; the screens and live-view frames are of other sizes).
+std::thread::id g_guiThread;
+std::atomic<int> g_shotDecodesOnGui{0};
+std::atomic<int> g_shotDecodesElsewhere{0};
+void CountShotDecode(std::uint64_t width, std::uint64_t height)
+{
+    if (width != 1500 || height != 1000)
+        return;
+    ++(std::this_thread::get_id() == g_guiThread ? g_shotDecodesOnGui : g_shotDecodesElsewhere);
 }
 
 }  // namespace
@@ -431,6 +446,64 @@ TEST_F(BoothWindowTest, LiveViewComingBackIsWaitedForWithoutHoldingTheEventLoop)
     // the wait was under way.
     EXPECT_GT(stepsWhileWaiting, 0);
     EXPECT_FALSE(releasedWhileWaiting);
+    EXPECT_TRUE(hook.messages.empty());
+}
+
+// Each photo shown on the kiosk is decoded on a worker, never on the GUI
+// thread, so that a slow decode delays the photo and not the guests' taps,
+// the countdown or live view; its display time starts once it is on screen.
+TEST_F(BoothWindowTest, ThePhotosOnDisplayAreDecodedOffTheGuiThread)
+{
+    Open("Canon EOS 5D Mark III");
+    sim::Knobs knobs = sim::GetKnobs();
+    knobs.shotWidth = 1500;
+    knobs.shotHeight = 1000;
+    sim::SetKnobs(knobs);
+    frame->m_numberOfPhotoboothImages = 2;
+    frame->m_photoboothFirstInterval = 1;
+    frame->m_photoboothInterval = 1;
+    frame->m_photoboothPreviewTime = 1;
+    SaveAllScreens(2);
+    g_guiThread = std::this_thread::get_id();
+    g_shotDecodesOnGui = 0;
+    g_shotDecodesElsewhere = 0;
+    jpeg_set_decode_probe(CountShotDecode);
+
+    int step = 0;
+    int photosSeen = 0;
+    bool photoShown = false;
+    int countedBeforeShown = 0;
+    const int fullDisplay = 10;  // one second in ticks
+    const auto deadline = StateWaitDeadline();
+    hook.script = [&](CFullScreenDlg& window) {
+        if (step == 0) {
+            step = 1;
+            Menu(ID_MENU_PHOTOBOOTH_SHOT);
+            return false;
+        }
+        const bool shown = window.m_photoBitmap != nullptr && window.m_screenPath.empty();
+        if (shown && !photoShown)
+            ++photosSeen;
+        photoShown = shown;
+        // Until the photo is on screen its display time does not run.
+        if (!shown && frame->m_photoboothDisplayCountdown > 0 && frame->m_photoboothDisplayCountdown < fullDisplay)
+            ++countedBeforeShown;
+        const bool done = sim::ShotsTaken(body) == 2 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy &&
+                          frame->m_photoboothDisplayCountdown == 0;
+        if (!done && std::chrono::steady_clock::now() < deadline)
+            return false;
+        // The main window's own pane takes the last photo once the booth
+        // has gone: that is no longer the kiosk.
+        jpeg_set_decode_probe(nullptr);
+        return LeaveAtOnce(window);
+    };
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    jpeg_set_decode_probe(nullptr);
+    EXPECT_EQ(2, sim::ShotsTaken(body));
+    EXPECT_EQ(2, photosSeen) << "each photo was on the kiosk";
+    EXPECT_EQ(0, g_shotDecodesOnGui.load()) << "photos decoded on the GUI thread";
+    EXPECT_GE(g_shotDecodesElsewhere.load(), 2);
+    EXPECT_EQ(0, countedBeforeShown) << "steps that saw the display time run before the photo was up";
     EXPECT_TRUE(hook.messages.empty());
 }
 

@@ -6,11 +6,13 @@
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
 #include "common/temp_folder.h"
+#include "common/wait.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/fullscreen_photo.h"
 #include "photobooth/fullscreen_screens.h"
 #include "photobooth/greenscreen_settings_event.h"
 #include "photobooth/picture_files.h"
+#include "photobooth/print_compose.h"
 #include "photobooth_settings/greenscreen_settings_dlg.h"
 #include "sdk/sim/sim.h"
 
@@ -214,6 +216,29 @@ protected:
         window->GetEventHandler()->ProcessEvent(event);
     }
 
+    // The booth's photo, made on a print worker, handed to the window.
+    static bool PumpUntil(const std::function<bool()>& done)
+    {
+        for (const auto deadline = StateWaitDeadline(); !done();) {
+            if (StateWaitOver(deadline))
+                return false;
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+            wxMilliSleep(2);
+        }
+        return true;
+    }
+    void ShowBoothPhoto()
+    {
+        window->DisplayJpeg();
+        EXPECT_TRUE(PumpUntil([this] { return !window->PhotoComing(); })) << "the photo never came";
+    }
+    // The print workers (reading ahead) have ended.
+    static bool WorkersDone()
+    {
+        return PumpUntil([] { return g_photoboothPrintJobs.Running() == 0; });
+    }
+
     GreenscreenScript script;
     wxString booth;
     sim::CameraId body{};
@@ -232,51 +257,65 @@ bool Bluish(const wxImage& image, int x, int y)
     return image.GetBlue(x, y) > 150 && image.GetRed(x, y) < 100;
 }
 
+// The booth's photo as it is made for the kiosk: fitted to the window, keyed,
+// turned, greyed, mirrored last; and the window shows what is made for it.
 TEST_F(FullScreenPhotoTest, BoothPhotoIsFittedMirroredAndTurned)
 {
     Open(true);
-    ASSERT_EQ(client, wxSize(1280, 1024)) << "the test runs on a 1280x1024 screen";
     DisplayPhoto();
+    KioskPhotoRequest request;
+    request.bytes = frame->m_displayBytes;
+    request.window = wxSize(1280, 1024);
+    request.plain = frame->DisplayOptions(1280, 1024, false);
 
     // Plain preview (no green screen, no overlay), not mirrored; the
     // preview renderer never enlarges.
-    window->DisplayJpeg();
-    ASSERT_NE(window->m_photoBitmap, nullptr);
-    EXPECT_EQ(window->m_photoBitmap->GetSize(), wxSize(1200, 800));
-    wxImage shown = window->m_photoBitmap->ConvertToImage();
+    wxImage shown = MakeKioskPhoto(request).picture;
+    EXPECT_EQ(shown.GetSize(), wxSize(1200, 800));
     EXPECT_TRUE(Reddish(shown, 20, 400));
 
     // Green screen on: the green-screen preview, mirrored last.
-    frame->m_greenScreenEnable = true;
-    window->m_mirror = true;
-    window->DisplayJpeg();
-    ASSERT_NE(window->m_photoBitmap, nullptr);
-    EXPECT_EQ(window->m_photoBitmap->GetSize(), wxSize(1280, 853));
-    shown = window->m_photoBitmap->ConvertToImage();
+    request.greenscreen.m_greenScreenEnable = true;
+    request.mirror = true;
+    shown = MakeKioskPhoto(request).picture;
+    EXPECT_EQ(shown.GetSize(), wxSize(1280, 853));
     EXPECT_TRUE(Bluish(shown, 20, 400));
     EXPECT_TRUE(Reddish(shown, 1260, 400));
 
     // Turned a quarter clockwise, then mirrored: the red half, turned to the
     // top, stays at the top.
-    window->m_evfRotation = 90;
-    window->DisplayJpeg();
-    ASSERT_NE(window->m_photoBitmap, nullptr);
-    EXPECT_EQ(window->m_photoBitmap->GetSize(), wxSize(682, 1024));
-    shown = window->m_photoBitmap->ConvertToImage();
+    request.rotation = 90;
+    shown = MakeKioskPhoto(request).picture;
+    EXPECT_EQ(shown.GetSize(), wxSize(682, 1024));
     EXPECT_TRUE(Reddish(shown, 340, 20));
     EXPECT_TRUE(Bluish(shown, 340, 1000));
 
     // Black and white.
-    frame->m_photoboothBW = true;
-    window->DisplayJpeg();
-    shown = window->m_photoBitmap->ConvertToImage();
+    request.grey = true;
+    shown = MakeKioskPhoto(request).picture;
+    ASSERT_TRUE(shown.IsOk());
     EXPECT_EQ(shown.GetRed(340, 20), shown.GetBlue(340, 20));
+
+    // The window asks for the same with its own settings and size.
+    frame->m_greenScreenEnable = true;
+    frame->m_photoboothBW = true;
+    window->m_mirror = true;
+    window->m_evfRotation = 90;
+    request.window = window->GetClientSize();
+    request.plain = frame->DisplayOptions(request.window.x, request.window.y, true);
+    ShowBoothPhoto();
+    ASSERT_NE(window->m_photoBitmap, nullptr);
+    const wxImage made = MakeKioskPhoto(request).picture;
+    shown = window->m_photoBitmap->ConvertToImage();
+    ASSERT_EQ(shown.GetSize(), made.GetSize());
+    for (const wxPoint& at : {wxPoint(20, 20), wxPoint(made.GetWidth() / 2, made.GetHeight() - 20)})
+        EXPECT_EQ(shown.GetRed(at.x, at.y), made.GetRed(at.x, at.y)) << at.x << "," << at.y;
 }
 
-// The live-view overlay over the booth's photos is decoded once for the
-// photos' size and kept: every later photo, of every session, takes the kept
-// one (an interlaced PNG would otherwise be decoded whole for each photo, on
-// the GUI thread).
+// The live-view overlay over the booth's photos is decoded once, at the size
+// the photos take it, and kept: every later photo, of every session, takes
+// the kept one (an interlaced PNG would otherwise be decoded whole for each
+// photo).
 TEST_F(FullScreenPhotoTest, PhotoOverlayIsDecodedOnceForAllPhotos)
 {
     Open(true);
@@ -293,7 +332,7 @@ TEST_F(FullScreenPhotoTest, PhotoOverlayIsDecodedOnceForAllPhotos)
     DisplayPhoto();
     const std::uint64_t loads = KeptPictureLoads();
     for (int photo = 0; photo < 3; ++photo) {
-        window->DisplayJpeg();
+        ShowBoothPhoto();
         ASSERT_NE(window->m_photoBitmap, nullptr) << "photo " << photo;
         const wxImage shown = window->m_photoBitmap->ConvertToImage();
         const int w = shown.GetWidth();
@@ -305,17 +344,127 @@ TEST_F(FullScreenPhotoTest, PhotoOverlayIsDecodedOnceForAllPhotos)
     EXPECT_EQ(KeptPictureLoads() - loads, 1u) << "decoded for the first photo only";
 }
 
-TEST_F(FullScreenPhotoTest, NoPictureLeavesNoPhoto)
+// Bytes that give no picture leave no photo, and the kiosk's failure line
+// says why; with no bytes at all nothing is asked of a worker.
+TEST_F(FullScreenPhotoTest, NoPictureLeavesNoPhotoAndSaysWhy)
 {
     Open(true);
     frame->m_greenScreenEnable = true;
     window->m_photoBitmap = new wxBitmap(8, 8);
     window->DisplayJpeg();
     EXPECT_EQ(window->m_photoBitmap, nullptr);
-    const unsigned char junk[200] = {0xff, 0xd8, 0xff};
-    EXPECT_EQ(window->GetGreenscreenPreview(junk, sizeof junk), nullptr);
-    EXPECT_EQ(window->GetGreenscreenPreview(junk, 99), nullptr);
-    EXPECT_EQ(window->GetGreenscreenPreview(nullptr, 1000), nullptr);
+    EXPECT_FALSE(window->PhotoComing());
+
+    std::vector<unsigned char> marker(200, 0);
+    marker[0] = 0xff;
+    marker[1] = 0xd8;
+    marker[2] = 0xff;
+    struct Row {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        bool keyed;
+        const char* said;
+    };
+    const Row rows[] = {
+        {"a JPEG marker and nothing, keyed", marker, true, "cannot be shown: it is damaged"},
+        {"a JPEG marker and nothing, plain", marker, false, "cannot be shown: it is damaged"},
+        {"99 bytes", std::vector<unsigned char>(marker.begin(), marker.begin() + 99), true,
+         "cannot be shown: it is damaged"},
+        {"no JPEG image", std::vector<unsigned char>(300, 'x'), true, "cannot be shown: it is not a JPEG image."},
+    };
+    for (const Row& row : rows) {
+        KioskPhotoRequest request;
+        request.bytes = std::make_shared<const std::vector<unsigned char>>(row.bytes);
+        request.window = client;
+        request.greenscreen.m_greenScreenEnable = row.keyed;
+        request.plain = frame->DisplayOptions(client.x, client.y, false);
+        const KioskPhoto photo = MakeKioskPhoto(request);
+        EXPECT_FALSE(photo.picture.IsOk()) << row.what;
+        EXPECT_TRUE(PhotoNotShownMessage(photo).Contains(row.said)) << row.what << ": " << PhotoNotShownMessage(photo);
+    }
+    KioskPhotoRequest none;
+    none.window = client;
+    EXPECT_FALSE(MakeKioskPhoto(none).picture.IsOk());
+
+    // Through the window: no photo, and the failure line says why.
+    frame->SetDisplayJpeg(std::make_shared<const std::vector<unsigned char>>(marker));
+    ShowBoothPhoto();
+    EXPECT_EQ(window->m_photoBitmap, nullptr);
+    EXPECT_TRUE(window->FailureText().Contains("The photo just taken cannot be shown: it is damaged"))
+        << window->FailureText();
+}
+
+// The photo is made on a print worker and handed to the window; one that is
+// no longer wanted (another photo, a screen in its place, the window gone)
+// is dropped, never shown late or delivered to a window that has closed.
+TEST_F(FullScreenPhotoTest, ThePhotoIsMadeOnAWorkerAndDroppedOnceNoLongerWanted)
+{
+    Open(true);
+    DisplayPhoto();
+    window->DisplayJpeg();
+    EXPECT_TRUE(window->PhotoComing());
+    EXPECT_EQ(window->m_photoBitmap, nullptr) << "made on the GUI thread";
+    EXPECT_TRUE(PumpUntil([this] { return window->m_photoBitmap != nullptr; }));
+    EXPECT_FALSE(window->PhotoComing());
+
+    // A screen takes its place before it is ready: it never shows.
+    const wxString screen = booth + "/taking.jpg";
+    wxImage(64, 48).SaveFile(screen, wxBITMAP_TYPE_JPEG);
+    window->DisplayJpeg();
+    window->PhotoboothImage(screen, false);
+    EXPECT_FALSE(window->PhotoComing());
+    EXPECT_TRUE(WorkersDone());
+    simwindow::Settle(50);
+    EXPECT_EQ(window->m_photoBitmap, nullptr) << "a dropped photo was shown";
+    EXPECT_EQ(window->m_screenPath, screen);
+
+    // Asked for twice: the second is the one shown.
+    window->PhotoboothImage(wxString(), false);
+    window->m_mirror = false;
+    window->DisplayJpeg();
+    window->m_mirror = true;
+    ShowBoothPhoto();
+    ASSERT_NE(window->m_photoBitmap, nullptr);
+    EXPECT_TRUE(Bluish(window->m_photoBitmap->ConvertToImage(), 20, 400)) << "the first request's photo";
+
+    // The window goes while its photo is made.
+    window->DisplayJpeg();
+    delete window;
+    window = nullptr;
+    frame->m_fullScreenDlg = nullptr;
+    frame->m_fullScreen = false;
+    EXPECT_TRUE(WorkersDone());
+    simwindow::Settle(50);
+}
+
+// The photos' overlay is read ahead as the ready screen comes up, at the size
+// the photos take it, so that the first guest's first photo does not wait
+// for it; the photos then take the one read ahead.
+TEST_F(FullScreenPhotoTest, ThePhotosOverlayIsReadAheadWithTheReadyScreen)
+{
+    Open(true);
+    wxImage overlay(60, 40);
+    overlay.SetRGB(wxRect(0, 0, 60, 40), 0, 255, 0);
+    overlay.SetAlpha();
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            overlay.SetAlpha(x, y, x < 30 ? 255 : 0);
+    ASSERT_TRUE(overlay.SaveFile(booth + "/live_view_overlay.png", wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(WorkersDone());
+    const std::uint64_t loads = KeptPictureLoads();
+    window->PhotoboothImage(booth + "/ready.jpg", false);
+    EXPECT_EQ(window->m_overlayPath, booth + "/live_view_overlay.png");
+    ASSERT_TRUE(WorkersDone());
+    EXPECT_EQ(KeptPictureLoads() - loads, 1u) << "not read ahead";
+
+    DisplayPhoto();
+    window->PhotoboothImage(wxString(), false);
+    ShowBoothPhoto();
+    ASSERT_NE(window->m_photoBitmap, nullptr);
+    const wxImage shown = window->m_photoBitmap->ConvertToImage();
+    EXPECT_GT(shown.GetGreen(shown.GetWidth() / 8, shown.GetHeight() / 2), 200) << "the overlay's left half";
+    EXPECT_TRUE(Bluish(shown, shown.GetWidth() - shown.GetWidth() / 8, shown.GetHeight() / 2));
+    EXPECT_EQ(KeptPictureLoads() - loads, 1u) << "read again for the photo";
 }
 
 TEST_F(FullScreenPhotoTest, ViewerTogglesRedrawAndTheBoothOnlyTakesBlackAndWhite)

@@ -62,6 +62,10 @@ public:
                 AnswerBusy();
             else if (window.busy && ++ticksSinceRelease == 5)
                 Arrive();
+            if (photoTicksLeft >= 0 && photoTicksLeft-- == 0) {
+                Log(photoMade ? "photo" : "photo failed");
+                sequencer.PhotoShown(state, photoMade);
+            }
             if (printTicksLeft > 0 && --printTicksLeft == 0) {
                 window.printing = false;
                 Log("print done");
@@ -94,10 +98,17 @@ public:
         screen = wxString(kDir) + "/ready.jpg";
         Log("ready");
     }
-    void ShowPhoto() override
+    bool ShowPhoto() override
     {
         screen.clear();
-        Log("photo");
+        if (photoTicks < 0) {
+            Log("photo");
+            return true;
+        }
+        // Made on a worker: on screen (or failed) `photoTicks` ticks later.
+        photoTicksLeft = photoTicks;
+        Log("photo asked");
+        return false;
     }
     unsigned ResumeLiveView(int shotsRemaining) override
     {
@@ -123,6 +134,11 @@ public:
     // The shots remaining at each live-view resume, and how long each takes.
     std::vector<int> resumes;
     unsigned liveViewRestartMs = 0;
+    // Ticks a photo takes to be made off the GUI thread; -1 = shown at once.
+    // photoMade: false when it cannot be made. A wait past the script's end
+    // never answers.
+    int photoTicks = -1;
+    bool photoMade = true;
     // The timers asked for: when, for how long, what for.
     struct Asked {
         long long at;
@@ -210,6 +226,7 @@ private:
 
     int ticksSinceRelease = 0;
     int printTicksLeft = 0;
+    int photoTicksLeft = -1;
     bool busyPending = false;
 };
 
@@ -295,6 +312,50 @@ TEST(ShotSequenceScript, FullScreenPreviewThree)
                "1012.4 ready"},
               booth.log, "N 2, first 3, interval 2, preview 3");
     EXPECT_EQ(2, booth.shots);
+}
+
+// A photo made off the GUI thread: its display time counts from when it is
+// on screen; one that cannot be made ends its display at the next tick; one
+// that never comes holds the sequence only kPhotoWaitTicks.
+TEST(ShotSequenceScript, PhotoMadeLaterIsShownForItsWholeDisplayTime)
+{
+    struct Row {
+        const char* what;
+        int photoTicks;
+        bool made;
+        // When the second photo's countdown starts, and the last line: the
+        // end of the last photo's display (the page is still printing).
+        const char* secondCountdown;
+        const char* last;
+    };
+    // Shown at once (as in FullScreenPreviewThree), the photos arrive at
+    // 1003.5 and 1009.5; each display takes 30 ticks from the tick the photo
+    // is on screen, and the next countdown starts at the second after.
+    const Row rows[] = {
+        {"on screen at once", -1, true, "1007.0", "1012.4 screen processing.jpg"},
+        {"on screen 0.7 s after its arrival", 7, true, "1008.0", "1014.1 screen processing.jpg"},
+        {"cannot be made, said 0.3 s after its arrival", 3, false, "1004.0", "1006.8 screen processing.jpg"},
+        // Waited for kPhotoWaitTicks (10 s), then counted as if on screen.
+        {"never answers", 1000, true, "1017.0", "1032.4 screen processing.jpg"},
+    };
+    for (const Row& row : rows) {
+        Booth booth;
+        booth.settings.previewTime = 3;
+        booth.photoTicks = row.photoTicks;
+        booth.photoMade = row.made;
+        ASSERT_EQ(SequenceStart::Started, booth.Start());
+        booth.Run(400);
+        const std::string countdown = "status Taking photobooth photo 2 of 2 in 2 secs";
+        const auto found = std::find_if(booth.log.begin(), booth.log.end(), [&countdown](const std::string& line) {
+            return line.size() > 7 && line.substr(7) == countdown;
+        });
+        EXPECT_EQ(std::string(row.secondCountdown) + " " + countdown,
+                  found == booth.log.end() ? std::string("none") : *found)
+            << row.what;
+        EXPECT_EQ(row.last, booth.log.back()) << row.what;
+        EXPECT_EQ(2, booth.shots) << row.what;
+        EXPECT_EQ(0, booth.state.displayCountdown) << row.what;
+    }
 }
 
 TEST(ShotSequenceScript, LastPhotoDisplayEndsOnProcessingWhilePrinting)
