@@ -159,6 +159,17 @@ int ShownEvfMaxHeight(CalvexaWin& window)
                                       window.m_photoboothTouchscreenButtons);
 }
 
+std::vector<wxString> PrepareBoothScreensLive(CalvexaWin& window, const wxString& folder, int shots)
+{
+    wxBitmap screenBitmap;
+    const BoothFolderOutcome prepared =
+        PrepareBoothFolder(folder, shots, EntryStart::ByItself, FolderActions(window, screenBitmap));
+    if (window.m_fullScreenDlg)
+        for (const wxString& path : prepared.unusableScreens)
+            window.m_fullScreenDlg->ScreenAlreadySaid(path);
+    return prepared.said;
+}
+
 bool CreatePhotoboothScreenJPEG(wxBitmap& bitmap, const wxString& path, const wxString& description)
 {
     if (!bitmap.IsOk())

@@ -328,3 +328,46 @@ TEST_F(RefreshWindowTest, EachBodysListsOfferOnlyWhatItTakes)
         }
     }
 }
+
+// No setting list is left empty: on every body, after the connection's
+// refresh, each of the main window's thirteen setting lists holds an entry
+// (the body's values, or the stand-in for a list it leaves empty), and one
+// that the user can open shows the value the body holds.
+TEST_F(RefreshWindowTest, EveryBodysSettingListsAreFilled)
+{
+    const char* const bodies[] = {
+        "Canon EOS 5D Mark III", "Canon EOS 7D", "Canon EOS 40D", "Canon EOS 300D DIGITAL", "Canon EOS 450D",
+        "Canon EOS 650D", "Canon EOS-1D X",
+    };
+    const struct List {
+        const char* what;
+        wxChoice* CalvexaWin::*choice;
+    } lists[] = {
+        {"exposure mode", &CalvexaWin::m_exposureModeChoice},
+        {"shutter speed", &CalvexaWin::m_tvChoice},
+        {"aperture", &CalvexaWin::m_avChoice},
+        {"ISO", &CalvexaWin::m_isoChoice},
+        {"exposure compensation", &CalvexaWin::m_exposureCompChoice},
+        {"flash compensation", &CalvexaWin::m_flashExpCompChoice},
+        {"size and quality", &CalvexaWin::m_sizeQualityChoice},
+        {"white balance", &CalvexaWin::m_whiteBalanceChoice},
+        {"colour temperature", &CalvexaWin::m_colorTempChoice},
+        {"metering", &CalvexaWin::m_meteringModeChoice},
+        {"drive", &CalvexaWin::m_driveModeChoice},
+        {"focus", &CalvexaWin::m_afModeChoice},
+        {"picture style", &CalvexaWin::m_pictureStyleChoice},
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        Reconnect(body);
+        for (const List& list : lists) {
+            SCOPED_TRACE(list.what);
+            const wxChoice* choice = frame->*list.choice;
+            ASSERT_NE(choice, nullptr);
+            EXPECT_GT(choice->GetCount(), 0u) << "the list is empty";
+            if (choice->IsEnabled()) {
+                EXPECT_NE(choice->GetSelection(), wxNOT_FOUND) << "nothing is shown";
+            }
+        }
+    }
+}

@@ -13,6 +13,8 @@
 #include "photobooth/photobooth_entry.h"
 #include "photobooth/photobooth_mode.h"
 #include "photobooth/booth_sequence.h"
+#include "photobooth/evf_overlay.h"
+#include "photobooth/print_compose.h"
 #include "photobooth/kiosk_window.h"
 #include "photobooth/shot_sequence.h"
 
@@ -20,7 +22,10 @@
 #include <wx/ffile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
+
+#include <png.h>
 
 #include <sys/stat.h>
 
@@ -40,7 +45,73 @@ bool LeaveAtOnce(CFullScreenDlg& window)
     return true;
 }
 
+// An interlaced RGBA PNG of w x h half-transparent grey pixels, written
+// quickly (it is read whole, and slowly, as an interlaced file is).
+bool WriteInterlacedPng(const wxString& path, int w, int h)
+{
+    FILE* file = std::fopen(path.utf8_str(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    std::vector<unsigned char> row(static_cast<std::size_t>(w) * 4);
+    for (int x = 0; x < w; ++x) {
+        unsigned char* p = &row[static_cast<std::size_t>(x) * 4];
+        p[0] = p[1] = p[2] = static_cast<unsigned char>(x * 7);
+        p[3] = 128;
+    }
+    png_init_io(png, file);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < h; ++y)
+            png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
 }  // namespace
+
+// The live view's overlay is read on a print worker while the booth runs;
+// once the booth has closed nothing reads it: the read under way stops
+// before its end and no read starts.
+TEST_F(BoothWindowTest, TheLiveViewOverlayIsNotReadOnceTheBoothHasClosed)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 1;
+    frame->m_photoboothEnableLiveView = true;
+    SaveAllScreens(1);
+    // Large enough that its reading is still under way when the booth closes.
+    ASSERT_TRUE(WriteInterlacedPng(booth + "/live_view_overlay.png", 6000, 4000));
+    const EvfOverlayReads before = EvfOverlayReadCounts();
+    EvfOverlayReads atClose;
+    bool reading = false;
+    const auto deadline = StateWaitDeadline();
+    hook.script = [&](CFullScreenDlg& window) {
+        atClose = EvfOverlayReadCounts();
+        reading = atClose.started > before.started;
+        if (!reading && std::chrono::steady_clock::now() < deadline)
+            return false;
+        return LeaveAtOnce(window);
+    };
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    ASSERT_TRUE(reading) << "the overlay was never read";
+    ASSERT_TRUE(PumpUntil([] { return g_photoboothPrintJobs.Running() == 0; }));
+    const EvfOverlayReads after = EvfOverlayReadCounts();
+    EXPECT_EQ(after.started, atClose.started) << "a read started after the booth closed";
+    EXPECT_EQ(after.finished, atClose.finished) << "a read went on to its end after the booth closed";
+    EXPECT_EQ(after.stopped - atClose.stopped, atClose.started - atClose.finished - atClose.stopped)
+        << "the read under way was not stopped";
+}
 
 TEST_F(BoothWindowTest, RefusedWithoutACameraWithItsMessageOnly)
 {
