@@ -404,17 +404,21 @@ void CFullScreenDlg::SayScreenRefused(const wxString& path, const ScreenFileStam
     auto said = std::find_if(m_screensSaid.begin(), m_screensSaid.end(),
                              [&path](const SaidScreen& s) { return s.path == path; });
     if (said != m_screensSaid.end() && said->stamp == stamp) {
-        // Said already; a session since may have cleared the line, and the
+        // Said already; a session since has cleared the line, and the
         // guests would face the screen without a word.
-        ShowSaidFailure(said->words);
+        if (said->clears != m_failureClears) {
+            said->clears = m_failureClears;
+            ShowSaidFailure(said->words);
+        }
         return;
     }
     const wxString words = PictureRefusedMessage(path, why);
     if (said != m_screensSaid.end()) {
         said->stamp = stamp;
         said->words = words;
+        said->clears = m_failureClears;
     } else {
-        m_screensSaid.push_back(SaidScreen{path, stamp, words});
+        m_screensSaid.push_back(SaidScreen{path, stamp, words, m_failureClears});
     }
     ShowFailure(words);
 }
@@ -425,7 +429,8 @@ void CFullScreenDlg::ScreenAlreadySaid(const wxString& path)
     m_screensSaid.erase(std::remove_if(m_screensSaid.begin(), m_screensSaid.end(),
                                        [&path](const SaidScreen& s) { return s.path == path; }),
                         m_screensSaid.end());
-    m_screensSaid.push_back(SaidScreen{path, stamp, UnusableScreensMessage({UnusableScreen{path, ScreenFileStateOf(path)}})});
+    m_screensSaid.push_back(SaidScreen{path, stamp, UnusableScreensMessage({UnusableScreen{path, ScreenFileStateOf(path)}}),
+                                       m_failureClears});
 }
 
 void CFullScreenDlg::PhotoboothReady()
@@ -503,6 +508,14 @@ void CFullScreenDlg::ShowSaidFailure(const wxString& reason)
     RepaintStatusBand();
 }
 
+void CFullScreenDlg::ShowPictureRefused(const wxString& message)
+{
+    if (FirstTimeOnStderr(message))
+        ShowFailure(message);
+    else
+        ShowSaidFailure(message);
+}
+
 bool CFullScreenDlg::FirstTimeOnStderr(const wxString& text)
 {
     return m_saidOnStderr.insert(text).second;
@@ -531,6 +544,7 @@ void CFullScreenDlg::SetFailureLine(const wxString& reason, bool log)
 
 void CFullScreenDlg::ClearFailure()
 {
+    ++m_failureClears;
     m_failureParts.Clear();
     if (m_failureText.empty())
         return;

@@ -106,13 +106,18 @@ public:
     // Adds `reason` to the failure line as ShowFailure does, but not to
     // stderr: it was written there in full already.
     void ShowSaidFailure(const wxString& reason);
+    // A picture of the folder that cannot be used (PictureRefusedMessage,
+    // with its reason): on the failure line as ShowFailure puts it, on
+    // stderr the first time in this run of the window. The live view, the
+    // photo and the page may each meet the same file.
+    void ShowPictureRefused(const wxString& message);
     // True the first time `text` is asked about in this run of the window:
     // what a profile says again at every return to ready reaches stderr once.
     bool FirstTimeOnStderr(const wxString& text);
     // A screen whose refusal the opener has already said (on stderr, and in
     // a box or on the failure line): as long as its file stays as it is,
     // showing it says it again only on the failure line, in the opener's
-    // words, for the guests after a session has cleared it.
+    // words, once a session has cleared the line.
     void ScreenAlreadySaid(const wxString& path);
     // A session starts: the failure line goes.
     void ClearFailure();
@@ -322,9 +327,12 @@ private:
     struct SaidScreen {
         wxString path;
         ScreenFileStamp stamp;
-        // The words it was said in, which the failure line takes again.
+        // The words it was said in, which the failure line takes again once
+        // a session has cleared it (m_failureClears then).
         wxString words;
+        unsigned clears = 0;
     };
+    unsigned m_failureClears = 0;
     std::vector<SaidScreen> m_screensSaid;
     std::set<wxString> m_saidOnStderr;
     // Says why the screen at `path` does not show, once for its file's `stamp`.

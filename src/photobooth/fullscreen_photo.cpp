@@ -107,7 +107,7 @@ wxBitmap* CFullScreenDlg::GetGreenscreenPreview(const unsigned char* data, unsig
         if (overlay.image)
             m_mainWindow->AddOverlay(image, *overlay.image);
         else if (overlay.refusedNow)
-            ShowFailure(PictureRefusedMessage(m_overlayPath));
+            ShowPictureRefused(PictureRefusedMessage(m_overlayPath, overlay.why));
     }
     if (m_evfRotation == 180)
         image = image.Rotate180();

@@ -14,6 +14,7 @@
 #include "photobooth/photobooth_mode.h"
 #include "photobooth/booth_sequence.h"
 #include "photobooth/evf_overlay.h"
+#include "photobooth/picture_files.h"
 #include "photobooth/print_compose.h"
 #include "photobooth/kiosk_window.h"
 #include "photobooth/shot_sequence.h"
@@ -28,6 +29,7 @@
 #include <png.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -111,6 +113,76 @@ TEST_F(BoothWindowTest, TheLiveViewOverlayIsNotReadOnceTheBoothHasClosed)
     EXPECT_EQ(after.finished, atClose.finished) << "a read went on to its end after the booth closed";
     EXPECT_EQ(after.stopped - atClose.stopped, atClose.started - atClose.finished - atClose.stopped)
         << "the read under way was not stopped";
+}
+
+// An overlay cut short is met by the live view, by the photo on display and
+// by every page: the operator reads it once, in one wording that gives its
+// reason, on stderr and on the kiosk's line.
+TEST_F(BoothWindowTest, ACutOverlayIsSaidOnceInOneWordingWithItsReason)
+{
+    struct Row {
+        const char* name;
+        bool liveView;
+    };
+    const Row rows[] = {{"live_view_overlay.png", true}, {"image_overlay.png", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Open("Canon EOS 5D Mark III");
+        frame->m_numberOfPhotoboothImages = 1;
+        frame->m_photoboothFirstInterval = 1;
+        frame->m_photoboothPreviewTime = 1;
+        frame->m_photoboothEnableLiveView = row.liveView;
+        frame->m_photoboothOutput = OUTPUT_JPEG_ONLY;
+        SaveAllScreens(1);
+        const wxString overlay = booth + "/" + row.name;
+        {
+            wxImage whole(400, 300);
+            whole.SetRGB(wxRect(0, 0, 400, 300), 0, 200, 0);
+            whole.InitAlpha();
+            ASSERT_TRUE(whole.SaveFile(overlay, wxBITMAP_TYPE_PNG));
+            ASSERT_EQ(truncate(overlay.fn_str(), wxFileName::GetSize(overlay).GetValue() / 2), 0);
+        }
+        std::vector<wxString> lines;
+        int sessions = 0;
+        bool started = false;
+        const auto deadline = StateWaitDeadline();
+        hook.script = [&](CFullScreenDlg& window) {
+            const bool idle = frame->m_photoboothShotsRemaining == -1 && !frame->m_busy
+                              && frame->m_photoboothPrinting == 0 && frame->m_photoboothDisplayCountdown <= 0;
+            if (started && idle && sim::ShotsTaken(body) == sessions) {
+                lines.push_back(window.FailureText());
+                started = false;
+            }
+            if (!started && idle && sessions < 2) {
+                ++sessions;
+                started = true;
+                Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                return false;
+            }
+            if (lines.size() < 2 && std::chrono::steady_clock::now() < deadline)
+                return false;
+            return LeaveAtOnce(window);
+        };
+        testing::internal::CaptureStderr();
+        Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(lines.size(), 2u) << said;
+        const std::string message =
+            PictureRefusedMessage(overlay, PictureRefusal::Damaged).utf8_string();
+        const std::string path = overlay.utf8_string();
+        size_t mentions = 0;
+        for (size_t at = said.find(path); at != std::string::npos; at = said.find(path, at + 1))
+            ++mentions;
+        EXPECT_EQ(mentions, 1u) << said;
+        EXPECT_NE(said.find(message), std::string::npos) << said;
+        EXPECT_NE(lines[0].utf8_string().find(message), std::string::npos) << lines[0];
+        for (const wxString& line : lines) {
+            const std::string text = line.utf8_string();
+            const size_t first = text.find(path);
+            EXPECT_TRUE(first == std::string::npos || text.find(path, first + 1) == std::string::npos) << text;
+        }
+        CloseFrame();
+    }
 }
 
 TEST_F(BoothWindowTest, RefusedWithoutACameraWithItsMessageOnly)
