@@ -257,9 +257,14 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     const int slot = m_photoboothDefaultProfile;
     const bool profileSaysIt = slot >= 1 && slot <= static_cast<int>(m_photoboothProfile.size())
                                && !ExpandProfileSlot(m_photoboothProfile[slot - 1], PhotoboothFolder()).empty();
+    // Said on stderr at the start: a profile that says the same later in
+    // this run does not write it there again.
+    std::vector<wxString> saidOnStderr;
     if (unattended && !unanswerable.empty()) {
-        if (!profileSaysIt)
+        if (!profileSaysIt) {
             SayOnStderr(unanswerable);
+            saidOnStderr.push_back(OneLine(unanswerable));
+        }
         onTheKiosk(KioskUnanswerableLine(KioskAnswersOf(*this)), !profileSaysIt);
     }
     const bool evfUnsupported = m_photoboothEnableLiveView && !(m_camera && m_camera->EvfSupported());
@@ -292,6 +297,8 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     // Said once already: the screens' own refusals do not say them again.
     for (const wxString& path : prepared.unusableScreens)
         dialog->ScreenAlreadySaid(path);
+    for (const wxString& said : saidOnStderr)
+        dialog->FirstTimeOnStderr(said);
     dialog->ShowStartNotice(kioskLine);
     // The first ready screen says it again before its default profile's
     // notice, so that neither hides the other.

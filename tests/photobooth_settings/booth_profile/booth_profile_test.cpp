@@ -245,34 +245,52 @@ TEST_F(BoothWindowTest, WhatGuestsCannotDoIsSaidOnceThroughSlotKeysAndSessions)
     frame->m_photoboothProfile[0] = "{photoboothDir}/one.xml";
     frame->m_photoboothProfile[1] = "{photoboothDir}/two.xml";
     frame->m_photoboothProfile[2] = "{photoboothDir}/plain.xml";
-    frame->m_photoboothDefaultProfile = 3;
 
-    std::vector<std::pair<const char*, wxString>> lines;
-    hook.script = [&](CFullScreenDlg& window) {
-        frame->PhotoboothProfile(1);
-        frame->PhotoboothProfile(2);
-        lines.emplace_back("two slot keys", window.FailureText());
-        for (const char* session : {"after a session", "after another session"}) {
-            window.ClearFailure();
-            window.PhotoboothReady();
-            lines.emplace_back(session, window.FailureText());
+    // The operator's booth with a default profile; the booth that starts by
+    // itself without one says it on stderr as it starts.
+    const struct {
+        const char* what;
+        int startedBy;
+        int defaultProfile;
+    } starts[] = {{"started by the operator", 0, 3}, {"started by itself", kBoothStartedByItself, 0}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.what);
+        frame->m_photoboothDefaultProfile = start.defaultProfile;
+        std::vector<std::pair<const char*, wxString>> lines;
+        hook.script = [&](CFullScreenDlg& window) {
+            frame->PhotoboothProfile(1);
+            frame->PhotoboothProfile(2);
+            lines.emplace_back("two slot keys", window.FailureText());
+            for (const char* session : {"after a session", "after another session"}) {
+                window.ClearFailure();
+                window.PhotoboothReady();
+                lines.emplace_back(session, window.FailureText());
+            }
+            wxKeyEvent key(wxEVT_CHAR_HOOK);
+            key.m_keyCode = WXK_ESCAPE;
+            window.GetEventHandler()->ProcessEvent(key);
+            return true;
+        };
+        const int runs = hook.fullScreenRuns;
+        testing::internal::CaptureStderr();
+        wxCommandEvent command(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        command.SetInt(start.startedBy);
+        frame->GetEventHandler()->ProcessEvent(command);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(hook.fullScreenRuns, runs + 1);
+        ASSERT_EQ(lines.size(), 3u);
+        const std::string unanswerable = "no touch area starts one";
+        // After a session the default profile, applied again, says it again.
+        for (size_t i = 0; i < (start.defaultProfile ? lines.size() : 1u); ++i)
+            EXPECT_EQ(Occurrences(lines[i].second.utf8_string(), unanswerable), 1u)
+                << lines[i].first << ": " << lines[i].second;
+        EXPECT_EQ(Occurrences(said, unanswerable), 1u) << said;
+        // The profiles' files are read once, in the first run.
+        if (start.startedBy == 0) {
+            EXPECT_TRUE(lines[0].second.Contains("5000 became 1000")) << lines[0].second;
+            EXPECT_TRUE(lines[0].second.Contains("10 became 50")) << lines[0].second;
         }
-        wxKeyEvent key(wxEVT_CHAR_HOOK);
-        key.m_keyCode = WXK_ESCAPE;
-        window.GetEventHandler()->ProcessEvent(key);
-        return true;
-    };
-    testing::internal::CaptureStderr();
-    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
-    const std::string said = testing::internal::GetCapturedStderr();
-    ASSERT_EQ(hook.fullScreenRuns, 1);
-    ASSERT_EQ(lines.size(), 3u);
-    const std::string unanswerable = "no touch area starts one";
-    for (const auto& line : lines)
-        EXPECT_EQ(Occurrences(line.second.utf8_string(), unanswerable), 1u) << line.first << ": " << line.second;
-    EXPECT_TRUE(lines[0].second.Contains("5000 became 1000")) << lines[0].second;
-    EXPECT_TRUE(lines[0].second.Contains("10 became 50")) << lines[0].second;
-    EXPECT_EQ(Occurrences(said, unanswerable), 1u) << said;
+    }
 }
 
 // A slot key whose profile takes more photos than the booth started with:
