@@ -227,8 +227,9 @@ const char kTouchStartProfile[] = "<?xml version=\"1.0\" ?>\n<calvexa_mac><photo
 }  // namespace
 
 // A touch-only kiosk without a start area, told by every profile that leaves
-// it so: two slot keys in a row put it on the kiosk's line once, every
-// return to ready keeps it there after the session cleared the line, and
+// it so and by a slot whose profile cannot be read: two slot keys in a row
+// put it on the kiosk's line once, every return to ready to a default
+// profile says it there again after the session cleared the line, and
 // stderr gets it once for the booth's run.
 TEST_F(BoothWindowTest, WhatGuestsCannotDoIsSaidOnceThroughSlotKeysAndSessions)
 {
@@ -239,11 +240,9 @@ TEST_F(BoothWindowTest, WhatGuestsCannotDoIsSaidOnceThroughSlotKeysAndSessions)
     const std::string head = kTouchStartProfile;
     WriteText(booth + "/one.xml", (head + "<photoboothEvfMaxHeight>5000</photoboothEvfMaxHeight>"
                                           "</photobooth_settings></calvexa_mac>\n").c_str());
-    WriteText(booth + "/two.xml", (head + "<photoboothEvfMaxHeight>10</photoboothEvfMaxHeight>"
-                                          "</photobooth_settings></calvexa_mac>\n").c_str());
     WriteText(booth + "/plain.xml", (head + "</photobooth_settings></calvexa_mac>\n").c_str());
     frame->m_photoboothProfile[0] = "{photoboothDir}/one.xml";
-    frame->m_photoboothProfile[1] = "{photoboothDir}/two.xml";
+    frame->m_photoboothProfile[1] = "{photoboothDir}/gone.xml";
     frame->m_photoboothProfile[2] = "{photoboothDir}/plain.xml";
 
     // The operator's booth with a default profile; the booth that starts by
@@ -285,10 +284,10 @@ TEST_F(BoothWindowTest, WhatGuestsCannotDoIsSaidOnceThroughSlotKeysAndSessions)
             EXPECT_EQ(Occurrences(lines[i].second.utf8_string(), unanswerable), 1u)
                 << lines[i].first << ": " << lines[i].second;
         EXPECT_EQ(Occurrences(said, unanswerable), 1u) << said;
-        // The profiles' files are read once, in the first run.
+        EXPECT_TRUE(lines[0].second.Contains("gone.xml (not found)")) << lines[0].second;
+        // The profile's file is read once, in the first run.
         if (start.startedBy == 0) {
             EXPECT_TRUE(lines[0].second.Contains("5000 became 1000")) << lines[0].second;
-            EXPECT_TRUE(lines[0].second.Contains("10 became 50")) << lines[0].second;
         }
     }
 }
