@@ -43,6 +43,9 @@ enum class Rule {
     DefaultIsInterval,
     // Degrees: 0, 90, 180 or 270; any other number becomes 0.
     RightAngle,
+    // An odd number within the range (the auto-bracket series' shot counts);
+    // an even one keeps the default as a number outside the range does.
+    Odd,
     // A text shown on a screen or printed on a page: cut to
     // kMaxScreenTextLength characters.
     ScreenText,
@@ -88,6 +91,11 @@ Row Ruled(const char* key, Target target, Rule rule)
     return Row{key, target, INT_MIN, INT_MAX, rule};
 }
 
+Row RangedOdd(const char* key, Target target, int min, int max)
+{
+    return Row{key, target, min, max, Rule::Odd};
+}
+
 Row MainWindow(const char* key, int S::*member, int wxRect::*field)
 {
     return Row{key, member, INT_MIN, INT_MAX, Rule::None, false, field};
@@ -104,11 +112,13 @@ const Row kRows[] = {
     {"GridDisplayCrop", &S::m_gridDisplayCrop},
     Ranged("GridCropWidth", &S::m_gridCropWidth, 1, 1000),
     Ranged("GridCropHeight", &S::m_gridCropHeight, 1, 1000),
-    {"TimeLapseNumFrames", &S::m_timeLapseNumFrames},
-    {"TimeLapseInterval", &S::m_timeLapseInterval},
+    // The time-lapse window's spin controls.
+    Ranged("TimeLapseNumFrames", &S::m_timeLapseNumFrames, 1, 100000),
+    Ranged("TimeLapseInterval", &S::m_timeLapseInterval, 1, 10000),
     {"TimeLapseBulbExpTime", &S::m_timeLapseBulbExpTime},
     {"HighlightBlink", &S::m_highlightBlink},
-    {"HighlightBlinkMethod", &S::m_highlightBlinkMethod},
+    // Luminosity or RGB value.
+    Ranged("HighlightBlinkMethod", &S::m_highlightBlinkMethod, 0, 1),
     // The ranges of the highlight settings dialog's spin controls.
     Ranged("HighlightBlinkThreshold", &S::m_highlightBlinkThreshold, 150, 255),
     {"ShadowBlink", &S::m_shadowBlink},
@@ -131,9 +141,10 @@ const Row kRows[] = {
     Ranged("OrientationSetting", &S::m_orientationSetting, 0, 4),
     {"AutoReconnect", &S::m_autoReconnect},
     {"Sharpen", &S::m_sharpen},
-    {"SharpenAmount", &S::m_sharpenAmount},
+    Ranged("SharpenAmount", &S::m_sharpenAmount, 0, 95),
     {"AutoBracket", &S::m_autoBracket},
-    {"AutoBracketNumShots", &S::m_autoBracketNumShots},
+    // The auto-bracket window offers 3, 5, ... 15 shots.
+    RangedOdd("AutoBracketNumShots", &S::m_autoBracketNumShots, 3, 15),
     {"AutoBracketInterval", &S::m_autoBracketInterval},
     {"AutoBracketUsingTv", &S::m_autoBracketUsingTv},
     {"AutoBracketCmdEnable", &S::m_autoBracketCmdEnable},
@@ -153,7 +164,7 @@ const Row kRows[] = {
     {"EvfIntervalInMS", &EvfDialogStatics::ms_evfIntervalInMS},
     {"EvfShowControls", &EvfDialogStatics::ms_showControls},
     {"EvfMirror", &EvfDialogStatics::ms_evfMirror},
-    {"FocusStackingNumShots", &EvfDialogStatics::ms_focusStackingNumShots},
+    Ranged("FocusStackingNumShots", &EvfDialogStatics::ms_focusStackingNumShots, 2, 1000),
     Ranged("FocusStackingSteps", &EvfDialogStatics::ms_focusStackingSteps, 0, 5),
     {"FilenamePrefix", &S::m_filenamePrefix},
     {"Directory", &S::m_directory},
@@ -448,7 +459,7 @@ private:
             return;
         }
         // A number no control could set keeps the setting's default, told.
-        if (SettingRange{row.min, row.max}.Holds(value))
+        if (SettingRange{row.min, row.max}.Holds(value) && (row.rule != Rule::Odd || value % 2 != 0))
             setting = int(value);
         else if (Told(key))
             m_held.Note(key, text, wxString::Format(wxS("%d"), setting));

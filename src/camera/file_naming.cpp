@@ -19,6 +19,10 @@
 #include <functional>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // Numbers above this are not continued from: the next number must still fit.
@@ -187,24 +191,66 @@ wxString FilenamePrefix(const HostSnapshot& host)
     return FilenamePrefix(host.filenamePrefix, host.prefixWithComment, host.comment);
 }
 
-bool CreateDir(wxString path)
+bool CreateDir(wxString path, int* error)
 {
+    int unused = 0;
+    int& why = error ? *error : unused;
+    why = 0;
     path = AsAbsolute(path);
-    if (wxDirExists(path))
-        return true;
-    if (wxFileExists(path))
-        return false;
-
-    wxLogNull quiet;
+    struct stat entry;
+    // Each level from the root: the first that is no folder, or that cannot
+    // be looked at or made, gives the system's reason.
     wxString running;
     for (const wxString& part : wxSplit(path, '/', '\0')) {
         if (part.empty())
             continue;
         running += "/" + part;
-        if (!wxDirExists(running) && !wxMkdir(running, 0777))
+        const wxCharBuffer name = running.fn_str();
+        if (::stat(name, &entry) == 0) {
+            if (S_ISDIR(entry.st_mode))
+                continue;
+            why = ENOTDIR;
             return false;
+        }
+        if (errno != ENOENT) {
+            why = errno;
+            return false;
+        }
+        // Another program may make it meanwhile; the next look tells.
+        if (::mkdir(name, 0777) != 0 && errno != EEXIST) {
+            why = errno;
+            return false;
+        }
     }
-    return wxDirExists(path);
+    if (::stat(path.fn_str(), &entry) == 0 && S_ISDIR(entry.st_mode))
+        return true;
+    why = errno != 0 && errno != EEXIST ? errno : ENOTDIR;
+    return false;
+}
+
+int FolderFault(wxString folder)
+{
+    folder = AsAbsolute(folder);
+    struct stat entry;
+    wxString running;
+    for (const wxString& part : wxSplit(folder, '/', '\0')) {
+        if (part.empty())
+            continue;
+        const wxString parent = running.empty() ? wxString(wxS("/")) : running;
+        running += "/" + part;
+        if (::stat(running.fn_str(), &entry) == 0) {
+            if (S_ISDIR(entry.st_mode))
+                continue;
+            return ENOTDIR;
+        }
+        if (errno != ENOENT)
+            return errno;
+        // Asked as a making of the level would be: with the effective ids.
+        if (::faccessat(AT_FDCWD, parent.fn_str(), W_OK | X_OK, AT_EACCESS) != 0)
+            return errno;
+        return ENOENT;
+    }
+    return 0;
 }
 
 wxString SafeNamePart(const wxString& text)

@@ -35,8 +35,18 @@ wxString FilenamePrefix(const HostSnapshot& host);
 
 // Creates the folder and any missing parents, always from the root: a path
 // without a leading "/" is taken as absolute. True when the folder exists
-// afterwards; false when a file blocks the path or a level cannot be made.
-bool CreateDir(wxString path);
+// afterwards; false when a file blocks the path or a level cannot be made,
+// with `error` (when given) the system's errno of the level that failed:
+// ENOTDIR for a level that is no folder, EACCES, EROFS, ENOSPC and the like
+// for one that cannot be made.
+bool CreateDir(wxString path, int* error = nullptr);
+
+// Why nothing can be written in `folder`, found without making anything: 0
+// when it is a folder; ENOTDIR when a level of it is no folder; the system's
+// errno when a level cannot be looked into, or when the first missing level
+// could not be made in its parent (EACCES, EROFS); ENOENT when it is only
+// missing.
+int FolderFault(wxString folder);
 
 // Text from the camera, its Exif data or the user as one harmless piece of a
 // file or folder name: separators and control characters become "_", and a

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -22,17 +21,22 @@ wxString Reason(int error)
     return wxString::Format(wxS(" (%s)"), wxString(std::strerror(error)));
 }
 
-// Makes the rescue folder; false with `error` set when it cannot be made.
+// Makes the rescue folder; false with `error` set to the reason of the level
+// that could not be made.
 bool MakeRescueFolder(const wxString& folder, int& error)
 {
-    if (CreateDir(folder))
-        return true;
-    // The last step again, for the system's reason: a file in its place (or
-    // in a parent's) answers "exists" or "not a directory".
-    if (::mkdir(static_cast<const char*>(folder.fn_str()), 0777) == 0)
-        return true;
-    error = errno == EEXIST ? ENOTDIR : errno;
-    return false;
+    return CreateDir(folder, &error);
+}
+
+// Why `path` could not be written when the system answered `error`: for a
+// missing folder, why that folder is not there ("Permission denied", "Not a
+// directory") when something keeps it from being made.
+int WriteReason(const wxString& path, int error)
+{
+    if (error != ENOENT)
+        return error;
+    const int fault = FolderFault(path.BeforeLast('/'));
+    return fault != 0 ? fault : error;
 }
 
 }  // namespace
@@ -59,7 +63,7 @@ ShotSave SaveShot(const wxString& path, const void* data, size_t size, const wxS
         save.path = written;
         return save;
     }
-    const wxString failed = _("Error writing file: ") + path + Reason(error);
+    const wxString failed = _("Error writing file: ") + path + Reason(WriteReason(path, error));
 
     const wxString folder = RescueFolder();
     wxString rescue = folder + path.AfterLast('/');

@@ -1,5 +1,7 @@
 #include "photobooth/evf_overlay.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -16,9 +18,11 @@ std::unique_ptr<unsigned char[]> Plane(const unsigned char* rgb, std::size_t pix
     return plane;
 }
 
-} // namespace
+std::atomic<std::uint64_t> g_readsStarted{0};
+std::atomic<std::uint64_t> g_readsFinished{0};
+std::atomic<std::uint64_t> g_readsStopped{0};
 
-EvfOverlay ReadEvfOverlay(const wxString& path, const wxSize& frame, const StopCheck* stop)
+EvfOverlay ReadOverlayFile(const wxString& path, const wxSize& frame, const StopCheck* stop)
 {
     EvfOverlay overlay;
     overlay.path = path;
@@ -41,6 +45,34 @@ EvfOverlay ReadEvfOverlay(const wxString& path, const wxSize& frame, const StopC
         std::memcpy(overlay.alpha.get(), image.GetAlpha(), pixels);
     }
     return overlay;
+}
+
+} // namespace
+
+EvfOverlay ReadEvfOverlay(const wxString& path, const wxSize& frame, const StopCheck* stop)
+{
+    // A read no longer wanted when its worker comes to it (the booth has
+    // closed meanwhile) does not open the file.
+    if (StopRequested(stop))
+        throw WorkStopped();
+    g_readsStarted.fetch_add(1, std::memory_order_relaxed);
+    try {
+        EvfOverlay overlay = ReadOverlayFile(path, frame, stop);
+        g_readsFinished.fetch_add(1, std::memory_order_relaxed);
+        return overlay;
+    } catch (const WorkStopped&) {
+        g_readsStopped.fetch_add(1, std::memory_order_relaxed);
+        throw;
+    }
+}
+
+EvfOverlayReads EvfOverlayReadCounts()
+{
+    EvfOverlayReads reads;
+    reads.started = g_readsStarted.load(std::memory_order_relaxed);
+    reads.finished = g_readsFinished.load(std::memory_order_relaxed);
+    reads.stopped = g_readsStopped.load(std::memory_order_relaxed);
+    return reads;
 }
 
 // One overlay asked for: the worker's own copy of what to read, and its
@@ -66,7 +98,8 @@ EvfOverlayReader::~EvfOverlayReader()
         *m_aheadDropped = true;
 }
 
-void EvfOverlayReader::ReadAheadForPhotos(const wxString& path, const wxSize& size, std::function<void()> refused)
+void EvfOverlayReader::ReadAheadForPhotos(const wxString& path, const wxSize& size,
+                                          std::function<void(PictureRefusal)> refused)
 {
     if (path.empty() || size.x < 1 || size.y < 1 || (path == m_aheadPath && size == m_aheadSize))
         return;
@@ -81,8 +114,9 @@ void EvfOverlayReader::ReadAheadForPhotos(const wxString& path, const wxSize& si
             return dropped->load(std::memory_order_relaxed) || cancelled.load(std::memory_order_relaxed);
         };
         try {
-            if (KeptPictureStretched(path, size, &stop).refusedNow && refused && !stop())
-                refused();
+            const KeptPicture kept = KeptPictureStretched(path, size, &stop);
+            if (kept.refusedNow && refused && !stop())
+                refused(kept.why);
         } catch (const WorkStopped&) {
         }
     });

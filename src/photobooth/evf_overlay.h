@@ -10,6 +10,7 @@
 #include "photobooth/picture_files.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -33,7 +34,19 @@ struct EvfOverlay
 // Reads the picture at `path` decoded no larger than `frame` needs
 // (LoadPictureFile) and stretched to exactly `frame`. Any thread; a `stop`
 // that answers true ends it by throwing WorkStopped.
+// A stop that answers true before anything is read leaves the file unopened.
 EvfOverlay ReadEvfOverlay(const wxString& path, const wxSize& frame, const StopCheck* stop = nullptr);
+
+// How the reads of ReadEvfOverlay went since the start, over every thread
+// (tests): the ones that opened their file, and of those the ones that ran
+// to their end and the ones a stop ended.
+struct EvfOverlayReads
+{
+    std::uint64_t started = 0;
+    std::uint64_t finished = 0;
+    std::uint64_t stopped = 0;
+};
+EvfOverlayReads EvfOverlayReadCounts();
 
 // Reads the overlay ahead on a worker and hands the result to the GUI
 // thread, which never waits for it. GUI thread only.
@@ -58,8 +71,9 @@ public:
     // that the first of them does not wait for it. Once for each path and
     // size; asking for another stops the read under way, as does the
     // reader's end. The kept pictures say a refusal only to the first who
-    // asks: `refused` is called on the worker when that is this read.
-    void ReadAheadForPhotos(const wxString& path, const wxSize& size, std::function<void()> refused);
+    // asks: `refused` is called on the worker, with the reason, when that is
+    // this read.
+    void ReadAheadForPhotos(const wxString& path, const wxSize& size, std::function<void(PictureRefusal)> refused);
 
 private:
     struct Request;

@@ -426,25 +426,35 @@ wxBitmap CFullScreenDlg::ScreenBitmap(const wxString& path)
 void CFullScreenDlg::SayScreenRefused(const wxString& path, const ScreenFileStamp& stamp, PictureRefusal why)
 {
     auto said = std::find_if(m_screensSaid.begin(), m_screensSaid.end(),
-                             [&path](const std::pair<wxString, ScreenFileStamp>& s) { return s.first == path; });
-    if (said != m_screensSaid.end() && said->second == stamp)
+                             [&path](const SaidScreen& s) { return s.path == path; });
+    if (said != m_screensSaid.end() && said->stamp == stamp) {
+        // Said already; a session since has cleared the line, and the
+        // guests would face the screen without a word.
+        if (said->clears != m_failureClears) {
+            said->clears = m_failureClears;
+            ShowSaidFailure(said->words);
+        }
         return;
-    if (said != m_screensSaid.end())
-        said->second = stamp;
-    else
-        m_screensSaid.emplace_back(path, stamp);
-    ShowFailure(PictureRefusedMessage(path, why));
+    }
+    const wxString words = PictureRefusedMessage(path, why);
+    if (said != m_screensSaid.end()) {
+        said->stamp = stamp;
+        said->words = words;
+        said->clears = m_failureClears;
+    } else {
+        m_screensSaid.push_back(SaidScreen{path, stamp, words, m_failureClears});
+    }
+    ShowFailure(words);
 }
 
 void CFullScreenDlg::ScreenAlreadySaid(const wxString& path)
 {
     const ScreenFileStamp stamp = StampOfScreenFile(path);
     m_screensSaid.erase(std::remove_if(m_screensSaid.begin(), m_screensSaid.end(),
-                                       [&path](const std::pair<wxString, ScreenFileStamp>& s) {
-                                           return s.first == path;
-                                       }),
+                                       [&path](const SaidScreen& s) { return s.path == path; }),
                         m_screensSaid.end());
-    m_screensSaid.emplace_back(path, stamp);
+    m_screensSaid.push_back(SaidScreen{path, stamp, UnusableScreensMessage({UnusableScreen{path, ScreenFileStateOf(path)}}),
+                                       m_failureClears});
 }
 
 void CFullScreenDlg::PhotoboothReady()
@@ -514,6 +524,27 @@ void CFullScreenDlg::ShowStartNotice(const wxString& notice)
     SetFailureLine(notice, false);
 }
 
+void CFullScreenDlg::ShowSaidFailure(const wxString& reason)
+{
+    if (!m_photobooth || !m_failureParts.Add(reason))
+        return;
+    m_failureText = wxS("  ") + m_failureParts.Line() + wxS("  ");
+    RepaintStatusBand();
+}
+
+void CFullScreenDlg::ShowPictureRefused(const wxString& message)
+{
+    if (FirstTimeOnStderr(message))
+        ShowFailure(message);
+    else
+        ShowSaidFailure(message);
+}
+
+bool CFullScreenDlg::FirstTimeOnStderr(const wxString& text)
+{
+    return m_saidOnStderr.insert(text).second;
+}
+
 void CFullScreenDlg::SetFailureLine(const wxString& reason, bool log)
 {
     if (!m_photobooth || reason.empty())
@@ -537,6 +568,7 @@ void CFullScreenDlg::SetFailureLine(const wxString& reason, bool log)
 
 void CFullScreenDlg::ClearFailure()
 {
+    ++m_failureClears;
     m_failureParts.Clear();
     if (m_failureText.empty())
         return;

@@ -23,6 +23,7 @@
 #include <ctime>
 #include <memory>
 #include <utility>
+#include <set>
 #include <vector>
 
 class CCamera;
@@ -110,8 +111,21 @@ public:
     // itself) on the failure line, as ShowFailure does, but not on stderr:
     // each of its parts was written there in full where it arose.
     void ShowStartNotice(const wxString& notice);
-    // A screen whose refusal the opener has already said: as long as its
-    // file stays as it is, showing it does not say it again.
+    // Adds `reason` to the failure line as ShowFailure does, but not to
+    // stderr: it was written there in full already.
+    void ShowSaidFailure(const wxString& reason);
+    // A picture of the folder that cannot be used (PictureRefusedMessage,
+    // with its reason): on the failure line as ShowFailure puts it, on
+    // stderr the first time in this run of the window. The live view, the
+    // photo and the page may each meet the same file.
+    void ShowPictureRefused(const wxString& message);
+    // True the first time `text` is asked about in this run of the window:
+    // what a profile says again at every return to ready reaches stderr once.
+    bool FirstTimeOnStderr(const wxString& text);
+    // A screen whose refusal the opener has already said (on stderr, and in
+    // a box or on the failure line): as long as its file stays as it is,
+    // showing it says it again only on the failure line, in the opener's
+    // words, once a session has cleared the line.
     void ScreenAlreadySaid(const wxString& path);
     // A session starts: the failure line goes.
     void ClearFailure();
@@ -337,7 +351,17 @@ private:
     // The screens whose refusal has been said, each with the file as it was
     // then: a refusal is said once for each state of its file, not each time
     // the screen comes up again.
-    std::vector<std::pair<wxString, ScreenFileStamp>> m_screensSaid;
+    struct SaidScreen {
+        wxString path;
+        ScreenFileStamp stamp;
+        // The words it was said in, which the failure line takes again once
+        // a session has cleared it (m_failureClears then).
+        wxString words;
+        unsigned clears = 0;
+    };
+    unsigned m_failureClears = 0;
+    std::vector<SaidScreen> m_screensSaid;
+    std::set<wxString> m_saidOnStderr;
     // Says why the screen at `path` does not show, once for its file's `stamp`.
     void SayScreenRefused(const wxString& path, const ScreenFileStamp& stamp, PictureRefusal why);
     // The failure line set to `reason`, written to stderr when `log` is set.

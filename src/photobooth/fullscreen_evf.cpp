@@ -153,7 +153,7 @@ void CFullScreenDlg::HoldBackground()
     wxImage image = LoadPictureFile(m_greenscreenBackgroundPath, wxSize(m_frameWidth, m_frameHeight), &why);
     if (!image.IsOk()) {
         if (why != PictureRefusal::Missing)
-            ShowFailure(PictureRefusedMessage(m_greenscreenBackgroundPath, why));
+            ShowPictureRefused(PictureRefusedMessage(m_greenscreenBackgroundPath, why));
         return;
     }
     if (image.GetWidth() != m_frameWidth || image.GetHeight() != m_frameHeight)
@@ -192,7 +192,7 @@ bool CFullScreenDlg::LoadOverlay(const wxString& path)
     m_loadedOverlayPath = path;
     if (!read->red) {
         if (read->why != PictureRefusal::Missing)
-            ShowFailure(PictureRefusedMessage(path, read->why));
+            ShowPictureRefused(PictureRefusedMessage(path, read->why));
         return false;
     }
     m_overlayWidth = read->size.x;

@@ -90,8 +90,10 @@ wxImage GreenscreenPhoto(const KioskPhotoRequest& request, KioskPhoto& photo, co
         const KeptPicture overlay = KeptPictureStretched(request.overlayPath, box, stop);
         if (overlay.image)
             AddOverlay(image, *overlay.image);
-        else if (overlay.refusedNow)
+        else if (overlay.refusedNow) {
             photo.overlayRefused = true;
+            photo.overlayWhy = overlay.why;
+        }
     }
     StopIfAsked(stop);
     if (request.rotation == 180)
@@ -257,7 +259,7 @@ void CFullScreenDlg::PhotoMade(const KioskPhoto& photo)
     delete m_photoBitmap;
     m_photoBitmap = nullptr;
     if (photo.overlayRefused)
-        ShowFailure(PictureRefusedMessage(photo.overlayPath));
+        ShowPictureRefused(PictureRefusedMessage(photo.overlayPath, photo.overlayWhy));
     if (photo.picture.IsOk()) {
         m_photoBitmap = new wxBitmap(photo.picture);
         Refresh(false);
@@ -276,12 +278,13 @@ void CFullScreenDlg::ReadAheadPhotoOverlay()
     CalvexaWin& main = *m_mainWindow;
     const int rotation = EvfRotationForOrientation(main.m_orientationSetting, m_evfRotation);
     const wxSize box = KioskOverlayBox(GetClientSize(), rotation);
-    m_overlayReader.ReadAheadForPhotos(m_overlayPath, box, [&main, path = wxString(m_overlayPath)] {
-        CallOnWindow(main, [&main, path] {
+    auto refused = [&main, path = wxString(m_overlayPath)](PictureRefusal why) {
+        CallOnWindow(main, [&main, path, why] {
             if (main.m_fullScreenDlg)
-                main.m_fullScreenDlg->ShowFailure(PictureRefusedMessage(path));
+                main.m_fullScreenDlg->ShowPictureRefused(PictureRefusedMessage(path, why));
         });
-    });
+    };
+    m_overlayReader.ReadAheadForPhotos(m_overlayPath, box, std::move(refused));
 }
 
 void CFullScreenDlg::DropPhoto()

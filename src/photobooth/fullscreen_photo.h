@@ -55,6 +55,7 @@ struct KioskPhoto {
     // The overlay was refused now (the first time it was asked for since it
     // changed): the kiosk tells the operator, with its path.
     bool overlayRefused = false;
+    PictureRefusal overlayWhy = PictureRefusal::None;
     wxString overlayPath;
 };
 

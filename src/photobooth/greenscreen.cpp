@@ -47,7 +47,7 @@ void KeyImage(wxImage& image, const wxImage& background, const KeyRule& rule)
 }
 
 bool GreenscreenImage(wxImage& image, const wxString& backgroundPath,
-                      const GreenscreenParams& params, const StopCheck* stop)
+                      const GreenscreenParams& params, const StopCheck* stop, PictureRefusal* why)
 {
     if (!params.m_greenScreenEnable || backgroundPath.empty() || !image.IsOk())
         return true;
@@ -55,6 +55,8 @@ bool GreenscreenImage(wxImage& image, const wxString& backgroundPath,
     const KeptPicture background = KeptPictureStretched(backgroundPath, image.GetSize(), stop);
     if (background.image)
         KeyImage(image, *background.image, KeyRuleFromParams(params));
+    if (why)
+        *why = background.why;
     return !background.refusedNow;
 }
 
@@ -112,15 +114,16 @@ void ApplyPhotoEffects(wxImage& photo, const wxString& photoPath, int n,
 {
     if (!photo.IsOk())
         return;
-    auto refused = [&input](const wxString& path) {
+    auto refused = [&input](const wxString& path, PictureRefusal why) {
         if (input.refused)
-            input.refused(path);
+            input.refused(path, why);
     };
     if (input.greenscreen.m_greenScreenEnable) {
         const wxString background =
             GreenscreenImagePath(input.imageDir + _("/greenscreen_background.jpg"), n);
-        if (!background.empty() && !GreenscreenImage(photo, background, input.greenscreen, input.stop))
-            refused(background);
+        PictureRefusal why = PictureRefusal::None;
+        if (!background.empty() && !GreenscreenImage(photo, background, input.greenscreen, input.stop, &why))
+            refused(background, why);
         const wxString overlayPath =
             GreenscreenImagePath(input.imageDir + _("/greenscreen_overlay.png"), n);
         if (!overlayPath.empty()) {
@@ -128,7 +131,7 @@ void ApplyPhotoEffects(wxImage& photo, const wxString& photoPath, int n,
             if (overlay.image)
                 AddOverlay(photo, *overlay.image);
             else if (overlay.refusedNow)
-                refused(overlayPath);
+                refused(overlayPath, overlay.why);
         }
         if (input.greenscreen.m_photoboothSaveGreenscreenedImage)
             SaveKeyedCopy(photo, input.downloadDirectory, photoPath);
@@ -141,6 +144,6 @@ void ApplyPhotoEffects(wxImage& photo, const wxString& photoPath, int n,
         if (overlay.image)
             AddOverlay(photo, *overlay.image);
         else if (overlay.refusedNow)
-            refused(input.photoOverlayPath);
+            refused(input.photoOverlayPath, overlay.why);
     }
 }

@@ -8,6 +8,7 @@
 #include "imaging/greenscreen_key.h"
 #include "imaging/stop_check.h"
 #include "photobooth/greenscreen_params.h"
+#include "photobooth/picture_files.h"
 
 #include <functional>
 
@@ -28,9 +29,11 @@ void KeyImage(wxImage& image, const wxImage& background, const KeyRule& rule);
 // image's size and kept for the next image of that size
 // (KeptPictureStretched). A background that is missing, cannot be loaded or is
 // refused leaves the image unchanged; false when it was refused the first
-// time (the caller tells the operator), true otherwise.
+// time (the caller tells the operator why: `why`, when given), true
+// otherwise.
 bool GreenscreenImage(wxImage& image, const wxString& backgroundPath,
-                      const GreenscreenParams& params, const StopCheck* stop = nullptr);
+                      const GreenscreenParams& params, const StopCheck* stop = nullptr,
+                      PictureRefusal* why = nullptr);
 
 // Draws the overlay over the image by its transparency (source over), the
 // overlay stretched to the image's size. An overlay of no size, or an invalid
@@ -66,8 +69,9 @@ struct PhotoEffectsInput
     wxString photoOverlayPath;
     // Asked between bands of rows while pictures are decoded (WorkStopped).
     const StopCheck* stop = nullptr;
-    // A picture of the folder was refused (its path): told the first time.
-    std::function<void(const wxString&)> refused;
+    // A picture of the folder was refused (its path, and why): told the
+    // first time.
+    std::function<void(const wxString&, PictureRefusal)> refused;
 };
 
 // The effects one decoded print photo gets: with keying on, the background

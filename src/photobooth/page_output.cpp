@@ -12,6 +12,7 @@
 #include <wx/mstream.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -51,17 +52,25 @@ bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error)
             const wxStreamBuffer* buffer = jpeg.GetOutputStreamBuffer();
             const void* bytes = buffer->GetBufferStart();
             const size_t size = static_cast<size_t>(buffer->GetIntPosition());
-            RecoverPrintCopies(path.BeforeLast('/'), true);
-            if (SaveFileAtomically(path, bytes, size, &message)) {
-                message.clear();
+            const wxString folder = path.BeforeLast('/');
+            // A day's folder or its prints/ that could not be made is said
+            // with the reason it could not, not as the copy's missing folder.
+            const int fault = FolderFault(folder);
+            if (fault != 0 && fault != ENOENT) {
+                message = wxString::Format(_("Error writing file: %s (%s)"), path, wxString(std::strerror(fault)));
             } else {
-                if (message.empty())
+                RecoverPrintCopies(folder, true);
+                if (SaveFileAtomically(path, bytes, size, &message))
+                    message.clear();
+                else if (message.empty())
                     message = wxString::Format(_("Error writing file: %s"), path);
+            }
+            if (!message.empty()) {
                 // Kept like a shot: a new file of the same name in the
                 // rescue folder.
-                const wxString folder = RescueFolder();
-                wxString rescue = folder + path.AfterLast('/');
-                if (CreateDir(folder) && WriteNewFile(rescue, bytes, size))
+                const wxString rescueFolder = RescueFolder();
+                wxString rescue = rescueFolder + path.AfterLast('/');
+                if (CreateDir(rescueFolder) && WriteNewFile(rescue, bytes, size))
                     message += wxString::Format(_("; the page copy was saved as %s"), rescue);
                 else
                     message += wxString::Format(_("; the rescue copy failed too: %s"), rescue);

@@ -333,7 +333,10 @@ wxString OneKioskLine(const wxString& text)
 bool KioskFailureParts::Add(const wxString& reason)
 {
     const wxString part = OneKioskLine(reason);
-    if (part.empty() || std::find(m_parts.begin(), m_parts.end(), part) != m_parts.end())
+    // A part that another holds (a start notice joins several) is on the
+    // line already.
+    if (part.empty()
+        || std::any_of(m_parts.begin(), m_parts.end(), [&part](const wxString& p) { return p.Contains(part); }))
         return false;
     m_parts.push_back(part);
     if (m_parts.size() > kKept)

@@ -204,7 +204,8 @@ class KioskFailureParts
 public:
     static constexpr std::size_t kKept = 3;
     // Adds `reason` (made one line); false when it is empty or already on
-    // the line, which then stays as it is and is not said again.
+    // the line (a part of its own, or within one, as in a joined start
+    // notice), which then stays as it is and is not said again.
     bool Add(const wxString& reason);
     // The line becomes `notice` alone (a start notice is one whole line).
     void Replace(const wxString& notice);

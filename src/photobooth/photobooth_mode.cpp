@@ -159,6 +159,17 @@ int ShownEvfMaxHeight(CalvexaWin& window)
                                       window.m_photoboothTouchscreenButtons);
 }
 
+std::vector<wxString> PrepareBoothScreensLive(CalvexaWin& window, const wxString& folder, int shots)
+{
+    wxBitmap screenBitmap;
+    const BoothFolderOutcome prepared =
+        PrepareBoothFolder(folder, shots, EntryStart::ByItself, FolderActions(window, screenBitmap));
+    if (window.m_fullScreenDlg)
+        for (const wxString& path : prepared.unusableScreens)
+            window.m_fullScreenDlg->ScreenAlreadySaid(path);
+    return prepared.said;
+}
+
 bool CreatePhotoboothScreenJPEG(wxBitmap& bitmap, const wxString& path, const wxString& description)
 {
     if (!bitmap.IsOk())
@@ -246,9 +257,14 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     const int slot = m_photoboothDefaultProfile;
     const bool profileSaysIt = slot >= 1 && slot <= static_cast<int>(m_photoboothProfile.size())
                                && !ExpandProfileSlot(m_photoboothProfile[slot - 1], PhotoboothFolder()).empty();
+    // Said on stderr at the start: a profile that says the same later in
+    // this run does not write it there again.
+    std::vector<wxString> saidOnStderr;
     if (unattended && !unanswerable.empty()) {
-        if (!profileSaysIt)
+        if (!profileSaysIt) {
             SayOnStderr(unanswerable);
+            saidOnStderr.push_back(OneLine(unanswerable));
+        }
         onTheKiosk(KioskUnanswerableLine(KioskAnswersOf(*this)), !profileSaysIt);
     }
     const bool evfUnsupported = m_photoboothEnableLiveView && !(m_camera && m_camera->EvfSupported());
@@ -281,6 +297,8 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     // Said once already: the screens' own refusals do not say them again.
     for (const wxString& path : prepared.unusableScreens)
         dialog->ScreenAlreadySaid(path);
+    for (const wxString& said : saidOnStderr)
+        dialog->FirstTimeOnStderr(said);
     dialog->ShowStartNotice(kioskLine);
     // The first ready screen says it again before its default profile's
     // notice, so that neither hides the other.

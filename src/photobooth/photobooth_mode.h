@@ -5,6 +5,8 @@
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
+#include <vector>
+
 // Draws a placeholder screen on `bitmap` (dark blue, two white lines at the
 // bottom left: the path with `description`, and the screen size) and saves
 // it as a JPEG at `path`. The bitmap may be reused: it is cleared first.
@@ -26,3 +28,11 @@ wxSize BoothDisplaySize(CalvexaWin& window);
 // setting, kept clear of the ready screen's touch areas
 // (LiveViewHeightClearOfAreas). GUI thread.
 int ShownEvfMaxHeight(CalvexaWin& window);
+
+// In the running booth, after a profile raised its number of photos to
+// `shots`: the screens of `folder` it now needs that are missing are made as
+// a booth that starts by itself makes them (nobody at the kiosk answers a
+// question), and what that booth would say of them is given, each part
+// whole. The unusable ones count as said for the kiosk's own refusals. GUI
+// thread.
+std::vector<wxString> PrepareBoothScreensLive(CalvexaWin& window, const wxString& folder, int shots);

@@ -586,6 +586,31 @@ bool TooDearToKeep(const wxString& path, int kind, const wxRect& what)
     return false;
 }
 
+// Why a picture the page loaders gave no image of was refused, from its file
+// and what was asked of it: the reasons LoadPictureFile gives, the cost of a
+// part or size that cannot be had cheaply, else damaged data.
+PictureRefusal RefusalOf(const wxString& path, int kind, const wxRect& what)
+{
+    const PictureHeader header = ReadPictureHeader(path);
+    if (header.format == PictureFormat::Unknown || !UsableHeader(header)) {
+        // The whole picture's own reasons (it is not decoded for them).
+        PictureRefusal why = PictureRefusal::Damaged;
+        if (header.format == PictureFormat::Unknown || header.size.x <= 0 || header.size.y <= 0)
+            LoadPictureFile(path, wxSize(1, 1), &why);
+        else
+            why = PictureRefusal::TooLarge;
+        return why == PictureRefusal::None ? PictureRefusal::Damaged : why;
+    }
+    const std::uint64_t w = static_cast<std::uint64_t>(header.size.x);
+    const std::uint64_t h = static_cast<std::uint64_t>(header.size.y);
+    const bool readWhole = header.format == PictureFormat::Gif || header.format == PictureFormat::Bmp
+                           || (header.format == PictureFormat::Jpeg && ReadJpegFrame(path).progressive)
+                           || (header.format == PictureFormat::Png && (kind == 1 || png_read_info_file(path).interlaced));
+    if ((readWhole && TooDearWhole(w, h)) || TooDearToKeep(path, kind, what))
+        return PictureRefusal::SlowToScale;
+    return PictureRefusal::Damaged;
+}
+
 template <class Load>
 KeptPicture KeepPicture(const wxString& path, int kind, const wxRect& what, Load load)
 {
@@ -626,6 +651,8 @@ KeptPicture KeepPicture(const wxString& path, int kind, const wxRect& what, Load
     if (image.IsOk())
         result.image = std::make_shared<const wxImage>(image);
     result.refusedNow = !result.image;
+    if (result.refusedNow)
+        result.why = RefusalOf(path, kind, what);
     image = wxImage();
     lock.lock();
     KeptEntry& entry = kept.entries[key];

@@ -114,6 +114,8 @@ struct KeptPicture
     // The picture exists but was refused, and this is the first time it is
     // asked for since it last changed: the caller tells the operator.
     bool refusedNow = false;
+    // Why, when refusedNow (PictureRefusedMessage's reason).
+    PictureRefusal why = PictureRefusal::None;
 };
 
 KeptPicture KeptPictureRegion(const wxString& path, const wxRect& region, const StopCheck* stop = nullptr);

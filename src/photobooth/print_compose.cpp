@@ -98,12 +98,12 @@ struct PageWork
     mutable std::mutex noticesMutex;
 
     bool Stopped() const { return StopRequested(stop); }
-    void Refused(const wxString& path) const
+    void Refused(const wxString& path, PictureRefusal why) const
     {
         if (!notices)
             return;
         std::lock_guard<std::mutex> lock(noticesMutex);
-        notices->push_back(PictureRefusedMessage(path));
+        notices->push_back(PictureRefusedMessage(path, why));
     }
 };
 
@@ -134,7 +134,7 @@ wxSize DrawDecoration(wxImage* page, const wxSize& pageSize, const wxString& ima
     const KeptPicture kept = KeptPictureRegion(path, region, work.stop);
     if (!kept.image) {
         if (kept.refusedNow)
-            work.Refused(path);
+            work.Refused(path, kept.why);
         return wxSize(0, 0);
     }
     if (!page)
@@ -423,7 +423,7 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
     effects.downloadDirectory = ExpandFolder(DownloadDirectory(input.host, now));
     effects.photoOverlayPath = PhotoOverlayPath(input.imageDir);
     effects.stop = stop;
-    effects.refused = [&work](const wxString& path) { work.Refused(path); };
+    effects.refused = [&work](const wxString& path, PictureRefusal why) { work.Refused(path, why); };
 
     // Photos beyond the list (fewer images than N) are simply not there.
     const int n = std::max(0, input.grid.m_numberOfPhotoboothImages);
@@ -538,7 +538,7 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
                 if (!DrawPageOverlayFor(page, *overlay.image, stop))
                     return nullptr;
             } else if (overlay.refusedNow) {
-                work.Refused(overlayPath);
+                work.Refused(overlayPath, overlay.why);
             }
         } catch (const WorkStopped&) {
             return nullptr;
@@ -668,7 +668,7 @@ void ReadAheadPagePictures(const PrintJobInput& input, const StopCheck& stopChec
         if (!work.Stopped() && wxFileName::FileExists(overlayPath)) {
             const KeptPicture overlay = KeptPictureRegion(overlayPath, PageOverlayRegion(overlayPath, W, H), stop);
             if (!overlay.image && overlay.refusedNow)
-                work.Refused(overlayPath);
+                work.Refused(overlayPath, overlay.why);
         }
     } catch (const WorkStopped&) {
         // No longer wanted: what was kept stays kept.

@@ -33,6 +33,17 @@ void ReportPrintProblem(CalvexaWin& window, const wxString& text)
         window.m_statusBar->SetStatusText(text, 0);
 }
 
+void ReportPageNotice(CalvexaWin& window, const wxString& text)
+{
+    if (window.PhotoboothMode() && window.m_fullScreenDlg) {
+        window.m_fullScreenDlg->ShowPictureRefused(text);
+        if (window.m_statusBar)
+            window.m_statusBar->SetStatusText(text, 0);
+        return;
+    }
+    ReportPrintProblem(window, text);
+}
+
 void CallOnWindow(CalvexaWin& window, std::function<void()> call)
 {
     window.PostCameraEvent(new wxAsyncMethodCallEventFunctor<std::function<void()>>(&window, std::move(call)));

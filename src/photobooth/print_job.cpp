@@ -98,7 +98,9 @@ void CalvexaWin::PrintPhotoBoothImages()
         CallOnWindow(*this, [this, text] { ReportPrintProblem(*this, text); });
     };
     // A refused decoration or overlay: the page goes on without it.
-    env.notice = env.failed;
+    env.notice = [this](const wxString& text) {
+        CallOnWindow(*this, [this, text] { ReportPageNotice(*this, text); });
+    };
     g_photoboothPrintJobs.Start(std::move(input), std::move(env));
 }
 
@@ -121,7 +123,7 @@ void ReadAheadBoothPictures(CalvexaWin& window)
         if (cancelled)
             return;
         for (const wxString& notice : notices)
-            CallOnWindow(window, [&window, notice] { ReportPrintProblem(window, notice); });
+            CallOnWindow(window, [&window, notice] { ReportPageNotice(window, notice); });
     });
 }
 

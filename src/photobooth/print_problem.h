@@ -11,6 +11,12 @@ class wxString;
 // on the main window's status line, and on stderr for later. GUI thread.
 void ReportPrintProblem(CalvexaWin& window, const wxString& text);
 
+// A page's notice (a picture of the folder refused, a photo not whole on the
+// page) as ReportPrintProblem says it, but while the photobooth runs on
+// stderr only the first time in its run: the kiosk may have said the same
+// file's refusal already. GUI thread.
+void ReportPageNotice(CalvexaWin& window, const wxString& text);
+
 // Runs `call` on the GUI thread, from the window's event queue; dropped once
 // the window has closed. The print's workers reach the window only this way.
 // Any thread.

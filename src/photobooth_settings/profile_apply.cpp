@@ -79,18 +79,18 @@ bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
         // No box over the kiosk: it goes on with the settings it had, and
         // says what guests cannot answer with them as a read profile would.
         const wxString error = PhotoboothProfileErrorText(result, path, reason);
-        const wxString unanswerable = KioskUnanswerableLine(KioskAnswersOf(window));
-        steps.Notice(unanswerable.empty() ? error : KioskLineJoined(error, unanswerable), false);
+        const ConfirmationAnswerInput answers = KioskAnswersOf(window);
+        std::vector<ProfileNotice> notices{{error, error}};
+        if (!KioskUnanswerableLine(answers).empty())
+            notices.push_back({KioskUnanswerableWarning(answers), KioskUnanswerableLine(answers)});
+        steps.Notice(notices);
         return false;
     }
     // The kiosk has one line: each notice in brief there, whole on stderr.
-    wxString whole;
-    wxString brief;
+    std::vector<ProfileNotice> notices;
     const auto add = [&](const wxString& text, const wxString& shortText) {
-        if (text.empty())
-            return;
-        whole = KioskLineJoined(whole, text);
-        brief = KioskLineJoined(brief, shortText);
+        if (!text.empty())
+            notices.push_back({text, shortText});
     };
     // Told when the file is read, not at every return to ready.
     if (fresh)
@@ -98,21 +98,23 @@ bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
     const wxString folderProblem = ProfileFolderProblem(settings.m_photoboothImageDir);
     if (!folderProblem.empty())
         settings.m_photoboothImageDir = window.m_photoboothImageDir;
+    const int shotsBefore = window.m_numberOfPhotoboothImages;
     ApplyPhotoboothSettings(settings, window);
     if (!folderProblem.empty()) {
         const wxString text = folderProblem + _(". The booth keeps its folder ") +
                               ExpandFolder(window.m_photoboothImageDir) + _(".");
         add(text, text);
     }
+    // More photos need more countdown screens than the booth started with.
+    if (window.m_numberOfPhotoboothImages > shotsBefore) {
+        for (const wxString& said :
+             steps.PrepareScreens(ExpandFolder(window.m_photoboothImageDir), window.m_numberOfPhotoboothImages))
+            add(said, said);
+    }
     const ConfirmationAnswerInput answers = KioskAnswersOf(window);
     add(KioskUnanswerableWarning(answers), KioskUnanswerableLine(answers));
-    // The whole advice once per reading; the kiosk's line (which stderr
-    // gets too) at every application.
-    const bool wholeSaid = fresh && whole != brief;
-    if (wholeSaid)
-        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(whole.utf8_str()));
-    if (!brief.empty())
-        steps.Notice(brief, wholeSaid);
+    if (!notices.empty())
+        steps.Notice(notices);
 
     const int entries = steps.TvEntryCount();
     const int tv = ProfileShutterEntry(window.m_photoboothExternalFlashMode, savedTv, entries,

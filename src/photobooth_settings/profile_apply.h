@@ -12,6 +12,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <vector>
+
 struct CalvexaSettings;
 
 // The slot's path: every "{photoboothSubDir}" replaced by the photobooth
@@ -31,6 +33,12 @@ bool ProfileLoadAllowed(bool busy, int shotsRemaining, bool photoboothMode);
 // names an entry of the list.
 int ProfileShutterEntry(bool externalFlashMode, int savedTv, int entryCount,
                         const wxString& firstEntryLabel);
+
+// One thing a load says: whole on stderr, in brief on the kiosk's one line.
+struct ProfileNotice {
+    wxString whole;
+    wxString brief;
+};
 
 // What the full-screen window does after a load. Every call on the GUI thread.
 class ProfileLiveSteps {
@@ -53,11 +61,16 @@ public:
     virtual void EvfOff() = 0;
     // Shows the screen at path with its sound.
     virtual void ShowScreen(const wxString& path) = 0;
+    // Makes the screens a booth of `shots` photos needs in `folder` that are
+    // missing, as the booth does when it starts by itself (nobody is there
+    // to answer), and gives what that booth would say of it: the
+    // placeholders made, the screens that could not be made or are there
+    // but unusable.
+    virtual std::vector<wxString> PrepareScreens(const wxString& /*folder*/, int /*shots*/) { return {}; }
     // What the kiosk's display (and stderr) says about a load: why it failed,
-    // what was held or left out, what guests cannot answer. Never a box: the
-    // kiosk runs unattended. `saidOnStderr`: the whole of it has just been
-    // written there, so only the kiosk's line takes the brief form.
-    virtual void Notice(const wxString& message, bool saidOnStderr) = 0;
+    // what was held or left out, what guests cannot answer, each a part of
+    // its own. Never a box: the kiosk runs unattended.
+    virtual void Notice(const std::vector<ProfileNotice>& parts) = 0;
 };
 
 // Why the photobooth folder `folder` (as a setting holds it; expanded here)
@@ -78,8 +91,9 @@ ConfirmationAnswerInput KioskAnswersOf(const CalvexaSettings& window);
 // screen's touch areas, LiveViewHeightClearOfAreas), live view on or off, the ready screen of the
 // (possibly new) photobooth folder. A profile's folder that cannot serve the
 // booth (ProfileFolderProblem) is not taken: the previous folder stays and
-// the problem goes to Notice, in one line with the values held to their
-// ranges (when the file was read now) and KioskUnanswerableWarning of the
-// settings applied. True when loaded.
+// the problem goes to Notice, with the values held to their ranges (when the
+// file was read now), the screens a larger number of photos needs
+// (PrepareScreens) and KioskUnanswerableWarning of the settings applied.
+// True when loaded.
 bool LoadProfileLive(const wxString& path, CalvexaSettings& window, int savedTv,
                      ProfileLiveSteps& steps, ProfileReadCache& cache);

@@ -51,19 +51,32 @@ public:
         if (m_window.m_fullScreenDlg)
             m_window.m_fullScreenDlg->PhotoboothImage(path, true);
     }
-    void Notice(const wxString& message, bool saidOnStderr) override
+    std::vector<wxString> PrepareScreens(const wxString& folder, int shots) override
     {
-        // Each part reaches stderr once, where it arose; the kiosk's line
-        // keeps the lead in front of the profile's part.
+        return PrepareBoothScreensLive(m_window, folder, shots);
+    }
+    void Notice(const std::vector<ProfileNotice>& parts) override
+    {
+        // Each part reaches stderr whole, once in the booth's run (a default
+        // profile says the same at every return to ready); the kiosk's line
+        // takes each in brief, once, or keeps the lead in front of them.
         CFullScreenDlg* kiosk = m_window.m_fullScreenDlg;
-        if (!saidOnStderr && (m_lead.empty() || !kiosk)) {
-            m_window.m_photoboothHooks->ShowFailure(message);
+        wxString brief;
+        for (const ProfileNotice& part : parts) {
+            const wxString whole = KioskLineJoined(wxString(), part.whole);
+            if (!kiosk || kiosk->FirstTimeOnStderr(whole))
+                std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(whole.utf8_str()));
+            brief = KioskLineJoined(brief, part.brief);
+        }
+        std::fflush(stderr);
+        if (!kiosk)
+            return;
+        if (!m_lead.empty()) {
+            kiosk->ShowStartNotice(KioskLineJoined(m_lead, brief));
             return;
         }
-        if (!saidOnStderr)
-            std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(message.utf8_str()));
-        if (kiosk)
-            kiosk->ShowStartNotice(KioskLineJoined(m_lead, message));
+        for (const ProfileNotice& part : parts)
+            kiosk->ShowSaidFailure(part.brief);
     }
 
 private:

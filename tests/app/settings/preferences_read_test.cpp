@@ -521,6 +521,93 @@ TEST_F(ReadTest, MainWindowValuesOutOfRangeAreTold)
     }
 }
 
+// The main window's values that its help says are told, by the same road:
+// a number no control offers (or no number, no colour) keeps the default,
+// one notice names it by its control's label, and the file is written back
+// with the value kept. A value the control offers is taken without a word.
+TEST_F(ReadTest, MainWindowValuesTheHelpSaysAreToldAreHeldAndTold)
+{
+    struct Case {
+        const char* key;
+        const char* text;
+        Getter get;
+        // The value read; kDefault for the setting's own.
+        long long expected;
+        // The one notice, with %s for the file's path; "" for none.
+        const char* said;
+    };
+    const Getter sharpen = [](const CalvexaSettings& s) -> long long { return s.m_sharpenAmount; };
+    const Getter method = [](const CalvexaSettings& s) -> long long { return s.m_highlightBlinkMethod; };
+    const Getter frames = [](const CalvexaSettings& s) -> long long { return s.m_timeLapseNumFrames; };
+    const Getter interval = [](const CalvexaSettings& s) -> long long { return s.m_timeLapseInterval; };
+    const Getter bracket = [](const CalvexaSettings& s) -> long long { return s.m_autoBracketNumShots; };
+    const Getter stack = [](const CalvexaSettings&) -> long long { return EvfDialogStatics::ms_focusStackingNumShots; };
+    const Getter colour = [](const CalvexaSettings& s) -> long long {
+        return (long long)(s.m_gridColour.Red()) << 16 | s.m_gridColour.Green() << 8 | s.m_gridColour.Blue();
+    };
+    const Case cases[] = {
+        {"SharpenAmount", "999", sharpen, kDefault,
+         "Out of range in %s: Sharpening amount (0 to 95, default=75) 999 became 75."},
+        {"SharpenAmount", "-1", sharpen, kDefault,
+         "Out of range in %s: Sharpening amount (0 to 95, default=75) -1 became 75."},
+        {"SharpenAmount", "95", sharpen, 95, ""},
+        {"SharpenAmount", "0", sharpen, 0, ""},
+        {"SharpenAmount", "lots", sharpen, kDefault,
+         "Not readable in %s: Sharpening amount (0 to 95, default=75) \"lots\" became 75."},
+        {"HighlightBlinkMethod", "7", method, kDefault, "Out of range in %s: Highlight method 7 became 0."},
+        {"HighlightBlinkMethod", "-1", method, kDefault, "Out of range in %s: Highlight method -1 became 0."},
+        {"HighlightBlinkMethod", "1", method, 1, ""},
+        {"TimeLapseNumFrames", "-5", frames, kDefault, "Out of range in %s: Number of frames -5 became 10."},
+        {"TimeLapseNumFrames", "0", frames, kDefault, "Out of range in %s: Number of frames 0 became 10."},
+        {"TimeLapseNumFrames", "100001", frames, kDefault,
+         "Out of range in %s: Number of frames 100001 became 10."},
+        {"TimeLapseNumFrames", "100000", frames, 100000, ""},
+        {"TimeLapseNumFrames", "ten", frames, kDefault, "Not readable in %s: Number of frames \"ten\" became 10."},
+        {"TimeLapseInterval", "-30", interval, kDefault,
+         "Out of range in %s: Interval between frames (secs) -30 became 30."},
+        {"TimeLapseInterval", "10001", interval, kDefault,
+         "Out of range in %s: Interval between frames (secs) 10001 became 30."},
+        {"TimeLapseInterval", "1", interval, 1, ""},
+        {"AutoBracketNumShots", "99", bracket, kDefault,
+         "Out of range in %s: Number of shots in sequence 99 became 3."},
+        {"AutoBracketNumShots", "4", bracket, kDefault,
+         "Out of range in %s: Number of shots in sequence 4 became 3."},
+        {"AutoBracketNumShots", "1", bracket, kDefault,
+         "Out of range in %s: Number of shots in sequence 1 became 3."},
+        {"AutoBracketNumShots", "15", bracket, 15, ""},
+        {"AutoBracketNumShots", "5", bracket, 5, ""},
+        {"FocusStackingNumShots", "-3", stack, kDefault,
+         "Out of range in %s: Number of shots in the sequence -3 became 10."},
+        {"FocusStackingNumShots", "1", stack, kDefault,
+         "Out of range in %s: Number of shots in the sequence 1 became 10."},
+        {"FocusStackingNumShots", "1000", stack, 1000, ""},
+        {"GridColour", "greenish", colour, kDefault, "Not readable in %s: Line color \"greenish\" became #00FF00."},
+        {"GridColour", "#FF0000", colour, 0xFF0000, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string line = std::string(c.key) + "=" + c.text;
+        ResetSharedSettings();
+        const long long fallback = c.get(CalvexaSettings());
+        const wxString path = PathOf("prefs");
+        WriteBytes(path, line + "\n");
+        CalvexaSettings read;
+        HeldValues held;
+        ASSERT_TRUE(ReadPreferences(read, path, nullptr, &held)) << line;
+        const long long expected = c.expected == kDefault ? fallback : c.expected;
+        EXPECT_EQ(c.get(read), expected) << line;
+        EXPECT_EQ(held.Text(path), *c.said ? wxString::Format(c.said, path) : wxString()) << line;
+
+        // Written back as kept.
+        ASSERT_TRUE(WritePreferences(read, wxRect(), path, nullptr)) << line;
+        ResetSharedSettings();
+        CalvexaSettings again;
+        HeldValues heldAgain;
+        ASSERT_TRUE(ReadPreferences(again, path, nullptr, &heldAgain)) << line;
+        EXPECT_EQ(c.get(again), expected) << line;
+        EXPECT_TRUE(heldAgain.Empty()) << line << ": " << heldAgain.Text(path);
+    }
+}
+
 // One reading of a number for every file.
 TEST(ReadSettingNumberTest, Cases)
 {

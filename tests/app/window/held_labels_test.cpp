@@ -13,6 +13,8 @@
 #include "photobooth_settings/photobooth_settings_dlg.h"
 #include "review/grid_dlg.h"
 #include "review/highlight_dlg.h"
+#include "sequences/auto_bracket_dlg.h"
+#include "sequences/time_lapse_dlg.h"
 
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
@@ -129,6 +131,13 @@ const LabelRow kLabelRows[] = {
     {"HighlightBlinkThreshold", "Flashing Highlight Settings", ID_HIGHLIGHT_THRESHOLD_SPINCTRL, From::Before, ""},
     {"ShadowBlinkThreshold", "Flashing Highlight Settings", ID_SHADOW_THRESHOLD_SPINCTRL, From::Before, ""},
     {"FocusStackingSteps", "Focus Stacking", ID_FOCUS_STACKING_STEP, From::Before, ""},
+    {"GridColour", "Grid Settings", ID_COLOR_SWATCH, From::Before, ""},
+    {"HighlightBlinkMethod", "Flashing Highlight Settings", ID_HIGHLIGHT_METHOD_CHOICE, From::Before, ""},
+    {"SharpenAmount", "HQ Sharpening Amount", ID_SHARPEN_AMOUNT_SPINCTRL, From::Before, ""},
+    {"TimeLapseNumFrames", "Time Lapse", ID_NUM_FRAMES_RADIOBUTTON, From::Own, ""},
+    {"TimeLapseInterval", "Time Lapse", ID_INTERVAL_SPINCTRL, From::Before, ""},
+    {"AutoBracketNumShots", "Auto Bracket Settings", ID_NUM_SHOTS_CHOICE, From::Before, ""},
+    {"FocusStackingNumShots", "Focus Stacking", ID_FOCUS_STACKING_SHOTS, From::Before, ""},
 };
 
 // Settings that no dialog edits (keys of the full-screen window, the kiosk's
@@ -263,6 +272,15 @@ protected:
         auto* highlight = new CHighlightSettings;
         highlight->Create(frame);
         add(highlight);
+        auto* sharpening = new CSharpeningDlg;
+        sharpening->Create(frame);
+        add(sharpening);
+        auto* timeLapse = new CTimeLapseDlg;
+        timeLapse->Create(frame);
+        add(timeLapse);
+        auto* bracket = new CAutoBracketDlg;
+        bracket->Create(frame);
+        add(bracket);
         auto* stacking = new FocusStackingDialog;
         stacking->Create(frame, wxID_ANY, "Focus Stacking", wxDefaultPosition, wxSize(400, 300),
                          wxDEFAULT_DIALOG_STYLE);

@@ -2,13 +2,18 @@
 #include "camera/file_naming.h"
 #include "imaging/exif.h"
 #include "naming_fixture.h"
+#include "common/other_user.h"
 
 #include <gtest/gtest.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,6 +76,43 @@ TEST_F(FileNamingTest, CreateDir)
     // answer is about that same folder.
     EXPECT_TRUE(CreateDir(m_dir.Mid(1) + "//rel/d/"));
     EXPECT_TRUE(wxDirExists(m_dir + "/rel/d"));
+}
+
+// A folder that cannot be made names the level that failed and the
+// system's reason for it; FolderFault finds the same without making anything.
+TEST_F(FileNamingTest, AFolderThatCannotBeMadeSaysWhy)
+{
+    Touch("file");
+    // The ordinary user must reach the test's folder; "ro" it cannot write.
+    ASSERT_EQ(chmod(m_dir.fn_str(), 0755), 0);
+    ASSERT_TRUE(wxMkdir(m_dir + "/ro", 0555));
+    ASSERT_EQ(chmod((m_dir + "/ro").fn_str(), 0555), 0);
+    ASSERT_TRUE(wxMkdir(m_dir + "/open", 0777));
+    ASSERT_EQ(chmod((m_dir + "/open").fn_str(), 0777), 0);
+    struct Row {
+        const char* folder;
+        bool made;
+        int error;  // CreateDir's
+        int fault;  // FolderFault's before the making
+    };
+    const Row rows[] = {
+        {"/open", true, 0, 0},
+        {"/open/a/b", true, 0, ENOENT},
+        {"/file", false, ENOTDIR, ENOTDIR},
+        {"/file/day/prints/", false, ENOTDIR, ENOTDIR},
+        {"/ro/day/prints/", false, EACCES, EACCES},
+        {"/ro", true, 0, 0},
+    };
+    RunAsOrdinaryUser([&] {
+        for (const Row& row : rows) {
+            const wxString folder = m_dir + row.folder;
+            EXPECT_EQ(FolderFault(folder), row.fault) << row.folder;
+            int error = -1;
+            EXPECT_EQ(CreateDir(folder, &error), row.made) << row.folder;
+            EXPECT_EQ(error, row.error) << row.folder << ": " << std::strerror(error);
+            EXPECT_EQ(FolderFault(folder), row.made ? 0 : row.fault) << row.folder;
+        }
+    });
 }
 
 TEST_F(FileNamingTest, RemainderNumber)

@@ -1,6 +1,7 @@
 // Where a shot that cannot be written is kept.
 #include "camera/shot_rescue.h"
 
+#include "common/other_user.h"
 #include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 
 #include <cstdlib>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -93,6 +96,54 @@ TEST(SaveShot, SaysWhyEachWriteFailed)
         EXPECT_EQ(save.path, row.savedAs);
         EXPECT_EQ(save.errorText, row.errorText);
     }
+}
+
+// A folder that cannot be made is told by the reason of the level that
+// could not be made, for the shot's folder of the day and for the rescue
+// folder alike: not as the file's missing folder.
+TEST(SaveShot, AFolderThatCannotBeMadeIsToldByItsOwnReason)
+{
+    SavedVariable dataHome("XDG_DATA_HOME");
+    TempDir dir;
+    // The ordinary user reaches the test's folder, and cannot write in "ro".
+    ASSERT_EQ(chmod(dir.path.fn_str(), 0755), 0);
+    const wxString readOnly = dir.File("ro");
+    ASSERT_EQ(mkdir(readOnly.fn_str(), 0555), 0);
+    ASSERT_EQ(chmod(readOnly.fn_str(), 0555), 0);
+    const wxString blocker = dir.File("blocker");
+    ASSERT_TRUE(wxFile().Create(blocker));
+    const wxString writable = dir.File("data");
+    ASSERT_EQ(mkdir(writable.fn_str(), 0777), 0);
+    ASSERT_EQ(chmod(writable.fn_str(), 0777), 0);
+    struct Row {
+        const char* what;
+        wxString wanted;
+        wxString dataHome;
+        wxString errorText;
+    };
+    const wxString dayInReadOnly = readOnly + "/2026/05/17/IMG_0001.JPG";
+    const wxString dayUnderFile = blocker + "/2026/IMG_0001.JPG";
+    const wxString rescued = writable + "/Calvexa/rescue/IMG_0001.JPG";
+    const wxString rescueInReadOnly = readOnly + "/Calvexa/rescue/IMG_0001.JPG";
+    const Row rows[] = {
+        {"the day folder in a folder the user cannot write", dayInReadOnly, writable,
+         "Error writing file: " + dayInReadOnly + " (Permission denied); picture saved as " + rescued},
+        {"the day folder under a file", dayUnderFile, writable,
+         "Error writing file: " + dayUnderFile + " (Not a directory); picture saved as " + rescued},
+        {"the rescue folder in a folder the user cannot write", dayInReadOnly, readOnly,
+         "Error writing file: " + dayInReadOnly + " (Permission denied); the rescue copy failed too: " +
+             rescueInReadOnly + " (Permission denied)"},
+    };
+    RunAsOrdinaryUser([&] {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.what);
+            setenv("XDG_DATA_HOME", row.dataHome.utf8_str(), 1);
+            const ShotSave save = SaveShot(row.wanted, "jpeg", 4);
+            EXPECT_EQ(save.errorText, row.errorText);
+            if (!save.path.empty())
+                wxRemoveFile(save.path);
+        }
+    });
 }
 
 }  // namespace

@@ -328,3 +328,56 @@ TEST_F(RefreshWindowTest, EachBodysListsOfferOnlyWhatItTakes)
         }
     }
 }
+
+// No setting list is left empty: on every body, in each position of the
+// dial that offers other lists (M, Av, Tv, P), each of the main window's
+// thirteen setting lists holds an entry (the body's values, or the stand-in
+// for a list it leaves empty), and one that the user can open shows the
+// value the body holds.
+TEST_F(RefreshWindowTest, EveryBodysSettingListsAreFilled)
+{
+    const char* const bodies[] = {
+        "Canon EOS 5D Mark III", "Canon EOS 7D", "Canon EOS 40D", "Canon EOS 300D DIGITAL", "Canon EOS 450D",
+        "Canon EOS 650D", "Canon EOS-1D X",
+    };
+    const struct List {
+        const char* what;
+        wxChoice* CalvexaWin::*choice;
+    } lists[] = {
+        {"exposure mode", &CalvexaWin::m_exposureModeChoice},
+        {"shutter speed", &CalvexaWin::m_tvChoice},
+        {"aperture", &CalvexaWin::m_avChoice},
+        {"ISO", &CalvexaWin::m_isoChoice},
+        {"exposure compensation", &CalvexaWin::m_exposureCompChoice},
+        {"flash compensation", &CalvexaWin::m_flashExpCompChoice},
+        {"size and quality", &CalvexaWin::m_sizeQualityChoice},
+        {"white balance", &CalvexaWin::m_whiteBalanceChoice},
+        {"colour temperature", &CalvexaWin::m_colorTempChoice},
+        {"metering", &CalvexaWin::m_meteringModeChoice},
+        {"drive", &CalvexaWin::m_driveModeChoice},
+        {"focus", &CalvexaWin::m_afModeChoice},
+        {"picture style", &CalvexaWin::m_pictureStyleChoice},
+    };
+    const struct {
+        const char* what;
+        uint32_t mode;
+    } dial[] = {{"M", 3}, {"Av", 2}, {"Tv", 1}, {"P", 0}};
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        Reconnect(body);
+        for (const auto& position : dial) {
+            SCOPED_TRACE(position.what);
+            sim::SetPropertyValue(cameraId, kEdsPropID_AEMode, position.mode);  // the user turns the dial
+            Deliver();
+            for (const List& list : lists) {
+                SCOPED_TRACE(list.what);
+                const wxChoice* choice = frame->*list.choice;
+                ASSERT_NE(choice, nullptr);
+                EXPECT_GT(choice->GetCount(), 0u) << "the list is empty";
+                if (choice->IsEnabled()) {
+                    EXPECT_NE(choice->GetSelection(), wxNOT_FOUND) << "nothing is shown";
+                }
+            }
+        }
+    }
+}

@@ -14,6 +14,9 @@
 #include "photobooth/photobooth_entry.h"
 #include "photobooth/photobooth_mode.h"
 #include "photobooth/booth_sequence.h"
+#include "photobooth/evf_overlay.h"
+#include "photobooth/picture_files.h"
+#include "photobooth/print_compose.h"
 #include "photobooth/kiosk_window.h"
 #include "photobooth/shot_sequence.h"
 
@@ -22,10 +25,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <set>
 #include <thread>
 
+#include <png.h>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,7 +62,143 @@ void CountShotDecode(std::uint64_t width, std::uint64_t height)
     ++(std::this_thread::get_id() == g_guiThread ? g_shotDecodesOnGui : g_shotDecodesElsewhere);
 }
 
+// An interlaced RGBA PNG of w x h half-transparent grey pixels, written
+// quickly (it is read whole, and slowly, as an interlaced file is).
+bool WriteInterlacedPng(const wxString& path, int w, int h)
+{
+    FILE* file = std::fopen(path.utf8_str(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    std::vector<unsigned char> row(static_cast<std::size_t>(w) * 4);
+    for (int x = 0; x < w; ++x) {
+        unsigned char* p = &row[static_cast<std::size_t>(x) * 4];
+        p[0] = p[1] = p[2] = static_cast<unsigned char>(x * 7);
+        p[3] = 128;
+    }
+    png_init_io(png, file);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < h; ++y)
+            png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
 }  // namespace
+
+// The live view's overlay is read on a print worker while the booth runs;
+// once the booth has closed nothing reads it: the read under way stops
+// before its end and no read starts.
+TEST_F(BoothWindowTest, TheLiveViewOverlayIsNotReadOnceTheBoothHasClosed)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 1;
+    frame->m_photoboothEnableLiveView = true;
+    SaveAllScreens(1);
+    // Large enough that its reading is still under way when the booth closes.
+    ASSERT_TRUE(WriteInterlacedPng(booth + "/live_view_overlay.png", 6000, 4000));
+    const EvfOverlayReads before = EvfOverlayReadCounts();
+    EvfOverlayReads atClose;
+    bool reading = false;
+    const auto deadline = StateWaitDeadline();
+    hook.script = [&](CFullScreenDlg& window) {
+        atClose = EvfOverlayReadCounts();
+        reading = atClose.started > before.started;
+        if (!reading && std::chrono::steady_clock::now() < deadline)
+            return false;
+        return LeaveAtOnce(window);
+    };
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    ASSERT_TRUE(reading) << "the overlay was never read";
+    ASSERT_TRUE(PumpUntil([] { return g_photoboothPrintJobs.Running() == 0; }));
+    const EvfOverlayReads after = EvfOverlayReadCounts();
+    EXPECT_EQ(after.started, atClose.started) << "a read started after the booth closed";
+    EXPECT_EQ(after.finished, atClose.finished) << "a read went on to its end after the booth closed";
+    EXPECT_EQ(after.stopped - atClose.stopped, atClose.started - atClose.finished - atClose.stopped)
+        << "the read under way was not stopped";
+}
+
+// An overlay cut short is met by the live view, by the photo on display and
+// by every page: the operator reads it once, in one wording that gives its
+// reason, on stderr and on the kiosk's line.
+TEST_F(BoothWindowTest, ACutOverlayIsSaidOnceInOneWordingWithItsReason)
+{
+    struct Row {
+        const char* name;
+        bool liveView;
+    };
+    const Row rows[] = {{"live_view_overlay.png", true}, {"image_overlay.png", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Open("Canon EOS 5D Mark III");
+        frame->m_numberOfPhotoboothImages = 1;
+        frame->m_photoboothFirstInterval = 1;
+        frame->m_photoboothPreviewTime = 1;
+        frame->m_photoboothEnableLiveView = row.liveView;
+        frame->m_photoboothOutput = OUTPUT_JPEG_ONLY;
+        SaveAllScreens(1);
+        const wxString overlay = booth + "/" + row.name;
+        {
+            wxImage whole(400, 300);
+            whole.SetRGB(wxRect(0, 0, 400, 300), 0, 200, 0);
+            whole.InitAlpha();
+            ASSERT_TRUE(whole.SaveFile(overlay, wxBITMAP_TYPE_PNG));
+            ASSERT_EQ(truncate(overlay.fn_str(), wxFileName::GetSize(overlay).GetValue() / 2), 0);
+        }
+        std::vector<wxString> lines;
+        int sessions = 0;
+        bool started = false;
+        const auto deadline = StateWaitDeadline();
+        hook.script = [&](CFullScreenDlg& window) {
+            const bool idle = frame->m_photoboothShotsRemaining == -1 && !frame->m_busy
+                              && frame->m_photoboothPrinting == 0 && frame->m_photoboothDisplayCountdown <= 0;
+            if (started && idle && sim::ShotsTaken(body) == sessions) {
+                lines.push_back(window.FailureText());
+                started = false;
+            }
+            if (!started && idle && sessions < 2) {
+                ++sessions;
+                started = true;
+                Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                return false;
+            }
+            if (lines.size() < 2 && std::chrono::steady_clock::now() < deadline)
+                return false;
+            return LeaveAtOnce(window);
+        };
+        testing::internal::CaptureStderr();
+        Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(lines.size(), 2u) << said;
+        const std::string message =
+            PictureRefusedMessage(overlay, PictureRefusal::Damaged).utf8_string();
+        const std::string path = overlay.utf8_string();
+        size_t mentions = 0;
+        for (size_t at = said.find(path); at != std::string::npos; at = said.find(path, at + 1))
+            ++mentions;
+        EXPECT_EQ(mentions, 1u) << said;
+        EXPECT_NE(said.find(message), std::string::npos) << said;
+        EXPECT_NE(lines[0].utf8_string().find(message), std::string::npos) << lines[0];
+        for (const wxString& line : lines) {
+            const std::string text = line.utf8_string();
+            const size_t first = text.find(path);
+            EXPECT_TRUE(first == std::string::npos || text.find(path, first + 1) == std::string::npos) << text;
+        }
+        CloseFrame();
+    }
+}
 
 TEST_F(BoothWindowTest, RefusedWithoutACameraWithItsMessageOnly)
 {

@@ -396,8 +396,13 @@ TEST_F(PrintCompose, PicturesTooDearToScaleAreRefusedAndToldOnce)
     EXPECT_EQ(At(page->page, 190, 90), kWhite) << "no background";
     EXPECT_GT(At(page->page, 50, 50).r, 200) << "the photo, without the overlay";
     ASSERT_EQ(notices.size(), 2u);
-    EXPECT_TRUE(std::count(notices.begin(), notices.end(), PictureRefusedMessage(overlayPath)) == 1);
-    EXPECT_TRUE(std::count(notices.begin(), notices.end(), PictureRefusedMessage(backgroundPath)) == 1);
+    // Each with its reason.
+    EXPECT_TRUE(std::count(notices.begin(), notices.end(),
+                           PictureRefusedMessage(overlayPath, PictureRefusal::SlowToScale)) == 1)
+        << notices[0] << "\n" << notices[1];
+    EXPECT_TRUE(std::count(notices.begin(), notices.end(),
+                           PictureRefusedMessage(backgroundPath, PictureRefusal::SlowToScale)) == 1)
+        << notices[0] << "\n" << notices[1];
     notices.clear();
     ASSERT_TRUE(ComposePrintPage(in, "x.jpg", 0, StopCheck(), nullptr, &notices));
     EXPECT_TRUE(notices.empty());
@@ -783,7 +788,7 @@ TEST_F(PrintCompose, ACutPhotoOverlayIsSaidOnceBesideACutPhoto)
         EXPECT_TRUE(top.r > 200 && top.g < 60 && top.b < 60) << "page " << pageNumber << ", no overlay: " << top;
         ASSERT_EQ(notices.size(), pageNumber == 1 ? 2u : 1u) << "page " << pageNumber;
         if (pageNumber == 1) {
-            EXPECT_EQ(notices[0], PictureRefusedMessage(overlayPath));
+            EXPECT_EQ(notices[0], PictureRefusedMessage(overlayPath, PictureRefusal::Damaged));
         }
         EXPECT_TRUE(notices.back().StartsWith("Photo 1 ")) << notices.back();
         EXPECT_NE(notices.back().find(in.photos[0]), wxString::npos) << notices.back();

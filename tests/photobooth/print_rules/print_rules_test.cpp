@@ -8,6 +8,7 @@
 #include "camera/camera_host.h"
 #include "photobooth/print_compose.h"
 #include "common/large_jpeg.h"
+#include "common/other_user.h"
 #include "common/temp_folder.h"
 #include "layouts/page_geometry.h"
 
@@ -30,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/time.h>
 
 void PrintTo(const wxString& s, std::ostream* os)
@@ -379,6 +381,40 @@ TEST_F(PrintCopyTest, AFailedCopyIsRescuedAndSaysWhere)
     wxArrayString kept;
     wxDir::GetAllFiles(dataHome + "/Calvexa/rescue", &kept);
     EXPECT_EQ(kept.size(), 2u);
+}
+
+// A day's folder or its prints/ that could not be made is told by the reason
+// it could not (the print worker makes them before the page), not as the
+// copy's missing folder; the copy is rescued all the same.
+TEST_F(PrintCopyTest, AFolderThatCannotBeMadeIsToldByItsOwnReason)
+{
+    wxImage page = Page();
+    // The ordinary user reaches both folders and writes only in the rescue one.
+    for (const wxString& reached : {folder, dataHome})
+        ASSERT_EQ(chmod(reached.fn_str(), 0777), 0);
+    const wxString readOnly = folder + "/ro";
+    ASSERT_TRUE(wxMkdir(readOnly, 0555));
+    ASSERT_EQ(chmod(readOnly.fn_str(), 0555), 0);
+    ASSERT_TRUE(wxFile().Create(folder + "/day"));
+    struct Row {
+        wxString path;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {readOnly + "/2026_05_17/prints/20260517_101010.jpg", "Permission denied"},
+        {folder + "/day/prints/20260517_101011.jpg", "Not a directory"},
+        // Only missing: nothing kept it from being made.
+        {folder + "/gone/prints/20260517_101012.jpg", "No such file or directory"},
+    };
+    RunAsOrdinaryUser([&] {
+        for (const Row& row : rows) {
+            wxString error;
+            EXPECT_FALSE(SavePrintCopy(page, row.path, &error)) << row.path;
+            const wxString rescued = dataHome + "/Calvexa/rescue/" + row.path.AfterLast('/');
+            EXPECT_EQ(error, "Error writing file: " + row.path + " (" + row.reason + "); the page copy was saved as " +
+                                 rescued);
+        }
+    });
 }
 
 TEST(ConfirmPreviewTest, FitsCentresAndPlacesThePreview)

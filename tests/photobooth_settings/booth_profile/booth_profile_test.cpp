@@ -10,6 +10,12 @@
 #include <wx/filefn.h>
 #include <wx/utils.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
+
 namespace {
 
 void WriteText(const wxString& path, const char* text)
@@ -203,4 +209,161 @@ TEST_F(BoothWindowTest, TheStartLineOfABoothThatStartsByItselfSaysEachThingOnce)
     const int first = failure.Find(unanswerable);
     EXPECT_NE(first, wxNOT_FOUND) << failure;
     EXPECT_EQ(failure.Mid(first + 1).Find(unanswerable), wxNOT_FOUND) << "said twice: " << failure;
+}
+
+namespace {
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+const char kTouchStartProfile[] = "<?xml version=\"1.0\" ?>\n<calvexa_mac><photobooth_settings>"
+                                  "<photoboothUseMouseToTrigger>5</photoboothUseMouseToTrigger>";
+
+}  // namespace
+
+// A touch-only kiosk without a start area, told by every profile that leaves
+// it so and by a slot whose profile cannot be read: two slot keys in a row
+// put it on the kiosk's line once, every return to ready to a default
+// profile says it there again after the session cleared the line, and
+// stderr gets it once for the booth's run.
+TEST_F(BoothWindowTest, WhatGuestsCannotDoIsSaidOnceThroughSlotKeysAndSessions)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 1;
+    frame->m_photoboothUseMouseToTrigger = TRIGGER_TOUCHSCREEN;
+    SaveAllScreens(1);
+    const std::string head = kTouchStartProfile;
+    WriteText(booth + "/one.xml", (head + "<photoboothEvfMaxHeight>5000</photoboothEvfMaxHeight>"
+                                          "</photobooth_settings></calvexa_mac>\n").c_str());
+    WriteText(booth + "/plain.xml", (head + "</photobooth_settings></calvexa_mac>\n").c_str());
+    frame->m_photoboothProfile[0] = "{photoboothDir}/one.xml";
+    frame->m_photoboothProfile[1] = "{photoboothDir}/gone.xml";
+    frame->m_photoboothProfile[2] = "{photoboothDir}/plain.xml";
+
+    // The operator's booth with a default profile; the booth that starts by
+    // itself without one says it on stderr as it starts.
+    const struct {
+        const char* what;
+        int startedBy;
+        int defaultProfile;
+    } starts[] = {{"started by the operator", 0, 3}, {"started by itself", kBoothStartedByItself, 0}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.what);
+        frame->m_photoboothDefaultProfile = start.defaultProfile;
+        std::vector<std::pair<const char*, wxString>> lines;
+        hook.script = [&](CFullScreenDlg& window) {
+            frame->PhotoboothProfile(1);
+            frame->PhotoboothProfile(2);
+            lines.emplace_back("two slot keys", window.FailureText());
+            for (const char* session : {"after a session", "after another session"}) {
+                window.ClearFailure();
+                window.PhotoboothReady();
+                lines.emplace_back(session, window.FailureText());
+            }
+            wxKeyEvent key(wxEVT_CHAR_HOOK);
+            key.m_keyCode = WXK_ESCAPE;
+            window.GetEventHandler()->ProcessEvent(key);
+            return true;
+        };
+        const int runs = hook.fullScreenRuns;
+        testing::internal::CaptureStderr();
+        wxCommandEvent command(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        command.SetInt(start.startedBy);
+        frame->GetEventHandler()->ProcessEvent(command);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(hook.fullScreenRuns, runs + 1);
+        ASSERT_EQ(lines.size(), 3u);
+        const std::string unanswerable = "no touch area starts one";
+        // After a session the default profile, applied again, says it again.
+        for (size_t i = 0; i < (start.defaultProfile ? lines.size() : 1u); ++i)
+            EXPECT_EQ(Occurrences(lines[i].second.utf8_string(), unanswerable), 1u)
+                << lines[i].first << ": " << lines[i].second;
+        EXPECT_EQ(Occurrences(said, unanswerable), 1u) << said;
+        EXPECT_TRUE(lines[0].second.Contains("gone.xml (not found)")) << lines[0].second;
+        // The profile's file is read once, in the first run.
+        if (start.startedBy == 0) {
+            EXPECT_TRUE(lines[0].second.Contains("5000 became 1000")) << lines[0].second;
+        }
+    }
+}
+
+// A slot key whose profile takes more photos than the booth started with:
+// the countdown screens of the new photos that are missing are made as the
+// booth makes them when it starts by itself, and the kiosk's line says so.
+TEST_F(BoothWindowTest, ASlotKeyThatRaisesThePhotosMakesTheirCountdownScreens)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 1;
+    SaveAllScreens(1);
+    WriteText(booth + "/four.xml", "<?xml version=\"1.0\" ?>\n<calvexa_mac><photobooth_settings>"
+                                   "<numberOfPhotoboothImages>4</numberOfPhotoboothImages>"
+                                   "</photobooth_settings></calvexa_mac>\n");
+    frame->m_photoboothProfile[0] = "{photoboothDir}/four.xml";
+    wxString line;
+    hook.script = [&](CFullScreenDlg& window) {
+        frame->PhotoboothProfile(1);
+        line = window.FailureText();
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_ESCAPE;
+        window.GetEventHandler()->ProcessEvent(key);
+        return true;
+    };
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    ASSERT_EQ(hook.fullScreenRuns, 1);
+    EXPECT_TRUE(hook.messages.empty()) << hook.messages[0];
+    EXPECT_EQ(frame->m_numberOfPhotoboothImages, 4);
+    for (const char* name : {"/2.jpg", "/3.jpg", "/4.jpg"}) {
+        wxImage screen;
+        EXPECT_TRUE(screen.LoadFile(booth + name, wxBITMAP_TYPE_JPEG)) << name;
+    }
+    EXPECT_TRUE(line.Contains("Screen images were missing in " + booth + "; placeholders have been made: "
+                              "2.jpg, 3.jpg, 4.jpg.")) << line;
+}
+
+// A ready screen that is a named pipe is never opened; the operator who
+// started the booth read why in a box, and the guests who come after the
+// first session (which cleared the kiosk's line) still read why the ready
+// screen is black, in the same words, each time it comes back.
+TEST_F(BoothWindowTest, ANamedPipeReadyScreenIsSaidAfterEverySession)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 1;
+    SaveAllScreens(1);
+    const wxString ready = booth + "/ready.jpg";
+    ASSERT_TRUE(wxRemoveFile(ready));
+    ASSERT_EQ(mkfifo(ready.fn_str(), 0644), 0);
+    std::vector<wxString> lines;
+    hook.script = [&](CFullScreenDlg& window) {
+        lines.push_back(window.FailureText());
+        for (int session = 0; session < 2; ++session) {
+            // A session: its screens, then the ready screen again.
+            window.ClearFailure();
+            window.PhotoboothImage(booth + "/1.jpg", false);
+            window.PhotoboothImage(booth + "/processing.jpg", false);
+            window.PhotoboothReady();
+            lines.push_back(window.FailureText());
+        }
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_ESCAPE;
+        window.GetEventHandler()->ProcessEvent(key);
+        return true;
+    };
+    testing::internal::CaptureStderr();
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(hook.fullScreenRuns, 1);
+    // The operator who started it read it in a box.
+    ASSERT_EQ(hook.messages.size(), 1u);
+    const wxString words = "The screen image " + ready + " is a named pipe, not a picture file: it is left as it is.";
+    EXPECT_EQ(hook.messages[0], words);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "") << "the operator read it in the box";
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(wxString(lines[i]).Trim().Trim(false), words) << "after session " << i;
+    EXPECT_EQ(Occurrences(said, "named pipe"), 0u) << "said in the box already:\n" << said;
 }

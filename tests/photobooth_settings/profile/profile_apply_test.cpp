@@ -93,8 +93,24 @@ public:
         calls.push_back("ShowScreen");
         screens.push_back(path);
     }
-    void Notice(const wxString& message, bool) override { notices.push_back(message); }
+    // The kiosk's line of a notice: its parts in brief.
+    void Notice(const std::vector<ProfileNotice>& parts) override
+    {
+        wxString line = parts.size() == 1 ? parts[0].brief : wxString();
+        for (size_t i = 0; parts.size() > 1 && i < parts.size(); ++i)
+            line = KioskLineJoined(line, parts[i].brief);
+        notices.push_back(line);
+        noticeParts.push_back(parts);
+    }
+    std::vector<wxString> PrepareScreens(const wxString& folder, int shots) override
+    {
+        prepared.push_back(folder + wxString::Format(" %d", shots));
+        return screensSaid;
+    }
     std::vector<wxString> notices;
+    std::vector<std::vector<ProfileNotice>> noticeParts;
+    std::vector<wxString> prepared;
+    std::vector<wxString> screensSaid;
 };
 
 class ProfileLive : public ::testing::Test {
@@ -233,6 +249,39 @@ TEST_F(ProfileLive, AKioskThatGuestsCannotAnswerIsSaid)
             ASSERT_EQ(steps.notices.size(), 1u);
             EXPECT_TRUE(steps.notices[0].Contains(row.notice)) << steps.notices[0];
         } else {
+            EXPECT_TRUE(steps.notices.empty()) << steps.notices[0];
+        }
+    }
+}
+
+// A profile that raises the number of photos needs the countdown screens of
+// the new ones: the booth makes the missing ones as it does when it starts
+// by itself, and says so; the same number or fewer asks for nothing.
+TEST_F(ProfileLive, MorePhotosCheckTheirCountdownScreens)
+{
+    struct Row {
+        int before;
+        int profile;
+        bool asked;
+    };
+    const Row rows[] = {{1, 4, true}, {4, 4, false}, {4, 2, false}, {3, 4, true}};
+    steps.screensSaid = {"Screen images were missing in " + folder.path + "/party; placeholders have been made: "
+                         "4.jpg."};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.before << " to " << row.profile);
+        profile.m_numberOfPhotoboothImages = row.profile;
+        ASSERT_TRUE(WritePhotoboothProfile(profile, path, nullptr));
+        window.m_numberOfPhotoboothImages = row.before;
+        steps.prepared.clear();
+        steps.notices.clear();
+        ASSERT_TRUE(LoadProfileLive(path, window, -1, steps, cache));
+        EXPECT_EQ(window.m_numberOfPhotoboothImages, row.profile);
+        if (row.asked) {
+            EXPECT_EQ(steps.prepared, std::vector<wxString>{folder.path + wxString::Format("/party %d", row.profile)});
+            ASSERT_EQ(steps.notices.size(), 1u);
+            EXPECT_EQ(steps.notices[0], steps.screensSaid[0]);
+        } else {
+            EXPECT_TRUE(steps.prepared.empty());
             EXPECT_TRUE(steps.notices.empty()) << steps.notices[0];
         }
     }
