@@ -6,6 +6,7 @@
 
 #include "imaging/stop_check.h"
 #include "photobooth/greenscreen_params.h"
+#include "photobooth/picture_files.h"
 #include "review/preview_render.h"
 
 #include <wx/gdicmn.h>
