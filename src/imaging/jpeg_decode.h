@@ -70,8 +70,9 @@ struct JpegInfo
 {
     std::uint64_t width = 0;
     std::uint64_t height = 0;
-    // Progressive data is decoded only after every scan is read, into
-    // coefficient buffers for the whole picture: no part of it comes cheaply.
+    // Progressive data is decoded only after every scan of the whole picture
+    // is read: no part of it comes cheaply (a part keeps only its own
+    // coefficients whole meanwhile, but the whole picture is still read).
     bool progressive = false;
 };
 JpegInfo jpeg_read_info(const unsigned char* data, unsigned long length);
