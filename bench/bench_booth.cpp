@@ -21,6 +21,16 @@
 // booth/sessions: --booth_sessions=N sessions (default 100) after
 // --booth_warmup=W (default 10). --booth_photos=N photos a session (default
 // 4), --booth_display=S seconds each photo stays on the kiosk (default 0).
+// --booth_tap_at_once=1: each tap comes as soon as the kiosk shows its ready
+// screen with live view, without waiting for the booth's print workers (the
+// reading ahead of the page's pictures that the ready screen starts), as a
+// guest who is already waiting taps.
+// --booth_view_image=1: once the booth has been left, the main window's event
+// loop runs for a second (the operator back at the desktop), then View Image
+// opens the image preview window on the displayed picture (the last photo)
+// and the loop runs until the window has painted it; then tjbench decodes the
+// same picture at full size. Counters view_image_ms, view_tjbench_ms and
+// view_vs_tjbench (their ratio; target: at most 1.5).
 // --booth_ping=1: a process of its own (bench_kiosk_ping) sends the kiosk the
 // window manager's ping all through the sessions, one after the other, and
 // the longest answer is given. --booth_read_delay_ms=D: the camera takes D ms
@@ -28,7 +38,7 @@
 //   rss_warm_MB   resident set after the warm-up sessions
 //   rss_all_MB    resident set after the N sessions that follow
 //   growth        rss_all_MB / rss_warm_MB - 1. Target: at most 0.05
-//   peak_MB       the process's highest resident set
+//   peak_MB       the process's highest resident set through the sessions
 //   session_s     median seconds from the tap to the ready screen
 //   first_s       the first session's (the first guest's) seconds, warm-up
 //                 included
@@ -51,12 +61,15 @@
 #include "imaging/memory_policy.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/print_compose.h"
+#include "review/bitmap_static.h"
+#include "review/image_preview_dlg.h"
 #include "sdk/camera_sdk.h"
 #include "sdk/sim/sim.h"
 
 #include "bench_main_window.h"
 #include "jpeg_test_util.h"
 #include "kiosk_x11.h"
+#include "tjbench.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -100,6 +113,8 @@ int g_photos = 4;
 int g_display = 0;
 int g_ping = 0;
 int g_readDelayMs = 0;
+int g_tapAtOnce = 0;
+int g_viewImage = 0;
 
 class BenchApp : public wxApp {
 public:
@@ -276,6 +291,63 @@ double PingFigure(const std::string& line, const std::string& name)
     return at == std::string::npos ? -1 : std::atof(line.c_str() + at + name.size() + 1);
 }
 
+// Runs the main window's event loop until `done` answers true (asked every
+// 20 ms and whenever the loop is idle).
+template <typename Done>
+void RunLoopUntil(wxWindow* window, Done done)
+{
+    struct Tick : wxTimer {
+        Done& done;
+        wxEventLoopBase& loop;
+        Tick(Done& d, wxEventLoopBase& l) : done(d), loop(l) {}
+        void Notify() override
+        {
+            if (done())
+                loop.Exit();
+        }
+    };
+    wxEventLoop loop;
+    Tick tick(done, loop);
+    auto onIdle = [&](wxIdleEvent& event) {
+        event.Skip();
+        if (loop.IsRunning() && done())
+            loop.Exit();
+    };
+    window->Bind(wxEVT_IDLE, onIdle);
+    tick.Start(20);
+    loop.Run();
+    tick.Stop();
+    window->Unbind(wxEVT_IDLE, onIdle);
+}
+
+// View Image on the displayed picture, as the menu gives it: seconds until
+// the image preview window has painted a picture, or a negative value when
+// it did not within 20 s.
+double OpenViewImage(CalvexaWin* frame)
+{
+    CImagePreviewDlg* dialog = frame->m_imagePreviewDlg;
+    if (!dialog)
+        return -1;
+    bool commandRan = false;
+    bool painted = false;
+    auto onPaint = [&painted, &commandRan, dialog](wxPaintEvent& event) {
+        if (commandRan && dialog->ShownPicture().IsOk())
+            painted = true;
+        event.Skip();
+    };
+    dialog->m_bitmapView->Bind(wxEVT_PAINT, onPaint);
+    const Clock::time_point start = Clock::now();
+    wxCommandEvent command(wxEVT_MENU, ID_MENU_VIEW_IMAGE);
+    frame->GetEventHandler()->ProcessEvent(command);
+    commandRan = true;
+    const Clock::time_point deadline = start + std::chrono::seconds(20);
+    RunLoopUntil(frame, [&] { return painted || Clock::now() >= deadline; });
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    dialog->m_bitmapView->Unbind(wxEVT_PAINT, onPaint);
+    dialog->Hide();
+    return painted ? seconds : -1;
+}
+
 // The main window with the simulated camera connected and the photobooth
 // settings of the sessions.
 CalvexaWin* OpenMainWindow(sim::CameraId& body)
@@ -378,9 +450,11 @@ void BoothSessions(benchmark::State& state)
     const wxString ready = frame->m_photoboothImageDir + "/ready.jpg";
     const int total = g_warmup + g_sessions;
 
+    // The booth's own work is over; a guest who taps at once does not wait
+    // for the print workers' reading ahead.
     auto idle = [frame] {
         return !frame->m_busy && frame->m_photoboothShotsRemaining < 0 && frame->m_photoboothDisplayCountdown == 0 &&
-               frame->m_photoboothPrinting == 0 && g_photoboothPrintJobs.Running() == 0;
+               frame->m_photoboothPrinting == 0 && (g_tapAtOnce || g_photoboothPrintJobs.Running() == 0);
     };
     auto leave = [](CFullScreenDlg& window) {
         wxKeyEvent key(wxEVT_CHAR_HOOK);
@@ -481,6 +555,25 @@ void BoothSessions(benchmark::State& state)
     }
     if (pings.empty())
         pings = pinger.Stop();
+    // The sessions' peak, before View Image adds its full-size picture.
+    const double peakMB = PeakMB();
+    double viewSeconds = 0, viewTjbench = 0;
+    if (g_viewImage && !failed && hook.fullScreenRuns == 1) {
+        const Clock::time_point back = Clock::now() + std::chrono::seconds(1);
+        RunLoopUntil(frame, [back] { return Clock::now() >= back; });
+        viewSeconds = OpenViewImage(frame);
+        const std::string file = (WorkDir() / "displayed.jpg").string();
+        if (frame->m_displayJpeg) {
+            std::ofstream(file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(frame->m_displayJpeg),
+                       static_cast<std::streamsize>(frame->m_displayJpegSize));
+            viewTjbench = RunTjbench(file, 1, 1);
+        }
+        if (viewSeconds < 0) {
+            failed = true;
+            error = "View Image painted no picture";
+        }
+    }
     const int shots = sim::ShotsTaken(body);
     CloseMainWindow(frame);
     SetPrinterDestinationLister(nullptr);
@@ -497,7 +590,7 @@ void BoothSessions(benchmark::State& state)
     state.counters["rss_warm_MB"] = rssWarm;
     state.counters["rss_all_MB"] = rssAll;
     state.counters["growth"] = rssWarm > 0 ? rssAll / rssWarm - 1 : 0;
-    state.counters["peak_MB"] = PeakMB();
+    state.counters["peak_MB"] = peakMB;
     state.counters["session_s"] = Median(sessionSeconds);
     state.counters["first_s"] = firstSeconds;
     state.counters["max_s"] = longestSeconds;
@@ -506,6 +599,12 @@ void BoothSessions(benchmark::State& state)
     state.counters["shots"] = shots;
     state.counters["photos_shown"] = photosShown;
     state.counters["pages"] = pages;
+    if (g_viewImage) {
+        state.counters["view_image_ms"] = viewSeconds * 1000;
+        state.counters["view_tjbench_ms"] = viewTjbench * 1000;
+        if (viewTjbench > 0)
+            state.counters["view_vs_tjbench"] = viewSeconds / viewTjbench;
+    }
     if (g_ping) {
         if (pings.empty()) {
             state.SkipWithError("bench_kiosk_ping gave no figures");
@@ -532,6 +631,8 @@ int main(int argc, char** argv)
     TakeIntFlag(argc, argv, "booth_display", g_display, 0);
     TakeIntFlag(argc, argv, "booth_ping", g_ping, 0);
     TakeIntFlag(argc, argv, "booth_read_delay_ms", g_readDelayMs, 0);
+    TakeIntFlag(argc, argv, "booth_tap_at_once", g_tapAtOnce, 0);
+    TakeIntFlag(argc, argv, "booth_view_image", g_viewImage, 0);
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--booth_files=", 14) == 0) {
             std::string list = argv[i] + 14;

@@ -6,6 +6,15 @@
 // the rows come, one buffer kept from decode to decode), timed alternately
 // with tjbench's full-size decode of the same file.
 //
+// Also a page decoration's part of a large progressive picture (what the
+// booth reads ahead for an A4 page): a 6200 x 6200 4:4:4 picture at quality 92
+// and its part of 2480 x 3508 at the bottom left (a footer's), decoded from the
+// file as the booth decodes it, timed alternately with tjbench's decode of the
+// whole picture. Counters: part_ms, vs_tjbench (the part's time / tjbench's
+// whole decode), peak_MB (the most the resident set grew during the decode
+// above what it was before) and coefficient_MB (what the picture's coefficient
+// buffers held at most, jpeg_region_coefficient_bytes).
+//
 // Every case is timed in rounds that alternate with tjbench on the same file.
 //
 // Counters:
@@ -37,6 +46,7 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -76,6 +86,23 @@ Picture MakePicture(const char* name, int w, int h)
 Picture& Camera()
 {
     static Picture p = MakePicture("camera", 6000, 4000);
+    return p;
+}
+
+// A page decoration: photo-like, progressive, 4:4:4.
+Picture& Decoration()
+{
+    static Picture p = [] {
+        Picture d{"decoration", 6200, 6200, {}, {}};
+        d.jpeg = jpegtest::EncodeJpeg(jpegtest::PhotoLike(d.width, d.height), d.width, d.height,
+                                      jpegtest::EncodeOptions{92, 1, 1, true});
+        d.path = (WorkDir() / "decoration.jpg").string();
+        std::ofstream(d.path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(d.jpeg.data()), static_cast<std::streamsize>(d.jpeg.size()));
+        // Only the file is decoded.
+        d.jpeg = jpegtest::Bytes();
+        return d;
+    }();
     return p;
 }
 
@@ -153,6 +180,57 @@ void FullSize(benchmark::State& state, FullSizeCall call)
         state.counters["vs_tjbench"] = Median(ratios);
 }
 
+// The process's resident set, and the most it has been since the last
+// ResetPeak, in MB.
+double StatusMB(const char* field)
+{
+    double kb = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0)
+            kb = std::atof(line.c_str() + std::strlen(field));
+    return kb / 1024.0;
+}
+
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The bottom-left 2480 x 3508 part of the decoration (a footer's on an A4
+// page at 300 pixels per inch), read from its file a piece at a time.
+void DecorationPart(benchmark::State& state)
+{
+    Picture& p = Decoration();
+    const int x = 0, width = 2480, height = 3508, y = p.height - height;
+    std::vector<double> ours, ratios, peaks;
+    double coefficients = 0;
+    for (auto _ : state) {
+        GiveBackFreeMemory();
+        ResetPeak();
+        const double before = StatusMB("VmRSS:");
+        const int fd = ::open(p.path.c_str(), O_RDONLY | O_CLOEXEC);
+        const auto start = std::chrono::steady_clock::now();
+        JpegPixels part = jpeg_decode_region_fd(fd, x, y, width, height);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ::close(fd);
+        benchmark::DoNotOptimize(part.rgb.get());
+        peaks.push_back(StatusMB("VmHWM:") - before);
+        coefficients = static_cast<double>(jpeg_region_coefficient_bytes()) / (1024.0 * 1024.0);
+        part = JpegPixels();
+        state.SetIterationTime(seconds);
+        ours.push_back(seconds);
+        const double tj = RunTjbench(p.path, 1, 1);
+        if (tj > 0)
+            ratios.push_back(seconds / tj);
+    }
+    state.counters["part_ms"] = Median(ours) * 1000;
+    state.counters["peak_MB"] = Median(peaks);
+    state.counters["coefficient_MB"] = coefficients;
+    if (!ratios.empty())
+        state.counters["vs_tjbench"] = Median(ratios);
+}
+
 // Plain decode-and-fit times, for the "extra" counter of the treated runs.
 std::map<std::string, double>& PlainSeconds()
 {
@@ -221,6 +299,10 @@ void Register()
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(5);
+    benchmark::RegisterBenchmark("region/decoration_6200x6200_progressive/a4_footer_part", DecorationPart)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(5);
     for (const auto& [pictureName, picture] : pictures)
         for (const Box& box : boxes)
             for (bool treated : {false, true}) {

@@ -32,6 +32,11 @@ public:
                                     int /*orientation*/)
     {
     }
+    // The booth has ended and the main window is the user's again: the image
+    // preview window makes ready again, for the displayed picture (null, size
+    // 0, when none is displayed), what it gave back in the booth, so that the
+    // first View Image after a booth costs what later ones do.
+    virtual void BoothEnded(const unsigned char* /*jpeg*/, unsigned long /*size*/) {}
 
     static ReviewHooks& None();
 };

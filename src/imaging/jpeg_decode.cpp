@@ -5,9 +5,6 @@
 #include "imaging/jpeg_hooks.h"
 
 #include <jerror.h>
-// The coefficient controller, for the coefficient buffers of a picture read
-// in several scans (ReleaseCoefficientsOutside).
-#include <jpegint.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,8 +22,11 @@
 #include <wx/filefn.h>
 #include <wx/log.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -266,6 +266,259 @@ void jpeg_fd_src(j_decompress_ptr cinfo, int fd)
     src->pub.bytes_in_buffer = 0;
 }
 
+// The coefficient buffers of a picture read in several scans (progressive)
+// of which only a part is wanted. libjpeg keeps every block of the picture
+// whole from its first scan to its last (6200 x 6200 at 4:4:4: 220 MiB); here
+// only the blocks of the part, with a margin for the upsampling and block
+// smoothing around it, are kept whole. Of every other block only which of its
+// coefficients are not zero is kept: that is all that reading the later scans
+// needs for the blocks that come after it in the data (a refinement scan reads
+// a correction bit for each coefficient already not zero and none for the
+// others), and those blocks' own values are never shown. libjpeg reaches the
+// buffers only through the memory manager's virtual block arrays: their three
+// methods are replaced for one decompressor, which then sees each component's
+// array through a window of rows.
+class PartCoefficients
+{
+public:
+    // The part in the picture's pixels at scale 1: [left, right) x [top, bottom).
+    PartCoefficients(JDIMENSION left, JDIMENSION top, JDIMENSION right, JDIMENSION bottom)
+        : m_left(left), m_top(top), m_right(right), m_bottom(bottom)
+    {
+    }
+
+    ~PartCoefficients()
+    {
+        for (int ci = 0; ci < m_count; ++ci) {
+            Array& a = m_arrays[ci];
+            std::free(a.kept);
+            std::free(a.masks);
+            std::free(a.windowBlocks);
+            std::free(a.windowRows);
+        }
+    }
+
+    PartCoefficients(const PartCoefficients&) = delete;
+    PartCoefficients& operator=(const PartCoefficients&) = delete;
+
+    // Takes over the block arrays of `cinfo`, after jpeg_read_header and
+    // before jpeg_start_decompress at scale 1.
+    void Install(j_decompress_ptr cinfo)
+    {
+        cinfo->client_data = this;
+        m_request = cinfo->mem->request_virt_barray;
+        m_realize = cinfo->mem->realize_virt_arrays;
+        m_access = cinfo->mem->access_virt_barray;
+        cinfo->mem->request_virt_barray = &PartCoefficients::Request;
+        cinfo->mem->realize_virt_arrays = &PartCoefficients::Realize;
+        cinfo->mem->access_virt_barray = &PartCoefficients::Access;
+    }
+
+    // Every scan has been read (jpeg_start_decompress has returned): the
+    // blocks outside the part are not read again, and their record goes.
+    void ScansRead()
+    {
+        for (int ci = 0; ci < m_count; ++ci) {
+            Array& a = m_arrays[ci];
+            std::free(a.masks);
+            a.masks = nullptr;
+        }
+    }
+
+    // The most bytes the buffers held at once.
+    std::size_t PeakBytes() const { return m_peak; }
+
+private:
+    struct Array
+    {
+        JDIMENSION blocksPerRow = 0;
+        JDIMENSION rows = 0;
+        // Rows the window holds: the most libjpeg reaches at once.
+        JDIMENSION windowHeight = 0;
+        // The blocks kept whole: [keptLeft, keptRight) x [keptTop, keptBottom).
+        JDIMENSION keptLeft = 0, keptRight = 0, keptTop = 0, keptBottom = 0;
+        JBLOCK* kept = nullptr;
+        // Bit k of a block's mask: its coefficient k is not zero.
+        std::uint64_t* masks = nullptr;
+        JBLOCK* windowBlocks = nullptr;
+        JBLOCKROW* windowRows = nullptr;
+        JDIMENSION windowStart = 0;
+        JDIMENSION windowCount = 0;
+        bool dirty = false;
+    };
+
+    static PartCoefficients& Of(j_common_ptr cinfo) { return *static_cast<PartCoefficients*>(cinfo->client_data); }
+
+    static jvirt_barray_ptr Request(j_common_ptr cinfo, int pool, boolean preZero, JDIMENSION blocksPerRow,
+                                    JDIMENSION rows, JDIMENSION maxAccess)
+    {
+        PartCoefficients& self = Of(cinfo);
+        const j_decompress_ptr d = reinterpret_cast<j_decompress_ptr>(cinfo);
+        // The coefficient controller asks for one array per component, in
+        // their order; anything else is libjpeg's own.
+        if (!cinfo->is_decompressor || self.m_count >= d->num_components || self.m_count >= MAX_COMPONENTS)
+            return self.m_request(cinfo, pool, preZero, blocksPerRow, rows, maxAccess);
+        const jpeg_component_info& component = d->comp_info[self.m_count];
+        Array& a = self.m_arrays[self.m_count++];
+        a.blocksPerRow = blocksPerRow;
+        a.rows = rows;
+        a.windowHeight = maxAccess;
+        // In whole iMCUs, with a margin of two on each side (three rows
+        // below): the upsampling's and the block smoothing's neighbours.
+        const JDIMENSION imcuWidth = static_cast<JDIMENSION>(d->max_h_samp_factor) * DCTSIZE;
+        const JDIMENSION imcuHeight = static_cast<JDIMENSION>(d->max_v_samp_factor) * DCTSIZE;
+        const JDIMENSION h = static_cast<JDIMENSION>(component.h_samp_factor);
+        const JDIMENSION v = static_cast<JDIMENSION>(component.v_samp_factor);
+        auto from = [](JDIMENSION px, JDIMENSION imcu, JDIMENSION blocks) {
+            const JDIMENSION first = px / imcu;
+            return (first > 2 ? first - 2 : 0) * blocks;
+        };
+        auto to = [](JDIMENSION px, JDIMENSION imcu, JDIMENSION blocks, JDIMENSION margin, JDIMENSION end) {
+            const JDIMENSION last = (px + imcu - 1) / imcu + margin;
+            return std::min(end, last * blocks);
+        };
+        a.keptLeft = std::min(blocksPerRow, from(self.m_left, imcuWidth, h));
+        a.keptRight = std::max(a.keptLeft, to(self.m_right, imcuWidth, h, 2, blocksPerRow));
+        a.keptTop = std::min(rows, from(self.m_top, imcuHeight, v));
+        a.keptBottom = std::max(a.keptTop, to(self.m_bottom, imcuHeight, v, 3, rows));
+        return reinterpret_cast<jvirt_barray_ptr>(&a);
+    }
+
+    static void Realize(j_common_ptr cinfo)
+    {
+        PartCoefficients& self = Of(cinfo);
+        self.m_realize(cinfo);
+        std::size_t bytes = 0;
+        for (int ci = 0; ci < self.m_count; ++ci) {
+            Array& a = self.m_arrays[ci];
+            if (a.kept)
+                continue;
+            const std::size_t keptBlocks = static_cast<std::size_t>(a.keptRight - a.keptLeft) * (a.keptBottom - a.keptTop);
+            const std::size_t blocks = static_cast<std::size_t>(a.blocksPerRow) * a.rows;
+            const std::size_t windowBlocks = static_cast<std::size_t>(a.blocksPerRow) * a.windowHeight;
+            // Zeroed as libjpeg's pre-zeroed arrays are; pages of blocks not
+            // yet reached cost nothing.
+            a.kept = static_cast<JBLOCK*>(std::calloc(std::max<std::size_t>(keptBlocks, 1), sizeof(JBLOCK)));
+            a.masks = static_cast<std::uint64_t*>(std::calloc(std::max<std::size_t>(blocks, 1), sizeof(std::uint64_t)));
+            a.windowBlocks = static_cast<JBLOCK*>(std::malloc(windowBlocks * sizeof(JBLOCK)));
+            a.windowRows = static_cast<JBLOCKROW*>(std::malloc(a.windowHeight * sizeof(JBLOCKROW)));
+            if (!a.kept || !a.masks || !a.windowBlocks || !a.windowRows)
+                ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+            for (JDIMENSION r = 0; r < a.windowHeight; ++r)
+                a.windowRows[r] = a.windowBlocks + static_cast<std::size_t>(r) * a.blocksPerRow;
+            a.windowCount = 0;
+            bytes += (keptBlocks + windowBlocks) * sizeof(JBLOCK) + blocks * sizeof(std::uint64_t);
+        }
+        self.m_peak = std::max(self.m_peak, bytes);
+    }
+
+    static JBLOCKARRAY Access(j_common_ptr cinfo, jvirt_barray_ptr array, JDIMENSION start, JDIMENSION count,
+                              boolean writable)
+    {
+        PartCoefficients& self = Of(cinfo);
+        Array* ours = nullptr;
+        for (int ci = 0; ci < self.m_count && !ours; ++ci)
+            if (array == reinterpret_cast<jvirt_barray_ptr>(&self.m_arrays[ci]))
+                ours = &self.m_arrays[ci];
+        if (!ours)
+            return self.m_access(cinfo, array, start, count, writable);
+        Array& a = *ours;
+        const JDIMENSION end = start + count;
+        if (end > a.rows || count > a.windowHeight || !a.windowBlocks)
+            ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);
+        if (start < a.windowStart || end > a.windowStart + a.windowCount) {
+            if (a.dirty)
+                Store(a);
+            a.windowStart = start;
+            a.windowCount = std::min(a.windowHeight, a.rows - start);
+            Load(a);
+            a.dirty = false;
+        }
+        if (writable)
+            a.dirty = true;
+        return a.windowRows + (start - a.windowStart);
+    }
+
+    static std::uint64_t NonZero(const JCOEF* block)
+    {
+        static_assert(DCTSIZE2 == 64 && sizeof(JCOEF) == 2, "a block is 64 16-bit coefficients");
+        std::uint64_t mask = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (int i = 0; i < 8; ++i) {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 8 * i));
+            const __m128i isZero = _mm_cmpeq_epi16(eight, zero);
+            const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(isZero, isZero))) & 0xFFu;
+            mask |= static_cast<std::uint64_t>(~bits & 0xFFu) << (8 * i);
+        }
+#else
+        for (int k = 0; k < DCTSIZE2; ++k)
+            mask |= static_cast<std::uint64_t>(block[k] != 0) << k;
+#endif
+        return mask;
+    }
+
+    // The window's rows from the buffers. A block known only by its mask gets
+    // 1 for each coefficient not zero: what the next scan reads of it.
+    static void Load(Array& a)
+    {
+        for (JDIMENSION i = 0; i < a.windowCount; ++i) {
+            const JDIMENSION r = a.windowStart + i;
+            JBLOCKROW row = a.windowRows[i];
+            std::memset(row, 0, static_cast<std::size_t>(a.blocksPerRow) * sizeof(JBLOCK));
+            const bool keptRow = r >= a.keptTop && r < a.keptBottom && a.keptRight > a.keptLeft;
+            if (a.masks) {
+                const std::uint64_t* masks = a.masks + static_cast<std::size_t>(r) * a.blocksPerRow;
+                for (JDIMENSION c = 0; c < a.blocksPerRow; ++c) {
+                    if (keptRow && c == a.keptLeft) {
+                        c = a.keptRight - 1;
+                        continue;
+                    }
+                    for (std::uint64_t m = masks[c]; m != 0; m &= m - 1)
+                        row[c][__builtin_ctzll(m)] = 1;
+                }
+            }
+            if (keptRow)
+                std::memcpy(row + a.keptLeft, KeptRow(a, r), static_cast<std::size_t>(a.keptRight - a.keptLeft) * sizeof(JBLOCK));
+        }
+    }
+
+    static void Store(const Array& a)
+    {
+        for (JDIMENSION i = 0; i < a.windowCount; ++i) {
+            const JDIMENSION r = a.windowStart + i;
+            const JBLOCKROW row = a.windowRows[i];
+            const bool keptRow = r >= a.keptTop && r < a.keptBottom && a.keptRight > a.keptLeft;
+            if (a.masks) {
+                std::uint64_t* masks = a.masks + static_cast<std::size_t>(r) * a.blocksPerRow;
+                for (JDIMENSION c = 0; c < a.blocksPerRow; ++c) {
+                    if (keptRow && c == a.keptLeft) {
+                        c = a.keptRight - 1;
+                        continue;
+                    }
+                    masks[c] = NonZero(row[c]);
+                }
+            }
+            if (keptRow)
+                std::memcpy(KeptRow(a, r), row + a.keptLeft, static_cast<std::size_t>(a.keptRight - a.keptLeft) * sizeof(JBLOCK));
+        }
+    }
+
+    static JBLOCK* KeptRow(const Array& a, JDIMENSION r)
+    {
+        return a.kept + static_cast<std::size_t>(r - a.keptTop) * (a.keptRight - a.keptLeft);
+    }
+
+    const JDIMENSION m_left, m_top, m_right, m_bottom;
+    // libjpeg's own methods, for the arrays that are not the coefficients'.
+    jvirt_barray_ptr (*m_request)(j_common_ptr, int, boolean, JDIMENSION, JDIMENSION, JDIMENSION) = nullptr;
+    void (*m_realize)(j_common_ptr) = nullptr;
+    JBLOCKARRAY (*m_access)(j_common_ptr, jvirt_barray_ptr, JDIMENSION, JDIMENSION, boolean) = nullptr;
+    Array m_arrays[MAX_COMPONENTS];
+    int m_count = 0;
+    std::size_t m_peak = 0;
+};
+
 // One libjpeg decompressor over a memory buffer (or an open file). Every libjpeg call is made from
 // one of the small Guarded* functions below, which set the jump target first
 // and hold nothing that needs destroying, so libjpeg's longjmp skips only C
@@ -315,16 +568,25 @@ public:
     }
     // Decodes the next `count` rows into `rows`.
     bool ReadRows(JSAMPROW* rows, JDIMENSION count) { return GuardedReadRows(this, rows, count); }
-    // Gives the memory of the coefficients outside the output rows [top,
-    // bottom) back to the system, two iMCU rows of margin kept on each side:
-    // a picture of several scans (progressive) holds the coefficients of the
-    // whole picture from Start on, and only a part of it may be wanted. Call
-    // after Start at scale 1; nothing for a picture of one scan. The rows
-    // given back are not read again.
-    bool ReleaseCoefficientsOutside(JDIMENSION top, JDIMENSION bottom)
+    // Keeps whole only the coefficients of the part [left, right) x [top,
+    // bottom) of the picture's pixels (and a margin): a picture of several
+    // scans (progressive) holds them from its first scan to its last, and
+    // only a part of it is wanted. Call after ReadHeader and before Start at
+    // scale 1; no rows outside the part may be read then. Nothing for a
+    // picture of one scan, which holds no coefficients.
+    void KeepOnlyThePart(JDIMENSION left, JDIMENSION top, JDIMENSION right, JDIMENSION bottom)
     {
-        return GuardedReleaseCoefficients(this, top, bottom);
+        m_part.reset(new PartCoefficients(left, top, right, bottom));
+        m_part->Install(&m_cinfo);
     }
+    // After Start: every scan has been read.
+    void ScansRead()
+    {
+        if (m_part)
+            m_part->ScansRead();
+    }
+    // The most bytes the part's coefficients held at once; 0 without them.
+    std::size_t PartCoefficientBytes() const { return m_part ? m_part->PeakBytes() : 0; }
 
     wxString Message() const { return wxString(m_err.message, wxConvISO8859_1); }
 
@@ -406,50 +668,15 @@ private:
         return true;
     }
 
-    static bool GuardedReleaseCoefficients(Decompressor* d, JDIMENSION top, JDIMENSION bottom)
-    {
-        if (setjmp(d->m_err.jump))
-            return false;
-        jpeg_decompress_struct& cinfo = d->m_cinfo;
-        if (cinfo.buffered_image || !cinfo.coef || !cinfo.coef->coef_arrays || bottom <= top)
-            return true;
-        const JDIMENSION rowsPerImcu =
-            static_cast<JDIMENSION>(cinfo.max_v_samp_factor) * static_cast<JDIMENSION>(cinfo.min_DCT_scaled_size);
-        if (rowsPerImcu == 0)
-            return true;
-        // Block smoothing (of a picture cut short) reads two iMCU rows on each
-        // side.
-        const JDIMENSION firstKept = top / rowsPerImcu > 2 ? top / rowsPerImcu - 2 : 0;
-        const JDIMENSION endKept = (bottom - 1) / rowsPerImcu + 3;
-        const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-        for (int ci = 0; ci < cinfo.num_components; ++ci) {
-            const jpeg_component_info& component = cinfo.comp_info[ci];
-            jvirt_barray_ptr array = cinfo.coef->coef_arrays[ci];
-            if (!array || component.v_samp_factor < 1)
-                continue;
-            const std::uintptr_t rowBytes = static_cast<std::uintptr_t>(component.width_in_blocks) * sizeof(JBLOCK);
-            for (JDIMENSION row = 0; row < component.height_in_blocks; ++row) {
-                const JDIMENSION imcu = row / static_cast<JDIMENSION>(component.v_samp_factor);
-                if (imcu >= firstKept && imcu < endKept)
-                    continue;
-                JBLOCKARRAY blocks = (*cinfo.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&cinfo), array,
-                                                                      row, 1, FALSE);
-                // Only whole pages inside the row: its neighbours stay.
-                const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(blocks[0]);
-                const std::uintptr_t first = (start + page - 1) / page * page;
-                const std::uintptr_t end = (start + rowBytes) / page * page;
-                if (end > first)
-                    ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
-            }
-        }
-        return true;
-    }
-
     JpegErrorManager m_err;
     const unsigned char* m_data;
     unsigned long m_length;
     int m_fd = -1;
+    // Declared last: destroyed after the decompressor that reaches it.
+    std::unique_ptr<PartCoefficients> m_part;
 };
+
+thread_local std::size_t t_regionCoefficientBytes = 0;
 
 } // namespace
 
@@ -470,6 +697,11 @@ std::uint64_t jpeg_decode_count()
 void jpeg_set_decode_probe(JpegDecodeProbe probe)
 {
     g_decodeProbe.store(probe, std::memory_order_release);
+}
+
+std::size_t jpeg_region_coefficient_bytes()
+{
+    return t_regionCoefficientBytes;
 }
 
 JpegPixels jpeg_decode_rgb(const unsigned char* data, unsigned long length, int maxWidth,
@@ -497,6 +729,7 @@ JpegPixels DecodeRegion(Decompressor& d, int x, int y, int width, int height, st
                         const StopCheck* stop)
 {
     g_decodeCount.fetch_add(1, std::memory_order_relaxed);
+    t_regionCoefficientBytes = 0;
     if (!d.ReadHeader())
         throw d.Message();
     const std::uint64_t imageW = d.m_cinfo.image_width;
@@ -507,10 +740,6 @@ JpegPixels DecodeRegion(Decompressor& d, int x, int y, int width, int height, st
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || static_cast<std::uint64_t>(x) + width > imageW
         || static_cast<std::uint64_t>(y) + height > imageH)
         throw wxString("JPEG region outside the picture");
-    if (!d.Start(1))
-        throw d.Message();
-    if (d.m_cinfo.output_components != 3)
-        throw wxString("JPEG image cannot be decoded as RGB");
     // Smoothed chroma upsampling reads a neighbour on each side: a margin of
     // one block row and column round the part gives its edge pixels the
     // neighbours they have in the whole picture, so the part comes out as the
@@ -519,12 +748,18 @@ JpegPixels DecodeRegion(Decompressor& d, int x, int y, int width, int height, st
     const int top = std::max(0, y - margin);
     const int right = static_cast<int>(std::min<std::uint64_t>(imageW, static_cast<std::uint64_t>(x) + width + margin));
     JDIMENSION left = static_cast<JDIMENSION>(std::max(0, x - margin));
-    if (!d.CropAndSkip(left, static_cast<JDIMENSION>(right) - left, static_cast<JDIMENSION>(top)))
+    // A progressive picture's scans are all read before its first row comes:
+    // only the part's coefficients are kept whole meanwhile (for a decoration
+    // of a page, a small part of the picture's).
+    d.KeepOnlyThePart(left, static_cast<JDIMENSION>(top), static_cast<JDIMENSION>(right),
+                      static_cast<JDIMENSION>(y + height));
+    if (!d.Start(1))
         throw d.Message();
-    // A progressive picture's coefficients of the rows outside the part are
-    // not needed any more once its scans are read: they go before the part's
-    // pixels come (for a decoration of a page, most of the picture's).
-    if (!d.ReleaseCoefficientsOutside(static_cast<JDIMENSION>(top), static_cast<JDIMENSION>(y + height)))
+    d.ScansRead();
+    t_regionCoefficientBytes = d.PartCoefficientBytes();
+    if (d.m_cinfo.output_components != 3)
+        throw wxString("JPEG image cannot be decoded as RGB");
+    if (!d.CropAndSkip(left, static_cast<JDIMENSION>(right) - left, static_cast<JDIMENSION>(top)))
         throw d.Message();
     // The decoded columns start at a block's edge at or left of the margin.
     const std::size_t decodedW = d.m_cinfo.output_width;

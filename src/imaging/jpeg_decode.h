@@ -48,6 +48,12 @@ std::uint64_t jpeg_decode_count();
 using JpegDecodeProbe = void (*)(std::uint64_t width, std::uint64_t height);
 void jpeg_set_decode_probe(JpegDecodeProbe probe);
 
+// The most bytes the coefficient buffers of the calling thread's last part
+// decode (jpeg_decode_region, jpeg_decode_region_fd) held at once, for tests
+// and benchmarks: a picture of several scans (progressive) holds them from its
+// first scan to its last; 0 for one of one scan, which holds none.
+std::size_t jpeg_region_coefficient_bytes();
+
 // The libjpeg scale denominator (1, 2, 4 or 8) for a width x height picture
 // that is to be shown in a maxWidth x maxHeight box: the picture is halved, at
 // most three times, while it is at least twice as wide as the box and at least
@@ -71,8 +77,9 @@ struct JpegInfo
 {
     std::uint64_t width = 0;
     std::uint64_t height = 0;
-    // Progressive data is decoded only after every scan is read, into
-    // coefficient buffers for the whole picture: no part of it comes cheaply.
+    // Progressive data is decoded only after every scan of the whole picture
+    // is read: no part of it comes cheaply (a part keeps only its own
+    // coefficients whole meanwhile, but the whole picture is still read).
     bool progressive = false;
 };
 JpegInfo jpeg_read_info(const unsigned char* data, unsigned long length);
@@ -114,6 +121,9 @@ private:
 // Decodes only the part [x, x + width) x [y, y + height) of the picture at
 // full scale: the columns outside it are not transformed, the rows above it
 // are skipped without colour work and the decode stops after its last row.
+// A progressive picture, whose scans are all read before the first row comes,
+// keeps only the part's coefficients whole meanwhile (with a margin round
+// them), not the whole picture's.
 // Throws as jpeg_decode_rgb does, and a wxString for a part that is empty or
 // reaches beyond the picture.
 JpegPixels jpeg_decode_region(const unsigned char* data, unsigned long length, int x, int y,

@@ -328,6 +328,9 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     m_fullScreenDlg = nullptr;
     m_fullScreen = false;
     m_messageParent = this;
+    // What the booth gave back for its guests is the operator's again, made
+    // ready on a worker while the pane is drawn.
+    m_reviewHooks->BoothEnded(m_displayJpeg, m_displayJpegSize);
     // The settings the kiosk held back, now that the window is seen again.
     RefreshDeferredSettings();
     SizePreview();

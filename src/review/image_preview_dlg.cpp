@@ -154,6 +154,12 @@ void CImagePreviewDlg::UpdateImagePreview(const unsigned char* jpeg, unsigned lo
     StartDecode(std::move(bytes), orientation);
 }
 
+void CImagePreviewDlg::BoothEnded(const unsigned char* jpeg, unsigned long size)
+{
+    if (jpeg && !IsShown())
+        PrepareFor(jpeg, size);
+}
+
 void CImagePreviewDlg::StartDecode(std::shared_ptr<const std::vector<unsigned char>> bytes, int rotation)
 {
     const int into = 1 - m_shownPixels;

@@ -53,6 +53,9 @@ public:
     // View Image does not pay for memory new to the process; in a booth it
     // gives every picture buffer back instead.
     void UpdateImagePreview(const unsigned char* jpeg, unsigned long size, int orientation) override;
+    // ReviewHooks: a hidden window makes the picture's full-size buffer ready
+    // on a worker again, as it does on the desktop.
+    void BoothEnded(const unsigned char* jpeg, unsigned long size) override;
 
     // Panning: the press takes the mouse capture, which the button-up or
     // its loss gives back; motion with the capture scrolls.

@@ -632,8 +632,8 @@ TEST_F(GetBitmapFromJpegTest, OutcomeSaysWhatBecameOfTheFile)
 
 // A part of a picture decodes to exactly the pixels the whole decode gives
 // there, whatever the chroma sampling and wherever the part lies (at the
-// edges, on and off block boundaries), also for a progressive picture, whose
-// coefficients outside the part are given back before its pixels come; a
+// edges, on and off block boundaries), also for a progressive picture, of
+// whose blocks outside the part only the coefficients not zero are known; a
 // part beyond the picture is refused.
 TEST(JpegRegion, APartIsTheWholeDecodesPixelsThere)
 {
@@ -684,6 +684,55 @@ TEST(JpegRegion, APartIsTheWholeDecodesPixelsThere)
         EXPECT_THROW(jpeg_decode_region(jpeg.data(), static_cast<unsigned long>(jpeg.size()), w - 5, 0, 10, 10),
                      wxString);
     }
+}
+
+// A progressive picture's scans are all read before its first row comes, and
+// libjpeg holds the coefficients of every block meanwhile: a part of such a
+// picture (a page decoration's) keeps whole only its own blocks and a margin
+// round them, and of every other block only which coefficients are not zero,
+// a small share of what the whole picture's coefficients take. Its pixels are
+// still those of the whole decode. A picture of one scan holds none.
+TEST(JpegRegion, AProgressivePicturesPartHoldsOnlyItsOwnCoefficientsWhole)
+{
+    struct Sampling {
+        const char* name;
+        int h, v;
+    };
+    const int w = 1280, h = 1280;
+    // The bottom-left part, as a footer's on a page narrower than the picture.
+    const wxRect part(0, 832, 512, 448);
+    for (const Sampling& sampling : {Sampling{"4:4:4", 1, 1}, Sampling{"4:2:0", 2, 2}}) {
+        SCOPED_TRACE(sampling.name);
+        EncodeOptions options;
+        options.quality = 92;
+        options.hSamp = sampling.h;
+        options.vSamp = sampling.v;
+        options.progressive = true;
+        const Bytes jpeg = EncodeJpeg(jpegtest::PhotoLike(w, h, 9), w, h, options);
+        const JpegPixels whole = jpeg_decode_rgb(jpeg.data(), static_cast<unsigned long>(jpeg.size()), w, h);
+        ASSERT_EQ(whole.width, w);
+        const JpegPixels decoded = jpeg_decode_region(jpeg.data(), static_cast<unsigned long>(jpeg.size()), part.x,
+                                                      part.y, part.width, part.height);
+        ASSERT_EQ(decoded.width, part.width);
+        ASSERT_EQ(decoded.height, part.height);
+        bool same = true;
+        for (int y = 0; y < part.height && same; ++y)
+            same = std::memcmp(decoded.rgb.get() + static_cast<std::size_t>(y) * part.width * 3,
+                               whole.rgb.get() + (static_cast<std::size_t>(part.y + y) * w + part.x) * 3,
+                               static_cast<std::size_t>(part.width) * 3) == 0;
+        EXPECT_TRUE(same);
+        // 64 coefficients of two bytes for each 8 x 8 block of each component.
+        const std::size_t lumaBlocks = static_cast<std::size_t>(w / 8) * (h / 8);
+        const std::size_t chromaBlocks = lumaBlocks / static_cast<std::size_t>(sampling.h * sampling.v);
+        const std::size_t wholeBytes = (lumaBlocks + 2 * chromaBlocks) * 128;
+        const std::size_t held = jpeg_region_coefficient_bytes();
+        EXPECT_GT(held, 0u);
+        EXPECT_LT(held, wholeBytes / 3) << held << " of " << wholeBytes;
+    }
+    const Bytes baseline = EncodeJpeg(jpegtest::PhotoLike(w, h, 9), w, h, EncodeOptions{92, 2, 1});
+    jpeg_decode_region(baseline.data(), static_cast<unsigned long>(baseline.size()), part.x, part.y, part.width,
+                       part.height);
+    EXPECT_EQ(jpeg_region_coefficient_bytes(), 0u) << "one scan: no coefficients held";
 }
 
 } // namespace

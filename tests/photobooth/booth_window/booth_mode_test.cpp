@@ -18,6 +18,7 @@
 #include "photobooth/picture_files.h"
 #include "photobooth/print_compose.h"
 #include "photobooth/kiosk_window.h"
+#include "review/image_preview_dlg.h"
 #include "photobooth/shot_sequence.h"
 
 #include <wx/dcmemory.h>
@@ -678,6 +679,46 @@ TEST_F(BoothWindowTest, EscapeDuringASequenceCancelsItAndTakesNoMoreShots)
     Pump(4500);
     EXPECT_EQ(1, sim::ShotsTaken(body));
     EXPECT_EQ(1u, Downloaded().size());
+}
+
+// The image preview window gives its full-size buffers back in a booth,
+// where nobody opens it; once the booth ends it makes the displayed picture's
+// buffer ready again, as on the desktop, so that the first View Image after a
+// booth does not pay for memory new to the process.
+TEST_F(BoothWindowTest, TheImagePreviewsBufferIsMadeReadyAgainWhenTheBoothEnds)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 1;
+    frame->m_photoboothFirstInterval = 1;
+    SaveAllScreens(1);
+    CImagePreviewDlg* preview = frame->m_imagePreviewDlg;
+    ASSERT_NE(preview, nullptr);
+    const std::size_t picture = 300 * 200 * 3;
+
+    int step = 0;
+    std::size_t heldInTheBooth = 1;
+    const auto deadline = StateWaitDeadline();
+    hook.script = [&](CFullScreenDlg& window) {
+        if (step == 0) {
+            step = 1;
+            Menu(ID_MENU_PHOTOBOOTH_SHOT);
+            return false;
+        }
+        const bool done = sim::ShotsTaken(body) == 1 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy
+                          && frame->m_displayJpeg != nullptr;
+        if (!done && std::chrono::steady_clock::now() < deadline)
+            return false;
+        heldInTheBooth = preview->HeldPictureBytes();
+        return LeaveAtOnce(window);
+    };
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    ASSERT_EQ(1, sim::ShotsTaken(body));
+    EXPECT_EQ(heldInTheBooth, 0u) << "the photo came in the booth: every buffer given back";
+    EXPECT_GE(preview->HeldPictureBytes(), picture) << "the booth has ended: the next buffer is ready";
+
+    Menu(ID_MENU_VIEW_IMAGE);
+    EXPECT_EQ(preview->ShownPicture().GetSize(), wxSize(300, 200));
+    preview->Hide();
 }
 
 // A failed shot abandons the sequence; the screen goes back to ready, where

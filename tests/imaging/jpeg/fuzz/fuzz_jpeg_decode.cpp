@@ -1,6 +1,8 @@
 // libFuzzer entry over the decode path: container recognition, libjpeg decoding
-// with the error hooks, and every pixel step. Pictures are capped at a few
-// megapixels so that each input stays quick.
+// with the error hooks, and every pixel step; and the decode of a part of the
+// picture, as a page decoration's (a progressive picture's coefficients kept
+// whole only for the part). Pictures are capped at a few megapixels so that
+// each input stays quick.
 //
 // Run: fuzz_jpeg_decode [libFuzzer options] CORPUS_DIR. An empty or missing
 // corpus folder is first filled with generated seed pictures.
@@ -95,5 +97,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const wxString&) {
     }
     histogram.GetAll(0);
+    // A part: the whole picture, or its lower right part from a third of the
+    // width and half the height.
+    const JpegInfo info = jpeg_read_info(data, static_cast<unsigned long>(size));
+    if (info.width > 0 && info.height > 0 && info.width * info.height <= kFuzzMaxPixels) {
+        const int x = (knob & 1) ? static_cast<int>(info.width / 3) : 0;
+        const int y = (knob & 2) ? static_cast<int>(info.height / 2) : 0;
+        try {
+            const JpegPixels part = jpeg_decode_region(data, static_cast<unsigned long>(size), x, y,
+                                                       static_cast<int>(info.width) - x,
+                                                       static_cast<int>(info.height) - y, kFuzzMaxPixels);
+            if (!part.rgb || part.width != static_cast<int>(info.width) - x)
+                __builtin_trap();
+        } catch (const wxString&) {
+        }
+    }
     return 0;
 }
