@@ -320,32 +320,15 @@ void RunLoopUntil(wxWindow* window, Done done)
     window->Unbind(wxEVT_IDLE, onIdle);
 }
 
-// View Image on the displayed picture, as the menu gives it: seconds until
-// the image preview window has painted a picture, or a negative value when
-// it did not within 20 s.
+// View Image on the displayed picture, as the menu gives it; the window is
+// hidden again afterwards.
 double OpenViewImage(CalvexaWin* frame)
 {
-    CImagePreviewDlg* dialog = frame->m_imagePreviewDlg;
-    if (!dialog)
-        return -1;
-    bool commandRan = false;
-    bool painted = false;
-    auto onPaint = [&painted, &commandRan, dialog](wxPaintEvent& event) {
-        if (commandRan && dialog->ShownPicture().IsOk())
-            painted = true;
-        event.Skip();
-    };
-    dialog->m_bitmapView->Bind(wxEVT_PAINT, onPaint);
-    const Clock::time_point start = Clock::now();
-    wxCommandEvent command(wxEVT_MENU, ID_MENU_VIEW_IMAGE);
-    frame->GetEventHandler()->ProcessEvent(command);
-    commandRan = true;
-    const Clock::time_point deadline = start + std::chrono::seconds(20);
-    RunLoopUntil(frame, [&] { return painted || Clock::now() >= deadline; });
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    dialog->m_bitmapView->Unbind(wxEVT_PAINT, onPaint);
-    dialog->Hide();
-    return painted ? seconds : -1;
+    const double seconds =
+        OpenViewImage(frame, [frame](auto done) { RunLoopUntil(frame, done); });
+    if (frame->m_imagePreviewDlg)
+        frame->m_imagePreviewDlg->Hide();
+    return seconds;
 }
 
 // The main window with the simulated camera connected and the photobooth

@@ -347,34 +347,11 @@ public:
 
     CalvexaWin* Frame() const { return m_frame; }
 
-    // Opens the image preview window on the picture shown, as View image
-    // does, and runs the loop until the window has painted it; returns the
-    // seconds from the command to the loop's first idle time after that
-    // paint, or a negative value when no paint came.
+    // Opens the image preview window on the picture shown, as View Image
+    // does; the seconds until it has painted the picture, or a negative value.
     double OpenImagePreview()
     {
-        CImagePreviewDlg* dialog = m_frame->m_imagePreviewDlg;
-        if (!dialog)
-            return -1;
-        // Painted means painted with a picture once the command has run
-        // (View image decodes the picture before it shows the window).
-        bool commandRan = false;
-        bool painted = false;
-        auto onPaint = [&painted, &commandRan, dialog](wxPaintEvent& event) {
-            if (commandRan && dialog->ShownPicture().IsOk())
-                painted = true;
-            event.Skip();
-        };
-        dialog->m_bitmapView->Bind(wxEVT_PAINT, onPaint);
-        const Clock::time_point start = Clock::now();
-        wxCommandEvent command(wxEVT_MENU, ID_MENU_VIEW_IMAGE);
-        m_frame->GetEventHandler()->ProcessEvent(command);
-        commandRan = true;
-        const Clock::time_point deadline = start + std::chrono::seconds(20);
-        RunUntil([&] { return painted || Clock::now() >= deadline; });
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        dialog->m_bitmapView->Unbind(wxEVT_PAINT, onPaint);
-        return painted ? seconds : -1;
+        return OpenViewImage(m_frame, [this](auto done) { RunUntil(done); });
     }
 
     void RemoveDownloads()

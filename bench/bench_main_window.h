@@ -1,8 +1,10 @@
 // What the benchmarks that run the program's main window share.
 #pragma once
 
+#include "app/calvexa_ids.h"
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
+#include "review/image_preview_dlg.h"
 #include "sdk/camera_sdk.h"
 #include "sdk/sim/sim.h"
 
@@ -11,6 +13,7 @@
 #include <wx/msgdlg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -68,4 +71,36 @@ inline void CloseMainWindow(CalvexaWin* frame)
         wxTheApp->Yield(true);
     EdsTerminateSDK();
     sim::Reset();
+}
+
+// Opens the image preview window on the picture shown, as View Image does,
+// and runs the caller's event loop (`runUntil(done)`) until the window has
+// painted a picture; returns the seconds from the command to then, or a
+// negative value when no paint came within 20 s.
+template <typename RunUntil>
+double OpenViewImage(CalvexaWin* frame, RunUntil runUntil)
+{
+    using Clock = std::chrono::steady_clock;
+    CImagePreviewDlg* dialog = frame->m_imagePreviewDlg;
+    if (!dialog)
+        return -1;
+    // Painted means painted with a picture once the command has run (View
+    // Image decodes the picture before it shows the window).
+    bool commandRan = false;
+    bool painted = false;
+    auto onPaint = [&painted, &commandRan, dialog](wxPaintEvent& event) {
+        if (commandRan && dialog->ShownPicture().IsOk())
+            painted = true;
+        event.Skip();
+    };
+    dialog->m_bitmapView->Bind(wxEVT_PAINT, onPaint);
+    const Clock::time_point start = Clock::now();
+    wxCommandEvent command(wxEVT_MENU, ID_MENU_VIEW_IMAGE);
+    frame->GetEventHandler()->ProcessEvent(command);
+    commandRan = true;
+    const Clock::time_point deadline = start + std::chrono::seconds(20);
+    runUntil([&] { return painted || Clock::now() >= deadline; });
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    dialog->m_bitmapView->Unbind(wxEVT_PAINT, onPaint);
+    return painted ? seconds : -1;
 }
