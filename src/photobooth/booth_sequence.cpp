@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <utility>
 
 namespace {
 // The save target that needs no card.
@@ -27,13 +28,19 @@ unsigned MsToNextSecond()
 
 BoothSequence::BoothSequence(CalvexaWin& window)
     : m_window(window),
-      m_sequencer(ShotSequenceEnv{[] { return std::time(nullptr); }, MsToNextSecond,
+      m_clock{[] { return std::time(nullptr); }, MsToNextSecond},
+      m_sequencer(ShotSequenceEnv{[this] { return m_clock.now(); }, [this] { return m_clock.msToNextSecond(); },
                                   [this](unsigned ms, SequenceWake wake) { WakeAfter(ms, wake); },
                                   [](const wxString& path) { return wxFileName::FileExists(path); },
                                   [&window] { return window.ReleaseShutter(); }, this})
 {
     m_liveViewTimer.fire = [this] { Wake(SequenceWake::LiveViewBack); };
     m_secondTimer.fire = [this] { Wake(SequenceWake::SecondBegun); };
+}
+
+void BoothSequence::SetClock(Clock clock)
+{
+    m_clock = std::move(clock);
 }
 
 void BoothSequence::WakeAfter(unsigned ms, SequenceWake wake)

@@ -7,6 +7,7 @@
 
 #include <wx/timer.h>
 
+#include <ctime>
 #include <functional>
 
 class CalvexaWin;
@@ -36,6 +37,15 @@ public:
     // The camera reported a capture error for the sequence's shot: true when
     // the shot will be tried again (see ShotSequencer::RetryFailedShot).
     bool RetryFailedShot();
+
+    // The sequence's clock (ShotSequenceEnv::now and msToNextSecond): the
+    // computer's, unless a test sets one of its own so that a countdown need
+    // not wait for real seconds.
+    struct Clock {
+        std::function<time_t()> now;
+        std::function<unsigned()> msToNextSecond;
+    };
+    void SetClock(Clock clock);
 
     // The sequence made of the window's members, for tests and the calls above.
     ShotSequenceState State() const;
@@ -69,6 +79,7 @@ private:
     };
 
     CalvexaWin& m_window;
+    Clock m_clock;
     ShotSequencer m_sequencer;
     const std::function<unsigned(int)>* m_resumeLiveView = nullptr;
     WakeTimer m_liveViewTimer;
