@@ -70,15 +70,17 @@ function(calvexa_test_options target)
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
-# The longest test programs, with their seconds in a plain build on two busy
-# cores: ctest -j starts the costliest first, so that the short ones fill the
-# cores beside them instead of a long one running alone at the end. (A build's
-# later runs also order by the times ctest measured in it.)
+# The longest test programs, with their seconds under AddressSanitizer on two
+# busy cores (the plain build keeps nearly the same order): ctest -j starts the
+# costliest first, so that the short ones fill the cores beside them instead of
+# a long one running alone at the end. (A build's later runs also order by the
+# times ctest measured in it.)
 set(CALVEXA_TEST_COSTS
-  photobooth_booth_window_tests 60 app_printing_tests 25 test_exif_xml 17
-  photobooth_print_window_tests 14 capture_shots_window_tests 12 sequences_window_tests 11
-  liveview_window_tests 10 photobooth_fullscreen_window_tests 9 test_photobooth_settings_dialogs 7
-  photobooth_fullscreen_evf_tests 7 app_startup_window_tests 6 test_sdk 6)
+  test_photobooth_profile 128 app_printing_tests 127 photobooth_booth_window_tests 100
+  photobooth_fullscreen_evf_tests 63 test_photobooth_settings_dialogs 57
+  photobooth_fullscreen_window_tests 54 capture_shots_window_tests 50 liveview_window_tests 49
+  photobooth_print_window_tests 48 sequences_window_tests 42 app_startup_window_tests 40
+  wizard_setup_tests 31 capture_menus_window_tests 29)
 
 # calvexa_test(<name> [GUI] [OWN_DISPLAY] LIBS <libs>...): one GoogleTest
 # program from every .cpp in the current folder, registered with ctest. GUI
