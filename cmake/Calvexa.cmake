@@ -20,6 +20,68 @@ function(calvexa_unity target)
   endif()
 endfunction()
 
+# The test framework's header and the toolkit's that most test units read,
+# precompiled once per build (CALVEXA_PCH): test code is compiled without
+# optimisation, so reading headers is most of a test unit's compile time. A
+# header missing from a test file's includes then goes unnoticed in such a
+# build; -DCALVEXA_PCH=OFF finds it.
+set(CALVEXA_PCH_HEADERS
+  <gtest/gtest.h>
+  <wx/string.h> <wx/arrstr.h> <wx/strconv.h> <wx/tokenzr.h> <wx/defs.h> <wx/event.h>
+  <wx/filename.h> <wx/filefn.h> <wx/file.h> <wx/ffile.h> <wx/dir.h> <wx/mstream.h>
+  <wx/intl.h> <wx/log.h> <wx/utils.h> <wx/thread.h> <wx/timer.h> <wx/init.h> <wx/app.h>
+  <wx/gdicmn.h> <wx/colour.h> <wx/font.h> <wx/image.h> <wx/bitmap.h> <wx/icon.h>
+  <wx/dc.h> <wx/dcmemory.h> <wx/dcclient.h> <wx/display.h> <wx/cmndata.h>
+  <wx/window.h> <wx/frame.h> <wx/dialog.h> <wx/msgdlg.h> <wx/modalhook.h> <wx/filedlg.h>
+  <wx/menu.h> <wx/accel.h> <wx/sizer.h> <wx/scrolwin.h> <wx/statusbr.h> <wx/stattext.h>
+  <wx/statbox.h> <wx/button.h> <wx/checkbox.h> <wx/radiobut.h> <wx/choice.h>
+  <wx/textctrl.h> <wx/spinctrl.h> <wx/gauge.h> <wx/fontpicker.h>)
+
+# calvexa_test_pch(): the target that precompiles those headers, compiled with
+# the options of test code (the compiler refuses, with a warning, a header
+# precompiled with other options). Made in the top folder, so that it has the
+# options every folder inherits.
+function(calvexa_test_pch)
+  if(CALVEXA_PCH)
+    set(source ${CMAKE_BINARY_DIR}/calvexa_test_pch.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Precompiles the test programs' headers.\n")
+    add_library(calvexa_test_pch OBJECT ${source})
+    target_precompile_headers(calvexa_test_pch PRIVATE ${CALVEXA_PCH_HEADERS})
+    target_link_libraries(calvexa_test_pch PRIVATE GTest::gtest)
+    calvexa_test_options(calvexa_test_pch)
+  endif()
+endfunction()
+
+# calvexa_pch(<target>): the target's units read the precompiled headers. For
+# test code only (calvexa_test_options).
+function(calvexa_pch target)
+  if(CALVEXA_PCH)
+    target_precompile_headers(${target} REUSE_FROM calvexa_test_pch)
+  endif()
+endfunction()
+
+# calvexa_test_options(<target>): the compile options of test code.
+function(calvexa_test_options target)
+  if(CALVEXA_UNITY)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  # Test code is compiled without optimisation in every build: it is most of
+  # the build's time, and the code it tests is compiled as the build says.
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
+# The longest test programs, with their seconds under AddressSanitizer on two
+# busy cores (the plain build keeps nearly the same order): ctest -j starts the
+# costliest first, so that the short ones fill the cores beside them instead of
+# a long one running alone at the end. (A build's later runs also order by the
+# times ctest measured in it.)
+set(CALVEXA_TEST_COSTS
+  test_photobooth_profile 128 app_printing_tests 127 photobooth_booth_window_tests 100
+  photobooth_fullscreen_evf_tests 63 test_photobooth_settings_dialogs 57
+  photobooth_fullscreen_window_tests 54 capture_shots_window_tests 50 liveview_window_tests 49
+  photobooth_print_window_tests 48 sequences_window_tests 42 app_startup_window_tests 40
+  wizard_setup_tests 31 capture_menus_window_tests 29)
+
 # calvexa_test(<name> [GUI] [OWN_DISPLAY] LIBS <libs>...): one GoogleTest
 # program from every .cpp in the current folder, registered with ctest. GUI
 # tests need a display (ctest runs under xvfb-run) and get the leak
@@ -41,9 +103,8 @@ function(calvexa_test name)
     target_link_libraries(${name} PRIVATE calvexa_all)
   endif()
   calvexa_unity(${name})
-  # Test code is compiled without optimisation in every build: it is most of
-  # the build's time, and the code it tests is compiled as the build says.
-  target_compile_options(${name} PRIVATE -O0)
+  calvexa_test_options(${name})
+  calvexa_pch(${name})
   if(T_OWN_DISPLAY)
     add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tools/own_display.sh $<TARGET_FILE:${name}>)
   else()
@@ -64,6 +125,12 @@ function(calvexa_test name)
     list(APPEND env "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:print_suppressions=0:second_deadlock_stack=1")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+  list(FIND CALVEXA_TEST_COSTS ${name} at)
+  if(at GREATER -1)
+    math(EXPR at "${at} + 1")
+    list(GET CALVEXA_TEST_COSTS ${at} cost)
+    set_tests_properties(${name} PROPERTIES COST ${cost})
+  endif()
 endfunction()
 
 # The help book beside the program: <program>.htb, a zip of docs/help.

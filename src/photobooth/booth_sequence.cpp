@@ -42,6 +42,13 @@ BoothSequence::BoothSequence(CalvexaWin& window)
     m_secondTimer.fire = [this] { Wake(SequenceWake::SecondBegun); };
 }
 
+void BoothSequence::SetClock(BoothClock clock)
+{
+    m_clock = std::move(clock);
+    if (!m_clock.startTimer)
+        m_clock.startTimer = [this](unsigned ms, SequenceWake wake) { WakeAfter(ms, wake); };
+}
+
 void BoothSequence::WakeAfter(unsigned ms, SequenceWake wake)
 {
     WakeTimer& timer = wake == SequenceWake::LiveViewBack ? m_liveViewTimer : m_secondTimer;

@@ -21,6 +21,7 @@ struct BoothClock {
     std::function<long long()> nowMs;
     // Starts the one-shot timer of `wake` (a start replaces its last one);
     // once `ms` have passed, the event loop calls BoothSequence::Wake(wake).
+    // Left empty: the sequence's own timers, which wait real milliseconds.
     std::function<void(unsigned ms, SequenceWake wake)> startTimer;
 };
 
@@ -35,7 +36,7 @@ public:
     explicit BoothSequence(CalvexaWin& window);
 
     // Puts `clock` in the place of the system's clock and timers.
-    void SetClock(BoothClock clock) { m_clock = std::move(clock); }
+    void SetClock(BoothClock clock);
 
     // The main timer's step.
     void Tick();

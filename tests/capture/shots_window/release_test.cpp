@@ -205,6 +205,12 @@ TEST_F(ShotsWindowTest, BusyShutterIsPressedAgainBeforeTheShotIsGivenUp)
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             do {
                 Settle();
+                // The second before the shutter is pressed again is the
+                // window's one-shot timer: the test fires it.
+                if (wxTimer* again = frame->m_busyPressTimer.get(); again && again->IsRunning()) {
+                    again->Stop();
+                    again->Notify();
+                }
                 wxMilliSleep(10);
             } while (frame->m_busy && std::chrono::steady_clock::now() < deadline);
             Settle();

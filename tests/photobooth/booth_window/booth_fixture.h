@@ -8,6 +8,7 @@
 
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
+#include "photobooth/booth_sequence.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/fullscreen_sound.h"
 #include "photobooth_settings/photobooth_choices.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dir.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -28,6 +30,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,6 +65,11 @@ public:
     std::function<bool(CFullScreenDlg&)> script;
     // Answers any other dialog; wxID_NONE lets it run. Cancelled without.
     std::function<int(wxDialog&)> otherDialog;
+    // The script's steps so far.
+    int steps = 0;
+
+    // The full-screen window runs modally with the script.
+    bool Running() const { return m_window != nullptr; }
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -98,12 +106,43 @@ private:
         BoothHook* hook = nullptr;
         void Notify() override
         {
+            if (hook)
+                ++hook->steps;
             if (hook && hook->m_window && hook->script && hook->script(*hook->m_window))
                 Stop();
         }
     };
     CFullScreenDlg* m_window = nullptr;
     Stepper m_stepper;
+};
+
+// The booth sequence's clock for tests that run whole sessions: a second
+// passes on a tick of the main window's timer, so a countdown takes a tenth of
+// its real time, and each of its seconds still gets its tick however busy the
+// machine is. While the script runs, a second passes only once a step of the
+// script has seen the last one.
+class TickClock : public wxEventFilter {
+public:
+    time_t now = std::time(nullptr);
+    // The main window's timer (other windows' timers share its id).
+    const wxTimer* timer = nullptr;
+    const BoothHook* hook = nullptr;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_TIMER || &static_cast<wxTimerEvent&>(event).GetTimer() != timer)
+            return Event_Skip;
+        if (hook && hook->Running()) {
+            if (hook->steps == m_stepsSeen)
+                return Event_Skip;
+            m_stepsSeen = hook->steps;
+        }
+        ++now;
+        return Event_Skip;
+    }
+
+private:
+    int m_stepsSeen = -1;
 };
 
 class BoothWindowTest : public ::testing::Test {
@@ -127,6 +166,8 @@ protected:
     void TearDown() override
     {
         CloseFrame();
+        if (tickClockOn)
+            wxEvtHandler::RemoveFilter(&tickClock);
         SetScreenSoundRecorder(ScreenSoundRecorder());
         wxFileName::Rmdir(booth, wxPATH_RMDIR_RECURSIVE);
         wxFileName::Rmdir(downloads, wxPATH_RMDIR_RECURSIVE);
@@ -136,6 +177,17 @@ protected:
     static wxString TempFolder(const char* prefix)
     {
         return MakeTempFolder(prefix);
+    }
+
+    // The windows that Open makes from now on run their booth sequences on
+    // the tick clock.
+    void UseTickClock()
+    {
+        if (!tickClockOn)
+            wxEvtHandler::AddFilter(&tickClock);
+        tickClockOn = true;
+        if (frame)
+            SetTickClock();
     }
 
     // The main window with `productName` connected (none for ""), shots of
@@ -162,6 +214,8 @@ protected:
         frame->m_photoboothOutput = OUTPUT_NONE;
         frame->m_photoboothMsg = "Taking photo @imageNumber@ of @numberOfImages@ in @secsToNextPhoto@ secs";
         frame->PublishSnapshot();
+        if (tickClockOn)
+            SetTickClock();
         Pump(300);
         if (!productName.empty())
             simwindow::ConnectCamera(frame);
@@ -237,7 +291,18 @@ protected:
 
     wxString Status() const { return frame->m_statusBar->GetStatusText(0); }
 
+    void SetTickClock()
+    {
+        tickClock.timer = &frame->m_timer;
+        tickClock.hook = &hook;
+        // The next second begins 100 ms on, and at the next tick; the
+        // sequence's waits run on its own timers.
+        BoothSequenceOf(*frame).SetClock({[this] { return static_cast<long long>(tickClock.now) * 1000 + 900; }, {}});
+    }
+
     BoothHook hook;
+    TickClock tickClock;
+    bool tickClockOn = false;
     wxString booth;
     wxString downloads;
     CalvexaWin* frame = nullptr;

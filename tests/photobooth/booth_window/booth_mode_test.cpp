@@ -339,6 +339,7 @@ TEST_F(BoothWindowTest, ABoothThatStartsByItselfNeverWaitsForAnAnswer)
          false,
          "Photobooth mode did not start: ERROR: unable to create photobooth images directory: @/file/booth", {}},
     };
+    UseTickClock();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         // A folder of its own for each row: the last row's pipe is not read.
@@ -498,6 +499,7 @@ TEST_F(BoothWindowTest, PlaceholderScreenDarkBlueWithTwoWhiteLinesAtTheBottom)
 // their text, two shots in the download folder, then the operator leaves.
 TEST_F(BoothWindowTest, ASequenceInTheModalRunTakesItsShots)
 {
+    UseTickClock();
     Open("Canon EOS 5D Mark III");
     frame->m_numberOfPhotoboothImages = 2;
     frame->m_photoboothFirstInterval = 3;
@@ -549,6 +551,7 @@ TEST_F(BoothWindowTest, ASequenceInTheModalRunTakesItsShots)
 // before that wait is over, even with no interval between the shots.
 TEST_F(BoothWindowTest, LiveViewComingBackIsWaitedForWithoutHoldingTheEventLoop)
 {
+    UseTickClock();
     Open("Canon EOS 5D Mark III");
     frame->m_numberOfPhotoboothImages = 3;
     frame->m_photoboothFirstInterval = 1;
@@ -653,6 +656,7 @@ TEST_F(BoothWindowTest, ThePhotosOnDisplayAreDecodedOffTheGuiThread)
 
 TEST_F(BoothWindowTest, EscapeDuringASequenceCancelsItAndTakesNoMoreShots)
 {
+    UseTickClock();
     Open("Canon EOS 5D Mark III");
     frame->m_numberOfPhotoboothImages = 3;
     frame->m_photoboothFirstInterval = 1;
@@ -676,7 +680,9 @@ TEST_F(BoothWindowTest, EscapeDuringASequenceCancelsItAndTakesNoMoreShots)
     EXPECT_EQ("Photobooth shooting sequence canceled", Status());
     EXPECT_EQ(-1, frame->m_photoboothShotsRemaining);
     // Longer than the interval: no further shot comes.
-    Pump(4500);
+    const time_t escaped = tickClock.now;
+    EXPECT_TRUE(PumpUntil([&] { return tickClock.now > escaped + 4; }));
+    Pump(100);
     EXPECT_EQ(1, sim::ShotsTaken(body));
     EXPECT_EQ(1u, Downloaded().size());
 }
@@ -743,6 +749,7 @@ TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
         {"every piece of the picture loses the connection", "EdsDownload", EDS_ERR_COMM_DISCONNECTED, -1, -1,
          "Error downloading image: IMG_"},
     };
+    UseTickClock();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         testing::internal::CaptureStderr();
@@ -822,6 +829,7 @@ TEST_F(BoothWindowTest, FailuresThatPassStillGiveEveryPhotoAndThePage)
          EDS_ERR_COMM_DISCONNECTED, 1, -1},
         {"a capture error reported by the camera", "Canon EOS 5D Mark III", nullptr, 0, 0, -1},
     };
+    UseTickClock();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Open(row.body);

@@ -419,6 +419,7 @@ TEST_F(FullScreenInputTest, ClicksAndTouchAreas)
 // shots are taken the operator's Shift+click leaves photobooth mode.
 TEST_F(BoothWindowTest, TapToStartShiftClickToLeave)
 {
+    UseTickClock();
     Open("Canon EOS 5D Mark III");
     frame->m_numberOfPhotoboothImages = 2;
     frame->m_photoboothFirstInterval = 1;
@@ -480,6 +481,7 @@ TEST_F(BoothWindowTest, TapToStartShiftClickToLeave)
 // folder.
 TEST_F(BoothWindowTest, GuestTapsStartAndConfirmsThePageByTouch)
 {
+    UseTickClock();
     Open("Canon EOS 5D Mark III");
     frame->m_numberOfPhotoboothImages = 2;
     frame->m_photoboothFirstInterval = 1;
