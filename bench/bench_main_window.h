@@ -4,6 +4,7 @@
 #include "app/calvexa_ids.h"
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
+#include "review/bitmap_static.h"
 #include "review/image_preview_dlg.h"
 #include "sdk/camera_sdk.h"
 #include "sdk/sim/sim.h"
