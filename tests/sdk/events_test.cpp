@@ -271,10 +271,11 @@ TEST_F(Events, HandlersOfAnUnpluggedCameraAreRemovedAfterTheRunningCallback)
     }
     b.cv.notify_all();
     remover.join();
+    // The callback has returned once nothing runs any more.
+    ASSERT_TRUE(sim::WaitIdle());
     EXPECT_FALSE(b.removedWhileRunning);
     EXPECT_EQ(EDS_ERR_OK, removed[0]);
     EXPECT_EQ(EDS_ERR_OK, removed[1]);
-    ASSERT_TRUE(sim::WaitIdle());
     {
         std::lock_guard<std::mutex> lk(log.mu);
         EXPECT_TRUE(log.seen.empty());
