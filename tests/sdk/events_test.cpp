@@ -240,6 +240,50 @@ struct StateLog {
     }
 };
 
+// The camera is unplugged while a callback of it runs: its owner taking the
+// handlers away (as it does before it goes) still waits for that callback,
+// and the Shutdown queued behind it reaches nobody. Installing a handler on
+// the unplugged camera fails.
+TEST_F(Events, HandlersOfAnUnpluggedCameraAreRemovedAfterTheRunningCallback)
+{
+    Open();
+    Blocking b;
+    StateLog log;
+    ASSERT_EQ(EDS_ERR_OK, EdsSetPropertyEventHandler(camera_, kEdsPropertyEvent_All, Blocking::Handler, &b));
+    ASSERT_EQ(EDS_ERR_OK, EdsSetCameraStateEventHandler(camera_, kEdsStateEvent_All, StateLog::Handler, &log));
+    sim::PostPropertyEvent(id_, kEdsPropertyEvent_PropertyChanged, kEdsPropID_Tv);
+    {
+        std::unique_lock<std::mutex> lk(b.mu);
+        ASSERT_TRUE(b.cv.wait_for(lk, kStateWaitBound, [&] { return b.entered; }));
+    }
+    sim::DetachCamera(id_);
+    EdsError removed[2] = {0xFFFFFFFF, 0xFFFFFFFF};
+    std::thread remover([&] {
+        removed[0] = EdsSetCameraStateEventHandler(camera_, kEdsStateEvent_All, nullptr, nullptr);
+        removed[1] = EdsSetPropertyEventHandler(camera_, kEdsPropertyEvent_All, nullptr, nullptr);
+        b.removed = true;
+    });
+    // Give the remover every chance to return early if it did not wait.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    {
+        std::lock_guard<std::mutex> lk(b.mu);
+        b.release = true;
+    }
+    b.cv.notify_all();
+    remover.join();
+    // The callback has returned once nothing runs any more.
+    ASSERT_TRUE(sim::WaitIdle());
+    EXPECT_FALSE(b.removedWhileRunning);
+    EXPECT_EQ(EDS_ERR_OK, removed[0]);
+    EXPECT_EQ(EDS_ERR_OK, removed[1]);
+    {
+        std::lock_guard<std::mutex> lk(log.mu);
+        EXPECT_TRUE(log.seen.empty());
+    }
+    EXPECT_EQ(EDS_ERR_COMM_DISCONNECTED,
+              EdsSetCameraStateEventHandler(camera_, kEdsStateEvent_All, StateLog::Handler, &log));
+}
+
 TEST_F(Events, DeterministicModeQueuesUntilDrained)
 {
     Open();

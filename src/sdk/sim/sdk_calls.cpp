@@ -936,14 +936,26 @@ EdsError EdsDownloadEvfImage(EdsCameraRef inCameraRef, EdsEvfImageRef inEvfImage
 extern "C++" {
 namespace {
 // Installs or removes one kind of event handler. Removing waits for a
-// callback of that body that is still running (unless called from inside it).
+// callback of that body that is still running (unless called from inside it),
+// also once the camera has been unplugged: neither that callback nor the
+// events still queued (its Shutdown) may reach an owner that is going away.
 template <typename Fn>
 EdsError SetEventHandler(const char* call, EdsCameraRef camera, uint32_t event, uint32_t allEvents,
                          Fn handler, EdsVoid* context,
                          std::map<uint32_t, HandlerSlot<Fn>> Body::*handlers)
 {
     SdkCall c(call, {R(camera), event, R(reinterpret_cast<void*>(handler)), R(context)});
-    if (EdsError e = c.Open(CameraCheck(camera, false)))
+    // Taking a handler away needs no camera: it is done for an unplugged one
+    // too, whose owner is about to go.
+    auto cameraCheck = [camera, handler](SdkCall& opened) -> EdsError {
+        CameraObj* object = As<CameraObj>(camera, Kind::Camera);
+        if (!handler && object) {
+            opened.body = object->body;
+            return EDS_ERR_OK;
+        }
+        return BodyOf(camera, opened.body, false);
+    };
+    if (EdsError e = c.Open(InitCheck(), cameraCheck))
         return c.End(e);
     auto& slots = (*c.body).*handlers;
     if (handler) {

@@ -2,10 +2,14 @@
 // display event, and every way a transfer can fail.
 #include "transfer_fixture.h"
 
+#include "common/wait.h"
 #include "sdk/sim/sim_failures.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -425,6 +429,62 @@ TEST_F(TransferTest, StreamThatCannotTellItsPointerStillGivesThePicture)
     EXPECT_EQ(recorder.displays[0].errorText, "");
     EXPECT_EQ(ReadBytes(folder + "/0001.JPG"), recorder.displays[0].bytes);
     EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 1);
+}
+
+
+// The camera is unplugged while its shot's transfer pauses before trying a
+// step again. Ending the session (as the window does when the camera has gone,
+// or at exit) waits for that transfer, which says why the picture did not
+// come over, before the camera's object goes.
+TEST_F(TransferTest, SessionOfAnUnpluggedCameraEndsAfterItsTransfer)
+{
+    ConnectTo("Canon EOS 5D Mark III");
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool paused = false;
+    bool goOn = false;
+    // The transfer's pause holds until the test lets it go; the release's own
+    // pause, on this thread, does not.
+    const std::thread::id testThread = std::this_thread::get_id();
+    camera->SetSleepFunction([&](unsigned) {
+        if (std::this_thread::get_id() == testThread)
+            return;
+        std::unique_lock<std::mutex> lock(mutex);
+        paused = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return goOn; });
+    });
+    sim::SetDeterministic(false);
+    sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR);
+    camera->Release();
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, kStateWaitBound, [&] { return paused; }));
+    }
+    sim::DetachCamera(body);
+
+    std::atomic<bool> ended{false};
+    std::thread ending([&] {
+        camera.reset();
+        ended = true;
+    });
+    // Give the session every chance to end early if it did not wait.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const bool endedDuringTheTransfer = ended;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        goOn = true;
+    }
+    changed.notify_all();
+    ending.join();
+    EXPECT_FALSE(endedDuringTheTransfer);
+    EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 1);
+    recorder.Deliver();
+    ASSERT_EQ(recorder.displays.size(), 1u);
+    EXPECT_FALSE(recorder.displays[0].hasBuffer);
+    EXPECT_EQ(recorder.displays[0].errorText,
+              kDownloadError + "IMG_0001.JPG. The picture could not be transferred and is lost.");
+    EXPECT_FALSE(wxDirExists(folder));
 }
 
 }  // namespace
