@@ -12,11 +12,11 @@ endfunction()
 
 # calvexa_unity(<target>): compile the target's files a few to a unit (see
 # CALVEXA_UNITY). A fixture in an anonymous namespace is then defined in an
-# included file, which is all -Wsubobject-linkage would say of it.
+# included file, which is all GCC's -Wsubobject-linkage would say of it.
 function(calvexa_unity target)
   if(CALVEXA_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CALVEXA_UNITY_BATCH})
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
@@ -63,7 +63,7 @@ endfunction()
 # calvexa_test_options(<target>): the compile options of test code.
 function(calvexa_test_options target)
   if(CALVEXA_UNITY)
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   # Test code is compiled without optimisation in every build: it is most of
   # the build's time, and the code it tests is compiled as the build says.

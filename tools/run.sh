@@ -6,7 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
-cmake -S . -B build-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALVEXA_TESTS=OFF -DCALVEXA_BENCH=OFF
+# The compiler the tests are built with (tools/test.sh).
+cmake -S . -B build-run -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCALVEXA_TESTS=OFF -DCALVEXA_BENCH=OFF
 cmake --build build-run -j "$(nproc)" --target calvexa
 if [ -n "${DISPLAY:-}" ]; then
   exec ./build-run/calvexa "$@"

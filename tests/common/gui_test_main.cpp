@@ -1,4 +1,6 @@
 // Entry point of the window test programs: a wxApp on a real display (Xvfb in CI).
+#include "common/sanitizers.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/filename.h>
@@ -19,7 +21,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(CALVEXA_ADDRESS_SANITIZER)
 #include <sanitizer/common_interface_defs.h>
 #else
 #include <execinfo.h>
@@ -77,7 +79,7 @@ pthread_t g_mainThread;
 
 void PrintMainStack(int)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(CALVEXA_ADDRESS_SANITIZER)
     __sanitizer_print_stack_trace();
 #else
     void* frames[64];
@@ -173,7 +175,7 @@ int main(int argc, char** argv)
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv))
         return 2;
-    if (!wxTheApp->CallOnInit())
+    if (!wxGetApp().CallOnInit())
         return 2;
     // The toolkit's per-thread data is set up here, before any test starts a
     // simulator thread: then the data those threads make is still freed when

@@ -3,6 +3,8 @@
 // end, and the booth must idle between sessions at the size it started with.
 #include "imaging/memory_policy.h"
 
+#include "common/sanitizers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,7 +27,7 @@ namespace {
 
 TEST(MemoryPolicy, WhatAnEndedThreadFreedGoesBackToTheSystem)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(CALVEXA_ADDRESS_SANITIZER) || defined(CALVEXA_THREAD_SANITIZER)
     GTEST_SKIP() << "the sanitizer's allocator replaces the system's";
 #else
     ReturnLargeBuffersToTheSystem();
