@@ -177,8 +177,6 @@ bool TakeOption(const char* arg, const char* name, std::string& value)
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BareApp);
-
 int main(int argc, char** argv)
 {
     // The program's allocation policy, as its main sets it.
@@ -201,5 +199,7 @@ int main(int argc, char** argv)
     }
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
+    // wxEntry runs the application object given here.
+    wxApp::SetInstance(new BareApp);
     return wxEntry(wxArgc, wxArgv);
 }

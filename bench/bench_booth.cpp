@@ -651,7 +651,7 @@ int main(int argc, char** argv)
     }
 
     wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    if (!wxEntryStart(argc, argv) || !wxGetApp().CallOnInit()) {
         std::fprintf(stderr, "bench_booth needs a display: run it under xvfb-run -a -s \"-screen 0 1280x1024x24\".\n");
         std::filesystem::remove_all(WorkDir());
         return 2;

@@ -795,7 +795,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
 
     wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+    if (!wxEntryStart(argc, argv) || !wxGetApp().CallOnInit())
         return 2;
     delete wxLog::SetActiveTarget(new wxLogStderr);
     BoxAnswerer boxes;

@@ -287,7 +287,7 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", config.utf8_str(), 1);
 
     wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+    if (!wxEntryStart(argc, argv) || !wxGetApp().CallOnInit())
         return 1;
     AnswerBoxes boxes;
     boxes.Register();

@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     // The program's allocation policy, as its main sets it.
     ReturnLargeBuffersToTheSystem();
     wxApp::SetInstance(new LineBenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+    if (!wxEntryStart(argc, argv) || !wxGetApp().CallOnInit())
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

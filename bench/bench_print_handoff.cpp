@@ -255,7 +255,7 @@ int main(int argc, char** argv)
     setenv("CALVEXA_SIM", "none", 1);
     benchmark::Initialize(&argc, argv);
     wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    if (!wxEntryStart(argc, argv) || !wxGetApp().CallOnInit()) {
         std::fprintf(stderr, "bench_print_handoff needs a display: run it under xvfb-run -a.\n");
         std::filesystem::remove_all(work);
         return 2;
