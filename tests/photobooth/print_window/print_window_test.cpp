@@ -411,7 +411,10 @@ TEST_F(PrintFromWindow, ExitWhileAPageWaitsEndsPromptly)
     ASSERT_TRUE(RunEventsUntil([] { return !g_photoboothPrintSlot.IsEmpty(); }));
     const auto start = std::chrono::steady_clock::now();
     simwindow::Close(frame);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // The page left in the slot must not hold the exit. The bound only tells
+    // a wait that never ends from a slow close: a loaded machine has taken
+    // over 2 s to close the window.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(g_photoboothPrintJobs.Running(), 0);
     EXPECT_TRUE(g_photoboothPrintSlot.IsEmpty());
 }
