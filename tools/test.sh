@@ -45,7 +45,10 @@ if [ "${CALVEXA_SKIP_SANITIZE:-0}" = 1 ]; then
 fi
 
 plain_tests=
-if build build -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
+# Each target of the plain build is one unit (as in the ThreadSanitizer
+# build): it compiled in a sixth less CPU time than units of eight files. The
+# AddressSanitizer build gained nothing from it and keeps its units of eight.
+if build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALVEXA_UNITY_BATCH=0; then
   run_tests build & plain_tests=$!
 else
   plain=FAILED
