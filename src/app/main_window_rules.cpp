@@ -5,6 +5,7 @@
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <utility>
 
 std::function<void(bool saved)> g_preferencesWrittenObserver;
 
@@ -40,18 +41,13 @@ wxRect PlaceOnDisplay(const wxRect& window, const wxRect& area)
 StatusLineLayout LayOutStatusLine(const wxString& text, int width, size_t maxRows,
                                   const PrefixWidthMeasure& measure)
 {
-    StatusLineLayout layout;
     const MeasuredLine line(text, measure);
-    maxRows = std::max<size_t>(1, maxRows);
-    const std::vector<RowSpan> rows = WrapLine(line, width, maxRows + 1);
-    if (rows.size() <= maxRows) {
-        layout.rows = RowTexts(line, rows);
-        return layout;
-    }
-    // Measured only for a text that does not fit.
     const std::vector<int> ellipsis = measure(RowEllipsis());
-    layout.rows = WrapLineWithin(line, width, maxRows, ellipsis.empty() ? 0 : ellipsis.back()).rows;
-    layout.toolTip = text;
+    BoundedRows bounded = WrapLineWithin(line, width, maxRows, ellipsis.empty() ? 0 : ellipsis.back());
+    StatusLineLayout layout;
+    layout.rows = std::move(bounded.rows);
+    if (bounded.cut)
+        layout.toolTip = text;
     return layout;
 }
 

@@ -11,8 +11,8 @@ namespace {
 // 5 x 7 in is 127 x 177.8 mm).
 wxSize PaperMM(const wxPrintData& printData)
 {
-    const wxSize tenths = PaperSizeForPrintData(&printData);
-    return wxSize((tenths.GetWidth() + 5) / 10, (tenths.GetHeight() + 5) / 10);
+    const PageGeometry page = PageGeometryForPaperSize(PaperSizeForPrintData(&printData), wxPORTRAIT);
+    return wxSize(page.widthMM, page.heightMM);
 }
 
 // The page-setup data with the print data as it is: setting the paper size

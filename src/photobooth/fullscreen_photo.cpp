@@ -21,12 +21,10 @@
 
 wxSize GreenscreenPreviewSize(int w, int h, int iw, int ih, int rotation)
 {
-    const bool quarter = rotation == 90 || rotation == 270;
-    const int boxW = quarter ? h : w;
-    const int boxH = quarter ? w : h;
-    if (iw <= 0 || ih <= 0 || boxW <= 0 || boxH <= 0)
+    const wxSize box = KioskOverlayBox(wxSize(w, h), rotation);
+    if (iw <= 0 || ih <= 0 || box.x <= 0 || box.y <= 0)
         return wxSize(0, 0);
-    const ImageSize fit = image_fit_size(iw, ih, boxW, boxH);
+    const ImageSize fit = image_fit_size(iw, ih, box.x, box.y);
     return wxSize(fit.width, fit.height);
 }
 

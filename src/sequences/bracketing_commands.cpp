@@ -153,10 +153,7 @@ public:
 
     bool TimeLapseFinishedTakingPhoto(const wxString& lost) override
     {
-        if (!m_window.m_timeLapseDlg)
-            return false;
-        m_window.m_timeLapseDlg->FinishedTakingPhoto(lost);
-        return true;
+        return m_window.m_timeLapseDlg && m_window.m_timeLapseDlg->FinishedTakingPhoto(lost);
     }
 
     bool TimeLapseHWError(wxCommandEvent& event) override

@@ -414,8 +414,11 @@ void CTimeLapseDlg::OnTimer(wxTimerEvent& /*event*/)
     m_inTick = false;
 }
 
-void CTimeLapseDlg::FinishedTakingPhoto(const wxString& lost)
+bool CTimeLapseDlg::FinishedTakingPhoto(const wxString& lost)
 {
+    // A shot the series did not fire (the camera's own button) is the main
+    // window's to tell.
+    const bool seriesShot = m_schedule.TakingPhoto();
     const bool wasRunning = m_schedule.Running();
     m_schedule.FinishedTakingPhoto(lost);
     if (wasRunning && !m_schedule.Running()) {
@@ -424,6 +427,7 @@ void CTimeLapseDlg::FinishedTakingPhoto(const wxString& lost)
         OnTimer(tick);
         EnableDisable();
     }
+    return seriesShot;
 }
 
 void CTimeLapseDlg::OnHWErrorEvent(wxCommandEvent& event)

@@ -95,8 +95,9 @@ public:
     void OnExpCompHigher(wxCommandEvent& event);
 
     // The shot has ended: `lost` is empty when its picture was kept, else why
-    // it was lost, and the frame is then not counted.
-    void FinishedTakingPhoto(const wxString& lost = wxString());
+    // it was lost, and the frame is then not counted. True when it was the
+    // series' shot, whose loss the dialog tells on its own line.
+    bool FinishedTakingPhoto(const wxString& lost = wxString());
     // A camera error handed over by the main window; the code is the event's
     // integer.
     void OnHWErrorEvent(wxCommandEvent& event);

@@ -2,12 +2,14 @@
 // and who frees a request, whichever of the worker and the reader lets go of
 // it last.
 #include "photobooth/evf_overlay.h"
+#include "photobooth/picture_files.h"
 #include "photobooth/print_compose.h"
 
 #include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/ffile.h>
 #include <wx/image.h>
 
 #include <algorithm>
@@ -180,6 +182,65 @@ TEST_F(OverlayReader, AReaderThatGoesFirstLeavesTheRequestToItsWorker)
     });
     started.clear();
     worker.join();
+}
+
+// The photos' overlay read ahead: once for each file and size, into the kept
+// pictures the photos take it from; asking for another size, or the reader's
+// end, stops the read under way, which then keeps nothing; a refusal is told
+// by the read that met it.
+TEST_F(OverlayReader, ReadAheadForThePhotosOnceForEachFileAndSize)
+{
+    ForgetKeptPictures();
+    const wxString path = SaveOverlay("photo_overlay.png");
+    std::vector<Work> started;
+    std::vector<PictureRefusal> refusals;
+    const auto refused = [&refusals](PictureRefusal why) { refusals.push_back(why); };
+    const std::uint64_t loads = KeptPictureLoads();
+    {
+        EvfOverlayReader reader([&started](Work work) { started.push_back(std::move(work)); });
+        const wxSize box(48, 30);
+        reader.ReadAheadForPhotos(path, box, refused);
+        reader.ReadAheadForPhotos(path, box, refused);
+        ASSERT_EQ(started.size(), 1u) << "asked for once";
+        std::thread worker(started[0], std::cref(m_running));
+        worker.join();
+        EXPECT_EQ(KeptPictureLoads() - loads, 1u);
+        const KeptPicture kept = KeptPictureStretched(path, box);
+        ASSERT_TRUE(kept.image);
+        EXPECT_EQ(kept.image->GetSize(), box);
+        EXPECT_EQ(KeptPictureLoads() - loads, 1u) << "the photos take the one read ahead";
+
+        // Another size stops the one under way.
+        reader.ReadAheadForPhotos(path, wxSize(24, 15), refused);
+        reader.ReadAheadForPhotos(path, wxSize(12, 8), refused);
+        ASSERT_EQ(started.size(), 3u);
+        started[1](m_running);
+        EXPECT_EQ(KeptPictureLoads() - loads, 1u) << "a read no longer wanted was kept";
+        started[2](m_running);
+        EXPECT_EQ(KeptPictureLoads() - loads, 2u);
+
+        // A file that does not decode: refused, and said once.
+        const wxString damaged = m_dir.File("damaged.png");
+        {
+            wxFFile file(damaged, "wb");
+            ASSERT_TRUE(file.IsOpened());
+            const char bytes[] = "\x89PNG\r\n\x1a\n not a picture";
+            ASSERT_EQ(file.Write(bytes, sizeof bytes - 1), sizeof bytes - 1);
+        }
+        reader.ReadAheadForPhotos(damaged, box, refused);
+        ASSERT_EQ(started.size(), 4u);
+        started[3](m_running);
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_NE(refusals[0], PictureRefusal::None);
+
+        // The reader goes while its last read is under way.
+        reader.ReadAheadForPhotos(path, wxSize(20, 10), refused);
+        ASSERT_EQ(started.size(), 5u);
+    }
+    std::thread worker(started[4], std::cref(m_running));
+    worker.join();
+    EXPECT_EQ(KeptPictureLoads() - loads, 3u) << "read for a reader that has gone";
+    EXPECT_EQ(refusals.size(), 1u);
 }
 
 } // namespace

@@ -408,4 +408,27 @@ TEST_F(SequencesWindowTest, SeriesWhoseFramesKeepFailingEndsByItself)
     }
 }
 
+// A shot the series did not fire, with the dialog open and no series
+// running, is the main window's to tell: a picture no folder takes still
+// opens its box.
+TEST_F(SequencesWindowTest, ShotOutsideTheSeriesStillOpensItsBox)
+{
+    Open("Canon EOS 5D Mark III");
+    OpenTimeLapse(100, 2);
+    const wxString blocker = downloads + "/blocker";
+    ASSERT_TRUE(wxFile().Create(blocker));
+    frame->m_directory = blocker + "/shots";
+    frame->PublishSnapshot();
+    setenv("XDG_DATA_HOME", blocker.utf8_str(), 1);
+    EXPECT_EQ(frame->ReleaseShutter(), ReleaseOutcome::Started);
+    Settle();
+    setenv("XDG_DATA_HOME", s_dataHome.utf8_str(), 1);
+
+    EXPECT_FALSE(dialog->m_schedule.Running());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].StartsWith("The picture could not be saved.")) << recorder.messages[0];
+    EXPECT_FALSE(frame->m_busy);
+    CloseTimeLapse();
+}
+
 }  // namespace
