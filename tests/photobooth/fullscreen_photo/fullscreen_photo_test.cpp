@@ -257,6 +257,18 @@ bool Bluish(const wxImage& image, int x, int y)
     return image.GetBlue(x, y) > 150 && image.GetRed(x, y) < 100;
 }
 
+// A 60 x 40 overlay, opaque green on its left half and clear on its right.
+bool SaveHalfGreenOverlay(const wxString& path)
+{
+    wxImage overlay(60, 40);
+    overlay.SetRGB(wxRect(0, 0, 60, 40), 0, 255, 0);
+    overlay.SetAlpha();
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            overlay.SetAlpha(x, y, x < 30 ? 255 : 0);
+    return overlay.SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
 // The booth's photo as it is made for the kiosk: fitted to the window, keyed,
 // turned, greyed, mirrored last; and the window shows what is made for it.
 TEST_F(FullScreenPhotoTest, BoothPhotoIsFittedMirroredAndTurned)
@@ -319,15 +331,8 @@ TEST_F(FullScreenPhotoTest, BoothPhotoIsFittedMirroredAndTurned)
 TEST_F(FullScreenPhotoTest, PhotoOverlayIsDecodedOnceForAllPhotos)
 {
     Open(true);
-    // Opaque green on its left half, clear on its right.
-    wxImage overlay(60, 40);
-    overlay.SetRGB(wxRect(0, 0, 60, 40), 0, 255, 0);
-    overlay.SetAlpha();
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 60; ++x)
-            overlay.SetAlpha(x, y, x < 30 ? 255 : 0);
     const wxString path = booth + "/live_view_overlay.png";
-    ASSERT_TRUE(overlay.SaveFile(path, wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(SaveHalfGreenOverlay(path));
     window->m_overlayPath = path;
     DisplayPhoto();
     const std::uint64_t loads = KeptPictureLoads();
@@ -443,13 +448,7 @@ TEST_F(FullScreenPhotoTest, ThePhotoIsMadeOnAWorkerAndDroppedOnceNoLongerWanted)
 TEST_F(FullScreenPhotoTest, ThePhotosOverlayIsReadAheadWithTheReadyScreen)
 {
     Open(true);
-    wxImage overlay(60, 40);
-    overlay.SetRGB(wxRect(0, 0, 60, 40), 0, 255, 0);
-    overlay.SetAlpha();
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 60; ++x)
-            overlay.SetAlpha(x, y, x < 30 ? 255 : 0);
-    ASSERT_TRUE(overlay.SaveFile(booth + "/live_view_overlay.png", wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(SaveHalfGreenOverlay(booth + "/live_view_overlay.png"));
     ASSERT_TRUE(WorkersDone());
     const std::uint64_t loads = KeptPictureLoads();
     window->PhotoboothImage(booth + "/ready.jpg", false);
