@@ -112,7 +112,7 @@ private:
         // takes its place: the queue's filters read the PPD's PageSize over
         // "media", and the server adds its own PageSize-default to a job that
         // names none.
-        const std::string pageSize = PpdPageSizeFor(ReadPpdPapers(printer), job.paperTenthsMM);
+        const std::string pageSize = PpdPageSizeFor(ReadPpdPapers(printer), job.paperTenthsMM, job.paperName);
         if (!pageSize.empty())
             count = cupsAddOption("PageSize", pageSize.c_str(), count, &options);
         // The PDF's page already lies on the paper as it is to come out: a
@@ -176,6 +176,7 @@ PagePrintJob PagePrintJobFor(int copies, const wxString& title)
     job.paperTenthsMM = PaperSizeForPrintData(g_printData);
     if (g_printData) {
         job.printerName = g_printData->GetPrinterName();
+        job.paperName = PaperPpdName(*g_printData);
         job.orientation = g_printData->GetOrientation();
     }
     return job;

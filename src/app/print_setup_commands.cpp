@@ -65,18 +65,20 @@ void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
     // The toolkit's dialog opens on the printer its print data names, with
     // that printer's papers, and on "Any Printer" with a short list of its
     // own for none: print data that follows the print system's default names
-    // the printer its jobs go to.
+    // the printer its jobs go to. A printer the print system no longer has
+    // is said, and the dialog opens on "Any Printer", which is what it shows
+    // then.
     const wxString chosen = before.GetPrinterName();
-    const wxString printer = chosen.empty() ? ResolvePrinter(ListPrinterDestinations(), chosen) : chosen;
+    const wxString printer = ResolvePrinter(ListPrinterDestinations(), chosen);
+    if (!chosen.empty() && printer.empty())
+        wxMessageBox(PageSetupPrinterGoneMessage(chosen), wxS("Calvexa for Mac"), wxOK | wxICON_WARNING, this);
     g_pageSetupData->GetPrintData().SetPrinterName(printer);
     PageSetupDialog dialog(this, g_pageSetupData);
     const bool ok = dialog.ShowModal() == wxID_OK;
     const wxPageSetupDialogData& result = dialog.GetPageSetupDialogData();
-    wxPrintData after = PrintDataAfterPageSetup(before, result.GetPrintData(), ok);
-    // Left on the default printer, the print data goes on following the
-    // default.
-    if (ok && chosen.empty() && after.GetPrinterName() == printer)
-        after.SetPrinterName(wxString());
+    // Left on the printer it opened on, or on "Any Printer", the print data
+    // keeps its printer (or goes on following the default).
+    const wxPrintData after = PrintDataAfterPageSetup(before, printer, result.GetPrintData(), ok);
     *g_printData = after;
     *g_pageSetupData = PageSetupDataAfter(result, after);
     if (ok)

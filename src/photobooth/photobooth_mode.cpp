@@ -277,15 +277,16 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     }
 
     // A paper the printer lacks is said before the evening's first page
-    // comes out on another one.
+    // comes out on another one: on stderr, as everywhere it is found, and
+    // where the operator looks.
     if (PlanPageOutput(m_photoboothOutput).print) {
         const wxString paper = PaperNotice(PagePrintJobFor(1, wxString()));
-        if (!paper.empty() && unattended) {
+        if (!paper.empty())
             SayOnStderr(paper);
+        if (!paper.empty() && unattended)
             onTheKiosk(paper, true);
-        } else if (!paper.empty()) {
+        else if (!paper.empty())
             Box(paper, wxOK | wxICON_WARNING);
-        }
     }
 
     m_fullScreen = true;

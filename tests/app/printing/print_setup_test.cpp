@@ -221,6 +221,62 @@ TEST_F(PrintSetupTest, PageSetupOpensOnTheBoothsPrinter)
     }
 }
 
+// A printer the print system no longer has is said before Page Setup opens
+// on "Any Printer" (what the toolkit's dialog shows for a printer it cannot
+// find); the booth's printer stays unless another is chosen in the dialog,
+// and only what was changed there changes.
+TEST_F(PrintSetupTest, PageSetupOnAPrinterThatIsGoneSaysSoAndKeepsIt)
+{
+    printers = {{"Desk", false}, {"Photo", true}};
+    const wxString said = "The printer \"Gone\" is not available: Page Setup shows the papers of any printer. "
+                          "Choose a printer with Printer Setup.";
+    struct Row {
+        const char* what;
+        int button;
+        const char* formatFor;  // the printer the dialog leaves
+        wxPrintOrientation turnTo;
+        const char* stored;
+        wxPrintOrientation orientation;
+    };
+    const Row rows[] = {
+        {"applied with nothing changed", wxID_OK, "", wxPORTRAIT, "Gone", wxPORTRAIT},
+        {"turned and cancelled", wxID_CANCEL, "", wxLANDSCAPE, "Gone", wxPORTRAIT},
+        {"turned", wxID_OK, "", wxLANDSCAPE, "Gone", wxLANDSCAPE},
+        {"another printer chosen", wxID_OK, "Desk", wxPORTRAIT, "Desk", wxPORTRAIT},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        g_printData->SetPrinterName("Gone");
+        g_printData->SetPaperId(wxPAPER_A5);
+        g_printData->SetOrientation(wxPORTRAIT);
+        std::vector<wxString> boxes;
+        wxString opened = "not opened";
+        hook.answer = [&](wxDialog* dialog) {
+            if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+                boxes.push_back(box->GetMessage());
+                return int(wxID_OK);
+            }
+            auto* setup = dynamic_cast<wxPageSetupDialogBase*>(dialog);
+            EXPECT_NE(setup, nullptr);
+            if (!setup)
+                return int(wxID_CANCEL);
+            wxPrintData& data = setup->GetPageSetupDialogData().GetPrintData();
+            opened = data.GetPrinterName();
+            data.SetPrinterName(row.formatFor);
+            data.SetOrientation(row.turnTo);
+            return row.button;
+        };
+        PageSetup();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], said);
+        // "Any Printer".
+        EXPECT_TRUE(opened.empty()) << opened;
+        EXPECT_EQ(g_printData->GetPrinterName(), row.stored);
+        EXPECT_EQ(g_printData->GetOrientation(), row.orientation);
+        EXPECT_EQ(g_printData->GetPaperId(), wxPAPER_A5);
+    }
+}
+
 // A paper the chosen printer lacks is said as soon as Page Setup or Printer
 // Setup chooses it, on the status line and stderr, once per printer and
 // paper; a cancelled dialog says nothing.
