@@ -312,14 +312,10 @@ void CalvexaWin::Init()
     // Each said on stderr as it is found; and once more where the operator
     // looks: the kiosk's line for a booth that starts by itself, else the
     // status line once the connection has written its own.
-    wxString leftovers;
-    for (const wxString& said : {RecoverPrintCopiesAtStart(Snapshot(), started),
-                                 FinishDownloadLeftoversAtStart(Snapshot(), started)})
-        if (!said.empty())
-            leftovers += (leftovers.empty() ? wxString() : wxString(wxS("\n"))) + said;
-    if (!leftovers.empty()) {
-        wxString line = leftovers;
-        line.Replace(wxS("\n"), wxS(" - "));
+    LeftoversSaid found = RecoverPrintCopiesAtStart(Snapshot(), started);
+    found.Add(FinishDownloadLeftoversAtStart(Snapshot(), started));
+    const wxString line = LeftoversLine(found);
+    if (!line.empty()) {
         if (m_startPhotoboothOnConnect)
             m_startNotice += (m_startNotice.empty() ? wxString() : wxString(wxS(" "))) + line;
         else

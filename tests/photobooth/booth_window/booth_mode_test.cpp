@@ -1078,7 +1078,8 @@ TEST_F(BoothWindowTest, TextsCutAtTheStartOfABoothThatStartsByItselfAreSaidOnce)
 
 // A booth that starts by itself after a power cut during a page's save: the
 // page copy, larger than any camera's picture, is kept under its name byte
-// for byte, and the kiosk's line says so (and stderr, once), with no box.
+// for byte, and the kiosk's line says so (and stderr, once), with no box. A
+// second page cut short is lost: the line leads with the counts and the loss.
 TEST_F(BoothWindowTest, APageCopyKeptAtTheStartOfABoothThatStartsByItselfIsSaidOnTheKiosk)
 {
     {
@@ -1092,6 +1093,8 @@ TEST_F(BoothWindowTest, APageCopyKeptAtTheStartOfABoothThatStartsByItselfIsSaidO
     ASSERT_TRUE(wxFileName::Mkdir(prints));
     const std::string page = LargeGreyJpeg(kLargePageWidth, kLargePageHeight);
     ASSERT_FALSE(SaveFileAtomically(prints + "20261213_200000.jpg", page.data(), page.size(), nullptr,
+                                    [](SaveStep step) { return step == SaveStep::KillBeforeRename; }));
+    ASSERT_FALSE(SaveFileAtomically(prints + "20261213_200100.jpg", page.data(), page.size() / 2, nullptr,
                                     [](SaveStep step) { return step == SaveStep::KillBeforeRename; }));
     wxString failure;
     std::vector<wxString> boxes;
@@ -1119,4 +1122,9 @@ TEST_F(BoothWindowTest, APageCopyKeptAtTheStartOfABoothThatStartsByItselfIsSaidO
     const std::string line = "Calvexa: " + said.utf8_string() + "\n";
     ASSERT_NE(printed.find(line), std::string::npos) << printed;
     EXPECT_EQ(printed.find(line), printed.rfind(line)) << printed;
+    const wxString lost =
+        "A page copy interrupted when the program last stopped was cut short and is lost: " + prints + "20261213_200100.jpg";
+    const wxString lead = "Files interrupted when the program last stopped: 1 cut short and lost, 1 kept whole - " + lost;
+    EXPECT_NE(failure.Find(lead), wxNOT_FOUND) << failure;
+    EXPECT_LT(failure.Find(lead), failure.Find(said)) << failure;
 }
