@@ -6,6 +6,7 @@
 
 #include "app/status_line.h"
 #include "common/large_jpeg.h"
+#include "common/tooltip_rows.h"
 
 #include <wx/dir.h>
 #include <wx/display.h>
@@ -265,7 +266,7 @@ TEST_F(StartupTest, LeftoversOfAKillAreSaidOnTheStatusLineAfterTheConnection)
 // An operator starting after a power cut with sixteen leftovers of killed
 // downloads: each is said on stderr, and the status line that says them all
 // too stays a small part of the default window at its bottom, which keeps its
-// controls; the readout keeps its width, and the tooltip holds the whole.
+// controls; the readout keeps its width, and the tooltip keeps to the display.
 TEST_F(StartupTest, SixteenLeftoversKeepTheStatusLineSmall)
 {
     const wxString shots = configHome + "/shots/";
@@ -312,7 +313,7 @@ TEST_F(StartupTest, SixteenLeftoversKeepTheStatusLineSmall)
     EXPECT_LE(bar.height, client.y / 10) << "the status line takes " << bar.height << " of " << client.y;
     EXPECT_EQ(bar.GetBottom(), client.y - 1);
     EXPECT_EQ(frame->m_controlColumn->GetRect().GetBottom() + 1, bar.y) << "the controls lost their place";
-    EXPECT_EQ(line->GetToolTipText(), status);
+    ExpectToolTipKeepsToTheDisplay(*line, status);
     const int readout = line->GetStatusWidth(1);
 
     line->SetStatusText("Image saved", 0);
