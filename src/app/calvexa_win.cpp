@@ -314,12 +314,13 @@ void CalvexaWin::Init()
     // status line once the connection has written its own.
     LeftoversSaid found = RecoverPrintCopiesAtStart(Snapshot(), started);
     found.Add(FinishDownloadLeftoversAtStart(Snapshot(), started));
-    const wxString line = LeftoversLine(found);
-    if (!line.empty()) {
+    if (!found.Empty()) {
+        // The kiosk's one line names a few, as it does held values.
         if (m_startPhotoboothOnConnect)
-            m_startNotice += (m_startNotice.empty() ? wxString() : wxString(wxS(" "))) + line;
+            m_startNotice += (m_startNotice.empty() ? wxString() : wxString(wxS(" "))) +
+                             LeftoversLine(found, HeldValues::kOnTheKiosk);
         else
-            m_startStatus = line;
+            m_startStatus = LeftoversLine(found);
     }
 
     m_timer.SetOwner(this, ID_MAIN_TIMER);

@@ -216,7 +216,7 @@ LeftoversSaid SayLeftoverLines(const LeftoversSaid& said)
     return said;
 }
 
-wxString LeftoversLine(const LeftoversSaid& said)
+wxString LeftoversLine(const LeftoversSaid& said, size_t most)
 {
     const size_t count = said.kept.size() + said.uncertain.size() + said.lost.size();
     if (count == 0)
@@ -233,8 +233,12 @@ wxString LeftoversLine(const LeftoversSaid& said)
         part(said.kept.size(), _("%zu kept whole"));
         line = _("Files interrupted when the program last stopped: ") + counts;
     }
+    size_t named = 0;
     for (const std::vector<wxString>* lines : {&said.lost, &said.uncertain, &said.kept})
         for (const wxString& text : *lines)
-            line += (line.empty() ? wxString() : wxString(wxS(" - "))) + text;
+            if (named++ < most)
+                line += (line.empty() ? wxString() : wxString(wxS(" - "))) + text;
+    if (named > most)
+        line += (line.empty() ? wxString() : wxString(wxS(" - "))) + wxString::Format(_("and %zu more"), named - most);
     return line;
 }

@@ -82,5 +82,7 @@ LeftoversSaid SayLeftoverLines(const LeftoversSaid& said);
 // kept with the bytes they had and kept whole ("Files interrupted when the
 // program last stopped: 2 cut short and lost, 14 kept whole"), then the lost
 // ones' lines, the uncertain ones' and the kept ones', each after " - ".
-// "" when there was nothing.
-wxString LeftoversLine(const LeftoversSaid& said);
+// With `most`, at most that many lines follow the counts, then " - and N
+// more" (the kiosk's one line, which stderr backs with every line). "" when
+// there was nothing.
+wxString LeftoversLine(const LeftoversSaid& said, size_t most = size_t(-1));

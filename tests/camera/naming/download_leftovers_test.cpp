@@ -241,6 +241,15 @@ TEST(LeftoversLineTest, ALossLeadsWithTheCounts)
         EXPECT_EQ(LeftoversLine(c.said), c.line);
     }
 
+    // The kiosk's one line names a few after the counts, the loss first.
+    const LeftoversSaid many{{kept, kept2}, {raw}, {lost, lost2}};
+    EXPECT_EQ(LeftoversLine(many, 2),
+              lead + "2 cut short and lost, 1 RAW kept that may be cut short, 2 kept whole - " + lost + " - " +
+                  lost2 + " - and 3 more");
+    EXPECT_EQ(LeftoversLine(many, 5), LeftoversLine(many));
+    EXPECT_EQ(LeftoversLine(many, 0),
+              lead + "2 cut short and lost, 1 RAW kept that may be cut short, 2 kept whole - and 5 more");
+
     // Page copies and downloads together, as the start joins them.
     LeftoversSaid pages{{kept2}, {}, {lost2}};
     pages.Add(LeftoversSaid{{kept}, {raw}, {lost}});
