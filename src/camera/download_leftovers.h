@@ -60,8 +60,9 @@ struct LeftoversSaid {
     bool Empty() const { return kept.empty() && uncertain.empty() && lost.empty(); }
     // Another start's finding after these.
     void Add(const LeftoversSaid& other);
-    // Every line in the order stderr has them (kept, uncertain, lost), joined
-    // by "\n"; "" for none.
+    // Every line, the kept ones first, then the uncertain and the lost ones
+    // (the order in which one finder says them on stderr), joined by "\n";
+    // "" for none.
     wxString Said() const;
 };
 
