@@ -312,18 +312,15 @@ void CalvexaWin::Init()
     // Each said on stderr as it is found; and once more where the operator
     // looks: the kiosk's line for a booth that starts by itself, else the
     // status line once the connection has written its own.
-    wxString leftovers;
-    for (const wxString& said : {RecoverPrintCopiesAtStart(Snapshot(), started),
-                                 FinishDownloadLeftoversAtStart(Snapshot(), started)})
-        if (!said.empty())
-            leftovers += (leftovers.empty() ? wxString() : wxString(wxS("\n"))) + said;
-    if (!leftovers.empty()) {
-        wxString line = leftovers;
-        line.Replace(wxS("\n"), wxS(" - "));
+    LeftoversSaid found = RecoverPrintCopiesAtStart(Snapshot(), started);
+    found.Add(FinishDownloadLeftoversAtStart(Snapshot(), started));
+    if (!found.Empty()) {
+        // The kiosk's one line names a few, as it does held values.
         if (m_startPhotoboothOnConnect)
-            m_startNotice += (m_startNotice.empty() ? wxString() : wxString(wxS(" "))) + line;
+            m_startNotice += (m_startNotice.empty() ? wxString() : wxString(wxS(" "))) +
+                             LeftoversLine(found, HeldValues::kOnTheKiosk);
         else
-            m_startStatus = line;
+            m_startStatus = LeftoversLine(found);
     }
 
     m_timer.SetOwner(this, ID_MAIN_TIMER);

@@ -129,6 +129,7 @@ const Labelled kLabels[] = {
     {"", "FocusStackingSteps", "Focus adjustment"},
     {"", "StoreImage", "Where shots are saved"},
     {"", "OrientationSetting", "Orientation of the pictures shown"},
+    {"", "EvfIntervalInMS", "Live view frame interval (ms)"},
 };
 
 // A recorded name: the control's label, or the name itself where there is

@@ -39,7 +39,7 @@ wxRect PlaceOnDisplay(const wxRect& window, const wxRect& area)
 }
 
 StatusLineLayout LayOutStatusLine(const wxString& text, int width, size_t maxRows,
-                                  const PrefixWidthMeasure& measure)
+                                  const PrefixWidthMeasure& measure, const ToolTipRoom& tip)
 {
     const MeasuredLine line(text, measure);
     const std::vector<int> ellipsis = measure(RowEllipsis());
@@ -47,7 +47,7 @@ StatusLineLayout LayOutStatusLine(const wxString& text, int width, size_t maxRow
     StatusLineLayout layout;
     layout.rows = std::move(bounded.rows);
     if (bounded.cut)
-        layout.toolTip = text;
+        layout.toolTip = ToolTipText(line, tip);
     return layout;
 }
 

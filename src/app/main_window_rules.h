@@ -33,8 +33,8 @@ wxRect PlaceOnDisplay(const wxRect& window, const wxRect& area);
 // How the status line shows a text: its rows, and what its tooltip says.
 struct StatusLineLayout {
     std::vector<wxString> rows;
-    // The whole text where the rows cannot hold it (their last then ends
-    // with "…"); empty where they show it all.
+    // The text on rows of the tooltip's room where the rows cannot hold it
+    // (their last then ends with "…"); empty where they show it all.
     wxString toolTip;
 };
 
@@ -43,10 +43,12 @@ struct StatusLineLayout {
 // as fit on each row, broken at spaces; a word wider than the field (a path)
 // is broken after a "/" where it can be, else where the row ends. At most
 // `maxRows` rows (one at least): a text that needs more shows what fits and
-// ends with "…", and the tooltip holds it whole. Spaces at the ends of rows
-// are dropped; an empty text has no row.
+// ends with "…", and the tooltip holds it on rows that keep to `tip`
+// (ToolTipText: the first rows and "… and N more lines" where it is longer).
+// Spaces at the ends of rows are dropped; an empty text has no row. The
+// time-lapse window's line follows the same rule.
 StatusLineLayout LayOutStatusLine(const wxString& text, int width, size_t maxRows,
-                                  const PrefixWidthMeasure& measure);
+                                  const PrefixWidthMeasure& measure, const ToolTipRoom& tip);
 
 // The rows the status line may take in a window whose client area is
 // `windowHeight` high, the line being `oneRowHeight` high with one row and

@@ -161,7 +161,7 @@ const Row kRows[] = {
     {"EvfRed", &EvfDialogStatics::ms_evfRed},
     {"EvfGreen", &EvfDialogStatics::ms_evfGreen},
     {"EvfBlue", &EvfDialogStatics::ms_evfBlue},
-    {"EvfIntervalInMS", &EvfDialogStatics::ms_evfIntervalInMS},
+    Ranged("EvfIntervalInMS", &EvfDialogStatics::ms_evfIntervalInMS, BoothRange::kEvfInterval),
     {"EvfShowControls", &EvfDialogStatics::ms_showControls},
     {"EvfMirror", &EvfDialogStatics::ms_evfMirror},
     Ranged("FocusStackingNumShots", &EvfDialogStatics::ms_focusStackingNumShots, 2, 1000),

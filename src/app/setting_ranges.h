@@ -49,6 +49,11 @@ inline constexpr SettingRange kCaptionAngle{-180, 359};
 // The full-screen window's crop keys: pixels cut from each side of live view.
 inline constexpr SettingRange kEvfCrop{0, 250};
 
+// The live view's frame interval in milliseconds, for the live-view window
+// and the booth's alike: faster than 50 starves the windows, slower than a
+// frame a second is no live picture.
+inline constexpr SettingRange kEvfInterval{50, 1000};
+
 // The font pickers of the countdown text and the captions: point sizes.
 inline constexpr SettingRange kFontPointSize{1, 100};
 

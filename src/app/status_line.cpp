@@ -1,9 +1,25 @@
 #include "app/status_line.h"
 
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/settings.h>
 
 #include <algorithm>
+
+std::function<wxRect(const wxWindow&)> g_toolTipDisplayArea;
+
+wxRect ToolTipDisplayArea(const wxWindow& window)
+{
+    if (g_toolTipDisplayArea)
+        return g_toolTipDisplayArea(window);
+    const int display = wxDisplay::GetFromWindow(&window);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+}
+
+ToolTipRoom ToolTipRoomOf(const wxWindow& window)
+{
+    return ToolTipRoomOn(ToolTipDisplayArea(window).GetSize(), window.GetCharWidth(), window.GetCharHeight());
+}
 
 StatusLine::StatusLine(wxWindow* parent, wxWindowID id, long style) : wxStatusBar(parent, id, style)
 {
@@ -78,15 +94,20 @@ const StatusLineLayout& StatusLine::LaidOut(wxDC& dc, int width)
 {
     const wxString text = GetStatusText(0);
     const size_t limit = RowLimit(dc.GetCharHeight());
-    if (!m_laidValid || text != m_laidText || width != m_laidWidth || limit != m_laidLimit) {
-        m_laid = LayOutStatusLine(text, width - 2 * kFieldTextMargin, limit, [&dc](const wxString& part) {
-            wxArrayInt widths;
-            dc.GetPartialTextExtents(part, widths);
-            return std::vector<int>(widths.begin(), widths.end());
-        });
+    const ToolTipRoom tip = ToolTipRoomOf(*this);
+    if (!m_laidValid || text != m_laidText || width != m_laidWidth || limit != m_laidLimit || tip != m_laidTip) {
+        m_laid = LayOutStatusLine(
+            text, width - 2 * kFieldTextMargin, limit,
+            [&dc](const wxString& part) {
+                wxArrayInt widths;
+                dc.GetPartialTextExtents(part, widths);
+                return std::vector<int>(widths.begin(), widths.end());
+            },
+            tip);
         m_laidText = text;
         m_laidWidth = width;
         m_laidLimit = limit;
+        m_laidTip = tip;
         m_laidValid = true;
     }
     return m_laid;

@@ -6,15 +6,26 @@
 
 #include <wx/statusbr.h>
 
+#include <functional>
 #include <vector>
+
+// The display area a tooltip of `window` keeps within: the work area of the
+// display the window is on (the first display's where it is on none). A test
+// sets g_toolTipDisplayArea to stand for a display of another size.
+wxRect ToolTipDisplayArea(const wxWindow& window);
+extern std::function<wxRect(const wxWindow&)> g_toolTipDisplayArea;
+
+// The room of `window`'s tooltip on its display, in the window's font.
+ToolTipRoom ToolTipRoomOf(const wxWindow& window);
 
 // A new text is drawn with the next paint: the toolkit's own bar also
 // repaints the whole window at once, on the GUI thread, every time a shot or
 // a sequence says what it is doing. A text wider than field 0 (a reason with
 // its details, a page that cannot be printed) takes a few rows more
 // (LayOutStatusLine, StatusLineRowLimit); what even those cannot hold ends
-// with "…" and shows whole in the tooltip. The colour readout's field and the
-// size grip keep their size and place whatever the height.
+// with "…" and shows in the tooltip, on as many rows as the display holds
+// (ToolTipText). The colour readout's field and the size grip keep their
+// size and place whatever the height.
 class StatusLine : public wxStatusBar {
 public:
     StatusLine(wxWindow* parent, wxWindowID id, long style);
@@ -55,5 +66,6 @@ private:
     wxString m_laidText;
     int m_laidWidth = 0;
     size_t m_laidLimit = 0;
+    ToolTipRoom m_laidTip;
     StatusLineLayout m_laid;
 };

@@ -167,7 +167,7 @@ void FinishDownloadLeftovers(const wxString& folder, DownloadLeftovers& outcome)
     }
 }
 
-wxString FinishDownloadLeftoversAtStart(const HostSnapshot& host, std::time_t now)
+LeftoversSaid FinishDownloadLeftoversAtStart(const HostSnapshot& host, std::time_t now)
 {
     DownloadLeftovers outcome;
     const wxString today = TodaysDownloadFolder(host, now);
@@ -176,28 +176,69 @@ wxString FinishDownloadLeftoversAtStart(const HostSnapshot& host, std::time_t no
             FinishDownloadLeftovers(folder, outcome);
     FinishDownloadLeftovers(RescueFolder(), outcome);
 
-    std::vector<wxString> lines;
+    LeftoversSaid said;
     for (const wxString& path : outcome.finished)
-        lines.push_back(wxString::Format(
+        said.kept.push_back(wxString::Format(
             _("A download interrupted when the program last stopped was whole and is kept as %s"), path));
     for (const wxString& path : outcome.unchecked)
-        lines.push_back(wxString::Format(_("A RAW download interrupted when the program last stopped is kept as %s "
-                                           "with the bytes it had: it may be cut short"),
-                                         path));
+        said.uncertain.push_back(wxString::Format(_("A RAW download interrupted when the program last stopped is "
+                                                    "kept as %s with the bytes it had: it may be cut short"),
+                                                  path));
     for (const wxString& path : outcome.removed)
-        lines.push_back(wxString::Format(
+        said.lost.push_back(wxString::Format(
             _("A download interrupted when the program last stopped was cut short and is lost: %s"), path));
-    return SayLeftoverLines(lines);
+    return SayLeftoverLines(said);
 }
 
-wxString SayLeftoverLines(const std::vector<wxString>& lines)
+void LeftoversSaid::Add(const LeftoversSaid& other)
 {
-    wxString said;
-    for (const wxString& line : lines) {
-        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
-        said += (said.empty() ? wxString() : wxString(wxS("\n"))) + line;
-    }
-    if (!said.empty())
+    kept.insert(kept.end(), other.kept.begin(), other.kept.end());
+    uncertain.insert(uncertain.end(), other.uncertain.begin(), other.uncertain.end());
+    lost.insert(lost.end(), other.lost.begin(), other.lost.end());
+}
+
+wxString LeftoversSaid::Said() const
+{
+    wxString text;
+    for (const std::vector<wxString>* lines : {&kept, &uncertain, &lost})
+        for (const wxString& line : *lines)
+            text += (text.empty() ? wxString() : wxString(wxS("\n"))) + line;
+    return text;
+}
+
+LeftoversSaid SayLeftoverLines(const LeftoversSaid& said)
+{
+    for (const std::vector<wxString>* lines : {&said.kept, &said.uncertain, &said.lost})
+        for (const wxString& line : *lines)
+            std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
+    if (!said.Empty())
         std::fflush(stderr);
     return said;
+}
+
+wxString LeftoversLine(const LeftoversSaid& said, size_t most)
+{
+    const size_t count = said.kept.size() + said.uncertain.size() + said.lost.size();
+    if (count == 0)
+        return wxString();
+    wxString line;
+    if (count > 1) {
+        wxString counts;
+        const auto part = [&counts](size_t n, const wxString& format) {
+            if (n > 0)
+                counts += (counts.empty() ? wxString() : wxString(wxS(", "))) + wxString::Format(format, n);
+        };
+        part(said.lost.size(), _("%zu cut short and lost"));
+        part(said.uncertain.size(), _("%zu RAW kept that may be cut short"));
+        part(said.kept.size(), _("%zu kept whole"));
+        line = _("Files interrupted when the program last stopped: ") + counts;
+    }
+    size_t named = 0;
+    for (const std::vector<wxString>* lines : {&said.lost, &said.uncertain, &said.kept})
+        for (const wxString& text : *lines)
+            if (named++ < most)
+                line += (line.empty() ? wxString() : wxString(wxS(" - "))) + text;
+    if (named > most)
+        line += (line.empty() ? wxString() : wxString(wxS(" - "))) + wxString::Format(_("and %zu more"), named - most);
+    return line;
 }

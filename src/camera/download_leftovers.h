@@ -50,14 +50,40 @@ struct DownloadLeftovers {
 // ".CR2", ".THM") are touched, none of a write this process is running.
 void FinishDownloadLeftovers(const wxString& folder, DownloadLeftovers& outcome);
 
+// What a start said of the files that killed writes left (downloads, page
+// copies), each line as stderr has it, by what became of the file.
+struct LeftoversSaid {
+    std::vector<wxString> kept;       // whole, kept under their names
+    std::vector<wxString> uncertain;  // kept with the bytes they had: they may be cut short
+    std::vector<wxString> lost;       // cut short and removed
+
+    bool Empty() const { return kept.empty() && uncertain.empty() && lost.empty(); }
+    // Another start's finding after these.
+    void Add(const LeftoversSaid& other);
+    // Every line, the kept ones first, then the uncertain and the lost ones
+    // (the order in which one finder says them on stderr), joined by "\n";
+    // "" for none.
+    wxString Said() const;
+};
+
 // FinishDownloadLeftovers for the download folders of today and of the
 // earlier days these settings name (see DayFoldersLike, at most
 // kLeftoverDayFolders; none when tags in the folder setting make it depend on
 // each picture), and for the rescue folder. Each leftover is said once
-// on stderr ("Calvexa: ..."); the lines are returned as well, joined by
-// "\n", "" when there was nothing.
-wxString FinishDownloadLeftoversAtStart(const HostSnapshot& host, std::time_t now);
+// on stderr ("Calvexa: ..."); the lines are returned as well.
+LeftoversSaid FinishDownloadLeftoversAtStart(const HostSnapshot& host, std::time_t now);
 
-// Says each line once on stderr ("Calvexa: ..."), in order; returns them
-// joined by "\n", "" for none.
-wxString SayLeftoverLines(const std::vector<wxString>& lines);
+// Says each line of `said` once on stderr ("Calvexa: ..."), kept, then
+// uncertain, then lost; returns `said`.
+LeftoversSaid SayLeftoverLines(const LeftoversSaid& said);
+
+// The one line where the operator looks (the status line, the kiosk's line)
+// for what a start found: a loss leads, so that the first row shows it
+// however many files were kept. One file: its line. More: how many were lost,
+// kept with the bytes they had and kept whole ("Files interrupted when the
+// program last stopped: 2 cut short and lost, 14 kept whole"), then the lost
+// ones' lines, the uncertain ones' and the kept ones', each after " - ".
+// With `most`, at most that many lines follow the counts, then " - and N
+// more" (the kiosk's one line, which stderr backs with every line). "" when
+// there was nothing.
+wxString LeftoversLine(const LeftoversSaid& said, size_t most = size_t(-1));

@@ -133,13 +133,14 @@ public:
     virtual void TakeNextAutoBracketShot(const wxString& /*caption*/) {}
     // After every completed shot: an open time-lapse dialog may fire its next.
     // `lost` is empty when the picture was kept (on the computer, or on the
-    // card when it is saved there only), else why it was lost: such a frame
-    // is not counted as taken. True when the shot was the series' own, whose
-    // end the open time-lapse dialog took over: it tells a lost picture on
-    // its own line (and stops a series whose shots keep failing), and the
-    // main window opens no box for it, which an unattended series would pile
-    // up shot after shot.
-    virtual bool TimeLapseFinishedTakingPhoto(const wxString& /*lost*/) { return false; }
+    // card when it is saved there only), else why it did not reach the
+    // computer: such a frame is not counted as taken unless `onCard`, the
+    // camera keeping it on its card (saved to the camera and the computer).
+    // True when the shot was the series' own, whose end the open time-lapse
+    // dialog took over: it tells a lost picture on its own line (and stops a
+    // series whose shots keep failing), and the main window opens no box for
+    // it, which an unattended series would pile up shot after shot.
+    virtual bool TimeLapseFinishedTakingPhoto(const wxString& /*lost*/, bool /*onCard*/) { return false; }
     // A capture error: true when an open time-lapse dialog took it over, in
     // which case the main window shows nothing of its own.
     virtual bool TimeLapseHWError(wxCommandEvent& /*event*/) { return false; }

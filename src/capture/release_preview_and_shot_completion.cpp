@@ -574,7 +574,7 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
         std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(trouble.utf8_str()));
     }
     const bool toldByTimeLapse =
-        m_sequenceHooks->TimeLapseFinishedTakingPhoto(caption.failed ? caption.text : wxString());
+        m_sequenceHooks->TimeLapseFinishedTakingPhoto(caption.failed ? caption.text : wxString(), caption.onCard);
     m_sequenceHooks->TakeNextAutoBracketShot(caption.text);
     if (hasBytes) {
         if (!shown)
@@ -606,7 +606,7 @@ void CalvexaWin::OnJobStatusEvent(wxCommandEvent& event)
     RestoreFlashShutterSpeed(*this);
     FinishedTakingPhoto();
     m_sequenceHooks->TakeNextAutoBracketShot(text);
-    m_sequenceHooks->TimeLapseFinishedTakingPhoto(wxString());
+    m_sequenceHooks->TimeLapseFinishedTakingPhoto(wxString(), false);
     m_liveViewHooks->ShotEnded(ShotEnd::Saved, wxString());
 }
 

@@ -141,6 +141,19 @@ private:
     wxChoice* Choice(SettingChoice which) const { return m_w.*kChoiceMembers[which]; }
     bool Read(EdsPropertyID id, int32_t& value) const { return ReadValue(m_camera, id, value); }
     bool Desc(EdsPropertyID id) { return m_camera->GetPropertyDesc(id, m_desc); }
+    // Desc for a list that keeps what it shows when the description cannot
+    // be read. A list that shows nothing yet (a body that gives no
+    // description at all) is filled as for a description of no values
+    // instead: an empty list would show the user nothing to choose.
+    bool DescOrNone(EdsPropertyID id, const wxChoice* choice)
+    {
+        if (Desc(id))
+            return true;
+        if (!choice->IsEmpty())
+            return false;
+        m_desc.numElements = 0;
+        return true;
+    }
     // Fills `which` from the description just read. An empty offer leaves
     // the stand-in `pseudo` (value 0) alone in the list, selected; false
     // then. A list that already holds what it is given is not rebuilt: the
@@ -313,7 +326,7 @@ void SettingsRefresh::Compensation(SettingChoice which)
     const bool flash = which == kFlashExpCompChoice;
     const EdsPropertyID id = flash ? kEdsPropID_FlashCompensation : kEdsPropID_ExposureCompensation;
     wxChoice* choice = Choice(which);
-    if (!Desc(id))
+    if (!DescOrNone(id, choice))
         return;
     if (!FillOffer(which, TableRef::Of(Eos30D_compensation), _("N/A"))) {
         if (flash)
@@ -381,7 +394,7 @@ void SettingsRefresh::ColorTemperature()
 void SettingsRefresh::Metering()
 {
     wxChoice* choice = m_w.m_meteringModeChoice;
-    if (!Desc(kEdsPropID_MeteringMode))
+    if (!DescOrNone(kEdsPropID_MeteringMode, choice))
         return;
     if (!FillOffer(kMeteringModeChoice, TableRef::Of(Eos30D_Metering_Mode), _("Evaluative")))
         return;
@@ -402,7 +415,7 @@ void SettingsRefresh::Drive()
         SelectReadValue(choice, read, value);
         return;
     }
-    if (!Desc(kEdsPropID_DriveMode))
+    if (!DescOrNone(kEdsPropID_DriveMode, choice))
         return;
     m_w.m_pseudoEntries.Clear(kDriveModeChoice);
     Fill(choice, rule.table, m_desc);

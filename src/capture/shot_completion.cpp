@@ -36,6 +36,12 @@ ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString&
     } else {
         caption.text = _("Preview");
     }
+    // The card took the picture before the transfer or the write failed; a
+    // failure without its words is no shot the camera made.
+    caption.onCard = caption.failed && !takingPreview && !errorText.empty() && storeImage == 3;
+    if (caption.onCard && !caption.boxText.empty())
+        caption.boxText = _("The picture could not be saved.") + "\n\n" + errorText + "\n\n" +
+                          _("It is still on the camera's memory card.");
     return caption;
 }
 

@@ -12,6 +12,9 @@ struct ShotCaption {
     bool addToList = false;
     // The transfer or the write failed: the caption is its error text.
     bool failed = false;
+    // Failed, but the camera keeps the picture on its card (saved to the
+    // camera and the computer): the shot is not lost, only its copy here.
+    bool onCard = false;
     // A box to show after the shot ended; empty for none.
     wxString boxText;
     // Shown in the pane in the picture's place once the shot has ended: the
@@ -29,7 +32,9 @@ struct ShotCaption {
 // without a path its error text, and the box says that it is kept on screen
 // only; a written file its path (added to the list); otherwise "Image saved
 // on camera's memory card" when saving to the camera only (store mode 2),
-// else "Preview".
+// else "Preview". A failure that comes with its error text, of a shot (not a
+// preview) saved to the camera and the computer (store mode 3), is on the
+// card.
 ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString& errorText,
                               const wxString& pathname, int storeImage);
 

@@ -1,5 +1,7 @@
 #include "imaging/text_rows.h"
 
+#include <wx/intl.h>
+
 #include <algorithm>
 
 namespace {
@@ -139,4 +141,34 @@ BoundedRows WrapLineWithin(const MeasuredLine& line, int room, size_t maxRows, i
     bounded.rows.back() += RowEllipsis();
     bounded.cut = true;
     return bounded;
+}
+
+ToolTipRoom ToolTipRoomOn(const wxSize& display, int charWidth, int rowHeight)
+{
+    // The toolkit's frame around a tooltip's text (border and padding), on
+    // each side, with some to spare.
+    constexpr int kFrame = 16;
+    ToolTipRoom room;
+    const int wide = std::min(display.x - 2 * kFrame, kToolTipChars * std::max(charWidth, 1));
+    room.width = std::max(wide, 1);
+    const int high = display.y / 2 - 2 * kFrame;
+    room.rows = rowHeight > 0 && high > 0 ? static_cast<size_t>(high / rowHeight) : 0;
+    room.rows = std::max<size_t>(room.rows, 2);
+    return room;
+}
+
+wxString ToolTipText(const MeasuredLine& line, const ToolTipRoom& room)
+{
+    const std::vector<RowSpan> rows = WrapLine(line, room.width);
+    const size_t most = std::max<size_t>(room.rows, 2);
+    const size_t shown = rows.size() <= most ? rows.size() : most - 1;
+    wxString text;
+    for (size_t i = 0; i < shown; ++i) {
+        if (i > 0)
+            text += wxS('\n');
+        text += line.Text().Mid(rows[i].from, rows[i].to - rows[i].from);
+    }
+    if (shown < rows.size())
+        text += wxS('\n') + RowEllipsis() + wxString::Format(_(" and %zu more lines"), rows.size() - shown);
+    return text;
 }

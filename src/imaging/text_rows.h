@@ -5,6 +5,7 @@
 // takes costs a few measurements, not one for each row tried.
 #pragma once
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <cstddef>
@@ -85,3 +86,30 @@ struct BoundedRows {
 // the first word does, as many of its characters (one at least), and ends
 // with "…".
 BoundedRows WrapLineWithin(const MeasuredLine& line, int room, size_t maxRows, int ellipsisWidth);
+
+// Where a tooltip may lie: rows at most `width` pixels wide, at most `rows`
+// of them.
+struct ToolTipRoom {
+    int width = 0;
+    size_t rows = 0;
+    bool operator==(const ToolTipRoom& other) const { return width == other.width && rows == other.rows; }
+    bool operator!=(const ToolTipRoom& other) const { return !(*this == other); }
+};
+
+// The room of a tooltip on a display area `display` pixels large, in a font
+// whose average character is `charWidth` wide and whose rows are `rowHeight`
+// high. Its height is at most half the display's less the tooltip's frame,
+// so that it lies wholly above or below the pointer wherever that is; its
+// rows are no wider than the display less the frame, nor than
+// kToolTipChars average characters (the toolkit wraps a tooltip's longer
+// rows again itself, and the rows would no longer be counted). Two rows at
+// least, and one pixel.
+ToolTipRoom ToolTipRoomOn(const wxSize& display, int charWidth, int rowHeight);
+inline constexpr int kToolTipChars = 60;
+
+// A tooltip for `line`: its rows as WrapLine makes them in `room.width`, one
+// a line. Where they are more than `room.rows`, the first `room.rows` - 1 and
+// then "… and N more lines", N the rows left out: a tooltip is measured and
+// drawn whole by the toolkit at every hover, and one larger than the display
+// is not shown at all.
+wxString ToolTipText(const MeasuredLine& line, const ToolTipRoom& room);

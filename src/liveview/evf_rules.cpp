@@ -1,5 +1,6 @@
 #include "liveview/evf_rules.h"
 
+#include "app/setting_ranges.h"
 #include "camera/camera.h"
 
 #include <wx/intl.h>
@@ -8,7 +9,7 @@
 
 int EvfTimerInterval(int storedMs)
 {
-    return std::max(storedMs, kEvfShortestIntervalMs);
+    return BoothRange::kEvfInterval.Clamp(storedMs);
 }
 
 EvfTickGate EvfTickGateFor(bool cameraConnected, bool running, bool downloading, bool busy)

@@ -11,11 +11,9 @@
 
 class CCamera;
 
-// The frame timer never runs faster than this.
-constexpr int kEvfShortestIntervalMs = 50;
-
-// The interval a frame timer runs at for a stored interval: at least 50 ms,
-// also for 0 and negative values.
+// The interval a frame timer runs at for a stored interval, in the live-view
+// window and the full-screen window alike: held to BoothRange::kEvfInterval,
+// so at least 50 ms (also for 0 and negative values) and at most a second.
 int EvfTimerInterval(int storedMs);
 
 // Why a frame tick fetches nothing, in the order the tick tests them.

@@ -10,6 +10,7 @@
 #include "imaging/evf_stages.h"
 #include "liveview/evf_dialog.h"
 #include "liveview/evf_render.h"
+#include "liveview/evf_rules.h"
 #include "liveview/evf_timer_pace.h"
 #include "photobooth/picture_files.h"
 #include "photobooth/print_compose.h"
@@ -86,9 +87,8 @@ void CFullScreenDlg::EvfOn()
     }
     if (!m_evfImage && EdsCreateEvfImageRef(m_evfStream, &m_evfImage) != EDS_ERR_OK)
         m_evfImage = nullptr;
-    // The shared interval itself is raised, so every live-view timer uses it.
-    if (CEvfDialog::ms_evfIntervalInMS < 50)
-        CEvfDialog::ms_evfIntervalInMS = 50;
+    // The shared interval itself is held, so every live-view timer uses it.
+    CEvfDialog::ms_evfIntervalInMS = EvfTimerInterval(CEvfDialog::ms_evfIntervalInMS);
     m_timer.Start(CEvfDialog::ms_evfIntervalInMS, wxTIMER_CONTINUOUS);
 }
 

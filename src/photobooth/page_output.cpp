@@ -122,7 +122,7 @@ PrintCopyLeftovers RecoverPrintCopies(const wxString& folder, bool onlyOld)
     return outcome;
 }
 
-wxString RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t now)
+LeftoversSaid RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t now)
 {
     PrintCopyLeftovers outcome;
     const auto recover = [&outcome](const wxString& folder) {
@@ -136,12 +136,12 @@ wxString RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t now)
         recover(folder + _("prints/"));
     recover(RescueFolder());
 
-    std::vector<wxString> lines;
+    LeftoversSaid said;
     for (const wxString& path : outcome.finished)
-        lines.push_back(wxString::Format(
+        said.kept.push_back(wxString::Format(
             _("A page copy interrupted when the program last stopped was whole and is kept as %s"), path));
     for (const wxString& path : outcome.removed)
-        lines.push_back(wxString::Format(
+        said.lost.push_back(wxString::Format(
             _("A page copy interrupted when the program last stopped was cut short and is lost: %s"), path));
-    return SayLeftoverLines(lines);
+    return SayLeftoverLines(said);
 }

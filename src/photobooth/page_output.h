@@ -2,6 +2,8 @@
 // copy. Window-free.
 #pragma once
 
+#include "camera/download_leftovers.h"
+
 #include <wx/image.h>
 #include <wx/string.h>
 
@@ -53,6 +55,5 @@ PrintCopyLeftovers RecoverPrintCopies(const wxString& folder, bool onlyOld);
 // kLeftoverDayFolders: see DayFoldersLike) and for the page copies in the
 // rescue folder, so that a page whose save a power cut stopped comes back on
 // any later day. Each copy finished or removed is said once on stderr
-// ("Calvexa: ...", SayLeftoverLines); the lines are returned as well, joined
-// by "\n", "" when there was nothing.
-wxString RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t now);
+// ("Calvexa: ...", SayLeftoverLines); the lines are returned as well.
+LeftoversSaid RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t now);

@@ -151,9 +151,9 @@ public:
         ::ResumeAutoBracketRun(run, BracketWorld());
     }
 
-    bool TimeLapseFinishedTakingPhoto(const wxString& lost) override
+    bool TimeLapseFinishedTakingPhoto(const wxString& lost, bool onCard) override
     {
-        return m_window.m_timeLapseDlg && m_window.m_timeLapseDlg->FinishedTakingPhoto(lost);
+        return m_window.m_timeLapseDlg && m_window.m_timeLapseDlg->FinishedTakingPhoto(lost, onCard);
     }
 
     bool TimeLapseHWError(wxCommandEvent& event) override

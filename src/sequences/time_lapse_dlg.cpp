@@ -1,12 +1,15 @@
 #include "sequences/time_lapse_dlg.h"
 
 #include "app/calvexa_win.h"
+#include "app/main_window_rules.h"
+#include "app/status_line.h"
 #include "camera/camera.h"
 #include "photobooth/fullscreen_photo.h"
 #include "photobooth/shot_sequence.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/msgdlg.h>
@@ -20,6 +23,7 @@
 #include <wx/statusbr.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -209,11 +213,18 @@ void CTimeLapseDlg::CreateControls()
     intervalRow->Add(m_intervalSpin, 0, lastFlags, 5);
 
     column->Add(new wxStaticText(this, wxID_STATIC, _("Status:")), 0, wxALIGN_LEFT | wxALL, 5);
-    wxPanel* statusPanel = new wxPanel(this, ID_STATUS_PANEL, wxDefaultPosition, wxDefaultSize,
-                                       wxSUNKEN_BORDER | wxTAB_TRAVERSAL);
-    column->Add(statusPanel, 0, wxGROW | wxLEFT | wxRIGHT | wxBOTTOM, 5);
-    m_statusLine = new wxStaticText(statusPanel, wxID_STATIC, wxEmptyString, wxPoint(0, 0), wxDefaultSize,
+    m_statusPanel = new wxPanel(this, ID_STATUS_PANEL, wxDefaultPosition, wxDefaultSize,
+                                wxSUNKEN_BORDER | wxTAB_TRAVERSAL);
+    column->Add(m_statusPanel, 0, wxGROW | wxLEFT | wxRIGHT | wxBOTTOM, 5);
+    m_statusLine = new wxStaticText(m_statusPanel, wxID_STATIC, wxEmptyString, wxPoint(0, 0), wxDefaultSize,
                                     wxBORDER_NONE);
+    // One row high at first, as wide as the dialog makes it.
+    m_statusPanel->SetMinClientSize(wxSize(-1, m_statusLine->GetCharHeight()));
+    // A narrower or wider dialog breaks the line anew.
+    m_statusPanel->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] { ShowStatusLine(m_statusText); });
+    });
 
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     column->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -403,9 +414,7 @@ void CTimeLapseDlg::OnTimer(wxTimerEvent& /*event*/)
             choice->Enable(bulb);
     }
     const bool wasRunning = m_schedule.Running();
-    const wxString line = m_schedule.Tick();
-    if (m_statusLine->GetLabel() != line)
-        m_statusLine->SetLabel(line);
+    ShowStatusLine(m_schedule.Tick());
     if (wasRunning != m_schedule.Running())
         EnableDisable();
     const wxString notice = m_schedule.TakeNotice();
@@ -414,13 +423,62 @@ void CTimeLapseDlg::OnTimer(wxTimerEvent& /*event*/)
     m_inTick = false;
 }
 
-bool CTimeLapseDlg::FinishedTakingPhoto(const wxString& lost)
+void CTimeLapseDlg::ShowStatusLine(const wxString& line)
+{
+    m_statusText = line;
+    if (!m_statusLine || !m_statusPanel)
+        return;
+    const int width = m_statusPanel->GetClientSize().x;
+    if (width <= 0)
+        return;
+    wxClientDC dc(m_statusLine);
+    dc.SetFont(m_statusLine->GetFont());
+    const StatusLineLayout laid = LayOutStatusLine(
+        line, width, kStatusRows,
+        [&dc](const wxString& part) {
+            wxArrayInt widths;
+            dc.GetPartialTextExtents(part, widths);
+            return std::vector<int>(widths.begin(), widths.end());
+        },
+        ToolTipRoomOf(*m_statusLine));
+    wxString label;
+    for (const wxString& row : laid.rows)
+        label += (label.empty() ? wxString() : wxString(wxS("\n"))) + row;
+    // Shown as it stands: a reason may hold "&".
+    if (m_statusLine->GetLabelText() != label)
+        m_statusLine->SetLabelText(label);
+    if (laid.toolTip != m_statusTip) {
+        m_statusTip = laid.toolTip;
+        for (wxWindow* window : {static_cast<wxWindow*>(m_statusLine), static_cast<wxWindow*>(m_statusPanel)}) {
+            if (m_statusTip.empty())
+                window->UnsetToolTip();
+            else
+                window->SetToolTip(m_statusTip);
+        }
+    }
+    // Grown to the rows the line has needed, never shrunk while open: a
+    // reason shown for one tick would make the dialog jump.
+    const int rows = std::max<int>(1, static_cast<int>(laid.rows.size()));
+    if (rows <= m_statusRows)
+        return;
+    m_statusRows = rows;
+    m_statusPanel->SetMinClientSize(wxSize(-1, rows * dc.GetCharHeight()));
+    if (GetSizer()) {
+        const wxSize fitting = GetSizer()->ComputeFittingWindowSize(this);
+        SetMinSize(wxSize(GetMinSize().x, fitting.y));
+        if (GetSize().y < fitting.y)
+            SetSize(wxSize(GetSize().x, fitting.y));
+    }
+    Layout();
+}
+
+bool CTimeLapseDlg::FinishedTakingPhoto(const wxString& lost, bool onCard)
 {
     // A shot the series did not fire (the camera's own button) is the main
     // window's to tell.
     const bool seriesShot = m_schedule.TakingPhoto();
     const bool wasRunning = m_schedule.Running();
-    m_schedule.FinishedTakingPhoto(lost);
+    m_schedule.FinishedTakingPhoto(lost, onCard);
     if (wasRunning && !m_schedule.Running()) {
         // Stopped by its failures: the line and the button say so now.
         wxTimerEvent tick(m_timer);

@@ -20,6 +20,7 @@ class CalvexaWin;
 class wxButton;
 class wxChoice;
 class wxDatePickerCtrl;
+class wxPanel;
 class wxRadioBox;
 class wxRadioButton;
 class wxSpinCtrl;
@@ -95,9 +96,10 @@ public:
     void OnExpCompHigher(wxCommandEvent& event);
 
     // The shot has ended: `lost` is empty when its picture was kept, else why
-    // it was lost, and the frame is then not counted. True when it was the
+    // it did not reach the computer, and the frame is then not counted unless
+    // the camera keeps it on its card (`onCard`). True when it was the
     // series' shot, whose loss the dialog tells on its own line.
-    bool FinishedTakingPhoto(const wxString& lost = wxString());
+    bool FinishedTakingPhoto(const wxString& lost = wxString(), bool onCard = false);
     // A camera error handed over by the main window; the code is the event's
     // integer.
     void OnHWErrorEvent(wxCommandEvent& event);
@@ -123,6 +125,9 @@ public:
     wxChoice* m_bulbMinuteChoice;
     wxChoice* m_bulbSecondChoice;
     wxSpinCtrl* m_intervalSpin;
+    // The series' line, on as many rows of the status panel as it needs (up
+    // to kStatusRows; what even those cannot hold ends with "…" and shows in
+    // its tooltip), as the main window's status line shows a text.
     wxStaticText* m_statusLine;
     wxButton* m_startButton;
 
@@ -137,8 +142,16 @@ public:
     std::function<time_t()> m_clock;
     TimeLapseSchedule m_schedule;
 
+    // The whole line the series last reported, whatever its rows show.
+    const wxString& StatusText() const { return m_statusText; }
+
 private:
+    static const int kStatusRows = 3;
     TimeLapseWorld World();
+    // Shows `line` on the status panel's rows, with its tooltip where they
+    // cannot hold it; the panel grows to the rows it has needed while the
+    // dialog is open.
+    void ShowStatusLine(const wxString& line);
     bool BulbShots() const;
     // Reads the form into a start; false when a date cannot be read.
     bool ReadStart(TimeLapseStart& start);
@@ -147,4 +160,8 @@ private:
 
     // A tick runs (a message box inside it runs an event loop).
     bool m_inTick = false;
+    wxPanel* m_statusPanel = nullptr;
+    wxString m_statusText;
+    wxString m_statusTip;
+    int m_statusRows = 1;
 };

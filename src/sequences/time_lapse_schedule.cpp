@@ -182,12 +182,16 @@ void TimeLapseSchedule::TakePhoto()
     }
 }
 
-void TimeLapseSchedule::FinishedTakingPhoto(const wxString& lost)
+void TimeLapseSchedule::FinishedTakingPhoto(const wxString& lost, bool onCard)
 {
-    if (m_takingPhoto && !lost.empty()) {
+    if (m_takingPhoto && !lost.empty() && !onCard) {
         ShotFailed(lost);
         return;
     }
+    // A frame on the card is a frame of the series, also when its copy did
+    // not reach the computer.
+    if (m_takingPhoto && m_shotCounted && !lost.empty())
+        m_failure = wxString::Format(_(", shot %d kept on the camera's memory card only: %s"), m_shotsTaken, lost);
     if (m_takingPhoto && m_shotCounted)
         m_failuresInRow = 0;
     m_takingPhoto = false;

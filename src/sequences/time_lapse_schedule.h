@@ -101,10 +101,13 @@ public:
 
     // The shot under way has ended. `lost` empty: its picture was kept (in a
     // folder, or on the card when it is saved there only); otherwise why it
-    // was lost: the frame is not counted, and the line says why until the
-    // next shot starts. A failure that makes kTimeLapseFailuresInRow in a
-    // row stops the series (see ShotFailed).
-    void FinishedTakingPhoto(const wxString& lost = wxString());
+    // did not reach the computer. With `onCard` the camera keeps it on its
+    // card: the frame counts as taken and ends a run of failures, and the
+    // line says where it is and why until the next shot starts. Without, it
+    // was lost: the frame is not counted, the line says why until the next
+    // shot starts, and a failure that makes kTimeLapseFailuresInRow in a row
+    // stops the series (see ShotFailed).
+    void FinishedTakingPhoto(const wxString& lost = wxString(), bool onCard = false);
     // A camera error with its code. A shot under way is given up and not
     // counted; no card (135, or 0x8D06 from the release) and card full (42)
     // also stop a running series and then show their message, one box at a

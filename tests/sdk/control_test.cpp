@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -106,6 +107,13 @@ TEST(ControlLine, ParsesEachCommandAndRefusesBadLines)
          [](const ControlCommand& c) { EXPECT_EQ(static_cast<uint32_t>(kEdsStateEvent_JobStatusChanged), c.event); }},
         {"event Lunch", false, ControlCommand::None, nullptr},
         {"event 0x101", false, ControlCommand::None, nullptr},
+        {"undescribed 0x403", true, ControlCommand::Undescribed,
+         [](const ControlCommand& c) { EXPECT_EQ(0x403, c.arg); }},
+        {"undescribed all", true, ControlCommand::Undescribed, [](const ControlCommand& c) { EXPECT_EQ(-1, c.arg); }},
+        {"undescribed", false, ControlCommand::None, nullptr},
+        {"undescribed metering", false, ControlCommand::None, nullptr},
+        {"described 0x403", true, ControlCommand::Described, [](const ControlCommand& c) { EXPECT_EQ(0x403, c.arg); }},
+        {"described all", false, ControlCommand::None, nullptr},
         {"knob shotDelay 500", true, ControlCommand::Knob,
          [](const ControlCommand& c) {
              EXPECT_EQ("shotDelay", c.name);
@@ -156,6 +164,38 @@ TEST_F(SimTest, ClearEndsAlwaysFailures)
     run("clear");
     EXPECT_EQ(EDS_ERR_OK, lock());
     EdsSendStatusCommand(camera, kEdsCameraStatusCommand_UIUnLock, 0);
+}
+
+// "undescribed" makes a body answer its description with no values (every
+// property's with "all"), keeping the value; "described" gives one back.
+TEST_F(SimTest, UndescribedPropertiesAnswerNoValues)
+{
+    EdsCameraRef camera = Open();
+    const auto run = [](const std::string& line) {
+        ControlCommand command;
+        std::string error;
+        ASSERT_TRUE(sim::ParseControlLine(line, command, error)) << error;
+        EXPECT_EQ("", sim::RunControlCommand(command)) << line;
+    };
+    const auto values = [camera](EdsPropertyID id) {
+        EdsPropertyDesc desc;
+        std::memset(&desc, 0xFF, sizeof desc);
+        EXPECT_EQ(EDS_ERR_OK, EdsGetPropertyDesc(camera, id, &desc));
+        return desc.numElements;
+    };
+    ASSERT_GT(values(kEdsPropID_MeteringMode), 0);
+    ASSERT_GT(values(kEdsPropID_DriveMode), 0);
+    run("undescribed 0x403");
+    EXPECT_EQ(0, values(kEdsPropID_MeteringMode));
+    EXPECT_GT(values(kEdsPropID_DriveMode), 0);
+    EdsUInt32 metering = 0;
+    EXPECT_EQ(EDS_ERR_OK, EdsGetPropertyData(camera, kEdsPropID_MeteringMode, 0, sizeof metering, &metering));
+    EXPECT_EQ(3u, metering);
+    run("undescribed all");
+    EXPECT_EQ(0, values(kEdsPropID_DriveMode));
+    run("described 0x401");
+    EXPECT_GT(values(kEdsPropID_DriveMode), 0);
+    EXPECT_EQ(0, values(kEdsPropID_MeteringMode));
 }
 
 // A temporary folder with the control file or pipe in it, named by

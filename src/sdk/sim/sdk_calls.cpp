@@ -458,7 +458,11 @@ EdsError EdsGetPropertyDesc(EdsBaseRef inRef, EdsPropertyID inPropertyID,
         return c.End(e);
     std::memset(outPropertyDesc, 0, sizeof *outPropertyDesc);
     outPropertyDesc->access = c.prop->writable ? 1 : 0;
-    if (c.prop->hasDesc) {
+    // A body may leave a list undescribed (sim::LeaveUndescribed).
+    BodyPtr owner;
+    const bool described = inRef->kind != Kind::Camera || BodyOf(inRef, owner) != EDS_ERR_OK ||
+                           Describes(*owner, inPropertyID);
+    if (c.prop->hasDesc && described) {
         size_t n = std::min<size_t>(c.prop->allowed.size(), 128);
         outPropertyDesc->numElements = static_cast<EdsInt32>(n);
         std::copy(c.prop->allowed.begin(), c.prop->allowed.begin() + static_cast<long>(n),

@@ -3,6 +3,7 @@
 #include "sdk/sim/sim_control.h"
 
 #include "sdk/sim/sim.h"
+#include "sdk/sim/sim_descriptions.h"
 #include "sdk/sim/sim_failures.h"
 #include "sdk/sim/sim_state.h"
 
@@ -218,6 +219,20 @@ bool ParseControlLine(const std::string& line, ControlCommand& command, std::str
         command.kind = ControlCommand::Event;
         return true;
     }
+    if (verb == "undescribed" || verb == "described") {
+        // undescribed <property|all>, described <property>
+        const bool leave = verb == "undescribed";
+        if (w.size() != 2)
+            return Fail(error, leave ? "expected: undescribed <property|all>" : "expected: described <property>");
+        if (leave && w[1] == "all")
+            command.arg = -1;
+        else if (Number(w[1], 0, 0xFFFFFFFFll, n))
+            command.arg = n;
+        else
+            return Fail(error, "not a property: " + w[1]);
+        command.kind = leave ? ControlCommand::Undescribed : ControlCommand::Described;
+        return true;
+    }
     if (verb == "knob") {
         // knob <name> <value>; shotsFolder takes the rest of the line
         if (w.size() < 2)
@@ -302,6 +317,8 @@ std::string RunControlCommand(const ControlCommand& command)
     case ControlCommand::CardOut:
     case ControlCommand::CardIn:
     case ControlCommand::Event:
+    case ControlCommand::Undescribed:
+    case ControlCommand::Described:
         break;
     }
     const CameraId camera = TargetCamera(command.kind == ControlCommand::Detach ? command.name : std::string());
@@ -311,6 +328,12 @@ std::string RunControlCommand(const ControlCommand& command)
         DetachCamera(camera);
     else if (command.kind == ControlCommand::Event)
         PostStateEvent(camera, static_cast<EdsStateEvent>(command.event), command.param);
+    else if (command.kind == ControlCommand::Undescribed && command.arg < 0)
+        LeaveAllUndescribed(camera);
+    else if (command.kind == ControlCommand::Undescribed)
+        LeaveUndescribed(camera, static_cast<EdsPropertyID>(command.arg));
+    else if (command.kind == ControlCommand::Described)
+        DescribeAgain(camera, static_cast<EdsPropertyID>(command.arg));
     else
         SetCardPresent(camera, command.kind == ControlCommand::CardIn);
     return std::string();

@@ -14,11 +14,11 @@ namespace sim {
 
 // One parsed line.
 struct ControlCommand {
-    enum Kind { None, Fail, Delay, Detach, Attach, CardOut, CardIn, Event, Knob, Clear } kind = None;
+    enum Kind { None, Fail, Delay, Detach, Attach, CardOut, CardIn, Event, Knob, Clear, Undescribed, Described } kind = None;
     std::string call;      // Fail, Delay, Clear: the SDK call's name (Clear: empty = every call)
     EdsError error = 0;    // Fail
     int times = 1;         // Fail: how many calls, < 0 always
-    int64_t arg = -1;      // Fail: first-argument filter, -1 none
+    int64_t arg = -1;      // Fail: first-argument filter, -1 none; Undescribed, Described: the property (-1 all)
     std::chrono::milliseconds delay{0};  // Delay
     std::string name;      // Attach, Detach: product name (Detach: empty = first camera); Knob: its name
     uint32_t event = 0;    // Event: state event id

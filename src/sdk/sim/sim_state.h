@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_set>
@@ -171,6 +172,11 @@ struct Body {
     int64_t clockOffset = 0;   // camera clock minus system clock, seconds
     // Property id -> lowest and highest value a write is taken as (sim::ClampWrites).
     std::map<uint32_t, std::pair<int32_t, int32_t>> writeClamps;
+    // Properties whose description answers no values (sim::LeaveUndescribed),
+    // or every property but those described again.
+    std::set<uint32_t> undescribed;
+    bool describesNothing = false;
+    std::set<uint32_t> describedAgain;
 
     Prop* Find(uint32_t id, int32_t param = 0);
     uint32_t Value(uint32_t id, uint32_t fallback = 0);
@@ -275,6 +281,8 @@ void UpdateModeDescs(const BodyPtr& b, bool notify);
 bool IsExposureSpacingFunction(const Body& b, int32_t param);
 // The value a body takes for a 4-byte write of `v` to property `id`.
 uint32_t ClampedWrite(const Body& b, uint32_t id, uint32_t v);
+// Whether the body's description of property `id` gives its values.
+bool Describes(const Body& b, uint32_t id);
 int FamilyHistogramScale(const Family* f);
 void FamilySensor(const Family* f, int& w, int& h);
 bool FamilyLevel(const Family* f);

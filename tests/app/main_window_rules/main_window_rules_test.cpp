@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/arrstr.h>
+
+#include <algorithm>
 #include <vector>
 
 TEST(HelpBook, SitsBesideTheRunningProgram)
@@ -87,7 +90,8 @@ std::vector<int> TenPixels(const wxString& text)
 }  // namespace
 
 // The status line shows a text whole on the rows it may take; a text that
-// needs more shows what fits, ends with "…", and its tooltip holds it whole.
+// needs more shows what fits, ends with "…", and its tooltip holds it whole
+// where the tooltip's room takes it on one row.
 TEST(StatusLineLayout, RowsEllipsisAndTooltip)
 {
     const wxString e = RowEllipsis();
@@ -117,9 +121,50 @@ TEST(StatusLineLayout, RowsEllipsisAndTooltip)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text.Left(60) << " in " << c.width << ", " << c.maxRows << " rows");
-        const StatusLineLayout layout = LayOutStatusLine(c.text, c.width, c.maxRows, TenPixels);
+        const StatusLineLayout layout = LayOutStatusLine(c.text, c.width, c.maxRows, TenPixels, ToolTipRoom{100000, 40});
         EXPECT_EQ(layout.rows, c.rows);
         EXPECT_EQ(layout.toolTip, c.toolTip);
+    }
+}
+
+// What the rows cannot hold goes to the tooltip on rows that keep to the
+// display: the text of a start after a power cut that left a thousand
+// files, laid out for a display of 640 x 480, 1024 x 768 and 1920 x 1080 in
+// a font of 7 by 17 pixels, gives a tooltip of no more rows than half the
+// display holds, each no wider than its room, the last saying how many rows
+// are left out, and the first row begins the text.
+TEST(StatusLineLayout, TheTooltipKeepsToTheDisplay)
+{
+    const auto sevenPixels = [](const wxString& text) {
+        std::vector<int> widths;
+        for (size_t i = 0; i < text.length(); ++i)
+            widths.push_back(7 * static_cast<int>(i + 1));
+        return widths;
+    };
+    wxString thousand, thirty;
+    for (int i = 1; i <= 1000; ++i) {
+        const wxString line = wxString::Format(
+            "A download interrupted when the program last stopped was whole and is kept as "
+            "/home/operator/Pictures/Calvexa/2026-12-13/IMG_%04d.JPG", i);
+        thousand += (thousand.empty() ? "" : " - ") + line;
+        if (i <= 30)
+            thirty += (thirty.empty() ? "" : " - ") + line;
+    }
+    for (const wxSize display : {wxSize(640, 480), wxSize(1024, 768), wxSize(1920, 1080)}) {
+        SCOPED_TRACE(testing::Message() << display.x << " x " << display.y);
+        const ToolTipRoom tip = ToolTipRoomOn(display, 7, 17);
+        for (const wxString& text : {thousand, thirty}) {
+            const StatusLineLayout layout = LayOutStatusLine(text, 560, 3, sevenPixels, tip);
+            ASSERT_FALSE(layout.toolTip.empty());
+            const wxArrayString rows = wxSplit(layout.toolTip, '\n', '\0');
+            EXPECT_LE(rows.size(), tip.rows);
+            EXPECT_LE(static_cast<int>(rows.size()) * 17, display.y / 2);
+            for (const wxString& row : rows)
+                EXPECT_LE(static_cast<int>(row.length()) * 7, std::min(tip.width, display.x)) << row;
+            EXPECT_TRUE(rows.back().StartsWith(RowEllipsis() + " and ")) << rows.back();
+            EXPECT_TRUE(rows.back().EndsWith(" more lines")) << rows.back();
+            EXPECT_TRUE(text.StartsWith(rows[0])) << rows[0];
+        }
     }
 }
 
@@ -132,15 +177,17 @@ TEST(StatusLineLayout, ALongTextIsMeasuredOnce)
     for (const wxString& text : {SixteenLeftoversSaid(), word, SixteenLeftoversSaid() + " " + word}) {
         long calls = 0;
         long characters = 0;
-        const StatusLineLayout layout =
-            LayOutStatusLine(text, 560, 3, [&](const wxString& part) {
+        const StatusLineLayout layout = LayOutStatusLine(
+            text, 560, 3,
+            [&](const wxString& part) {
                 ++calls;
                 characters += static_cast<long>(part.length());
                 return TenPixels(part);
-            });
+            },
+            ToolTipRoom{600, 30});
         SCOPED_TRACE(testing::Message() << text.length() << " characters");
         EXPECT_EQ(layout.rows.size(), 3u);
-        EXPECT_EQ(layout.toolTip, text);
+        EXPECT_FALSE(layout.toolTip.empty());
         EXPECT_LE(calls, 2);
         EXPECT_LE(characters, static_cast<long>(text.length()) + 1);
     }

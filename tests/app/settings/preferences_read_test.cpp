@@ -608,6 +608,46 @@ TEST_F(ReadTest, MainWindowValuesTheHelpSaysAreToldAreHeldAndTold)
     }
 }
 
+// The live view's frame interval, which no control edits, is held to 50 to
+// 1000 ms: a value beyond is brought to the nearer end, told once by what it
+// does, and written back held; a value within is taken without a word.
+TEST_F(ReadTest, TheLiveViewIntervalIsHeldToAFrameASecond)
+{
+    const struct {
+        const char* text;
+        int expected;
+        const char* said;
+    } cases[] = {
+        {"1000000", 1000, "Out of range in %s: Live view frame interval (ms) 1000000 became 1000."},
+        {"1001", 1000, "Out of range in %s: Live view frame interval (ms) 1001 became 1000."},
+        {"1000", 1000, ""},
+        {"250", 250, ""},
+        {"50", 50, ""},
+        {"30", 50, "Out of range in %s: Live view frame interval (ms) 30 became 50."},
+        {"often", 100, "Not readable in %s: Live view frame interval (ms) \"often\" became 100."},
+    };
+    for (const auto& c : cases) {
+        const std::string line = std::string("EvfIntervalInMS=") + c.text;
+        ResetSharedSettings();
+        const wxString path = PathOf("prefs");
+        WriteBytes(path, line + "\n");
+        CalvexaSettings read;
+        HeldValues held;
+        ASSERT_TRUE(ReadPreferences(read, path, nullptr, &held)) << line;
+        EXPECT_EQ(EvfDialogStatics::ms_evfIntervalInMS, c.expected) << line;
+        EXPECT_EQ(held.Text(path), *c.said ? wxString::Format(c.said, path) : wxString()) << line;
+
+        ASSERT_TRUE(WritePreferences(read, wxRect(), path, nullptr)) << line;
+        ResetSharedSettings();
+        CalvexaSettings again;
+        HeldValues heldAgain;
+        ASSERT_TRUE(ReadPreferences(again, path, nullptr, &heldAgain)) << line;
+        EXPECT_EQ(EvfDialogStatics::ms_evfIntervalInMS, c.expected) << line;
+        EXPECT_TRUE(heldAgain.Empty()) << line << ": " << heldAgain.Text(path);
+    }
+    ResetSharedSettings();
+}
+
 // One reading of a number for every file.
 TEST(ReadSettingNumberTest, Cases)
 {

@@ -4,7 +4,9 @@
 // test (StartupTest).
 #include "startup_fixture.h"
 
+#include "app/status_line.h"
 #include "common/large_jpeg.h"
+#include "common/tooltip_rows.h"
 
 #include <wx/dir.h>
 #include <wx/display.h>
@@ -241,13 +243,15 @@ TEST_F(StartupTest, LeftoversOfAKillAreSaidOnTheStatusLineAfterTheConnection)
         "A RAW download interrupted when the program last stopped is kept as " + shots +
             "IMG_0001.CR2 with the bytes it had: it may be cut short",
     };
-    wxString status;
     for (const wxString& line : lines) {
-        status += (status.empty() ? "" : " - ") + line;
         const std::string said = "Calvexa: " + line.utf8_string() + "\n";
         EXPECT_NE(printed.find(said), std::string::npos) << said << printed;
         EXPECT_EQ(printed.find(said), printed.rfind(said)) << printed;
     }
+    // The loss leads, after the counts.
+    const wxString status = "Files interrupted when the program last stopped: 1 cut short and lost, 1 RAW kept "
+                            "that may be cut short, 1 kept whole - " + lines[1] + " - " + lines[2] + " - " +
+                            lines[0];
     EXPECT_TRUE(frame->GetTitle().StartsWith("Calvexa for Mac - Connected to Canon EOS 5D Mark III"))
         << frame->GetTitle();
     EXPECT_EQ(frame->m_statusBar->GetStatusText(0), status);
@@ -262,7 +266,7 @@ TEST_F(StartupTest, LeftoversOfAKillAreSaidOnTheStatusLineAfterTheConnection)
 // An operator starting after a power cut with sixteen leftovers of killed
 // downloads: each is said on stderr, and the status line that says them all
 // too stays a small part of the default window at its bottom, which keeps its
-// controls; the readout keeps its width, and the tooltip holds the whole.
+// controls; the readout keeps its width, and the tooltip keeps to the display.
 TEST_F(StartupTest, SixteenLeftoversKeepTheStatusLineSmall)
 {
     const wxString shots = configHome + "/shots/";
@@ -301,20 +305,60 @@ TEST_F(StartupTest, SixteenLeftoversKeepTheStatusLineSmall)
     };
     EXPECT_EQ(count(printed, "Calvexa: A "), 16u) << printed;
     EXPECT_EQ(count(printed, said), 16u) << printed;
-    EXPECT_EQ(count(status.utf8_string(), said), 16u) << status;
+    // Each line, and the counts before them.
+    EXPECT_EQ(count(status.utf8_string(), said), 17u) << status;
 
     const wxSize client = frame->GetClientSize();
     const wxRect bar = line->GetRect();
     EXPECT_LE(bar.height, client.y / 10) << "the status line takes " << bar.height << " of " << client.y;
     EXPECT_EQ(bar.GetBottom(), client.y - 1);
     EXPECT_EQ(frame->m_controlColumn->GetRect().GetBottom() + 1, bar.y) << "the controls lost their place";
-    EXPECT_EQ(line->GetToolTipText(), status);
+    ExpectToolTipKeepsToTheDisplay(*line, status);
     const int readout = line->GetStatusWidth(1);
 
     line->SetStatusText("Image saved", 0);
     Settle();
     EXPECT_EQ(line->GetStatusWidth(1), readout) << "the readout's width changed with the line's height";
     EXPECT_LT(line->GetSize().y, bar.height);
+    Exit();
+}
+
+// After a power cut that lost one download of sixteen (the one found last),
+// the rows the status line shows tell the loss: the counts lead, then the
+// lost file, before any of the fifteen kept.
+TEST_F(StartupTest, APowerCutsLossLeadsTheStatusLinesRows)
+{
+    const wxString shots = configHome + "/shots/";
+    ASSERT_TRUE(wxFileName::Mkdir(shots, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    WriteFile(PreferencesPath(), "Directory=" + shots.utf8_string() + "\nYear=0\nMonth=0\nDay=0\n");
+    wxImage picture(64, 48);
+    picture.SetRGB(wxRect(0, 0, 64, 48), 70, 130, 180);
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(picture.SaveFile(out, wxBITMAP_TYPE_JPEG));
+    std::string jpeg(out.GetLength(), '\0');
+    out.CopyTo(&jpeg[0], jpeg.size());
+    const auto killed = [](SaveStep step) { return step == SaveStep::KillBeforeRename; };
+    for (int i = 1; i <= 16; ++i) {
+        const wxString path = shots + wxString::Format("IMG_%04d.JPG", i);
+        const size_t bytes = i == 16 ? jpeg.size() / 2 : jpeg.size();
+        ASSERT_FALSE(SaveFileAtomically(path, jpeg.data(), bytes, nullptr, killed));
+    }
+    sim::AttachCamera("Canon EOS 5D Mark III");
+    testing::internal::CaptureStderr();
+    Start();
+    testing::internal::GetCapturedStderr();
+    Settle();
+
+    auto* line = dynamic_cast<StatusLine*>(frame->m_statusBar);
+    ASSERT_NE(line, nullptr);
+    wxString shown;
+    for (const wxString& row : line->ShownRows())
+        shown += row + " ";
+    EXPECT_TRUE(shown.StartsWith("Files interrupted when the program last stopped: 1 cut short and lost, "
+                                 "15 kept whole"))
+        << shown;
+    EXPECT_TRUE(shown.Contains("was cut short and is lost: " + shots)) << shown;
+    EXPECT_FALSE(shown.Contains("is kept as")) << shown;
     Exit();
 }
 

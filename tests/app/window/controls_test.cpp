@@ -4,6 +4,7 @@
 
 #include "app/status_line.h"
 #include "common/leftover_lines.h"
+#include "common/tooltip_rows.h"
 #include "imaging/text_rows.h"
 #include "review/bitmap_static.h"
 
@@ -235,8 +236,8 @@ TEST_F(MainWindowTest, ALongStatusTextShowsWholeOnMoreRows)
 // downloads, a word of 4,096 characters, and both. The line takes a few rows
 // and a small part of the default window, which keeps its controls; the
 // colour readout and the size grip keep their size; what does not fit ends
-// with "…", and the tooltip holds the whole. A short text takes the line back
-// to one row, without a tooltip.
+// with "…", and the tooltip holds it on rows that keep to the display. A
+// short text takes the line back to one row, without a tooltip.
 TEST_F(MainWindowTest, TheLongestStatusTextsKeepTheLineSmall)
 {
     ShowFrame();
@@ -274,10 +275,48 @@ TEST_F(MainWindowTest, TheLongestStatusTextsKeepTheLineSmall)
         for (const wxString& row : rows)
             EXPECT_LE(line->GetTextExtent(row).x, field.width - 4) << row;
         EXPECT_TRUE(rows.back().EndsWith(RowEllipsis())) << rows.back();
-        EXPECT_EQ(line->GetToolTipText(), text);
+        ExpectToolTipKeepsToTheDisplay(*line, text);
     }
     line->SetStatusText("Image saved", 0);
     EXPECT_TRUE(RunEventsUntil([&] { return line->GetClientSize().y == oneRow; }));
     EXPECT_EQ(line->ShownRows(), std::vector<wxString>{"Image saved"});
     EXPECT_TRUE(line->GetToolTipText().empty()) << line->GetToolTipText();
+}
+
+// A start after a power cut that left thirty or a thousand files, on the
+// displays of a small laptop, an old projector and a television: the
+// tooltip keeps to each display, however long the text, and its last row
+// says how many rows it leaves out (each is on stderr).
+TEST_F(MainWindowTest, TheStatusLinesTooltipKeepsToEveryDisplay)
+{
+    ShowFrame();
+    auto* line = dynamic_cast<StatusLine*>(frame->m_statusBar);
+    ASSERT_NE(line, nullptr);
+    const auto leftovers = [](int count) {
+        wxString text = wxString::Format("Files interrupted when the program last stopped: %d kept whole", count);
+        for (int i = 1; i <= count; ++i)
+            text += wxString::Format(" - A download interrupted when the program last stopped was whole and is "
+                                     "kept as /home/operator/Pictures/Calvexa/2026-12-13/IMG_%04d.JPG",
+                                     i);
+        return text;
+    };
+    for (const wxSize display : {wxSize(640, 480), wxSize(1024, 768), wxSize(1920, 1080)}) {
+        g_toolTipDisplayArea = [display](const wxWindow&) { return wxRect(wxPoint(0, 0), display); };
+        for (int count : {30, 1000}) {
+            SCOPED_TRACE(testing::Message() << count << " leftovers on " << display.x << " x " << display.y);
+            const wxString text = leftovers(count);
+            line->SetStatusText(text, 0);
+            ASSERT_TRUE(RunEventsUntil([&] { return !line->GetToolTipText().empty(); }));
+            // Laid out again for this display.
+            line->SetStatusText("", 0);
+            line->SetStatusText(text, 0);
+            ASSERT_TRUE(RunEventsUntil([&] { return !line->GetToolTipText().empty(); }));
+            ExpectToolTipKeepsToTheDisplay(*line, text);
+            const wxString tip = line->GetToolTipText();
+            EXPECT_TRUE(tip.AfterLast('\n').StartsWith(RowEllipsis() + " and ")) << tip.AfterLast('\n');
+            EXPECT_TRUE(tip.EndsWith(" more lines")) << tip.AfterLast('\n');
+        }
+    }
+    g_toolTipDisplayArea = nullptr;
+    line->SetStatusText("Image saved", 0);
 }

@@ -143,7 +143,7 @@ const LabelRow kLabelRows[] = {
 // Settings that no dialog edits (keys of the full-screen window, the kiosk's
 // own caption): the notices name them by what they do.
 const std::set<wxString> kNoControl = {"PhotoboothEvfCrop", "PhotoboothShowProgress", "FullscreenCaption",
-                                       "StoreImage", "OrientationSetting"};
+                                       "StoreImage", "OrientationSetting", "EvfIntervalInMS"};
 
 wxString Plain(wxString text)
 {

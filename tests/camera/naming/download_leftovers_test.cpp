@@ -101,7 +101,7 @@ TEST_F(DownloadLeftoversTest, ADownloadKilledBeforeItsBytesLeavesNoFileUnderTheP
     HostSnapshot host;
     host.directory = m_dir + "/shots";
     testing::internal::CaptureStderr();
-    const wxString said = FinishDownloadLeftoversAtStart(host, kNow);
+    const wxString said = FinishDownloadLeftoversAtStart(host, kNow).Said();
     const std::string printed = testing::internal::GetCapturedStderr();
     const wxString line = "A download interrupted when the program last stopped was cut short and is lost: " +
                           m_dir + "/shots/0001.JPG";
@@ -167,7 +167,7 @@ TEST_F(DownloadLeftoversTest, AStartFinishesWholeDownloadsAndRemovesCutOnesInEve
     host.directory = m_dir + "/shots";
     host.year = host.month = host.day = true;
     testing::internal::CaptureStderr();
-    const wxString said = FinishDownloadLeftoversAtStart(host, kNow);
+    const wxString said = FinishDownloadLeftoversAtStart(host, kNow).Said();
     const std::string printed = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(Entries(), (std::vector<std::string>{
@@ -205,8 +205,57 @@ TEST_F(DownloadLeftoversTest, AStartFinishesWholeDownloadsAndRemovesCutOnesInEve
 
     // Said once: a second start finds nothing.
     testing::internal::CaptureStderr();
-    EXPECT_EQ(FinishDownloadLeftoversAtStart(host, kNow), "");
+    EXPECT_EQ(FinishDownloadLeftoversAtStart(host, kNow).Said(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// The line the operator sees of what a start found: a loss leads, before any
+// file kept, with the counts in front when there is more than one file.
+TEST(LeftoversLineTest, ALossLeadsWithTheCounts)
+{
+    const wxString kept = "A download interrupted when the program last stopped was whole and is kept as /s/0001.JPG";
+    const wxString kept2 = "A page copy interrupted when the program last stopped was whole and is kept as /s/p.jpg";
+    const wxString raw = "A RAW download interrupted when the program last stopped is kept as /s/0002.CR2 with "
+                         "the bytes it had: it may be cut short";
+    const wxString lost = "A download interrupted when the program last stopped was cut short and is lost: /s/0003.JPG";
+    const wxString lost2 = "A page copy interrupted when the program last stopped was cut short and is lost: /s/q.jpg";
+    const wxString lead = "Files interrupted when the program last stopped: ";
+    const struct {
+        const char* what;
+        LeftoversSaid said;
+        wxString line;
+    } cases[] = {
+        {"nothing", {}, ""},
+        {"one kept", {{kept}, {}, {}}, kept},
+        {"one lost", {{}, {}, {lost}}, lost},
+        {"kept before lost as found", {{kept, kept2}, {}, {lost}},
+         lead + "1 cut short and lost, 2 kept whole - " + lost + " - " + kept + " - " + kept2},
+        {"every kind", {{kept}, {raw}, {lost, lost2}},
+         lead + "2 cut short and lost, 1 RAW kept that may be cut short, 1 kept whole - " + lost + " - " + lost2 +
+             " - " + raw + " - " + kept},
+        {"nothing lost", {{kept}, {raw}, {}}, lead + "1 RAW kept that may be cut short, 1 kept whole - " + raw +
+                                                  " - " + kept},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LeftoversLine(c.said), c.line);
+    }
+
+    // The kiosk's one line names a few after the counts, the loss first.
+    const LeftoversSaid many{{kept, kept2}, {raw}, {lost, lost2}};
+    EXPECT_EQ(LeftoversLine(many, 2),
+              lead + "2 cut short and lost, 1 RAW kept that may be cut short, 2 kept whole - " + lost + " - " +
+                  lost2 + " - and 3 more");
+    EXPECT_EQ(LeftoversLine(many, 5), LeftoversLine(many));
+    EXPECT_EQ(LeftoversLine(many, 0),
+              lead + "2 cut short and lost, 1 RAW kept that may be cut short, 2 kept whole - and 5 more");
+
+    // Page copies and downloads together, as the start joins them.
+    LeftoversSaid pages{{kept2}, {}, {lost2}};
+    pages.Add(LeftoversSaid{{kept}, {raw}, {lost}});
+    EXPECT_EQ(pages.Said(), kept2 + "\n" + kept + "\n" + raw + "\n" + lost2 + "\n" + lost);
+    EXPECT_TRUE(LeftoversLine(pages).StartsWith(lead + "2 cut short and lost, 1 RAW kept that may be cut short, "
+                                                       "2 kept whole - " + lost2 + " - " + lost + " - "));
 }
 
 TEST(DayFoldersTest, TheFoldersOfEveryDayShapedLikeTodaysNewestFirstAndBounded)

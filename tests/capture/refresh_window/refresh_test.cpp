@@ -2,7 +2,9 @@
 // status lines, the exposure lists following the dial, and the other lists.
 #include "refresh_fixture.h"
 
+#include "capture/image_settings_dlg.h"
 #include "capture/settings_refresh_rules.h"
+#include "sdk/sim/sim_descriptions.h"
 
 #include <wx/stattext.h>
 
@@ -378,6 +380,89 @@ TEST_F(RefreshWindowTest, EveryBodysSettingListsAreFilled)
                     EXPECT_NE(choice->GetSelection(), wxNOT_FOUND) << "nothing is shown";
                 }
             }
+        }
+    }
+}
+
+// A body that gives no description of its settings' values: one whose
+// description answers no values, and one whose description cannot be read at
+// all. No list of the main window is left empty (the body's value where the
+// refresh reads it, else the stand-in for a list the body leaves empty), one
+// the user can open shows what it holds, and Image Settings still offers both
+// colour spaces with the body's selected.
+TEST_F(RefreshWindowTest, ABodyThatDescribesNoValuesLeavesNoListEmpty)
+{
+    const char* const bodies[] = {"Canon EOS 5D Mark III", "Canon EOS 40D", "Canon EOS 450D", "Canon EOS 650D"};
+    const struct {
+        const char* what;
+        bool unreadable;
+    } answers[] = {{"no values", false}, {"no description at all", true}};
+    const struct List {
+        const char* what;
+        wxChoice* CalvexaWin::*choice;
+    } lists[] = {
+        {"exposure mode", &CalvexaWin::m_exposureModeChoice},
+        {"shutter speed", &CalvexaWin::m_tvChoice},
+        {"aperture", &CalvexaWin::m_avChoice},
+        {"ISO", &CalvexaWin::m_isoChoice},
+        {"exposure compensation", &CalvexaWin::m_exposureCompChoice},
+        {"flash compensation", &CalvexaWin::m_flashExpCompChoice},
+        {"size and quality", &CalvexaWin::m_sizeQualityChoice},
+        {"white balance", &CalvexaWin::m_whiteBalanceChoice},
+        {"colour temperature", &CalvexaWin::m_colorTempChoice},
+        {"metering", &CalvexaWin::m_meteringModeChoice},
+        {"drive", &CalvexaWin::m_driveModeChoice},
+        {"focus", &CalvexaWin::m_afModeChoice},
+        {"picture style", &CalvexaWin::m_pictureStyleChoice},
+    };
+    const struct {
+        const char* what;
+        uint32_t mode;
+    } dial[] = {{"M", 3}, {"Av", 2}, {"Tv", 1}, {"P", 0}};
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.what);
+        for (const char* body : bodies) {
+            SCOPED_TRACE(body);
+            frame->m_camera = nullptr;
+            delete camera;
+            camera = nullptr;
+            // Emptied, as the window empties them when its camera goes.
+            for (int i = 0; i < int(std::size(lists)); ++i) {
+                (frame->*lists[i].choice)->Clear();
+                frame->m_pseudoEntries.Clear(i);
+            }
+            EdsTerminateSDK();
+            sim::Reset();
+            sim::SetDeterministic(true);
+            EdsInitializeSDK();
+            cameraId = sim::AttachCamera(body);
+            if (answer.unreadable)
+                sim::InjectFailure("EdsGetPropertyDesc", EDS_ERR_NOT_SUPPORTED, -1);
+            else
+                sim::LeaveAllUndescribed(cameraId);
+            camera = new CCamera(frame);
+            camera->Connect();
+            frame->m_camera = camera;
+            Deliver();
+            frame->UpdateSettings(0);
+            for (const auto& position : dial) {
+                SCOPED_TRACE(position.what);
+                sim::SetPropertyValue(cameraId, kEdsPropID_AEMode, position.mode);  // the user turns the dial
+                Deliver();
+                for (const List& list : lists) {
+                    SCOPED_TRACE(list.what);
+                    const wxChoice* choice = frame->*list.choice;
+                    EXPECT_GT(choice->GetCount(), 0u) << "the list is empty";
+                    if (choice->IsEnabled()) {
+                        EXPECT_NE(choice->GetSelection(), wxNOT_FOUND) << "nothing is shown";
+                    }
+                }
+            }
+            sim::SetPropertyValue(cameraId, kEdsPropID_ColorSpace, 2, false);
+            CImageSettingsDlg settings(frame, 10057, "Image Settings");
+            settings.InitDialog();
+            EXPECT_EQ(Labels(settings.m_colorSpaceChoice), (std::vector<wxString>{"sRGB", "Adobe RGB"}));
+            EXPECT_EQ(Shown(settings.m_colorSpaceChoice), "Adobe RGB");
         }
     }
 }

@@ -56,6 +56,46 @@ TEST(ShotCaption, Precedence)
     }
 }
 
+// A shot saved to the camera and the computer whose copy did not reach the
+// computer is still on the card: failed here, but not lost, and its box says
+// so rather than that it is on screen only.
+TEST(ShotCaption, OnTheCardWhenSavedToTheCameraToo)
+{
+    const struct {
+        const char* name;
+        bool hasBytes;
+        bool preview;
+        const char* errorText;
+        const char* path;
+        int storeImage;
+        bool failed;
+        bool onCard;
+    } cases[] = {
+        {"failed download, camera and computer", false, false,
+         "Error downloading image: IMG_0003.JPG. The picture is still on the camera's memory card.", "", 3, true,
+         true},
+        {"failed download, computer only", false, false, "Error downloading image: IMG_0003.JPG", "", 1, true,
+         false},
+        {"failed download of a preview", false, true, "Error downloading image: IMG_0004.JPG", "", 3, true, false},
+        {"no bytes and no text", false, false, "", "", 3, true, false},
+        {"write error, nowhere written", true, false, "Error writing file: /x/IMG_0001.JPG", "", 3, true, true},
+        {"write error, computer only", true, false, "Error writing file: /x/IMG_0001.JPG", "", 1, true, false},
+        {"write error, rescued", true, false, "Error writing file: /x/a.JPG; picture saved as /r/a.JPG",
+         "/r/a.JPG", 3, false, false},
+        {"written file", true, false, "", "/pics/IMG_0001.JPG", 3, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShotCaption caption = DecideShotCaption(c.hasBytes, c.preview, c.errorText, c.path, c.storeImage);
+        EXPECT_EQ(caption.failed, c.failed);
+        EXPECT_EQ(caption.onCard, c.onCard);
+        if (!caption.boxText.empty() && c.onCard) {
+            EXPECT_NE(caption.boxText.Find("still on the camera's memory card"), wxNOT_FOUND) << caption.boxText;
+            EXPECT_EQ(caption.boxText.Find("kept on screen only"), wxNOT_FOUND) << caption.boxText;
+        }
+    }
+}
+
 TEST(ShotStatus, SummaryJoinsOnlyWhenThereIsOne)
 {
     const struct {

@@ -76,9 +76,10 @@ public:
     {
         m_log.Add("TakeNextAutoBracketShot " + caption.ToStdString());
     }
-    bool TimeLapseFinishedTakingPhoto(const wxString& lost) override
+    bool TimeLapseFinishedTakingPhoto(const wxString& lost, bool onCard) override
     {
-        m_log.Add("TimeLapseFinishedTakingPhoto" + (lost.empty() ? std::string() : " lost " + lost.utf8_string()));
+        m_log.Add("TimeLapseFinishedTakingPhoto" + (lost.empty() ? std::string() : " lost " + lost.utf8_string()) +
+                  (onCard ? " on the card" : ""));
         return timeLapseOpen;
     }
     bool TimeLapseHWError(wxCommandEvent& event) override

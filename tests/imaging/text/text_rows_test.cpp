@@ -138,3 +138,61 @@ TEST(MeasuredLine, MeasuredOnceWithWidthsThatNeverGoBack)
     EXPECT_TRUE(empty.Empty());
     EXPECT_EQ(calls, 0) << "nothing to measure";
 }
+
+// A tooltip keeps to the room its display gives: its rows no wider than the
+// room, at most its rows, the last of them saying how many were left out.
+TEST(ToolTipText, RowsWithinTheRoomAndTheRestCounted)
+{
+    const wxString e = RowEllipsis();
+    const wxString word(wxS('W'), 45);
+    const struct {
+        wxString text;
+        ToolTipRoom room;
+        wxString tip;
+    } cases[] = {
+        {"", {200, 5}, ""},
+        {kChoose, {1000, 5}, kChoose},
+        {kChoose, {200, 5}, "Choose a smaller\npaper with Page\nSetup."},
+        {kChoose, {200, 3}, "Choose a smaller\npaper with Page\nSetup."},
+        {kChoose, {200, 2}, "Choose a smaller\n" + e + " and 2 more lines"},
+        {kChoose, {100, 3}, "Choose a\nsmaller\n" + e + " and 3 more lines"},
+        {word, {100, 9}, "WWWWWWWWWW\nWWWWWWWWWW\nWWWWWWWWWW\nWWWWWWWWWW\nWWWWW"},
+        {word, {100, 4}, "WWWWWWWWWW\nWWWWWWWWWW\nWWWWWWWWWW\n" + e + " and 2 more lines"},
+        // Never fewer than one row and the count.
+        {kChoose, {200, 0}, "Choose a smaller\n" + e + " and 2 more lines"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.utf8_string() + " in " + std::to_string(c.room.width) + " x " +
+                     std::to_string(c.room.rows));
+        EXPECT_EQ(ToolTipText(MeasuredLine(c.text, TenPixels), c.room), c.tip);
+    }
+}
+
+// The room on the displays of a small laptop, an old projector and a
+// television, in a font of 7 by 17 pixels: half the display high less the
+// frame, and no wider than the display nor than kToolTipChars characters.
+TEST(ToolTipRoomOn, HalfTheDisplayHighAndAFewWordsWide)
+{
+    const struct {
+        wxSize display;
+        int charWidth, rowHeight;
+        int width;
+        size_t rows;
+    } cases[] = {
+        {{640, 480}, 7, 17, 420, 12},
+        {{1024, 768}, 7, 17, 420, 20},
+        {{1920, 1080}, 7, 17, 420, 29},
+        {{300, 200}, 7, 17, 268, 4},
+        {{100, 40}, 7, 17, 68, 2},
+        {{0, 0}, 7, 0, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.display.x << " x " << c.display.y);
+        const ToolTipRoom room = ToolTipRoomOn(c.display, c.charWidth, c.rowHeight);
+        EXPECT_EQ(room.width, c.width);
+        EXPECT_EQ(room.rows, c.rows);
+        if (c.rowHeight > 0 && c.display.y > 100) {
+            EXPECT_LE(static_cast<int>(room.rows) * c.rowHeight + 32, c.display.y / 2);
+        }
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,17 @@ TEST(EvfTimerInterval, NeverBelowFifty)
     const struct {
         int stored, runs;
     } rows[] = {{20, 50}, {0, 50}, {-5, 50}, {49, 50}, {50, 50}, {100, 100}, {1000, 1000}};
+    for (const auto& row : rows)
+        EXPECT_EQ(EvfTimerInterval(row.stored), row.runs) << "stored " << row.stored;
+}
+
+// A stored interval no control could set (a hand-edited preferences file)
+// runs at a frame a second, so live view stays live in both windows.
+TEST(EvfTimerInterval, NeverSlowerThanAFrameASecond)
+{
+    const struct {
+        int stored, runs;
+    } rows[] = {{999, 999}, {1000, 1000}, {1001, 1000}, {1000000, 1000}, {INT_MAX, 1000}};
     for (const auto& row : rows)
         EXPECT_EQ(EvfTimerInterval(row.stored), row.runs) << "stored " << row.stored;
 }

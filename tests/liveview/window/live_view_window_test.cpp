@@ -29,6 +29,21 @@ TEST_F(LiveViewWindowTest, ShortIntervalsRunAtFiftyAndAreKept)
     }
 }
 
+// An interval slower than a frame a second runs at one, and is kept so.
+TEST_F(LiveViewWindowTest, LongIntervalsRunAtASecondAndAreKept)
+{
+    for (int stored : {1001, 1000000}) {
+        Open("Canon EOS 5D Mark III");
+        CEvfDialog::ms_evfIntervalInMS = stored;
+        evf->ShowEvf();
+        EXPECT_TRUE(evf->m_timer.IsRunning()) << stored;
+        EXPECT_EQ(evf->m_timer.GetInterval(), 1000) << stored;
+        EXPECT_EQ(CEvfDialog::ms_evfIntervalInMS, 1000) << stored;
+        evf->Close(false);
+    }
+    CEvfDialog::ms_evfIntervalInMS = 100;
+}
+
 TEST_F(LiveViewWindowTest, MenuOpensFramesChangeAndCloseEndsLiveView)
 {
     Open("Canon EOS 5D Mark III");

@@ -1081,7 +1081,9 @@ TEST_F(BoothWindowTest, TextsCutAtTheStartOfABoothThatStartsByItselfAreSaidOnce)
 
 // A booth that starts by itself after a power cut during a page's save: the
 // page copy, larger than any camera's picture, is kept under its name byte
-// for byte, and the kiosk's line says so (and stderr, once), with no box.
+// for byte, and the kiosk's line says so (and stderr, once), with no box. A
+// second page cut short is lost: the line leads with the counts and the loss,
+// and names no more than two pages (two more kept are on stderr alone).
 TEST_F(BoothWindowTest, APageCopyKeptAtTheStartOfABoothThatStartsByItselfIsSaidOnTheKiosk)
 {
     {
@@ -1096,6 +1098,11 @@ TEST_F(BoothWindowTest, APageCopyKeptAtTheStartOfABoothThatStartsByItselfIsSaidO
     const std::string page = LargeGreyJpeg(kLargePageWidth, kLargePageHeight);
     ASSERT_FALSE(SaveFileAtomically(prints + "20261213_200000.jpg", page.data(), page.size(), nullptr,
                                     [](SaveStep step) { return step == SaveStep::KillBeforeRename; }));
+    ASSERT_FALSE(SaveFileAtomically(prints + "20261213_200100.jpg", page.data(), page.size() / 2, nullptr,
+                                    [](SaveStep step) { return step == SaveStep::KillBeforeRename; }));
+    for (const char* more : {"20261213_200200.jpg", "20261213_200300.jpg"})
+        ASSERT_FALSE(SaveFileAtomically(prints + more, page.data(), page.size(), nullptr,
+                                        [](SaveStep step) { return step == SaveStep::KillBeforeRename; }));
     wxString failure;
     std::vector<wxString> boxes;
     hook.script = [&](CFullScreenDlg& window) {
@@ -1122,4 +1129,10 @@ TEST_F(BoothWindowTest, APageCopyKeptAtTheStartOfABoothThatStartsByItselfIsSaidO
     const std::string line = "Calvexa: " + said.utf8_string() + "\n";
     ASSERT_NE(printed.find(line), std::string::npos) << printed;
     EXPECT_EQ(printed.find(line), printed.rfind(line)) << printed;
+    const wxString lost =
+        "A page copy interrupted when the program last stopped was cut short and is lost: " + prints + "20261213_200100.jpg";
+    const wxString lead = "Files interrupted when the program last stopped: 1 cut short and lost, 3 kept whole - " + lost;
+    EXPECT_NE(failure.Find(lead + " - " + said + " - and 2 more"), wxNOT_FOUND) << failure;
+    EXPECT_EQ(failure.Find("20261213_200300.jpg"), wxNOT_FOUND) << failure;
+    EXPECT_NE(printed.find("20261213_200300.jpg"), std::string::npos) << printed;
 }

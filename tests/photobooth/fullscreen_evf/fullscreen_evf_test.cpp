@@ -186,6 +186,20 @@ protected:
     wxSize client;
 };
 
+// The booth's live view runs at least once a second whatever the interval
+// stored, the same as the live-view window's.
+TEST_F(FullScreenEvfTest, LiveViewOnTheBoothRunsAtLeastOnceASecond)
+{
+    Open();
+    CEvfDialog::ms_evfIntervalInMS = 1000000;
+    window->EvfOn();
+    EXPECT_TRUE(window->m_evfOn);
+    EXPECT_EQ(CEvfDialog::ms_evfIntervalInMS, 1000) << "the shared setting itself is held";
+    EXPECT_TRUE(window->m_timer.IsRunning());
+    EXPECT_EQ(window->m_timer.GetInterval(), 1000);
+    window->EvfOff();
+}
+
 TEST_F(FullScreenEvfTest, LiveViewStartsWithTheTimerAtLeastFiftyMsApart)
 {
     Open();

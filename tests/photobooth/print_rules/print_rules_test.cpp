@@ -263,7 +263,7 @@ TEST_F(PrintCopyTest, AStartFinishesKilledCopiesOfEarlierDays)
         ASSERT_TRUE(killed(rescued, jpeg)) << what;
 
         testing::internal::CaptureStderr();
-        const wxString said = RecoverPrintCopiesAtStart(host, now);
+        const wxString said = RecoverPrintCopiesAtStart(host, now).Said();
         const std::string printed = testing::internal::GetCapturedStderr();
         const wxString lines[] = {
             "A page copy interrupted when the program last stopped was whole and is kept as " + prints +

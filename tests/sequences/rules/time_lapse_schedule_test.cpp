@@ -306,6 +306,48 @@ TEST_F(TimeLapseScheduleTest, ALostPictureIsNotCounted)
     EXPECT_EQ(releases, (std::vector<time_t>{t0, t0 + 5, t0 + 10, t0 + 15}));
 }
 
+// Saved to the camera and the computer, a frame whose download fails is
+// still on the card: it is counted, the line says where it is until the next
+// shot, and downloads that fail every time neither add up to a stop nor lose
+// the series' count.
+TEST_F(TimeLapseScheduleTest, AFrameKeptOnTheCardIsCounted)
+{
+    const time_t t0 = now;
+    const wxString onCard = "Error downloading image: IMG_0001.JPG. The picture is still on the camera's memory card.";
+    ASSERT_TRUE(StartFrames(5, 5));
+    std::string last;
+    for (const time_t until = t0 + 30; now < until; ++now) {
+        const std::string line = Text(schedule.Tick());
+        if (now == t0 + 1) {
+            EXPECT_EQ(line, "4 secs until next shot, 4 shots remaining, shot 1 kept on the camera's memory card "
+                            "only: " + onCard.utf8_string() + " - running");
+        }
+        if (line.find("Sequence completed") == 0)
+            last = line;
+        if (schedule.TakingPhoto())
+            schedule.FinishedTakingPhoto(onCard, true);
+    }
+    EXPECT_EQ(last.find("Sequence completed, 5 shots taken"), 0u) << last;
+    EXPECT_EQ(releases, (std::vector<time_t>{t0, t0 + 5, t0 + 10, t0 + 15, t0 + 20}));
+    EXPECT_TRUE(statusLines.empty()) << statusLines[0];
+    EXPECT_TRUE(errors.empty());
+
+    // Between lost frames a frame on the card starts the count again.
+    releases.clear();
+    ASSERT_TRUE(StartFrames(6, 2));
+    for (int i = 0; i < 5; ++i) {
+        schedule.Tick();
+        ASSERT_TRUE(schedule.TakingPhoto()) << i;
+        if (i == 2)
+            schedule.FinishedTakingPhoto(onCard, true);
+        else
+            schedule.FinishedTakingPhoto("lost");
+        now += 2;
+    }
+    EXPECT_TRUE(schedule.Running());
+    EXPECT_EQ(schedule.ShotsTaken(), 1);
+}
+
 TEST_F(TimeLapseScheduleTest, AFailedShotIsToldInWordsNeverAsABareNumber)
 {
     const struct {

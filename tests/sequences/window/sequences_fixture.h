@@ -56,7 +56,7 @@ protected:
     }
 
     // The status line without its time of day.
-    std::string TimeLapseStatus() const { return dialog->m_statusLine->GetLabel().Mid(10).ToStdString(); }
+    std::string TimeLapseStatus() const { return dialog->StatusText().Mid(10).ToStdString(); }
 
     void Command(wxWindow* target, wxEventType type, int id)
     {

@@ -1,6 +1,9 @@
 // The time-lapse dialog over the main window and the simulated camera.
 #include "sequences_fixture.h"
 
+#include "app/status_line.h"
+#include "imaging/text_rows.h"
+
 #include <wx/button.h>
 #include <wx/datectrl.h>
 #include <wx/file.h>
@@ -8,6 +11,7 @@
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/tooltip.h>
 
 namespace {
 
@@ -234,7 +238,7 @@ TEST_F(SequencesWindowTest, CameraGoneStopsTheSeriesOnce)
         const std::vector<std::string> once{row.autoReconnect ? told : "Camera shutdown: connection lost"};
         EXPECT_EQ(boxes(), once);
         EXPECT_FALSE(dialog->m_schedule.Running());
-        EXPECT_EQ(dialog->m_statusLine->GetLabel().ToStdString(), told);
+        EXPECT_EQ(dialog->StatusText().ToStdString(), told);
         EXPECT_EQ(dialog->m_startButton->GetLabel(), "Start");
 
         if (!row.backByTheTick)
@@ -244,7 +248,7 @@ TEST_F(SequencesWindowTest, CameraGoneStopsTheSeriesOnce)
             Tick();
             Settle();
         }
-        EXPECT_EQ(dialog->m_statusLine->GetLabel().ToStdString(), told) << "the same words with the camera back";
+        EXPECT_EQ(dialog->StatusText().ToStdString(), told) << "the same words with the camera back";
         EXPECT_EQ(boxes(), once);
         EXPECT_EQ(sim::ShotsTaken(body), 0);
         EXPECT_EQ(Downloaded().size(), 2u);
@@ -398,7 +402,7 @@ TEST_F(SequencesWindowTest, SeriesWhoseFramesKeepFailingEndsByItself)
         EXPECT_EQ(framesKept(), static_cast<size_t>(row.kept));
         EXPECT_FALSE(dialog->m_schedule.Running());
         EXPECT_EQ(dialog->m_startButton->GetLabel(), "Start");
-        const wxString line = dialog->m_statusLine->GetLabel();
+        const wxString line = dialog->StatusText();
         const wxString told = wxString::Format(", %d shots taken: 3 shots in a row failed: ", row.kept) + row.reason;
         EXPECT_TRUE(line.StartsWith("Sequence stopped at ")) << line;
         EXPECT_NE(line.Find(told), wxNOT_FOUND) << line;
@@ -406,6 +410,93 @@ TEST_F(SequencesWindowTest, SeriesWhoseFramesKeepFailingEndsByItself)
         EXPECT_FALSE(frame->m_busy);
         CloseTimeLapse();
     }
+}
+
+// Saved to the camera and the computer, with every download failing: each
+// frame is on the card, so the series counts it and goes on to its end,
+// opening no box; its line says where the last frame is, on rows that keep
+// to the dialog.
+TEST_F(SequencesWindowTest, FramesKeptOnTheCardCountWhenTheirDownloadsFail)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_storeImage = 3;
+    frame->m_camera->StoreOnCF(3);
+    frame->PublishSnapshot();
+    OpenTimeLapse(4, 2);
+    sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR, -1);
+    Command(dialog, wxEVT_BUTTON, ID_TIME_LAPSE_START_BUTTON);
+    Settle();
+    std::string completed;
+    for (int second = 0; second < 30 && completed.empty(); ++second) {
+        ++now;
+        Tick();
+        Settle();
+        if (TimeLapseStatus().find("Sequence completed") == 0)
+            completed = TimeLapseStatus();
+    }
+    sim::ClearFailures();
+    EXPECT_EQ(completed.find("Sequence completed, 4 shots taken, shot 4 kept on the camera's memory card only: "
+                             "Error downloading image: IMG_0004.JPG"),
+              0u)
+        << completed;
+    EXPECT_EQ(sim::CardFiles(body).size(), 4u);
+    EXPECT_TRUE(Downloaded().empty());
+    EXPECT_TRUE(recorder.messages.empty()) << recorder.messages.size() << " boxes, the first: "
+                                           << (recorder.messages.empty() ? wxString() : recorder.messages[0]);
+    EXPECT_FALSE(frame->m_busy);
+    CloseTimeLapse();
+}
+
+// A stop whose reason is longer than the dialog is wide (a picture no folder
+// takes, in deep folders): the line shows on a few rows, each inside the
+// status panel, which is as high as they are; what they cannot hold ends
+// with "…" and shows in the tooltip, which keeps to the display. Its words
+// are never cut at the dialog's edge.
+TEST_F(SequencesWindowTest, ALongStopReasonKeepsToTheDialog)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_year = frame->m_month = frame->m_day = false;
+    OpenTimeLapse(100, 2);
+    const wxString blocker = downloads + "/blocker";
+    ASSERT_TRUE(wxFile().Create(blocker));
+    wxString deep = blocker;
+    for (int level = 0; level < 12; ++level)
+        deep += wxString::Format("/evening_of_the_thirteenth_%02d", level);
+    frame->m_directory = deep;
+    frame->PublishSnapshot();
+    setenv("XDG_DATA_HOME", blocker.utf8_str(), 1);
+    Command(dialog, wxEVT_BUTTON, ID_TIME_LAPSE_START_BUTTON);
+    Settle();
+    for (int second = 0; second < 30 && dialog->m_schedule.Running(); ++second) {
+        ++now;
+        Tick();
+        Settle();
+    }
+    setenv("XDG_DATA_HOME", s_dataHome.utf8_str(), 1);
+    ASSERT_FALSE(dialog->m_schedule.Running());
+    Tick();
+    const wxString text = dialog->StatusText();
+    ASSERT_NE(text.Find("3 shots in a row failed: Error writing file: "), wxNOT_FOUND) << text;
+
+    wxWindow* panel = dialog->m_statusLine->GetParent();
+    const int width = panel->GetClientSize().x;
+    ASSERT_GT(dialog->m_statusLine->GetTextExtent(text).x, 3 * width) << "the text fits three rows: no test";
+    const wxArrayString rows = wxSplit(dialog->m_statusLine->GetLabelText(), '\n', '\0');
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_LE(rows.size(), 3u);
+    for (const wxString& row : rows)
+        EXPECT_LE(dialog->m_statusLine->GetTextExtent(row).x, width) << row;
+    EXPECT_TRUE(rows.back().EndsWith(RowEllipsis())) << rows.back();
+    EXPECT_GE(panel->GetClientSize().y, static_cast<int>(rows.size()) * dialog->m_statusLine->GetCharHeight());
+    EXPECT_LE(dialog->m_statusLine->GetRect().GetRight(), panel->GetClientSize().x);
+
+    const wxString tip = dialog->m_statusLine->GetToolTipText();
+    ASSERT_FALSE(tip.empty());
+    const wxArrayString tipRows = wxSplit(tip, '\n', '\0');
+    const ToolTipRoom room = ToolTipRoomOf(*dialog->m_statusLine);
+    EXPECT_LE(tipRows.size(), room.rows);
+    EXPECT_TRUE(text.StartsWith(tipRows[0])) << tipRows[0];
+    CloseTimeLapse();
 }
 
 // A shot the series did not fire, with the dialog open and no series

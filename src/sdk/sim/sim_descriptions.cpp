@@ -1,0 +1,53 @@
+#include "sdk/sim/sim_descriptions.h"
+
+#include "sdk/sim/sim_state.h"
+
+namespace {
+
+simimpl::BodyPtr DescribingBody(sim::CameraId camera)
+{
+    for (const simimpl::BodyPtr& body : simimpl::S().bodies)
+        if (body->id == camera)
+            return body;
+    return nullptr;
+}
+
+}  // namespace
+
+namespace sim {
+
+void LeaveUndescribed(CameraId camera, EdsPropertyID id)
+{
+    std::lock_guard<std::mutex> lock(simimpl::S().mu);
+    if (simimpl::BodyPtr body = DescribingBody(camera))
+        body->undescribed.insert(id);
+}
+
+void LeaveAllUndescribed(CameraId camera)
+{
+    std::lock_guard<std::mutex> lock(simimpl::S().mu);
+    if (simimpl::BodyPtr body = DescribingBody(camera))
+        body->describesNothing = true;
+}
+
+void DescribeAgain(CameraId camera, EdsPropertyID id)
+{
+    std::lock_guard<std::mutex> lock(simimpl::S().mu);
+    if (simimpl::BodyPtr body = DescribingBody(camera)) {
+        body->undescribed.erase(id);
+        body->describedAgain.insert(id);
+    }
+}
+
+}  // namespace sim
+
+namespace simimpl {
+
+bool Describes(const Body& b, uint32_t id)
+{
+    if (b.undescribed.count(id))
+        return false;
+    return !b.describesNothing || b.describedAgain.count(id);
+}
+
+}  // namespace simimpl
