@@ -290,8 +290,10 @@ void CalvexaWin::CameraShutdown(int reason)
     // failure line, which keeps both.
     if (!m_autoReconnect)
         ReportError(CameraShutdownMessage(reason), wxOK | wxICON_ERROR, -1);
-    else if (!bracketingStopped.empty())
+    else if (!bracketingStopped.empty() && !m_timeLapseDlg)
         // No box tells of the camera's going, and the status line will say
-        // it is connected again before the photographer looks.
+        // it is connected again before the photographer looks. A run under
+        // the time-lapse window was one of its series' frames: the series'
+        // own box tells the stop.
         ReportError(bracketingStopped, wxOK | wxICON_ERROR, -1);
 }

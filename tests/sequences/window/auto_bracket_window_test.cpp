@@ -379,6 +379,38 @@ TEST_F(SequencesWindowTest, CameraGoneEndsTheRunAndTheNextReleaseStartsANewOne)
     }
 }
 
+// Each frame of a time lapse is a bracketing run: the camera going in the
+// middle of one stops both, and with Auto Reconnect on the one box is the
+// series'; the main window's status line says where the run stopped.
+TEST_F(SequencesWindowTest, CameraGoneDuringABracketedFrameIsToldOnceInTheSeriesBox)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_autoReconnect = true;
+    frame->m_autoBracket = true;
+    frame->m_autoBracketNumShots = 3;
+    OpenTimeLapse(2, 5);
+    Command(dialog, wxEVT_BUTTON, ID_TIME_LAPSE_START_BUTTON);
+    frame->m_camera->WaitForReleaseWorkers();
+    sim::DrainEvents();
+    // The run's second shot waits for the camera.
+    frame->m_camera->Downloading(true);
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_EQ(frame->m_autoBracketIndex, 2);
+    recorder.messages.clear();
+    sim::DetachCamera(body);
+    Settle();
+    for (int second = 0; second < 3; ++second) {
+        ++now;
+        Tick();
+        Settle();
+    }
+    EXPECT_EQ(frame->m_autoBracketIndex, -1);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].StartsWith("Sequence stopped at ")) << recorder.messages[0];
+    EXPECT_EQ(Status().utf8_string(),
+              "Not connected - Auto-bracket sequence stopped after 1 of 3 shots: the camera was disconnected");
+}
+
 TEST_F(SequencesWindowTest, UntickingTheBoxCancelsARunBetweenShots)
 {
     OpenManual("Canon EOS 5D Mark III");
