@@ -435,6 +435,14 @@ public:
     // measure every entry of every list again, twice a shot); a pick in one
     // is refused and the entry put back. Empty when no shot holds them.
     std::vector<std::pair<wxChoice*, int>> m_shotLockedChoices;
+    // Files of the shot in progress still to reach the window (ShotFilesToCome
+    // at its release): the shot ends with the last of them. 0 when no shot
+    // counts them (capture/release_preview_and_shot_completion.cpp).
+    int m_shotFilesToCome = 0;
+    // Ends the shot whose pair's other file has not come once the camera has
+    // stopped downloading; the caption of the file that came ends it.
+    std::unique_ptr<wxTimer> m_pairFileTimer;
+    wxString m_pairFileCaption;
     bool m_previewInProgress;
     int m_previewSavedSizeQuality;
     bool m_restartLiveViewAfterPreview;
@@ -530,6 +538,9 @@ public:
     // connected, connected again) come before it, and the empty pane keeps
     // showing it.
     wxString m_lostPictureText;
+    // Why the camera's going ended a bracketing run, kept the same way until
+    // the next shot starts (capture/connection.cpp).
+    wxString m_bracketingStoppedText;
     MainTimerSchedule m_timerSchedule;
     // A tick is running (a box or dialog inside it runs an event loop).
     bool m_inTimerTick = false;

@@ -125,6 +125,7 @@ const Labelled kLabels[] = {
     {"", "TimeLapseNumFrames", "Number of frames"},
     {"", "TimeLapseInterval", "Interval between frames (secs)"},
     {"", "AutoBracketNumShots", "Number of shots in sequence"},
+    {"", "AutoBracketInterval", "Stops separating each shot"},
     {"", "FocusStackingNumShots", "Number of shots in the sequence"},
     {"", "FocusStackingSteps", "Focus adjustment"},
     {"", "StoreImage", "Where shots are saved"},

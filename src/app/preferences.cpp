@@ -145,7 +145,8 @@ const Row kRows[] = {
     {"AutoBracket", &S::m_autoBracket},
     // The auto-bracket window offers 3, 5, ... 15 shots.
     RangedOdd("AutoBracketNumShots", &S::m_autoBracketNumShots, 3, 15),
-    {"AutoBracketInterval", &S::m_autoBracketInterval},
+    // Its steps, "1/3" to "4" stops, in thirds of a stop.
+    Ranged("AutoBracketInterval", &S::m_autoBracketInterval, 1, 12),
     {"AutoBracketUsingTv", &S::m_autoBracketUsingTv},
     {"AutoBracketCmdEnable", &S::m_autoBracketCmdEnable},
     {"RemoteManualFocus", &S::m_remoteManualFocus},

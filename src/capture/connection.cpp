@@ -25,14 +25,32 @@ namespace {
 const char kProductTitle[] = "Calvexa for Mac";
 
 // The connection's state in the title and the status line; a picture lost
-// with the camera is said after it on the status line, so that neither the
-// camera's going nor its coming back hides the loss.
+// with the camera, and a bracketing run it ended, are said after it on the
+// status line, so that neither the camera's going nor its coming back (nor
+// Auto Reconnect's tries) hides them.
 void ShowConnectionState(CalvexaWin& w, const wxString& state)
 {
     w.SetTitleAndStatus(state, false);
+    wxString line = state;
+    for (const wxString* said : {&w.m_lostPictureText, &w.m_bracketingStoppedText}) {
+        if (!said->empty())
+            line += _(" - ") + *said;
+    }
     if (w.m_statusBar)
-        w.m_statusBar->SetStatusText(
-            w.m_lostPictureText.empty() ? state : state + _(" - ") + w.m_lostPictureText, 0);
+        w.m_statusBar->SetStatusText(line, 0);
+}
+
+// Ends a bracketing run with its camera, which the window shows as not
+// connected: the status line says so from now on. Returns the words, empty
+// when no run was in progress.
+wxString EndBracketingRun(CalvexaWin& w)
+{
+    const wxString stopped = w.m_sequenceHooks->CameraDisconnected();
+    if (!stopped.empty()) {
+        w.m_bracketingStoppedText = stopped;
+        ShowConnectionState(w, _("Not connected"));
+    }
+    return stopped;
 }
 
 // The window as it is with no camera: "Not connected" in the title and the
@@ -199,6 +217,7 @@ void CalvexaWin::OnMenuConnectClick(wxCommandEvent& /*event*/)
             m_liveViewHooks->CloseLiveViewWindow();
         EndCameraSession();
         ShowNotConnected(*this);
+        EndBracketingRun(*this);
         return;
     }
     EnableDisable();
@@ -263,6 +282,7 @@ void CalvexaWin::CameraShutdown(int reason)
     EndCameraSession();
     // The window says what has happened before the box asks for attention.
     ShowNotConnected(*this);
+    const wxString bracketingStopped = EndBracketingRun(*this);
     if (m_fullScreenDlg && PhotoboothMode())
         m_photoboothHooks->PhotoboothImage(ExpandFolder(m_photoboothImageDir) + _("//camera_not_connected.jpg"),
                                            false);
@@ -270,4 +290,10 @@ void CalvexaWin::CameraShutdown(int reason)
     // failure line, which keeps both.
     if (!m_autoReconnect)
         ReportError(CameraShutdownMessage(reason), wxOK | wxICON_ERROR, -1);
+    else if (!bracketingStopped.empty() && !m_timeLapseDlg)
+        // No box tells of the camera's going, and the status line will say
+        // it is connected again before the photographer looks. A run under
+        // the time-lapse window was one of its series' frames: the series'
+        // own box tells the stop.
+        ReportError(bracketingStopped, wxOK | wxICON_ERROR, -1);
 }

@@ -128,9 +128,16 @@ public:
     virtual ~SequenceHooks() = default;
     // Fills the main window's bracketing table for a new run.
     virtual void CalculateAutoBracketValues() {}
-    // After every completed shot, with its caption: continues or ends a
-    // bracketing run; nothing outside one.
+    // After every completed shot (all its files come), with the caption of
+    // its last file: continues or ends a bracketing run; nothing outside one.
     virtual void TakeNextAutoBracketShot(const wxString& /*caption*/) {}
+    // The release fired the shot of a bracketing run that m_autoBracketIndex
+    // names: nothing of the run waits to fire it any more.
+    virtual void AutoBracketShotFired() {}
+    // The camera went (unplugged, switched off, or disconnected from the
+    // menu): a bracketing run in progress ends, and the next release starts a
+    // new one. Returns the words that tell it; empty when none ran.
+    virtual wxString CameraDisconnected() { return wxString(); }
     // After every completed shot: an open time-lapse dialog may fire its next.
     // `lost` is empty when the picture was kept (on the computer, or on the
     // card when it is saved there only), else why it did not reach the

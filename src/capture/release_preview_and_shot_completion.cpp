@@ -22,6 +22,7 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -35,6 +36,9 @@ const int kPendingRefreshIntervalMs = 100;
 const unsigned kLiveViewRestartMs = 900;
 // The pause before a shutter answered "busy" is pressed again.
 const int kBusyPressAgainMs = 1000;
+// How often a shot that waits for the other file of its pair looks whether
+// the camera still downloads.
+const int kPairFileLookMs = 100;
 
 void SetShotStatus(CalvexaWin& window, const wxString& text)
 {
@@ -273,6 +277,60 @@ private:
     CalvexaWin& m_window;
 };
 
+long long SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The shot ends without the other file of its pair, as the file that came
+// would have ended it.
+void EndShotWithoutPairFile(CalvexaWin& w);
+
+// Ends a shot whose pair's other file has not come once the camera has
+// stopped downloading for a while (PairFileWait).
+class PairFileTimer : public wxTimer {
+public:
+    explicit PairFileTimer(CalvexaWin& window) : m_window(window) {}
+
+    void Begin()
+    {
+        m_wait.Start(SteadyMs());
+        Start(kPairFileLookMs);
+    }
+
+    void Notify() override
+    {
+        const bool downloading = m_window.m_camera && m_window.m_camera->IsDownloading();
+        if (!m_wait.Over(downloading, SteadyMs()))
+            return;
+        Stop();
+        EndShotWithoutPairFile(m_window);
+    }
+
+private:
+    CalvexaWin& m_window;
+    PairFileWait m_wait;
+};
+
+// Counts a file of the shot in progress: false while the other file of its
+// RAW+JPEG pair is still to come, which then ends the shot. A file that no
+// shot counts (the camera's own button) ends one as it always has.
+bool ShotEndsWithThisFile(CalvexaWin& w, const wxString& caption)
+{
+    if (w.m_busy && w.m_shotFilesToCome > 1) {
+        --w.m_shotFilesToCome;
+        w.m_pairFileCaption = caption;
+        if (!w.m_pairFileTimer)
+            w.m_pairFileTimer = std::make_unique<PairFileTimer>(w);
+        static_cast<PairFileTimer*>(w.m_pairFileTimer.get())->Begin();
+        return false;
+    }
+    w.m_shotFilesToCome = 0;
+    return true;
+}
+
 void RefreshSettingsAfterShot(CalvexaWin& window)
 {
     if (window.m_camera && window.m_camera->IsDownloading()) {
@@ -338,6 +396,18 @@ void ReportAbandonedSequence(CalvexaWin& w, const wxString& reason)
         std::fprintf(stderr, "Calvexa: photobooth session given up: %s\n", static_cast<const char*>(reason.utf8_str()));
     w.m_photoboothHooks->SequenceAbandoned(reason);
 }
+
+void EndShotWithoutPairFile(CalvexaWin& w)
+{
+    const wxString caption = w.m_pairFileCaption;
+    if (w.m_photoboothShotsRemaining > 0)
+        w.PhotoboothPhotoArrived([&w](int remaining) { return ResumeBoothLiveView(w, remaining); });
+    RestoreFlashShutterSpeed(w);
+    w.FinishedTakingPhoto();
+    w.m_sequenceHooks->TimeLapseFinishedTakingPhoto(wxString());
+    w.m_sequenceHooks->TakeNextAutoBracketShot(caption);
+    w.m_liveViewHooks->ShotEnded(ShotEnd::Saved, wxString());
+}
 }  // namespace
 
 // ----- release and preview
@@ -364,7 +434,9 @@ ReleaseOutcome CalvexaWin::ReleaseShutter()
 
     m_previewInProgress = false;
     m_busy = true;
+    m_shotFilesToCome = ShotFilesToCome(RawPlusJpeg(), m_storeImage, m_enableOnlyDownloadJpegToPC);
     m_lostPictureText.clear();
+    m_bracketingStoppedText.clear();
     // From here the camera's callbacks hold their property events back.
     PublishSnapshot();
     if (m_autoBracket) {
@@ -377,6 +449,8 @@ ReleaseOutcome CalvexaWin::ReleaseShutter()
         PublishSnapshot();
         m_releaseTime = time(nullptr);
         m_camera->Release();
+        if (m_autoBracketIndex > 0)
+            m_sequenceHooks->AutoBracketShotFired();
         return ReleaseOutcome::Started;
     }
     // The shutter fires first: the controls are locked and the status line
@@ -395,7 +469,8 @@ void CalvexaWin::OnPreviewButtonClick(wxCommandEvent& /*event*/)
         return;
 
     m_previewSavedSizeQuality = m_sizeQualityChoice ? m_sizeQualityChoice->GetSelection() : wxNOT_FOUND;
-    if (PreviewAsSmallJpeg(m_useSmallJpegForPreviews, *m_camera)) {
+    const bool smallJpeg = PreviewAsSmallJpeg(m_useSmallJpegForPreviews, *m_camera);
+    if (smallJpeg) {
         std::vector<uint32_t> codes;
         if (m_sizeQualityChoice) {
             for (unsigned int i = 0; i < m_sizeQualityChoice->GetCount(); ++i)
@@ -421,7 +496,9 @@ void CalvexaWin::OnPreviewButtonClick(wxCommandEvent& /*event*/)
 
     m_previewInProgress = true;
     m_busy = true;
+    m_shotFilesToCome = ShotFilesToCome(RawPlusJpeg() && !smallJpeg, m_storeImage, m_enableOnlyDownloadJpegToPC);
     m_lostPictureText.clear();
+    m_bracketingStoppedText.clear();
     PublishSnapshot();
     // As for a release: the shutter first, the controls while the camera works.
     m_releaseTime = time(nullptr);
@@ -462,6 +539,10 @@ void CalvexaWin::FinishedTakingPhoto()
     m_busyPresses = 0;
     if (m_busyPressTimer)
         m_busyPressTimer->Stop();
+    // Whatever file of it is still to come ends nothing more.
+    m_shotFilesToCome = 0;
+    if (m_pairFileTimer)
+        m_pairFileTimer->Stop();
     Enable(true);
     m_shotLockedChoices.clear();
     EnableShotMenus(*this, true);
@@ -504,6 +585,11 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     const bool hasBytes = event.m_buffer && !event.m_buffer->empty();
     const ShotCaption caption =
         DecideShotCaption(hasBytes, m_previewInProgress, event.m_errorText, event.m_exif.m_pathname, m_storeImage);
+    // The first file of a RAW+JPEG pair is shown, listed and said like any,
+    // but the shot (and with it every series) ends with the pair's other
+    // file, whichever the body sends first. A file that failed ends the
+    // series at once.
+    const bool shotEnds = ShotEndsWithThisFile(*this, caption.text);
 
     bool imageAdded = false;
     if (hasBytes) {
@@ -539,16 +625,18 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     }
 
     if (m_photoboothShotsRemaining > 0) {
-        PhotoboothPhotoArrived([this](int remaining) { return ResumeBoothLiveView(*this, remaining); });
+        if (shotEnds)
+            PhotoboothPhotoArrived([this](int remaining) { return ResumeBoothLiveView(*this, remaining); });
     } else if (m_fullScreen && m_fullScreenDlg) {
         if (PhotoboothMode() && m_numberOfPhotoboothImages == 1) {
-            if (imageAdded)
+            if (imageAdded && shotEnds)
                 m_photoboothHooks->PrintPhotoBoothImages();
         } else if (hasBytes) {
             m_photoboothHooks->DisplayJpeg();
         }
     }
-    RestoreFlashShutterSpeed(*this);
+    if (shotEnds)
+        RestoreFlashShutterSpeed(*this);
 
     // The picture made while the file was written goes on screen before the
     // settings refresh of the shot's end.
@@ -556,7 +644,8 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     if (shown && m_imageView)
         m_imageView->Update();
 
-    FinishedTakingPhoto();
+    if (shotEnds)
+        FinishedTakingPhoto();
     // What went wrong is said once on stderr and once where the user looks:
     // the status line and pane here, the kiosk's line in a booth (which
     // writes stderr itself), a box otherwise for a picture kept on screen
@@ -574,8 +663,10 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
         std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(trouble.utf8_str()));
     }
     const bool toldByTimeLapse =
+        (shotEnds || caption.failed) &&
         m_sequenceHooks->TimeLapseFinishedTakingPhoto(caption.failed ? caption.text : wxString(), caption.onCard);
-    m_sequenceHooks->TakeNextAutoBracketShot(caption.text);
+    if (shotEnds)
+        m_sequenceHooks->TakeNextAutoBracketShot(caption.text);
     if (hasBytes) {
         if (!shown)
             SizePreview();
@@ -585,10 +676,11 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     } else if (caption.failed) {
         m_reviewHooks->UpdateImagePreview(nullptr, 0, 0);
     }
-    m_liveViewHooks->ShotEnded(!caption.failed ? ShotEnd::Saved
-                               : hasBytes      ? ShotEnd::NotWritten
-                                               : ShotEnd::NotDownloaded,
-                               caption.text);
+    if (shotEnds || caption.failed)
+        m_liveViewHooks->ShotEnded(!caption.failed ? ShotEnd::Saved
+                                   : hasBytes      ? ShotEnd::NotWritten
+                                                   : ShotEnd::NotDownloaded,
+                                   caption.text);
     // Once the shot has ended and the picture is shown behind it; the kiosk
     // or the time-lapse dialog has said it already.
     if (!caption.boxText.empty() && !toldOnKiosk && !toldByTimeLapse)

@@ -45,6 +45,14 @@ ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString&
     return caption;
 }
 
+int ShotFilesToCome(bool rawPlusJpeg, int storeImage, bool onlyJpegToComputer)
+{
+    // Saved on both with the filter on, the RAW is completed without a
+    // download and reaches the window as nothing.
+    const bool rawSkipped = storeImage == 3 && onlyJpegToComputer;
+    return rawPlusJpeg && !rawSkipped ? 2 : 1;
+}
+
 CaptureErrorReport DescribeCaptureError(int code, bool afCodeOneBody)
 {
     CaptureErrorReport report;

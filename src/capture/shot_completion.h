@@ -1,6 +1,7 @@
 // The decisions at the end of a shot that need no window: the caption of an
-// arriving image and whether it joins the session image list, what a capture
-// error tells the user, and the RAW+JPEG reading of a size/quality label.
+// arriving image and whether it joins the session image list, how many files
+// end a shot, what a capture error tells the user, and the RAW+JPEG reading
+// of a size/quality label.
 #pragma once
 
 #include <wx/string.h>
@@ -37,6 +38,36 @@ struct ShotCaption {
 // card.
 ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString& errorText,
                               const wxString& pathname, int storeImage);
+
+// How many files of a shot reach the window: both files of a RAW+JPEG pair,
+// in whichever order the body sends them, unless only the JPEG goes to the
+// computer (saved on the camera and the computer, `onlyJpegToComputer` on);
+// one otherwise. The shot ends with the last of them. A preview taken as a
+// small JPEG passes `rawPlusJpeg` false whatever the list shows.
+int ShotFilesToCome(bool rawPlusJpeg, int storeImage, bool onlyJpegToComputer);
+
+// How long a shot waits for the other file of its pair once the camera has
+// stopped downloading. A body that recorded one file while the size/quality
+// list still showed RAW+JPEG would otherwise hold the shot for ever; the
+// other file of a real pair begins within moments of the first.
+constexpr long long kPairFileIdleMs = 2000;
+
+// The wait for the other file of a pair: started when the first file has
+// come, asked on each tick whether the camera downloads.
+class PairFileWait {
+public:
+    void Start(long long nowMs) { m_idleSince = nowMs; }
+    // True once the camera has not been downloading for kPairFileIdleMs.
+    bool Over(bool downloading, long long nowMs)
+    {
+        if (downloading || nowMs < m_idleSince)
+            m_idleSince = nowMs;
+        return nowMs - m_idleSince >= kPairFileIdleMs;
+    }
+
+private:
+    long long m_idleSince = 0;
+};
 
 // The status line of an arriving image: the caption, then " - " and the
 // exposure summary when the picture has one.

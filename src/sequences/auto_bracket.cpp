@@ -74,33 +74,9 @@ void CalculateAutoBracketTable(const AutoBracketSettings& settings, AutoBracketE
 
 namespace {
 
-bool EndsWithJpg(const wxString& name)
-{
-    return name.Right(4).IsSameAs(wxGetTranslation(".jpg"), false);
-}
-
 bool OnMemoryCard(const wxString& name)
 {
     return name.Contains(wxGetTranslation("memory card"));
-}
-
-// Whether this file leaves the shot waiting for the other file of its pair.
-bool PairStillComing(const wxString& name, const AutoBracketWorld& world)
-{
-    if (world.cameraConnected() && world.newGenerationBody()) {
-        // The JPEG of a RAW+JPEG pair comes first; the RAW completes the
-        // shot, unless only the JPEG is downloaded.
-        return EndsWithJpg(name) && !OnMemoryCard(name) && world.rawPlusJpeg() &&
-               !world.onlyJpegDownloaded();
-    }
-    if (!EndsWithJpg(name) && !OnMemoryCard(name)) {
-        // An older body sends the RAW first; a download begun meanwhile is
-        // the JPEG, which completes the shot.
-        world.sleep(1000);
-        if (world.cameraConnected() && world.progress() != 100)
-            return true;
-    }
-    return false;
 }
 
 // Ends a run that the user cancelled by unticking the box.
@@ -135,6 +111,27 @@ void FireShot(AutoBracketRun& run, const AutoBracketWorld& world)
 
 }  // namespace
 
+wxString EndAutoBracketRunWithoutCamera(AutoBracketRun run)
+{
+    if (run.index < 1)
+        return wxString();
+    // Shot `index` is the one fired or waiting to be: those before it are
+    // complete.
+    const int taken = run.index - 1;
+    int shots = 0;
+    while (shots < ClampAutoBracketShots(run.numShots)) {
+        const AutoBracketEntry& entry = run.table[shots + 1];
+        if (entry.tv < 0 && entry.av < 0 && entry.expComp < 0)
+            break;
+        ++shots;
+    }
+    // An empty table fires its one shot all the same.
+    const int total = std::max(shots, run.index);
+    run.index = -1;
+    return wxString::Format(_("Auto-bracket sequence stopped after %d of %d shots: the camera was disconnected"),
+                            taken, total);
+}
+
 void ResumeAutoBracketRun(AutoBracketRun run, const AutoBracketWorld& world)
 {
     if (run.index < 1 || !world.cameraConnected())
@@ -149,8 +146,6 @@ void ResumeAutoBracketRun(AutoBracketRun run, const AutoBracketWorld& world)
 void TakeNextAutoBracketShot(AutoBracketRun run, const wxString& name, const AutoBracketWorld& world)
 {
     if (run.index < 1)
-        return;
-    if (PairStillComing(name, world))
         return;
     if (!run.autoBracket) {
         Cancelled(run, world);

@@ -56,14 +56,6 @@ struct AutoBracketRun {
 // What the step between shots uses of the world. Every member must be set.
 struct AutoBracketWorld {
     std::function<bool()> cameraConnected;
-    std::function<bool()> newGenerationBody;
-    // The size and quality choice records RAW and JPEG.
-    std::function<bool()> rawPlusJpeg;
-    // Of a RAW+JPEG pair only the JPEG comes to the computer.
-    std::function<bool()> onlyJpegDownloaded;
-    std::function<void(unsigned ms)> sleep;
-    // Percent of the current or last download.
-    std::function<int()> progress;
     // The main window's release, which applies the run's entry `index`.
     std::function<ReleaseOutcome()> release;
     // The camera is still busy with the last shot (its download is being
@@ -77,12 +69,20 @@ struct AutoBracketWorld {
     std::function<void(const AutoBracketEntry& entry)> restore;
 };
 
-// After a shot's file (`name`: its path, "Preview", or a memory-card text):
-// fires the run's next shot, or ends the run. Only unticking the box cancels
-// a run; a release that cannot go ends it with its reason.
+// After a shot has ended, once all its files have come (`name`: the path of
+// its last file, "Preview", or a memory-card text): fires the run's next
+// shot, or ends the run. Only unticking the box cancels a run; a release that
+// cannot go ends it with its reason.
 void TakeNextAutoBracketShot(AutoBracketRun run, const wxString& name, const AutoBracketWorld& world);
 
+// The camera went (unplugged, switched off, or disconnected from the menu)
+// while a run was in progress: the run ends there, its settings as the camera
+// holds them (nothing reaches a camera that has gone), and the next release
+// starts a new run from its first shot. Returns the words that tell it, with
+// the shots whose files all came; empty when no run was in progress.
+wxString EndAutoBracketRunWithoutCamera(AutoBracketRun run);
+
 // The wait asked for by waitForDownload is over: fires the shot the run
-// waits with. Nothing without a run, or without a camera (the run then keeps
-// its shot for the next release).
+// waits with. Nothing without a run, or without a camera (a release would
+// only ask to reconnect; the camera's going ends the run).
 void ResumeAutoBracketRun(AutoBracketRun run, const AutoBracketWorld& world);

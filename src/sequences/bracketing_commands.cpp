@@ -12,7 +12,6 @@
 #include <wx/choice.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
-#include <wx/utils.h>
 
 #include <functional>
 #include <utility>
@@ -99,11 +98,25 @@ public:
 
     void TakeNextAutoBracketShot(const wxString& caption) override
     {
-        // A shot of the run has ended: whatever waited for it is decided here.
+        // The run's next shot waits to be fired: a shot that ends now is
+        // none of the run's (the camera's own button), and the wait goes on.
+        if (m_bracketWait.IsRunning())
+            return;
+        ::TakeNextAutoBracketShot(Run(), caption, BracketWorld());
+    }
+
+    void AutoBracketShotFired() override { m_bracketWait.Stop(); }
+
+    wxString CameraDisconnected() override
+    {
         m_bracketWait.Stop();
+        return EndAutoBracketRunWithoutCamera(Run());
+    }
+
+    AutoBracketRun Run()
+    {
         CalvexaWin& w = m_window;
-        AutoBracketRun run{w.m_autoBracketIndex, w.m_autoBracket, w.m_autoBracketNumShots, w.m_autoBracketTable};
-        ::TakeNextAutoBracketShot(run, caption, BracketWorld());
+        return AutoBracketRun{w.m_autoBracketIndex, w.m_autoBracket, w.m_autoBracketNumShots, w.m_autoBracketTable};
     }
 
     // The bracketing run's world: the window's lists, camera and release.
@@ -112,17 +125,6 @@ public:
         CalvexaWin& w = m_window;
         AutoBracketWorld world;
         world.cameraConnected = [&w] { return w.m_camera != nullptr; };
-        world.newGenerationBody = [&w] { return w.m_camera && w.m_camera->m_isNewGeneration; };
-        world.rawPlusJpeg = [&w] {
-            const wxChoice* quality = w.m_sizeQualityChoice;
-            return quality && quality->GetSelection() != wxNOT_FOUND &&
-                   quality->GetStringSelection().Lower().Contains(wxGetTranslation("raw+"));
-        };
-        // The download filter keeps the RAW of a pair on the card: the JPEG
-        // is the shot's only file here.
-        world.onlyJpegDownloaded = [&w] { return w.m_storeImage == 3 && w.m_enableOnlyDownloadJpegToPC; };
-        world.sleep = [](unsigned ms) { wxMilliSleep(ms); };
-        world.progress = [&w] { return w.m_camera ? w.m_camera->GetProgress() : 100; };
         world.release = [&w] { return w.ReleaseShutter(); };
         world.waitForDownload = [this] { m_bracketWait.StartOnce(kBracketWaitMs); };
         world.status = [&w](const wxString& text) {
@@ -147,8 +149,7 @@ public:
             m_bracketWait.StartOnce(kBracketWaitMs);
             return;
         }
-        AutoBracketRun run{w.m_autoBracketIndex, w.m_autoBracket, w.m_autoBracketNumShots, w.m_autoBracketTable};
-        ::ResumeAutoBracketRun(run, BracketWorld());
+        ::ResumeAutoBracketRun(Run(), BracketWorld());
     }
 
     bool TimeLapseFinishedTakingPhoto(const wxString& lost, bool onCard) override

@@ -121,6 +121,12 @@ TEST(ControlLine, ParsesEachCommandAndRefusesBadLines)
          }},
         {"knob shotsFolder /tmp/my shots", true, ControlCommand::Knob,
          [](const ControlCommand& c) { EXPECT_EQ("/tmp/my shots", c.value); }},
+        {"knob jpegFirst 1", true, ControlCommand::Knob,
+         [](const ControlCommand& c) {
+             EXPECT_EQ("jpegFirst", c.name);
+             EXPECT_EQ("1", c.value);
+         }},
+        {"knob jpegFirst 2", false, ControlCommand::None, nullptr},
         {"knob shotWidth 0", false, ControlCommand::None, nullptr},
         {"knob colour 5", false, ControlCommand::None, nullptr},
         {"FAIL EdsDownload 1 0x8C", false, ControlCommand::None, nullptr},

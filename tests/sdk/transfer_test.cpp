@@ -551,6 +551,20 @@ TEST_F(Transfer, RawPlusJpegDeliversAPairWithTheJpegInsideTheRaw)
     EXPECT_EQ(264u, tiff.exif[0x9286].count);
 }
 
+TEST_F(Transfer, JpegFirstKnobHandsOverThePairsJpegBeforeItsRaw)
+{
+    Open();
+    ASSERT_EQ(EDS_ERR_OK, SetU32(kEdsPropID_ImageQuality, 0x00640013));
+    sim::Knobs knobs = sim::GetKnobs();
+    knobs.jpegFirst = true;
+    sim::SetKnobs(knobs);
+    ObjectSink sink;
+    Shoot(sink, kEdsSaveTo_Host, 2);
+    ASSERT_EQ(2u, sink.items.size());
+    EXPECT_EQ("IMG_0001.JPG", sink.items[0].name);
+    EXPECT_EQ("IMG_0001.CR2", sink.items[1].name);
+}
+
 TEST_F(Transfer, RawOnlyDeliversOneRawFile)
 {
     Open("Canon EOS 20D");

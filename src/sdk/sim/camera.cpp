@@ -380,8 +380,13 @@ void AddShotFiles(const BodyPtr& b, const ShotInfo& info, const ShotFiles& files
         if (toHost)
             PostObject(b, kEdsObjectEvent_DirItemRequestTransfer, n);
     };
-    deliver(std::string(base) + ".CR2", files.cr2, 0xB103);
-    deliver(std::string(base) + ".JPG", files.jpeg, 0x3801);
+    if (S().knobs.jpegFirst) {
+        deliver(std::string(base) + ".JPG", files.jpeg, 0x3801);
+        deliver(std::string(base) + ".CR2", files.cr2, 0xB103);
+    } else {
+        deliver(std::string(base) + ".CR2", files.cr2, 0xB103);
+        deliver(std::string(base) + ".JPG", files.jpeg, 0x3801);
+    }
 }
 
 bool BulbMode(Body& b)

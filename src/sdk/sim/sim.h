@@ -87,6 +87,7 @@ struct Knobs {
     std::string shotsFolder;        // CALVEXA_SIM_SHOTS: JPEGs delivered in name order
     uint64_t movieBytes = 3u << 20; // size of a movie recorded with Record 4 then 0
     std::chrono::milliseconds burstInterval{250};  // continuous drive, shutter held
+    bool jpegFirst = false;         // a RAW+JPEG shot hands over its JPEG before its RAW
 };
 void SetKnobs(const Knobs& knobs);
 Knobs GetKnobs();

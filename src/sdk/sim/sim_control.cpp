@@ -98,7 +98,7 @@ const KnobRow kKnobs[] = {
     {"shotWidth", 16, 20000},          {"shotHeight", 16, 20000},     {"thumbnailBytes", 0, 1 << 24},
     {"evfWidth", 16, 8000},            {"evfHeight", 16, 8000},       {"shotDelay", 0, 600000},
     {"bulbTick", 1, 600000},           {"movieBytes", 0, int64_t(1) << 40},
-    {"burstInterval", 1, 600000},      {"shotsFolder", 0, 0},
+    {"burstInterval", 1, 600000},      {"shotsFolder", 0, 0},         {"jpegFirst", 0, 1},
 };
 
 const KnobRow* FindKnob(const std::string& name)
@@ -309,6 +309,7 @@ std::string RunControlCommand(const ControlCommand& command)
             else if (k == "bulbTick") knobs.bulbTick = ms;
             else if (k == "burstInterval") knobs.burstInterval = ms;
             else if (k == "movieBytes") knobs.movieBytes = static_cast<uint64_t>(v);
+            else if (k == "jpegFirst") knobs.jpegFirst = v != 0;
         }
         SetKnobs(knobs);
         return std::string();

@@ -541,6 +541,7 @@ TEST_F(ReadTest, MainWindowValuesTheHelpSaysAreToldAreHeldAndTold)
     const Getter frames = [](const CalvexaSettings& s) -> long long { return s.m_timeLapseNumFrames; };
     const Getter interval = [](const CalvexaSettings& s) -> long long { return s.m_timeLapseInterval; };
     const Getter bracket = [](const CalvexaSettings& s) -> long long { return s.m_autoBracketNumShots; };
+    const Getter step = [](const CalvexaSettings& s) -> long long { return s.m_autoBracketInterval; };
     const Getter stack = [](const CalvexaSettings&) -> long long { return EvfDialogStatics::ms_focusStackingNumShots; };
     const Getter colour = [](const CalvexaSettings& s) -> long long {
         return (long long)(s.m_gridColour.Red()) << 16 | s.m_gridColour.Green() << 8 | s.m_gridColour.Blue();
@@ -576,6 +577,12 @@ TEST_F(ReadTest, MainWindowValuesTheHelpSaysAreToldAreHeldAndTold)
          "Out of range in %s: Number of shots in sequence 1 became 3."},
         {"AutoBracketNumShots", "15", bracket, 15, ""},
         {"AutoBracketNumShots", "5", bracket, 5, ""},
+        // In thirds of a stop: the window offers 1/3 to 4 stops.
+        {"AutoBracketInterval", "-4", step, kDefault, "Out of range in %s: Stops separating each shot -4 became 3."},
+        {"AutoBracketInterval", "0", step, kDefault, "Out of range in %s: Stops separating each shot 0 became 3."},
+        {"AutoBracketInterval", "13", step, kDefault, "Out of range in %s: Stops separating each shot 13 became 3."},
+        {"AutoBracketInterval", "1", step, 1, ""},
+        {"AutoBracketInterval", "12", step, 12, ""},
         {"FocusStackingNumShots", "-3", stack, kDefault,
          "Out of range in %s: Number of shots in the sequence -3 became 10."},
         {"FocusStackingNumShots", "1", stack, kDefault,

@@ -396,6 +396,31 @@ TEST_F(StartupTest, HeldPreferencesAreNamedOnceAndWrittenBack)
     Exit();
 }
 
+// A bracketing step that the Auto Bracket Settings window does not offer
+// starts as the step that window shows for it (one stop), is said once at
+// start and is written back: the run brackets by what the window shows.
+TEST_F(StartupTest, BracketingStepTheWindowDoesNotOfferIsToldAtStartAndWrittenBack)
+{
+    for (const char* stored : {"-4", "13"}) {
+        SCOPED_TRACE(stored);
+        WriteFile(PreferencesPath(), std::string("AutoBracketInterval=") + stored + "\n");
+        testing::internal::CaptureStderr();
+        Start();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(StartupBoxesBesidesHelp(),
+                  std::vector<wxString>{"Out of range in " + PreferencesPath() + ": Stops separating each shot " +
+                                        stored + " became 3."});
+        EXPECT_EQ(frame->m_autoBracketInterval, 3);
+        Exit();
+        const std::string text = ReadFile(PreferencesPath());
+        EXPECT_NE(text.find("AutoBracketInterval=3\n"), std::string::npos) << text;
+
+        Start();
+        EXPECT_TRUE(StartupBoxesBesidesHelp().empty());
+        Exit();
+    }
+}
+
 // A file that holds every touch area and layout box out of range makes a list
 // far taller than the screen: the box keeps to the display's free area, the
 // whole list in a text that scrolls, with its OK button on the screen.

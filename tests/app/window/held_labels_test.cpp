@@ -137,6 +137,7 @@ const LabelRow kLabelRows[] = {
     {"TimeLapseNumFrames", "Time Lapse", ID_NUM_FRAMES_RADIOBUTTON, From::Own, ""},
     {"TimeLapseInterval", "Time Lapse", ID_INTERVAL_SPINCTRL, From::Before, ""},
     {"AutoBracketNumShots", "Auto Bracket Settings", ID_NUM_SHOTS_CHOICE, From::Before, ""},
+    {"AutoBracketInterval", "Auto Bracket Settings", ID_STOPS_CHOICE, From::Before, ""},
     {"FocusStackingNumShots", "Focus Stacking", ID_FOCUS_STACKING_SHOTS, From::Before, ""},
 };
 

@@ -1,4 +1,5 @@
-// Captions of arriving images, capture-error reports and the RAW+JPEG label.
+// Captions of arriving images, the files that end a shot, capture-error
+// reports and the RAW+JPEG label.
 #include "capture/shot_completion.h"
 
 #include <gtest/gtest.h>
@@ -161,4 +162,56 @@ TEST(RawPlusJpegLabel, NeedsRawAndPlus)
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsRawPlusJpegLabel(c.label), c.rawPlusJpeg) << c.label;
+}
+
+// The files a shot hands to the window, by the size/quality choice and where
+// the pictures go.
+TEST(ShotFiles, BothFilesOfAPairUnlessTheRawStaysOnTheCard)
+{
+    struct Case {
+        const char* name;
+        bool rawPlusJpeg;
+        int storeImage;
+        bool onlyJpeg;
+        int files;
+    };
+    const Case cases[] = {
+        {"JPEG", false, 1, false, 1},
+        {"RAW+JPEG to the computer", true, 1, false, 2},
+        {"RAW+JPEG to camera and computer", true, 3, false, 2},
+        {"RAW+JPEG, only the JPEG to the computer", true, 3, true, 1},
+        {"the filter applies to camera and computer only", true, 1, true, 2},
+        {"RAW+JPEG on the card, an older body handing both over", true, 2, false, 2},
+        {"JPEG with the filter on", false, 3, true, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShotFilesToCome(c.rawPlusJpeg, c.storeImage, c.onlyJpeg), c.files) << c.name;
+}
+
+// The wait for a pair's other file counts only the time the camera does not
+// download.
+TEST(ShotFiles, PairFileWaitIsOverAfterTheCameraHasBeenIdle)
+{
+    struct Step {
+        long long at;
+        bool downloading;
+        bool over;
+    };
+    const Step steps[] = {
+        // Counted from the last look that saw a download.
+        {0, true, false},     {1000, true, false},   {2999, true, false}, {3000, false, false},
+        {4998, false, false}, {4999, false, true},
+    };
+    PairFileWait wait;
+    wait.Start(0);
+    for (const Step& s : steps)
+        EXPECT_EQ(wait.Over(s.downloading, s.at), s.over) << "at " << s.at;
+
+    // Idle from the start; a clock that goes back starts the count again.
+    PairFileWait idle;
+    idle.Start(100);
+    EXPECT_FALSE(idle.Over(false, 2099));
+    EXPECT_FALSE(idle.Over(false, 50));
+    EXPECT_FALSE(idle.Over(false, 2049));
+    EXPECT_TRUE(idle.Over(false, 2050));
 }

@@ -18,6 +18,28 @@ size_t Count(const std::vector<std::string>& calls, const std::string& prefix)
     }));
 }
 
+// Records the ends of shots that focus stacking hears of.
+class RecordingLiveView : public LiveViewHooks {
+public:
+    explicit RecordingLiveView(HookLog& log) : m_log(log) {}
+    void ShotEnded(ShotEnd /*end*/, const wxString& /*why*/) override { m_log.Add("ShotEnded"); }
+
+private:
+    HookLog& m_log;
+};
+
+// Chooses a size/quality entry as the user does.
+void ChooseQuality(CalvexaWin* frame, const wxString& label)
+{
+    wxChoice* quality = frame->m_sizeQualityChoice;
+    const int item = quality->FindString(label);
+    ASSERT_NE(item, wxNOT_FOUND) << label;
+    quality->SetSelection(item);
+    wxCommandEvent empty;
+    frame->OnSizeQualityChoiceSelected(empty);
+    ASSERT_EQ(quality->GetStringSelection(), label);
+}
+
 }  // namespace
 
 TEST_F(ShotsWindowTest, CardOnlyShotsEndOnEveryBody)
@@ -59,6 +81,152 @@ TEST_F(ShotsWindowTest, CardOnlyShotsEndOnEveryBody)
         }
         EXPECT_TRUE(recorder.messages.empty());
     }
+}
+
+// A RAW+JPEG shot ends once, with the last of its files, whichever the body
+// sends first: bracketing, time lapse and focus stacking take one step per
+// shot. Saved on the card only it ends with the card's one notice; with only
+// the JPEG sent to the computer, with that JPEG.
+TEST_F(ShotsWindowTest, RawPlusJpegShotsEndOnceOnEveryBody)
+{
+    struct Mode {
+        const char* what;
+        int storeImage;
+        bool onlyJpeg;
+        size_t filesPerShot;  // on the computer
+    };
+    const Mode modes[] = {
+        {"computer only", 1, false, 2},
+        {"camera and computer", 3, false, 2},
+        {"camera and computer, only the JPEG to the computer", 3, true, 1},
+        {"camera only", 2, false, 0},
+    };
+    RecordingLiveView liveView(log);
+    for (const char* product : {"Canon EOS 5D Mark III", "Canon EOS 7D", "Canon EOS 40D", "Canon EOS 20D"}) {
+        for (bool jpegFirst : {false, true}) {
+            for (const Mode& m : modes) {
+                SCOPED_TRACE(std::string(product) + (jpegFirst ? ", JPEG first, " : ", RAW first, ") + m.what);
+                Open(product);
+                ChooseQuality(frame, "Raw+L/fine");
+                Settle();
+                sim::Knobs knobs = sim::GetKnobs();
+                knobs.jpegFirst = jpegFirst;
+                sim::SetKnobs(knobs);
+                frame->m_storeImage = m.storeImage;
+                frame->m_enableOnlyDownloadJpegToPC = m.onlyJpeg;
+                frame->m_camera->StoreOnCF(m.storeImage);
+                frame->PublishSnapshot();
+                InstallRecorders();
+                frame->m_liveViewHooks = &liveView;
+                log.calls.clear();
+                for (size_t shot = 1; shot <= 3; ++shot) {
+                    SCOPED_TRACE(shot);
+                    Click(ID_RELEASE_BUTTON);
+                    Settle();
+                    EXPECT_FALSE(frame->m_busy);
+                    EXPECT_EQ(Count(log.calls, "TakeNextAutoBracketShot"), shot);
+                    EXPECT_EQ(Count(log.calls, "TimeLapseFinishedTakingPhoto"), shot);
+                    EXPECT_EQ(Count(log.calls, "ShotEnded"), shot);
+                }
+                EXPECT_EQ(sim::ShotsTaken(body), 3);
+                // An older body saving to its card hands the files over as well.
+                if (m.storeImage != 2)
+                    EXPECT_EQ(Downloaded().size(), 3 * m.filesPerShot);
+                EXPECT_TRUE(recorder.messages.empty());
+                frame->m_liveViewHooks = &LiveViewHooks::None();
+            }
+        }
+    }
+}
+
+// Between the two files of a RAW+JPEG pair the shot is still under way: a
+// release (the user's, a bracketing run's, a time lapse's) is refused as it
+// is during a download, and the series hear of the shot once, with its last
+// file, in either order. A preview taken as a small JPEG, or a pair whose RAW
+// stays on the card, is one file.
+TEST_F(ShotsWindowTest, ShotOfAPairEndsWithItsSecondFile)
+{
+    struct Case {
+        const char* what;
+        bool preview;
+        bool smallJpeg;
+        int storeImage;
+        bool onlyJpeg;
+        std::vector<const char*> files;  // as the window gets them; "" for a preview's
+    };
+    const Case cases[] = {
+        {"RAW first", false, false, 1, false, {"IMG_0001.CR2", "IMG_0001.JPG"}},
+        {"JPEG first", false, false, 1, false, {"IMG_0001.JPG", "IMG_0001.CR2"}},
+        {"RAW kept on the card", false, false, 3, true, {"IMG_0001.JPG"}},
+        {"preview", true, false, 1, false, {"", ""}},
+        {"preview as a small JPEG", true, true, 1, false, {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("Canon EOS 5D Mark III");
+        ChooseQuality(frame, "Raw+L/fine");
+        Settle();
+        frame->m_useSmallJpegForPreviews = c.smallJpeg;
+        frame->m_storeImage = c.storeImage;
+        frame->m_enableOnlyDownloadJpegToPC = c.onlyJpeg;
+        frame->m_camera->StoreOnCF(c.storeImage);
+        frame->PublishSnapshot();
+        InstallRecorders();
+        Click(c.preview ? ID_PREVIEW_BUTTON : ID_RELEASE_BUTTON);
+        frame->m_camera->WaitForReleaseWorkers();
+        ASSERT_EQ(sim::ShotsTaken(body), 1);
+        log.calls.clear();
+        for (size_t i = 0; i < c.files.size(); ++i) {
+            SCOPED_TRACE(i);
+            Arrive(*c.files[i] ? downloads + "/" + c.files[i] : wxString());
+            if (i + 1 == c.files.size())
+                break;
+            EXPECT_TRUE(frame->m_busy);
+            Click(ID_RELEASE_BUTTON);
+            frame->m_camera->WaitForReleaseWorkers();
+            EXPECT_EQ(sim::ShotsTaken(body), 1) << "a release went between the pair's files";
+            EXPECT_EQ(Count(log.calls, "TakeNextAutoBracketShot"), 0u);
+            EXPECT_EQ(Count(log.calls, "TimeLapseFinishedTakingPhoto"), 0u);
+        }
+        EXPECT_FALSE(frame->m_busy);
+        EXPECT_TRUE(frame->IsEnabled());
+        EXPECT_EQ(Count(log.calls, "TakeNextAutoBracketShot"), 1u);
+        EXPECT_EQ(Count(log.calls, "TimeLapseFinishedTakingPhoto"), 1u);
+        EXPECT_EQ(frame->m_previewInProgress, false);
+        EXPECT_EQ(frame->m_images.Count(), c.preview ? 0u : c.files.size());
+    }
+}
+
+// The list shows RAW+JPEG but the body records one file (its quality turned
+// on the body just before the shot): the shot does not wait for ever for the
+// other file. Once the camera has been idle a moment the shot ends, once.
+TEST_F(ShotsWindowTest, PairWhoseOtherFileNeverComesEndsOnceTheCameraIsIdle)
+{
+    Open("Canon EOS 5D Mark III");
+    const uint32_t jpegOnly = sim::PropertyValue(body, kEdsPropID_ImageQuality);
+    ChooseQuality(frame, "Raw+L/fine");
+    Settle();
+    ASSERT_TRUE(frame->RawPlusJpeg());
+    sim::SetPropertyValue(body, kEdsPropID_ImageQuality, jpegOnly, false);
+    InstallRecorders();
+    log.calls.clear();
+    Click(ID_RELEASE_BUTTON);
+    Settle();
+    ASSERT_EQ(Downloaded().size(), 1u);
+    const auto deadline = StateWaitDeadline();
+    while (frame->m_busy && !StateWaitOver(deadline)) {
+        Settle();
+        wxMilliSleep(20);
+    }
+    EXPECT_FALSE(frame->m_busy);
+    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_EQ(Count(log.calls, "TakeNextAutoBracketShot"), 1u);
+    EXPECT_EQ(Count(log.calls, "TimeLapseFinishedTakingPhoto"), 1u);
+    EXPECT_EQ(frame->m_images.Count(), 1u);
+    // The next shot goes.
+    Click(ID_RELEASE_BUTTON);
+    Settle();
+    EXPECT_EQ(sim::ShotsTaken(body), 2);
 }
 
 TEST_F(ShotsWindowTest, ShotsTheFolderCannotTakeGoToTheRescueFolder)

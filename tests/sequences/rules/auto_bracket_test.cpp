@@ -132,11 +132,6 @@ protected:
         for (int i = 1; i <= 3; ++i)
             table[i].expComp = 5 + 2 * i;
         world.cameraConnected = [this] { return connected; };
-        world.newGenerationBody = [this] { return newBody; };
-        world.rawPlusJpeg = [this] { return rawPlusJpeg; };
-        world.onlyJpegDownloaded = [this] { return onlyJpeg; };
-        world.sleep = [this](unsigned ms) { sleeps.push_back(ms); };
-        world.progress = [this] { return progress; };
         world.release = [this] {
             ++releases;
             return releaseAnswer;
@@ -156,14 +151,9 @@ protected:
     bool autoBracket = true;
     int numShots = 3;
     bool connected = true;
-    bool newBody = true;
-    bool rawPlusJpeg = false;
-    bool onlyJpeg = false;
-    int progress = 100;
     ReleaseOutcome releaseAnswer = ReleaseOutcome::Started;
     int releases = 0;
     int waits = 0;
-    std::vector<unsigned> sleeps;
     std::vector<std::string> status;
     std::vector<AutoBracketEntry> restored;
 };
@@ -193,34 +183,59 @@ TEST_F(AutoBracketRunTest, MemoryCardCompletionSaysSo)
     EXPECT_EQ(restored.size(), 1u);
 }
 
-TEST_F(AutoBracketRunTest, NewerBodyWaitsForTheRawOfAPair)
+// The step is taken once a shot has ended, all its files come (the window
+// decides that): whichever file came last, RAW or JPEG, moves the run on.
+TEST_F(AutoBracketRunTest, EachEndedShotMovesTheRunOnWhateverItsLastFile)
 {
-    rawPlusJpeg = true;
-    Next("/tmp/IMG_0001.JPG");
-    EXPECT_EQ(index, 1) << "the JPEG half";
     Next("/tmp/IMG_0001.CR2");
     EXPECT_EQ(index, 2);
-    // Only the JPEG comes to the computer: it completes the shot.
-    onlyJpeg = true;
     Next("/tmp/IMG_0002.JPG");
     EXPECT_EQ(index, 3);
-    EXPECT_TRUE(sleeps.empty());
+    EXPECT_EQ(releases, 2);
+    Next("/tmp/IMG_0003.cr2");
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(restored.size(), 1u);
+    EXPECT_TRUE(status.empty());
 }
 
-TEST_F(AutoBracketRunTest, OlderBodyWaitsASecondAfterTheRaw)
+// The camera went while the run was in progress, at any point of it: the run
+// ends with nothing written (no camera takes it) and says how far it came;
+// the next release starts a new run.
+TEST_F(AutoBracketRunTest, CameraGoneEndsTheRunAndSaysHowFarItCame)
 {
-    newBody = false;
-    progress = 40;  // the JPEG is on its way
-    Next("/tmp/IMG_0001.CR2");
-    EXPECT_EQ(index, 1);
-    EXPECT_EQ(sleeps, (std::vector<unsigned>{1000}));
-    Next("/tmp/IMG_0001.JPG");
-    EXPECT_EQ(index, 2);
-    // RAW only: nothing follows the RAW.
-    progress = 100;
-    Next("/tmp/IMG_0002.CR2");
-    EXPECT_EQ(index, 3);
-    EXPECT_EQ(sleeps.size(), 2u);
+    struct Case {
+        const char* what;
+        int index;
+        bool tableCut;  // the table holds two shots only
+        const char* said;
+    };
+    const Case cases[] = {
+        {"first shot under way", 1, false, "Auto-bracket sequence stopped after 0 of 3 shots: the camera was disconnected"},
+        {"second shot waiting to fire", 2, false,
+         "Auto-bracket sequence stopped after 1 of 3 shots: the camera was disconnected"},
+        {"last shot under way", 3, false, "Auto-bracket sequence stopped after 2 of 3 shots: the camera was disconnected"},
+        {"a table cut short", 2, true, "Auto-bracket sequence stopped after 1 of 2 shots: the camera was disconnected"},
+        {"no run", -1, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.tableCut)
+            table[3] = AutoBracketEntry();
+        index = c.index;
+        connected = false;
+        EXPECT_EQ(EndAutoBracketRunWithoutCamera(Run()).ToStdString(), c.said);
+        EXPECT_EQ(index, -1);
+        EXPECT_EQ(releases, 0);
+        EXPECT_TRUE(restored.empty());
+        EXPECT_TRUE(status.empty());
+    }
+    // An empty table still fires its one shot at the settings as they are.
+    for (int i = 1; i < kAutoBracketTableSize; ++i)
+        table[i] = AutoBracketEntry();
+    index = 1;
+    EXPECT_EQ(EndAutoBracketRunWithoutCamera(Run()).ToStdString(),
+              "Auto-bracket sequence stopped after 0 of 1 shots: the camera was disconnected");
 }
 
 TEST_F(AutoBracketRunTest, CancelledWhenUnticked)
@@ -284,8 +299,8 @@ TEST_F(AutoBracketRunTest, ShotWaitsForTheDownloadsEnd)
     EXPECT_EQ(status, (std::vector<std::string>{"Auto-bracket sequence cancelled"}));
     EXPECT_EQ(restored.size(), 1u);
 
-    // The camera gone meanwhile: the run keeps its shot for the next
-    // release, and no release asks to reconnect.
+    // No camera at the wait's end: no release asks to reconnect (the
+    // camera's going ends the run, CameraGoneEndsTheRunAndSaysHowFarItCame).
     index = 1;
     autoBracket = true;
     Next("/tmp/IMG_0001.JPG");

@@ -2,11 +2,20 @@
 // settings dialog.
 #include "sequences_fixture.h"
 
+#include "app/held_values.h"
+#include "app/preferences.h"
+#include "app/settings.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +58,129 @@ TEST_F(SequencesWindowTest, RawPlusJpegCompletesEachShotOnce)
         EXPECT_EQ(frame->m_autoBracketIndex, -1);
         EXPECT_EQ(TvWrites(), (std::vector<int64_t>{TvCode(7), TvCode(8), TvCode(9), TvCode(8)}));
     }
+}
+
+// A RAW+JPEG bracket with the camera's events on its own thread, as a body
+// sends them: every shot gives its pair, each pair at its own exposure,
+// whichever file of a pair the body sends first, and however slowly it takes
+// each transfer's acknowledgement (the next shot then waits for it).
+TEST_F(SequencesWindowTest, RawPlusJpegBracketGivesEveryPairAtItsExposure)
+{
+    struct Case {
+        const char* body;
+        bool jpegFirst;
+        int acknowledgementMs;
+    };
+    std::vector<Case> cases;
+    for (const char* body : {"Canon EOS 5D Mark III", "Canon EOS 7D", "Canon EOS 40D", "Canon EOS 20D"}) {
+        for (bool jpegFirst : {false, true}) {
+            for (int acknowledgement : {0, 200})
+                cases.push_back({body, jpegFirst, acknowledgement});
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.body) + (c.jpegFirst ? ", JPEG first" : ", RAW first") + ", acknowledged after " +
+                     std::to_string(c.acknowledgementMs) + " ms");
+        OpenManual(c.body);
+        Quality("Raw+L/fine");
+        sim::Knobs knobs = sim::GetKnobs();
+        knobs.jpegFirst = c.jpegFirst;
+        knobs.shotDelay = std::chrono::milliseconds(20);
+        sim::SetKnobs(knobs);
+        sim::SetDeterministic(false);
+        sim::SetDelay("EdsDownloadComplete", std::chrono::milliseconds(c.acknowledgementMs));
+        sim::ClearCallLog();
+        Click(ID_RELEASE_BUTTON);
+        RunToItsEnd();
+        sim::SetDelay("EdsDownloadComplete", std::chrono::milliseconds(0));
+        EXPECT_EQ(frame->m_autoBracketIndex, -1);
+        EXPECT_EQ(sim::ShotsTaken(body), 3);
+        EXPECT_FALSE(frame->m_busy);
+        EXPECT_EQ(TvWrites(), (std::vector<int64_t>{TvCode(7), TvCode(8), TvCode(9), TvCode(8)}));
+        // Three pairs: each shot's RAW and JPEG at one exposure, the three
+        // shots at three.
+        std::map<wxString, std::map<wxString, wxString>> shots;
+        for (const auto& [name, time] : ExposureTimes())
+            shots[wxFileName(name).GetName()][wxFileName(name).GetExt().Upper()] = time;
+        EXPECT_EQ(shots.size(), 3u);
+        std::set<wxString> times;
+        for (const auto& [stem, files] : shots) {
+            if (!files.count("CR2") || !files.count("JPG")) {
+                ADD_FAILURE() << stem << " is no pair";
+                continue;
+            }
+            EXPECT_FALSE(files.at("JPG").empty()) << stem;
+            EXPECT_EQ(files.at("CR2"), files.at("JPG")) << stem;
+            times.insert(files.at("JPG"));
+        }
+        EXPECT_EQ(times.size(), shots.size());
+        EXPECT_TRUE(recorder.messages.empty());
+    }
+}
+
+// The next shot of a run waits for the camera to finish with the last one (a
+// slow acknowledgement): a file that comes meanwhile belongs to no shot of
+// the run (the camera's own button, or a pair's file too late to be waited
+// for), and the wait goes on: the run takes every shot at its own setting.
+TEST_F(SequencesWindowTest, AFileWhileTheNextShotWaitsLeavesTheRunWhole)
+{
+    OpenManual("Canon EOS 5D Mark III");
+    Quality("Raw+L/fine");
+    sim::ClearCallLog();
+    Click(ID_RELEASE_BUTTON);
+    frame->m_camera->WaitForReleaseWorkers();
+    // Both files of the pair are over; their events wait in the window's
+    // queue, and the camera is still busy with the last acknowledgement.
+    sim::DrainEvents();
+    frame->m_camera->Downloading(true);
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_EQ(frame->m_autoBracketIndex, 2);
+    ASSERT_EQ(sim::ShotsTaken(body), 1) << "the second shot waits for the camera";
+    EXPECT_EQ(Downloaded().size(), 2u);
+    Arrive(downloads + "/own button/IMG_0099.JPG");
+    Arrive(downloads + "/own button/IMG_0099.CR2");
+    EXPECT_EQ(frame->m_autoBracketIndex, 2);
+    frame->m_camera->Downloading(false);
+    const auto deadline = StateWaitDeadline();
+    while ((frame->m_autoBracketIndex != -1 || frame->m_busy) && !StateWaitOver(deadline)) {
+        Settle();
+        wxMilliSleep(10);
+    }
+    EXPECT_EQ(frame->m_autoBracketIndex, -1);
+    EXPECT_EQ(sim::ShotsTaken(body), 3);
+    EXPECT_EQ(Downloaded().size(), 6u);
+    EXPECT_EQ(TvWrites(), (std::vector<int64_t>{TvCode(7), TvCode(8), TvCode(9), TvCode(8)}));
+}
+
+// The photographer presses Release while the run's next shot waits for the
+// camera: that release takes the shot, and the wait does not take it again.
+TEST_F(SequencesWindowTest, ReleaseWhileTheNextShotWaitsTakesThatShotOnce)
+{
+    OpenManual("Canon EOS 5D Mark III");
+    sim::ClearCallLog();
+    Click(ID_RELEASE_BUTTON);
+    frame->m_camera->WaitForReleaseWorkers();
+    sim::DrainEvents();
+    frame->m_camera->Downloading(true);
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_EQ(frame->m_autoBracketIndex, 2);
+    ASSERT_EQ(sim::ShotsTaken(body), 1);
+    frame->m_camera->Downloading(false);
+    Click(ID_RELEASE_BUTTON);
+    EXPECT_EQ(Status(), "Auto-bracket shot 2: Taking picture...");
+    const auto deadline = StateWaitDeadline();
+    while ((frame->m_autoBracketIndex != -1 || frame->m_busy) && !StateWaitOver(deadline)) {
+        Settle();
+        wxMilliSleep(10);
+    }
+    // The wait's own time has passed too.
+    for (int i = 0; i < 5; ++i) {
+        Settle();
+        wxMilliSleep(40);
+    }
+    EXPECT_EQ(frame->m_autoBracketIndex, -1);
+    EXPECT_EQ(sim::ShotsTaken(body), 3);
+    EXPECT_EQ(TvWrites(), (std::vector<int64_t>{TvCode(7), TvCode(8), TvCode(9), TvCode(8)}));
 }
 
 TEST_F(SequencesWindowTest, OnlyTheJpegOfAPairDownloadedStillEndsTheShot)
@@ -138,6 +270,145 @@ TEST_F(SequencesWindowTest, SlowTransferAcknowledgementStillGivesEveryShot)
     EXPECT_EQ(TvWrites(),
               (std::vector<int64_t>{TvCode(6), TvCode(7), TvCode(8), TvCode(9), TvCode(10), TvCode(8)}));
     EXPECT_TRUE(recorder.messages.empty());
+}
+
+// The camera goes in the middle of a run: the run ends there and says so on
+// the status line until the next shot, through the camera's coming back (and
+// in a box when Auto Reconnect leaves the camera's going untold), and once a
+// camera is back the next release takes a whole new run from its first shot.
+TEST_F(SequencesWindowTest, CameraGoneEndsTheRunAndTheNextReleaseStartsANewOne)
+{
+    enum class Point { NextShotWaits, FirstShotUnderWay };
+    struct Case {
+        const char* what;
+        Point point;
+        bool fromTheMenu;
+        bool autoReconnect;
+        const char* stopped;
+        std::vector<const char*> boxes;
+    };
+    const char* const afterOne = "Auto-bracket sequence stopped after 1 of 5 shots: the camera was disconnected";
+    const char* const afterNone = "Auto-bracket sequence stopped after 0 of 5 shots: the camera was disconnected";
+    const Case cases[] = {
+        {"unplugged while the next shot waits, Auto Reconnect on", Point::NextShotWaits, false, true, afterOne,
+         {afterOne}},
+        {"unplugged while the next shot waits", Point::NextShotWaits, false, false, afterOne,
+         {"Camera shutdown: connection lost"}},
+        {"unplugged while the first shot is under way, Auto Reconnect on", Point::FirstShotUnderWay, false, true,
+         afterNone, {afterNone}},
+        {"disconnected from the menu while the next shot waits", Point::NextShotWaits, true, true, afterOne, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenManual("Canon EOS 5D Mark III");
+        frame->m_autoBracketNumShots = 5;
+        frame->m_autoReconnect = c.autoReconnect;
+        if (c.point == Point::FirstShotUnderWay) {
+            // The shot's files would come only after a long exposure.
+            sim::Knobs knobs = sim::GetKnobs();
+            knobs.shotDelay = std::chrono::seconds(30);
+            sim::SetKnobs(knobs);
+            sim::SetDeterministic(false);
+        }
+        Click(ID_RELEASE_BUTTON);
+        frame->m_camera->WaitForReleaseWorkers();
+        if (c.point == Point::NextShotWaits) {
+            // The first shot's file is over; the camera is still busy with
+            // its acknowledgement, so the second shot waits.
+            sim::DrainEvents();
+            frame->m_camera->Downloading(true);
+            wxTheApp->ProcessPendingEvents();
+            ASSERT_EQ(frame->m_autoBracketIndex, 2);
+            ASSERT_FALSE(frame->m_busy);
+        } else {
+            ASSERT_EQ(frame->m_autoBracketIndex, 1);
+            ASSERT_TRUE(frame->m_busy);
+        }
+        recorder.messages.clear();
+        if (c.fromTheMenu) {
+            wxCommandEvent disconnect(wxEVT_MENU, ID_MENU_CONNECT);
+            frame->OnMenuConnectClick(disconnect);
+        } else {
+            sim::DetachCamera(body);
+            const auto deadline = StateWaitDeadline();
+            while (frame->m_camera && !StateWaitOver(deadline)) {
+                if (c.point == Point::NextShotWaits)
+                    sim::DrainEvents();
+                wxTheApp->ProcessPendingEvents();
+                wxTheApp->Yield(true);
+                wxMilliSleep(5);
+            }
+        }
+        ASSERT_EQ(frame->m_camera, nullptr);
+        EXPECT_EQ(frame->m_autoBracketIndex, -1);
+        EXPECT_EQ(Status().utf8_string(), std::string("Not connected - ") + c.stopped);
+        std::vector<std::string> boxes;
+        for (const wxString& box : recorder.messages)
+            boxes.push_back(box.utf8_string());
+        EXPECT_EQ(boxes, std::vector<std::string>(c.boxes.begin(), c.boxes.end()));
+        EXPECT_TRUE(frame->m_autoBracket) << "bracketing stays on for the next release";
+
+        // A camera is back (Auto Reconnect, or the menu): the next release
+        // runs all five shots around the setting shown.
+        sim::SetDeterministic(true);
+        sim::Knobs knobs = sim::GetKnobs();
+        knobs.shotDelay = std::chrono::milliseconds(0);
+        sim::SetKnobs(knobs);
+        if (!c.fromTheMenu)
+            body = sim::AttachCamera("Canon EOS 5D Mark III");
+        frame->Connect();
+        Settle();
+        ASSERT_NE(frame->m_camera, nullptr);
+        // Said until the next shot, whatever came and went meanwhile.
+        EXPECT_EQ(Status().utf8_string(), std::string("Connected to Canon EOS 5D Mark III - ") + c.stopped);
+        frame->m_tvChoice->SetSelection(8);
+        wxCommandEvent empty;
+        frame->OnTvChoiceSelected(empty);
+        Settle();
+        recorder.messages.clear();
+        sim::ClearCallLog();
+        const int before = sim::ShotsTaken(body);
+        Click(ID_RELEASE_BUTTON);
+        EXPECT_EQ(Status(), "Auto-bracket shot 1: Taking picture...");
+        Settle();
+        EXPECT_EQ(frame->m_autoBracketIndex, -1);
+        EXPECT_EQ(sim::ShotsTaken(body) - before, 5);
+        EXPECT_EQ(TvWrites(),
+                  (std::vector<int64_t>{TvCode(6), TvCode(7), TvCode(8), TvCode(9), TvCode(10), TvCode(8)}));
+        EXPECT_TRUE(recorder.messages.empty());
+    }
+}
+
+// Each frame of a time lapse is a bracketing run: the camera going in the
+// middle of one stops both, and with Auto Reconnect on the one box is the
+// series'; the main window's status line says where the run stopped.
+TEST_F(SequencesWindowTest, CameraGoneDuringABracketedFrameIsToldOnceInTheSeriesBox)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_autoReconnect = true;
+    frame->m_autoBracket = true;
+    frame->m_autoBracketNumShots = 3;
+    OpenTimeLapse(2, 5);
+    Command(dialog, wxEVT_BUTTON, ID_TIME_LAPSE_START_BUTTON);
+    frame->m_camera->WaitForReleaseWorkers();
+    sim::DrainEvents();
+    // The run's second shot waits for the camera.
+    frame->m_camera->Downloading(true);
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_EQ(frame->m_autoBracketIndex, 2);
+    recorder.messages.clear();
+    sim::DetachCamera(body);
+    Settle();
+    for (int second = 0; second < 3; ++second) {
+        ++now;
+        Tick();
+        Settle();
+    }
+    EXPECT_EQ(frame->m_autoBracketIndex, -1);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].StartsWith("Sequence stopped at ")) << recorder.messages[0];
+    EXPECT_EQ(Status().utf8_string(),
+              "Not connected - Auto-bracket sequence stopped after 1 of 3 shots: the camera was disconnected");
 }
 
 TEST_F(SequencesWindowTest, UntickingTheBoxCancelsARunBetweenShots)
@@ -312,6 +583,39 @@ TEST_F(SequencesWindowTest, TimeLapseHoldsWhileABracketingRunIsInProgress)
     ++now;
     Tick();
     EXPECT_EQ(TimeLapseStatus(), "Sequence completed, 2 shots taken");
+}
+
+// A step in the preferences that the window does not offer (-4, 0 or 13
+// thirds of a stop) is held at start to the step the window shows for it,
+// told once, and the run brackets by that step, not by a third.
+TEST_F(SequencesWindowTest, StoredStepTheWindowDoesNotOfferBracketsByTheStepItShows)
+{
+    for (const char* stored : {"-4", "0", "13"}) {
+        SCOPED_TRACE(stored);
+        OpenManual("Canon EOS 5D Mark III");
+        const wxString path = downloads + "/Calvexa for Mac Preferences";
+        wxFile file;
+        ASSERT_TRUE(file.Create(path, true));
+        ASSERT_TRUE(file.Write(wxString("AutoBracketInterval=") + stored + "\n"));
+        file.Close();
+        // As start-up reads the file.
+        CalvexaSettings read;
+        HeldValues held;
+        ASSERT_TRUE(ReadPreferences(read, path, nullptr, &held));
+        EXPECT_EQ(held.Text(path),
+                  "Out of range in " + path + ": Stops separating each shot " + stored + " became 3.");
+        frame->m_autoBracketInterval = read.m_autoBracketInterval;
+        RunSettings(frame, recorder, [](CAutoBracketDlg& d) {
+            EXPECT_EQ(d.m_stopsChoice->GetStringSelection(), "1");
+            Press(d, wxID_CANCEL);
+        });
+        sim::ClearCallLog();
+        Click(ID_RELEASE_BUTTON);
+        Settle();
+        EXPECT_EQ(sim::ShotsTaken(body), 3);
+        // One stop on third-stop lists: three items apart, around position 8.
+        EXPECT_EQ(TvWrites(), (std::vector<int64_t>{TvCode(5), TvCode(8), TvCode(11), TvCode(8)}));
+    }
 }
 
 }  // namespace

@@ -9,8 +9,12 @@
 #include "sequences/time_lapse_dlg.h"
 
 #include <wx/choice.h>
+#include <wx/file.h>
 
+#include <chrono>
 #include <functional>
+#include <map>
+#include <tuple>
 
 class SequencesWindowTest : public ShotsWindowTest {
 protected:
@@ -95,6 +99,50 @@ protected:
     }
 
     std::vector<int64_t> TvWrites() { return Writes(kEdsPropID_Tv); }
+
+    // With the camera's events on its own thread: runs the window's events
+    // until the run has ended, no shot is under way and nothing is left to
+    // deliver. A run that stops moving (no shot, file or step for 10 s,
+    // nothing downloading) is waited for no longer: the test's checks then
+    // say what is missing.
+    void RunToItsEnd()
+    {
+        const auto deadline = StateWaitDeadline();
+        const auto settled = [this] {
+            return frame->m_autoBracketIndex == -1 && !frame->m_busy && !frame->m_camera->IsDownloading() &&
+                   !wxTheApp->HasPendingEvents();
+        };
+        auto seen = std::make_tuple(-2, false, -1, size_t(0));
+        auto since = std::chrono::steady_clock::now();
+        while (!settled() && !StateWaitOver(deadline)) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+            const auto now = std::make_tuple(frame->m_autoBracketIndex, frame->m_busy, sim::ShotsTaken(body),
+                                             Downloaded().size());
+            if (now != seen || frame->m_camera->IsDownloading()) {
+                seen = now;
+                since = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - since > std::chrono::seconds(10)) {
+                break;
+            }
+        }
+        ASSERT_TRUE(sim::WaitIdle());
+        wxTheApp->ProcessPendingEvents();
+    }
+
+    // The exposure time of each downloaded file, by its name.
+    std::map<wxString, wxString> ExposureTimes() const
+    {
+        std::map<wxString, wxString> times;
+        for (const wxString& path : Downloaded()) {
+            wxFile file(path);
+            std::vector<unsigned char> bytes(static_cast<size_t>(file.Length()));
+            if (!bytes.empty() && file.Read(bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()))
+                times[wxFileName(path).GetFullName()] = Exif(bytes.data(), bytes.size()).m_exposure;
+        }
+        return times;
+    }
 
     int64_t TvCode(int item) { return ChoiceItemValue(frame->m_tvChoice, static_cast<unsigned>(item)); }
 
