@@ -404,7 +404,7 @@ void EndShotWithoutPairFile(CalvexaWin& w)
         w.PhotoboothPhotoArrived([&w](int remaining) { return ResumeBoothLiveView(w, remaining); });
     RestoreFlashShutterSpeed(w);
     w.FinishedTakingPhoto();
-    w.m_sequenceHooks->TimeLapseFinishedTakingPhoto(wxString());
+    w.m_sequenceHooks->TimeLapseFinishedTakingPhoto(wxString(), false);
     w.m_sequenceHooks->TakeNextAutoBracketShot(caption);
     w.m_liveViewHooks->ShotEnded(ShotEnd::Saved, wxString());
 }
