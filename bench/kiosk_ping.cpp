@@ -1,14 +1,16 @@
-// bench_kiosk_ping --pid=P [--every_ms=50] [--timeout_ms=3000] [--any_window=1]:
+// bench_kiosk_ping --pid=P [--every_ms=50] [--timeout_ms=3000] [--any_window=1]
+//                  [--report_ms=600]:
 // a window manager's ping from outside the program. While the window of
 // process P covers the display (CoveringWindowOf; with --any_window=1 its
 // topmost window of any size, such as the main window, TopWindowOf), it is
-// sent _NET_WM_PING, one at a
-// time, every --every_ms after the last answer; an answer goes only through
-// the program's event loop, so its delay is how long the kiosk did not
-// answer. On SIGTERM or SIGINT it prints one line and ends:
+// sent _NET_WM_PING, one at a time, every --every_ms after the last answer;
+// an answer goes only through the program's event loop, so its delay is how
+// long the window did not answer. On SIGTERM or SIGINT it prints one line and
+// ends:
 //   pings=N max_ms=M over_600=K unanswered=U
 // (M the longest answer; K the answers slower than 600 ms; U pings left
-// without an answer for --timeout_ms, counted in M as that time).
+// without an answer for --timeout_ms, counted in M as that time). Each answer
+// slower than --report_ms is also said on stderr with its time.
 #include "kiosk_x11.h"
 
 #include <algorithm>
@@ -46,9 +48,11 @@ int main(int argc, char** argv)
     const int every = std::max(1, Flag(argc, argv, "--every_ms", 50));
     const int timeout = std::max(1, Flag(argc, argv, "--timeout_ms", 3000));
     const bool anyWindow = Flag(argc, argv, "--any_window", 0) != 0;
+    const int report = Flag(argc, argv, "--report_ms", 600);
     if (pid <= 0) {
         std::fprintf(stderr,
-                     "usage: bench_kiosk_ping --pid=P [--every_ms=50] [--timeout_ms=3000] [--any_window=1]\n");
+                     "usage: bench_kiosk_ping --pid=P [--every_ms=50] [--timeout_ms=3000] [--any_window=1] "
+                     "[--report_ms=600]\n");
         return 2;
     }
     std::signal(SIGTERM, Stop);
@@ -76,7 +80,7 @@ int main(int argc, char** argv)
                 longest = std::max(longest, ms);
                 over += ms > 600 ? 1 : 0;
             }
-            if (ms < 0 || ms > 600) {
+            if (ms < 0 || ms > report) {
                 const double at = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 std::fprintf(stderr, "bench_kiosk_ping: %s at %.1f s\n",
                              ms < 0 ? "no answer" : (std::to_string(static_cast<int>(ms)) + " ms").c_str(), at);

@@ -528,6 +528,12 @@ public:
     // the settings refresh, whose values its checks read; -1 none
     // (photobooth/photobooth_mode.cpp).
     int m_boothStartAfterRefresh = -1;
+    // A camera just connected whose settings the refresh has not yet read
+    // to the end: a shot waits for them (capture/release_gate.h).
+    bool m_settingsUnread = false;
+    // The button (Release or Preview) clicked meanwhile, whose shot follows
+    // the refresh's end; 0 none.
+    int m_shotAfterRefresh = 0;
     // The shutter of the shot in progress was answered "busy" this many
     // times; the timer presses it again (capture/release_preview_and_shot_completion.cpp).
     int m_busyPresses = 0;

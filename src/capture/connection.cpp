@@ -104,6 +104,8 @@ void CalvexaWin::Connect()
         // Said once the refresh has read the size and quality, which a
         // camera slow to answer does between the window's events.
         m_ptpCheckDue = m_camera->m_is5D;
+        // A shot waits until the lists it reads have been read.
+        m_settingsUnread = true;
         UpdateSettings(0);
     } catch (...) {
         EndCameraSession();

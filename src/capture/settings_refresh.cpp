@@ -759,10 +759,11 @@ private:
 };
 
 // What waited for the end of a refresh: the connection's Print/PTP check,
-// and a photobooth start, which also goes ahead (to say why it cannot) when
-// the camera went before the end.
+// and a photobooth start and a shot clicked for, which also go ahead (to say
+// why they cannot) when the camera went before the end.
 void RefreshEnded(CalvexaWin& w)
 {
+    w.m_settingsUnread = false;
     if (w.m_camera && std::exchange(w.m_ptpCheckDue, false))
         w.SayPtpModeIfDue();
     w.m_ptpCheckDue = false;
@@ -771,6 +772,10 @@ void RefreshEnded(CalvexaWin& w)
         wxCommandEvent command(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
         command.SetInt(boothStart);
         w.GetEventHandler()->AddPendingEvent(command);
+    }
+    if (const int button = std::exchange(w.m_shotAfterRefresh, 0)) {
+        wxCommandEvent click(wxEVT_BUTTON, button);
+        w.GetEventHandler()->AddPendingEvent(click);
     }
 }
 
