@@ -350,7 +350,7 @@ void ReportAbandonedSequence(CalvexaWin& w, const wxString& reason)
 void CalvexaWin::OnReleaseButtonClick(wxCommandEvent& /*event*/)
 {
     // Clicked before a camera just connected has been read: the shot
-    // follows once its settings are.
+    // follows once its settings are (unless the camera goes meanwhile).
     if (ReleaseShutter() == ReleaseOutcome::Downloading && m_settingsUnread)
         m_shotAfterRefresh = ID_RELEASE_BUTTON;
 }

@@ -113,7 +113,6 @@ public:
     }
 
     bool Runs(RefreshGroup group) const { return (m_parts & RefreshPart(group)) && RefreshRunsGroup(m_id, group); }
-    bool RunsTitle() const { return (m_parts & kRefreshTitle) != 0; }
 
     // After the camera's custom functions have been read (ReadCustomSettingsStep).
     void CustomFunctions();
@@ -758,22 +757,25 @@ private:
     CalvexaWin& m_window;
 };
 
-// What waited for the end of a refresh: the connection's Print/PTP check,
-// and a photobooth start and a shot clicked for, which also go ahead (to say
-// why they cannot) when the camera went before the end.
+// What waited for the end of a refresh: the connection's Print/PTP check, a
+// photobooth start and a shot clicked for. A camera that went before the end
+// has said so itself; what waited for it is dropped.
 void RefreshEnded(CalvexaWin& w)
 {
     w.m_settingsUnread = false;
-    if (w.m_camera && std::exchange(w.m_ptpCheckDue, false))
-        w.SayPtpModeIfDue();
-    w.m_ptpCheckDue = false;
+    const bool ptpCheck = std::exchange(w.m_ptpCheckDue, false);
     const int boothStart = std::exchange(w.m_boothStartAfterRefresh, -1);
+    const int button = std::exchange(w.m_shotAfterRefresh, 0);
+    if (!w.m_camera)
+        return;
+    if (ptpCheck)
+        w.SayPtpModeIfDue();
     if (boothStart >= 0) {
         wxCommandEvent command(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
         command.SetInt(boothStart);
         w.GetEventHandler()->AddPendingEvent(command);
     }
-    if (const int button = std::exchange(w.m_shotAfterRefresh, 0)) {
+    if (button) {
         wxCommandEvent click(wxEVT_BUTTON, button);
         w.GetEventHandler()->AddPendingEvent(click);
     }

@@ -315,6 +315,36 @@ TEST_F(ShotsWindowTest, ABoothStartedOnConnectWaitsForTheSlicesOfTheRefresh)
     frame->m_startPhotoboothOnConnect = false;
 }
 
+// What waits for the end of a camera's slices goes with the camera: the
+// shutdown says why, once, and neither the click nor the booth start that
+// waited asks about a camera that has gone.
+TEST_F(ShotsWindowTest, WhatWaitsForTheSlicesGoesWithTheCamera)
+{
+    for (bool booth : {false, true}) {
+        SCOPED_TRACE(booth ? "a photobooth start" : "a Release click");
+        Open("");
+        body = sim::AttachCamera("Canon EOS 5D Mark III");
+        frame->m_refreshSliceMs = 0;
+        frame->Connect();
+        ASSERT_TRUE(frame->SettingsRefreshRunning());
+        if (booth) {
+            wxCommandEvent start(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
+            frame->OnFullscreenPhotoboothModeClick(start);
+        } else {
+            Click(ID_RELEASE_BUTTON);
+        }
+        EXPECT_EQ(sim::ShotsTaken(body), 0);
+        sim::DetachCamera(body);
+        Settle();
+        EXPECT_EQ(frame->m_camera, nullptr);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0], "Camera shutdown: connection lost");
+        EXPECT_EQ(frame->m_fullScreenDlg, nullptr);
+        Close();
+        recorder.messages.clear();
+    }
+}
+
 TEST_F(ShotsWindowTest, ReleaseAnsweredYesReconnectsWithoutAShot)
 {
     Open("");
