@@ -134,6 +134,33 @@ unsigned long KioskDisplay::CoveringWindowOf(pid_t pid)
     return client;
 }
 
+unsigned long KioskDisplay::TopWindowOf(pid_t pid)
+{
+    Display* display = D(m_display);
+    if (!display)
+        return 0;
+    const Window root = DefaultRootWindow(display);
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    // Stacking order, the lowest first: the first of the process's windows
+    // from the end is the one on top.
+    for (unsigned i = count; i-- > 0 && !found;) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable)
+            continue;
+        long owner = 0;
+        const Window client = ClientOf(display, children[i], 2, owner);
+        if (owner == pid && XGetWindowAttributes(display, client, &a) && a.map_state == IsViewable)
+            found = client;
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
 bool KioskDisplay::Tap(int x, int y)
 {
     Display* display = D(m_display);

@@ -24,6 +24,9 @@ public:
     // the display, mapped, and covers the whole display (the window manager's
     // frame, if any, looked through); 0 when there is none.
     unsigned long CoveringWindowOf(pid_t pid);
+    // The topmost mapped top-level window of process `pid`, whatever its
+    // size or place (the main window, a dialog over it); 0 when there is none.
+    unsigned long TopWindowOf(pid_t pid);
 
     // A left click at (x, y) on the display through XTest, as a finger on a
     // touch screen gives one; false when the server has no XTest.

@@ -130,6 +130,8 @@ CalvexaWin::~CalvexaWin()
     // No tick and no queued event of this window runs any more: the boxes
     // and the live-view window's close handling below run event loops.
     m_timer.Stop();
+    if (m_refreshSliceTimer)
+        m_refreshSliceTimer->Stop();
     SetEvtHandlerEnabled(false);
     // From here on nothing more reaches the event queue; a callback that is
     // posting right now finishes first.

@@ -8,6 +8,7 @@
 #include "camera/camera_host.h"
 #include "capture/main_hooks.h"
 #include "capture/pseudo_entries.h"
+#include "capture/refresh_queue.h"
 #include "imaging/exif.h"
 #include "imaging/histogram.h"
 #include "review/eos_image.h"
@@ -136,6 +137,10 @@ public:
     // Opens a session with the attached camera into m_camera (null when that
     // fails) and shows the outcome in the title and status line.
     void Connect();
+    // Once the settings refresh that a connection began has been read: a
+    // first EOS 5D whose size and quality came back without a selection is
+    // in Print/PTP mode, which is said (capture/connection.cpp).
+    void SayPtpModeIfDue();
     // "Camera is not connected. Do you wish to reconnect?" for a command that
     // needs the camera; a yes connects, and a camera still missing is said.
     // A camera that Auto Reconnect brings back meanwhile closes the question
@@ -145,13 +150,19 @@ public:
     // Brings the title, the status lines and the setting choices in line with
     // the camera (capture/settings_refresh.cpp): id is the property that
     // changed, 0 or 0xFFFF for everything. Does nothing without a camera,
-    // during a shot or while a download runs.
+    // during a shot or while a download runs. What a slice of
+    // m_refreshSliceMs does not read is read in further slices between the
+    // window's events (m_refreshQueue); a shot or a download under way holds
+    // them until it ends.
     void UpdateSettings(int id);
-    // Runs what UpdateSettings left for later while the booth's kiosk
-    // covered the window (m_deferredRefreshParts), once the window is seen
-    // again; a shot or a download under way refreshes everything itself when
-    // it ends.
+    // Asks for what UpdateSettings left for later while the booth's kiosk
+    // covered the window, once the window is seen again; a shot or a
+    // download under way refreshes everything itself when it ends.
     void RefreshDeferredSettings();
+    // Reads the next slice of the settings refresh (capture/settings_refresh.cpp).
+    void RunRefreshSlice();
+    // Part of the settings refresh is still to be read from the camera.
+    bool SettingsRefreshRunning() const { return m_refreshQueue.Pending(); }
     void OnDownloadProgressEvent(wxCommandEvent& event);
     void OnDisplayImageEvent(CDisplayImageEvent& event);
     void OnCameraShutdownEvent(wxCommandEvent& event);
@@ -509,9 +520,28 @@ public:
     std::unique_ptr<SequenceHooks> m_ownSequenceHooks;
     // Runs the settings refresh that a running download held back.
     std::unique_ptr<wxTimer> m_pendingRefreshTimer;
-    // The parts of the settings refresh (RefreshParts) held back under the
-    // booth's kiosk and not yet run (capture/settings_refresh.cpp).
-    unsigned m_deferredRefreshParts = 0;
+    // What the settings refresh has still to read, and what it holds back
+    // under the booth's kiosk (capture/settings_refresh.cpp).
+    RefreshQueue m_refreshQueue;
+    // Reads the refresh's next slice once the window's events have had their turn.
+    std::unique_ptr<wxTimer> m_refreshSliceTimer;
+    // A slice is being read (a box it opens runs an event loop).
+    bool m_refreshSliceRunning = false;
+    // How long one slice reads, in milliseconds (g_refreshSliceMs when made).
+    int m_refreshSliceMs = g_refreshSliceMs;
+    // The connection's refresh has yet to show whether a first EOS 5D came
+    // in Print/PTP mode (capture/connection.cpp).
+    bool m_ptpCheckDue = false;
+    // A photobooth start (its command's integer) that waits for the end of
+    // the settings refresh, whose values its checks read; -1 none
+    // (photobooth/photobooth_mode.cpp).
+    int m_boothStartAfterRefresh = -1;
+    // A camera just connected whose settings the refresh has not yet read
+    // to the end: a shot waits for them (capture/release_gate.h).
+    bool m_settingsUnread = false;
+    // The button (Release or Preview) clicked meanwhile, whose shot follows
+    // the refresh's end; 0 none.
+    int m_shotAfterRefresh = 0;
     // The shutter of the shot in progress was answered "busy" this many
     // times; the timer presses it again (capture/release_preview_and_shot_completion.cpp).
     int m_busyPresses = 0;

@@ -270,9 +270,11 @@ void CCamera::Connect()
                                           this) != EDS_ERR_OK)
             throw 1;
 
+        // The custom functions are not read here: the settings refresh that
+        // follows a connection reads them a few at a time, so that a camera
+        // slow to answer does not hold the window (ReadCustomSettingsStep).
         Lock();
         SetSaveTo(m_saveTo);
-        ReadCustomSettings();
         EdsCapacity capacity = {0x7FFFFFFF, 4096, 1};
         EdsSetCapacity(m_cameraRef, capacity);
         Unlock();

@@ -57,7 +57,8 @@ public:
     CCamera(const CCamera&) = delete;
     CCamera& operator=(const CCamera&) = delete;
 
-    // Opens a camera; throws the integer 1 on any failure. GUI thread.
+    // Opens a camera; throws the integer 1 on any failure. GUI thread. The
+    // custom functions are left for ReadCustomSettings or its steps.
     void Connect();
 
     // Replaces the camera selection dialog (tests answer it without a display).
@@ -97,7 +98,15 @@ public:
     EdsError SetSaveTo(int code);
     // Save-to mode of the main window (1 computer, 2 camera, 3 both).
     void StoreOnCF(int mode);
+    // Reads every custom function into the cache (CFn) and the two button
+    // texts, all at once.
     void ReadCustomSettings();
+    // The same read one custom function a call, for a camera slow to answer:
+    // StartCustomSettingsRead begins it, each ReadCustomSettingsStep reads the
+    // next and answers true once the read has ended. The cache and the texts
+    // keep the previous read's values until then. GUI thread.
+    void StartCustomSettingsRead();
+    bool ReadCustomSettingsStep();
     unsigned short CFn(int group, unsigned short param) const;
     bool GetImageFormatAttribute(EdsUInt32& quality, EdsUInt32& size);
     bool SetImageFormatAttribute(EdsUInt32 quality, EdsUInt32 size);
@@ -273,7 +282,9 @@ private:
     // PressShutterButton halfway then completely; the second command's result.
     EdsError PressShutter();
     bool WriteOwnerString(EdsPropertyID id, const wxString& text, wxString& cache);
-    void ReadShutterButtonFunctions();
+    // The button texts from the shutter button custom function's array;
+    // texts the array does not give are left as they are.
+    void ReadShutterButtonFunctions(wxString& shutter, wxString& aeLock);
     void JoinReleaseThreads(bool all);
     // The two object events that move files (camera_transfer.cpp); each owns
     // and releases the item.
@@ -281,6 +292,14 @@ private:
     void HandleItemCreated(EdsDirectoryItemRef item);
     void PostDisplayImage(const unsigned char* data, uint32_t size, const Exif& record,
                           const wxString& errorText);
+
+    // A custom-function read under way (StartCustomSettingsRead): the next
+    // parameter to read (-1: none under way) and what was read so far.
+    struct CustomFunctionRead {
+        int next = -1;
+        uint16_t values[5][30] = {};
+        bool buttonReadFailed = false;
+    } m_customFunctionRead;
 
     CameraChooser m_chooser;
     std::function<void(unsigned ms)> m_sleep;

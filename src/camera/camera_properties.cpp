@@ -14,6 +14,11 @@ namespace {
 // custom function accepted from the camera.
 const EdsUInt32 kMaxStringBytes = 1023;
 const EdsUInt32 kMaxButtonArrayBytes = 1024;
+// Custom functions of the bodies without live view, numbered 1 to 29; the
+// others' are grouped, 17 under each of 0x100 to 0x800.
+const int kFlatCustomFunctions = 29;
+const int kGroupedPerBase = 17;
+const int kGroupedCustomFunctions = 8 * kGroupedPerBase;
 
 // Cache group of a grouped custom-function range base (0x100 ... 0x800).
 int GroupOfBase(int base)
@@ -213,41 +218,76 @@ void CCamera::StoreOnCF(int mode)
 
 void CCamera::ReadCustomSettings()
 {
-    m_shutterButtonFunction = _("N/A");
-    m_aeLockButtonFunction = _("N/A");
-    if (!m_cameraRef)
-        return;
-    EdsDataType type = kEdsDataType_Unknown;
-    EdsUInt32 size = 0;
-    EdsGetPropertySize(m_cameraRef, kEdsPropID_CFn, 0, &type, &size);
-    std::memset(m_customFunctions, 0, sizeof m_customFunctions);
+    StartCustomSettingsRead();
+    while (!ReadCustomSettingsStep()) {
+    }
+}
 
+void CCamera::StartCustomSettingsRead()
+{
+    m_customFunctionRead = CustomFunctionRead();
+    m_customFunctionRead.next = 0;
+}
+
+bool CCamera::ReadCustomSettingsStep()
+{
+    CustomFunctionRead& read = m_customFunctionRead;
+    if (read.next < 0)
+        StartCustomSettingsRead();
+    wxString shutter = _("N/A");
+    wxString aeLock = _("N/A");
+    if (!m_cameraRef) {
+        m_shutterButtonFunction = shutter;
+        m_aeLockButtonFunction = aeLock;
+        read.next = -1;
+        return true;
+    }
+    if (read.next == 0) {
+        EdsDataType type = kEdsDataType_Unknown;
+        EdsUInt32 size = 0;
+        EdsGetPropertySize(m_cameraRef, kEdsPropID_CFn, 0, &type, &size);
+    }
+
+    bool done = false;
     if (!EvfSupported()) {
-        for (int param = 1; param <= 29; ++param) {
-            EdsUInt32 value = 0;
-            if (EdsGetPropertyData(m_cameraRef, kEdsPropID_CFn, param, sizeof value, &value) != EDS_ERR_OK)
-                break;
-            m_customFunctions[0][param] = static_cast<uint16_t>(value);
+        // Numbered 1 to 29; the first that cannot be read ends the read.
+        const int param = read.next + 1;
+        EdsUInt32 value = 0;
+        if (EdsGetPropertyData(m_cameraRef, kEdsPropID_CFn, param, sizeof value, &value) != EDS_ERR_OK) {
+            done = true;
+        } else {
+            read.values[0][param] = static_cast<uint16_t>(value);
+            done = param == kFlatCustomFunctions;
         }
-        return;
+        ++read.next;
+    } else if (read.next < kGroupedCustomFunctions) {
+        // 0x101 to 0x111, then 0x201 ... up to 0x811.
+        const int base = 0x100 * (read.next / kGroupedPerBase + 1);
+        const int i = read.next % kGroupedPerBase + 1;
+        EdsUInt32 value = 0;
+        if (EdsGetPropertyData(m_cameraRef, kEdsPropID_CFn, base + i, sizeof value, &value) == EDS_ERR_OK)
+            read.values[GroupOfBase(base)][i] = static_cast<uint16_t>(value);
+        else if (base + i == 0x70C)
+            read.buttonReadFailed = true;
+        ++read.next;
+        const bool buttonArray =
+            read.buttonReadFailed && (m_is7D || m_is5DMarkIII || m_is1DX || m_is1DC || m_is6D || m_is70D);
+        done = read.next == kGroupedCustomFunctions && !buttonArray;
+    } else {
+        ReadShutterButtonFunctions(shutter, aeLock);
+        done = true;
     }
-
-    bool buttonReadFailed = false;
-    for (int base = 0x100; base <= 0x800; base += 0x100) {
-        for (int i = 1; i <= 17; ++i) {
-            EdsUInt32 value = 0;
-            if (EdsGetPropertyData(m_cameraRef, kEdsPropID_CFn, base + i, sizeof value, &value) == EDS_ERR_OK)
-                m_customFunctions[GroupOfBase(base)][i] = static_cast<uint16_t>(value);
-            else if (base + i == 0x70C)
-                buttonReadFailed = true;
-        }
-    }
-    if (buttonReadFailed && (m_is7D || m_is5DMarkIII || m_is1DX || m_is1DC || m_is6D || m_is70D))
-        ReadShutterButtonFunctions();
+    if (!done)
+        return false;
+    std::memcpy(m_customFunctions, read.values, sizeof m_customFunctions);
+    m_shutterButtonFunction = shutter;
+    m_aeLockButtonFunction = aeLock;
+    read.next = -1;
+    return true;
 }
 
 // Bodies that answer custom function 0x70C with an array of button settings.
-void CCamera::ReadShutterButtonFunctions()
+void CCamera::ReadShutterButtonFunctions(wxString& shutter, wxString& aeLock)
 {
     EdsDataType type = kEdsDataType_Unknown;
     EdsUInt32 size = 0;
@@ -263,13 +303,13 @@ void CCamera::ReadShutterButtonFunctions()
 
     switch (values[1]) {
     case 0:
-        m_shutterButtonFunction = _("Metering + AF start");
+        shutter = _("Metering + AF start");
         break;
     case 1:
-        m_shutterButtonFunction = _("Metering start");
+        shutter = _("Metering start");
         break;
     case 2:
-        m_shutterButtonFunction = _("AE lock");
+        shutter = _("AE lock");
         break;
     default:
         break;
@@ -295,7 +335,7 @@ void CCamera::ReadShutterButtonFunctions()
             text = texts[ae];
     }
     if (text)
-        m_aeLockButtonFunction = wxGetTranslation(text);
+        aeLock = wxGetTranslation(text);
 }
 
 unsigned short CCamera::CFn(int group, unsigned short param) const

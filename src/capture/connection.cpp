@@ -97,6 +97,11 @@ void CalvexaWin::OnStartupEvent(wxCommandEvent& /*event*/)
 
 void CalvexaWin::Connect()
 {
+    // Auto Reconnect's first tick may have connected before the start-up
+    // event came: the camera connected is kept (another session over it
+    // would leave it open, its events still coming).
+    if (m_camera || m_connecting)
+        return;
     m_connecting = true;
     m_shutterState = 0;
     // A new session: shutdown events posted before this point are stale.
@@ -114,27 +119,12 @@ void CalvexaWin::Connect()
             m_storeImage = 1;
         m_camera->StoreOnCF(m_storeImage);
         PublishSnapshot();
+        // Said once the refresh has read the size and quality, which a
+        // camera slow to answer does between the window's events.
+        m_ptpCheckDue = m_camera->m_is5D;
+        // A shot waits until the lists it reads have been read.
+        m_settingsUnread = true;
         UpdateSettings(0);
-        // Only the first EOS 5D comes back in Print/PTP mode without a size
-        // and quality selection.
-        if (m_camera->m_is5D && m_sizeQualityChoice && m_sizeQualityChoice->GetSelection() < 0) {
-            const wxString message = _("ERROR: The camera communication setting is set to 'Print/PTP'\nPlease "
-                                       "disconnect the camera and change the setting to 'PC Connect.' and then "
-                                       "try again");
-            // A booth that runs or starts by itself has nobody to answer a
-            // box: the kiosk's line, the status line and stderr say it.
-            if (m_fullScreenDlg && PhotoboothMode()) {
-                m_photoboothHooks->ShowFailure(message);
-            } else if (m_startPhotoboothOnConnect && !m_fullScreenDlg) {
-                wxString line = message;
-                line.Replace(wxS("\n"), wxS(" "));
-                std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
-                if (m_statusBar)
-                    m_statusBar->SetStatusText(line, 0);
-            } else {
-                wxMessageBox(message, kProductTitle, wxOK | wxICON_ERROR, nullptr);
-            }
-        }
     } catch (...) {
         EndCameraSession();
         ShowConnectionState(*this, _("Not connected"));
@@ -170,6 +160,30 @@ void CalvexaWin::Connect()
     }
 }
 
+void CalvexaWin::SayPtpModeIfDue()
+{
+    // Only the first EOS 5D comes back in Print/PTP mode without a size and
+    // quality selection.
+    if (!m_camera || !m_camera->m_is5D || !m_sizeQualityChoice || m_sizeQualityChoice->GetSelection() >= 0)
+        return;
+    const wxString message = _("ERROR: The camera communication setting is set to 'Print/PTP'\nPlease "
+                               "disconnect the camera and change the setting to 'PC Connect.' and then "
+                               "try again");
+    // A booth that runs or starts by itself has nobody to answer a box: the
+    // kiosk's line, the status line and stderr say it.
+    if (m_fullScreenDlg && PhotoboothMode()) {
+        m_photoboothHooks->ShowFailure(message);
+    } else if (m_startPhotoboothOnConnect && !m_fullScreenDlg) {
+        wxString line = message;
+        line.Replace(wxS("\n"), wxS(" "));
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
+        if (m_statusBar)
+            m_statusBar->SetStatusText(line, 0);
+    } else {
+        wxMessageBox(message, kProductTitle, wxOK | wxICON_ERROR, nullptr);
+    }
+}
+
 void CalvexaWin::OfferReconnect()
 {
     const wxString question = ShotMessageText(ShotMessage::Reconnect);
@@ -197,9 +211,10 @@ void CalvexaWin::OfferReconnect()
 void CalvexaWin::EndCameraSession()
 {
     ++m_cameraSession;
-    // Nothing is left to read; the next camera refreshes everything.
-    m_deferredRefreshParts = 0;
     DisposeCamera();
+    // Nothing is left to read; the next camera refreshes everything. What
+    // waited for the refresh's end learns that the camera went.
+    RunRefreshSlice();
 }
 
 void CalvexaWin::OnMenuConnectClick(wxCommandEvent& /*event*/)

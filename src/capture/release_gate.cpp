@@ -74,6 +74,8 @@ ShotRefusal CheckShotStart(const ShotStartInput& in)
         return ShotRefusal::Recording;
     if (in.downloading)
         return ShotRefusal::Downloading;
+    if (in.settingsUnread)
+        return ShotRefusal::SettingsUnread;
     if (in.silentDriveSelected && !in.silentDriveShoots)
         return ShotRefusal::SilentDrive;
     return ShotRefusal::None;

@@ -37,6 +37,7 @@ enum class ShotRefusal {
     Busy,            // a shot is in progress (a click may only end a bulb exposure)
     NotConnected,    // offer to reconnect
     Downloading,     // silently
+    SettingsUnread,  // silently: a camera just connected is still being read; the shot waits for it
     Recording,       // silently: Release and Preview are disabled meanwhile
     SilentDrive,
     Bulb,
@@ -60,6 +61,10 @@ struct ShotStartInput {
     bool silentDriveShoots = false;
     // The camera records a movie: a still would interrupt it.
     bool recording = false;
+    // A camera just connected whose settings the refresh has not read to
+    // the end: the lists a shot reads (drive, shutter speed, bracketing)
+    // are still empty.
+    bool settingsUnread = false;
 };
 ShotRefusal CheckShotStart(const ShotStartInput& in);
 

@@ -83,6 +83,7 @@ ReleaseOutcome ShotMayStart(CalvexaWin& window)
     in.downloading = camera && camera->IsDownloading();
     in.recording = camera && camera->m_recording;
     in.silentDriveShoots = camera && SilentDriveShoots(*camera);
+    in.settingsUnread = window.m_settingsUnread;
     if (window.m_driveModeChoice) {
         const int selection = window.m_driveModeChoice->GetSelection();
         in.silentDriveSelected =
@@ -103,6 +104,10 @@ ReleaseOutcome ShotMayStart(CalvexaWin& window)
         window.OfferReconnect();
         return ReleaseOutcome::Refused;
     case ShotRefusal::Downloading:
+        return ReleaseOutcome::Downloading;
+    case ShotRefusal::SettingsUnread:
+        // A series asks again, as during a download; a click waits for the
+        // refresh's end (OnReleaseButtonClick).
         return ReleaseOutcome::Downloading;
     case ShotRefusal::Recording:
         return ReleaseOutcome::Refused;
@@ -414,7 +419,10 @@ void EndShotWithoutPairFile(CalvexaWin& w)
 
 void CalvexaWin::OnReleaseButtonClick(wxCommandEvent& /*event*/)
 {
-    ReleaseShutter();
+    // Clicked before a camera just connected has been read: the shot
+    // follows once its settings are (unless the camera goes meanwhile).
+    if (ReleaseShutter() == ReleaseOutcome::Downloading && m_settingsUnread)
+        m_shotAfterRefresh = ID_RELEASE_BUTTON;
 }
 
 ReleaseOutcome CalvexaWin::ReleaseShutter()
@@ -465,7 +473,10 @@ ReleaseOutcome CalvexaWin::ReleaseShutter()
 
 void CalvexaWin::OnPreviewButtonClick(wxCommandEvent& /*event*/)
 {
-    if (ShotMayStart(*this) != ReleaseOutcome::Started || ShotSettingsAllowAndLock(*this) != ReleaseOutcome::Started)
+    const ReleaseOutcome may = ShotMayStart(*this);
+    if (may == ReleaseOutcome::Downloading && m_settingsUnread)
+        m_shotAfterRefresh = ID_PREVIEW_BUTTON;
+    if (may != ReleaseOutcome::Started || ShotSettingsAllowAndLock(*this) != ReleaseOutcome::Started)
         return;
 
     m_previewSavedSizeQuality = m_sizeQualityChoice ? m_sizeQualityChoice->GetSelection() : wxNOT_FOUND;

@@ -3,6 +3,7 @@
 // choices that write the user's pick to the camera. The per-body decisions
 // live in settings_refresh_rules.h; this file applies them to the controls.
 #include "app/calvexa_win.h"
+#include "app/calvexa_ids.h"
 #include "camera/camera.h"
 #include "capture/settings_refresh_rules.h"
 #include "capture/values/choice_lists.h"
@@ -12,7 +13,9 @@
 #include <wx/wupdlock.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,8 +113,8 @@ public:
     }
 
     bool Runs(RefreshGroup group) const { return (m_parts & RefreshPart(group)) && RefreshRunsGroup(m_id, group); }
-    bool RunsTitle() const { return (m_parts & kRefreshTitle) != 0; }
 
+    // After the camera's custom functions have been read (ReadCustomSettingsStep).
     void CustomFunctions();
     void MirrorLockup();
     void ExposureMode();
@@ -210,7 +213,6 @@ private:
 
 void SettingsRefresh::CustomFunctions()
 {
-    m_camera->ReadCustomSettings();
     const ButtonLines lines = ButtonFunctionLines(*m_camera);
     SetLineText(m_w.m_statusText, lines.shutter);
     SetLineText(m_w.m_aeLockButtonText, lines.aeLock);
@@ -674,62 +676,122 @@ void WriteSettingChoice(CalvexaWin& w, SettingChoice which)
     }
 }
 
-// Reads and shows the parts of a refresh for `id` named by `parts`.
-void RunSettingsRefresh(CalvexaWin& w, int id, RefreshParts parts)
+// Reads one step of a refresh into the controls; true when its part has
+// been read to its end (the custom functions take a step each).
+bool RunRefreshStep(CalvexaWin& w, const RefreshStep& step, bool& shownOrHidden)
 {
-    // What runs now is no longer left for later.
-    w.m_deferredRefreshParts &= ~parts;
-    if (!parts)
-        return;
-    SettingsRefresh refresh(w, id, parts);
-    // The changes are drawn once, when the refresh is done.
-    wxWindowUpdateLocker batch(&w);
-    const std::vector<wxSize> sizesBefore = SettingControlSizes(w);
-
-    if (refresh.RunsTitle())
+    if (step.part == kRefreshTitle) {
         w.SetTitleAndStatus(ConnectedTitle(w.m_camera->m_productName, w.m_camera->GetBatteryLevel()), false);
-
-    if (refresh.Runs(kGroupCustomFunctions))
+        return true;
+    }
+    SettingsRefresh refresh(w, step.id, step.part);
+    RefreshGroup group = kGroupCustomFunctions;
+    while (group < kRefreshGroupCount && !(step.part & RefreshPart(group)))
+        group = static_cast<RefreshGroup>(group + 1);
+    if (!refresh.Runs(group))
+        return true;
+    switch (group) {
+    case kGroupCustomFunctions:
+        if (!step.resumed)
+            w.m_camera->StartCustomSettingsRead();
+        if (!w.m_camera->ReadCustomSettingsStep())
+            return false;
         refresh.CustomFunctions();
-    if (refresh.Runs(kGroupMirrorLockup))
+        break;
+    case kGroupMirrorLockup:
         refresh.MirrorLockup();
-    if (refresh.Runs(kGroupExposureMode))
+        break;
+    case kGroupExposureMode:
         refresh.ExposureMode();
-    if (refresh.Runs(kGroupTv))
+        break;
+    case kGroupTv:
         refresh.ShutterSpeedOrAperture(kTvChoice);
-    if (refresh.Runs(kGroupAv))
+        break;
+    case kGroupAv:
         refresh.ShutterSpeedOrAperture(kAvChoice);
-    if (refresh.Runs(kGroupIso))
+        break;
+    case kGroupIso:
         refresh.Iso();
-    if (refresh.Runs(kGroupExposureComp))
+        break;
+    case kGroupExposureComp:
         refresh.Compensation(kExposureCompChoice);
-    if (refresh.Runs(kGroupFlashComp))
+        break;
+    case kGroupFlashComp:
         refresh.Compensation(kFlashExpCompChoice);
-    if (refresh.Runs(kGroupWhiteBalance))
+        break;
+    case kGroupWhiteBalance:
         refresh.WhiteBalance();
-    if (refresh.Runs(kGroupMovieSwitch))
+        break;
+    case kGroupMovieSwitch:
         refresh.MovieSwitch();
-    if (refresh.Runs(kGroupColorTemp))
+        break;
+    case kGroupColorTemp:
         refresh.ColorTemperature();
-    if (refresh.Runs(kGroupMetering))
+        break;
+    case kGroupMetering:
         refresh.Metering();
-    if (refresh.Runs(kGroupDrive))
+        break;
+    case kGroupDrive:
         refresh.Drive();
-    if (refresh.Runs(kGroupFocus))
+        break;
+    case kGroupFocus:
         refresh.Focus();
-    if (refresh.Runs(kGroupPictureStyle))
+        break;
+    case kGroupPictureStyle:
         refresh.PictureStyle();
-    if (refresh.Runs(kGroupSizeQuality))
+        break;
+    case kGroupSizeQuality:
         refresh.SizeQuality();
-    if (refresh.Runs(kGroupMovieSize))
+        break;
+    case kGroupMovieSize:
         refresh.MovieSize();
-    if (refresh.Runs(kGroupMovieSizeByModel))
+        break;
+    case kGroupMovieSizeByModel:
         refresh.MovieSizeByModel();
+        break;
+    case kRefreshGroupCount:
+        break;
+    }
+    if (refresh.ShownOrHidden())
+        shownOrHidden = true;
+    return true;
+}
 
-    // Laying the window out measures every control; only a control shown,
-    // hidden or grown or shrunk by the refresh needs it.
-    if (refresh.ShownOrHidden() || SettingControlSizes(w) != sizesBefore)
-        w.Layout();
+// The wait between two slices of a refresh, in which the window's events
+// have their turn.
+constexpr int kRefreshSliceGapMs = 1;
+
+class RefreshSliceTimer : public wxTimer {
+public:
+    explicit RefreshSliceTimer(CalvexaWin& window) : m_window(window) {}
+    void Notify() override { m_window.RunRefreshSlice(); }
+
+private:
+    CalvexaWin& m_window;
+};
+
+// What waited for the end of a refresh: the connection's Print/PTP check, a
+// photobooth start and a shot clicked for. A camera that went before the end
+// has said so itself; what waited for it is dropped.
+void RefreshEnded(CalvexaWin& w)
+{
+    w.m_settingsUnread = false;
+    const bool ptpCheck = std::exchange(w.m_ptpCheckDue, false);
+    const int boothStart = std::exchange(w.m_boothStartAfterRefresh, -1);
+    const int button = std::exchange(w.m_shotAfterRefresh, 0);
+    if (!w.m_camera)
+        return;
+    if (ptpCheck)
+        w.SayPtpModeIfDue();
+    if (boothStart >= 0) {
+        wxCommandEvent command(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        command.SetInt(boothStart);
+        w.GetEventHandler()->AddPendingEvent(command);
+    }
+    if (button) {
+        wxCommandEvent click(wxEVT_BUTTON, button);
+        w.GetEventHandler()->AddPendingEvent(click);
+    }
 }
 
 }  // namespace
@@ -740,12 +802,10 @@ void CalvexaWin::UpdateSettings(int id)
     // shot refreshes everything.
     if (!m_camera || m_busy || m_camera->IsDownloading())
         return;
-    id = NormalisedRefreshId(id);
     // Under the booth's kiosk what the booth does not read waits until the
     // window is seen again (RefreshDeferredSettings).
-    const RefreshPlan plan = PlanRefresh(PartsOfRefresh(id), PhotoboothMode());
-    m_deferredRefreshParts |= plan.later;
-    RunSettingsRefresh(*this, id, plan.now);
+    m_refreshQueue.Ask(NormalisedRefreshId(id), PhotoboothMode());
+    RunRefreshSlice();
 }
 
 void CalvexaWin::RefreshDeferredSettings()
@@ -753,13 +813,62 @@ void CalvexaWin::RefreshDeferredSettings()
     // The lists of a camera that went are empty, and a camera that comes
     // refreshes everything as it connects.
     if (!m_camera) {
-        m_deferredRefreshParts = 0;
+        m_refreshQueue.Clear();
         return;
     }
     // A shot or a download under way refreshes everything when it ends.
     if (m_busy || m_camera->IsDownloading())
         return;
-    RunSettingsRefresh(*this, kRefreshAll, m_deferredRefreshParts);
+    m_refreshQueue.AskLater();
+    RunRefreshSlice();
+}
+
+void CalvexaWin::RunRefreshSlice()
+{
+    // A box opened by a slice runs an event loop, in which the timer fires.
+    if (m_refreshSliceRunning)
+        return;
+    if (m_refreshSliceTimer)
+        m_refreshSliceTimer->Stop();
+    if (!m_camera) {
+        m_refreshQueue.Clear();
+        RefreshEnded(*this);
+        return;
+    }
+    // A shot or a download under way holds the refresh where it is; the
+    // refresh its end asks for goes on from there.
+    if (m_busy || m_camera->IsDownloading())
+        return;
+
+    m_refreshSliceRunning = true;
+    {
+        // The changes are drawn once, when the slice is done.
+        wxWindowUpdateLocker batch(this);
+        const std::vector<wxSize> sizesBefore = SettingControlSizes(*this);
+        bool shownOrHidden = false;
+        const auto start = std::chrono::steady_clock::now();
+        RefreshStep step;
+        // At least one step, and more while the slice's time lasts.
+        while (m_refreshQueue.Next(PhotoboothMode(), step)) {
+            if (RunRefreshStep(*this, step, shownOrHidden))
+                m_refreshQueue.Done(step);
+            if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(m_refreshSliceMs))
+                break;
+        }
+        // Laying the window out measures every control; only a control
+        // shown, hidden or grown or shrunk by the refresh needs it.
+        if (shownOrHidden || SettingControlSizes(*this) != sizesBefore)
+            Layout();
+    }
+    m_refreshSliceRunning = false;
+
+    if (m_refreshQueue.Pending()) {
+        if (!m_refreshSliceTimer)
+            m_refreshSliceTimer = std::make_unique<RefreshSliceTimer>(*this);
+        m_refreshSliceTimer->StartOnce(kRefreshSliceGapMs);
+        return;
+    }
+    RefreshEnded(*this);
 }
 
 void CalvexaWin::OnTvChoiceSelected(wxCommandEvent& /*event*/) { WriteSettingChoice(*this, kTvChoice); }

@@ -197,6 +197,14 @@ bool CreatePhotoboothScreenJPEG(wxBitmap& bitmap, const wxString& path, const wx
 
 void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
 {
+    // The checks below read the settings as the refresh shows them: while a
+    // camera slow to answer is still being read (just connected), the start
+    // waits for the refresh's end (a camera that goes meanwhile takes it
+    // along, and says why).
+    if (SettingsRefreshRunning() && !m_fullScreenDlg) {
+        m_boothStartAfterRefresh = event.GetInt();
+        return;
+    }
     const bool unattended = event.GetInt() == kBoothStartedByItself;
     const EntryStart start = unattended ? EntryStart::ByItself : EntryStart::Operator;
     const PhotoboothEntryCheck check = CheckPhotoboothEntry(EntryInput(*this));

@@ -1,4 +1,5 @@
 // Entry point of the window test programs: a wxApp on a real display (Xvfb in CI).
+#include "capture/refresh_queue.h"
 #include "common/sanitizers.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -172,6 +174,10 @@ int main(int argc, char** argv)
     g_mainThread = pthread_self();
     ::testing::UnitTest::GetInstance()->listeners().Append(new Watchdog);
     wxSetAssertHandler(FailOnToolkitAssertion);
+    // A window reads the camera's settings in one slice however busy the
+    // machine is: a test checks the lists right after a refresh. The tests
+    // of the slices set a window's own m_refreshSliceMs.
+    g_refreshSliceMs = std::numeric_limits<int>::max();
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv))
         return 2;

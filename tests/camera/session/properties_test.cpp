@@ -293,9 +293,69 @@ TEST_F(PropertiesTest, ButtonFunctionsFromTheArrayOfNewerBodies)
     }
 }
 
+// The custom functions read one at a time, for a camera slow to answer: each
+// step reads one, the cache and the button texts keep what the last whole
+// read found until the steps end, and the end gives what a read at once does.
+TEST_F(PropertiesTest, CustomFunctionsReadInStepsKeepTheLastWholeReadUntilTheEnd)
+{
+    struct Row {
+        const char* model;
+        int param;      // a custom function changed between the two reads
+        int group, number;  // where the cache keeps it
+        int steps;      // reads of the stepped read
+        const char* shutterAfter;
+    };
+    const Row rows[] = {
+        // Numbered 1 to 21; the 22nd read fails and ends the read.
+        {"Canon EOS 5D", 12, 0, 12, 22, "N/A"},
+        // 136 grouped, and the button array.
+        {"Canon EOS 40D", 0x60F, 3, 15, 136, "N/A"},
+        {"Canon EOS 7D", 0x60F, 3, 15, 137, "Metering start"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.model);
+        FreshSimulator();
+        CCamera& cam = ConnectTo(row.model);
+        EXPECT_EQ(0, sim::CountCalls("EdsGetPropertyData", kEdsPropID_CFn)) << "a connection reads none";
+        cam.ReadCustomSettings();
+        ASSERT_EQ(cam.CFn(row.group, row.number), 0);
+        sim::SetCustomFunction(body, row.param, 1);
+        if (std::string(row.model) == "Canon EOS 7D")
+            sim::SetCustomFunctionArray(body, 0x70C, {0, 1, 0, 4});
+        sim::ClearCallLog();
+        const wxString shutterBefore = cam.m_shutterButtonFunction;
+
+        cam.StartCustomSettingsRead();
+        int steps = 0;
+        bool done = false;
+        while (!done && steps < 1000) {
+            const int before = sim::CountCalls("EdsGetPropertyData");
+            done = cam.ReadCustomSettingsStep();
+            ++steps;
+            EXPECT_EQ(1, sim::CountCalls("EdsGetPropertyData") - before) << "step " << steps;
+            if (!done) {
+                EXPECT_EQ(cam.CFn(row.group, row.number), 0) << "step " << steps;
+                EXPECT_EQ(cam.m_shutterButtonFunction, shutterBefore) << "step " << steps;
+            }
+        }
+        EXPECT_EQ(steps, row.steps);
+        EXPECT_EQ(cam.CFn(row.group, row.number), 1);
+        EXPECT_EQ(cam.m_shutterButtonFunction, row.shutterAfter);
+        // Begun again, a read starts from the first custom function.
+        cam.StartCustomSettingsRead();
+        sim::ClearCallLog();
+        cam.ReadCustomSettingsStep();
+        const std::vector<std::vector<int64_t>> reads = Calls("EdsGetPropertyData");
+        ASSERT_EQ(reads.size(), 1u);
+        EXPECT_EQ(reads[0][1], std::string(row.model) == "Canon EOS 5D" ? 1 : 0x101);
+        camera.reset();
+    }
+}
+
 TEST_F(PropertiesTest, ButtonFunctionsNeedTheArray)
 {
     CCamera& cam = ConnectTo("Canon EOS 40D");
+    cam.ReadCustomSettings();
     EXPECT_EQ(cam.m_shutterButtonFunction, "N/A");
     EXPECT_EQ(cam.m_aeLockButtonFunction, "N/A");
 }

@@ -16,7 +16,7 @@ TEST(ReleaseGate, StartChecksRunInOrder)
         ShotStartInput in;
         ShotRefusal expected;
     };
-    // busy, connected, downloading, silent selected, silent shoots, recording
+    // busy, connected, downloading, silent selected, silent shoots, recording, settings unread
     const Case cases[] = {
         {"idle", {false, true, false, false, false, false}, ShotRefusal::None},
         {"busy beats everything", {true, false, true, true, false, true}, ShotRefusal::Busy},
@@ -25,6 +25,14 @@ TEST(ReleaseGate, StartChecksRunInOrder)
         {"downloading before silent", {false, true, true, true, false, false}, ShotRefusal::Downloading},
         {"silent drive", {false, true, false, true, false, false}, ShotRefusal::SilentDrive},
         {"silent drive on a body that shoots", {false, true, false, true, true, false}, ShotRefusal::None},
+        {"settings of a camera just connected not read yet", {false, true, false, false, false, false, true},
+         ShotRefusal::SettingsUnread},
+        {"downloading before unread settings", {false, true, true, false, false, false, true},
+         ShotRefusal::Downloading},
+        {"unread settings before the silent drive of an unread list", {false, true, false, true, false, false, true},
+         ShotRefusal::SettingsUnread},
+        {"no camera before unread settings", {false, false, false, false, false, false, true},
+         ShotRefusal::NotConnected},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckShotStart(c.in), c.expected) << c.name;

@@ -6,6 +6,7 @@
 #include "shots_fixture.h"
 
 #include "liveview/evf_dialog.h"
+#include "photobooth/photobooth_entry.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -216,6 +217,132 @@ TEST_F(ShotsWindowTest, PrintPtpMessageOnTheFirstFiveDOnly)
     ASSERT_NE(frame->m_camera, nullptr);
     EXPECT_GE(frame->m_sizeQualityChoice->GetSelection(), 0);
     EXPECT_TRUE(recorder.messages.empty());
+}
+
+// A camera slow to answer is read in slices after Connect has returned: the
+// Print/PTP check waits for the size and quality the slices read, so that a
+// list not read yet is not taken for a camera in Print/PTP mode.
+TEST_F(ShotsWindowTest, PrintPtpCheckWaitsForTheSlicesOfTheRefresh)
+{
+    for (bool ptp : {false, true}) {
+        SCOPED_TRACE(ptp ? "Print/PTP" : "PC Connect");
+        Open("");
+        body = sim::AttachCamera("Canon EOS 5D");
+        if (ptp)
+            sim::RemoveProperty(body, kEdsPropID_ImageQuality);
+        frame->m_refreshSliceMs = 0;
+        frame->Connect();
+        ASSERT_NE(frame->m_camera, nullptr);
+        ASSERT_TRUE(frame->SettingsRefreshRunning()) << "the refresh goes on in slices";
+        EXPECT_TRUE(recorder.messages.empty()) << "nothing is said before the size and quality are read";
+        for (int slice = 0; slice < 1000 && frame->SettingsRefreshRunning(); ++slice)
+            frame->RunRefreshSlice();
+        ASSERT_FALSE(frame->SettingsRefreshRunning());
+        if (ptp) {
+            ASSERT_EQ(recorder.messages.size(), 1u);
+            EXPECT_EQ(recorder.messages[0], kPtpMessage);
+        } else {
+            EXPECT_GE(frame->m_sizeQualityChoice->GetSelection(), 0);
+            EXPECT_TRUE(recorder.messages.empty());
+        }
+        // A further refresh says nothing again.
+        frame->UpdateSettings(0);
+        for (int slice = 0; slice < 1000 && frame->SettingsRefreshRunning(); ++slice)
+            frame->RunRefreshSlice();
+        EXPECT_EQ(recorder.messages.size(), ptp ? 1u : 0u);
+        Close();
+    }
+}
+
+// With Auto Reconnect on, the main timer's first tick may connect before the
+// start-up event is handled: that event keeps the camera connected (one
+// session, one settings refresh) instead of connecting it a second time.
+TEST_F(ShotsWindowTest, TheStartUpEventKeepsTheCameraAutoReconnectConnected)
+{
+    Open("");
+    body = sim::AttachCamera("Canon EOS 5D Mark III");
+    frame->m_autoReconnect = true;
+    wxTimerEvent tick(frame->m_timer);
+    frame->OnTimer(tick);
+    CCamera* connected = frame->m_camera;
+    ASSERT_NE(connected, nullptr);
+    const int reads = sim::CountCalls("EdsGetPropertyData");
+    wxCommandEvent startup;
+    frame->OnStartupEvent(startup);
+    EXPECT_EQ(frame->m_camera, connected);
+    EXPECT_EQ(sim::CountCalls("EdsOpenSession"), 1);
+    EXPECT_EQ(sim::CountCalls("EdsGetPropertyData"), reads) << "nothing is read again";
+    EXPECT_TRUE(sim::SessionOpen(body));
+}
+
+// A booth that starts itself on connecting reads the settings as the refresh
+// shows them (here RAW, which a booth refuses): with a camera read in slices
+// the start waits for the refresh's end instead of finding the lists empty.
+TEST_F(ShotsWindowTest, ABoothStartedOnConnectWaitsForTheSlicesOfTheRefresh)
+{
+    Open("Canon EOS 5D Mark III");
+    // The camera set to RAW alone, then connected again.
+    wxChoice* quality = frame->m_sizeQualityChoice;
+    int raw = wxNOT_FOUND;
+    for (unsigned i = 0; i < quality->GetCount() && raw == wxNOT_FOUND; ++i)
+        if (quality->GetString(i) == "Raw")
+            raw = static_cast<int>(i);
+    ASSERT_NE(raw, wxNOT_FOUND);
+    quality->SetSelection(raw);
+    wxCommandEvent chosen;
+    frame->OnSizeQualityChoiceSelected(chosen);
+    Settle();
+    wxCommandEvent menu;
+    frame->OnMenuConnectClick(menu);
+    ASSERT_EQ(frame->m_camera, nullptr);
+    frame->m_startPhotoboothOnConnect = true;
+    frame->m_refreshSliceMs = 0;
+    frame->Connect();
+    ASSERT_NE(frame->m_camera, nullptr);
+    testing::internal::CaptureStderr();
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_TRUE(frame->SettingsRefreshRunning());
+    EXPECT_EQ(frame->m_fullScreenDlg, nullptr);
+    for (int slice = 0; slice < 1000 && frame->SettingsRefreshRunning(); ++slice)
+        frame->RunRefreshSlice();
+    wxTheApp->ProcessPendingEvents();
+    const std::string said = testing::internal::GetCapturedStderr();
+    const wxString refused = BoothNotStartedLine(PhotoboothRefusalMessage(PhotoboothRefusal::RawQuality));
+    wxString line = refused;
+    line.Replace("\n", " ");
+    EXPECT_TRUE(Status().Contains(line.Trim())) << Status();
+    EXPECT_NE(said.find("raw mode"), std::string::npos) << said;
+    frame->m_startPhotoboothOnConnect = false;
+}
+
+// What waits for the end of a camera's slices goes with the camera: the
+// shutdown says why, once, and neither the click nor the booth start that
+// waited asks about a camera that has gone.
+TEST_F(ShotsWindowTest, WhatWaitsForTheSlicesGoesWithTheCamera)
+{
+    for (bool booth : {false, true}) {
+        SCOPED_TRACE(booth ? "a photobooth start" : "a Release click");
+        Open("");
+        body = sim::AttachCamera("Canon EOS 5D Mark III");
+        frame->m_refreshSliceMs = 0;
+        frame->Connect();
+        ASSERT_TRUE(frame->SettingsRefreshRunning());
+        if (booth) {
+            wxCommandEvent start(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
+            frame->OnFullscreenPhotoboothModeClick(start);
+        } else {
+            Click(ID_RELEASE_BUTTON);
+        }
+        EXPECT_EQ(sim::ShotsTaken(body), 0);
+        sim::DetachCamera(body);
+        Settle();
+        EXPECT_EQ(frame->m_camera, nullptr);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0], "Camera shutdown: connection lost");
+        EXPECT_EQ(frame->m_fullScreenDlg, nullptr);
+        Close();
+        recorder.messages.clear();
+    }
 }
 
 TEST_F(ShotsWindowTest, ReleaseAnsweredYesReconnectsWithoutAShot)

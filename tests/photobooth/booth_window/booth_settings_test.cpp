@@ -172,9 +172,9 @@ TEST_F(BoothWindowTest, ACameraThatGoesLeavesNothingHeldBack)
             return false;
         }
         // Once the shot's end (after its download) has held the settings back.
-        if (step == 1 && sim::ShotsTaken(body) == 1 && frame->m_deferredRefreshParts != 0) {
+        if (step == 1 && sim::ShotsTaken(body) == 1 && frame->m_refreshQueue.Later() != 0) {
             step = 2;
-            heldBack = frame->m_deferredRefreshParts;
+            heldBack = frame->m_refreshQueue.Later();
             frame->CameraShutdown(0);
         }
         if (step < 2 && std::chrono::steady_clock::now() < deadline)
@@ -184,6 +184,6 @@ TEST_F(BoothWindowTest, ACameraThatGoesLeavesNothingHeldBack)
     Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
     EXPECT_NE(0u, heldBack) << "the shot's end held the main window's settings back";
     EXPECT_EQ(nullptr, frame->m_camera);
-    EXPECT_EQ(0u, frame->m_deferredRefreshParts);
+    EXPECT_EQ(0u, frame->m_refreshQueue.Later());
     EXPECT_EQ(0u, frame->m_whiteBalanceChoice->GetCount());
 }

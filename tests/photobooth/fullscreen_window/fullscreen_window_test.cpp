@@ -734,6 +734,45 @@ TEST_F(FullScreenWindowTest, AMomentaryUnplugEndsTheSessionWithAWord)
     EXPECT_EQ(sim::ShotsTaken(body), 0);
 }
 
+// A camera slow to answer that comes back under the kiosk, through the full-
+// screen window's own retry: the reconnection reads only a slice before the
+// kiosk's events have their turn; the slices that follow read what the booth
+// reads, and the rest waits for the main window to be seen again.
+TEST_F(FullScreenWindowTest, AReconnectionUnderTheKioskReadsASliceAtATime)
+{
+    SaveJpeg("ready.jpg", 64, 48, 10, 200, 10);
+    SaveJpeg("camera_not_connected.jpg", 64, 48, 200, 10, 10);
+    OpenPhotobooth();
+    frame->m_autoReconnect = true;
+    window->PhotoboothReady();
+    sim::DetachCamera(body);
+    simwindow::Settle(200);
+    ASSERT_EQ(frame->m_camera, nullptr);
+    EXPECT_EQ(frame->m_tvChoice->GetCount(), 0u);
+    body = sim::AttachCamera("Canon EOS 5D Mark III");
+    sim::RecordCalls(true);
+    frame->m_refreshSliceMs = 0;
+    wxTimerEvent tick(window->m_timer);
+    window->OnTimer(tick);
+    // The window's retry waits five seconds after another; the attempt is
+    // the same Connect.
+    if (!frame->m_camera)
+        frame->Connect();
+    ASSERT_NE(frame->m_camera, nullptr);
+    EXPECT_LE(sim::CountCalls("EdsGetPropertyData"), 16);
+    EXPECT_EQ(window->m_screenPath.AfterLast('/'), "ready.jpg");
+    ASSERT_TRUE(frame->SettingsRefreshRunning());
+    for (int slice = 0; slice < 1000 && frame->SettingsRefreshRunning(); ++slice)
+        frame->RunRefreshSlice();
+    EXPECT_FALSE(frame->SettingsRefreshRunning());
+    EXPECT_GT(frame->m_tvChoice->GetCount(), 0u);
+    EXPECT_GE(frame->m_sizeQualityChoice->GetSelection(), 0);
+    EXPECT_EQ(frame->m_refreshQueue.Later() & kBoothReadParts, 0u);
+    EXPECT_NE(frame->m_refreshQueue.Later() & RefreshPart(kGroupCustomFunctions), 0u)
+        << "the custom functions wait for the main window";
+    EXPECT_EQ(sim::CountCalls("EdsGetPropertyData", kEdsPropID_CFn), 0);
+}
+
 // A picture lost while the kiosk is up is said there, once (and once on
 // stderr), whether or not a guest's session was running: a download that
 // never came over, and a picture no folder could take.

@@ -411,6 +411,69 @@ TEST_F(SequencesWindowTest, CameraGoneDuringABracketedFrameIsToldOnceInTheSeries
               "Not connected - Auto-bracket sequence stopped after 1 of 3 shots: the camera was disconnected");
 }
 
+// A camera slow to answer each property read: the settings refresh after
+// each shot is read in slices between the window's events, and the run
+// still gives every shot, at the settings the window shows.
+TEST_F(SequencesWindowTest, ARunGivesEveryShotWhileASlowCameraIsReadInSlices)
+{
+    OpenManual("Canon EOS 5D Mark III");
+    frame->m_autoBracketNumShots = 5;
+    frame->m_refreshSliceMs = 0;
+    sim::SetDeterministic(false);
+    sim::SetDelay("EdsGetPropertyData", std::chrono::milliseconds(2));
+    sim::ClearCallLog();
+    Click(ID_RELEASE_BUTTON);
+    const auto deadline = StateWaitDeadline();
+    const auto settled = [this] {
+        return frame->m_autoBracketIndex == -1 && !frame->m_busy && !frame->m_camera->IsDownloading() &&
+               !frame->SettingsRefreshRunning() && !wxTheApp->HasPendingEvents();
+    };
+    while (!settled() && !StateWaitOver(deadline)) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    ASSERT_TRUE(sim::WaitIdle());
+    sim::SetDelay("EdsGetPropertyData", std::chrono::milliseconds(0));
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(frame->m_autoBracketIndex, -1);
+    EXPECT_EQ(sim::ShotsTaken(body), 5);
+    EXPECT_EQ(Downloaded().size(), 5u);
+    EXPECT_EQ(TvWrites(),
+              (std::vector<int64_t>{TvCode(6), TvCode(7), TvCode(8), TvCode(9), TvCode(10), TvCode(8)}));
+    EXPECT_EQ(frame->m_tvChoice->GetSelection(), 8);
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+// Release clicked while a camera just connected is still read in slices:
+// its lists are empty, so the click waits for the refresh's end and the run
+// then brackets whole, from the shutter speed the camera has.
+TEST_F(SequencesWindowTest, ARunClickedBeforeAJustConnectedCameraIsReadWaitsForItsSettings)
+{
+    OpenManual("Canon EOS 5D Mark III");
+    wxCommandEvent menu;
+    frame->OnMenuConnectClick(menu);  // disconnects
+    ASSERT_EQ(frame->m_camera, nullptr);
+    frame->m_refreshSliceMs = 0;
+    frame->OnMenuConnectClick(menu);  // connects
+    ASSERT_NE(frame->m_camera, nullptr);
+    ASSERT_TRUE(frame->SettingsRefreshRunning());
+    ASSERT_EQ(frame->m_tvChoice->GetCount(), 0u) << "the lists are not read yet";
+    sim::ClearCallLog();
+    Click(ID_RELEASE_BUTTON);
+    sim::DrainEvents();
+    EXPECT_EQ(sim::ShotsTaken(body), 0);
+    EXPECT_FALSE(frame->m_busy);
+    for (int slice = 0; slice < 1000 && frame->SettingsRefreshRunning(); ++slice)
+        frame->RunRefreshSlice();
+    ASSERT_FALSE(frame->SettingsRefreshRunning());
+    Settle();
+    EXPECT_EQ(frame->m_autoBracketIndex, -1);
+    EXPECT_EQ(sim::ShotsTaken(body), 3);
+    EXPECT_EQ(TvWrites(), (std::vector<int64_t>{TvCode(7), TvCode(8), TvCode(9), TvCode(8)}));
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
 TEST_F(SequencesWindowTest, UntickingTheBoxCancelsARunBetweenShots)
 {
     OpenManual("Canon EOS 5D Mark III");
