@@ -22,6 +22,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+wxString SystemReason(int error)
+{
+    if (error == 0)
+        return wxString();
+    return wxString::Format(wxS(" (%s)"), wxString(std::strerror(error)));
+}
+
+wxString WriteErrorText(const wxString& path, int error)
+{
+    return wxString::Format(_("Error writing file: %s"), path) + SystemReason(error);
+}
+
 namespace {
 
 // Every temporary name ends in this marker and six letters or digits, so a
@@ -174,7 +186,9 @@ bool Fail(const wxString& path, const wxString& why, wxString* error)
 
 bool Fail(const wxString& path, int err, wxString* error)
 {
-    return Fail(path, err != 0 ? wxString(std::strerror(err)) : wxString(), error);
+    if (error)
+        *error = WriteErrorText(path, err);
+    return false;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size)

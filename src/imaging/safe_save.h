@@ -9,6 +9,14 @@
 #include <string>
 #include <vector>
 
+// " (<the system's words for `error`>)", the reason every "Error writing
+// file" and every folder that could not be made carries after its path; ""
+// for 0 (no reason known).
+wxString SystemReason(int error);
+
+// "Error writing file: <path>" followed by SystemReason(error).
+wxString WriteErrorText(const wxString& path, int error);
+
 // The steps of SaveFileAtomically, in order. KillBeforeRename is no step of
 // its own: asked just before the rename, an injector answering true stops
 // the save there as a killed process would, leaving the temporary file.

@@ -32,6 +32,9 @@
 
 #include <png.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -337,7 +340,9 @@ TEST_F(BoothWindowTest, ABoothThatStartsByItselfNeverWaitsForAnAnswer)
              frame->m_photoboothImageDir = booth + "/file/booth";
          },
          false,
-         "Photobooth mode did not start: ERROR: unable to create photobooth images directory: @/file/booth", {}},
+         "Photobooth mode did not start: ERROR: unable to create photobooth images directory: @/file/booth "
+         "(Not a directory)",
+         {}},
     };
     UseTickClock();
     for (const Row& row : rows) {
@@ -381,6 +386,8 @@ TEST_F(BoothWindowTest, ABoothThatStartsByItselfNeverWaitsForAnAnswer)
         EXPECT_TRUE(hook.messages.empty()) << hook.messages[0];
         EXPECT_EQ(row.runs ? 1 : 0, hook.fullScreenRuns);
         EXPECT_NE(std::string::npos, printed.find(("Calvexa: " + said).utf8_string())) << printed;
+        // Once per start.
+        EXPECT_EQ(printed.find(said.utf8_string()), printed.rfind(said.utf8_string())) << printed;
         if (row.runs) {
             EXPECT_TRUE(failure.Contains(said)) << failure;
             EXPECT_TRUE(tookEveryPhoto) << "shots " << sim::ShotsTaken(body);
@@ -402,6 +409,92 @@ TEST_F(BoothWindowTest, ABoothThatStartsByItselfNeverWaitsForAnAnswer)
         CloseFrame();
         hook.fullScreenRuns = 0;
     }
+}
+
+// With Auto Reconnect on, the timer's first tick may connect the camera
+// before the start-up event is handled: the start-up then connects nothing
+// more, so a booth that starts by itself starts (or says why it cannot) once,
+// and a folder under a regular file is said with the system's reason.
+TEST_F(BoothWindowTest, AutoReconnectsFirstTickAndTheStartUpStartTheBoothOnce)
+{
+    sim::Reset();
+    sim::RecordCalls(true);
+    body = sim::AttachCamera("Canon EOS 5D Mark III");
+    EdsInitializeSDK();
+    wxFFile(booth + "/file", "wb").Close();
+    frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                           wxDEFAULT_FRAME_STYLE);
+    frame->m_directory = downloads;
+    frame->m_photoboothImageDir = booth + "/file/booth";
+    frame->m_autoReconnect = true;
+    frame->m_startPhotoboothOnConnect = true;
+    frame->PublishSnapshot();
+    testing::internal::CaptureStderr();
+    // The tick comes first, with the start-up event still queued.
+    wxTimerEvent tick(frame->m_timer);
+    frame->OnTimer(tick);
+    ASSERT_NE(nullptr, frame->m_camera);
+    const CCamera* first = frame->m_camera;
+    Pump(500);
+    const std::string printed = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(first, frame->m_camera) << "a second session replaced the first";
+    EXPECT_EQ(1, sim::CountCalls("EdsOpenSession"));
+    const std::string said = ("Photobooth mode did not start: ERROR: unable to create photobooth images "
+                              "directory: " + booth + "/file/booth (Not a directory)")
+                                 .utf8_string();
+    EXPECT_NE(std::string::npos, printed.find(said)) << printed;
+    EXPECT_EQ(printed.find("Photobooth mode did not start"), printed.rfind("Photobooth mode did not start"))
+        << printed;
+    EXPECT_EQ(0, hook.fullScreenRuns);
+    // Nobody is asked: the booth started by itself.
+    for (const wxString& message : hook.messages)
+        EXPECT_FALSE(message.Contains("photobooth images directory")) << message;
+}
+
+// The operator's start says in its box why the folder could not be made, and
+// why a missing screen could not be generated in it.
+TEST_F(BoothWindowTest, TheOperatorsStartSaysWhyTheFolderOrAScreenCannotBeMade)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 3;
+    hook.script = LeaveAtOnce;
+
+    wxFFile(booth + "/file", "wb").Close();
+    frame->m_photoboothImageDir = booth + "/file/booth";
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    ASSERT_EQ(2u, hook.messages.size());
+    EXPECT_TRUE(hook.messages[0].StartsWith("ERROR: Photobooth images directory not found:")) << hook.messages[0];
+    EXPECT_EQ("ERROR: unable to create photobooth images directory:\n" + booth + "/file/booth (Not a directory)",
+              hook.messages[1]);
+    EXPECT_EQ(0, hook.fullScreenRuns);
+
+    // A countdown screen that cannot be written (the process may write no
+    // file larger than a few bytes, as a full disk refuses it): the booth
+    // runs without it and the box says why.
+    hook.messages.clear();
+    frame->m_photoboothImageDir = booth;
+    SaveAllScreens(3);
+    wxRemoveFile(booth + "/3.jpg");
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*savedHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    hook.script = [&saved, savedHandler](CFullScreenDlg& window) {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, savedHandler);
+        return LeaveAtOnce(window);
+    };
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, savedHandler);
+    ASSERT_EQ(2u, hook.messages.size());
+    EXPECT_TRUE(hook.messages[0].Contains("\n3.jpg - ")) << hook.messages[0];
+    EXPECT_EQ("Error writing file: " + booth + "/3.jpg (File too large)", hook.messages[1]);
+    EXPECT_EQ(1, hook.fullScreenRuns);
+    EXPECT_FALSE(wxFileName::FileExists(booth + "/3.jpg"));
 }
 
 // A paper the printer lacks is said as the booth starts, before its first
@@ -490,9 +583,11 @@ TEST_F(BoothWindowTest, PlaceholderScreenDarkBlueWithTwoWhiteLinesAtTheBottom)
 
     // The bitmap is reused: the next screen shows nothing of the first.
     ASSERT_TRUE(CreatePhotoboothScreenJPEG(bitmap, booth + "/taking.jpg", "x"));
-    // Nowhere to write: false, and no file.
-    EXPECT_FALSE(CreatePhotoboothScreenJPEG(bitmap, booth + "/missing/1.jpg", "x"));
+    // Nowhere to write: false, no file, and the reason.
+    wxString error;
+    EXPECT_FALSE(CreatePhotoboothScreenJPEG(bitmap, booth + "/missing/1.jpg", "x", &error));
     EXPECT_FALSE(wxFileName::FileExists(booth + "/missing/1.jpg"));
+    EXPECT_EQ("Error writing file: " + booth + "/missing/1.jpg (No such file or directory)", error);
 }
 
 // A guest's session: the ready screen, a start, the countdown screens with

@@ -236,7 +236,7 @@ TEST_F(WizardFinish, AFileInTheWayChangesNothing)
     const PhotoboothSettings before = PhotoboothSettingsOf(settings);
     wxString message;
     EXPECT_FALSE(Finish(Defaults(), &message));
-    EXPECT_EQ(message, "ERROR: unable to create photobooth images directory:\n" + parent + "/Party");
+    EXPECT_EQ(message, "ERROR: unable to create photobooth images directory:\n" + parent + "/Party (Not a directory)");
     EXPECT_EQ(Differences(PhotoboothSettingsOf(settings), before), "");
 }
 
