@@ -314,10 +314,8 @@ wxString PhotoNotWholeMessage(int n, const wxString& path, const JpegFileOutcome
     case JpegFileOutcome::NotJpeg:
         return wxString::Format(_("Photo %d is not on the page: it is not a JPEG image: %s"), n, path);
     case JpegFileOutcome::TooLarge:
-        return wxString::Format(_("Photo %d is not on the page: it declares %llu x %llu pixels, more than %d million: %s"),
-                                n, static_cast<unsigned long long>(outcome.width),
-                                static_cast<unsigned long long>(outcome.height),
-                                static_cast<int>(kJpegMaxPixels / 1000000), path);
+        return wxString::Format(_("Photo %d is not on the page: %s: %s"), n,
+                                JpegTooLargeReason(outcome.width, outcome.height), path);
     case JpegFileOutcome::Damaged:
         return outcome.message.empty()
                    ? wxString::Format(_("Photo %d is not on the page: it is damaged: %s"), n, path)
