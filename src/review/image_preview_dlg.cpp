@@ -81,6 +81,11 @@ void CImagePreviewDlg::CreateControls()
     m_bitmapView->Bind(wxEVT_MOTION, &CImagePreviewDlg::OnMotion, this);
     m_bitmapView->Bind(wxEVT_PAINT, &CImagePreviewDlg::OnPaintView, this);
     m_bitmapView->Bind(wxEVT_MOUSE_CAPTURE_LOST, &CImagePreviewDlg::OnCaptureLost, this);
+    // Words in the picture's place fill the area, whatever its size.
+    m_scrolledWindow->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        FitMessageView();
+    });
 }
 
 bool CImagePreviewDlg::Update(const unsigned char* jpeg, unsigned long size, int rotation)
@@ -125,8 +130,16 @@ void CImagePreviewDlg::ShowTooLarge(const wxString& reason)
     const auto* main = dynamic_cast<CalvexaWin*>(GetParent());
     m_picture = wxImage();
     m_bitmapView->SetMessage(TooLargePaneText(main ? main->m_displayExif.m_pathname : wxString(), reason));
+    FitMessageView();
+}
+
+void CImagePreviewDlg::FitMessageView()
+{
+    if (!m_bitmapView || !m_scrolledWindow || m_bitmapView->GetMessage().empty())
+        return;
     // The words take the window's room, not the last picture's.
     const wxSize room = m_scrolledWindow->GetClientSize();
+    m_scrolledWindow->Scroll(0, 0);
     m_bitmapView->SetClientSize(room);
     m_scrolledWindow->SetVirtualSize(room);
     m_bitmapView->Refresh(true);

@@ -100,6 +100,9 @@ private:
     // Drops the picture shown and says in its place that the displayed one
     // declares too many pixels (`reason`: JpegTooLargeReason's words).
     void ShowTooLarge(const wxString& reason);
+    // While words stand in the picture's place, the view fills the scrolled
+    // area.
+    void FitMessageView();
     // A buffer for `jpeg` at full size made ready on a worker for the set
     // of buffers not shown, so that the next decode into it does not pay for
     // memory new to the process.

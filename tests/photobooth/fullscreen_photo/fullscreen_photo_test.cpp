@@ -28,6 +28,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/mstream.h>
+#include <wx/scrolwin.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -467,6 +468,16 @@ TEST_F(FullScreenPhotoTest, AShotThatDeclaresTooManyPixelsIsSaidInOneWordingEver
     EXPECT_FALSE(frame->m_imagePreviewDlg->Update(bytes->data(), static_cast<unsigned long>(bytes->size()), 0));
     EXPECT_EQ(inItsPlace, frame->m_imagePreviewDlg->m_bitmapView->GetMessage());
     EXPECT_FALSE(frame->m_imagePreviewDlg->ShownPicture().IsOk());
+    // Shown, the words have the window's whole room, not the size the view
+    // had while the window was hidden.
+    CImagePreviewDlg& view = *frame->m_imagePreviewDlg;
+    view.Show();
+    EXPECT_TRUE(PumpUntil([&view] {
+        const wxSize room = view.m_scrolledWindow->GetClientSize();
+        return room.x > 200 && view.m_bitmapView->GetClientSize() == room;
+    })) << view.m_bitmapView->GetClientSize().x << " x " << view.m_bitmapView->GetClientSize().y << " in "
+        << view.m_scrolledWindow->GetClientSize().x << " x " << view.m_scrolledWindow->GetClientSize().y;
+    view.Hide();
     Open(false);
     window->DisplayJpeg();
     EXPECT_EQ(window->m_photoBitmap, nullptr);
