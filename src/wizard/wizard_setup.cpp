@@ -149,10 +149,12 @@ bool WriteWizardSettingsFile(const CalvexaSettings& settings, const wxString& fo
                              wxString* error)
 {
     const wxString path = folder + _("/settings.xml");
-    if (WritePhotoboothProfile(PhotoboothSettingsOf(settings), path, nullptr))
+    wxString reason;
+    if (WritePhotoboothProfile(PhotoboothSettingsOf(settings), path, nullptr, {}, &reason))
         return true;
+    // The system's reason follows the path, as after every "Error writing file".
     if (error)
-        *error = _("Error writing XML settings file: ") + path;
+        *error = _("Error writing XML settings file: ") + path + reason;
     return false;
 }
 
