@@ -27,7 +27,8 @@ struct ShotCaption {
 // "Picture saved as " and that path, leading so that no width cuts it, with
 // the error text in the pane, and the image joins the list; a failed write
 // without a path its error text, and the box says that it is kept on screen
-// only; a written file its path (added to the list); otherwise "Image saved
+// only (unless the camera stores it too, store mode 3: the error text says it
+// is on the card); a written file its path (added to the list); otherwise "Image saved
 // on camera's memory card" when saving to the camera only (store mode 2),
 // else "Preview".
 ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString& errorText,
