@@ -63,6 +63,11 @@ CaptureErrorReport DescribeCaptureError(int code, bool afCodeOneBody)
     return report;
 }
 
+wxString SessionStoppedText(const wxString& reason)
+{
+    return _("The photobooth session was stopped and no page was made: ") + reason;
+}
+
 bool IsBusyAnswer(int code)
 {
     return code == EDS_ERR_DEVICE_BUSY || code == EDS_ERR_DEVICE_BUSY_RELEASE;

@@ -49,6 +49,11 @@ struct CaptureErrorReport {
 // `afCodeOneBody`: the EOS 5D or 20D, which report a failed autofocus as 1.
 CaptureErrorReport DescribeCaptureError(int code, bool afCodeOneBody);
 
+// What a photobooth session that ends before its page says, on the kiosk and
+// on stderr: that no page was made, then why (`reason`, the failure that
+// ended it).
+wxString SessionStoppedText(const wxString& reason);
+
 // A capture error that passes by itself: the camera was busy for a moment
 // and a later press of the shutter may succeed.
 bool IsBusyAnswer(int code);

@@ -825,25 +825,39 @@ TEST_F(BoothWindowTest, TheImagePreviewsBufferIsMadeReadyAgainWhenTheBoothEnds)
 // A failed shot abandons the sequence; the screen goes back to ready, where
 // the next guest can start again, instead of staying on the taking screen
 // with nothing to say that the booth is waiting.
+// A shot that fails for good ends the guest's session on the ready screen:
+// no further shot, no page, and the kiosk's line (and stderr, once) says
+// that no page was made and why. The next guest's session then runs whole.
 TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
 {
     struct Row {
         const char* what;
+        // Null: the second shot is written neither in the download folder
+        // nor in the rescue folder.
         const char* call;
         EdsError error;
         int times;
         int64_t argument;
-        // Said once on stderr (and once on the kiosk line) when not null.
-        const char* saidOnce;
+        // Why the session stopped, as the kiosk's line says it.
+        const char* why;
     };
     const Row rows[] = {
         // Half-way down, then all the way down: both fail.
-        {"the camera cannot focus", "EdsSendCommand", 0x8D01, 2, kEdsCameraCommand_PressShutterButton, nullptr},
-        {"the picture never arrives", "EdsDownload", 0x8C, 100, -1, "Error downloading image: IMG_"},
+        {"the camera cannot focus", "EdsSendCommand", 0x8D01, 2, kEdsCameraCommand_PressShutterButton,
+         "AF unable to lock"},
+        {"the picture never arrives", "EdsDownload", 0x8C, 100, -1, "Error downloading image: IMG_0001.JPG. "
+                                                                    "The picture could not be transferred and is lost."},
         // The camera still answers: every piece is tried again first.
         {"every piece of the picture loses the connection", "EdsDownload", EDS_ERR_COMM_DISCONNECTED, -1, -1,
-         "Error downloading image: IMG_"},
+         "Error downloading image: IMG_0001.JPG. The picture could not be transferred and is lost."},
+        {"the second shot is written nowhere", nullptr, 0, 0, -1, "Error writing file: @/"},
     };
+    const std::string stopped = "The photobooth session was stopped and no page was made: ";
+    // A file where a level of the download folder and of the rescue folder
+    // should be: nothing can be made below it.
+    const wxString blocker = downloads + "-blocker";
+    ASSERT_TRUE(wxFile().Create(blocker, true));
+    const wxString dataHome = wxString::FromUTF8(std::getenv("XDG_DATA_HOME"));
     UseTickClock();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -852,51 +866,110 @@ TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
         frame->m_numberOfPhotoboothImages = 2;
         frame->m_photoboothFirstInterval = 1;
         frame->m_photoboothInterval = 1;
+        frame->m_year = frame->m_month = frame->m_day = false;
+        frame->PublishSnapshot();
         SaveAllScreens(2);
+        wxString why = wxString::FromUTF8(row.why);
+        why.Replace("@", blocker + "/shots");
         const size_t downloadedBefore = Downloaded().size();
 
         wxString screen;
         wxString text;
+        wxString failure;
+        std::vector<wxString> screens;
         bool abandoned = false;
+        size_t downloadedAfter = 0;
+        bool pageMade = false;
+        wxString lineAtNextStart;
+        int shotsBeforeNext = 0;
+        bool nextDone = false;
         int step = 0;
         int settled = 0;
-        const auto deadline = StateWaitDeadline();
+        auto deadline = StateWaitDeadline();
         hook.script = [&](CFullScreenDlg& window) {
+            if (screens.empty() || screens.back() != window.m_screenPath)
+                screens.push_back(window.m_screenPath);
             if (step == 0) {
                 step = 1;
-                sim::InjectFailure(row.call, row.error, row.times, row.argument);
+                if (row.call) {
+                    sim::InjectFailure(row.call, row.error, row.times, row.argument);
+                } else {
+                    wxFileName::Rmdir(dataHome + "/Calvexa", wxPATH_RMDIR_RECURSIVE);
+                    wxFile().Create(dataHome + "/Calvexa", true);
+                }
                 Menu(ID_MENU_PHOTOBOOTH_SHOT);
                 return false;
             }
-            const bool over =
-                sim::CountCalls(row.call, row.argument) > 0 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
-            // A few steps more: nothing may bring the sequence's screens back.
-            if (over && ++settled < 10)
+            if (step == 1) {
+                // The first photo is in the folder: the next has nowhere to go.
+                if (!row.call && frame->m_directory == downloads && Downloaded().size() == downloadedBefore + 1) {
+                    frame->m_directory = blocker + "/shots";
+                    frame->PublishSnapshot();
+                }
+                const bool failed = row.call ? sim::CountCalls(row.call, row.argument) > 0
+                                             : sim::ShotsTaken(body) == 2;
+                const bool over = failed && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
+                // A few steps more: nothing may bring the sequence's screens back.
+                if (over && ++settled < 10)
+                    return false;
+                if (!over && std::chrono::steady_clock::now() < deadline)
+                    return false;
+                abandoned = over;
+                screen = window.m_screenPath;
+                text = window.m_photoboothText;
+                failure = window.FailureText();
+                downloadedAfter = Downloaded().size();
+                pageMade = std::find(screens.begin(), screens.end(), booth + "/processing.jpg") != screens.end();
+                if (!over)
+                    return LeaveAtOnce(window);
+                // The next guest.
+                step = 2;
+                sim::ClearFailures();
+                wxRemoveFile(dataHome + "/Calvexa");
+                frame->m_directory = downloads;
+                frame->PublishSnapshot();
+                shotsBeforeNext = sim::ShotsTaken(body);
+                screens.clear();
+                deadline = StateWaitDeadline();
+                Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                lineAtNextStart = window.FailureText();
                 return false;
-            if (!over && std::chrono::steady_clock::now() < deadline)
+            }
+            nextDone = sim::ShotsTaken(body) == shotsBeforeNext + 2 && frame->m_photoboothShotsRemaining == -1 &&
+                       !frame->m_busy &&
+                       std::find(screens.begin(), screens.end(), booth + "/processing.jpg") != screens.end();
+            if (!nextDone && std::chrono::steady_clock::now() < deadline)
                 return false;
-            abandoned = over;
-            screen = window.m_screenPath;
-            text = window.m_photoboothText;
             PressEscape(window);
             return true;
         };
         Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
         sim::ClearFailures();
+        wxRemoveFile(dataHome + "/Calvexa");
         const std::string printed = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(abandoned);
+        ASSERT_TRUE(abandoned);
         EXPECT_EQ(booth + "/ready.jpg", screen);
         EXPECT_EQ("", text);
-        EXPECT_EQ(downloadedBefore, Downloaded().size()) << "no further shot";
-        if (row.saidOnce) {
-            size_t said = 0;
-            for (size_t at = printed.find(row.saidOnce); at != std::string::npos;
-                 at = printed.find(row.saidOnce, at + 1))
-                ++said;
-            EXPECT_EQ(1u, said) << printed;
+        EXPECT_EQ(downloadedBefore + (row.call ? 0 : 1), downloadedAfter) << "no further shot";
+        // The page was not made, and the line says so with the reason.
+        EXPECT_FALSE(pageMade);
+        EXPECT_TRUE(failure.Contains(stopped + why)) << failure;
+        if (!row.call) {
+            EXPECT_TRUE(failure.Contains(" (Not a directory); the rescue copy failed too: " + dataHome +
+                                         "/Calvexa/rescue/"))
+                << failure;
+            EXPECT_TRUE(failure.EndsWith(" (Not a directory). The picture is lost.  ")) << failure;
         }
+        // Once on stderr.
+        const std::string said = "Calvexa: " + stopped + why.utf8_string();
+        EXPECT_EQ(printed.find(said), printed.rfind(said)) << printed;
+        EXPECT_NE(printed.find(said), std::string::npos) << printed;
+        // The next guest starts on a clear line and gets both photos and the page.
+        EXPECT_EQ("", lineAtNextStart);
+        EXPECT_TRUE(nextDone) << "shots " << sim::ShotsTaken(body) - shotsBeforeNext;
         CloseFrame();
     }
+    wxRemoveFile(blocker);
 }
 
 // A failure that passes (a download to try again, a camera busy for a
