@@ -328,6 +328,11 @@ public:
     // used; greyscale adds to m_bwMode.
     wxBitmap* GetPreview(wxWindow* window, int width, int height, Histogram& histogram,
                          wxBitmap** warning, bool greyscale);
+    // What the pane and the full-screen viewer say in the picture's place
+    // when GetPreview gave no picture of the displayed bytes: that they
+    // declare too many pixels, are damaged, or are no JPEG image. "" without
+    // displayed bytes.
+    wxString PictureFailureText() const;
     // The view options GetPreview renders with for a width x height box,
     // without the warning copy, for a render made elsewhere.
     PreviewOptions DisplayOptions(int width, int height, bool greyscale);

@@ -4,6 +4,7 @@
 #include "app/preferences_store.h"
 #include "app/setting_ranges.h"
 
+#include "camera/file_naming.h"
 #include "camera/movie_globals.h"
 #include "camera/naming_globals.h"
 #include "layouts/preset_layout_statics.h"
@@ -708,9 +709,11 @@ bool WritePreferences(const CalvexaSettings& settings, const wxRect& mainWindowR
         // would repeat it in a log window at exit.
         wxLogNull noLog;
         const wxString dir = wxFileName(path).GetPath();
-        if (!dir.empty() && !wxFileName::DirExists(dir)
-            && !wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
-            reason = wxString::Format(_("Error writing file: %s"), path);
+        int folderError = 0;
+        if (!dir.empty() && !wxFileName::DirExists(dir) && !CreateDir(dir, &folderError)) {
+            // Why the folder could not be made ("Not a directory") is why the
+            // file could not be written.
+            reason = WriteErrorText(path, folderError);
         } else {
             // Start from the file as it is, so that keys this program does
             // not know and the order of the lines survive.

@@ -121,15 +121,39 @@ CCamera::ImageType TransferImageKind(const wxString& cameraName, const wxString&
     return paired ? CCamera::JPG_PAIRED : CCamera::JPG_NUMBERED;
 }
 
+namespace {
+
+// Where a picture is whose file did not reach the computer, as the sentence
+// that ends what is said of it; `lost` when it is nowhere else.
+wxString WhereThePictureIs(bool keptOnCard, const wxString& pairSavedAs, const wxString& lost)
+{
+    if (!pairSavedAs.empty())
+        return _(". The picture is kept in its other file: ") + pairSavedAs;
+    if (keptOnCard)
+        return _(". The picture is still on the camera's memory card.");
+    return lost;
+}
+
+}  // namespace
+
 wxString DownloadGivenUpText(const wxString& cameraName, bool keptOnCard, const wxString& pairSavedAs)
 {
     const wxString error =
         cameraName.empty() ? wxString(_("Error downloading image")) : _("Error downloading image: ") + cameraName;
-    if (!pairSavedAs.empty())
-        return error + _(". The picture is kept in its other file: ") + pairSavedAs;
-    if (keptOnCard)
-        return error + _(". The picture is still on the camera's memory card.");
-    return error + _(". The picture could not be transferred and is lost.");
+    return error + WhereThePictureIs(keptOnCard, pairSavedAs, _(". The picture could not be transferred and is lost."));
+}
+
+wxString ShotNotWrittenText(const wxString& failed, bool keptOnCard, const wxString& pairSavedAs,
+                            bool otherFileToCome)
+{
+    return failed + WhereThePictureIs(keptOnCard, pairSavedAs,
+                                      otherFileToCome ? _(". This file of its RAW+JPEG pair is lost.")
+                                                      : _(". The picture is lost."));
+}
+
+wxString MovieThumbnailNotWrittenText(const wxString& failed)
+{
+    return failed + _(". The movie stays on the camera's memory card; Download Movies... does not offer it.");
 }
 
 bool IgnoreImage(const HostSnapshot& host, const wxString& cameraName)
@@ -304,6 +328,9 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
                 // made while the file is written.
                 std::shared_ptr<PreparedDisplay> prepared;
                 wxString errorText;
+                // The other file of this picture's RAW+JPEG pair, in the
+                // folder, when this one could be written nowhere.
+                wxString keptInPair;
                 {
                     DisplayPreparation preparation(m_window, data, size, record.m_orientation);
                     // A preview shot is shown but never kept.
@@ -311,6 +338,15 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
                         const ShotSave save = SaveShot(GetFilename(kind, &record, cameraName.Left(8)), data, size);
                         record.m_pathname = save.path;
                         errorText = save.errorText;
+                        if (save.path.empty()) {
+                            // Said with where the picture is now.
+                            if (cameraName.Left(8) == m_savedStem)
+                                keptInPair = m_savedPath;
+                            const bool firstOfPair =
+                                host.rawPlusJpeg && (kind == CR2_NUMBERED || kind == JPG_NUMBERED);
+                            errorText = ShotNotWrittenText(save.errorText, keptOnCard, keptInPair, firstOfPair);
+                            record.m_pathname = keptInPair;
+                        }
                     }
                     m_savedStem = record.m_pathname.empty() ? wxString() : cameraName.Left(8);
                     m_savedPath = record.m_pathname;
@@ -319,7 +355,11 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
                 // The stream points into the buffer: it goes before the
                 // buffer travels on, whole and uncopied, with the event.
                 dropStream();
-                if (m_window) {
+                if (m_window && !keptInPair.empty()) {
+                    // As for a download that failed: the picture is its
+                    // other file, which the window keeps showing.
+                    PostDisplayImage(nullptr, 0, record, errorText);
+                } else if (m_window) {
                     // Patched through the stream's pointer, which is the buffer's.
                     if (data != buffer.data())
                         std::memcpy(buffer.data(), data, size);
@@ -410,7 +450,8 @@ void CCamera::HandleItemCreated(EdsDirectoryItemRef item)
             wxCriticalSectionLocker lock(m_videoFilesLock);
             m_videoFiles.Add(movie);
         }
-        PostDisplayImage(thumbnail.data(), length, record, save.errorText);
+        PostDisplayImage(thumbnail.data(), length, record,
+                         save.path.empty() ? MovieThumbnailNotWrittenText(save.errorText) : save.errorText);
     } catch (...) {
     }
 }

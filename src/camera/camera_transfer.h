@@ -24,6 +24,20 @@ CCamera::ImageType TransferImageKind(const wxString& cameraName, const wxString&
 wxString DownloadGivenUpText(const wxString& cameraName, bool keptOnCard,
                              const wxString& pairSavedAs = wxString());
 
+// What is said of a picture whose file could be written neither where its
+// name says nor in the rescue folder (`failed`, SaveShot's text with both
+// reasons), then where the picture is now, as DownloadGivenUpText says it:
+// in the folder as the other file of its RAW+JPEG pair, still on the memory
+// card, or lost; only this file is lost when it is the first of a RAW+JPEG
+// pair (`otherFileToCome`), whose other file is said when it comes.
+wxString ShotNotWrittenText(const wxString& failed, bool keptOnCard, const wxString& pairSavedAs,
+                            bool otherFileToCome);
+
+// What is said of a new movie whose thumbnail could be written nowhere
+// (`failed`, SaveShot's text): the movie stays on the card, and Download
+// Movies..., which goes by the session's thumbnails, does not offer it.
+wxString MovieThumbnailNotWrittenText(const wxString& failed);
+
 // The raw half of a RAW+JPEG pair that the user keeps on the card only:
 // ".CR2" (exact case) after the first character, saving to camera and
 // computer, "only JPEG to the computer" on and RAW+JPEG selected.

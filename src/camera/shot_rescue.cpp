@@ -12,15 +12,6 @@
 
 namespace {
 
-// " (<the system's words for `error`>)", as every "Error writing file"
-// carries it; nothing when no reason is known.
-wxString Reason(int error)
-{
-    if (error == 0)
-        return wxString();
-    return wxString::Format(wxS(" (%s)"), wxString(std::strerror(error)));
-}
-
 // Makes the rescue folder; false with `error` set to the reason of the level
 // that could not be made.
 bool MakeRescueFolder(const wxString& folder, int& error)
@@ -63,7 +54,7 @@ ShotSave SaveShot(const wxString& path, const void* data, size_t size, const wxS
         save.path = written;
         return save;
     }
-    const wxString failed = _("Error writing file: ") + path + Reason(WriteReason(path, error));
+    const wxString failed = WriteErrorText(path, WriteReason(path, error));
 
     const wxString folder = RescueFolder();
     wxString rescue = folder + path.AfterLast('/');
@@ -73,7 +64,7 @@ ShotSave SaveShot(const wxString& path, const void* data, size_t size, const wxS
         save.path = rescue;
         save.errorText = failed + _("; picture saved as ") + rescue;
     } else {
-        save.errorText = failed + _("; the rescue copy failed too: ") + rescue + Reason(rescueError);
+        save.errorText = failed + _("; the rescue copy failed too: ") + rescue + SystemReason(rescueError);
     }
     return save;
 }

@@ -8,6 +8,7 @@
 #include "camera/file_naming.h"
 #include "capture/main_hooks.h"
 #include "capture/release_gate.h"
+#include "capture/shot_completion.h"
 #include "photobooth/photobooth_mode.h"
 
 #include <cstdio>
@@ -88,7 +89,11 @@ void ShowNotConnected(CalvexaWin& w)
 
 void CalvexaWin::OnStartupEvent(wxCommandEvent& /*event*/)
 {
-    Connect();
+    // Auto Reconnect's first tick may have connected the camera already: a
+    // second session would start the booth a second time (and leave the
+    // first camera object behind).
+    if (!m_camera && !m_connecting)
+        Connect();
     // What the start found would be hidden by the connection's own words.
     const wxString found = std::exchange(m_startStatus, wxString());
     if (!found.empty() && m_statusBar)
@@ -285,11 +290,10 @@ void CalvexaWin::CameraShutdown(int reason)
     // when the camera is back before the guest looks.
     if (m_photoboothShotsRemaining > 0) {
         m_photoboothShotsRemaining = -1;
-        const wxString why = CameraShutdownMessage(reason);
+        const wxString said = SessionStoppedText(CameraShutdownMessage(reason));
         if (!PhotoboothMode())
-            std::fprintf(stderr, "Calvexa: photobooth session given up: %s\n",
-                         static_cast<const char*>(why.utf8_str()));
-        m_photoboothHooks->SequenceAbandoned(why);
+            std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(said.utf8_str()));
+        m_photoboothHooks->SequenceAbandoned(said);
     }
     m_liveViewHooks->CameraDisconnected();
     if (m_liveViewHooks->LiveViewRunning())

@@ -392,14 +392,15 @@ bool EndBoothSequence(CalvexaWin& w)
     return running;
 }
 
-// The full-screen window learns why the guest's session ended and keeps it
-// on the kiosk (and stderr); a sequence run without the kiosk leaves the
-// reason on stderr only.
+// The full-screen window learns that the guest's session ended without a
+// page, and why, and keeps it on the kiosk (and stderr); a sequence run
+// without the kiosk leaves it on stderr only.
 void ReportAbandonedSequence(CalvexaWin& w, const wxString& reason)
 {
+    const wxString said = SessionStoppedText(reason);
     if (!w.PhotoboothMode())
-        std::fprintf(stderr, "Calvexa: photobooth session given up: %s\n", static_cast<const char*>(reason.utf8_str()));
-    w.m_photoboothHooks->SequenceAbandoned(reason);
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(said.utf8_str()));
+    w.m_photoboothHooks->SequenceAbandoned(said);
 }
 
 void EndShotWithoutPairFile(CalvexaWin& w)

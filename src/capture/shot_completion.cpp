@@ -25,8 +25,10 @@ ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString&
             caption.paneText = errorText;
         } else {
             caption.failed = true;
-            caption.boxText = _("The picture could not be saved.") + "\n\n" + errorText + "\n\n" +
-                              _("It is kept on screen only, until the next picture arrives.");
+            caption.boxText = _("The picture could not be saved.") + "\n\n" + errorText;
+            // Saved to the card as well, it is there (the error text says so).
+            if (storeImage != 3)
+                caption.boxText += "\n\n" + _("It is kept on screen only, until the next picture arrives.");
         }
     } else if (!pathname.empty()) {
         caption.text = pathname;
@@ -73,6 +75,11 @@ CaptureErrorReport DescribeCaptureError(int code, bool afCodeOneBody)
     // where there is no box.
     report.statusText = _("Error taking picture: ") + CameraErrorText(camera);
     return report;
+}
+
+wxString SessionStoppedText(const wxString& reason)
+{
+    return _("The photobooth session was stopped and no page was made: ") + reason;
 }
 
 bool IsBusyAnswer(int code)

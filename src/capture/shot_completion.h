@@ -31,7 +31,8 @@ struct ShotCaption {
 // "Picture saved as " and that path, leading so that no width cuts it, with
 // the error text in the pane, and the image joins the list; a failed write
 // without a path its error text, and the box says that it is kept on screen
-// only; a written file its path (added to the list); otherwise "Image saved
+// only (unless the camera stores it too, store mode 3: the error text says it
+// is on the card); a written file its path (added to the list); otherwise "Image saved
 // on camera's memory card" when saving to the camera only (store mode 2),
 // else "Preview". A failure that comes with its error text, of a shot (not a
 // preview) saved to the camera and the computer (store mode 3), is on the
@@ -83,6 +84,11 @@ struct CaptureErrorReport {
 
 // `afCodeOneBody`: the EOS 5D or 20D, which report a failed autofocus as 1.
 CaptureErrorReport DescribeCaptureError(int code, bool afCodeOneBody);
+
+// What a photobooth session that ends before its page says, on the kiosk and
+// on stderr: that no page was made, then why (`reason`, the failure that
+// ended it).
+wxString SessionStoppedText(const wxString& reason);
 
 // A capture error that passes by itself: the camera was busy for a moment
 // and a later press of the shutter may succeed.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include <wx/filefn.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
 #if defined(__SSE2__)
@@ -79,6 +80,7 @@ void ReservePixels(JpegPixels& pixels, int w, int h)
     pixels.height = h;
 }
 
+// An enlargement beyond the bound: nothing the file declares.
 wxString TooLargeMessage(std::uint64_t width, std::uint64_t height)
 {
     return wxString::Format("JPEG image too large to decode: %llu x %llu pixels",
@@ -689,6 +691,23 @@ int jpeg_scale_denominator(int width, int height, int maxWidth, int maxHeight)
     return d;
 }
 
+wxString JpegTooLargeReason(std::uint64_t width, std::uint64_t height, std::uint64_t limit)
+{
+    const wxString size = wxString::Format(_("it declares %llu x %llu pixels"), static_cast<unsigned long long>(width),
+                                           static_cast<unsigned long long>(height));
+    // A limit of whole millions, as every limit the program uses, is said in
+    // millions.
+    if (limit >= 1000000 && limit % 1000000 == 0)
+        return size + wxString::Format(_(", more than %llu million"),
+                                       static_cast<unsigned long long>(limit / 1000000));
+    return size + wxString::Format(_(", more than %llu"), static_cast<unsigned long long>(limit));
+}
+
+JpegTooLarge::JpegTooLarge(std::uint64_t w, std::uint64_t h, std::uint64_t max)
+    : wxString(JpegTooLargeReason(w, h, max)), width(w), height(h), limit(max)
+{
+}
+
 std::uint64_t jpeg_decode_count()
 {
     return g_decodeCount.load(std::memory_order_relaxed);
@@ -736,7 +755,7 @@ JpegPixels DecodeRegion(Decompressor& d, int x, int y, int width, int height, st
     const std::uint64_t imageH = d.m_cinfo.image_height;
     Probe(imageW, imageH);
     if (imageW * imageH > maxPixels)
-        throw TooLargeMessage(imageW, imageH);
+        throw JpegTooLarge(imageW, imageH, maxPixels);
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || static_cast<std::uint64_t>(x) + width > imageW
         || static_cast<std::uint64_t>(y) + height > imageH)
         throw wxString("JPEG region outside the picture");
@@ -816,7 +835,7 @@ void DecodeInto(Decompressor& d, int maxWidth, int maxHeight, JpegPixels& into, 
     const std::uint64_t height = d.m_cinfo.image_height;
     Probe(width, height);
     if (width * height > maxPixels)
-        throw TooLargeMessage(width, height);
+        throw JpegTooLarge(width, height, maxPixels);
 
     const int scale = jpeg_scale_denominator(static_cast<int>(width), static_cast<int>(height),
                                              maxWidth, maxHeight);

@@ -22,6 +22,23 @@ class Histogram;
 // refused before anything is allocated for them. Well above any camera's size.
 constexpr std::uint64_t kJpegMaxPixels = 120000000;
 
+// The one wording of a picture whose header declares more pixels than
+// `limit`: "it declares 60000 x 60000 pixels, more than 120 million". Every
+// place that shows or prints a shot says such a picture in these words.
+wxString JpegTooLargeReason(std::uint64_t width, std::uint64_t height, std::uint64_t limit = kJpegMaxPixels);
+
+// What the decoders throw for a header that declares more pixels than the
+// call takes: a wxString holding JpegTooLargeReason's words, so a caller
+// that catches the decoder's text gets them, with the size and the limit
+// for a caller that tells this fault apart from damaged data.
+struct JpegTooLarge : wxString
+{
+    JpegTooLarge(std::uint64_t width, std::uint64_t height, std::uint64_t limit);
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    std::uint64_t limit = 0;
+};
+
 // A decoded picture: width * height packed RGB pixels, rows top to bottom. The
 // buffer comes from malloc, so a wxImage can take it over without a copy.
 struct JpegPixels
@@ -62,9 +79,9 @@ int jpeg_scale_denominator(int width, int height, int maxWidth, int maxHeight);
 
 // Decodes a JPEG at the scale that jpeg_scale_denominator chooses for the box
 // (a box as large as the picture decodes it at full size). Greyscale pictures
-// come out as RGB. Any libjpeg error or warning, and a header that declares
-// more than maxPixels pixels, throws a wxString with the message text; nothing
-// is leaked then.
+// come out as RGB. Any libjpeg error or warning throws a wxString with the
+// message text, and a header that declares more than maxPixels pixels a
+// JpegTooLarge; nothing is leaked then.
 // `stop`, when given, is asked between bands of rows; once it answers true the
 // decode ends by throwing WorkStopped.
 JpegPixels jpeg_decode_rgb(const unsigned char* data, unsigned long length,

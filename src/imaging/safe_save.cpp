@@ -22,6 +22,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+wxString SystemReason(int error)
+{
+    if (error == 0)
+        return wxString();
+    return wxString::Format(wxS(" (%s)"), wxString(std::strerror(error)));
+}
+
+wxString WriteErrorText(const wxString& path, int error)
+{
+    return wxString::Format(_("Error writing file: %s"), path) + SystemReason(error);
+}
+
 namespace {
 
 // Every temporary name ends in this marker and six letters or digits, so a
@@ -162,19 +174,19 @@ bool Injected(const SaveFaultInjector& inject, SaveStep step)
     return inject && inject(step);
 }
 
-bool Fail(const wxString& path, const wxString& why, wxString* error)
+// `why` is the reason as it follows the path, " (<words>)", or "".
+bool Fail(const wxString& path, const wxString& why, wxString* error, wxString* reason)
 {
-    if (error) {
-        *error = wxString::Format(_("Error writing file: %s"), path);
-        if (!why.empty())
-            *error += wxString::Format(wxS(" (%s)"), why);
-    }
+    if (error)
+        *error = wxString::Format(_("Error writing file: %s"), path) + why;
+    if (reason)
+        *reason = why;
     return false;
 }
 
-bool Fail(const wxString& path, int err, wxString* error)
+bool Fail(const wxString& path, int err, wxString* error, wxString* reason)
 {
-    return Fail(path, err != 0 ? wxString(std::strerror(err)) : wxString(), error);
+    return Fail(path, SystemReason(err), error, reason);
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size)
@@ -368,17 +380,17 @@ wxString SaveTarget(const wxString& path)
 }
 
 bool SaveFileAtomically(const wxString& path, const void* data, std::size_t size,
-                        wxString* error, const SaveFaultInjector& inject)
+                        wxString* error, const SaveFaultInjector& inject, wxString* reason)
 {
     const std::string target = FollowLinks(Native(path));
     struct stat existing;
     if (lstat(target.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode))
-        return Fail(path, ELOOP, error);
+        return Fail(path, ELOOP, error, reason);
     const bool replacing = stat(target.c_str(), &existing) == 0;
     if (replacing && !S_ISREG(existing.st_mode))
-        return Fail(path, S_ISDIR(existing.st_mode) ? wxString(std::strerror(EISDIR))
-                                                    : wxString(_("not a regular file")),
-                    error);
+        return S_ISDIR(existing.st_mode)
+                   ? Fail(path, EISDIR, error, reason)
+                   : Fail(path, wxString::Format(wxS(" (%s)"), _("not a regular file")), error, reason);
     RemoveStaleOf(target, true);
 
     // A replaced file keeps what its owner allowed; a new one has what the
@@ -390,8 +402,8 @@ bool SaveFileAtomically(const wxString& path, const void* data, std::size_t size
         [&target](const std::string& temporary) { return std::rename(temporary.c_str(), target.c_str()) == 0; },
         inject, &err);
     if (wrote == TempWrite::Killed)
-        return Fail(path, wxString(_("interrupted")), error);
-    return wrote == TempWrite::Done || Fail(path, err, error);
+        return Fail(path, wxString::Format(wxS(" (%s)"), _("interrupted")), error, reason);
+    return wrote == TempWrite::Done || Fail(path, err, error, reason);
 }
 
 void RemoveStaleSaveFiles(const wxString& path)

@@ -9,6 +9,14 @@
 #include <string>
 #include <vector>
 
+// " (<the system's words for `error`>)", the reason every "Error writing
+// file" and every folder that could not be made carries after its path; ""
+// for 0 (no reason known).
+wxString SystemReason(int error);
+
+// "Error writing file: <path>" followed by SystemReason(error).
+wxString WriteErrorText(const wxString& path, int error);
+
 // The steps of SaveFileAtomically, in order. KillBeforeRename is no step of
 // its own: asked just before the rename, an injector answering true stops
 // the save there as a killed process would, leaving the temporary file.
@@ -27,10 +35,13 @@ using SaveFaultInjector = std::function<bool(SaveStep)>;
 // `path` are removed first (see RemoveStaleSaveFiles), those of the last
 // minutes excepted: another process may be saving there right now. On failure the
 // old file is untouched, no temporary file is left, false is returned and
-// `error` (when not null) says which file could not be written and why.
-// Logs nothing. Any thread.
+// `error` (when not null) says which file could not be written and why;
+// `reason` (when not null) gets the why alone, as it follows the path there
+// (" (No space left on device)"), for a caller that names the file in words
+// of its own. Logs nothing. Any thread.
 bool SaveFileAtomically(const wxString& path, const void* data, std::size_t size,
-                        wxString* error, const SaveFaultInjector& inject = {});
+                        wxString* error, const SaveFaultInjector& inject = {},
+                        wxString* reason = nullptr);
 
 // The file a save at `path` replaces: symbolic links followed to the end of
 // their chain (a dangling link names the file it would create); `path`

@@ -756,12 +756,19 @@ void CFullScreenDlg::PaintBackground(wxDC& dc, const wxSize& size)
         wxBitmap none;
         PaintPlan(dc, PlanPhoto(size, wxSize()), none);
     }
-    // The viewer names the picture it shows ("[1 of 3]: IMG_0001.JPG").
+    // The viewer names the picture it shows ("[1 of 3]: IMG_0001.JPG"), and
+    // says below that name why it cannot show one.
     if (!m_photobooth && m_mainWindow) {
         dc.SetFont(*wxNORMAL_FONT);
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         dc.SetTextForeground(wxColour(160, 160, 0));
-        dc.DrawText(m_mainWindow->GetCaption(), 0, 0);
+        const wxString caption = m_mainWindow->GetCaption();
+        dc.DrawText(caption, 0, 0);
+        if (!m_viewerMessage.empty()) {
+            const int below = dc.GetTextExtent(caption.empty() ? wxString(wxS("X")) : caption).y;
+            dc.DrawLabel(m_viewerMessage, wxRect(0, below, size.x, std::max(size.y - below, 0)),
+                         wxALIGN_LEFT | wxALIGN_TOP);
+        }
     }
 }
 

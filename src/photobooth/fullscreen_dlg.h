@@ -253,6 +253,9 @@ public:
     wxString m_caption;
     CalvexaWin* m_mainWindow;
     wxBitmap* m_photoBitmap;
+    // The viewer's words in the place of a picture it cannot show (the main
+    // window's PictureFailureText); "" while it shows one.
+    wxString m_viewerMessage;
     bool m_photobooth;
     wxString m_screenPath;
     wxBitmap m_screenBitmap;

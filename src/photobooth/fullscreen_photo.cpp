@@ -126,6 +126,7 @@ KioskPhoto MakeKioskPhoto(const KioskPhotoRequest& request, const StopCheck* sto
         PreparedPreview plain = PreparePreview(bytes.data(), size, request.plain);
         if (plain.failed) {
             photo.decoderMessage = plain.message;
+            photo.tooLarge = plain.tooLarge;
             return photo;
         }
         // A picture cut short shows as far as it goes; the page says the rest.
@@ -142,6 +143,8 @@ wxString PhotoNotShownMessage(const KioskPhoto& photo)
 {
     if (photo.notJpeg)
         return _("The photo just taken cannot be shown: it is not a JPEG image.");
+    if (photo.tooLarge)
+        return wxString::Format(_("The photo just taken cannot be shown: %s."), photo.decoderMessage);
     if (photo.decoderMessage.empty())
         return _("The photo just taken cannot be shown: it is damaged.");
     return wxString::Format(_("The photo just taken cannot be shown: it is damaged (%s)."), photo.decoderMessage);
@@ -201,6 +204,9 @@ void CFullScreenDlg::DisplayJpeg()
     if (!m_photobooth) {
         Histogram histogram;
         m_photoBitmap = main.GetPreview(this, client.x, client.y, histogram, nullptr, main.m_bwMode);
+        // A picture the viewer cannot show is said in its place, as the pane
+        // says it.
+        m_viewerMessage = m_photoBitmap ? wxString() : main.PictureFailureText();
         Refresh(true);
         Update();
         return;

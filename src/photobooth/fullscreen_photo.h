@@ -53,6 +53,9 @@ struct KioskPhoto {
     // bytes are a JPEG image at all.
     wxString decoderMessage;
     bool notJpeg = false;
+    // The photo's header declares more pixels than the decoder takes;
+    // decoderMessage holds JpegTooLargeReason's words.
+    bool tooLarge = false;
     // The overlay was refused now (the first time it was asked for since it
     // changed): the kiosk tells the operator, with its path.
     bool overlayRefused = false;

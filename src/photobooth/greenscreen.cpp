@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 KeyRule KeyRuleFromParams(const GreenscreenParams& params)
 {
@@ -99,14 +100,33 @@ wxString KeyedCopyPath(const wxString& downloadDirectory, const wxString& photoP
 }
 
 bool SaveKeyedCopy(const wxImage& image, const wxString& downloadDirectory,
-                   const wxString& photoPath)
+                   const wxString& photoPath, wxString* error)
 {
-    if (!image.IsOk() || !CreateDir(downloadDirectory + _("greenscreen/")))
+    const wxString path = KeyedCopyPath(downloadDirectory, photoPath);
+    auto fail = [&path, error](int why) {
+        if (error)
+            *error = WriteErrorText(path, why);
         return false;
-    wxLogNull noLog;
-    wxImage copy = image;
-    copy.SetOption(wxIMAGE_OPTION_QUALITY, 97);
-    return copy.SaveFile(KeyedCopyPath(downloadDirectory, photoPath), wxBITMAP_TYPE_JPEG);
+    };
+    if (!image.IsOk())
+        return fail(0);
+    // A folder that cannot be made is told by its own reason ("Not a
+    // directory"), as a day folder of the downloads is.
+    int folderError = 0;
+    if (!CreateDir(downloadDirectory + _("greenscreen/"), &folderError))
+        return fail(folderError);
+    wxMemoryOutputStream jpeg;
+    bool encoded = false;
+    {
+        wxLogNull noLog;
+        wxImage copy = image;
+        copy.SetOption(wxIMAGE_OPTION_QUALITY, 97);
+        encoded = copy.SaveFile(jpeg, wxBITMAP_TYPE_JPEG);
+    }
+    if (!encoded)
+        return fail(0);
+    const wxStreamBuffer* buffer = jpeg.GetOutputStreamBuffer();
+    return SaveFileAtomically(path, buffer->GetBufferStart(), buffer->GetIntPosition(), error);
 }
 
 void ApplyPhotoEffects(wxImage& photo, const wxString& photoPath, int n,
@@ -133,8 +153,10 @@ void ApplyPhotoEffects(wxImage& photo, const wxString& photoPath, int n,
             else if (overlay.refusedNow)
                 refused(overlayPath, overlay.why);
         }
-        if (input.greenscreen.m_photoboothSaveGreenscreenedImage)
-            SaveKeyedCopy(photo, input.downloadDirectory, photoPath);
+        wxString error;
+        if (input.greenscreen.m_photoboothSaveGreenscreenedImage
+            && !SaveKeyedCopy(photo, input.downloadDirectory, photoPath, &error) && input.copyFailed)
+            input.copyFailed(error);
         return;
     }
     if (input.photoOverlay.IsOk()) {

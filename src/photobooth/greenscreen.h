@@ -49,10 +49,12 @@ wxString GreenscreenImagePath(const wxString& path, int n);
 wxString KeyedCopyPath(const wxString& downloadDirectory, const wxString& photoPath);
 
 // Saves the image as a JPEG of quality 97 at KeyedCopyPath, creating the
-// folder, replacing an existing copy. False when the folder or file cannot be
-// written (the print goes on; nothing is reported).
+// folder, replacing an existing copy only once the new one is whole. False
+// when the folder or file cannot be written, with `error` (when given) saying
+// which copy and why ("Error writing file: <path> (<reason>)"); the print
+// goes on.
 bool SaveKeyedCopy(const wxImage& image, const wxString& downloadDirectory,
-                   const wxString& photoPath);
+                   const wxString& photoPath, wxString* error = nullptr);
 
 // What the print page's photo effects read, copied once when a print starts.
 struct PhotoEffectsInput
@@ -72,6 +74,9 @@ struct PhotoEffectsInput
     // A picture of the folder was refused (its path, and why): told the
     // first time.
     std::function<void(const wxString&, PictureRefusal)> refused;
+    // The keyed copy could not be saved (SaveKeyedCopy's error): the page
+    // tells it.
+    std::function<void(const wxString&)> copyFailed;
 };
 
 // The effects one decoded print photo gets: with keying on, the background

@@ -37,7 +37,7 @@ PageOutputPlan PlanPageOutput(int output)
     return plan;
 }
 
-bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error)
+bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error, const SaveFaultInjector& inject)
 {
     wxString message;
     if (path.empty()) {
@@ -57,23 +57,26 @@ bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error)
             // with the reason it could not, not as the copy's missing folder.
             const int fault = FolderFault(folder);
             if (fault != 0 && fault != ENOENT) {
-                message = wxString::Format(_("Error writing file: %s (%s)"), path, wxString(std::strerror(fault)));
+                message = WriteErrorText(path, fault);
             } else {
                 RecoverPrintCopies(folder, true);
-                if (SaveFileAtomically(path, bytes, size, &message))
+                if (SaveFileAtomically(path, bytes, size, &message, inject))
                     message.clear();
                 else if (message.empty())
-                    message = wxString::Format(_("Error writing file: %s"), path);
+                    message = WriteErrorText(path, 0);
             }
             if (!message.empty()) {
                 // Kept like a shot: a new file of the same name in the
-                // rescue folder.
+                // rescue folder, each failure with the system's reason.
                 const wxString rescueFolder = RescueFolder();
                 wxString rescue = rescueFolder + path.AfterLast('/');
-                if (CreateDir(rescueFolder) && WriteNewFile(rescue, bytes, size))
+                int rescueError = 0;
+                if (CreateDir(rescueFolder, &rescueError)
+                    && WriteNewFile(rescue, bytes, size, wxString(), inject, &rescueError))
                     message += wxString::Format(_("; the page copy was saved as %s"), rescue);
                 else
-                    message += wxString::Format(_("; the rescue copy failed too: %s"), rescue);
+                    message += wxString::Format(_("; the rescue copy failed too: %s"), rescue)
+                               + SystemReason(rescueError) + _(". The JPEG copy of this page is lost.");
             }
         }
     }

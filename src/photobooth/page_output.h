@@ -3,6 +3,7 @@
 #pragma once
 
 #include "camera/download_leftovers.h"
+#include "imaging/safe_save.h"
 
 #include <wx/image.h>
 #include <wx/string.h>
@@ -27,9 +28,11 @@ PageOutputPlan PlanPageOutput(int output);
 // ones). False with
 // `error` saying which file and why; a page that could not be written there
 // goes, like a shot, under the same name into the rescue folder
-// (camera/shot_rescue.h), and `error` says where. Sets the image's save options. Any
-// thread, for an image no other thread touches.
-bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error);
+// (camera/shot_rescue.h), and `error` says where; when that fails too,
+// `error` gives its reason as well and says that the copy is lost. Sets the
+// image's save options. `inject` is a test seam for both writes (see
+// SaveFileAtomically). Any thread, for an image no other thread touches.
+bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error, const SaveFaultInjector& inject = {});
 
 // A name PrintCopyStamp and ReservePrintCopyPath give a copy:
 // "20261213_045727.jpg", "20261213_045727_2.jpg".

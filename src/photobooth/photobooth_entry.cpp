@@ -251,9 +251,9 @@ BoothFolderOutcome PrepareBoothFolder(const wxString& folder, int shots, EntrySt
     if (!actions.folderExists(folder)) {
         if (!byItself && !actions.ask(CreateFolderQuestion(folder)))
             return outcome;
-        actions.makeFolder(folder);
+        const int error = actions.makeFolder(folder);
         if (!actions.folderExists(folder)) {
-            outcome.said.push_back(CreateFolderFailedMessage(folder));
+            outcome.said.push_back(CreateFolderFailedMessage(folder, error));
             return outcome;
         }
         if (byItself)
@@ -272,8 +272,9 @@ BoothFolderOutcome PrepareBoothFolder(const wxString& folder, int shots, EntrySt
             // is written.
             if (actions.screenState(screen.path).kind != ScreenFileKind::Missing)
                 continue;
-            if (!actions.writeScreen(screen)) {
-                failed.push_back(screen.path);
+            wxString error;
+            if (!actions.writeScreen(screen, &error)) {
+                failed.push_back(error.empty() ? _("Error writing file: ") + screen.path : error);
                 continue;
             }
             made += (made.empty() ? wxString() : wxString(wxS(", "))) + screen.path.AfterLast(separator[0]);
@@ -363,9 +364,9 @@ wxString CreateFolderQuestion(const wxString& folder)
     return _("ERROR: Photobooth images directory not found:\n") + folder + _("\n\nDo you wish to create it now?");
 }
 
-wxString CreateFolderFailedMessage(const wxString& folder)
+wxString CreateFolderFailedMessage(const wxString& folder, int error)
 {
-    return _("ERROR: unable to create photobooth images directory:\n") + folder;
+    return _("ERROR: unable to create photobooth images directory:\n") + folder + SystemReason(error);
 }
 
 wxString GenerateScreensQuestion(const wxString& folder, const std::vector<BoothScreen>& missing)
@@ -377,13 +378,13 @@ wxString GenerateScreensQuestion(const wxString& folder, const std::vector<Booth
            _("):") + list + _("\n\nDo you wish to create the screen images automatically?");
 }
 
-wxString ScreenWriteFailedMessage(const std::vector<wxString>& paths)
+wxString ScreenWriteFailedMessage(const std::vector<wxString>& errors)
 {
     wxString message;
-    for (const wxString& path : paths) {
+    for (const wxString& error : errors) {
         if (!message.empty())
             message += wxS("\n");
-        message += _("Error writing file: ") + path;
+        message += error;
     }
     return message;
 }

@@ -156,11 +156,14 @@ enum class EntryStart { Operator, ByItself };
 // ones, tests fakes.
 struct BoothFolderActions {
     std::function<bool(const wxString& folder)> folderExists;
-    // Makes the folder with its missing parents.
-    std::function<void(const wxString& folder)> makeFolder;
+    // Makes the folder with its missing parents; 0, or the system's error
+    // number of the level that could not be made (see CreateDir).
+    std::function<int(const wxString& folder)> makeFolder;
     std::function<ScreenFileState(const wxString& path)> screenState;
-    // Generates one placeholder screen; false when it could not be written.
-    std::function<bool(const BoothScreen& screen)> writeScreen;
+    // Generates one placeholder screen; false when it could not be written,
+    // with `error` saying which file and why ("Error writing file: <path>
+    // (<reason>)").
+    std::function<bool(const BoothScreen& screen, wxString* error)> writeScreen;
     // Asks the operator a Yes/No question; true for Yes. Never called when
     // the booth started by itself.
     std::function<bool(const wxString& question)> ask;
@@ -219,10 +222,14 @@ private:
 
 // The questions and messages of the folder checks.
 wxString CreateFolderQuestion(const wxString& folder);
-wxString CreateFolderFailedMessage(const wxString& folder);
+// "ERROR: unable to create photobooth images directory:\n<folder>", then the
+// system's words for `error` in brackets as every "Error writing file" gives
+// them (" (Not a directory)"); nothing after the folder when `error` is 0.
+wxString CreateFolderFailedMessage(const wxString& folder, int error = 0);
 wxString GenerateScreensQuestion(const wxString& folder, const std::vector<BoothScreen>& missing);
-// One message for every generated screen that could not be written.
-wxString ScreenWriteFailedMessage(const std::vector<wxString>& paths);
+// One message for every generated screen that could not be written: each
+// screen's own error ("Error writing file: <path> (<reason>)") on a line.
+wxString ScreenWriteFailedMessage(const std::vector<wxString>& errors);
 
 // Writes a generated screen as JPEG at `path`: as a new file, or in place of
 // a regular file (atomically, see SaveFileAtomically). Anything else of that

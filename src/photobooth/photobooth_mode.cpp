@@ -83,12 +83,16 @@ BoothFolderActions FolderActions(CalvexaWin& window, wxBitmap& bitmap)
 {
     BoothFolderActions actions;
     actions.folderExists = [](const wxString& folder) { return wxFileName::DirExists(folder); };
-    actions.makeFolder = [](const wxString& folder) { CreateDir(folder); };
+    actions.makeFolder = [](const wxString& folder) {
+        int error = 0;
+        CreateDir(folder, &error);
+        return error;
+    };
     actions.screenState = ScreenFileStateOf;
-    actions.writeScreen = [&window, &bitmap](const BoothScreen& screen) {
+    actions.writeScreen = [&window, &bitmap](const BoothScreen& screen, wxString* error) {
         if (!bitmap.IsOk())
             bitmap.Create(BoothDisplaySize(window));
-        return CreatePhotoboothScreenJPEG(bitmap, screen.path, screen.description);
+        return CreatePhotoboothScreenJPEG(bitmap, screen.path, screen.description, error);
     };
     actions.ask = [](const wxString& question) { return Box(question, wxYES_NO | wxICON_ERROR) == wxYES; };
     return actions;
@@ -170,10 +174,14 @@ std::vector<wxString> PrepareBoothScreensLive(CalvexaWin& window, const wxString
     return prepared.said;
 }
 
-bool CreatePhotoboothScreenJPEG(wxBitmap& bitmap, const wxString& path, const wxString& description)
+bool CreatePhotoboothScreenJPEG(wxBitmap& bitmap, const wxString& path, const wxString& description,
+                                wxString* error)
 {
-    if (!bitmap.IsOk())
+    if (!bitmap.IsOk()) {
+        if (error)
+            *error = WriteErrorText(path, 0);
         return false;
+    }
     const int width = bitmap.GetWidth();
     const int height = bitmap.GetHeight();
     {
@@ -190,9 +198,10 @@ bool CreatePhotoboothScreenJPEG(wxBitmap& bitmap, const wxString& path, const wx
     }
     wxImage image = bitmap.ConvertToImage();
     image.SetOption(wxIMAGE_OPTION_QUALITY, kScreenJpegQuality);
-    // The caller reports a failure once, with its path. A named pipe of the
-    // screen's name is refused, not opened (which would wait for a reader).
-    return SaveScreenJpeg(image, path);
+    // The caller reports a failure once, with its path and reason. A named
+    // pipe of the screen's name is refused, not opened (which would wait for
+    // a reader).
+    return SaveScreenJpeg(image, path, error);
 }
 
 void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)

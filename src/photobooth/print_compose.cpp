@@ -314,10 +314,8 @@ wxString PhotoNotWholeMessage(int n, const wxString& path, const JpegFileOutcome
     case JpegFileOutcome::NotJpeg:
         return wxString::Format(_("Photo %d is not on the page: it is not a JPEG image: %s"), n, path);
     case JpegFileOutcome::TooLarge:
-        return wxString::Format(_("Photo %d is not on the page: it declares %llu x %llu pixels, more than %d million: %s"),
-                                n, static_cast<unsigned long long>(outcome.width),
-                                static_cast<unsigned long long>(outcome.height),
-                                static_cast<int>(kJpegMaxPixels / 1000000), path);
+        return wxString::Format(_("Photo %d is not on the page: %s: %s"), n,
+                                JpegTooLargeReason(outcome.width, outcome.height), path);
     case JpegFileOutcome::Damaged:
         return outcome.message.empty()
                    ? wxString::Format(_("Photo %d is not on the page: it is damaged: %s"), n, path)
@@ -442,6 +440,8 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
     {
         wxImage image;
         JpegFileOutcome outcome;
+        // Why its keyed copy was not saved ("" when it was, or none was asked).
+        wxString copyError;
     };
     std::map<Key, Decoded> decoded;
     for (const PhotoPlacement& p : placements)
@@ -459,7 +459,8 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
             // so two threads opening a file by the same string (the photo
             // overlay, a photo placed twice) would both write that buffer.
             const wxString path = input.photos[static_cast<std::size_t>(photo)];
-            const PhotoEffectsInput ownEffects = effects;
+            PhotoEffectsInput ownEffects = effects;
+            ownEffects.copyFailed = [out](const wxString& error) { out->copyError = error; };
             const bool bw = input.bw;
             const int sharpening = input.sharpening;
             auto decode = [path, ownEffects, bw, sharpening, &work, out, key, photo] {
@@ -517,6 +518,23 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
             if (!photosNotWhole.empty())
                 photosNotWhole += wxS("; ");
             photosNotWhole += said;
+        }
+    }
+    // The keyed copies not saved, each once (a photo placed at two sizes is
+    // keyed twice), in one notice for the page.
+    {
+        wxString copiesNotSaved;
+        for (const auto& entry : decoded) {
+            const wxString& error = entry.second.copyError;
+            if (error.empty() || copiesNotSaved.Contains(error))
+                continue;
+            if (!copiesNotSaved.empty())
+                copiesNotSaved += wxS("; ");
+            copiesNotSaved += error;
+        }
+        if (!copiesNotSaved.empty() && notices) {
+            std::lock_guard<std::mutex> lock(work.noticesMutex);
+            notices->push_back(copiesNotSaved);
         }
     }
     DrawPlacements(

@@ -432,7 +432,7 @@ wxString PhotoboothProfileBuildDate()
 }
 
 bool WritePhotoboothProfile(const PhotoboothSettings& settings, const wxString& path,
-                            wxString* error, const SaveFaultInjector& inject)
+                            wxString* error, const SaveFaultInjector& inject, wxString* reason)
 {
     std::string bytes;
     try {
@@ -440,9 +440,11 @@ bool WritePhotoboothProfile(const PhotoboothSettings& settings, const wxString& 
     } catch (const std::bad_alloc&) {
         if (error)
             *error = wxString::Format(_("Error writing file: %s"), path);
+        if (reason)
+            reason->clear();
         return false;
     }
-    return SaveFileAtomically(path, bytes.data(), bytes.size(), error, inject);
+    return SaveFileAtomically(path, bytes.data(), bytes.size(), error, inject, reason);
 }
 
 // A profile file as far as the reader needs it: the result of reading and

@@ -35,9 +35,12 @@ wxString PhotoboothProfileBuildDate();
 
 // Replaces the file at path with the profile (through a temporary file beside
 // it, so a failure leaves the old file intact). On failure false, and error
-// (when not null) says "Error writing file: " and the path, with the reason.
+// (when not null) says "Error writing file: " and the path, with the reason;
+// `reason` (when not null) gets the reason alone, as SaveFileAtomically gives
+// it.
 bool WritePhotoboothProfile(const PhotoboothSettings& settings, const wxString& path,
-                            wxString* error, const SaveFaultInjector& inject = {});
+                            wxString* error, const SaveFaultInjector& inject = {},
+                            wxString* reason = nullptr);
 
 // Reads the profile at path into settings. The file is read into a copy, and
 // the copy replaces settings only when the whole file was read: presets for

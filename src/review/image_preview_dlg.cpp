@@ -4,10 +4,13 @@
 #include "imaging/jpeg_decode.h"
 #include "review/bitmap_static.h"
 #include "review/browsing.h"
+#include "review/preview_render.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/scrolwin.h>
+
+#include <utility>
 
 namespace {
 const wxWindowID kBitmapViewId = 10142;
@@ -78,6 +81,11 @@ void CImagePreviewDlg::CreateControls()
     m_bitmapView->Bind(wxEVT_MOTION, &CImagePreviewDlg::OnMotion, this);
     m_bitmapView->Bind(wxEVT_PAINT, &CImagePreviewDlg::OnPaintView, this);
     m_bitmapView->Bind(wxEVT_MOUSE_CAPTURE_LOST, &CImagePreviewDlg::OnCaptureLost, this);
+    // Words in the picture's place fill the area, whatever its size.
+    m_scrolledWindow->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        FitMessageView();
+    });
 }
 
 bool CImagePreviewDlg::Update(const unsigned char* jpeg, unsigned long size, int rotation)
@@ -92,6 +100,9 @@ bool CImagePreviewDlg::Update(const unsigned char* jpeg, unsigned long size, int
     wxImage picture;
     try {
         picture = jpeg_full_size_into(jpeg, size, rotation, kImagePreviewMaxPixels, m_pixels[spare]);
+    } catch (const JpegTooLarge& tooLarge) {
+        ShowTooLarge(tooLarge);
+        return false;
     } catch (...) {
         // A picture that does not decode leaves the previous one, silently.
         return false;
@@ -100,6 +111,7 @@ bool CImagePreviewDlg::Update(const unsigned char* jpeg, unsigned long size, int
         return false;
     m_picture = picture;
     m_shownPixels = spare;
+    m_bitmapView->SetMessage(wxString());
     // The other set is the next picture's: made ready while this one is
     // looked at.
     PrepareFor(jpeg, size);
@@ -111,9 +123,35 @@ bool CImagePreviewDlg::Update(const unsigned char* jpeg, unsigned long size, int
     return true;
 }
 
+void CImagePreviewDlg::ShowTooLarge(const wxString& reason)
+{
+    if (!m_bitmapView || !m_scrolledWindow)
+        return;
+    const auto* main = dynamic_cast<CalvexaWin*>(GetParent());
+    m_picture = wxImage();
+    m_bitmapView->SetMessage(TooLargePaneText(main ? main->m_displayExif.m_pathname : wxString(), reason));
+    FitMessageView();
+}
+
+void CImagePreviewDlg::FitMessageView()
+{
+    if (!m_bitmapView || !m_scrolledWindow || m_bitmapView->GetMessage().empty())
+        return;
+    // The words take the window's room, not the last picture's.
+    const wxSize room = m_scrolledWindow->GetClientSize();
+    m_scrolledWindow->Scroll(0, 0);
+    m_bitmapView->SetClientSize(room);
+    m_scrolledWindow->SetVirtualSize(room);
+    m_bitmapView->Refresh(true);
+}
+
 void CImagePreviewDlg::OnPaintView(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(m_bitmapView);
+    if (!m_bitmapView->GetMessage().empty()) {
+        m_bitmapView->Draw(dc, m_bitmapView->GetClientSize());
+        return;
+    }
     if (!m_picture.IsOk())
         return;
     wxRect part = m_bitmapView->GetUpdateRegion().GetBox();
@@ -171,12 +209,17 @@ void CImagePreviewDlg::DecodeInBackground(std::shared_ptr<const std::vector<unsi
                                           int into)
 {
     wxImage picture;
+    wxString tooLarge;
     try {
         picture = jpeg_full_size_into(bytes->data(), static_cast<unsigned long>(bytes->size()), rotation,
                                       kImagePreviewMaxPixels, m_pixels[into]);
+    } catch (const JpegTooLarge& refused) {
+        picture = wxImage();
+        tooLarge = refused;
     } catch (...) {
         picture = wxImage();
     }
+    m_decodedTooLarge = tooLarge;
     m_decoded = picture;
     m_decodedInto = into;
     picture = wxImage();
@@ -190,11 +233,16 @@ void CImagePreviewDlg::DecodeFinished()
     m_decoder.join();
     wxImage picture = m_decoded;
     m_decoded = wxImage();
-    // A picture that does not decode leaves the previous one, silently.
-    if (picture.IsOk() && ImagePreviewSizeAllowed(picture.GetWidth(), picture.GetHeight()) && m_bitmapView &&
-        m_scrolledWindow) {
+    const wxString tooLarge = std::exchange(m_decodedTooLarge, wxString());
+    // A picture that declares too many pixels is said in its place; one that
+    // does not decode otherwise leaves the previous one, silently.
+    if (!tooLarge.empty()) {
+        ShowTooLarge(tooLarge);
+    } else if (picture.IsOk() && ImagePreviewSizeAllowed(picture.GetWidth(), picture.GetHeight()) && m_bitmapView &&
+               m_scrolledWindow) {
         m_picture = picture;
         m_shownPixels = m_decodedInto;
+        m_bitmapView->SetMessage(wxString());
         const wxSize full(m_picture.GetWidth(), m_picture.GetHeight());
         m_bitmapView->SetClientSize(full);
         m_bitmapView->Refresh(true);
@@ -272,6 +320,7 @@ void CImagePreviewDlg::WaitForDecode()
     if (m_decoder.joinable())
         m_decoder.join();
     m_decoded = wxImage();
+    m_decodedTooLarge.clear();
 }
 
 void CImagePreviewDlg::OnLeftDown(wxMouseEvent& event)

@@ -38,9 +38,10 @@ public:
     void CreateControls();
 
     // Loads the JPEG bytes at full size, turned by rotation degrees
-    // clockwise. A picture that does not decode, or is larger than the
-    // window can show, leaves the previous one in place, without a message;
-    // false then.
+    // clockwise. A picture whose header declares more pixels than the window
+    // decodes is said in the picture's place (TooLargePaneText); one that
+    // does not decode otherwise, or is larger than the window can show,
+    // leaves the previous one in place, without a message; false then.
     bool Update(const unsigned char* jpeg, unsigned long size, int rotation);
     using wxDialog::Update;
 
@@ -96,6 +97,12 @@ private:
     void DecodeFinished();
     // Waits for a running decode; its picture is dropped.
     void WaitForDecode();
+    // Drops the picture shown and says in its place that the displayed one
+    // declares too many pixels (`reason`: JpegTooLargeReason's words).
+    void ShowTooLarge(const wxString& reason);
+    // While words stand in the picture's place, the view fills the scrolled
+    // area.
+    void FitMessageView();
     // A buffer for `jpeg` at full size made ready on a worker for the set
     // of buffers not shown, so that the next decode into it does not pay for
     // memory new to the process.
@@ -121,6 +128,8 @@ private:
     std::thread m_decoder;
     wxImage m_decoded;
     int m_decodedInto = 0;
+    // The decode was refused for too many pixels: the reason's words.
+    wxString m_decodedTooLarge;
     // The picture that came while a decode ran; decoded after it.
     std::shared_ptr<const std::vector<unsigned char>> m_nextBytes;
     int m_nextRotation = 0;

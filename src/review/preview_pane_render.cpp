@@ -71,7 +71,7 @@ wxBitmap* CalvexaWin::GetPreview(wxWindow* /*window*/, int width, int height, Hi
     if (prepared.failed) {
         // Stepping onto a damaged file is no action that deserves a box: the
         // pane says it in the picture's place (SizePreview).
-        m_previewFailure.Remember(m_displayJpeg, m_displayJpegSize, prepared.message);
+        m_previewFailure.Remember(m_displayJpeg, m_displayJpegSize, prepared.message, prepared.tooLarge);
         return nullptr;
     }
     m_previewFailure.Forget();
@@ -85,6 +85,15 @@ wxBitmap* CalvexaWin::GetPreview(wxWindow* /*window*/, int width, int height, Hi
     if (warning)
         *warning = blink;
     return preview;
+}
+
+wxString CalvexaWin::PictureFailureText() const
+{
+    if (!m_displayJpeg)
+        return wxString();
+    if (m_previewFailure.Matches(m_displayJpeg, m_displayJpegSize))
+        return m_previewFailure.PaneText(m_displayExif.m_pathname);
+    return NotJpegPaneText(m_displayExif.m_pathname);
 }
 
 void CalvexaWin::SizePreview()
@@ -120,11 +129,8 @@ void CalvexaWin::SizePreview()
     }
     // Bytes that gave no picture are damaged (the decoder's error) or no JPEG
     // image at all: the pane says which instead of staying blank.
-    if (!preview && m_displayJpeg) {
-        m_imageView->SetMessage(m_previewFailure.Matches(m_displayJpeg, m_displayJpegSize)
-                                    ? DamagedJpegPaneText(m_previewFailure.Message())
-                                    : NotJpegPaneText(m_displayExif.m_pathname));
-    }
+    if (!preview && m_displayJpeg)
+        m_imageView->SetMessage(PictureFailureText());
     m_previewKey = key;
     m_previewKeyValid = true;
 }

@@ -216,6 +216,14 @@ wxString DamagedJpegPaneText(const wxString& decoderMessage)
     return decoderMessage.empty() ? _("Error reading JPEG") : _("Error reading JPEG:\n") + decoderMessage;
 }
 
+wxString TooLargePaneText(const wxString& path, const wxString& reason)
+{
+    wxString name = path.AfterLast('/');
+    if (name.empty())
+        name = _("the image");
+    return wxString::Format(_("Cannot display %s: %s"), name, reason);
+}
+
 wxString CutShortNotice(const wxString& cutShort)
 {
     return _("Error reading JPEG: ") + cutShort;
@@ -256,6 +264,10 @@ PreparedPreview PreparePreview(const unsigned char* jpeg, unsigned long size, co
     out.options = options;
     try {
         out.pictures = RenderPreview(jpeg, size, out.histogram, options);
+    } catch (const JpegTooLarge& tooLarge) {
+        out.failed = true;
+        out.tooLarge = true;
+        out.message = tooLarge;
     } catch (const wxString& message) {
         out.failed = true;
         out.message = message;
@@ -293,12 +305,19 @@ bool JpegFailureMemo::Matches(const unsigned char* data, unsigned long size) con
     return data && m_data == data && m_size == size && m_hash == Hash(data, size);
 }
 
-void JpegFailureMemo::Remember(const unsigned char* data, unsigned long size, const wxString& message)
+void JpegFailureMemo::Remember(const unsigned char* data, unsigned long size, const wxString& message,
+                               bool tooLarge)
 {
     m_data = data;
     m_size = size;
     m_hash = data ? Hash(data, size) : 0;
     m_message = message;
+    m_tooLarge = tooLarge;
+}
+
+wxString JpegFailureMemo::PaneText(const wxString& path) const
+{
+    return m_tooLarge ? TooLargePaneText(path, m_message) : DamagedJpegPaneText(m_message);
 }
 
 void JpegFailureMemo::Forget()
@@ -307,4 +326,5 @@ void JpegFailureMemo::Forget()
     m_size = 0;
     m_hash = 0;
     m_message.clear();
+    m_tooLarge = false;
 }

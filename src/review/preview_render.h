@@ -179,6 +179,11 @@ wxString NotJpegPaneText(const wxString& path);
 // and the decoder's message when there is one.
 wxString DamagedJpegPaneText(const wxString& decoderMessage);
 
+// What the pane says in the picture's place for a picture whose header
+// declares more pixels than the decoder takes: "Cannot display <file name>:
+// " and JpegTooLargeReason's words (`reason`).
+wxString TooLargePaneText(const wxString& path, const wxString& reason);
+
 // What the pane's picture was made from. Equal keys give the same picture, so
 // a pane whose key has not changed needs no new render.
 struct PreviewKey {
@@ -205,6 +210,9 @@ struct PreparedPreview {
     // text). The GUI thread reports it in its own words.
     bool failed = false;
     wxString message;
+    // Of those, a picture whose header declares more pixels than the decoder
+    // takes: message is JpegTooLargeReason's words.
+    bool tooLarge = false;
 };
 
 // RenderPreview that catches the decoder's failure into the result. Any
@@ -222,10 +230,16 @@ wxString ColourReadout(const wxImage& picture, int x, int y);
 class JpegFailureMemo {
 public:
     bool Matches(const unsigned char* data, unsigned long size) const;
-    void Remember(const unsigned char* data, unsigned long size, const wxString& message = wxString());
+    void Remember(const unsigned char* data, unsigned long size, const wxString& message = wxString(),
+                  bool tooLarge = false);
     void Forget();
     // The decoder's message about the remembered bytes; empty when it gave none.
     const wxString& Message() const { return m_message; }
+    // The remembered bytes declare more pixels than the decoder takes.
+    bool TooLarge() const { return m_tooLarge; }
+    // What a window says in the picture's place for the remembered bytes of
+    // the file at `path`: TooLargePaneText or DamagedJpegPaneText.
+    wxString PaneText(const wxString& path) const;
 
 private:
     static std::uint64_t Hash(const unsigned char* data, unsigned long size);
@@ -234,4 +248,5 @@ private:
     unsigned long m_size = 0;
     std::uint64_t m_hash = 0;
     wxString m_message;
+    bool m_tooLarge = false;
 };

@@ -125,14 +125,15 @@ public:
         Text(line2, x1, y1 + Extent(line2).y);
     }
     void Picture(const wxImage& image, const wxPoint& at) { m_dc.DrawBitmap(wxBitmap(image), at, false); }
-    // Saves the canvas; false when the file could not be written.
-    bool Save(const wxString& name)
+    // Saves the canvas; false when the file could not be written, with
+    // `error` saying which and why.
+    bool Save(const wxString& name, wxString* error)
     {
         m_dc.SelectObject(wxNullBitmap);
         wxImage image = m_bitmap.ConvertToImage();
         m_dc.SelectObject(m_bitmap);
         image.SetOption(wxIMAGE_OPTION_QUALITY, 97);
-        return SaveScreenJpeg(image, m_folder + "/" + name);
+        return SaveScreenJpeg(image, m_folder + "/" + name, error);
     }
 
 private:
@@ -141,8 +142,9 @@ private:
     wxMemoryDC m_dc;
 };
 
-// The red page with the editing hint, at paper size.
-bool SaveBackgroundPage(const wxString& folder, const wxSize& paper)
+// The red page with the editing hint, at paper size; false with `error` when
+// it could not be written.
+bool SaveBackgroundPage(const wxString& folder, const wxSize& paper, wxString* error)
 {
     wxBitmap page(paper.x, paper.y, 24);
     {
@@ -162,7 +164,7 @@ bool SaveBackgroundPage(const wxString& folder, const wxSize& paper)
     }
     wxImage image = page.ConvertToImage();
     image.SetOption(wxIMAGE_OPTION_QUALITY, 97);
-    return SaveScreenJpeg(image, folder + _("/background.jpg"));
+    return SaveScreenJpeg(image, folder + _("/background.jpg"), error);
 }
 
 } // namespace
@@ -201,11 +203,13 @@ wxString GenerateWizardScreens(const wxString& folder, const ScreenOptions& opti
     wxString notes;
     if (options.touchscreen && !images.count(_("start.png")))
         notes += _("The start button image could not be loaded: ") + options.buttonFolder + _("start.png") + "\n";
+    // Each screen that could not be written with its reason.
     std::vector<wxString> unwritten;
     Canvas canvas(folder, display);
     auto save = [&](const wxString& name) {
-        if (!canvas.Save(name))
-            unwritten.push_back(name);
+        wxString error;
+        if (!canvas.Save(name, &error))
+            unwritten.push_back(error);
     };
     auto buttons = [&](int screen) {
         for (const ScreenButton& b : layout.buttons)
@@ -228,8 +232,9 @@ wxString GenerateWizardScreens(const wxString& folder, const ScreenOptions& opti
     save(_("processing.jpg"));
     if (options.backgroundImage) {
         if (options.paper.x > 0 && options.paper.y > 0) {
-            if (!SaveBackgroundPage(folder, options.paper))
-                unwritten.push_back(_("background.jpg"));
+            wxString error;
+            if (!SaveBackgroundPage(folder, options.paper, &error))
+                unwritten.push_back(error);
         } else {
             notes += _("The background page was not made: no printer paper size is set up.") + "\n";
         }
@@ -255,10 +260,9 @@ wxString GenerateWizardScreens(const wxString& folder, const ScreenOptions& opti
         canvas.Clear();
     }
     if (!unwritten.empty()) {
-        notes += _("These screens could not be written:");
-        for (const wxString& name : unwritten)
-            notes += " " + name;
-        notes += "\n";
+        notes += _("These screens could not be written:") + "\n";
+        for (const wxString& error : unwritten)
+            notes += error + "\n";
     }
     return notes;
 }

@@ -1,9 +1,11 @@
 #include "wizard/wizard_setup.h"
 
 #include "app/settings.h"
+#include "camera/file_naming.h"
 #include "layouts/custom_layout_rows.h"
 #include "layouts/preset_layouts_geometry.h"
 #include "photobooth/confirm_printing_statics.h"
+#include "photobooth/photobooth_entry.h"
 #include "photobooth/photobooth_globals.h"
 #include "photobooth_settings/profile_bindings.h"
 #include "photobooth_settings/profile_file.h"
@@ -147,10 +149,12 @@ bool WriteWizardSettingsFile(const CalvexaSettings& settings, const wxString& fo
                              wxString* error)
 {
     const wxString path = folder + _("/settings.xml");
-    if (WritePhotoboothProfile(PhotoboothSettingsOf(settings), path, nullptr))
+    wxString reason;
+    if (WritePhotoboothProfile(PhotoboothSettingsOf(settings), path, nullptr, {}, &reason))
         return true;
+    // The system's reason follows the path, as after every "Error writing file".
     if (error)
-        *error = _("Error writing XML settings file: ") + path;
+        *error = _("Error writing XML settings file: ") + path + reason;
     return false;
 }
 
@@ -170,10 +174,11 @@ bool FinishPhotoboothSetup(const WizardAnswers& answers, const wxString& parent,
     wxLogNull quiet;  // the message below says what failed
     wxString text;
     bool done = false;
-    if (!FolderNameUsable(answers.folderName)
-        || (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
-        || !wxFileName::DirExists(folder)) {
-        text = _("ERROR: unable to create photobooth images directory:\n") + folder;
+    // Made as entering photobooth mode makes it, and refused in its words,
+    // with the system's reason ("Not a directory" where a file is in the way).
+    int error = 0;
+    if (!FolderNameUsable(answers.folderName) || !CreateDir(folder, &error) || !wxFileName::DirExists(folder)) {
+        text = CreateFolderFailedMessage(folder, error);
     } else {
         ApplyWizardSettings(answers, folder, settings);
         const wxString notes = screens ? screens(folder, settings) : wxString();

@@ -71,7 +71,8 @@ void ApplyWizardLayout(int presetLayout, const PageGeometry& page, CalvexaSettin
 
 // Writes F + "/settings.xml" from the running settings through the profile
 // writer (at the real path, through a temporary file). On failure false and
-// error says "Error writing XML settings file: " and the path.
+// error says "Error writing XML settings file: " and the path, then the
+// system's reason in brackets (" (No space left on device)").
 bool WriteWizardSettingsFile(const CalvexaSettings& settings, const wxString& folder,
                              wxString* error);
 

@@ -265,8 +265,10 @@ TEST_F(WriteTest, FolderThatCannotBeMadeIsReported)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(WritePreferences(m_settings, wxRect(), path, &error));
     const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_NE(error.Find(path), wxNOT_FOUND) << error;
-    EXPECT_NE(printed.find(path.utf8_string()), std::string::npos) << printed;
+    // With the system's reason, as every "Error writing file" gives it, once.
+    const std::string said = ("Error writing file: " + path + " (Not a directory)").utf8_string();
+    EXPECT_EQ(error.utf8_string(), said);
+    EXPECT_EQ(printed, said + "\n");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"blocker"});
 }
 

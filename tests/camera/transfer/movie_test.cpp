@@ -64,6 +64,29 @@ TEST_F(MovieTest, UnwritableThumbnailGoesToTheRescueFolderAndItsMovieIsListed)
     EXPECT_EQ(cam.VideoThumbnailPaths(), wxArrayString(1, rescued));
 }
 
+// A thumbnail that the rescue folder cannot take either: both reasons, and
+// that the movie stays on the card, where Download Movies... cannot reach it.
+TEST_F(MovieTest, ThumbnailWrittenNowhereSaysTheMovieStaysOnTheCard)
+{
+    wxFile().Create(dir + "/blocker");
+    ASSERT_TRUE(wxFileName::Mkdir(dir + "/data", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    wxFile().Create(dir + "/data/Calvexa");
+    folder = dir + "/blocker/shots";
+    host.Change([this](HostSnapshot& s) { s.directory = folder; });
+    CCamera& cam = ConnectTo("Canon EOS 5D Mark III");
+    sim::RecordMovie(body, 1000);
+    sim::DrainEvents();
+    recorder.Deliver();
+
+    ASSERT_EQ(recorder.displays.size(), 1u);
+    EXPECT_EQ(recorder.displays[0].errorText,
+              "Error writing file: " + folder + "/0001.THM (Not a directory); the rescue copy failed too: " + rescue +
+                  "/0001.THM (Not a directory). The movie stays on the camera's memory card; Download Movies... "
+                  "does not offer it.");
+    EXPECT_EQ(recorder.displays[0].exif.m_pathname, "");
+    EXPECT_TRUE(cam.VideoThumbnailPaths().empty());
+}
+
 TEST_F(MovieTest, ThumbnailThatCannotBeFetchedLeavesNoTrace)
 {
     struct Row {

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -97,7 +98,18 @@ class TransferHost : public CameraHost {
 public:
     explicit TransferHost(wxEvtHandler* target) : m_target(target) {}
 
-    void PostCameraEvent(wxEvent* event) override { wxQueueEvent(m_target, event); }
+    void PostCameraEvent(wxEvent* event) override
+    {
+        const wxEventType type = event->GetEventType();
+        wxQueueEvent(m_target, event);
+        if (afterPost)
+            afterPost(type);
+    }
+
+    // Called with the type of each event the session posts, after it is
+    // queued, on the session's thread: a test changes the host between the
+    // files of one shot.
+    std::function<void(wxEventType)> afterPost;
 
     HostSnapshot Snapshot() const override
     {

@@ -2,6 +2,7 @@
 // display event, and every way a transfer can fail.
 #include "transfer_fixture.h"
 
+#include "camera/file_naming.h"
 #include "common/wait.h"
 #include "sdk/sim/sim_failures.h"
 
@@ -164,7 +165,7 @@ TEST_F(TransferTest, ShortWriteLeavesNoPartialFile)
     ASSERT_GT(shown.size, limit);
     // Each with the system's reason.
     EXPECT_EQ(shown.errorText, kWriteError + folder + "/0001.JPG (File too large); the rescue copy failed too: " +
-                                   rescue + "/0001.JPG (File too large)");
+                                   rescue + "/0001.JPG (File too large). The picture is lost.");
     EXPECT_EQ(shown.exif.m_pathname, "");
     EXPECT_TRUE(shown.hasBuffer);
     EXPECT_TRUE(AllFiles().empty());
@@ -243,6 +244,103 @@ TEST_F(TransferTest, PairWhoseSecondFileFailsIsNotSaidLost)
         EXPECT_EQ(shown.exif.m_pathname, "") << name;
         EXPECT_EQ(shown.errorText, kDownloadError + name + ". The picture could not be transferred and is lost.")
             << name;
+    }
+}
+
+// A file that can be written neither in the download folder nor in the rescue
+// folder: both reasons, then where the picture is now, for each file of a
+// shot: lost; still on the card when the camera keeps it too; the first file
+// of a RAW+JPEG pair lost alone; kept in the pair's other file, which the
+// window goes on showing (no bytes come for this one).
+TEST_F(TransferTest, FileWrittenNowhereSaysWhereThePictureIs)
+{
+    struct Row {
+        const char* what;
+        int storeImage;
+        bool rawPlusJpeg;
+        // The shot's first file is written; then the disk takes no more
+        // (the process may write no file of more than 16 bytes).
+        bool firstFileWritten;
+        // Per file of the shot, in the order they come: what follows both
+        // reasons ("" for a file written); "@" stands for the folder.
+        std::vector<std::string> said;
+    };
+    const Row rows[] = {
+        {"one JPEG", 1, false, false, {". The picture is lost."}},
+        {"one JPEG, camera and computer", 3, false, false, {". The picture is still on the camera's memory card."}},
+        {"a pair written nowhere", 1, true, false,
+         {". This file of its RAW+JPEG pair is lost.", ". The picture is lost."}},
+        {"a pair written nowhere, camera and computer", 3, true, false,
+         {". The picture is still on the camera's memory card.",
+          ". The picture is still on the camera's memory card."}},
+        {"a pair whose RAW is written", 1, true, true,
+         {"", ". The picture is kept in its other file: @/0001.CR2"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Restart();
+        // Each row's shot is the first of its folder.
+        gs_seqNumber = 0;
+        gs_lastSaveDir.clear();
+        wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+        ASSERT_TRUE(wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        // A file where a level of each folder should be: nothing can be made
+        // below it.
+        wxFile().Create(dir + "/blocker");
+        ASSERT_TRUE(wxFileName::Mkdir(dir + "/data", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        wxFile().Create(dir + "/data/Calvexa");
+        const wxString blocked = dir + "/blocker/shots";
+        folder = row.firstFileWritten ? dir + "/shots" : blocked;
+        host.Change([&](HostSnapshot& s) {
+            s.directory = folder;
+            s.storeImage = row.storeImage;
+            s.rawPlusJpeg = row.rawPlusJpeg;
+        });
+        ConnectTo("Canon EOS 5D Mark III");
+        if (row.rawPlusJpeg)
+            SelectRawPlusJpeg();
+        rlimit saved;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        void (*savedHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+        if (row.firstFileWritten)
+            host.afterPost = [saved](wxEventType type) {
+                rlimit small = saved;
+                small.rlim_cur = 16;
+                if (type == WM_DISPLAY_IMAGE)
+                    setrlimit(RLIMIT_FSIZE, &small);
+            };
+        Shoot();
+        host.afterPost = nullptr;
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, savedHandler);
+
+        ASSERT_EQ(recorder.displays.size(), row.said.size());
+        for (size_t n = 0; n < row.said.size(); ++n) {
+            SCOPED_TRACE(n);
+            const DisplayRecord& shown = recorder.displays[n];
+            const wxString name = wxString::Format("0001.%s", row.rawPlusJpeg && n == 0 ? "CR2" : "JPG");
+            if (row.said[n].empty()) {
+                EXPECT_EQ(shown.errorText, "");
+                EXPECT_EQ(shown.exif.m_pathname, folder + "/" + name);
+                continue;
+            }
+            wxString where = wxString::FromUTF8(row.said[n]);
+            where.Replace("@", folder);
+            const wxString written = row.firstFileWritten ? folder + "/" + name + " (File too large)"
+                                                          : blocked + "/" + name + " (Not a directory)";
+            EXPECT_EQ(shown.errorText, kWriteError + written + "; the rescue copy failed too: " + rescue + "/" + name +
+                                           " (Not a directory)" + where);
+            if (row.firstFileWritten) {
+                // As for a download that fails: the window keeps the RAW.
+                EXPECT_FALSE(shown.hasBuffer);
+                EXPECT_EQ(shown.exif.m_pathname, folder + "/0001.CR2");
+            } else {
+                EXPECT_TRUE(shown.hasBuffer);
+                EXPECT_EQ(shown.exif.m_pathname, "");
+            }
+        }
+        // The camera is told that every file came over.
+        EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), static_cast<int>(row.said.size()));
     }
 }
 

@@ -16,13 +16,19 @@ TEST(ShotCaption, Precedence)
         const char* caption;
         bool added;
         bool failed;
-        bool box = false;  // a box says the picture is nowhere but on screen
+        // A box tells the error; it says the picture is nowhere but on
+        // screen, unless the camera keeps it too.
+        enum Box { None, ScreenOnly, OnTheCard } box = None;
     };
     const Case cases[] = {
         {"preview", true, true, "", "", 1, "Preview", false, false},
         {"preview wins over a path", true, true, "", "/tmp/a.JPG", 1, "Preview", false, false},
         {"write error, nowhere written", true, false, "Error writing file: /x/IMG_0001.JPG", "", 1,
-         "Error writing file: /x/IMG_0001.JPG", false, true, true},
+         "Error writing file: /x/IMG_0001.JPG", false, true, Case::ScreenOnly},
+        {"write error, nowhere written, camera and computer", true, false,
+         "Error writing file: /x/IMG_0001.JPG. The picture is still on the camera's memory card.", "", 3,
+         "Error writing file: /x/IMG_0001.JPG. The picture is still on the camera's memory card.", false, true,
+         Case::OnTheCard},
         {"write error, rescued", true, false, "Error writing file: /x/a.JPG; picture saved as /r/a.JPG",
          "/r/a.JPG", 3, "Picture saved as /r/a.JPG", true, false},
         {"written file", true, false, "", "/pics/IMG_0001.JPG", 1, "/pics/IMG_0001.JPG", true, false},
@@ -48,9 +54,10 @@ TEST(ShotCaption, Precedence)
         // Only a file written elsewhere tells the whole of it in the pane.
         const bool rescued = c.hasBytes && !c.preview && *c.errorText && *c.path;
         EXPECT_EQ(caption.paneText, rescued ? c.errorText : "") << c.name;
-        if (c.box) {
+        if (c.box != Case::None) {
             EXPECT_NE(caption.boxText.Find(c.errorText), wxNOT_FOUND) << c.name;
-            EXPECT_NE(caption.boxText.Find("kept on screen only"), wxNOT_FOUND) << c.name;
+            EXPECT_EQ(caption.boxText.Find("kept on screen only") != wxNOT_FOUND, c.box == Case::ScreenOnly)
+                << c.name;
         } else {
             EXPECT_EQ(caption.boxText, "") << c.name;
         }

@@ -14,6 +14,14 @@
 #include <algorithm>
 #include <thread>
 
+namespace {
+
+// How the booth's screen learns that a guest's session ended without a page:
+// the words, then the failure that ended it.
+const std::string kStopped = "SequenceAbandoned The photobooth session was stopped and no page was made: ";
+
+}  // namespace
+
 TEST_F(ShotsWindowTest, CaptionsDecideTheListAndTheStatusLine)
 {
     Open("");
@@ -83,7 +91,7 @@ TEST_F(ShotsWindowTest, FailedDownloadClearsThePictureAndEndsTheShot)
     EXPECT_EQ(frame->m_autoBracketIndex, -1);
     EXPECT_EQ(frame->m_photoboothShotsRemaining, -1);
     EXPECT_NE(std::find(log.calls.begin(), log.calls.end(), "UpdateImagePreview 0 0 null"), log.calls.end());
-    EXPECT_NE(std::find(log.calls.begin(), log.calls.end(), "SequenceAbandoned " + text.utf8_string()),
+    EXPECT_NE(std::find(log.calls.begin(), log.calls.end(), kStopped + text.utf8_string()),
               log.calls.end());
     // A resize keeps the text.
     frame->SizePreview();
@@ -209,7 +217,7 @@ TEST_F(ShotsWindowTest, CaptureErrorsAtTheWindow)
         }
         // The booth's screen learns why its sequence ended.
         const std::string reason = c.box ? c.box : c.status;
-        EXPECT_EQ(log.calls, (std::vector<std::string>{"SequenceAbandoned " + reason,
+        EXPECT_EQ(log.calls, (std::vector<std::string>{kStopped + reason,
                                                        "TimeLapseHWError " + std::to_string(c.code)}));
     }
 
@@ -238,7 +246,7 @@ TEST_F(ShotsWindowTest, BusyShutterInABoothSequenceIsPressedAgainBeforeItIsGiven
     camera.SetModelFlags("Canon EOS 7D");
     frame->m_camera = &camera;
     frame->m_photoboothShotsRemaining = 2;
-    const std::string givenUp = "SequenceAbandoned The camera stayed busy and did not take the picture";
+    const std::string givenUp = kStopped + "The camera stayed busy and did not take the picture";
     // The booth must survive three busy answers for one photo.
     const int pressedAgain = 3;
     for (int answer = 0; answer <= pressedAgain; ++answer) {
@@ -308,7 +316,7 @@ TEST_F(ShotsWindowTest, CaptureErrorReportedInABoothSequenceIsPressedAgainOnce)
                 EXPECT_LE(frame->m_photoboothNextShotTime, time(nullptr) + 1);
             } else {
                 EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(),
-                                     "SequenceAbandoned The camera could not take the picture"),
+                                     kStopped + "The camera could not take the picture"),
                           1);
             }
         }

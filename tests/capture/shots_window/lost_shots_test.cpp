@@ -2,6 +2,7 @@
 // whose folder cannot take them, and downloads that fail.
 #include "shots_fixture.h"
 
+#include "camera/file_naming.h"
 #include "sdk/sim/sim_failures.h"
 
 #include <wx/choice.h>
@@ -263,30 +264,58 @@ TEST_F(ShotsWindowTest, ShotsTheFolderCannotTakeGoToTheRescueFolder)
     wxFileName::Rmdir(RescueFolder(), wxPATH_RMDIR_RECURSIVE);
 }
 
+// A shot written neither in its folder nor in the rescue folder says both
+// reasons and where the picture is now, once on stderr and in a box: lost,
+// kept on screen only; saved to camera and computer, still on the card.
 TEST_F(ShotsWindowTest, ShotThatCannotBeWrittenAnywhereStaysOnScreenWithABox)
 {
-    Open("Canon EOS 5D Mark III");
-    const wxString blocker = downloads + "/blocker";
-    ASSERT_TRUE(wxFile().Create(blocker));
-    frame->m_directory = blocker + "/shots";
-    frame->m_year = frame->m_month = frame->m_day = false;
-    frame->PublishSnapshot();
-    // The rescue folder cannot be made either.
-    setenv("XDG_DATA_HOME", blocker.utf8_str(), 1);
-    Click(ID_RELEASE_BUTTON);
-    Settle();
-    setenv("XDG_DATA_HOME", s_dataHome.utf8_str(), 1);
+    struct Row {
+        int storeImage;
+        const char* where;
+        bool screenOnly;
+    };
+    const Row rows[] = {
+        {1, ". The picture is lost.", true},
+        {3, ". The picture is still on the camera's memory card.", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.storeImage);
+        Open("Canon EOS 5D Mark III");
+        // Each row's shot is the first of its folder.
+        gs_seqNumber = 0;
+        gs_lastSaveDir.clear();
+        const wxString blocker = downloads + "/blocker";
+        ASSERT_TRUE(wxFile().Create(blocker, true));
+        frame->m_directory = blocker + "/shots";
+        frame->m_year = frame->m_month = frame->m_day = false;
+        frame->m_storeImage = row.storeImage;
+        frame->m_camera->StoreOnCF(row.storeImage);
+        frame->PublishSnapshot();
+        Settle();
+        recorder.messages.clear();
+        // The rescue folder cannot be made either.
+        setenv("XDG_DATA_HOME", blocker.utf8_str(), 1);
+        testing::internal::CaptureStderr();
+        Click(ID_RELEASE_BUTTON);
+        Settle();
+        const std::string printed = testing::internal::GetCapturedStderr();
+        setenv("XDG_DATA_HOME", s_dataHome.utf8_str(), 1);
 
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_TRUE(recorder.messages[0].Contains("Error writing file: " + frame->m_directory + "/0001.JPG"))
-        << recorder.messages[0];
-    EXPECT_TRUE(recorder.messages[0].Contains("kept on screen only")) << recorder.messages[0];
-    EXPECT_TRUE(Status().StartsWith("Error writing file: ")) << Status();
-    EXPECT_NE(frame->m_displayJpeg, nullptr);
-    EXPECT_NE(frame->m_imageView->m_bitmap, nullptr);
-    EXPECT_EQ(frame->m_images.Count(), 0u);
-    EXPECT_FALSE(frame->m_busy);
-    EXPECT_TRUE(frame->IsEnabled());
+        const wxString name = "/0001.JPG";
+        const wxString said = "Error writing file: " + frame->m_directory + name +
+                              " (Not a directory); the rescue copy failed too: " + blocker + "/Calvexa/rescue" + name +
+                              " (Not a directory)" + row.where;
+        EXPECT_EQ(printed, "Calvexa: " + said.utf8_string() + "\n");
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_TRUE(recorder.messages[0].Contains(said)) << recorder.messages[0];
+        EXPECT_EQ(recorder.messages[0].Contains("kept on screen only"), row.screenOnly) << recorder.messages[0];
+        EXPECT_TRUE(Status().StartsWith(said)) << Status();
+        EXPECT_NE(frame->m_displayJpeg, nullptr);
+        EXPECT_NE(frame->m_imageView->m_bitmap, nullptr);
+        EXPECT_EQ(frame->m_images.Count(), 0u);
+        EXPECT_FALSE(frame->m_busy);
+        EXPECT_TRUE(frame->IsEnabled());
+    }
 }
 
 // The camera unplugged while the JPEG of a RAW+JPEG pair downloads, its RAW

@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <string>
 
@@ -372,11 +373,49 @@ TEST(JpegToBitmap, DecodingErrorsAreThrownAsLibjpegsText)
         {"not a JPEG", notJpeg, "Not a JPEG file: starts with 0x55 0x55"},
         {"CMYK", cmyk, "Unsupported color conversion request"},
         {"absurd size", WithClaimedSize(jpeg, 60000, 60000),
-         "JPEG image too large to decode: 60000 x 60000 pixels"},
+         "it declares 60000 x 60000 pixels, more than 120 million"},
         {"empty size", WithClaimedSize(jpeg, 0, 200), "Empty JPEG image (DNL not supported)"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(ThrownMessage(r.data), r.message) << r.name;
+}
+
+// A header that declares too many pixels is thrown as its own fault, with
+// the size, the bound and the one wording, by every decoder.
+TEST(JpegToBitmap, TooManyPixelsIsThrownWithTheSizeAndTheBound)
+{
+    const Bytes jpeg = WithClaimedSize(EncodeJpeg(jpegtest::PhotoLike(300, 200), 300, 200), 60000, 50000);
+    const auto data = jpeg.data();
+    const unsigned long size = static_cast<unsigned long>(jpeg.size());
+    struct Row {
+        const char* name;
+        std::function<void()> decode;
+        std::uint64_t limit;
+    };
+    FullSizePixels kept;
+    const Row rows[] = {
+        {"to a bitmap", [&] { jpeg_to_bitmap(data, size, nullptr, 0, 300, 200, false, 0, false, 0, 0); },
+         kJpegMaxPixels},
+        {"rgb", [&] { jpeg_decode_rgb(data, size, 300, 200); }, kJpegMaxPixels},
+        {"full size, a bound of its own", [&] { jpeg_full_size_into(data, size, 0, 100000000, kept); }, 100000000},
+        {"a region", [&] { jpeg_decode_region(data, size, 0, 0, 10, 10); }, kJpegMaxPixels},
+    };
+    for (const Row& row : rows) {
+        try {
+            row.decode();
+            ADD_FAILURE() << row.name << ": nothing thrown";
+        } catch (const JpegTooLarge& tooLarge) {
+            EXPECT_EQ(tooLarge.width, 60000u) << row.name;
+            EXPECT_EQ(tooLarge.height, 50000u) << row.name;
+            EXPECT_EQ(tooLarge.limit, row.limit) << row.name;
+            EXPECT_EQ(static_cast<const wxString&>(tooLarge), JpegTooLargeReason(60000, 50000, row.limit))
+                << row.name;
+        } catch (...) {
+            ADD_FAILURE() << row.name << ": another fault thrown";
+        }
+    }
+    EXPECT_EQ(JpegTooLargeReason(60000, 50000), "it declares 60000 x 50000 pixels, more than 120 million");
+    EXPECT_EQ(JpegTooLargeReason(300, 200, 59999), "it declares 300 x 200 pixels, more than 59999");
 }
 
 TEST(JpegToBitmap, PixelBoundIsApplied)

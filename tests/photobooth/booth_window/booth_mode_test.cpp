@@ -32,6 +32,9 @@
 
 #include <png.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -337,7 +340,9 @@ TEST_F(BoothWindowTest, ABoothThatStartsByItselfNeverWaitsForAnAnswer)
              frame->m_photoboothImageDir = booth + "/file/booth";
          },
          false,
-         "Photobooth mode did not start: ERROR: unable to create photobooth images directory: @/file/booth", {}},
+         "Photobooth mode did not start: ERROR: unable to create photobooth images directory: @/file/booth "
+         "(Not a directory)",
+         {}},
     };
     UseTickClock();
     for (const Row& row : rows) {
@@ -381,6 +386,8 @@ TEST_F(BoothWindowTest, ABoothThatStartsByItselfNeverWaitsForAnAnswer)
         EXPECT_TRUE(hook.messages.empty()) << hook.messages[0];
         EXPECT_EQ(row.runs ? 1 : 0, hook.fullScreenRuns);
         EXPECT_NE(std::string::npos, printed.find(("Calvexa: " + said).utf8_string())) << printed;
+        // Once per start.
+        EXPECT_EQ(printed.find(said.utf8_string()), printed.rfind(said.utf8_string())) << printed;
         if (row.runs) {
             EXPECT_TRUE(failure.Contains(said)) << failure;
             EXPECT_TRUE(tookEveryPhoto) << "shots " << sim::ShotsTaken(body);
@@ -402,6 +409,92 @@ TEST_F(BoothWindowTest, ABoothThatStartsByItselfNeverWaitsForAnAnswer)
         CloseFrame();
         hook.fullScreenRuns = 0;
     }
+}
+
+// With Auto Reconnect on, the timer's first tick may connect the camera
+// before the start-up event is handled: the start-up then connects nothing
+// more, so a booth that starts by itself starts (or says why it cannot) once,
+// and a folder under a regular file is said with the system's reason.
+TEST_F(BoothWindowTest, AutoReconnectsFirstTickAndTheStartUpStartTheBoothOnce)
+{
+    sim::Reset();
+    sim::RecordCalls(true);
+    body = sim::AttachCamera("Canon EOS 5D Mark III");
+    EdsInitializeSDK();
+    wxFFile(booth + "/file", "wb").Close();
+    frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                           wxDEFAULT_FRAME_STYLE);
+    frame->m_directory = downloads;
+    frame->m_photoboothImageDir = booth + "/file/booth";
+    frame->m_autoReconnect = true;
+    frame->m_startPhotoboothOnConnect = true;
+    frame->PublishSnapshot();
+    testing::internal::CaptureStderr();
+    // The tick comes first, with the start-up event still queued.
+    wxTimerEvent tick(frame->m_timer);
+    frame->OnTimer(tick);
+    ASSERT_NE(nullptr, frame->m_camera);
+    const CCamera* first = frame->m_camera;
+    Pump(500);
+    const std::string printed = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(first, frame->m_camera) << "a second session replaced the first";
+    EXPECT_EQ(1, sim::CountCalls("EdsOpenSession"));
+    const std::string said = ("Photobooth mode did not start: ERROR: unable to create photobooth images "
+                              "directory: " + booth + "/file/booth (Not a directory)")
+                                 .utf8_string();
+    EXPECT_NE(std::string::npos, printed.find(said)) << printed;
+    EXPECT_EQ(printed.find("Photobooth mode did not start"), printed.rfind("Photobooth mode did not start"))
+        << printed;
+    EXPECT_EQ(0, hook.fullScreenRuns);
+    // Nobody is asked: the booth started by itself.
+    for (const wxString& message : hook.messages)
+        EXPECT_FALSE(message.Contains("photobooth images directory")) << message;
+}
+
+// The operator's start says in its box why the folder could not be made, and
+// why a missing screen could not be generated in it.
+TEST_F(BoothWindowTest, TheOperatorsStartSaysWhyTheFolderOrAScreenCannotBeMade)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_numberOfPhotoboothImages = 3;
+    hook.script = LeaveAtOnce;
+
+    wxFFile(booth + "/file", "wb").Close();
+    frame->m_photoboothImageDir = booth + "/file/booth";
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    ASSERT_EQ(2u, hook.messages.size());
+    EXPECT_TRUE(hook.messages[0].StartsWith("ERROR: Photobooth images directory not found:")) << hook.messages[0];
+    EXPECT_EQ("ERROR: unable to create photobooth images directory:\n" + booth + "/file/booth (Not a directory)",
+              hook.messages[1]);
+    EXPECT_EQ(0, hook.fullScreenRuns);
+
+    // A countdown screen that cannot be written (the process may write no
+    // file larger than a few bytes, as a full disk refuses it): the booth
+    // runs without it and the box says why.
+    hook.messages.clear();
+    frame->m_photoboothImageDir = booth;
+    SaveAllScreens(3);
+    wxRemoveFile(booth + "/3.jpg");
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*savedHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    hook.script = [&saved, savedHandler](CFullScreenDlg& window) {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, savedHandler);
+        return LeaveAtOnce(window);
+    };
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, savedHandler);
+    ASSERT_EQ(2u, hook.messages.size());
+    EXPECT_TRUE(hook.messages[0].Contains("\n3.jpg - ")) << hook.messages[0];
+    EXPECT_EQ("Error writing file: " + booth + "/3.jpg (File too large)", hook.messages[1]);
+    EXPECT_EQ(1, hook.fullScreenRuns);
+    EXPECT_FALSE(wxFileName::FileExists(booth + "/3.jpg"));
 }
 
 // A paper the printer lacks is said as the booth starts, before its first
@@ -493,9 +586,11 @@ TEST_F(BoothWindowTest, PlaceholderScreenDarkBlueWithTwoWhiteLinesAtTheBottom)
 
     // The bitmap is reused: the next screen shows nothing of the first.
     ASSERT_TRUE(CreatePhotoboothScreenJPEG(bitmap, booth + "/taking.jpg", "x"));
-    // Nowhere to write: false, and no file.
-    EXPECT_FALSE(CreatePhotoboothScreenJPEG(bitmap, booth + "/missing/1.jpg", "x"));
+    // Nowhere to write: false, no file, and the reason.
+    wxString error;
+    EXPECT_FALSE(CreatePhotoboothScreenJPEG(bitmap, booth + "/missing/1.jpg", "x", &error));
     EXPECT_FALSE(wxFileName::FileExists(booth + "/missing/1.jpg"));
+    EXPECT_EQ("Error writing file: " + booth + "/missing/1.jpg (No such file or directory)", error);
 }
 
 // A guest's session: the ready screen, a start, the countdown screens with
@@ -733,25 +828,39 @@ TEST_F(BoothWindowTest, TheImagePreviewsBufferIsMadeReadyAgainWhenTheBoothEnds)
 // A failed shot abandons the sequence; the screen goes back to ready, where
 // the next guest can start again, instead of staying on the taking screen
 // with nothing to say that the booth is waiting.
+// A shot that fails for good ends the guest's session on the ready screen:
+// no further shot, no page, and the kiosk's line (and stderr, once) says
+// that no page was made and why. The next guest's session then runs whole.
 TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
 {
     struct Row {
         const char* what;
+        // Null: the second shot is written neither in the download folder
+        // nor in the rescue folder.
         const char* call;
         EdsError error;
         int times;
         int64_t argument;
-        // Said once on stderr (and once on the kiosk line) when not null.
-        const char* saidOnce;
+        // Why the session stopped, as the kiosk's line says it.
+        const char* why;
     };
     const Row rows[] = {
         // Half-way down, then all the way down: both fail.
-        {"the camera cannot focus", "EdsSendCommand", 0x8D01, 2, kEdsCameraCommand_PressShutterButton, nullptr},
-        {"the picture never arrives", "EdsDownload", 0x8C, 100, -1, "Error downloading image: IMG_"},
+        {"the camera cannot focus", "EdsSendCommand", 0x8D01, 2, kEdsCameraCommand_PressShutterButton,
+         "AF unable to lock"},
+        {"the picture never arrives", "EdsDownload", 0x8C, 100, -1, "Error downloading image: IMG_0001.JPG. "
+                                                                    "The picture could not be transferred and is lost."},
         // The camera still answers: every piece is tried again first.
         {"every piece of the picture loses the connection", "EdsDownload", EDS_ERR_COMM_DISCONNECTED, -1, -1,
-         "Error downloading image: IMG_"},
+         "Error downloading image: IMG_0001.JPG. The picture could not be transferred and is lost."},
+        {"the second shot is written nowhere", nullptr, 0, 0, -1, "Error writing file: @/"},
     };
+    const std::string stopped = "The photobooth session was stopped and no page was made: ";
+    // A file where a level of the download folder and of the rescue folder
+    // should be: nothing can be made below it.
+    const wxString blocker = downloads + "-blocker";
+    ASSERT_TRUE(wxFile().Create(blocker, true));
+    const wxString dataHome = wxString::FromUTF8(std::getenv("XDG_DATA_HOME"));
     UseTickClock();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -760,51 +869,110 @@ TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
         frame->m_numberOfPhotoboothImages = 2;
         frame->m_photoboothFirstInterval = 1;
         frame->m_photoboothInterval = 1;
+        frame->m_year = frame->m_month = frame->m_day = false;
+        frame->PublishSnapshot();
         SaveAllScreens(2);
+        wxString why = wxString::FromUTF8(row.why);
+        why.Replace("@", blocker + "/shots");
         const size_t downloadedBefore = Downloaded().size();
 
         wxString screen;
         wxString text;
+        wxString failure;
+        std::vector<wxString> screens;
         bool abandoned = false;
+        size_t downloadedAfter = 0;
+        bool pageMade = false;
+        wxString lineAtNextStart;
+        int shotsBeforeNext = 0;
+        bool nextDone = false;
         int step = 0;
         int settled = 0;
-        const auto deadline = StateWaitDeadline();
+        auto deadline = StateWaitDeadline();
         hook.script = [&](CFullScreenDlg& window) {
+            if (screens.empty() || screens.back() != window.m_screenPath)
+                screens.push_back(window.m_screenPath);
             if (step == 0) {
                 step = 1;
-                sim::InjectFailure(row.call, row.error, row.times, row.argument);
+                if (row.call) {
+                    sim::InjectFailure(row.call, row.error, row.times, row.argument);
+                } else {
+                    wxFileName::Rmdir(dataHome + "/Calvexa", wxPATH_RMDIR_RECURSIVE);
+                    wxFile().Create(dataHome + "/Calvexa", true);
+                }
                 Menu(ID_MENU_PHOTOBOOTH_SHOT);
                 return false;
             }
-            const bool over =
-                sim::CountCalls(row.call, row.argument) > 0 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
-            // A few steps more: nothing may bring the sequence's screens back.
-            if (over && ++settled < 10)
+            if (step == 1) {
+                // The first photo is in the folder: the next has nowhere to go.
+                if (!row.call && frame->m_directory == downloads && Downloaded().size() == downloadedBefore + 1) {
+                    frame->m_directory = blocker + "/shots";
+                    frame->PublishSnapshot();
+                }
+                const bool failed = row.call ? sim::CountCalls(row.call, row.argument) > 0
+                                             : sim::ShotsTaken(body) == 2;
+                const bool over = failed && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
+                // A few steps more: nothing may bring the sequence's screens back.
+                if (over && ++settled < 10)
+                    return false;
+                if (!over && std::chrono::steady_clock::now() < deadline)
+                    return false;
+                abandoned = over;
+                screen = window.m_screenPath;
+                text = window.m_photoboothText;
+                failure = window.FailureText();
+                downloadedAfter = Downloaded().size();
+                pageMade = std::find(screens.begin(), screens.end(), booth + "/processing.jpg") != screens.end();
+                if (!over)
+                    return LeaveAtOnce(window);
+                // The next guest.
+                step = 2;
+                sim::ClearFailures();
+                wxRemoveFile(dataHome + "/Calvexa");
+                frame->m_directory = downloads;
+                frame->PublishSnapshot();
+                shotsBeforeNext = sim::ShotsTaken(body);
+                screens.clear();
+                deadline = StateWaitDeadline();
+                Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                lineAtNextStart = window.FailureText();
                 return false;
-            if (!over && std::chrono::steady_clock::now() < deadline)
+            }
+            nextDone = sim::ShotsTaken(body) == shotsBeforeNext + 2 && frame->m_photoboothShotsRemaining == -1 &&
+                       !frame->m_busy &&
+                       std::find(screens.begin(), screens.end(), booth + "/processing.jpg") != screens.end();
+            if (!nextDone && std::chrono::steady_clock::now() < deadline)
                 return false;
-            abandoned = over;
-            screen = window.m_screenPath;
-            text = window.m_photoboothText;
             PressEscape(window);
             return true;
         };
         Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
         sim::ClearFailures();
+        wxRemoveFile(dataHome + "/Calvexa");
         const std::string printed = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(abandoned);
+        ASSERT_TRUE(abandoned);
         EXPECT_EQ(booth + "/ready.jpg", screen);
         EXPECT_EQ("", text);
-        EXPECT_EQ(downloadedBefore, Downloaded().size()) << "no further shot";
-        if (row.saidOnce) {
-            size_t said = 0;
-            for (size_t at = printed.find(row.saidOnce); at != std::string::npos;
-                 at = printed.find(row.saidOnce, at + 1))
-                ++said;
-            EXPECT_EQ(1u, said) << printed;
+        EXPECT_EQ(downloadedBefore + (row.call ? 0 : 1), downloadedAfter) << "no further shot";
+        // The page was not made, and the line says so with the reason.
+        EXPECT_FALSE(pageMade);
+        EXPECT_TRUE(failure.Contains(stopped + why)) << failure;
+        if (!row.call) {
+            EXPECT_TRUE(failure.Contains(" (Not a directory); the rescue copy failed too: " + dataHome +
+                                         "/Calvexa/rescue/"))
+                << failure;
+            EXPECT_TRUE(failure.EndsWith(" (Not a directory). The picture is lost.  ")) << failure;
         }
+        // Once on stderr.
+        const std::string said = "Calvexa: " + stopped + why.utf8_string();
+        EXPECT_EQ(printed.find(said), printed.rfind(said)) << printed;
+        EXPECT_NE(printed.find(said), std::string::npos) << printed;
+        // The next guest starts on a clear line and gets both photos and the page.
+        EXPECT_EQ("", lineAtNextStart);
+        EXPECT_TRUE(nextDone) << "shots " << sim::ShotsTaken(body) - shotsBeforeNext;
         CloseFrame();
     }
+    wxRemoveFile(blocker);
 }
 
 // A failure that passes (a download to try again, a camera busy for a

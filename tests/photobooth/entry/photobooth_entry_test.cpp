@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <set>
 
@@ -246,9 +247,16 @@ TEST(PhotoboothEntry, FolderTextsAndPlaceholderLines)
 {
     EXPECT_EQ("ERROR: Photobooth images directory not found:\n/b\n\nDo you wish to create it now?",
               CreateFolderQuestion("/b"));
+    // The text as it stands, and the system's reason after the folder when
+    // one is known, as every "Error writing file" carries it.
     EXPECT_EQ("ERROR: unable to create photobooth images directory:\n/b", CreateFolderFailedMessage("/b"));
-    EXPECT_EQ("Error writing file: /b/ready.jpg\nError writing file: /b/1.jpg",
-              ScreenWriteFailedMessage({"/b/ready.jpg", "/b/1.jpg"}));
+    EXPECT_EQ("ERROR: unable to create photobooth images directory:\n/b (Not a directory)",
+              CreateFolderFailedMessage("/b", ENOTDIR));
+    EXPECT_EQ("ERROR: unable to create photobooth images directory:\n/b (Permission denied)",
+              CreateFolderFailedMessage("/b", EACCES));
+    EXPECT_EQ("Error writing file: /b/ready.jpg (Permission denied)\nError writing file: /b/1.jpg",
+              ScreenWriteFailedMessage({"Error writing file: /b/ready.jpg (Permission denied)",
+                                        "Error writing file: /b/1.jpg"}));
     EXPECT_EQ("/b/ready.jpg - displayed when the photobooth is ready",
               PlaceholderFirstLine("/b/ready.jpg", "displayed when the photobooth is ready"));
     EXPECT_EQ("Please replace this image with your own screen design (screen size: 1280 x 1024 pixels)",
@@ -387,6 +395,7 @@ using Kind = ScreenFileKind;
 struct FakeFolder {
     bool exists = true;
     bool makeWorks = true;
+    int makeError = ENOTDIR;  // the system's reason when the folder cannot be made
     std::map<wxString, Kind> files;  // by name; absent names are missing
     std::set<wxString> unwritable;   // names whose generation fails
     bool answer = true;              // the operator's answer to every question
@@ -401,6 +410,7 @@ struct FakeFolder {
         actions.makeFolder = [this](const wxString&) {
             ++makes;
             exists = makeWorks;
+            return makeWorks ? 0 : makeError;
         };
         actions.screenState = [this](const wxString& path) {
             ScreenFileState state;
@@ -411,10 +421,12 @@ struct FakeFolder {
                 state.why = "Permission denied";
             return state;
         };
-        actions.writeScreen = [this](const BoothScreen& screen) {
+        actions.writeScreen = [this](const BoothScreen& screen, wxString* error) {
             const wxString name = screen.path.AfterLast('/');
-            if (unwritable.count(name))
+            if (unwritable.count(name)) {
+                *error = "Error writing file: " + screen.path + " (Permission denied)";
                 return false;
+            }
             written.push_back(name);
             files[name] = Kind::Usable;
             return true;
@@ -489,14 +501,14 @@ TEST(BoothFolderPreparation, WhoStartedDecidesWhoAnswers)
              f.makeWorks = false;
              f.files.clear();
          },
-         false, 0, {}, {"ERROR: unable to create photobooth images directory:\n/booth"}},
+         false, 0, {}, {"ERROR: unable to create photobooth images directory:\n/booth (Not a directory)"}},
         {"no folder and none can be made, operator", Start::Operator,
          [](FakeFolder& f) {
              f.exists = false;
              f.makeWorks = false;
              f.files.clear();
          },
-         false, 1, {}, {"ERROR: unable to create photobooth images directory:\n/booth"}},
+         false, 1, {}, {"ERROR: unable to create photobooth images directory:\n/booth (Not a directory)"}},
         {"a screen that cannot be written, by itself", Start::ByItself,
          [](FakeFolder& f) {
              f.files.erase("1.jpg");
@@ -505,7 +517,7 @@ TEST(BoothFolderPreparation, WhoStartedDecidesWhoAnswers)
          },
          true, 0, {"2.jpg"},
          {"Screen images were missing in /booth; placeholders have been made: 2.jpg.",
-          "Error writing file: /booth/1.jpg"}},
+          "Error writing file: /booth/1.jpg (Permission denied)"}},
         // There but unusable: said as what it is, never offered, never written.
         {"a pipe, a folder and an unreadable screen, operator", Start::Operator,
          [](FakeFolder& f) {

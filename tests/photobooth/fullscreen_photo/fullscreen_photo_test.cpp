@@ -14,17 +14,21 @@
 #include "photobooth/picture_files.h"
 #include "photobooth/print_compose.h"
 #include "photobooth_settings/greenscreen_settings_dlg.h"
+#include "review/bitmap_static.h"
+#include "review/image_preview_dlg.h"
 #include "sdk/sim/sim.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/mstream.h>
+#include <wx/scrolwin.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -397,6 +401,95 @@ TEST_F(FullScreenPhotoTest, NoPictureLeavesNoPhotoAndSaysWhy)
     EXPECT_EQ(window->m_photoBitmap, nullptr);
     EXPECT_TRUE(window->FailureText().Contains("The photo just taken cannot be shown: it is damaged"))
         << window->FailureText();
+}
+
+// A shot whose header declares more pixels than the decoder takes is one
+// fault wherever it is shown or printed: the kiosk, the page, the main
+// window's pane, View Image and the full-screen viewer each say it in the one
+// precise wording, with the size it declares and the limit.
+TEST_F(FullScreenPhotoTest, AShotThatDeclaresTooManyPixelsIsSaidInOneWordingEverywhere)
+{
+    const wxString reason = "it declares 60000 x 60000 pixels, more than 120 million";
+    DisplayPhoto();
+    std::vector<unsigned char> declaring = *frame->m_displayBytes;
+    for (std::size_t i = 2; i + 8 < declaring.size(); ++i)
+        if (declaring[i] == 0xFF && declaring[i + 1] == 0xC0) {
+            declaring[i + 5] = 0xEA;  // 60000 high
+            declaring[i + 6] = 0x60;
+            declaring[i + 7] = 0xEA;  // 60000 wide
+            declaring[i + 8] = 0x60;
+            break;
+        }
+    const wxString path = booth + "/IMG_0001.JPG";
+    {
+        wxFile file(path, wxFile::write);
+        ASSERT_TRUE(file.Write(declaring.data(), declaring.size()));
+    }
+    auto bytes = std::make_shared<const std::vector<unsigned char>>(declaring);
+    frame->m_displayExif.m_pathname = path;
+    frame->SetDisplayJpeg(bytes);
+
+    // The kiosk, with and without the green screen.
+    for (const bool keyed : {false, true}) {
+        KioskPhotoRequest request;
+        request.bytes = bytes;
+        request.window = wxSize(1280, 1024);
+        request.greenscreen.m_greenScreenEnable = keyed;
+        request.plain = frame->DisplayOptions(1280, 1024, false);
+        EXPECT_EQ("The photo just taken cannot be shown: " + reason + ".",
+                  PhotoNotShownMessage(MakeKioskPhoto(request)))
+            << (keyed ? "keyed" : "plain");
+    }
+
+    // The page, with its keyed copy asked for: the photo is said, and no
+    // copy is made of a photo that was not decoded.
+    PrintJobInput in;
+    in.page.widthPx = 200;
+    in.page.heightPx = 100;
+    in.page.widthMM = 20;
+    in.page.heightMM = 10;
+    in.imageDir = booth;
+    in.host.directory = booth + "/downloads/";
+    in.customLayout = true;
+    in.grid.m_numberOfPhotoboothImages = 1;
+    in.photos = {path};
+    in.slots[0] = {1, wxRect(0, 0, 80, 60), 0};
+    in.greenscreen.m_greenScreenEnable = true;
+    in.greenscreen.m_photoboothSaveGreenscreenedImage = true;
+    std::vector<wxString> notices;
+    ASSERT_TRUE(ComposePrintPage(in, "x.jpg", 0, StopCheck(), nullptr, &notices));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ("Photo 1 is not on the page: " + reason + ": " + path, notices[0]);
+
+    // The main window's pane, View Image and the full-screen viewer.
+    const wxString inItsPlace = "Cannot display IMG_0001.JPG: " + reason;
+    frame->SizePreview();
+    EXPECT_EQ(inItsPlace, frame->m_imageView->GetMessage());
+    EXPECT_FALSE(frame->m_imagePreviewDlg->Update(bytes->data(), static_cast<unsigned long>(bytes->size()), 0));
+    EXPECT_EQ(inItsPlace, frame->m_imagePreviewDlg->m_bitmapView->GetMessage());
+    EXPECT_FALSE(frame->m_imagePreviewDlg->ShownPicture().IsOk());
+    // Shown, the words have the window's whole room, not the size the view
+    // had while the window was hidden.
+    CImagePreviewDlg& view = *frame->m_imagePreviewDlg;
+    view.Show();
+    EXPECT_TRUE(PumpUntil([&view] {
+        const wxSize room = view.m_scrolledWindow->GetClientSize();
+        return room.x > 200 && view.m_bitmapView->GetClientSize() == room;
+    })) << view.m_bitmapView->GetClientSize().x << " x " << view.m_bitmapView->GetClientSize().y << " in "
+        << view.m_scrolledWindow->GetClientSize().x << " x " << view.m_scrolledWindow->GetClientSize().y;
+    view.Hide();
+    Open(false);
+    window->DisplayJpeg();
+    EXPECT_EQ(window->m_photoBitmap, nullptr);
+    EXPECT_EQ(inItsPlace, window->m_viewerMessage);
+
+    // A picture that decodes takes the words' place again.
+    DisplayPhoto();
+    window->DisplayJpeg();
+    EXPECT_NE(window->m_photoBitmap, nullptr);
+    EXPECT_EQ("", window->m_viewerMessage);
+    EXPECT_TRUE(frame->m_imagePreviewDlg->Update(frame->m_displayJpeg, frame->m_displayJpegSize, 0));
+    EXPECT_EQ("", frame->m_imagePreviewDlg->m_bitmapView->GetMessage());
 }
 
 // The photo is made on a print worker and handed to the window; one that is

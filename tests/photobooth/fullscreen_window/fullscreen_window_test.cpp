@@ -730,7 +730,10 @@ TEST_F(FullScreenWindowTest, AMomentaryUnplugEndsTheSessionWithAWord)
     ASSERT_NE(frame->m_camera, nullptr);
     EXPECT_EQ(frame->m_photoboothShotsRemaining, -1);
     EXPECT_EQ(window->m_screenPath.AfterLast('/'), "ready.jpg");
-    EXPECT_TRUE(window->FailureText().Contains("Camera shutdown: connection lost")) << window->FailureText();
+    // No page is made for the session, and the line says why.
+    EXPECT_TRUE(window->FailureText().Contains(
+        "The photobooth session was stopped and no page was made: Camera shutdown: connection lost"))
+        << window->FailureText();
     EXPECT_EQ(sim::ShotsTaken(body), 0);
 }
 
@@ -819,6 +822,10 @@ TEST_F(FullScreenWindowTest, ALostPictureIsSaidOnceOnTheKiosk)
         EXPECT_FALSE(frame->m_busy);
         EXPECT_EQ(frame->m_photoboothShotsRemaining, -1);
         EXPECT_TRUE(window->FailureText().Contains(row.said)) << window->FailureText();
+        // A session that was running ends without its page, and the line says so.
+        EXPECT_EQ(window->FailureText().Contains("The photobooth session was stopped and no page was made: "),
+                  row.sessionRunning)
+            << window->FailureText();
         size_t lines = 0;
         for (size_t at = printed.find("Calvexa: "); at != std::string::npos; at = printed.find("Calvexa: ", at + 1))
             ++lines;

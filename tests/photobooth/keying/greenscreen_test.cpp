@@ -18,6 +18,7 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -506,6 +507,50 @@ TEST_F(PhotoEffects, KeyedWithBackgroundAndOverlayAndCopySaved)
     EXPECT_EQ(saved.GetSize(), wxSize(64, 48));
     EXPECT_TRUE(Near(At(saved, 2, 2), *wxBLUE, 12)) << "the copy carries the overlay";
     EXPECT_TRUE(Near(At(saved, 60, 40), *wxRED, 12));
+}
+
+// A keyed copy that cannot be saved is told with its path and the system's
+// reason; one that is saved is told nothing.
+TEST_F(PhotoEffects, AKeyedCopyThatCannotBeSavedIsToldWithItsReason)
+{
+    m_input.greenscreen.m_photoboothSaveGreenscreenedImage = true;
+    const wxString copy = KeyedCopyPath(m_input.downloadDirectory, m_photoPath);
+    struct Row {
+        const char* what;
+        std::function<void()> setUp;
+        const char* reason;  // "" for a copy that is saved
+    };
+    const Row rows[] = {
+        {"saved", [] {}, ""},
+        {"a file where its folder would be",
+         [this] {
+             wxFileName::Rmdir(m_input.downloadDirectory + "greenscreen", wxPATH_RMDIR_RECURSIVE);
+             wxFFile(m_input.downloadDirectory + "greenscreen", "wb").Close();
+         },
+         " (Not a directory)"},
+        {"a folder of the copy's name",
+         [this, &copy] {
+             wxRemoveFile(m_input.downloadDirectory + "greenscreen");
+             ASSERT_TRUE(wxFileName::Mkdir(copy, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+         },
+         " (Is a directory)"},
+    };
+    ASSERT_TRUE(wxFileName::Mkdir(m_input.downloadDirectory, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.setUp();
+        std::vector<wxString> told;
+        m_input.copyFailed = [&told](const wxString& error) { told.push_back(error); };
+        wxImage photo = Solid(32, 32, kGreen);
+        ApplyPhotoEffects(photo, m_photoPath, 1, m_input);
+        if (wxString(row.reason).empty()) {
+            EXPECT_TRUE(told.empty()) << told[0];
+            EXPECT_TRUE(wxFileExists(copy));
+        } else {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ("Error writing file: " + copy + row.reason, told[0]);
+        }
+    }
 }
 
 TEST_F(PhotoEffects, KeyingOnWithoutBackgroundsStillOverlaysAndSaves)

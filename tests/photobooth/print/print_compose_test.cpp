@@ -4,6 +4,7 @@
 // steps with a fake clock and a fake hand-off.
 #include "photobooth/print_compose.h"
 
+#include "camera/file_naming.h"
 #include "imaging/jpeg_decode.h"
 #include "imaging/png_rows.h"
 #include "photobooth/picture_files.h"
@@ -793,6 +794,29 @@ TEST_F(PrintCompose, ACutPhotoOverlayIsSaidOnceBesideACutPhoto)
         EXPECT_TRUE(notices.back().StartsWith("Photo 1 ")) << notices.back();
         EXPECT_NE(notices.back().find(in.photos[0]), wxString::npos) << notices.back();
     }
+}
+
+// A keyed copy that cannot be saved is said in one notice of the page, with
+// its reason; a photo keyed twice (two boxes) is said once; the page is made.
+TEST_F(PrintCompose, AKeyedCopyThatCannotBeSavedIsSaidOnceWithItsReason)
+{
+    PrintJobInput in = Input(200, 100);
+    in.customLayout = true;
+    in.grid.m_numberOfPhotoboothImages = 1;
+    in.photos = {Photo("a.jpg", 150, 100, 0, 255, 0)};
+    in.slots[0] = {1, wxRect(0, 0, 60, 40), 0};
+    in.slots[1] = {1, wxRect(70, 0, 120, 80), 0};
+    in.greenscreen.m_greenScreenEnable = true;
+    in.greenscreen.m_photoboothSaveGreenscreenedImage = true;
+    const wxString downloads = ExpandFolder(DownloadDirectory(in.host, 0));
+    ASSERT_TRUE(wxFileName::Mkdir(downloads, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    // A file where the copies' folder would be.
+    ASSERT_TRUE(wxFFile(downloads + "greenscreen", "wb").Close());
+    std::vector<wxString> notices;
+    const auto page = ComposePrintPage(in, "x.jpg", 0, StopCheck(), nullptr, &notices);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ("Error writing file: " + downloads + "greenscreen/a.jpg (Not a directory)", notices[0]);
 }
 
 // One photo in two boxes of different sizes is decoded twice at the same

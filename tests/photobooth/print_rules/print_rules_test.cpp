@@ -383,6 +383,34 @@ TEST_F(PrintCopyTest, AFailedCopyIsRescuedAndSaysWhere)
     EXPECT_EQ(kept.size(), 2u);
 }
 
+// A copy whose rescue copy fails too is lost, and the operator reads both
+// reasons and that it is lost: on a full disk both writes fail alike, and a
+// rescue folder that cannot be made says why.
+TEST_F(PrintCopyTest, ACopyWhoseRescueFailsTooSaysBothReasonsAndThatItIsLost)
+{
+    wxImage page = Page();
+    const wxString rescueFolder = dataHome + "/Calvexa/rescue/";
+    const wxString full = folder + "/20261212_101010.jpg";
+    wxString error;
+    // Every write of the process finds the disk full.
+    EXPECT_FALSE(SavePrintCopy(page, full, &error, [](SaveStep step) { return step == SaveStep::Write; }));
+    EXPECT_EQ("Error writing file: " + full + " (No space left on device); the rescue copy failed too: " +
+                  rescueFolder + "20261212_101010.jpg (No space left on device). The JPEG copy of this page is lost.",
+              error);
+
+    // No rescue folder can be made where a file stands in its way.
+    ASSERT_TRUE(wxFileName::Rmdir(dataHome + "/Calvexa", wxPATH_RMDIR_RECURSIVE));
+    ASSERT_TRUE(wxFile().Create(dataHome + "/Calvexa"));
+    const wxString missing = folder + "/gone/20261212_101011.jpg";
+    EXPECT_FALSE(SavePrintCopy(page, missing, &error));
+    EXPECT_EQ("Error writing file: " + missing + " (No such file or directory); the rescue copy failed too: " +
+                  rescueFolder + "20261212_101011.jpg (Not a directory). The JPEG copy of this page is lost.",
+              error);
+    wxArrayString left;
+    wxDir::GetAllFiles(folder, &left);
+    EXPECT_TRUE(left.empty());
+}
+
 // A day's folder or its prints/ that could not be made is told by the reason
 // it could not (the print worker makes them before the page), not as the
 // copy's missing folder; the copy is rescued all the same.

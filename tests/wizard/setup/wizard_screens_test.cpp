@@ -196,6 +196,18 @@ TEST_F(WizardScreens, MissingStartButtonAndMissingPaperAreReported)
     EXPECT_EQ(settings.m_photoboothTouchscreenButtons[0].m_action, 5);  // colour took area 0
 }
 
+// A screen that cannot be written is named with the system's reason.
+TEST_F(WizardScreens, ScreensThatCannotBeWrittenAreToldWithTheirReason)
+{
+    options.backgroundImage = true;
+    options.paper = wxSize(300, 200);
+    const wxString missing = folder.path + "/missing";
+    const wxString notes = GenerateWizardScreens(missing, options, settings);
+    for (const char* name : {"ready.jpg", "4.jpg", "background.jpg"})
+        EXPECT_TRUE(notes.Contains("Error writing file: " + missing + "/" + name + " (No such file or directory)\n"))
+            << name << " in " << notes;
+}
+
 TEST_F(WizardScreens, BackgroundPageAtPaperSizeAndNoDisplayRefused)
 {
     options.backgroundImage = true;

@@ -18,7 +18,12 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -236,16 +241,50 @@ TEST_F(WizardFinish, AFileInTheWayChangesNothing)
     const PhotoboothSettings before = PhotoboothSettingsOf(settings);
     wxString message;
     EXPECT_FALSE(Finish(Defaults(), &message));
-    EXPECT_EQ(message, "ERROR: unable to create photobooth images directory:\n" + parent + "/Party");
+    EXPECT_EQ(message, "ERROR: unable to create photobooth images directory:\n" + parent + "/Party (Not a directory)");
     EXPECT_EQ(Differences(PhotoboothSettingsOf(settings), before), "");
 }
 
-TEST_F(WizardFinish, UnwritableSettingsFileIsReportedInsteadOfDone)
+// The settings file that cannot be written is said with the system's reason
+// after its path, as every "Error writing file" is, instead of the report.
+TEST_F(WizardFinish, UnwritableSettingsFileIsReportedWithItsReasonInsteadOfDone)
 {
-    ASSERT_TRUE(wxFileName::Mkdir(parent + "/Party/settings.xml", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    wxString message;
-    EXPECT_FALSE(Finish(Defaults(), &message));
-    EXPECT_EQ(message, "Error writing XML settings file: " + parent + "/Party/settings.xml");
+    struct Row {
+        const char* folder;
+        // Puts something in the way of <folder>/settings.xml.
+        std::function<void(const wxString& settingsFile)> block;
+        // The process may write no file of more than 16 bytes, as a full
+        // disk refuses the bytes.
+        bool smallFiles;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"Folder", [](const wxString& file) { ASSERT_TRUE(wxFileName::Mkdir(file)); }, false,
+         " (Is a directory)"},
+        {"Pipe", [](const wxString& file) { ASSERT_EQ(mkfifo(file.fn_str(), 0600), 0); }, false,
+         " (not a regular file)"},
+        {"Full", [](const wxString&) {}, true, " (File too large)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.folder);
+        const wxString file = parent + "/" + row.folder + "/settings.xml";
+        ASSERT_TRUE(wxFileName::Mkdir(parent + "/" + row.folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        row.block(file);
+        rlimit saved;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        void (*savedHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+        if (row.smallFiles) {
+            rlimit small = saved;
+            small.rlim_cur = 16;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        wxString message;
+        const bool done = Finish(Defaults(row.folder), &message);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, savedHandler);
+        EXPECT_FALSE(done);
+        EXPECT_EQ(message.utf8_string(), ("Error writing XML settings file: " + file + row.reason).utf8_string());
+    }
 }
 
 TEST_F(WizardFinish, NonAsciiFolderRoundTripsThroughTheProfileReader)
