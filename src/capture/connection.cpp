@@ -89,11 +89,8 @@ void ShowNotConnected(CalvexaWin& w)
 
 void CalvexaWin::OnStartupEvent(wxCommandEvent& /*event*/)
 {
-    // Auto Reconnect's first tick may have connected the camera already: a
-    // second session would start the booth a second time (and leave the
-    // first camera object behind).
-    if (!m_camera && !m_connecting)
-        Connect();
+    // Connect keeps a camera Auto Reconnect's first tick may have connected.
+    Connect();
     // What the start found would be hidden by the connection's own words.
     const wxString found = std::exchange(m_startStatus, wxString());
     if (!found.empty() && m_statusBar)
