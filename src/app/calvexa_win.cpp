@@ -8,11 +8,13 @@
 #include "app/page_printing.h"
 #include "app/preferences.h"
 #include "app/print_globals.h"
+#include "app/print_server.h"
 #include "app/printer_destinations.h"
 #include "camera/camera.h"
 #include "camera/camera_events.h"
 #include "camera/download_leftovers.h"
 #include "camera/file_naming.h"
+#include "layouts/page_geometry.h"
 #include "liveview/evf_dialog.h"
 #include "photobooth/page_output.h"
 #include "photobooth/photobooth_globals.h"
@@ -141,6 +143,9 @@ CalvexaWin::~CalvexaWin()
     // is dropped from here on.
     g_photoboothPrintJobs.CancelAndJoin(kPrintJobExitWaitMs);
     g_pagePrintQueue.FinishOrCancel(kPrintHandOverExitMs, kPrintJobExitWaitMs);
+    // A window's question to the print server is not waited for: its answer
+    // would reach no one.
+    g_printServerQuestions.FinishOrCancel(0, kPrintJobExitWaitMs);
 
     // The preferences first, while every window and the camera exist; the
     // rectangles are the windows' own at this moment.
@@ -300,8 +305,20 @@ void CalvexaWin::Init()
     // as their parent: Create makes them.
     g_printData = new wxPrintData;
     // A booth restarted after a power cut prints on the paper its printer
-    // holds, not on the toolkit's A4.
-    ApplyPaperDefaults(DestinationPaperDefaults(g_printData->GetPrinterName()), *g_printData);
+    // holds, not on the toolkit's A4. The window is not up yet, so nothing
+    // waits on it while the print server is asked (within a window's bound).
+    bool paperAnswered = true;
+    ApplyPaperDefaults(DestinationPaperDefaults(g_printData->GetPrinterName(), &paperAnswered), *g_printData);
+    wxString serverSilent;
+    if (!paperAnswered) {
+        serverSilent = wxString::Format(_("%s at start: pages are laid out on %s paper until Page Setup chooses "
+                                          "another."),
+                                        PrintServerSilentText(PrintServerWait::Window),
+                                        PaperDisplayName(PaperSizeForPrintData(g_printData)));
+        FirstToSayPrintServerSilent();
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(serverSilent.utf8_str()));
+        std::fflush(stderr);
+    }
     g_pageSetupData = new wxPageSetupDialogData;
 
     PublishSnapshot();
@@ -313,7 +330,7 @@ void CalvexaWin::Init()
     // looks: the kiosk's line for a booth that starts by itself, else the
     // status line once the connection has written its own.
     wxString leftovers;
-    for (const wxString& said : {RecoverPrintCopiesAtStart(Snapshot(), started),
+    for (const wxString& said : {serverSilent, RecoverPrintCopiesAtStart(Snapshot(), started),
                                  FinishDownloadLeftoversAtStart(Snapshot(), started)})
         if (!said.empty())
             leftovers += (leftovers.empty() ? wxString() : wxString(wxS("\n"))) + said;

@@ -12,6 +12,7 @@
 #include "app/print_globals.h"
 #include "app/printer_destinations.h"
 #include "common/page_setup_paper.h"
+#include "common/print_questions.h"
 #include "common/temp_folder.h"
 #include "layouts/page_geometry.h"
 #include "layouts/test_page.h"
@@ -458,6 +459,7 @@ TEST_F(CupsPrintingTest, PageSetupShowsTheBoothsPaperAndApplyKeepsIt)
         });
         wxCommandEvent event(wxEVT_MENU, ID_MENU_PAGE_SETUP);
         frame->OnPageSetupMenuClick(event);
+        printquestions::Settle();
         SetPageSetupTester(PageSetupTester());
         EXPECT_EQ(answered, 1);
         EXPECT_EQ(shown.printer, cupspdf::PrinterName());
