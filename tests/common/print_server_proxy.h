@@ -118,9 +118,14 @@ private:
         std::deque<Piece> toClient;
         bool clientDone = false;
         bool serverDone = false;
-        // The first request's head, read until its operation is known.
-        std::string head;
-        bool operationKnown = false;
+        // What Watch has not followed yet of the client's requests.
+        std::string pending;
+        bool chunked = false;
+        size_t bodyLeft = 0;
+        size_t chunkLeft = 0;
+        size_t bodySeen = 0;
+        char operation[4] = {};
+        bool operationSeen = false;
     };
 
     static sockaddr_un Address(const std::string& path)
@@ -146,33 +151,63 @@ private:
         }
     }
 
-    // The IPP operation of a connection's first request, once its head and
-    // the first bytes of its body have come: Create-Job (5) and Print-Job (2)
-    // start a job.
+    // Follows the requests a client sends on a connection (head, then a
+    // body of a Content-Length or in chunks) for the IPP operation of each:
+    // Create-Job (5) and Print-Job (2) start a job.
     void Watch(Connection& c, const char* data, size_t size)
     {
-        if (c.operationKnown)
-            return;
-        c.head.append(data, size);
-        const size_t end = c.head.find("\r\n\r\n");
-        if (end == std::string::npos)
-            return;
-        size_t body = end + 4;
-        std::string lower = c.head.substr(0, end);
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
-        if (lower.find("transfer-encoding: chunked") != std::string::npos) {
-            const size_t line = c.head.find("\r\n", body);
-            if (line == std::string::npos)
+        c.pending.append(data, size);
+        for (;;) {
+            if (c.bodyLeft == 0 && !c.chunked) {
+                const size_t end = c.pending.find("\r\n\r\n");
+                if (end == std::string::npos)
+                    return;
+                std::string head = c.pending.substr(0, end);
+                std::transform(head.begin(), head.end(), head.begin(),
+                               [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+                c.pending.erase(0, end + 4);
+                c.chunked = head.find("transfer-encoding: chunked") != std::string::npos;
+                const size_t length = head.find("content-length:");
+                c.bodyLeft = c.chunked || length == std::string::npos ? 0 : std::stoul(head.substr(length + 15));
+                c.bodySeen = 0;
+                c.chunkLeft = 0;
+                c.operationSeen = false;
+                continue;
+            }
+            if (c.chunked && c.chunkLeft == 0) {
+                const size_t line = c.pending.find("\r\n");
+                if (line == std::string::npos)
+                    return;
+                const std::string sizeText = c.pending.substr(0, line);
+                c.pending.erase(0, line + 2);
+                if (sizeText.empty())
+                    continue;  // the line after a chunk's data
+                const unsigned long chunk = std::stoul(sizeText, nullptr, 16);
+                if (chunk == 0) {
+                    // The end, and its empty trailer line.
+                    c.chunked = false;
+                    c.pending.erase(0, std::min<size_t>(2, c.pending.size()));
+                    continue;
+                }
+                c.chunkLeft = chunk;
+                continue;
+            }
+            size_t& left = c.chunked ? c.chunkLeft : c.bodyLeft;
+            const size_t take = std::min(left, c.pending.size());
+            if (take == 0)
                 return;
-            body = line + 2;
+            for (size_t i = 0; i < take && c.bodySeen < 4; ++i)
+                c.operation[c.bodySeen++] = c.pending[i];
+            if (c.bodySeen == 4 && !c.operationSeen) {
+                c.operationSeen = true;
+                const int operation = (static_cast<unsigned char>(c.operation[2]) << 8) |
+                                      static_cast<unsigned char>(c.operation[3]);
+                if (m_mode == Mode::SilentFromJob && (operation == 5 || operation == 2))
+                    m_silent = true;
+            }
+            c.pending.erase(0, take);
+            left -= take;
         }
-        if (c.head.size() < body + 4)
-            return;
-        c.operationKnown = true;
-        const int operation = (static_cast<unsigned char>(c.head[body + 2]) << 8) |
-                              static_cast<unsigned char>(c.head[body + 3]);
-        if (m_mode == Mode::SilentFromJob && (operation == 5 || operation == 2))
-            m_silent = true;
     }
 
     void Run()

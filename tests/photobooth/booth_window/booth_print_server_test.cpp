@@ -9,6 +9,7 @@
 #include "app/page_printing.h"
 #include "app/print_server.h"
 #include "photobooth/photobooth_entry.h"
+#include "photobooth/photobooth_mode.h"
 
 #include <wx/dir.h>
 
@@ -84,6 +85,13 @@ private:
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
+void PressEscapeOn(CFullScreenDlg& window)
+{
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    window.GetEventHandler()->ProcessEvent(key);
+}
+
 int Count(const std::string& text, const std::string& part)
 {
     int count = 0;
@@ -127,8 +135,10 @@ TEST_F(BoothWindowTest, TheBoothGoesOnWhileThePrintServerIsSilent)
             return false;
         if (started > 0)
             lines.push_back(window.FailureText());
-        if (!ready || started == kSessions)
-            return LeaveAtOnce(window);
+        if (!ready || started == kSessions) {
+            PressEscapeOn(window);
+            return true;
+        }
         server.SetStopped(started >= 1 && started < 4);
         ++started;
         Menu(ID_MENU_PHOTOBOOTH_SHOT);
@@ -151,6 +161,46 @@ TEST_F(BoothWindowTest, TheBoothGoesOnWhileThePrintServerIsSilent)
         const bool met = session >= 1 && session < 4;
         EXPECT_EQ(lines[session].Contains(silent), met) << "session " << session + 1 << ": " << lines[session];
     }
+}
+
+// A booth that starts while the print server says nothing starts within a
+// window's bound and says so: by itself on the kiosk's line each time and on
+// stderr once; started by the operator, in a box.
+TEST_F(BoothWindowTest, ABoothStartedOnASilentPrintServerSaysItOnce)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_photoboothOutput = OUTPUT_PRINT_AND_SAVE_JPEG;
+    SaveAllScreens(frame->m_numberOfPhotoboothImages);
+    StoppablePrintServer server;
+    server.SetStopped(true);
+    const PrintServerWaits saved = CurrentPrintServerWaits();
+    SetPrintServerWaits({500, 1000});
+    const wxString unchecked =
+        "The print server did not answer within 1 s: whether the printer has the paper could not be checked.";
+    wxString line;
+    hook.script = [&line](CFullScreenDlg& window) {
+        line = window.FailureText();
+        PressEscapeOn(window);
+        return true;
+    };
+    auto start = [this](bool byItself) {
+        testing::internal::CaptureStderr();
+        wxCommandEvent command(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        command.SetInt(byItself ? kBoothStartedByItself : 0);
+        frame->GetEventHandler()->ProcessEvent(command);
+        return testing::internal::GetCapturedStderr();
+    };
+    std::string err = start(true);
+    EXPECT_TRUE(line.Contains(unchecked)) << line;
+    EXPECT_EQ(Count(err, ("Calvexa: " + unchecked).ToStdString()), 1) << err;
+    err = start(true);
+    EXPECT_TRUE(line.Contains(unchecked)) << line;
+    EXPECT_EQ(Count(err, "did not answer"), 0) << err;
+    EXPECT_TRUE(hook.messages.empty());
+    start(false);
+    EXPECT_EQ(hook.messages, std::vector<wxString>({unchecked}));
+    EXPECT_EQ(hook.fullScreenRuns, 3);
+    SetPrintServerWaits(saved);
 }
 
 }  // namespace
