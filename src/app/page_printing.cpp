@@ -173,7 +173,8 @@ private:
                         sent = !exchange.GivenUp() &&
                                cupsWriteRequestData(http, data + done, std::min(kPiece, length - done)) ==
                                    HTTP_STATUS_CONTINUE;
-                        exchange.Answered();
+                        if (sent)
+                            exchange.Answered();
                     }
                 };
                 const wxStreamBuffer& bytes = *jpeg->GetOutputStreamBuffer();

@@ -52,6 +52,7 @@ void AskThen(CalvexaWin& window, std::function<Answer(bool& answered)> question,
     });
 }
 
+// Runs one of these commands' modal dialogs (or boxes) as `dialog` says.
 void RunDialog(const std::function<void()>& dialog)
 {
     g_inDialog = true;
