@@ -795,8 +795,10 @@ TEST_F(PrintServerAnswersTest, ASilentServerCostsEachPageItsPrintAndIsSaidOnce)
 {
     PrintingBooth();
     const int before = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+    const auto firstPdfs = cupspdf::PdfFiles(out);
     std::string err = PageSaying(scratch + "/1.jpg");
     EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), before + 1);
+    EXPECT_FALSE(NewestPdf(firstPdfs).empty());
     EXPECT_EQ(err.find("did not answer"), std::string::npos) << err;
 
     proxy->SetMode(PrintServerProxy::Mode::Silent);
@@ -845,11 +847,15 @@ TEST_F(PrintServerAnswersTest, ASlowServerPrintsWithinTheBoundAndIsSaidBeyondIt)
         SCOPED_TRACE(row.what);
         proxy->SetDelay(std::chrono::milliseconds(row.delayMs));
         const int before = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+        const auto pdfs = cupspdf::PdfFiles(out);
         const std::string err = PageSaying(scratch + "/copy.jpg");
         // Answers left alone reach no one; the next row starts afresh.
         EXPECT_TRUE(WaitForPrintServerExchanges(120000));
         EXPECT_TRUE(wxFileName::FileExists(scratch + "/copy.jpg"));
         EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), before + (row.printed ? 1 : 0));
+        if (row.printed) {
+            EXPECT_FALSE(NewestPdf(pdfs).empty());
+        }
         EXPECT_EQ(err.find(kNotPrinted) != std::string::npos, !row.printed) << err;
         window->ClearFailure();
     }
@@ -879,7 +885,9 @@ TEST_F(PrintServerAnswersTest, ASilenceAtTheJobDoesNotPrintThePageTwice)
     // again, it has no document and prints nothing.
     EXPECT_EQ(JobsTitled(first, since).second, 0);
     EXPECT_LE(JobsTitled(first, since).first, 1);
-    EXPECT_EQ(cupspdf::PdfFiles(out).size(), pdfs.size() + 1);
+    // The PDF printer names its files after the job's title.
+    for (const auto& file : cupspdf::PdfFiles(out))
+        EXPECT_EQ(wxFileName(file.first).GetFullName().Find(first), wxNOT_FOUND) << file.first;
 }
 
 // A program that starts while the print server says nothing starts within a
