@@ -452,7 +452,8 @@ TEST_F(PrintSetupTest, PrinterAndPageSetupLeaveTheWindowAnsweringWhileTheServerI
         }
         EXPECT_TRUE(boxes.empty());
         printquestions::Settle();
-        EXPECT_EQ(boxes, std::vector<wxString>({row.told}));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], row.told);
         EXPECT_TRUE(dialogs.empty());
         EXPECT_EQ(g_printData->GetPrinterName(), before.GetPrinterName());
         EXPECT_EQ(g_printData->GetPaperId(), before.GetPaperId());

@@ -543,7 +543,8 @@ TEST_F(TestImageTest, APrintServerThatDoesNotAnswerIsSaidOverTheEditor)
         ASSERT_TRUE(g_pagePrintQueue.WaitIdle(60000));
         wxTheApp->ProcessPendingEvents();
         EXPECT_EQ(server.jobs, fromTheStart ? 0 : 1);
-        EXPECT_EQ(shown, std::vector<wxString>({"The print server did not answer within 1 s: the page was not printed."}));
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], "The print server did not answer within 1 s: the page was not printed.");
         EXPECT_EQ(style & (wxICON_ERROR | wxICON_INFORMATION), wxICON_ERROR);
         EXPECT_EQ(over, editor);
         delete editor;
