@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The printing tests' own CUPS server with the PDF printer
-# "calvexa_tests_own_pdf", its default, and a second one,
+# "calvexa_tests_own_pdf", its default, a second one,
 # "calvexa_tests_own_pdf_no_a5", whose PPD has no A5 paper and takes no sizes
-# of its own (names no machine's own CUPS has: libcups reads a local
-# printer's PPD straight from the server root). The server keeps every job's
+# of its own, and a third, "calvexa_tests_own_pdf_photo", a photo printer's
+# queue that lists 4 x 6 in three times ("4x6" with a border, "4x6.Borderless"
+# and "w288h432-div2", a sheet cut into two 2 x 6 strips) and keeps
+# "4x6.Borderless" as its default (names no machine's own CUPS has: libcups
+# reads a local printer's PPD straight from the server root). The server keeps every job's
 # document (PreserveJobFiles), so that tests read what a program sent before
 # the queue's filters made anything of it: <folder>/spool/d<job, 5 digits>-001.
 #   tools/cups_pdf.sh start <folder>   starts a cupsd of its own in <folder>:
@@ -24,6 +27,7 @@ set -euo pipefail
 dir=${2:?usage: $0 start|stop <folder>}
 printer=calvexa_tests_own_pdf
 plain=calvexa_tests_own_pdf_no_a5
+photo=calvexa_tests_own_pdf_photo
 case "${1:-}" in
   start)
     why=
@@ -98,6 +102,16 @@ CONF
       -e '/^\*NonUIOrderDependency: .*\*CustomPageSize/d' -e 's/^\*VariablePaperSize: True/*VariablePaperSize: False/' \
       "$ppd_in" > "$dir"/$plain.ppd
     ! grep -q 'A5/A5:\|CustomPageSize' "$dir"/$plain.ppd
+    # The photo papers with two more papers of 4 x 6 inches, the bordered one
+    # with a border, and the borderless one its default.
+    sed -E -e 's#^(\*ImageableArea 4x6/4x6:) "0 0 288 432"#\1 "12 12 276 420"#' \
+      -e '/^\*(PageSize|PageRegion|ImageableArea|PaperDimension) 4x6\/4x6:/{p;s#"12 12 276 420"#"0 0 288 432"#;s#4x6/4x6:#4x6.Borderless/4x6 Borderless:#;p;s#4x6.Borderless/4x6 Borderless:#w288h432-div2/4x6 cut into two 2x6 strips:#}' \
+      -e 's/^\*Default(PageSize|PageRegion|ImageableArea|PaperDimension): A4/*Default\1: 4x6.Borderless/' \
+      "$dir"/$printer.ppd > "$dir"/$photo.ppd
+    grep -q '^\*PageSize 4x6.Borderless/4x6 Borderless:' "$dir"/$photo.ppd
+    grep -q '^\*PaperDimension w288h432-div2/.*"288 432"' "$dir"/$photo.ppd
+    grep -q '^\*DefaultPageSize: 4x6.Borderless' "$dir"/$photo.ppd
+    grep -q '^\*ImageableArea 4x6/4x6: "12 12 276 420"' "$dir"/$photo.ppd
     unshare --mount --propagation private sh -c \
       'mount --bind "$1" /etc/cups && exec cupsd -f -c "$2" -s "$3"' \
       cupsd-ns "$dir"/backend-etc "$dir"/etc/cupsd.conf "$dir"/etc/cups-files.conf \
@@ -115,8 +129,9 @@ CONF
     fi
     lpadmin -p $printer -E -v cups-pdf:/ -P "$dir"/$printer.ppd
     lpadmin -p $plain -E -v cups-pdf:/ -P "$dir"/$plain.ppd
+    lpadmin -p $photo -E -v cups-pdf:/ -P "$dir"/$photo.ppd
     lpadmin -d $printer
-    lpstat -p $printer -p $plain
+    lpstat -p $printer -p $plain -p $photo
     ;;
   stop)
     if [ -s "$dir"/cupsd.pid ]; then

@@ -80,7 +80,8 @@ public:
             error = NotAccepting(printer);
             return false;
         }
-        // The same paper by the PPD's name, so that no default of the queue's
+        // The same paper by the PPD's name (the job's own paper name where
+        // the PPD lists it in that size), so that no default of the queue's
         // takes its place: the queue's filters read the PPD's PageSize over
         // "media", and the server adds its own PageSize-default to a job that
         // names none.
@@ -94,7 +95,8 @@ public:
             error = wxString::Format(_("Printing to \"%s\" failed: the page could not be encoded."), printer);
             return false;
         }
-        if (!Submit(printer, job, PpdPageSizeFor(papers, job.paperTenthsMM), page.GetSize(), jpeg, cancelled, error))
+        if (!Submit(printer, job, PpdPageSizeFor(papers, job.paperTenthsMM, job.paperName), page.GetSize(), jpeg,
+                    cancelled, error))
             return false;
         if (dest && dest->stopped)
             error = wxString::Format(_("The printer \"%s\" is stopped: the page waits in its queue."),
@@ -233,6 +235,7 @@ PagePrintJob PagePrintJobFor(int copies, const wxString& title)
     job.paperTenthsMM = PaperSizeForPrintData(g_printData);
     if (g_printData) {
         job.printerName = g_printData->GetPrinterName();
+        job.paperName = PaperPpdName(*g_printData);
         job.orientation = g_printData->GetOrientation();
     }
     return job;

@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 // The document title of a print job that has no file name of its own (the
@@ -33,13 +34,16 @@ struct PagePrintJob {
     wxString printerName;
     // The paper, portrait, in tenths of a millimetre.
     wxSize paperTenthsMM;
+    // The paper's PPD name where one was chosen (PaperPpdName): a printer
+    // may list its size more than once.
+    std::string paperName;
     // Landscape: the page is the paper turned a quarter.
     wxPrintOrientation orientation = wxPORTRAIT;
 };
 
 // The job for `copies` sheets titled `title` on g_printData's printer, paper
-// and orientation (the default paper when there is no print data). GUI
-// thread.
+// (with its PPD name) and orientation (the default paper when there is no
+// print data). GUI thread.
 PagePrintJob PagePrintJobFor(int copies, const wxString& title);
 
 // What sends a job to the print system; tests install one that records.
@@ -61,8 +65,9 @@ public:
 
 // The print system's (CUPS) printing: the page as a JPEG in a one-page PDF,
 // with the copies, paper and orientation as the job's options; the paper both
-// as "media" and as the printer's PPD names it ("PageSize"), so that no paper
-// the queue keeps as its default replaces it. The printer makes the copies. It refuses a printer that the print system does
+// as "media" and as the printer's PPD names it ("PageSize", by the job's own
+// paper name where the PPD lists it in that size), so that no paper the queue
+// keeps as its default replaces it. The printer makes the copies. It refuses a printer that the print system does
 // not list rather than let the job go to another one, and a printer that
 // does not accept jobs.
 PagePrintBackend& CupsPrintBackend();

@@ -1,5 +1,6 @@
 #include "app/page_setup_dialog.h"
 
+#include "app/printer_destinations.h"
 #include "layouts/page_geometry.h"
 
 #include <wx/intl.h>
@@ -50,6 +51,7 @@ struct Gtk {
     double (*paperWidth)(void*, int) = nullptr;
     double (*paperHeight)(void*, int) = nullptr;
     const char* (*paperDisplayName)(void*) = nullptr;
+    const char* (*paperPpdName)(void*) = nullptr;
     void (*forall)(void*, void (*)(void*, void*), void*) = nullptr;
     int (*isA)(void*, unsigned long) = nullptr;
     unsigned long (*comboType)() = nullptr;
@@ -119,6 +121,7 @@ struct Gtk {
         Load(paperWidth, "gtk_paper_size_get_width");
         Load(paperHeight, "gtk_paper_size_get_height");
         Load(paperDisplayName, "gtk_paper_size_get_display_name");
+        Load(paperPpdName, "gtk_paper_size_get_ppd_name");
         Load(forall, "gtk_container_forall");
         Load(isA, "g_type_check_instance_is_a");
         Load(comboType, "gtk_combo_box_get_type");
@@ -180,6 +183,19 @@ const Gtk& TheGtk()
     return gtk;
 }
 
+bool& WithoutGtkCalls()
+{
+    static bool without = false;
+    return without;
+}
+
+// A paper's PPD name ("4x6.Borderless"); empty for none.
+std::string PpdNameOf(const Gtk& gtk, void* paper)
+{
+    const char* name = paper ? gtk.paperPpdName(paper) : nullptr;
+    return name ? name : "";
+}
+
 PageSetupTester& Tester()
 {
     static PageSetupTester tester;
@@ -194,6 +210,9 @@ struct Opening {
     void* printerCombo = nullptr;
     void* paperCombo = nullptr;
     void* wanted = nullptr;  // a page setup of our own
+    // The wanted paper's PPD name: of a printer's papers of its size, the
+    // one of that name is the wanted one.
+    std::string wantedName;
     std::string printer;     // UTF-8; empty for "Any Printer"
     // The paper was chosen again, or the user chose another printer: from
     // then on the dialog is the user's.
@@ -222,14 +241,18 @@ struct Opening {
             answerSource = gtk.idleAdd(&Opening::AnswerForTest, this);
     }
 
-    // The wanted paper among the listed ones: the same paper, else one of its
-    // size (a printer's own name for it); else the wanted page setup is added
-    // to the list, as the dialog does for a paper it opens with.
+    // The wanted paper among the listed ones: the paper of its size under
+    // its PPD name, else the same paper, else one of its size (a printer's
+    // own name for it); else the wanted page setup is added to the list, as
+    // the dialog does for a paper it opens with.
     void ChooseWantedPaper()
     {
         void* const wantedPaper = gtk.pageSetupGetPaper(wanted);
         void* const model = gtk.comboModel(paperCombo);
-        for (const bool sizeOnly : {false, true}) {
+        enum Match { ByName, Same, BySize };
+        for (const Match match : {ByName, Same, BySize}) {
+            if (match == ByName && wantedName.empty())
+                continue;
             TreeIter iter;
             for (bool more = model && gtk.modelFirst(model, &iter); more; more = gtk.modelNext(model, &iter)) {
                 void* setup = nullptr;
@@ -237,12 +260,13 @@ struct Opening {
                 if (!setup)
                     continue;
                 void* const paper = gtk.pageSetupGetPaper(setup);
-                const bool same =
-                    paper && (sizeOnly ? std::fabs(gtk.paperWidth(paper, Gtk::kUnitMM) -
-                                                   gtk.paperWidth(wantedPaper, Gtk::kUnitMM)) < 1 &&
-                                             std::fabs(gtk.paperHeight(paper, Gtk::kUnitMM) -
-                                                       gtk.paperHeight(wantedPaper, Gtk::kUnitMM)) < 1
-                                       : gtk.paperIsEqual(paper, wantedPaper) != 0);
+                const bool sameSize =
+                    paper &&
+                    std::fabs(gtk.paperWidth(paper, Gtk::kUnitMM) - gtk.paperWidth(wantedPaper, Gtk::kUnitMM)) < 1 &&
+                    std::fabs(gtk.paperHeight(paper, Gtk::kUnitMM) - gtk.paperHeight(wantedPaper, Gtk::kUnitMM)) < 1;
+                const bool same = match == ByName ? sameSize && PpdNameOf(gtk, paper) == wantedName
+                                  : match == Same ? paper && gtk.paperIsEqual(paper, wantedPaper) != 0
+                                                  : sameSize;
                 gtk.unref(setup);
                 if (same) {
                     gtk.comboSetActiveIter(paperCombo, &iter);
@@ -251,6 +275,22 @@ struct Opening {
             }
         }
         gtk.setPageSetup(dialog, wanted);
+    }
+
+    // The printer the dialog shows (UTF-8); empty for "Any Printer".
+    std::string ShownPrinter() const
+    {
+        std::string name;
+        void* printer = nullptr;
+        TreeIter iter;
+        if (printerCombo && gtk.comboActiveIter(printerCombo, &iter))
+            gtk.modelGet(gtk.comboModel(printerCombo), &iter, 1, &printer, -1);
+        if (printer) {
+            if (const char* shown = gtk.printerName(printer))
+                name = shown;
+            gtk.unref(printer);
+        }
+        return name;
     }
 
     static void OnPrinterChanged(void* combo, void* data)
@@ -297,17 +337,11 @@ struct Opening {
         opening.answerSource = 0;
         const Gtk& gtk = opening.gtk;
         PageSetupShown shown;
-        void* printer = nullptr;
-        TreeIter iter;
-        if (opening.printerCombo && gtk.comboActiveIter(opening.printerCombo, &iter))
-            gtk.modelGet(gtk.comboModel(opening.printerCombo), &iter, 1, &printer, -1);
-        if (printer) {
-            shown.printer = wxString::FromUTF8(gtk.printerName(printer));
-            gtk.unref(printer);
-        }
+        shown.printer = wxString::FromUTF8(opening.ShownPrinter());
         void* setup = gtk.getPageSetup(opening.dialog);
         if (void* paper = gtk.pageSetupGetPaper(setup)) {
             shown.paper = wxString::FromUTF8(gtk.paperDisplayName(paper));
+            shown.ppdName = PpdNameOf(gtk, paper);
             shown.widthMM = gtk.paperWidth(paper, Gtk::kUnitMM);
             shown.heightMM = gtk.paperHeight(paper, Gtk::kUnitMM);
         }
@@ -315,6 +349,25 @@ struct Opening {
         shown.orientation =
             orientation == Gtk::kLandscape || orientation == Gtk::kReverseLandscape ? wxLANDSCAPE : wxPORTRAIT;
         const PageSetupAnswer answer = Tester() ? Tester()(shown) : PageSetupAnswer();
+        if (!answer.paper.empty() && opening.paperCombo) {
+            // As the user picks it from the list.
+            void* const model = gtk.comboModel(opening.paperCombo);
+            TreeIter iter;
+            for (bool more = model && gtk.modelFirst(model, &iter); more; more = gtk.modelNext(model, &iter)) {
+                void* listed = nullptr;
+                gtk.modelGet(model, &iter, 0, &listed, -1);
+                if (!listed)
+                    continue;
+                const bool named = PpdNameOf(gtk, gtk.pageSetupGetPaper(listed)) == answer.paper;
+                gtk.unref(listed);
+                if (named) {
+                    gtk.comboSetActiveIter(opening.paperCombo, &iter);
+                    break;
+                }
+            }
+            gtk.unref(setup);
+            setup = gtk.getPageSetup(opening.dialog);
+        }
         if (answer.turn) {
             gtk.pageSetupSetOrientation(setup, answer.turnTo == wxLANDSCAPE ? Gtk::kLandscape : 0);
             gtk.setPageSetup(opening.dialog, setup);
@@ -332,6 +385,11 @@ void SetPageSetupTester(PageSetupTester tester)
     Tester() = std::move(tester);
 }
 
+void SetPageSetupWithoutGtkCalls(bool without)
+{
+    WithoutGtkCalls() = without;
+}
+
 PageSetupDialog::PageSetupDialog(wxWindow* parent, wxPageSetupDialogData* data)
     : wxGtkPageSetupDialog(parent, data), m_owner(parent)
 {
@@ -347,12 +405,20 @@ int PageSetupDialog::ShowModal()
     data.GetPrintData() = PrintDataForToolkitJob(kept);
     data.GetPrintData().ConvertToNative();
     const Gtk& gtk = TheGtk();
-    if (!gtk.ok) {
+    if (!gtk.ok || WithoutGtkCalls()) {
         // GTK's calls are not there: the toolkit's own dialog (which asks the
-        // modal dialog hook again), opening on the printer's default paper.
+        // modal dialog hook again). Nothing can choose the paper again once
+        // it has listed a printer's papers, when it shows that printer's
+        // default paper instead, so it opens on "Any Printer", which shows
+        // the paper it is given; another printer chosen in it is still taken.
+        // It does not say which of a printer's papers of one size was chosen.
+        data.GetPrintData().SetPrinterName(wxString());
+        data.GetPrintData().ConvertToNative();
         const int result = wxGtkPageSetupDialog::ShowModal();
         if (result != wxID_OK)
             data.GetPrintData() = kept;
+        else
+            SetPaperPpdName(data.GetPrintData(), std::string());
         return result;
     }
     auto* native = static_cast<wxGtkPrintNativeData*>(data.GetPrintData().GetNativeData());
@@ -360,6 +426,9 @@ int PageSetupDialog::ShowModal()
 
     Opening opening(gtk);
     opening.wanted = gtk.pageSetupNew();
+    opening.wantedName = PaperPpdName(kept);
+    if (opening.wantedName.empty())
+        opening.wantedName = PpdNameOfSize(PaperSizeForPrintData(&kept));
     gtk.pageSetupSetOrientation(opening.wanted, gtk.settingsGetOrientation(settings));
     if (void* paper = gtk.settingsGetPaper(settings)) {
         gtk.pageSetupSetPaper(opening.wanted, paper);
@@ -402,11 +471,17 @@ int PageSetupDialog::ShowModal()
         void* const chosen = gtk.getPageSetup(opening.dialog);
         gtk.settingsSetOrientation(settings, gtk.pageSetupGetOrientation(chosen));
         gtk.settingsSetPaper(settings, gtk.pageSetupGetPaper(chosen));
+        // "Any Printer" lists papers of the toolkit's own, whose names are
+        // no printer's (as where the printer was not found, or the print
+        // server did not answer): the paper is then taken by its size.
+        const std::string chosenName =
+            opening.ShownPrinter().empty() ? std::string() : PpdNameOf(gtk, gtk.pageSetupGetPaper(chosen));
         gtk.unref(chosen);
         // A custom paper comes back in tenths of a millimetre; a named one
         // leaves the size as it was.
         data.GetPrintData().SetPaperSize(kept.GetPaperSize());
         data.GetPrintData().ConvertFromNative();
+        SetPaperPpdName(data.GetPrintData(), chosenName);
         result = wxID_OK;
     } else {
         data.GetPrintData() = kept;

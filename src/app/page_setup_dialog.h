@@ -2,8 +2,11 @@
 // and orientation of its page-setup data. GTK's dialog lists a printer's
 // papers only once it has asked the print system for them, and then chooses
 // that printer's default paper; this one chooses the paper it was given
-// again at that moment, so the dialog shows it and Apply with nothing changed
-// hands it back. The data keeps a custom paper in tenths of a millimetre
+// again at that moment (of a printer's papers of one size, the one of the
+// print data's PPD name), so the dialog shows it and Apply with nothing
+// changed hands it back, with the PPD name of the paper chosen
+// (PaperPpdName; none where the dialog shows "Any Printer", whose papers are
+// the toolkit's own). The data keeps a custom paper in tenths of a millimetre
 // before and after (the dialog reads it in whole millimetres).
 #pragma once
 
@@ -11,6 +14,8 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 class PageSetupDialog : public wxGtkPageSetupDialog {
 public:
@@ -28,22 +33,35 @@ private:
 struct PageSetupShown {
     wxString printer;  // empty for "Any Printer"
     wxString paper;    // the paper's name in the dialog's list ("5x7")
+    std::string ppdName;  // its PPD name ("4x6.Borderless"), empty for none
     // The paper, portrait, in millimetres.
     double widthMM = 0;
     double heightMM = 0;
     wxPrintOrientation orientation = wxPORTRAIT;
 };
 
-// How a test answers the dialog: the page turned to `turnTo` first (as its
-// orientation buttons do) where `turn` is set, then `button` (wxID_OK for
-// Apply, wxID_CANCEL) pressed.
+// How a test answers the dialog: the paper of PPD name `paper` picked from
+// the list where it is set, the page turned to `turnTo` (as its orientation
+// buttons do) where `turn` is set, then `button` (wxID_OK for Apply,
+// wxID_CANCEL) pressed.
 struct PageSetupAnswer {
-    int button = wxID_CANCEL;
-    bool turn = false;
-    wxPrintOrientation turnTo = wxPORTRAIT;
+    PageSetupAnswer(int pressed = wxID_CANCEL, bool turnFirst = false, wxPrintOrientation to = wxPORTRAIT,
+                    std::string pick = std::string())
+        : button(pressed), turn(turnFirst), turnTo(to), paper(std::move(pick))
+    {
+    }
+    int button;
+    bool turn;
+    wxPrintOrientation turnTo;
+    std::string paper;
 };
 
 // Test seam: answers the real dialog, once it shows what it opens with,
 // instead of the user; an empty function puts the user back. GUI thread.
 using PageSetupTester = std::function<PageSetupAnswer(const PageSetupShown&)>;
 void SetPageSetupTester(PageSetupTester tester);
+
+// Test seam: the dialog goes the way it goes where GTK's calls are not found
+// (the toolkit's own dialog, which the tester above does not answer). GUI
+// thread.
+void SetPageSetupWithoutGtkCalls(bool without);

@@ -1,6 +1,9 @@
 #include "app/page_setup_rules.h"
 
+#include "app/printer_destinations.h"
 #include "layouts/page_geometry.h"
+
+#include <wx/intl.h>
 
 #include <cstdlib>
 
@@ -37,19 +40,32 @@ bool SamePaperSize(const wxSize& aTenthsMM, const wxSize& bTenthsMM)
            std::abs(aTenthsMM.GetHeight() - bTenthsMM.GetHeight()) <= 10;
 }
 
-wxPrintData PrintDataAfterPageSetup(const wxPrintData& before, const wxPrintData& handedBack, bool applied)
+wxPrintData PrintDataAfterPageSetup(const wxPrintData& before, const wxString& openedOn,
+                                    const wxPrintData& handedBack, bool applied)
 {
     if (!applied)
         return before;
     wxPrintData after(handedBack);
+    const wxString printer = handedBack.GetPrinterName();
+    if (printer.empty() || printer == openedOn)
+        after.SetPrinterName(before.GetPrinterName());
     const wxSize now = PaperSizeForPrintData(&handedBack);
     if (SamePaperSize(PaperSizeForPrintData(&before), now)) {
         after.SetPaperId(before.GetPaperId());
         after.SetPaperSize(before.GetPaperSize());
+        if (PaperPpdName(handedBack).empty())
+            SetPaperPpdName(after, PaperPpdName(before));
     } else if (handedBack.GetPaperId() == wxPAPER_NONE) {
         after.SetPaperSize(now);
     }
     return after;
+}
+
+wxString PageSetupPrinterGoneMessage(const wxString& printer)
+{
+    return wxString::Format(_("The printer \"%s\" is not available: Page Setup shows the papers of any printer. "
+                              "Choose a printer with Printer Setup."),
+                            printer);
 }
 
 wxPageSetupDialogData PageSetupDataAfter(const wxPageSetupDialogData& handedBack, const wxPrintData& after)

@@ -9,6 +9,7 @@
 
 #include <wx/cmndata.h>
 #include <wx/gdicmn.h>
+#include <wx/string.h>
 
 // The page-setup data the dialog opens on: the print data as it is (its
 // custom paper in tenths of a millimetre) and the same paper in whole
@@ -22,12 +23,22 @@ wxPageSetupDialogData PageSetupDataFor(const wxPrintData& printData);
 bool SamePaperSize(const wxSize& aTenthsMM, const wxSize& bTenthsMM);
 
 // The print data after Page Setup: `before` is the print data it opened on,
+// `openedOn` the printer the dialog opened on (empty for "Any Printer"),
 // `handedBack` the print data the dialog left (printer, paper, orientation).
 // Cancelled (`applied` false), it is `before`. Applied, it is `handedBack`,
-// except that the same paper as before (SamePaperSize) keeps the paper's id
-// and exact size from `before`; another paper the toolkit's table lacks
-// comes as the print system's size it was cut from.
-wxPrintData PrintDataAfterPageSetup(const wxPrintData& before, const wxPrintData& handedBack, bool applied);
+// except that the printer stays `before`'s unless another was chosen in the
+// dialog ("Any Printer" and the one it opened on leave it); that the same
+// paper size as before (SamePaperSize) keeps the paper's id and exact size
+// from `before`, and its PPD name (PaperPpdName) where the dialog names none
+// (a paper of the same size under another name is another paper); and that
+// another paper the toolkit's table lacks comes as the print system's size
+// it was cut from.
+wxPrintData PrintDataAfterPageSetup(const wxPrintData& before, const wxString& openedOn,
+                                    const wxPrintData& handedBack, bool applied);
+
+// What Page Setup says before it opens on "Any Printer" because the booth's
+// printer is no longer in the print system.
+wxString PageSetupPrinterGoneMessage(const wxString& printer);
 
 // The page-setup data kept after the dialog: `handedBack` with the print
 // data `after` and its paper in whole millimetres.

@@ -109,17 +109,14 @@ void RunPageSetup(CalvexaWin& window, const wxString& printer)
         return;
     const wxPrintData before = *g_printData;
     *g_pageSetupData = PageSetupDataFor(before);
-    const wxString chosen = before.GetPrinterName();
     g_pageSetupData->GetPrintData().SetPrinterName(printer);
     PageSetupDialog dialog(&window, g_pageSetupData);
     bool ok = false;
     RunDialog([&dialog, &ok] { ok = dialog.ShowModal() == wxID_OK; });
     const wxPageSetupDialogData& result = dialog.GetPageSetupDialogData();
-    wxPrintData after = PrintDataAfterPageSetup(before, result.GetPrintData(), ok);
-    // Left on the default printer, the print data goes on following the
-    // default.
-    if (ok && chosen.empty() && after.GetPrinterName() == printer)
-        after.SetPrinterName(wxString());
+    // Left on the printer it opened on, or on "Any Printer", the print data
+    // keeps its printer (or goes on following the default).
+    const wxPrintData after = PrintDataAfterPageSetup(before, printer, result.GetPrintData(), ok);
     *g_printData = after;
     *g_pageSetupData = PageSetupDataAfter(result, after);
     if (ok)
@@ -172,19 +169,28 @@ void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
     // The toolkit's dialog opens on the printer its print data names, with
     // that printer's papers, and on "Any Printer" with a short list of its
     // own for none: print data that follows the print system's default names
-    // the printer its jobs go to, asked for on a worker.
-    const wxString chosen = g_printData->GetPrinterName();
-    if (!chosen.empty()) {
-        RunPageSetup(*this, chosen);
-        return;
-    }
+    // the printer its jobs go to. A printer the print system no longer has
+    // is said, and the dialog opens on "Any Printer", which is what it shows
+    // then. The printers are asked for on a worker.
     AskThen<std::vector<PrinterDestination>>(*this, &AskPrinters, [this](bool answered,
                                                                         const std::vector<PrinterDestination>& printers) {
-        if (!answered) {
+        if (!g_printData || !g_pageSetupData)
+            return;
+        const wxString chosen = g_printData->GetPrinterName();
+        if (!answered && chosen.empty()) {
             SayNoAnswer(*this, _("Page Setup cannot find the default printer. Try again once it answers, or "
                                  "choose a printer with Printer Setup."));
             return;
         }
-        RunPageSetup(*this, ResolvePrinter(printers, wxString()));
+        // Unanswered, a chosen printer cannot be told gone: the dialog opens
+        // on it.
+        const wxString printer = answered ? ResolvePrinter(printers, chosen) : chosen;
+        if (!chosen.empty() && printer.empty()) {
+            RunDialog([this, &chosen] {
+                wxMessageBox(PageSetupPrinterGoneMessage(chosen), wxS("Calvexa for Mac"), wxOK | wxICON_WARNING,
+                             this);
+            });
+        }
+        RunPageSetup(*this, printer);
     });
 }

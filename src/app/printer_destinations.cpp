@@ -81,6 +81,11 @@ const pwg_media_t* MediaFor(const char* name)
     return pwg && pwg->width > 0 && pwg->length > 0 ? pwg : nullptr;
 }
 
+// The papers of the printer's PPD over `http`, its default read with
+// `options` marked (the destination's, as a job without a paper of its own
+// gets them); nothing without a connection.
+PpdPapers PpdPapersOver(http_t* http, const char* printer, int numOptions, cups_option_t* options);
+
 PrinterDestinationLister& Lister()
 {
     static PrinterDestinationLister lister;
@@ -170,25 +175,25 @@ PrinterPaperDefaults PaperDefaultsOver(http_t* http, const wxString& printerName
         auto attribute = [http, dest, info](const char* key) -> ipp_attribute_t* {
             return info ? cupsFindDestDefault(http, dest, info, key) : nullptr;
         };
+        auto text = [](const char* value) { return std::string(value ? value : ""); };
+        auto attributeText = [&attribute, &text](const char* key) {
+            ipp_attribute_t* attr = attribute(key);
+            return text(attr ? ippGetString(attr, 0, nullptr) : nullptr);
+        };
         // Every place a default paper is kept, the user's and the queue's
         // options first ("media" or a PPD's "PageSize", from lpoptions or
         // set on the server as PageSize-default), then the printer's own
-        // defaults (media-default follows the PPD's default page size).
-        const pwg_media_t* pwg = MediaFor(option("media"));
-        if (!pwg)
-            pwg = MediaFor(option("PageSize"));
-        for (const char* key : {"media", "PageSize"}) {
-            if (pwg)
-                break;
-            if (ipp_attribute_t* attr = attribute(key))
-                pwg = MediaFor(ippGetString(attr, 0, nullptr));
-        }
-        // Hundredths of a millimetre.
-        if (pwg) {
-            defaults.hasPaper = true;
-            defaults.tenthsMM = wxSize((std::min(pwg->width, pwg->length) + 5) / 10,
-                                       (std::max(pwg->width, pwg->length) + 5) / 10);
-        }
+        // defaults (media-default follows the PPD's default page size, under
+        // a name of the print system's: "unknown" for one it cannot name).
+        // The PPD is read with the same options, so that its default is the
+        // paper such a job gets.
+        const PrinterPaperDefaults paper =
+            QueuePaper({text(option("media")), text(option("PageSize")), attributeText("media"),
+                        attributeText("PageSize")},
+                       PpdPapersOver(http, name.data(), dest->num_options, dest->options));
+        defaults.hasPaper = paper.hasPaper;
+        defaults.tenthsMM = paper.tenthsMM;
+        defaults.ppdName = paper.ppdName;
         int orientation = 0;
         if (const char* value = option("orientation-requested"))
             orientation = std::atoi(value);
@@ -229,36 +234,144 @@ void ApplyPaperDefaults(const PrinterPaperDefaults& defaults, wxPrintData& data)
         data.SetPaperId(id);
         if (id == wxPAPER_NONE)
             data.SetPaperSize(defaults.tenthsMM);
+        SetPaperPpdName(data, defaults.ppdName);
     }
     if (defaults.hasOrientation)
         data.SetOrientation(defaults.orientation);
 }
 
-std::string PpdPageSizeFor(const PpdPapers& papers, const wxSize& tenthsMM)
+namespace {
+
+// Within 2 points of the paper (portrait or not, in tenths of a
+// millimetre): the room whole points leave.
+bool PpdSizeFits(const PpdPaper& size, const wxSize& tenthsMM, double* off = nullptr)
+{
+    const double width = std::min(tenthsMM.GetWidth(), tenthsMM.GetHeight()) * 72.0 / 254.0;
+    const double length = std::max(tenthsMM.GetWidth(), tenthsMM.GetHeight()) * 72.0 / 254.0;
+    const double by = std::max(std::fabs(size.widthPt - width), std::fabs(size.lengthPt - length));
+    if (off)
+        *off = by;
+    return by <= 2.0;
+}
+
+const PpdPaper* Listed(const PpdPapers& papers, const std::string& name)
+{
+    if (name.empty())
+        return nullptr;
+    for (const PpdPaper& size : papers.sizes)
+        if (size.name == name)
+            return &size;
+    return nullptr;
+}
+
+// Hundredths of a millimetre to tenths, portrait.
+wxSize TenthsOf(int width, int length)
+{
+    return wxSize((std::min(width, length) + 5) / 10, (std::max(width, length) + 5) / 10);
+}
+
+// A listed paper's size: the print system's exact size where its name is
+// one the print system knows in that size ("A4" is 210 x 297 mm, the PPD's
+// 595 x 842 points a little less), else the PPD's points.
+wxSize TenthsOf(const PpdPaper& size)
+{
+    if (const pwg_media_t* pwg = MediaFor(size.name.c_str())) {
+        const wxSize exact = TenthsOf(pwg->width, pwg->length);
+        if (PpdSizeFits(size, exact))
+            return exact;
+    }
+    return TenthsOf(static_cast<int>(std::lround(size.widthPt * 2540.0 / 72.0)),
+                    static_cast<int>(std::lround(size.lengthPt * 2540.0 / 72.0)));
+}
+
+const char kPaperNameTag[] = "ppd-page-size=";
+
+}  // namespace
+
+std::string PpdPageSizeFor(const PpdPapers& papers, const wxSize& tenthsMM, const std::string& ownName)
 {
     std::string found;
     if (!papers.hasPpd)
         return found;
-    // Points, portrait.
-    const double width = std::min(tenthsMM.GetWidth(), tenthsMM.GetHeight()) * 72.0 / 254.0;
-    const double length = std::max(tenthsMM.GetWidth(), tenthsMM.GetHeight()) * 72.0 / 254.0;
+    // The paper chosen by its name is sent by that name.
+    if (const PpdPaper* chosen = Listed(papers, ownName))
+        if (PpdSizeFits(*chosen, tenthsMM))
+            return chosen->name;
     const pwg_media_t* pwg = pwgMediaForSize(std::max(tenthsMM.GetWidth(), 1) * 10,
                                              std::max(tenthsMM.GetHeight(), 1) * 10);
     double best = 2.0;
     for (const PpdPaper& size : papers.sizes) {
-        const double off = std::max(std::fabs(size.widthPt - width), std::fabs(size.lengthPt - length));
-        const bool ownName = pwg && pwg->ppd && size.name == pwg->ppd;
-        if (off < best || (off <= 2.0 && ownName)) {
-            best = ownName ? -1.0 : off;
+        double off = 0;
+        const bool fits = PpdSizeFits(size, tenthsMM, &off);
+        const bool ownSize = pwg && pwg->ppd && size.name == pwg->ppd;
+        if (off < best || (fits && ownSize)) {
+            best = ownSize ? -1.0 : off;
             found = size.name;
         }
     }
     if (found.empty() && papers.customSizes) {
+        const double width = std::min(tenthsMM.GetWidth(), tenthsMM.GetHeight()) * 72.0 / 254.0;
+        const double length = std::max(tenthsMM.GetWidth(), tenthsMM.GetHeight()) * 72.0 / 254.0;
         char custom[64];
         std::snprintf(custom, sizeof custom, "Custom.%.2fx%.2f", width, length);
         found = custom;
     }
     return found;
+}
+
+PrinterPaperDefaults QueuePaper(const std::vector<std::string>& kept, const PpdPapers& papers)
+{
+    PrinterPaperDefaults paper;
+    for (const std::string& value : kept) {
+        if (const PpdPaper* listed = Listed(papers, value)) {
+            paper.hasPaper = true;
+            paper.tenthsMM = TenthsOf(*listed);
+            paper.ppdName = listed->name;
+            return paper;
+        }
+        if (const pwg_media_t* pwg = MediaFor(value.c_str())) {
+            paper.hasPaper = true;
+            paper.tenthsMM = TenthsOf(pwg->width, pwg->length);
+            break;
+        }
+    }
+    // A job that names no paper gets the PPD's default: where it is of the
+    // size kept, it is the paper kept.
+    const PpdPaper* queues = Listed(papers, papers.defaultName);
+    if (queues && (!paper.hasPaper || PpdSizeFits(*queues, paper.tenthsMM))) {
+        if (!paper.hasPaper)
+            paper.tenthsMM = TenthsOf(*queues);
+        paper.hasPaper = true;
+        paper.ppdName = queues->name;
+    }
+    return paper;
+}
+
+std::string PaperPpdName(const wxPrintData& data)
+{
+    const char* bytes = data.GetPrivData();
+    const int length = data.GetPrivDataLen();
+    const size_t tag = sizeof kPaperNameTag - 1;
+    if (!bytes || length <= 0 || static_cast<size_t>(length) < tag || std::strncmp(bytes, kPaperNameTag, tag) != 0)
+        return std::string();
+    return std::string(bytes + tag, static_cast<size_t>(length) - tag);
+}
+
+void SetPaperPpdName(wxPrintData& data, const std::string& name)
+{
+    if (name.empty()) {
+        data.SetPrivData(nullptr, 0);
+        return;
+    }
+    std::string bytes = kPaperNameTag + name;
+    data.SetPrivData(&bytes[0], static_cast<int>(bytes.size()));
+}
+
+std::string PpdNameOfSize(const wxSize& tenthsMM)
+{
+    const pwg_media_t* pwg = pwgMediaForSize(std::max(tenthsMM.GetWidth(), 1) * 10,
+                                             std::max(tenthsMM.GetHeight(), 1) * 10);
+    return pwg && pwg->ppd ? std::string(pwg->ppd) : std::string();
 }
 
 wxString PaperDisplayName(const wxSize& tenthsMM)
@@ -282,19 +395,18 @@ wxString MissingPaperMessage(const wxString& printer, const PpdPapers& papers, c
 
 namespace {
 
-PpdPapers PpdPapersOver(http_t* http, const wxString& printer)
+PpdPapers PpdPapersOver(http_t* http, const char* printer, int numOptions, cups_option_t* options)
 {
     PpdPapers papers;
-    if (printer.empty() || !http)
+    if (!http)
         return papers;
-    const wxScopedCharBuffer name = printer.utf8_str();
 // PageSize lives only in a queue's PPD; libcups marks its PPD calls as
 // deprecated, yet a queue with a PPD reads nothing else.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     // A file of the caller's (a link to a local printer's PPD, a copy of a
     // remote one's) that is removed after reading.
-    const char* file = cupsGetPPD2(http, name.data());
+    const char* file = cupsGetPPD2(http, printer);
     if (!file)
         return papers;
     const std::string path = file;
@@ -311,6 +423,11 @@ PpdPapers PpdPapersOver(http_t* http, const wxString& printer)
             continue;
         papers.sizes.push_back({size.name, size.width, size.length});
     }
+    ppdMarkDefaults(ppd);
+    if (numOptions > 0)
+        cupsMarkOptions(ppd, numOptions, options);
+    if (ppd_choice_t* marked = ppdFindMarkedChoice(ppd, "PageSize"))
+        papers.defaultName = marked->choice;
     ppdClose(ppd);
 #pragma GCC diagnostic pop
     return papers;
@@ -325,9 +442,10 @@ PpdPapers ReadPpdPapers(const wxString& printer, bool* answered)
     if (printer.empty())
         return PpdPapers();
     auto papers = std::make_shared<PpdPapers>();
-    const wxString name(printer.wc_str());
+    // A copy of its own: the exchange may outlive this call.
+    const std::string name(printer.utf8_str().data());
     const bool inTime = AskPrintServer(DefaultPrintServerWait(), [papers, name](PrintServerExchange& exchange) {
-        *papers = PpdPapersOver(exchange.Connect(), name);
+        *papers = PpdPapersOver(exchange.Connect(), name.c_str(), 0, nullptr);
     });
     if (answered)
         *answered = inTime;

@@ -55,28 +55,31 @@ wxString ResolvePrinter(const std::vector<PrinterDestination>& destinations,
 struct PrinterPaperDefaults {
     bool hasPaper = false;
     wxSize tenthsMM;  // portrait, in tenths of a millimetre
+    // The paper's PPD name where the queue names it ("4x6.Borderless"), so
+    // that a job asks for that paper and not another of its size.
+    std::string ppdName;
     bool hasOrientation = false;
     wxPrintOrientation orientation = wxPORTRAIT;
 };
 
 // The defaults of the destination a job for `printerName` goes to
 // (ResolvePrinter): the paper from the user's and the queue's options
-// ("media", "PageSize"), else the printer's defaults (its PPD's); nothing
-// known when the print system has no such destination or cannot be reached,
-// or (`answered` false) did not answer within the calling thread's bound.
-// GUI thread.
+// ("media", "PageSize"), else the printer's defaults (its PPD's), by its PPD
+// name where the queue names it (QueuePaper); nothing known when the print
+// system has no such destination or cannot be reached, or (`answered` false)
+// did not answer within the calling thread's bound. GUI thread.
 PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName, bool* answered = nullptr);
 
 // Sets the print data's paper (a named paper of the toolkit's table where one
 // matches, else a custom size in tenths of a millimetre, as Page Setup hands
 // one back; the dialog itself is given it in millimetres, see
-// page_setup_rules.h) and orientation to what `defaults` knows; the rest
-// stays.
+// page_setup_rules.h), its PPD name (SetPaperPpdName) and orientation to what
+// `defaults` knows; the rest stays.
 void ApplyPaperDefaults(const PrinterPaperDefaults& defaults, wxPrintData& data);
 
 // A paper a printer's PPD lists, portrait, in points.
 struct PpdPaper {
-    std::string name;  // its PageSize ("A4", "4x6")
+    std::string name;  // its PageSize ("A4", "4x6", "4x6.Borderless")
     double widthPt = 0;
     double lengthPt = 0;
 };
@@ -88,15 +91,40 @@ struct PpdPapers {
     std::vector<PpdPaper> sizes;
     // The PPD takes sizes of its own ("Custom.WxH").
     bool customSizes = false;
+    // The PageSize a job that names no paper gets: the PPD's default, with
+    // the destination's options where they were read with it.
+    std::string defaultName;
 };
 
 // The PageSize that names the paper (portrait or not, in tenths of a
-// millimetre) in the PPD: the listed paper of its size within 2 points (sizes
-// are whole points in most PPDs: A4 is 595 x 842), the paper's own PPD name
-// first where two sizes are the same (11x17 and AnsiB); else "Custom.WxH" in
-// points where the PPD takes sizes of its own; empty when it does neither or
-// there is no PPD. Window-free.
-std::string PpdPageSizeFor(const PpdPapers& papers, const wxSize& tenthsMM);
+// millimetre) in the PPD: `ownName` where the PPD lists it in the paper's
+// size within 2 points (a printer lists one size more than once: bordered
+// and borderless, a sheet cut into strips); else the listed paper of its size
+// within 2 points (sizes are whole points in most PPDs: A4 is 595 x 842), the
+// paper's own PPD name first where two sizes are the same (11x17 and AnsiB);
+// else "Custom.WxH" in points where the PPD takes sizes of its own; empty
+// when it does neither or there is no PPD. Window-free.
+std::string PpdPageSizeFor(const PpdPapers& papers, const wxSize& tenthsMM,
+                           const std::string& ownName = std::string());
+
+// The paper a queue keeps as its default: the first of `kept` (the values it
+// keeps a default paper under, first wins: a PPD's PageSize or a print system
+// media name) that names a paper, by its PPD name where `papers` lists it;
+// a paper named by size alone takes the name of the PPD's default
+// (`papers.defaultName`) when that is the same size; with nothing in `kept`,
+// the PPD's default. Window-free.
+PrinterPaperDefaults QueuePaper(const std::vector<std::string>& kept, const PpdPapers& papers);
+
+// The PPD name the print data's paper was chosen under, by the queue or in
+// Page Setup ("4x6.Borderless"); empty when none is known, and a job then
+// names the paper by its size. Kept in the print data's private data, which
+// every copy carries and the toolkit leaves alone on this platform.
+std::string PaperPpdName(const wxPrintData& data);
+void SetPaperPpdName(wxPrintData& data, const std::string& name);
+
+// The print system's PPD name of a paper of this size ("4x6" for 4 x 6 in,
+// "100x150mm" for a size it has no name for). Window-free.
+std::string PpdNameOfSize(const wxSize& tenthsMM);
 
 // The paper's name for people: its PPD name where the print system knows one
 // ("A5", "4x6"), else its size in millimetres. Window-free.

@@ -17,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -133,6 +134,9 @@ wxWindow* WaitingEditor(unsigned ticket)
 // the page goes out on another one.
 void TestPagePaperLacking(unsigned ticket, const wxString& notice)
 {
+    // On stderr too, as everywhere a paper the printer lacks is found.
+    std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(notice.utf8_str()));
+    std::fflush(stderr);
     wxWindow* editor = WaitingEditor(ticket);
     wxMessageBox(notice, wxS("Calvexa for Mac"), wxOK | wxICON_WARNING, editor ? editor : wxTheApp->GetTopWindow());
 }

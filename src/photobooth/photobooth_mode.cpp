@@ -277,16 +277,17 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     }
 
     // A paper the printer lacks is said before the evening's first page
-    // comes out on another one.
+    // comes out on another one: on stderr, as everywhere it is found, and
+    // where the operator looks.
     if (PlanPageOutput(m_photoboothOutput).print) {
         bool answered = true;
         const wxString paper = PaperNotice(PagePrintJobFor(1, wxString()), &answered);
-        if (!paper.empty() && unattended) {
+        if (!paper.empty())
             SayOnStderr(paper);
+        if (!paper.empty() && unattended)
             onTheKiosk(paper, true);
-        } else if (!paper.empty()) {
+        else if (!paper.empty())
             Box(paper, wxOK | wxICON_WARNING);
-        }
         // A print server that did not answer is said on stderr once,
         // however often it is met; the operator who starts the booth is
         // told at once.

@@ -36,6 +36,14 @@ inline const char* NoA5PrinterName()
     return "calvexa_tests_own_pdf_no_a5";
 }
 
+// The server's third printer, a photo printer's queue: it lists 4 x 6 in as
+// "4x6" (with a border), "4x6.Borderless" (its default) and
+// "w288h432-div2" (a sheet cut into two 2 x 6 strips).
+inline const char* PhotoPrinterName()
+{
+    return "calvexa_tests_own_pdf_photo";
+}
+
 // Empty when the printer and its output folder are there; else why not.
 inline wxString Missing(wxString* outFolder)
 {

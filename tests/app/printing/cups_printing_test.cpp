@@ -9,6 +9,7 @@
 #include "app/page_pdf.h"
 #include "app/page_printing.h"
 #include "app/page_setup_dialog.h"
+#include "app/page_setup_rules.h"
 #include "app/print_globals.h"
 #include "app/print_server.h"
 #include "app/printer_destinations.h"
@@ -16,6 +17,7 @@
 #include "common/print_questions.h"
 #include "common/print_server_proxy.h"
 #include "common/temp_folder.h"
+#include "common/toolkit_page_setup.h"
 #include "layouts/page_geometry.h"
 #include "layouts/test_page.h"
 #include "photobooth/confirm_printing_dlg.h"
@@ -116,6 +118,7 @@ protected:
     void TearDown() override
     {
         SetPageSetupTester(PageSetupTester());
+        SetPageSetupWithoutGtkCalls(false);
         if (frame) {
             g_photoboothPrintSlot.Take();
             if (window) {
@@ -173,10 +176,11 @@ protected:
     }
 
     // The PDF of the printer's newest job, once that job has ended.
-    wxString NewestPdf(const std::map<wxString, std::pair<wxULongLong, time_t>>& before)
+    wxString NewestPdf(const std::map<wxString, std::pair<wxULongLong, time_t>>& before,
+                       const char* printer = cupspdf::PrinterName())
     {
         std::string why;
-        const wxString pdf = cupspdf::WaitForPdf(out, before, cupspdf::NewestJobId(), &why);
+        const wxString pdf = cupspdf::WaitForPdf(out, before, cupspdf::NewestJobId(printer), &why);
         EXPECT_FALSE(pdf.empty()) << why << " (PDFs in " << out << ")";
         return pdf;
     }
@@ -190,6 +194,7 @@ protected:
     void ExpectSent(int job, const char* pageSize, const char* media, double widthPt, double heightPt,
                     bool turned, bool redCorner = true)
     {
+        SCOPED_TRACE(testing::Message() << "job " << job);
         EXPECT_EQ(cupspdf::JobText(job, "PageSize"), pageSize);
         EXPECT_EQ(cupspdf::JobText(job, "media"), media);
         EXPECT_EQ(cupspdf::JobText(job, "orientation-requested"), "portrait");
@@ -206,6 +211,26 @@ protected:
         const wxPoint corner = turned ? wxPoint(150, page.GetHeight() - 150) : wxPoint(150, 150);
         EXPECT_GT(page.GetRed(corner.x, corner.y), 180);
         EXPECT_LT(page.GetGreen(corner.x, corner.y), 80);
+    }
+
+    // Page Setup from the File menu, until the print server's answer has
+    // opened the dialog and the dialog has closed.
+    void PageSetup()
+    {
+        wxCommandEvent event(wxEVT_MENU, ID_MENU_PAGE_SETUP);
+        frame->OnPageSetupMenuClick(event);
+        // The toolkit's watches of a dialog that has closed end here too.
+        printquestions::Settle();
+    }
+
+    // A page of the print data's paper with a red top-left corner.
+    static wxImage RedCornerPage()
+    {
+        const PageGeometry geometry = PageGeometryForPrintData(g_printData);
+        wxImage page(geometry.widthPx, geometry.heightPx);
+        page.SetRGB(wxRect(0, 0, geometry.widthPx, geometry.heightPx), 255, 255, 255);
+        page.SetRGB(wxRect(0, 0, 300, 300), 220, 20, 20);
+        return page;
     }
 
     Dialogs dialogs;
@@ -706,6 +731,307 @@ TEST_F(CupsPrintingTest, TheLayoutTestPageOnAStoppedQueueSaysItWaits)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0],
               wxString::Format("The printer \"%s\" is stopped: the page waits in its queue.", cupspdf::PrinterName()));
+}
+
+// A photo printer's queue lists 4 x 6 in three times: with a border,
+// borderless and as a sheet cut into two strips. The booth starts on the one
+// the queue keeps, wherever CUPS keeps it, and its pages and the layout
+// test page ask for that paper by its own name, not for the first of its
+// size: the PPD's default (which the server's media-default names under a
+// name of its own, or "unknown"), a default set on the server, a user's
+// lpoptions line.
+TEST_F(CupsPrintingTest, TheBoothStartsOnThePaperThePhotoQueueKeepsByItsName)
+{
+    const std::string admin = std::string("/usr/sbin/lpadmin -p ") + cupspdf::PhotoPrinterName();
+    wxString home;
+    wxGetEnv("HOME", &home);
+    if (home != wxFileName(out).GetPath() + "/home")
+        GTEST_SKIP() << "HOME " << home << " is not the tests' CUPS home, where the user's lpoptions are written";
+    const wxString lpoptions = home + "/.cups/lpoptions";
+    // The user's own default printer is the photo printer.
+    const std::string user = std::string("Default ") + cupspdf::PhotoPrinterName();
+    struct Case {
+        const char* name;
+        std::string setUp;        // lpadmin options
+        std::string userOptions;  // the user's lpoptions line
+        const char* pageSize;     // sent: the PPD's name of the paper
+        const char* media;        // sent: the print system's
+        int widthPx, heightPx;    // the page
+        double widthPt, heightPt; // the PDF's paper
+    };
+    const Case cases[] = {
+        {"the PPD's borderless default", "", user, "4x6.Borderless", "na_index-4x6_4x6in", 1200, 1800, 288, 432},
+        {"the PPD's default of two strips", " -o PageSize=w288h432-div2", user, "w288h432-div2",
+         "na_index-4x6_4x6in", 1200, 1800, 288, 432},
+        {"two strips set on the server", " -o PageSize-default=w288h432-div2", user, "w288h432-div2",
+         "na_index-4x6_4x6in", 1200, 1800, 288, 432},
+        {"a user's bordered paper", "", user + " PageSize=4x6", "4x6", "na_index-4x6_4x6in", 1200, 1800, 288, 432},
+        {"a user's media of another size", "", user + " media=na_5x7_5x7in", "5x7", "na_5x7_5x7in", 1500, 2100, 360,
+         504},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.setUp.empty())
+            cupspdf::Run(admin + c.setUp + " 2>&1");
+        wxFileName::Mkdir(home + "/.cups", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        {
+            wxFile file(lpoptions, wxFile::write);
+            file.Write(c.userOptions + "\n");
+        }
+        simwindow::Close(frame);
+        frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                               wxDEFAULT_FRAME_STYLE);
+        simwindow::Settle(100);
+        // What the wizard and the layouts read of the paper.
+        const PageGeometry geometry = PageGeometryForPrintData(g_printData);
+        EXPECT_EQ(geometry.widthPx, c.widthPx);
+        EXPECT_EQ(geometry.heightPx, c.heightPx);
+
+        frame->m_photoboothOutput = 0;  // "Print only"
+        frame->m_photoboothPrintCopies = 1;
+        const auto before = cupspdf::PdfFiles(out);
+        HandOver(wxString(), RedCornerPage());
+        ExpectSent(cupspdf::NewestJobId(cupspdf::PhotoPrinterName()), c.pageSize, c.media, c.widthPt, c.heightPt,
+                   false);
+        const wxString pdf = NewestPdf(before, cupspdf::PhotoPrinterName());
+        if (!pdf.empty()) {
+            const cupspdf::PdfInfo info = cupspdf::Info(pdf);
+            EXPECT_NEAR(info.widthPt, c.widthPt, 1.5);
+            EXPECT_NEAR(info.heightPt, c.heightPt, 1.5);
+            wxRemoveFile(pdf);
+        }
+        // The layout test page goes the same way.
+        CustomLayoutSlots slots;
+        slots[0].m_image = 1;
+        slots[0].m_rect = wxRect(100, 100, 600, 400);
+        ShowOrPrintTestPage(frame, slots, true);
+        ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
+        simwindow::Settle(50);
+        ExpectSent(cupspdf::NewestJobId(cupspdf::PhotoPrinterName()), c.pageSize, c.media, c.widthPt, c.heightPt,
+                   false, false);
+
+        wxRemoveFile(lpoptions);
+        cupspdf::Run(admin + " -R PageSize-default 2>&1");
+        cupspdf::Run(admin + " -o PageSize=4x6.Borderless 2>&1");
+    }
+}
+
+// Of a printer's papers of one size, Page Setup shows the booth's, picking
+// another is a change that the next page asks for by its name, and Apply
+// with nothing changed keeps it.
+TEST_F(CupsPrintingTest, PageSetupTellsPapersOfOneSizeApart)
+{
+    g_printData->SetPrinterName(cupspdf::PhotoPrinterName());
+    ChoosePaper("na_index-4x6");
+    frame->m_photoboothOutput = 0;  // "Print only"
+    frame->m_photoboothPrintCopies = 1;
+    struct Step {
+        const char* what;
+        PageSetupAnswer answer;
+        const char* shown;  // the PPD name of the paper the dialog shows
+        const char* sent;   // the PageSize of the next page
+        wxPrintOrientation orientation;
+    };
+    const Step steps[] = {
+        {"the bordered paper shown, the borderless picked", {wxID_OK, false, wxPORTRAIT, "4x6.Borderless"}, "4x6",
+         "4x6.Borderless", wxPORTRAIT},
+        {"the borderless shown, applied with nothing changed", {wxID_OK}, "4x6.Borderless", "4x6.Borderless",
+         wxPORTRAIT},
+        {"the bordered picked, cancelled", {wxID_CANCEL, false, wxPORTRAIT, "4x6"}, "4x6.Borderless",
+         "4x6.Borderless", wxPORTRAIT},
+        {"two strips picked, turned to landscape", {wxID_OK, true, wxLANDSCAPE, "w288h432-div2"}, "4x6.Borderless",
+         "w288h432-div2", wxLANDSCAPE},
+        {"two strips shown, the bordered picked", {wxID_OK, false, wxPORTRAIT, "4x6"}, "w288h432-div2", "4x6",
+         wxLANDSCAPE},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        int answered = 0;
+        PageSetupShown shown;
+        SetPageSetupTester([&](const PageSetupShown& dialog) {
+            ++answered;
+            shown = dialog;
+            return step.answer;
+        });
+        PageSetup();
+        SetPageSetupTester(PageSetupTester());
+        EXPECT_EQ(answered, 1);
+        EXPECT_EQ(shown.printer, cupspdf::PhotoPrinterName());
+        EXPECT_EQ(shown.ppdName, step.shown) << shown.paper;
+        EXPECT_EQ(g_printData->GetPrinterName(), cupspdf::PhotoPrinterName());
+        EXPECT_EQ(g_printData->GetOrientation(), step.orientation);
+        const PageGeometry page = PageGeometryForPrintData(g_printData);
+        EXPECT_EQ(page.widthPx, step.orientation == wxLANDSCAPE ? 1800 : 1200);
+        EXPECT_EQ(page.heightPx, step.orientation == wxLANDSCAPE ? 1200 : 1800);
+        HandOver(wxString(), RedCornerPage());
+        ExpectSent(cupspdf::NewestJobId(cupspdf::PhotoPrinterName()), step.sent, "na_index-4x6_4x6in", 288, 432,
+                   step.orientation == wxLANDSCAPE);
+    }
+}
+
+// Where the program finds no GTK calls of its own, Page Setup is the
+// toolkit's own dialog, which would show the printer's default paper once it
+// has listed that printer's papers: it shows the booth's paper and
+// orientation, Apply with nothing changed keeps them, Cancel leaves
+// everything, and a paper picked or a page turned is taken.
+TEST_F(CupsPrintingTest, TheToolkitsOwnPageSetupOpensOnTheBoothsPaper)
+{
+    SetPageSetupWithoutGtkCalls(true);
+    using toolkitpagesetup::Answer;
+    struct Row {
+        const char* what;
+        const char* paper;  // the booth's
+        wxPrintOrientation orientation;
+        Answer answer;
+        double shownWidthMM, shownHeightMM;
+        int widthPx, heightPx;  // the next page
+    };
+    const Row rows[] = {
+        {"5 x 7 in, applied", "na_5x7", wxPORTRAIT, {wxID_OK}, 127, 178, 1500, 2100},
+        {"5 x 7 in landscape, applied", "na_5x7", wxLANDSCAPE, {wxID_OK}, 127, 178, 2100, 1500},
+        {"A5, applied", "iso_a5", wxPORTRAIT, {wxID_OK}, 148, 210, 1748, 2480},
+        {"5 x 7 in, A4 picked and cancelled", "na_5x7", wxPORTRAIT, {wxID_CANCEL, "iso_a4"}, 127, 178, 1500, 2100},
+        {"5 x 7 in, A5 picked", "na_5x7", wxPORTRAIT, {wxID_OK, "iso_a5"}, 127, 178, 1748, 2480},
+        {"5 x 7 in turned to landscape", "na_5x7", wxPORTRAIT, {wxID_OK, "", true, wxLANDSCAPE}, 127, 178, 2100,
+         1500},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        g_printData->SetPrinterName(cupspdf::PrinterName());
+        ChoosePaper(row.paper, row.orientation);
+        toolkitpagesetup::Shown shown;
+        const auto watch = toolkitpagesetup::AnswerNextDialog(cupspdf::PrinterName(),
+                                                              [&](const toolkitpagesetup::Shown& dialog) {
+                                                                  shown = dialog;
+                                                                  return row.answer;
+                                                              });
+        ASSERT_TRUE(watch);
+        PageSetup();
+        EXPECT_TRUE(watch->answered);
+        EXPECT_NEAR(shown.widthMM, row.shownWidthMM, 0.5) << shown.display;
+        EXPECT_NEAR(shown.heightMM, row.shownHeightMM, 0.5) << shown.display;
+        EXPECT_EQ(shown.orientation, row.orientation);
+        EXPECT_EQ(g_printData->GetPrinterName(), cupspdf::PrinterName());
+        const PageGeometry page = PageGeometryForPrintData(g_printData);
+        EXPECT_EQ(page.widthPx, row.widthPx);
+        EXPECT_EQ(page.heightPx, row.heightPx);
+    }
+}
+
+// Page Setup with the booth's printer gone from the print system says so,
+// and opens on "Any Printer" with the booth's paper; the booth's printer stays
+// unless another is chosen (its pages go on saying it is not available), and
+// Apply changes only what the operator changed: on GTK's dialog and on the
+// toolkit's own.
+TEST_F(CupsPrintingTest, PageSetupSaysTheBoothsPrinterIsGone)
+{
+    const char* gone = "calvexa_tests_own_pdf_removed";
+    struct Row {
+        const char* what;
+        int button;
+        const char* paper;  // picked, by its PPD name
+        bool turn;
+        int widthPx, heightPx;  // the next page
+        wxPrintOrientation orientation;
+    };
+    const Row rows[] = {
+        {"applied with nothing changed", wxID_OK, "", false, 1500, 2100, wxPORTRAIT},
+        {"turned to landscape and cancelled", wxID_CANCEL, "", true, 1500, 2100, wxPORTRAIT},
+        {"turned to landscape", wxID_OK, "", true, 2100, 1500, wxLANDSCAPE},
+        {"A5 picked", wxID_OK, "A5", false, 1748, 2480, wxPORTRAIT},
+    };
+    for (const bool toolkits : {false, true}) {
+        SetPageSetupWithoutGtkCalls(toolkits);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << row.what << (toolkits ? ", the toolkit's own dialog" : ""));
+            g_printData->SetPrinterName(gone);
+            ChoosePaper("na_5x7");
+            dialogs.messages.clear();
+            std::string shownPrinter = "not shown";
+            double shownWidthMM = 0;
+            std::shared_ptr<toolkitpagesetup::detail::State> watch;
+            if (toolkits) {
+                watch = toolkitpagesetup::AnswerNextDialog(
+                    cupspdf::PrinterName(), [&](const toolkitpagesetup::Shown& dialog) {
+                        shownPrinter = dialog.printer;
+                        shownWidthMM = dialog.widthMM;
+                        return toolkitpagesetup::Answer(row.button, row.paper, row.turn, wxLANDSCAPE);
+                    });
+            } else {
+                SetPageSetupTester([&](const PageSetupShown& dialog) {
+                    shownPrinter = dialog.printer.utf8_string();
+                    shownWidthMM = dialog.widthMM;
+                    return PageSetupAnswer(row.button, row.turn, wxLANDSCAPE, row.paper);
+                });
+                // A bound for a dialog that nothing answers.
+                watch = toolkitpagesetup::AnswerNextDialog("calvexa_tests_no_such_printer",
+                                                           [](const toolkitpagesetup::Shown&) {
+                                                               return toolkitpagesetup::Answer();
+                                                           },
+                                                           60);
+            }
+            ASSERT_TRUE(watch);
+            PageSetup();
+            SetPageSetupTester(PageSetupTester());
+            EXPECT_FALSE(watch->gaveUp) << "the dialog was not answered";
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages[0], PageSetupPrinterGoneMessage(gone));
+            EXPECT_EQ(shownPrinter, "");
+            EXPECT_NEAR(shownWidthMM, 127, 0.5);
+            EXPECT_EQ(g_printData->GetPrinterName(), gone);
+            EXPECT_EQ(g_printData->GetOrientation(), row.orientation);
+            const PageGeometry page = PageGeometryForPrintData(g_printData);
+            EXPECT_EQ(page.widthPx, row.widthPx);
+            EXPECT_EQ(page.heightPx, row.heightPx);
+        }
+    }
+    SetPageSetupWithoutGtkCalls(false);
+}
+
+// On "Any Printer" GTK's dialog lists papers of its own, whose names are no
+// printer's: Page Setup there leaves the booth's paper its own name where the
+// size stays, so that its printer, once back, is asked for the same paper.
+TEST_F(CupsPrintingTest, PageSetupOnAnyPrinterKeepsThePapersOwnName)
+{
+    const char* gone = "calvexa_tests_own_pdf_removed";
+    struct Row {
+        const char* what;
+        PageSetupAnswer answer;
+        const char* name;  // the paper's name after it, where it is kept
+        int widthPx, heightPx;  // the next page
+    };
+    const Row rows[] = {
+        {"applied with nothing changed", {wxID_OK}, "4x6.Borderless", 1200, 1800},
+        {"turned to landscape", {wxID_OK, true, wxLANDSCAPE}, "4x6.Borderless", 1800, 1200},
+        {"A5 picked", {wxID_OK, false, wxPORTRAIT, "A5"}, nullptr, 1748, 2480},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        g_printData->SetPrinterName(gone);
+        ChoosePaper("na_index-4x6");
+        SetPaperPpdName(*g_printData, "4x6.Borderless");
+        std::string shownPrinter = "not shown";
+        SetPageSetupTester([&](const PageSetupShown& dialog) {
+            shownPrinter = dialog.printer.utf8_string();
+            return row.answer;
+        });
+        // A bound for a dialog that nothing answers.
+        const auto watch = toolkitpagesetup::AnswerNextDialog(
+            "calvexa_tests_no_such_printer", [](const toolkitpagesetup::Shown&) { return toolkitpagesetup::Answer(); },
+            60);
+        ASSERT_TRUE(watch);
+        PageSetup();
+        SetPageSetupTester(PageSetupTester());
+        EXPECT_FALSE(watch->gaveUp) << "the dialog was not answered";
+        EXPECT_EQ(shownPrinter, "");
+        EXPECT_EQ(g_printData->GetPrinterName(), gone);
+        if (row.name) {
+            EXPECT_EQ(PaperPpdName(*g_printData), row.name);
+        }
+        const PageGeometry page = PageGeometryForPrintData(g_printData);
+        EXPECT_EQ(page.widthPx, row.widthPx);
+        EXPECT_EQ(page.heightPx, row.heightPx);
+    }
 }
 
 // The tests' CUPS server behind a socket that passes on what goes through it

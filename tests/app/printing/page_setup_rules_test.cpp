@@ -3,6 +3,7 @@
 // given back under a name of its own or cut down to whole tenths of a
 // millimetre, and the booth's paper must not move for that.
 #include "app/page_setup_rules.h"
+#include "app/printer_destinations.h"
 #include "layouts/page_geometry.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +12,25 @@
 namespace {
 
 wxPrintData Paper(wxPaperSize id, wxSize tenthsMM, wxPrintOrientation orientation = wxPORTRAIT,
-                  const char* printer = "Photo")
+                  const char* printer = "Photo", const char* ppdName = "")
 {
     wxPrintData data;
     data.SetPaperId(id);
     data.SetPaperSize(tenthsMM);
     data.SetOrientation(orientation);
     data.SetPrinterName(printer);
+    SetPaperPpdName(data, ppdName);
     return data;
 }
 
+// A paper of a printer's PPD by its name, on "Photo".
+wxPrintData Named(wxSize tenthsMM, const char* ppdName, const char* printer = "Photo")
+{
+    return Paper(wxPAPER_NONE, tenthsMM, wxPORTRAIT, printer, ppdName);
+}
+
 const wxSize k5x7(1270, 1778);
+const wxSize k4x6(1016, 1524);
 const wxSize kNoSize(0, 0);
 
 // The dialog opens on the paper in its own unit, whole millimetres, and on
@@ -56,7 +65,9 @@ TEST(PageSetupRulesTest, TheDialogIsGivenThePaperInMillimetres)
 }
 
 // The same paper handed back in another form keeps the booth's; another
-// paper is taken; a cancelled dialog leaves everything.
+// paper is taken, a paper of the same size under another PPD name too; the
+// printer changes only when another is chosen in the dialog; a cancelled
+// dialog leaves everything.
 TEST(PageSetupRulesTest, TheSamePaperHandedBackKeepsTheBoothsPaper)
 {
     struct Row {
@@ -65,6 +76,7 @@ TEST(PageSetupRulesTest, TheSamePaperHandedBackKeepsTheBoothsPaper)
         wxPrintData handedBack;
         bool applied;
         wxPrintData expected;
+        const char* openedOn = "Photo";  // "" for "Any Printer"
     };
     const Row rows[] = {
         {"5 x 7 in handed back as the toolkit's custom size, cut down", Paper(wxPAPER_NONE, k5x7),
@@ -95,16 +107,51 @@ TEST(PageSetupRulesTest, TheSamePaperHandedBackKeepsTheBoothsPaper)
          Paper(wxPAPER_A4, kNoSize, wxLANDSCAPE, "Desk"), false, Paper(wxPAPER_NONE, k5x7)},
         {"cancelled with the data in the dialog's unit", Paper(wxPAPER_NONE, k5x7),
          Paper(wxPAPER_NONE, {127, 178}), false, Paper(wxPAPER_NONE, k5x7)},
+        // Two papers of one size on one printer: the one the dialog names is
+        // the paper; a dialog that names none leaves the booth's.
+        {"borderless handed back without a name", Named(k4x6, "4x6.Borderless"), Paper(wxPAPER_NONE, {1015, 1523}),
+         true, Named(k4x6, "4x6.Borderless")},
+        {"borderless handed back as it went in", Named(k4x6, "4x6.Borderless"), Named({1015, 1523}, "4x6.Borderless"),
+         true, Named(k4x6, "4x6.Borderless")},
+        {"bordered chosen for borderless", Named(k4x6, "4x6.Borderless"), Named({1015, 1523}, "4x6"), true,
+         Named(k4x6, "4x6")},
+        {"borderless chosen for bordered", Named(k4x6, "4x6"), Named({1015, 1523}, "4x6.Borderless"), true,
+         Named(k4x6, "4x6.Borderless")},
+        {"strips chosen for a paper without a name", Paper(wxPAPER_NONE, k4x6), Named({1016, 1524}, "w288h432-div2"),
+         true, Named(k4x6, "w288h432-div2")},
+        {"borderless turned to landscape", Named(k4x6, "4x6.Borderless"),
+         Paper(wxPAPER_NONE, {1015, 1523}, wxLANDSCAPE), true,
+         Paper(wxPAPER_NONE, k4x6, wxLANDSCAPE, "Photo", "4x6.Borderless")},
+        {"5 x 7 in chosen for borderless 4 x 6 in", Named(k4x6, "4x6.Borderless"), Named({1270, 1777}, "5x7"), true,
+         Named(k5x7, "5x7")},
+        {"a paper without a name chosen for borderless 4 x 6 in", Named(k4x6, "4x6.Borderless"),
+         Paper(wxPAPER_A5, kNoSize), true, Paper(wxPAPER_A5, kNoSize)},
+        {"cancelled after choosing bordered", Named(k4x6, "4x6.Borderless"), Named({1015, 1523}, "4x6"), false,
+         Named(k4x6, "4x6.Borderless")},
+        // The printer: only another one chosen in the dialog is a change.
+        {"left on the printer it opened on, following the default", Paper(wxPAPER_NONE, k5x7, wxPORTRAIT, ""),
+         Paper(wxPAPER_NONE, k5x7), true, Paper(wxPAPER_NONE, k5x7, wxPORTRAIT, "")},
+        {"another printer chosen, following the default", Paper(wxPAPER_NONE, k5x7, wxPORTRAIT, ""),
+         Paper(wxPAPER_NONE, k5x7, wxPORTRAIT, "Desk"), true, Paper(wxPAPER_NONE, k5x7, wxPORTRAIT, "Desk")},
+        {"\"Any Printer\" chosen", Paper(wxPAPER_NONE, k5x7), Paper(wxPAPER_NONE, k5x7, wxPORTRAIT, ""), true,
+         Paper(wxPAPER_NONE, k5x7)},
+        {"a printer that is gone, left on \"Any Printer\"", Paper(wxPAPER_NONE, k5x7, wxPORTRAIT, "Gone"),
+         Paper(wxPAPER_NONE, k5x7, wxPORTRAIT, ""), true, Paper(wxPAPER_NONE, k5x7, wxPORTRAIT, "Gone"), ""},
+        {"a printer that is gone, turned to landscape", Paper(wxPAPER_NONE, k5x7, wxPORTRAIT, "Gone"),
+         Paper(wxPAPER_NONE, k5x7, wxLANDSCAPE, ""), true, Paper(wxPAPER_NONE, k5x7, wxLANDSCAPE, "Gone"), ""},
+        {"a printer that is gone, another chosen", Paper(wxPAPER_NONE, k5x7, wxPORTRAIT, "Gone"),
+         Paper(wxPAPER_A4, kNoSize, wxPORTRAIT, "Desk"), true, Paper(wxPAPER_A4, kNoSize, wxPORTRAIT, "Desk"), ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const wxPrintData after = PrintDataAfterPageSetup(row.before, row.handedBack, row.applied);
+        const wxPrintData after = PrintDataAfterPageSetup(row.before, row.openedOn, row.handedBack, row.applied);
         EXPECT_EQ(after.GetPaperId(), row.expected.GetPaperId());
         if (row.expected.GetPaperId() == wxPAPER_NONE) {
             EXPECT_EQ(after.GetPaperSize(), row.expected.GetPaperSize());
         }
         EXPECT_EQ(after.GetOrientation(), row.expected.GetOrientation());
         EXPECT_EQ(after.GetPrinterName(), row.expected.GetPrinterName());
+        EXPECT_EQ(PaperPpdName(after), PaperPpdName(row.expected));
         const PageGeometry page = PageGeometryForPrintData(&after);
         const PageGeometry expected = PageGeometryForPrintData(&row.expected);
         EXPECT_EQ(page.widthPx, expected.widthPx);

@@ -229,6 +229,62 @@ TEST_F(PrintSetupTest, PageSetupOpensOnTheBoothsPrinter)
     }
 }
 
+// A printer the print system no longer has is said before Page Setup opens
+// on "Any Printer" (what the toolkit's dialog shows for a printer it cannot
+// find); the booth's printer stays unless another is chosen in the dialog,
+// and only what was changed there changes.
+TEST_F(PrintSetupTest, PageSetupOnAPrinterThatIsGoneSaysSoAndKeepsIt)
+{
+    printers = {{"Desk", false}, {"Photo", true}};
+    const wxString said = "The printer \"Gone\" is not available: Page Setup shows the papers of any printer. "
+                          "Choose a printer with Printer Setup.";
+    struct Row {
+        const char* what;
+        int button;
+        const char* formatFor;  // the printer the dialog leaves
+        wxPrintOrientation turnTo;
+        const char* stored;
+        wxPrintOrientation orientation;
+    };
+    const Row rows[] = {
+        {"applied with nothing changed", wxID_OK, "", wxPORTRAIT, "Gone", wxPORTRAIT},
+        {"turned and cancelled", wxID_CANCEL, "", wxLANDSCAPE, "Gone", wxPORTRAIT},
+        {"turned", wxID_OK, "", wxLANDSCAPE, "Gone", wxLANDSCAPE},
+        {"another printer chosen", wxID_OK, "Desk", wxPORTRAIT, "Desk", wxPORTRAIT},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        g_printData->SetPrinterName("Gone");
+        g_printData->SetPaperId(wxPAPER_A5);
+        g_printData->SetOrientation(wxPORTRAIT);
+        std::vector<wxString> boxes;
+        wxString opened = "not opened";
+        hook.answer = [&](wxDialog* dialog) {
+            if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+                boxes.push_back(box->GetMessage());
+                return int(wxID_OK);
+            }
+            auto* setup = dynamic_cast<wxPageSetupDialogBase*>(dialog);
+            EXPECT_NE(setup, nullptr);
+            if (!setup)
+                return int(wxID_CANCEL);
+            wxPrintData& data = setup->GetPageSetupDialogData().GetPrintData();
+            opened = data.GetPrinterName();
+            data.SetPrinterName(row.formatFor);
+            data.SetOrientation(row.turnTo);
+            return row.button;
+        };
+        PageSetup();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], said);
+        // "Any Printer".
+        EXPECT_TRUE(opened.empty()) << opened;
+        EXPECT_EQ(g_printData->GetPrinterName(), row.stored);
+        EXPECT_EQ(g_printData->GetOrientation(), row.orientation);
+        EXPECT_EQ(g_printData->GetPaperId(), wxPAPER_A5);
+    }
+}
+
 // A paper the chosen printer lacks is said as soon as Page Setup or Printer
 // Setup chooses it, on the status line and stderr, once per printer and
 // paper; a cancelled dialog says nothing.
@@ -391,7 +447,9 @@ TEST_F(PrintSetupTest, APhotoPaperFromPageSetupGivesThePapersOwnPage)
 // Setup: each asks for the printers on a worker and returns at once, the
 // window goes on answering, and once the bound has passed the operator is
 // told that the server did not answer (nothing opens, nothing changes).
-// When the server answers again, the command goes on as before.
+// Page Setup on a chosen printer asks too (is the printer still there?):
+// unanswered, it does not call the printer gone and opens on it. When the
+// server answers again, the command goes on as before.
 TEST_F(PrintSetupTest, PrinterAndPageSetupLeaveTheWindowAnsweringWhileTheServerIsSilent)
 {
     struct Lister {
@@ -419,11 +477,14 @@ TEST_F(PrintSetupTest, PrinterAndPageSetupLeaveTheWindowAnsweringWhileTheServerI
 
     std::vector<wxString> boxes;
     std::vector<wxString> dialogs;
+    wxString opened;  // the printer Page Setup last opened on
     hook.answer = [&](wxDialog* dialog) {
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
             boxes.push_back(box->GetMessage());
         else
             dialogs.push_back(dialog->GetClassInfo()->GetClassName());
+        if (auto* setup = dynamic_cast<wxPageSetupDialogBase*>(dialog))
+            opened = setup->GetPageSetupDialogData().GetPrintData().GetPrinterName();
         return int(wxID_CANCEL);
     };
     struct Row {
@@ -457,6 +518,24 @@ TEST_F(PrintSetupTest, PrinterAndPageSetupLeaveTheWindowAnsweringWhileTheServerI
         EXPECT_TRUE(dialogs.empty());
         EXPECT_EQ(g_printData->GetPrinterName(), before.GetPrinterName());
         EXPECT_EQ(g_printData->GetPaperId(), before.GetPaperId());
+    }
+
+    {
+        SCOPED_TRACE("Page Setup on a chosen printer");
+        g_printData->SetPrinterName("Desk");
+        boxes.clear();
+        dialogs.clear();
+        opened = "not opened";
+        wxCommandEvent event(wxEVT_MENU, ID_MENU_PAGE_SETUP);
+        frame->ProcessWindowEvent(event);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(dialogs.empty());
+        printquestions::Settle();
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        EXPECT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(opened, "Desk");
+        EXPECT_EQ(g_printData->GetPrinterName(), "Desk");
+        g_printData->SetPrinterName(before.GetPrinterName());
     }
 
     // The server answers again: the lists come, and the dialogs open on them.

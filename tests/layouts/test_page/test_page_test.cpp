@@ -407,8 +407,8 @@ TEST_F(TestImageTest, AFailedOrWaitingPrintIsSaidOverTheEditor)
     hook.answer = nullptr;
 }
 
-// A paper the printer lacks is said in a box over the editor as the test
-// page goes out on another one, once per printer and paper.
+// A paper the printer lacks is said in a box over the editor and on stderr
+// as the test page goes out on another one, once per printer and paper.
 TEST_F(TestImageTest, APaperThePrinterLacksIsSaidOverTheEditorOnce)
 {
     const wxString lacks = "The printer \"Desk\" has no A5 paper: pages print on its default paper instead. "
@@ -428,6 +428,7 @@ TEST_F(TestImageTest, APaperThePrinterLacksIsSaidOverTheEditorOnce)
     frame->Show();
     auto* editor = new wxFrame(frame, wxID_ANY, "Photobooth Custom Layout");
     editor->Show();
+    testing::internal::CaptureStderr();
     for (int page = 0; page < 2; ++page) {
         ScriptedPrinter scripted(true, wxString());
         scripted.lacks = lacks;
@@ -436,6 +437,10 @@ TEST_F(TestImageTest, APaperThePrinterLacksIsSaidOverTheEditorOnce)
         wxTheApp->ProcessPendingEvents();
         EXPECT_EQ(scripted.jobs, 1);
     }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const std::string line = ("Calvexa: " + lacks).utf8_string();
+    ASSERT_NE(std::string::npos, printed.find(line)) << printed;
+    EXPECT_EQ(std::string::npos, printed.find(line, printed.find(line) + 1)) << printed;
     EXPECT_EQ(shown, std::vector<wxString>({lacks}));
     EXPECT_EQ(style & (wxICON_WARNING | wxICON_ERROR | wxICON_INFORMATION), wxICON_WARNING);
     EXPECT_EQ(over, editor);

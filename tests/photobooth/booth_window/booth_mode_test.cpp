@@ -405,8 +405,8 @@ TEST_F(BoothWindowTest, ABoothThatStartsByItselfNeverWaitsForAnAnswer)
 }
 
 // A paper the printer lacks is said as the booth starts, before its first
-// page comes out on another paper: on the kiosk's line and stderr for a
-// booth that starts by itself, in a box for the operator's start; once per
+// page comes out on another paper: on stderr, and on the kiosk's line for a
+// booth that starts by itself or in a box for the operator's start; once per
 // printer and paper, and only where the booth prints.
 TEST_F(BoothWindowTest, APaperThePrinterLacksIsSaidOnceAsTheBoothStarts)
 {
@@ -446,13 +446,16 @@ TEST_F(BoothWindowTest, APaperThePrinterLacksIsSaidOnceAsTheBoothStarts)
     // Said already: neither the next start nor the operator's says it again.
     printed = start(true);
     EXPECT_EQ(std::string::npos, printed.find("A5")) << printed;
-    start(false);
+    printed = start(false);
+    EXPECT_EQ(std::string::npos, printed.find("A5")) << printed;
     EXPECT_TRUE(hook.messages.empty());
 
-    // Forgotten, the operator's start says it in a box.
+    // Forgotten, the operator's start says it in a box and on stderr, once.
     ForgetPaperNotices();
-    start(false);
+    printed = start(false);
     EXPECT_EQ(std::vector<wxString>({lacks}), hook.messages);
+    ASSERT_NE(std::string::npos, printed.find(line)) << printed;
+    EXPECT_EQ(std::string::npos, printed.find(line, printed.find(line) + 1)) << printed;
     EXPECT_EQ(5, hook.fullScreenRuns);
 }
 
