@@ -8,11 +8,13 @@
 #include "app/page_printing.h"
 #include "app/preferences.h"
 #include "app/print_globals.h"
+#include "app/print_server.h"
 #include "app/printer_destinations.h"
 #include "camera/camera.h"
 #include "camera/camera_events.h"
 #include "camera/download_leftovers.h"
 #include "camera/file_naming.h"
+#include "layouts/page_geometry.h"
 #include "liveview/evf_dialog.h"
 #include "photobooth/page_output.h"
 #include "photobooth/photobooth_globals.h"
@@ -143,6 +145,9 @@ CalvexaWin::~CalvexaWin()
     // is dropped from here on.
     g_photoboothPrintJobs.CancelAndJoin(kPrintJobExitWaitMs);
     g_pagePrintQueue.FinishOrCancel(kPrintHandOverExitMs, kPrintJobExitWaitMs);
+    // A window's question to the print server is not waited for: its answer
+    // would reach no one.
+    g_printServerQuestions.FinishOrCancel(0, kPrintJobExitWaitMs);
 
     // The preferences first, while every window and the camera exist; the
     // rectangles are the windows' own at this moment.
@@ -302,8 +307,20 @@ void CalvexaWin::Init()
     // as their parent: Create makes them.
     g_printData = new wxPrintData;
     // A booth restarted after a power cut prints on the paper its printer
-    // holds, not on the toolkit's A4.
-    ApplyPaperDefaults(DestinationPaperDefaults(g_printData->GetPrinterName()), *g_printData);
+    // holds, not on the toolkit's A4. The window is not up yet, so nothing
+    // waits on it while the print server is asked (within a window's bound).
+    bool paperAnswered = true;
+    ApplyPaperDefaults(DestinationPaperDefaults(g_printData->GetPrinterName(), &paperAnswered), *g_printData);
+    wxString serverSilent;
+    if (!paperAnswered) {
+        serverSilent = wxString::Format(_("%s at start: pages are laid out on %s paper until Page Setup chooses "
+                                          "another."),
+                                        PrintServerSilentText(PrintServerWait::Window),
+                                        PaperDisplayName(PaperSizeForPrintData(g_printData)));
+        FirstToSayPrintServerSilent();
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(serverSilent.utf8_str()));
+        std::fflush(stderr);
+    }
     g_pageSetupData = new wxPageSetupDialogData;
 
     PublishSnapshot();
@@ -316,13 +333,19 @@ void CalvexaWin::Init()
     // status line once the connection has written its own.
     LeftoversSaid found = RecoverPrintCopiesAtStart(Snapshot(), started);
     found.Add(FinishDownloadLeftoversAtStart(Snapshot(), started));
-    if (!found.Empty()) {
-        // The kiosk's one line names a few, as it does held values.
+    if (!found.Empty() || !serverSilent.empty()) {
+        // The kiosk's one line names a few leftovers, as it does held values;
+        // what was lost leads, the silent print server after it.
+        const auto withSilence = [&serverSilent](const wxString& leftovers) {
+            if (serverSilent.empty() || leftovers.empty())
+                return leftovers + serverSilent;
+            return leftovers + wxS(" - ") + serverSilent;
+        };
         if (m_startPhotoboothOnConnect)
             m_startNotice += (m_startNotice.empty() ? wxString() : wxString(wxS(" "))) +
-                             LeftoversLine(found, HeldValues::kOnTheKiosk);
+                             withSilence(found.Empty() ? wxString() : LeftoversLine(found, HeldValues::kOnTheKiosk));
         else
-            m_startStatus = LeftoversLine(found);
+            m_startStatus = withSilence(found.Empty() ? wxString() : LeftoversLine(found));
     }
 
     m_timer.SetOwner(this, ID_MAIN_TIMER);

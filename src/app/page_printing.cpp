@@ -2,6 +2,7 @@
 
 #include "app/page_pdf.h"
 #include "app/print_globals.h"
+#include "app/print_server.h"
 #include "app/printer_destinations.h"
 #include "layouts/page_geometry.h"
 
@@ -34,20 +35,36 @@ std::string MediaName(const wxSize& tenthsMM)
     return media && media->pwg ? media->pwg : std::string();
 }
 
+// The words for a page whose whole document went to a print server that then
+// did not answer.
+wxString PageMayStillPrint()
+{
+    return wxString::Format(_("%s after the page was sent: it may still print once the server answers; "
+                              "it is not sent again."),
+                            PrintServerSilentText(DefaultPrintServerWait()));
+}
+
 class CupsBackend : public PagePrintBackend {
 public:
     wxString PaperProblem(const PagePrintJob& job) override
     {
-        const wxString printer = ResolvePrinter(ListPrinterDestinations(), job.printerName);
-        if (printer.empty())
+        bool answered = false;
+        const wxString printer = ResolvePrinter(ListPrinterDestinations(&answered), job.printerName);
+        if (!answered || printer.empty())
             return wxString();
-        return MissingPaperMessage(printer, ReadPpdPapers(printer), job.paperTenthsMM);
+        const PpdPapers papers = ReadPpdPapers(printer, &answered);
+        return answered ? MissingPaperMessage(printer, papers, job.paperTenthsMM) : wxString();
     }
 
     bool PrintPages(wxImage& page, const PagePrintJob& job, const std::atomic<bool>& cancelled,
                     wxString& error) override
     {
-        const std::vector<PrinterDestination> printers = ListPrinterDestinations();
+        bool answered = false;
+        const std::vector<PrinterDestination> printers = ListPrinterDestinations(&answered);
+        if (!answered) {
+            error = PageNotPrintedText();
+            return false;
+        }
         const wxString printer = ResolvePrinter(printers, job.printerName);
         if (printer.empty()) {
             if (printers.empty())
@@ -63,12 +80,23 @@ public:
             error = NotAccepting(printer);
             return false;
         }
-        wxMemoryOutputStream jpeg;
-        if (!EncodePageJpeg(page, jpeg)) {
+        // The same paper by the PPD's name (the job's own paper name where
+        // the PPD lists it in that size), so that no default of the queue's
+        // takes its place: the queue's filters read the PPD's PageSize over
+        // "media", and the server adds its own PageSize-default to a job that
+        // names none.
+        const PpdPapers papers = ReadPpdPapers(printer, &answered);
+        if (!answered) {
+            error = PageNotPrintedText();
+            return false;
+        }
+        auto jpeg = std::make_shared<wxMemoryOutputStream>();
+        if (!EncodePageJpeg(page, *jpeg)) {
             error = wxString::Format(_("Printing to \"%s\" failed: the page could not be encoded."), printer);
             return false;
         }
-        if (!Submit(printer, job, page.GetSize(), *jpeg.GetOutputStreamBuffer(), cancelled, error))
+        if (!Submit(printer, job, PpdPageSizeFor(papers, job.paperTenthsMM, job.paperName), page.GetSize(), jpeg,
+                    cancelled, error))
             return false;
         if (dest && dest->stopped)
             error = wxString::Format(_("The printer \"%s\" is stopped: the page waits in its queue."),
@@ -90,69 +118,99 @@ private:
         return wxString::Format(_("Printing to \"%s\" failed."), printer);
     }
 
-    // One job of one PDF document, streamed from the JPEG in pieces so that a
-    // cancel stops it between two of them.
-    static bool Submit(const wxString& printer, const PagePrintJob& job, const wxSize& pagePx,
-                       const wxStreamBuffer& jpeg, const std::atomic<bool>& cancelled, wxString& error)
+    // What the exchange that sends a job leaves for its asker.
+    struct Sending {
+        bool sent = false;
+        wxString error;
+        // The whole document has gone: only the server's word is missing.
+        std::atomic<bool> whole{false};
+    };
+
+    // One job of one PDF document, streamed from the JPEG in pieces, each an
+    // answer that the server still takes it, so that a cancel or a server
+    // that stops answering stops it between two of them. It runs as an
+    // exchange of its own (AskPrintServer), which owns all it uses.
+    static bool Submit(const wxString& printer, const PagePrintJob& job, const std::string& pageSize,
+                       const wxSize& pagePx, std::shared_ptr<const wxMemoryOutputStream> jpeg,
+                       const std::atomic<bool>& cancelled, wxString& error)
     {
-        const wxScopedCharBuffer name = printer.utf8_str();
-        const wxScopedCharBuffer title = job.title.utf8_str();
-        const bool turned = job.orientation == wxLANDSCAPE;
-        const unsigned char* bytes = static_cast<const unsigned char*>(jpeg.GetBufferStart());
-        const size_t size = static_cast<size_t>(jpeg.GetIntPosition());
-        const PagePdf pdf = OnePagePdf(size, pagePx.GetWidth(), pagePx.GetHeight(), turned);
-
-        int count = 0;
-        cups_option_t* options = nullptr;
-        count = cupsAddIntegerOption("copies", job.copies, count, &options);
+        const std::string name(printer.utf8_str().data());
+        const std::string title(job.title.utf8_str().data());
+        // Copies of their own, for the exchange's thread.
+        const wxString printerName(printer.wc_str());
+        const int copies = job.copies;
         const std::string media = MediaName(job.paperTenthsMM);
-        if (!media.empty())
-            count = cupsAddOption("media", media.c_str(), count, &options);
-        // The same paper by the PPD's name, so that no default of the queue's
-        // takes its place: the queue's filters read the PPD's PageSize over
-        // "media", and the server adds its own PageSize-default to a job that
-        // names none.
-        const std::string pageSize = PpdPageSizeFor(ReadPpdPapers(printer), job.paperTenthsMM, job.paperName);
-        if (!pageSize.empty())
-            count = cupsAddOption("PageSize", pageSize.c_str(), count, &options);
-        // The PDF's page already lies on the paper as it is to come out: a
-        // queue's own orientation must not turn it again.
-        count = cupsAddIntegerOption("orientation-requested", IPP_ORIENT_PORTRAIT, count, &options);
+        const wxStreamBuffer& buffer = *jpeg->GetOutputStreamBuffer();
+        const PagePdf pdf = OnePagePdf(static_cast<size_t>(buffer.GetIntPosition()), pagePx.GetWidth(),
+                                       pagePx.GetHeight(), job.orientation == wxLANDSCAPE);
+        auto sending = std::make_shared<Sending>();
 
-        std::unique_ptr<http_t, void (*)(http_t*)> http(
-            httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr),
-            httpClose);
-        int id = 0;
-        if (http)
-            id = cupsCreateJob(http.get(), name.data(), title.data(), count, options);
-        cupsFreeOptions(count, options);
-        if (id <= 0) {
-            error = cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ? NotAccepting(printer) : Failed(printer);
-            return false;
-        }
-        bool sent = cupsStartDocument(http.get(), name.data(), id, title.data(), CUPS_FORMAT_PDF, 1) ==
-                    HTTP_STATUS_CONTINUE;
-        auto write = [&](const char* data, size_t length) {
-            constexpr size_t kPiece = 256 * 1024;
-            for (size_t done = 0; sent && done < length; done += kPiece) {
-                if (cancelled) {
-                    sent = false;
-                    break;
+        const bool inTime = AskPrintServer(
+            DefaultPrintServerWait(),
+            [=](PrintServerExchange& exchange) {
+                int count = 0;
+                cups_option_t* options = nullptr;
+                count = cupsAddIntegerOption("copies", copies, count, &options);
+                if (!media.empty())
+                    count = cupsAddOption("media", media.c_str(), count, &options);
+                if (!pageSize.empty())
+                    count = cupsAddOption("PageSize", pageSize.c_str(), count, &options);
+                // The PDF's page already lies on the paper as it is to come
+                // out: a queue's own orientation must not turn it again.
+                count = cupsAddIntegerOption("orientation-requested", IPP_ORIENT_PORTRAIT, count, &options);
+                http_t* http = exchange.Connect();
+                const int id = http ? cupsCreateJob(http, name.c_str(), title.c_str(), count, options) : 0;
+                cupsFreeOptions(count, options);
+                if (id <= 0) {
+                    sending->error = cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ? NotAccepting(printerName)
+                                                                                           : Failed(printerName);
+                    return;
                 }
-                sent = cupsWriteRequestData(http.get(), data + done, std::min(kPiece, length - done)) ==
-                       HTTP_STATUS_CONTINUE;
-            }
-        };
-        write(pdf.head.data(), pdf.head.size());
-        write(reinterpret_cast<const char*>(bytes), size);
-        write(pdf.tail.data(), pdf.tail.size());
-        if (sent && !cancelled && cupsFinishDocument(http.get(), name.data()) <= IPP_STATUS_OK_CONFLICTING)
-            return true;
-        const bool wasCancelled = cancelled.load();
-        error = wasCancelled ? wxString::Format(_("Printing to \"%s\" was cancelled."), printer) : Failed(printer);
-        // A half-sent document must not print: the job goes.
-        http.reset();
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.data(), id, 0);
+                exchange.Answered();
+                bool sent = cupsStartDocument(http, name.c_str(), id, title.c_str(), CUPS_FORMAT_PDF, 1) ==
+                            HTTP_STATUS_CONTINUE;
+                auto write = [&](const char* data, size_t length) {
+                    constexpr size_t kPiece = 256 * 1024;
+                    for (size_t done = 0; sent && done < length; done += kPiece) {
+                        sent = !exchange.GivenUp() &&
+                               cupsWriteRequestData(http, data + done, std::min(kPiece, length - done)) ==
+                                   HTTP_STATUS_CONTINUE;
+                        if (sent)
+                            exchange.Answered();
+                    }
+                };
+                const wxStreamBuffer& bytes = *jpeg->GetOutputStreamBuffer();
+                write(pdf.head.data(), pdf.head.size());
+                write(static_cast<const char*>(bytes.GetBufferStart()), static_cast<size_t>(bytes.GetIntPosition()));
+                write(pdf.tail.data(), pdf.tail.size());
+                sending->whole = sent;
+                if (sent && cupsFinishDocument(http, name.c_str()) <= IPP_STATUS_OK_CONFLICTING) {
+                    sending->sent = true;
+                    return;
+                }
+                sending->error = Failed(printerName);
+                // A whole document the server may still take is left to it,
+                // so that it is neither lost nor printed twice.
+                if (exchange.GivenUp() && sending->whole)
+                    return;
+                // A half-sent document must not print: the job goes. Once
+                // the asker has given up, on the print system's own
+                // connection, which waits for the server as long as libcups
+                // does: the job goes when the server answers again.
+                httpShutdown(http);
+                http_t* other = exchange.GivenUp() ? CUPS_HTTP_DEFAULT : exchange.Connect();
+                if (other || exchange.GivenUp())
+                    cupsCancelJob2(other, name.c_str(), id, 0);
+            },
+            &cancelled);
+        if (inTime) {
+            error = sending->error;
+            return sending->sent;
+        }
+        if (cancelled)
+            error = wxString::Format(_("Printing to \"%s\" was cancelled."), printer);
+        else
+            error = sending->whole ? PageMayStillPrint() : PageNotPrintedText();
         return false;
     }
 };
@@ -161,7 +219,8 @@ PagePrintBackend* g_backend = nullptr;
 
 }  // namespace
 
-PagePrintQueue g_pagePrintQueue;
+PagePrintQueue g_pagePrintQueue(PrintServerWait::Worker);
+PagePrintQueue g_printServerQuestions(PrintServerWait::Window);
 
 wxString PrintJobTitle()
 {
@@ -182,6 +241,17 @@ PagePrintJob PagePrintJobFor(int copies, const wxString& title)
     return job;
 }
 
+wxString PageNotPrintedText()
+{
+    return wxString::Format(_("%s: the page was not printed."), PrintServerSilentText(DefaultPrintServerWait()));
+}
+
+wxString PaperNotCheckedText()
+{
+    return wxString::Format(_("%s: whether the printer has the paper could not be checked."),
+                            PrintServerSilentText(DefaultPrintServerWait()));
+}
+
 PagePrintBackend& CupsPrintBackend()
 {
     static CupsBackend backend;
@@ -193,10 +263,13 @@ void SetPagePrintBackend(PagePrintBackend* backend)
     g_backend = backend;
 }
 
-wxString PaperNotice(const PagePrintJob& job)
+wxString PaperNotice(const PagePrintJob& job, bool* answered)
 {
     PagePrintBackend& backend = g_backend ? *g_backend : CupsPrintBackend();
+    const PrintServerSilence silence;
     const wxString problem = backend.PaperProblem(job);
+    if (answered)
+        *answered = !silence.Met();
     return !problem.empty() && PaperNoticeFirstTime(problem) ? problem : wxString();
 }
 
@@ -212,8 +285,9 @@ PagePrintResult PrintPage(wxImage& page, const PagePrintJob& job, const std::ato
         result = PagePrintResult::Failed;
     } else {
         PagePrintBackend& backend = g_backend ? *g_backend : CupsPrintBackend();
+        const PrintServerSilence silence;
         if (!backend.PrintPages(page, job, cancelled, message))
-            result = PagePrintResult::Failed;
+            result = silence.Met() ? PagePrintResult::Unanswered : PagePrintResult::Failed;
         else if (!message.empty())
             result = PagePrintResult::Waiting;
     }
@@ -230,6 +304,8 @@ PagePrintResult PrintPage(const wxBitmap& page, int copies, wxString* error)
 }
 
 // ---- PagePrintQueue ----
+
+PagePrintQueue::PagePrintQueue(PrintServerWait wait) : m_wait(wait) {}
 
 PagePrintQueue::~PagePrintQueue()
 {
@@ -265,6 +341,7 @@ void PagePrintQueue::Start(Work work)
 
 void PagePrintQueue::Run()
 {
+    const PrintServerAsking asking(m_wait, &m_cancelled);
     for (;;) {
         Work work;
         {

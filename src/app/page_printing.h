@@ -5,6 +5,8 @@
 // does it on the print worker (PagePrintQueue), so the kiosk keeps answering.
 #pragma once
 
+#include "app/print_server.h"
+
 #include <wx/bitmap.h>
 #include <wx/cmndata.h>
 #include <wx/image.h>
@@ -76,14 +78,27 @@ void SetPagePrintBackend(PagePrintBackend* backend);
 
 // What to say before the job goes out when its page would not come out on
 // its paper: the backend's PaperProblem the first time this process meets it
-// (PaperNoticeFirstTime), else empty. Any thread; it asks the print system.
-wxString PaperNotice(const PagePrintJob& job);
+// (PaperNoticeFirstTime), else empty. Any thread; it asks the print system,
+// within the calling thread's bound: `answered`, when given, is false when
+// the print server did not answer in time (nothing is known then).
+wxString PaperNotice(const PagePrintJob& job, bool* answered = nullptr);
+
+// What is said of a page that did not go to the printer because the print
+// server did not answer within the calling thread's bound.
+wxString PageNotPrintedText();
+
+// What is said when a paper's check met a print server that did not answer
+// within the calling thread's bound.
+wxString PaperNotCheckedText();
 
 enum class PagePrintResult {
     Printed,   // the job went to the print system
     NoCopies,  // copies < 1: no job was started
     Failed,    // see the error text
     Waiting,   // the job went to the print system, which holds it (see the text)
+    // The print server did not answer in time (see the text: whether the
+    // page may still print); it is not sent again.
+    Unanswered,
 };
 
 // Prints `job.copies` sheets of the page in one job. copies < 1 starts no
@@ -102,6 +117,9 @@ public:
     // Runs on the worker; `cancelled` turns true when the queue is cancelled.
     using Work = std::function<void(const std::atomic<bool>& cancelled)>;
 
+    // The worker's questions to the print server wait as `wait` says and end
+    // when the queue is cancelled.
+    explicit PagePrintQueue(PrintServerWait wait);
     ~PagePrintQueue();
 
     // Queues `work` behind what is queued already.
@@ -120,6 +138,7 @@ public:
 private:
     void Run();
 
+    const PrintServerWait m_wait;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Work> m_work;
@@ -132,3 +151,7 @@ private:
 
 // The program's page printing.
 extern PagePrintQueue g_pagePrintQueue;
+// The questions a window asks the print server (its printers, a paper they
+// lack), so that the window answers while the server does not; each comes
+// back through the window's event queue.
+extern PagePrintQueue g_printServerQuestions;

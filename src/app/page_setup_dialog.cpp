@@ -277,6 +277,22 @@ struct Opening {
         gtk.setPageSetup(dialog, wanted);
     }
 
+    // The printer the dialog shows (UTF-8); empty for "Any Printer".
+    std::string ShownPrinter() const
+    {
+        std::string name;
+        void* printer = nullptr;
+        TreeIter iter;
+        if (printerCombo && gtk.comboActiveIter(printerCombo, &iter))
+            gtk.modelGet(gtk.comboModel(printerCombo), &iter, 1, &printer, -1);
+        if (printer) {
+            if (const char* shown = gtk.printerName(printer))
+                name = shown;
+            gtk.unref(printer);
+        }
+        return name;
+    }
+
     static void OnPrinterChanged(void* combo, void* data)
     {
         Opening& opening = *static_cast<Opening*>(data);
@@ -321,14 +337,7 @@ struct Opening {
         opening.answerSource = 0;
         const Gtk& gtk = opening.gtk;
         PageSetupShown shown;
-        void* printer = nullptr;
-        TreeIter iter;
-        if (opening.printerCombo && gtk.comboActiveIter(opening.printerCombo, &iter))
-            gtk.modelGet(gtk.comboModel(opening.printerCombo), &iter, 1, &printer, -1);
-        if (printer) {
-            shown.printer = wxString::FromUTF8(gtk.printerName(printer));
-            gtk.unref(printer);
-        }
+        shown.printer = wxString::FromUTF8(opening.ShownPrinter());
         void* setup = gtk.getPageSetup(opening.dialog);
         if (void* paper = gtk.pageSetupGetPaper(setup)) {
             shown.paper = wxString::FromUTF8(gtk.paperDisplayName(paper));
@@ -462,7 +471,11 @@ int PageSetupDialog::ShowModal()
         void* const chosen = gtk.getPageSetup(opening.dialog);
         gtk.settingsSetOrientation(settings, gtk.pageSetupGetOrientation(chosen));
         gtk.settingsSetPaper(settings, gtk.pageSetupGetPaper(chosen));
-        const std::string chosenName = PpdNameOf(gtk, gtk.pageSetupGetPaper(chosen));
+        // "Any Printer" lists papers of the toolkit's own, whose names are
+        // no printer's (as where the printer was not found, or the print
+        // server did not answer): the paper is then taken by its size.
+        const std::string chosenName =
+            opening.ShownPrinter().empty() ? std::string() : PpdNameOf(gtk, gtk.pageSetupGetPaper(chosen));
         gtk.unref(chosen);
         // A custom paper comes back in tenths of a millimetre; a named one
         // leaves the size as it was.

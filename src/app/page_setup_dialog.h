@@ -5,7 +5,8 @@
 // again at that moment (of a printer's papers of one size, the one of the
 // print data's PPD name), so the dialog shows it and Apply with nothing
 // changed hands it back, with the PPD name of the paper chosen
-// (PaperPpdName). The data keeps a custom paper in tenths of a millimetre
+// (PaperPpdName; none where the dialog shows "Any Printer", whose papers are
+// the toolkit's own). The data keeps a custom paper in tenths of a millimetre
 // before and after (the dialog reads it in whole millimetres).
 #pragma once
 

@@ -5,29 +5,122 @@
 #include "app/page_setup_dialog.h"
 #include "app/page_setup_rules.h"
 #include "app/print_globals.h"
+#include "app/print_server.h"
 #include "app/printer_destinations.h"
+#include "photobooth/print_problem.h"
 
 #include <wx/choicdlg.h>
 #include <wx/cmndata.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
+#include <atomic>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
+// A question of these commands to the print server is under way: another
+// click is not asked again. Set on the GUI thread, cleared by the questions'
+// worker once the answer is on its way (or the window has gone).
+std::atomic<bool> g_asking{false};
+// One of their dialogs is open: an answer that comes meanwhile (the window's
+// event loop runs inside the dialog) opens no second one. GUI thread.
+bool g_inDialog = false;
+
+// Asks `question` on the questions' worker, whose waits are a window's, and
+// hands its answer to `then` on the GUI thread (`answered` false when the
+// print server did not answer in time): the window answers meanwhile. Asks
+// nothing while an earlier question still waits.
+template <class Answer>
+void AskThen(CalvexaWin& window, std::function<Answer(bool& answered)> question,
+             std::function<void(bool answered, const Answer& answer)> then)
+{
+    if (g_asking.exchange(true))
+        return;
+    g_printServerQuestions.Start([&window, question, then](const std::atomic<bool>& /*cancelled*/) {
+        bool answered = false;
+        const Answer answer = question(answered);
+        g_printServerQuestions.Deliver([&window, answered, answer, then] {
+            CallOnWindow(window, [answered, answer, then] {
+                if (!g_inDialog)
+                    then(answered, answer);
+            });
+        });
+        g_asking = false;
+    });
+}
+
+// Runs one of these commands' modal dialogs (or boxes) as `dialog` says.
+void RunDialog(const std::function<void()>& dialog)
+{
+    g_inDialog = true;
+    dialog();
+    g_inDialog = false;
+}
+
 // A paper the newly chosen printer lacks, said on the status line and stderr
-// as soon as it is chosen (once per printer and paper: the booth does not
-// say it again).
+// as soon as the print server has answered (once per printer and paper: the
+// booth does not say it again); a server that did not answer is said too,
+// once.
 void SayMissingPaper(CalvexaWin& window)
 {
-    const wxString notice = PaperNotice(PagePrintJobFor(1, wxString()));
-    if (notice.empty())
+    const PagePrintJob job = PagePrintJobFor(1, wxString());
+    g_printServerQuestions.Start([&window, job](const std::atomic<bool>& /*cancelled*/) {
+        bool answered = true;
+        const wxString notice = PaperNotice(job, &answered);
+        const wxString said = answered ? notice : PaperNotCheckedText();
+        if (said.empty())
+            return;
+        g_printServerQuestions.Deliver([&window, said, answered] {
+            CallOnWindow(window, [&window, said, answered] {
+                if (answered || FirstToSayPrintServerSilent()) {
+                    std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(said.utf8_str()));
+                    std::fflush(stderr);
+                }
+                if (window.m_statusBar)
+                    window.m_statusBar->SetStatusText(said, 0);
+            });
+        });
+    });
+}
+
+std::vector<PrinterDestination> AskPrinters(bool& answered)
+{
+    return ListPrinterDestinations(&answered);
+}
+
+// The print server did not answer a window's question: said in a box, as the
+// answer to the operator's command.
+void SayNoAnswer(CalvexaWin& window, const wxString& what)
+{
+    RunDialog([&window, &what] {
+        wxMessageBox(wxString::Format(wxS("%s: %s"), PrintServerSilentText(PrintServerWait::Window), what),
+                     wxS("Calvexa for Mac"), wxOK | wxICON_WARNING, &window);
+    });
+}
+
+// The toolkit's page setup dialog, opened on `printer` (empty for "Any
+// Printer").
+void RunPageSetup(CalvexaWin& window, const wxString& printer)
+{
+    if (!g_printData || !g_pageSetupData)
         return;
-    std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(notice.utf8_str()));
-    std::fflush(stderr);
-    if (window.m_statusBar)
-        window.m_statusBar->SetStatusText(notice, 0);
+    const wxPrintData before = *g_printData;
+    *g_pageSetupData = PageSetupDataFor(before);
+    g_pageSetupData->GetPrintData().SetPrinterName(printer);
+    PageSetupDialog dialog(&window, g_pageSetupData);
+    bool ok = false;
+    RunDialog([&dialog, &ok] { ok = dialog.ShowModal() == wxID_OK; });
+    const wxPageSetupDialogData& result = dialog.GetPageSetupDialogData();
+    // Left on the printer it opened on, or on "Any Printer", the print data
+    // keeps its printer (or goes on following the default).
+    const wxPrintData after = PrintDataAfterPageSetup(before, printer, result.GetPrintData(), ok);
+    *g_printData = after;
+    *g_pageSetupData = PageSetupDataAfter(result, after);
+    if (ok)
+        SayMissingPaper(window);
 }
 
 }  // namespace
@@ -37,50 +130,67 @@ void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/)
     if (!g_printData)
         return;
     // The toolkit's print dialog on this platform prints instead of choosing,
-    // so the printer is picked from the print system's list.
-    const std::vector<PrinterDestination> printers = ListPrinterDestinations();
-    if (printers.empty()) {
-        wxMessageBox(_("No printer is set up. Add a printer in the system's printer settings."),
-                     wxS("Calvexa for Mac"), wxOK | wxICON_INFORMATION, this);
-        return;
-    }
-    wxArrayString names;
-    for (const PrinterDestination& printer : printers)
-        names.Add(printer.name);
-    wxSingleChoiceDialog dialog(this, _("Photobooth pages and test pages are printed on:"),
-                                _("Printer Setup"), names);
-    dialog.SetSelection(InitialPrinterChoice(printers, g_printData->GetPrinterName()));
-    if (dialog.ShowModal() == wxID_OK && dialog.GetSelection() >= 0) {
-        g_printData->SetPrinterName(names[dialog.GetSelection()]);
-        SayMissingPaper(*this);
-    }
+    // so the printer is picked from the print system's list, asked for on a
+    // worker.
+    AskThen<std::vector<PrinterDestination>>(*this, &AskPrinters, [this](bool answered,
+                                                                        const std::vector<PrinterDestination>& printers) {
+        if (!g_printData)
+            return;
+        if (!answered) {
+            SayNoAnswer(*this, _("its printers cannot be listed. Try again once it answers."));
+            return;
+        }
+        if (printers.empty()) {
+            RunDialog([this] {
+                wxMessageBox(_("No printer is set up. Add a printer in the system's printer settings."),
+                             wxS("Calvexa for Mac"), wxOK | wxICON_INFORMATION, this);
+            });
+            return;
+        }
+        wxArrayString names;
+        for (const PrinterDestination& printer : printers)
+            names.Add(printer.name);
+        wxSingleChoiceDialog dialog(this, _("Photobooth pages and test pages are printed on:"), _("Printer Setup"),
+                                    names);
+        dialog.SetSelection(InitialPrinterChoice(printers, g_printData->GetPrinterName()));
+        bool ok = false;
+        RunDialog([&dialog, &ok] { ok = dialog.ShowModal() == wxID_OK; });
+        if (ok && dialog.GetSelection() >= 0 && g_printData) {
+            g_printData->SetPrinterName(names[dialog.GetSelection()]);
+            SayMissingPaper(*this);
+        }
+    });
 }
 
 void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
 {
     if (!g_printData || !g_pageSetupData)
         return;
-    const wxPrintData before = *g_printData;
-    *g_pageSetupData = PageSetupDataFor(before);
     // The toolkit's dialog opens on the printer its print data names, with
     // that printer's papers, and on "Any Printer" with a short list of its
     // own for none: print data that follows the print system's default names
     // the printer its jobs go to. A printer the print system no longer has
     // is said, and the dialog opens on "Any Printer", which is what it shows
-    // then.
-    const wxString chosen = before.GetPrinterName();
-    const wxString printer = ResolvePrinter(ListPrinterDestinations(), chosen);
-    if (!chosen.empty() && printer.empty())
-        wxMessageBox(PageSetupPrinterGoneMessage(chosen), wxS("Calvexa for Mac"), wxOK | wxICON_WARNING, this);
-    g_pageSetupData->GetPrintData().SetPrinterName(printer);
-    PageSetupDialog dialog(this, g_pageSetupData);
-    const bool ok = dialog.ShowModal() == wxID_OK;
-    const wxPageSetupDialogData& result = dialog.GetPageSetupDialogData();
-    // Left on the printer it opened on, or on "Any Printer", the print data
-    // keeps its printer (or goes on following the default).
-    const wxPrintData after = PrintDataAfterPageSetup(before, printer, result.GetPrintData(), ok);
-    *g_printData = after;
-    *g_pageSetupData = PageSetupDataAfter(result, after);
-    if (ok)
-        SayMissingPaper(*this);
+    // then. The printers are asked for on a worker.
+    AskThen<std::vector<PrinterDestination>>(*this, &AskPrinters, [this](bool answered,
+                                                                        const std::vector<PrinterDestination>& printers) {
+        if (!g_printData || !g_pageSetupData)
+            return;
+        const wxString chosen = g_printData->GetPrinterName();
+        if (!answered && chosen.empty()) {
+            SayNoAnswer(*this, _("Page Setup cannot find the default printer. Try again once it answers, or "
+                                 "choose a printer with Printer Setup."));
+            return;
+        }
+        // Unanswered, a chosen printer cannot be told gone: the dialog opens
+        // on it.
+        const wxString printer = answered ? ResolvePrinter(printers, chosen) : chosen;
+        if (!chosen.empty() && printer.empty()) {
+            RunDialog([this, &chosen] {
+                wxMessageBox(PageSetupPrinterGoneMessage(chosen), wxS("Calvexa for Mac"), wxOK | wxICON_WARNING,
+                             this);
+            });
+        }
+        RunPageSetup(*this, printer);
+    });
 }

@@ -1,5 +1,7 @@
 #include "app/printer_destinations.h"
 
+#include "app/print_server.h"
+
 #include <cups/cups.h>
 #include <cups/ppd.h>
 #include <wx/intl.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <set>
 
@@ -42,21 +45,24 @@ std::vector<PrinterDestination> Destinations(int count, const cups_dest_t* dests
 // With the server's default marked where the list has none: a user's
 // lpoptions "Dest" line leaves cupsGetDests2 without a default, yet lp and
 // every job without a printer still go to the server's default.
-std::vector<PrinterDestination> DestinationsWithDefault(int count, const cups_dest_t* dests)
+std::vector<PrinterDestination> DestinationsWithDefault(http_t* http, int count, const cups_dest_t* dests)
 {
     std::vector<PrinterDestination> list = Destinations(count, dests);
     if (std::none_of(list.begin(), list.end(), [](const PrinterDestination& d) { return d.isDefault; })) {
-        if (const char* name = cupsGetDefault2(CUPS_HTTP_DEFAULT))
+        if (const char* name = cupsGetDefault2(http))
             MarkServerDefault(list, wxString::FromUTF8(name));
     }
     return list;
 }
 
-std::vector<PrinterDestination> CupsDestinations()
+std::vector<PrinterDestination> CupsDestinations(PrintServerExchange& exchange)
 {
+    http_t* http = exchange.Connect();
+    if (!http)
+        return std::vector<PrinterDestination>();
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    std::vector<PrinterDestination> list = DestinationsWithDefault(count, dests);
+    const int count = cupsGetDests2(http, &dests);
+    std::vector<PrinterDestination> list = DestinationsWithDefault(http, count, dests);
     cupsFreeDests(count, dests);
     return list;
 }
@@ -75,9 +81,10 @@ const pwg_media_t* MediaFor(const char* name)
     return pwg && pwg->width > 0 && pwg->length > 0 ? pwg : nullptr;
 }
 
-// The papers of the printer's PPD, its default read with `options` marked
-// (the destination's, as a job without a paper of its own gets them).
-PpdPapers ReadPpd(const char* printer, int numOptions, cups_option_t* options);
+// The papers of the printer's PPD over `http`, its default read with
+// `options` marked (the destination's, as a job without a paper of its own
+// gets them); nothing without a connection.
+PpdPapers PpdPapersOver(http_t* http, const char* printer, int numOptions, cups_option_t* options);
 
 PrinterDestinationLister& Lister()
 {
@@ -87,9 +94,17 @@ PrinterDestinationLister& Lister()
 
 }  // namespace
 
-std::vector<PrinterDestination> ListPrinterDestinations()
+std::vector<PrinterDestination> ListPrinterDestinations(bool* answered)
 {
-    return Lister() ? Lister()() : CupsDestinations();
+    auto list = std::make_shared<std::vector<PrinterDestination>>();
+    // A lister of a test's answers in the server's place, on the same thread.
+    const PrinterDestinationLister lister = Lister();
+    const bool inTime = AskPrintServer(DefaultPrintServerWait(), [list, lister](PrintServerExchange& exchange) {
+        *list = lister ? lister() : CupsDestinations(exchange);
+    });
+    if (answered)
+        *answered = inTime;
+    return inTime ? *list : std::vector<PrinterDestination>();
 }
 
 void SetPrinterDestinationLister(PrinterDestinationLister lister)
@@ -141,20 +156,24 @@ wxString ResolvePrinter(const std::vector<PrinterDestination>& destinations,
     return wxString();
 }
 
-PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName)
+namespace {
+
+PrinterPaperDefaults PaperDefaultsOver(http_t* http, const wxString& printerName)
 {
     PrinterPaperDefaults defaults;
+    if (!http)
+        return defaults;
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int count = cupsGetDests2(http, &dests);
     // The printer a job goes to, found as the job finds it.
-    const wxString printer = ResolvePrinter(DestinationsWithDefault(count, dests), printerName);
+    const wxString printer = ResolvePrinter(DestinationsWithDefault(http, count, dests), printerName);
     const wxScopedCharBuffer name = printer.utf8_str();
     cups_dest_t* dest = printer.empty() ? nullptr : cupsGetDest(name.data(), nullptr, count, dests);
     if (dest) {
-        cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+        cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
         auto option = [dest](const char* key) { return cupsGetOption(key, dest->num_options, dest->options); };
-        auto attribute = [dest, info](const char* key) -> ipp_attribute_t* {
-            return info ? cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, key) : nullptr;
+        auto attribute = [http, dest, info](const char* key) -> ipp_attribute_t* {
+            return info ? cupsFindDestDefault(http, dest, info, key) : nullptr;
         };
         auto text = [](const char* value) { return std::string(value ? value : ""); };
         auto attributeText = [&attribute, &text](const char* key) {
@@ -171,7 +190,7 @@ PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName)
         const PrinterPaperDefaults paper =
             QueuePaper({text(option("media")), text(option("PageSize")), attributeText("media"),
                         attributeText("PageSize")},
-                       ReadPpd(name.data(), dest->num_options, dest->options));
+                       PpdPapersOver(http, name.data(), dest->num_options, dest->options));
         defaults.hasPaper = paper.hasPaper;
         defaults.tenthsMM = paper.tenthsMM;
         defaults.ppdName = paper.ppdName;
@@ -189,6 +208,21 @@ PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName)
     }
     cupsFreeDests(count, dests);
     return defaults;
+}
+
+}  // namespace
+
+PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName, bool* answered)
+{
+    auto defaults = std::make_shared<PrinterPaperDefaults>();
+    // A copy of its own: the exchange may outlive this call.
+    const wxString name(printerName.wc_str());
+    const bool inTime = AskPrintServer(DefaultPrintServerWait(), [defaults, name](PrintServerExchange& exchange) {
+        *defaults = PaperDefaultsOver(exchange.Connect(), name);
+    });
+    if (answered)
+        *answered = inTime;
+    return inTime ? *defaults : PrinterPaperDefaults();
 }
 
 void ApplyPaperDefaults(const PrinterPaperDefaults& defaults, wxPrintData& data)
@@ -359,26 +393,20 @@ wxString MissingPaperMessage(const wxString& printer, const PpdPapers& papers, c
                             printer, PaperDisplayName(tenthsMM));
 }
 
-PpdPapers ReadPpdPapers(const wxString& printer)
-{
-    if (printer.empty())
-        return PpdPapers();
-    const wxScopedCharBuffer name = printer.utf8_str();
-    return ReadPpd(name.data(), 0, nullptr);
-}
-
 namespace {
 
-PpdPapers ReadPpd(const char* printer, int numOptions, cups_option_t* options)
+PpdPapers PpdPapersOver(http_t* http, const char* printer, int numOptions, cups_option_t* options)
 {
     PpdPapers papers;
+    if (!http)
+        return papers;
 // PageSize lives only in a queue's PPD; libcups marks its PPD calls as
 // deprecated, yet a queue with a PPD reads nothing else.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     // A file of the caller's (a link to a local printer's PPD, a copy of a
     // remote one's) that is removed after reading.
-    const char* file = cupsGetPPD2(CUPS_HTTP_DEFAULT, printer);
+    const char* file = cupsGetPPD2(http, printer);
     if (!file)
         return papers;
     const std::string path = file;
@@ -404,6 +432,27 @@ PpdPapers ReadPpd(const char* printer, int numOptions, cups_option_t* options)
 #pragma GCC diagnostic pop
     return papers;
 }
+
+}  // namespace
+
+PpdPapers ReadPpdPapers(const wxString& printer, bool* answered)
+{
+    if (answered)
+        *answered = true;
+    if (printer.empty())
+        return PpdPapers();
+    auto papers = std::make_shared<PpdPapers>();
+    // A copy of its own: the exchange may outlive this call.
+    const std::string name(printer.utf8_str().data());
+    const bool inTime = AskPrintServer(DefaultPrintServerWait(), [papers, name](PrintServerExchange& exchange) {
+        *papers = PpdPapersOver(exchange.Connect(), name.c_str(), 0, nullptr);
+    });
+    if (answered)
+        *answered = inTime;
+    return inTime ? *papers : PpdPapers();
+}
+
+namespace {
 
 struct SaidNotices {
     std::mutex mutex;

@@ -22,16 +22,19 @@ struct PrinterDestination {
 // The print system's destinations in its own order; empty when it has none
 // or cannot be reached. When the list marks no destination default (a
 // user's lpoptions "Dest" line does that), the server's default, where jobs
-// without a printer go, is marked. Any thread (the test seam is set while
-// no print runs).
-std::vector<PrinterDestination> ListPrinterDestinations();
+// without a printer go, is marked. Asked within the calling thread's bound
+// (AskPrintServer): `answered`, when given, is false (and the list empty)
+// when the server did not answer in time. Any thread (the test seam is set
+// while no print runs).
+std::vector<PrinterDestination> ListPrinterDestinations(bool* answered = nullptr);
 
 // Marks the destination named `serverDefault` default when none of the list
 // is.
 void MarkServerDefault(std::vector<PrinterDestination>& destinations, const wxString& serverDefault);
 
-// Test seam: the lister ListPrinterDestinations answers with; an empty
-// function puts back the print system's.
+// Test seam: the lister ListPrinterDestinations answers with, run where the
+// server would be asked (one that does not return is a server that does not
+// answer); an empty function puts back the print system's.
 using PrinterDestinationLister = std::function<std::vector<PrinterDestination>()>;
 void SetPrinterDestinationLister(PrinterDestinationLister lister);
 
@@ -63,8 +66,9 @@ struct PrinterPaperDefaults {
 // (ResolvePrinter): the paper from the user's and the queue's options
 // ("media", "PageSize"), else the printer's defaults (its PPD's), by its PPD
 // name where the queue names it (QueuePaper); nothing known when the print
-// system has no such destination or cannot be reached. GUI thread.
-PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName);
+// system has no such destination or cannot be reached, or (`answered` false)
+// did not answer within the calling thread's bound. GUI thread.
+PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName, bool* answered = nullptr);
 
 // Sets the print data's paper (a named paper of the toolkit's table where one
 // matches, else a custom size in tenths of a millimetre, as Page Setup hands
@@ -133,8 +137,9 @@ wxString PaperDisplayName(const wxSize& tenthsMM);
 wxString MissingPaperMessage(const wxString& printer, const PpdPapers& papers, const wxSize& tenthsMM);
 
 // The papers of `printer`'s PPD, from the print system; nothing (no PPD)
-// when it has none or cannot be reached. Any thread.
-PpdPapers ReadPpdPapers(const wxString& printer);
+// when it has none or cannot be reached, or (`answered` false) did not
+// answer within the calling thread's bound. Any thread.
+PpdPapers ReadPpdPapers(const wxString& printer, bool* answered = nullptr);
 
 // True the first time `notice` is asked about in this process: a missing
 // paper is said once per printer and paper, wherever it is found first. Any

@@ -141,16 +141,18 @@ void TestPagePaperLacking(unsigned ticket, const wxString& notice)
     wxMessageBox(notice, wxS("Calvexa for Mac"), wxOK | wxICON_WARNING, editor ? editor : wxTheApp->GetTopWindow());
 }
 
-// A print that failed or waits in a stopped queue is said over the editor,
-// or over the main window when the editor has closed meanwhile.
+// A print that failed, waits in a stopped queue or met a print server that
+// did not answer is said over the editor, or over the main window when the
+// editor has closed meanwhile.
 void TestPagePrinted(unsigned ticket, PagePrintResult result, const wxString& error)
 {
     wxWindow* editor = WaitingEditor(ticket);
     EditorsWaiting().erase(ticket);
-    if (result != PagePrintResult::Failed && result != PagePrintResult::Waiting)
+    if (result != PagePrintResult::Failed && result != PagePrintResult::Waiting &&
+        result != PagePrintResult::Unanswered)
         return;
     wxMessageBox(error, wxS("Calvexa for Mac"),
-                 wxOK | (result == PagePrintResult::Failed ? wxICON_ERROR : wxICON_INFORMATION),
+                 wxOK | (result == PagePrintResult::Waiting ? wxICON_INFORMATION : wxICON_ERROR),
                  editor ? editor : wxTheApp->GetTopWindow());
 }
 
@@ -167,13 +169,18 @@ void PrintTestPage(wxWindow* editor, const CustomLayoutSlots& slots, const PageG
     g_pagePrintQueue.Start([drawing, job, ticket](const std::atomic<bool>& cancelled) {
         wxString error;
         wxImage page = ComposeTestPage(*drawing);
-        const wxString notice = PaperNotice(job);
+        bool answered = true;
+        const wxString notice = PaperNotice(job, &answered);
         if (!notice.empty())
             g_pagePrintQueue.Deliver([ticket, notice] {
                 if (wxTheApp)
                     wxTheApp->CallAfter([ticket, notice] { TestPagePaperLacking(ticket, notice); });
             });
-        const PagePrintResult result = PrintPage(page, job, cancelled, &error);
+        // A print server that did not answer is not asked again for the page.
+        const PagePrintResult result =
+            answered ? PrintPage(page, job, cancelled, &error) : PagePrintResult::Unanswered;
+        if (!answered)
+            error = PageNotPrintedText();
         g_pagePrintQueue.Deliver([ticket, result, error] {
             if (wxTheApp)
                 wxTheApp->CallAfter([ticket, result, error] { TestPagePrinted(ticket, result, error); });

@@ -297,13 +297,24 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     // comes out on another one: on stderr, as everywhere it is found, and
     // where the operator looks.
     if (PlanPageOutput(m_photoboothOutput).print) {
-        const wxString paper = PaperNotice(PagePrintJobFor(1, wxString()));
+        bool answered = true;
+        const wxString paper = PaperNotice(PagePrintJobFor(1, wxString()), &answered);
         if (!paper.empty())
             SayOnStderr(paper);
         if (!paper.empty() && unattended)
             onTheKiosk(paper, true);
         else if (!paper.empty())
             Box(paper, wxOK | wxICON_WARNING);
+        // A print server that did not answer is said on stderr once,
+        // however often it is met; the operator who starts the booth is
+        // told at once.
+        if (!answered && unattended) {
+            if (FirstToSayPrintServerSilent())
+                SayOnStderr(PaperNotCheckedText());
+            onTheKiosk(PaperNotCheckedText(), true);
+        } else if (!answered) {
+            Box(PaperNotCheckedText(), wxOK | wxICON_WARNING);
+        }
     }
 
     m_fullScreen = true;

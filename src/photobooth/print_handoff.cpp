@@ -44,6 +44,20 @@ void ReportPageNotice(CalvexaWin& window, const wxString& text)
     ReportPrintProblem(window, text);
 }
 
+void ReportPrintServerSilent(CalvexaWin& window, const wxString& text)
+{
+    if (FirstToSayPrintServerSilent()) {
+        ReportPrintProblem(window, text);
+        return;
+    }
+    // Said already: the kiosk's line, which a new session clears, shows it
+    // again, stderr does not.
+    if (window.PhotoboothMode() && window.m_fullScreenDlg)
+        window.m_fullScreenDlg->ShowSaidFailure(text);
+    if (window.m_statusBar)
+        window.m_statusBar->SetStatusText(text, 0);
+}
+
 void CallOnWindow(CalvexaWin& window, std::function<void()> call)
 {
     window.PostCameraEvent(new wxAsyncMethodCallEventFunctor<std::function<void()>>(&window, std::move(call)));
@@ -90,23 +104,33 @@ void SaveAndPrint(CalvexaWin& window, PrintedPage& page, const PageOutputPlan& p
 {
     wxString problems;
     wxString error;
+    // The print server did not answer: said once however many pages meet it.
+    wxString silence;
     if (plan.saveCopy && !SavePrintCopy(page.page, page.copyPath, &error))
         problems = error;
     if (plan.print) {
         // A paper the printer lacks is said before the page goes out on
         // another one.
-        const wxString notice = PaperNotice(job);
+        bool answered = true;
+        const wxString notice = PaperNotice(job, &answered);
         if (!notice.empty())
             g_pagePrintQueue.Deliver(
                 [&window, notice] { CallOnWindow(window, [&window, notice] { ReportPrintProblem(window, notice); }); });
-        const PagePrintResult printed = PrintPage(page.page, job, cancelled, &error);
-        if (printed == PagePrintResult::Failed || printed == PagePrintResult::Waiting)
+        const PagePrintResult printed = answered ? PrintPage(page.page, job, cancelled, &error)
+                                                 : PagePrintResult::Unanswered;
+        if (!answered)
+            silence = PageNotPrintedText();
+        else if (printed == PagePrintResult::Unanswered)
+            silence = error;
+        else if (printed == PagePrintResult::Failed || printed == PagePrintResult::Waiting)
             problems += (problems.empty() ? wxString() : wxString(wxS("  "))) + error;
     }
-    g_pagePrintQueue.Deliver([&window, problems] {
-        CallOnWindow(window, [&window, problems] {
+    g_pagePrintQueue.Deliver([&window, problems, silence] {
+        CallOnWindow(window, [&window, problems, silence] {
             if (!problems.empty())
                 ReportPrintProblem(window, problems);
+            if (!silence.empty())
+                ReportPrintServerSilent(window, silence);
             PrintingEnded(window);
         });
     });

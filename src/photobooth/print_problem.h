@@ -17,6 +17,11 @@ void ReportPrintProblem(CalvexaWin& window, const wxString& text);
 // file's refusal already. GUI thread.
 void ReportPageNotice(CalvexaWin& window, const wxString& text);
 
+// The print server did not answer (`text` says what became of the page): the
+// first time since it last answered as ReportPrintProblem says it; later, on
+// the kiosk's line and the status line only, not on stderr again. GUI thread.
+void ReportPrintServerSilent(CalvexaWin& window, const wxString& text);
+
 // Runs `call` on the GUI thread, from the window's event queue; dropped once
 // the window has closed. The print's workers reach the window only this way.
 // Any thread.

@@ -9,10 +9,13 @@
 #include "app/page_pdf.h"
 #include "app/page_printing.h"
 #include "app/page_setup_dialog.h"
-#include "app/print_globals.h"
-#include "app/printer_destinations.h"
 #include "app/page_setup_rules.h"
+#include "app/print_globals.h"
+#include "app/print_server.h"
+#include "app/printer_destinations.h"
 #include "common/page_setup_paper.h"
+#include "common/print_questions.h"
+#include "common/print_server_proxy.h"
 #include "common/temp_folder.h"
 #include "common/toolkit_page_setup.h"
 #include "layouts/page_geometry.h"
@@ -210,13 +213,14 @@ protected:
         EXPECT_LT(page.GetGreen(corner.x, corner.y), 80);
     }
 
-    // Page Setup from the File menu.
+    // Page Setup from the File menu, until the print server's answer has
+    // opened the dialog and the dialog has closed.
     void PageSetup()
     {
         wxCommandEvent event(wxEVT_MENU, ID_MENU_PAGE_SETUP);
         frame->OnPageSetupMenuClick(event);
-        // The toolkit's watches of a dialog that has closed end here.
-        simwindow::Settle(50);
+        // The toolkit's watches of a dialog that has closed end here too.
+        printquestions::Settle();
     }
 
     // A page of the print data's paper with a red top-left corner.
@@ -482,6 +486,7 @@ TEST_F(CupsPrintingTest, PageSetupShowsTheBoothsPaperAndApplyKeepsIt)
         });
         wxCommandEvent event(wxEVT_MENU, ID_MENU_PAGE_SETUP);
         frame->OnPageSetupMenuClick(event);
+        printquestions::Settle();
         SetPageSetupTester(PageSetupTester());
         EXPECT_EQ(answered, 1);
         EXPECT_EQ(shown.printer, cupspdf::PrinterName());
@@ -981,6 +986,254 @@ TEST_F(CupsPrintingTest, PageSetupSaysTheBoothsPrinterIsGone)
         }
     }
     SetPageSetupWithoutGtkCalls(false);
+}
+
+// On "Any Printer" GTK's dialog lists papers of its own, whose names are no
+// printer's: Page Setup there leaves the booth's paper its own name where the
+// size stays, so that its printer, once back, is asked for the same paper.
+TEST_F(CupsPrintingTest, PageSetupOnAnyPrinterKeepsThePapersOwnName)
+{
+    const char* gone = "calvexa_tests_own_pdf_removed";
+    struct Row {
+        const char* what;
+        PageSetupAnswer answer;
+        const char* name;  // the paper's name after it, where it is kept
+        int widthPx, heightPx;  // the next page
+    };
+    const Row rows[] = {
+        {"applied with nothing changed", {wxID_OK}, "4x6.Borderless", 1200, 1800},
+        {"turned to landscape", {wxID_OK, true, wxLANDSCAPE}, "4x6.Borderless", 1800, 1200},
+        {"A5 picked", {wxID_OK, false, wxPORTRAIT, "A5"}, nullptr, 1748, 2480},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        g_printData->SetPrinterName(gone);
+        ChoosePaper("na_index-4x6");
+        SetPaperPpdName(*g_printData, "4x6.Borderless");
+        std::string shownPrinter = "not shown";
+        SetPageSetupTester([&](const PageSetupShown& dialog) {
+            shownPrinter = dialog.printer.utf8_string();
+            return row.answer;
+        });
+        // A bound for a dialog that nothing answers.
+        const auto watch = toolkitpagesetup::AnswerNextDialog(
+            "calvexa_tests_no_such_printer", [](const toolkitpagesetup::Shown&) { return toolkitpagesetup::Answer(); },
+            60);
+        ASSERT_TRUE(watch);
+        PageSetup();
+        SetPageSetupTester(PageSetupTester());
+        EXPECT_FALSE(watch->gaveUp) << "the dialog was not answered";
+        EXPECT_EQ(shownPrinter, "");
+        EXPECT_EQ(g_printData->GetPrinterName(), gone);
+        if (row.name) {
+            EXPECT_EQ(PaperPpdName(*g_printData), row.name);
+        }
+        const PageGeometry page = PageGeometryForPrintData(g_printData);
+        EXPECT_EQ(page.widthPx, row.widthPx);
+        EXPECT_EQ(page.heightPx, row.heightPx);
+    }
+}
+
+// The tests' CUPS server behind a socket that passes on what goes through it
+// as a test says (common/print_server_proxy.h): at once, late, or not at all,
+// as a hung or unreachable server does, taking every connection and never
+// answering. The program's questions go through it; the test's own look at
+// the server (its jobs and their documents) goes straight there.
+class PrintServerAnswersTest : public CupsPrintingTest {
+protected:
+    void SetUp() override
+    {
+        CupsPrintingTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        wxGetEnv("CUPS_SERVER", &direct);
+        cupsSetServer(direct.utf8_str());
+        proxy = std::make_unique<PrintServerProxy>((scratch + "/proxy.sock").ToStdString(), direct.ToStdString());
+        ASSERT_TRUE(proxy->Ok());
+        ASSERT_TRUE(WaitForPrintServerExchanges(60000));
+        setenv("CUPS_SERVER", proxy->Path().c_str(), 1);
+        saved = CurrentPrintServerWaits();
+        SetPrintServerWaits({1500, 3000});
+    }
+
+    void TearDown() override
+    {
+        if (proxy) {
+            proxy->Resume();
+            EXPECT_TRUE(g_pagePrintQueue.WaitIdle(120000));
+            EXPECT_TRUE(WaitForPrintServerExchanges(120000));
+            setenv("CUPS_SERVER", direct.utf8_str(), 1);
+            SetPrintServerWaits(saved);
+            cupspdf::Admin("cancel -a");
+        }
+        CupsPrintingTest::TearDown();
+        proxy.reset();
+    }
+
+    // A booth that prints and keeps a copy of each page, without asking the
+    // guest.
+    void PrintingBooth()
+    {
+        OpenBooth();
+        frame->m_photoboothConfirmPrinting = false;
+        frame->m_photoboothOutput = 1;  // "Print and save JPEG copy"
+        frame->m_photoboothPrintCopies = 1;
+    }
+
+    // The jobs after job `since` the server has of the page named `title`,
+    // and how many of them completed.
+    static std::pair<int, int> JobsTitled(const wxString& title, int since)
+    {
+        cups_job_t* jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, cupspdf::PrinterName(), 0, CUPS_WHICHJOBS_ALL);
+        int titled = 0, completed = 0;
+        for (int i = 0; i < count; ++i) {
+            if (jobs[i].id > since && jobs[i].title && title == wxString::FromUTF8(jobs[i].title)) {
+                ++titled;
+                completed += jobs[i].state == IPP_JSTATE_COMPLETED ? 1 : 0;
+            }
+        }
+        cupsFreeJobs(count, jobs);
+        return {titled, completed};
+    }
+
+    // One page handed over; what it said on stderr.
+    std::string PageSaying(const wxString& copyPath)
+    {
+        testing::internal::CaptureStderr();
+        HandOver(copyPath);
+        return testing::internal::GetCapturedStderr();
+    }
+
+    static constexpr const char* kNotPrinted = "The print server did not answer within 3 s: the page was not printed.";
+
+    wxString direct;
+    std::unique_ptr<PrintServerProxy> proxy;
+    PrintServerWaits saved;
+};
+
+// The server stops answering after the first page: each later page keeps
+// its copy and the booth is ready again once the worker's bound has passed,
+// the silence is said on stderr once and on the kiosk's line for each page
+// it cost, nothing reaches the queue; once the server answers again the
+// next page prints, once.
+TEST_F(PrintServerAnswersTest, ASilentServerCostsEachPageItsPrintAndIsSaidOnce)
+{
+    PrintingBooth();
+    const int before = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+    const auto firstPdfs = cupspdf::PdfFiles(out);
+    std::string err = PageSaying(scratch + "/1.jpg");
+    EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), before + 1);
+    EXPECT_FALSE(NewestPdf(firstPdfs).empty());
+    EXPECT_EQ(err.find("did not answer"), std::string::npos) << err;
+
+    proxy->SetMode(PrintServerProxy::Mode::Silent);
+    std::string said;
+    for (int page = 2; page <= 4; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        const wxString copy = scratch + wxString::Format("/%d.jpg", page);
+        said += PageSaying(copy);
+        EXPECT_TRUE(wxFileName::FileExists(copy));
+        EXPECT_EQ(frame->m_photoboothPrinting, 0);
+        EXPECT_NE(window->FailureText().Find(kNotPrinted), wxNOT_FOUND) << window->FailureText();
+        EXPECT_EQ(frame->m_statusBar->GetStatusText(0), kNotPrinted);
+        // As the next guest's session starts.
+        window->ClearFailure();
+    }
+    EXPECT_EQ(said, std::string("Calvexa: ") + kNotPrinted + "\n");
+    EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), before + 1);
+
+    proxy->Resume();
+    const auto pdfs = cupspdf::PdfFiles(out);
+    err = PageSaying(scratch + "/5.jpg");
+    EXPECT_EQ(err.find("did not answer"), std::string::npos) << err;
+    EXPECT_EQ(window->FailureText(), "");
+    EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), before + 2);
+    EXPECT_EQ(cupspdf::JobTitle(cupspdf::NewestJobId()), fileName.ToStdString());
+    EXPECT_FALSE(NewestPdf(pdfs).empty());
+}
+
+// A server that answers slowly: within the bound the page prints and nothing
+// is said; beyond it the page is not printed and that is said; answering in
+// time again, it prints again.
+TEST_F(PrintServerAnswersTest, ASlowServerPrintsWithinTheBoundAndIsSaidBeyondIt)
+{
+    PrintingBooth();
+    struct Row {
+        const char* what;
+        int delayMs;  // each answer's
+        bool printed;
+    };
+    const Row rows[] = {
+        {"well within the bound", 300, true},
+        {"beyond the bound", 4500, false},
+        {"answering again", 0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        proxy->SetDelay(std::chrono::milliseconds(row.delayMs));
+        const int before = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+        const auto pdfs = cupspdf::PdfFiles(out);
+        const std::string err = PageSaying(scratch + "/copy.jpg");
+        // Answers left alone reach no one; the next row starts afresh.
+        EXPECT_TRUE(WaitForPrintServerExchanges(120000));
+        EXPECT_TRUE(wxFileName::FileExists(scratch + "/copy.jpg"));
+        EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), before + (row.printed ? 1 : 0));
+        if (row.printed) {
+            EXPECT_FALSE(NewestPdf(pdfs).empty());
+        }
+        EXPECT_EQ(err.find(kNotPrinted) != std::string::npos, !row.printed) << err;
+        window->ClearFailure();
+    }
+}
+
+// A server that stops answering as the job is created: the page is said not
+// printed, and when the server answers again what it still takes of that
+// page prints nothing; the next page prints once.
+TEST_F(PrintServerAnswersTest, ASilenceAtTheJobDoesNotPrintThePageTwice)
+{
+    PrintingBooth();
+    const int since = cupspdf::NewestJobId();
+    proxy->SetMode(PrintServerProxy::Mode::SilentFromJob);
+    std::string err = PageSaying(scratch + "/1.jpg");
+    const wxString first = fileName;
+    ASSERT_TRUE(proxy->Silenced()) << "no job was created: " << err;
+    EXPECT_NE(err.find(kNotPrinted), std::string::npos) << err;
+
+    proxy->Resume();
+    const auto pdfs = cupspdf::PdfFiles(out);
+    err = PageSaying(scratch + "/2.jpg");
+    EXPECT_EQ(err.find("did not answer"), std::string::npos) << err;
+    const wxString pdf = NewestPdf(pdfs);
+    EXPECT_FALSE(pdf.empty());
+    EXPECT_EQ(JobsTitled(fileName, since), std::make_pair(1, 1));
+    // Whatever the server made of the first page's job once it answered
+    // again, it has no document and prints nothing.
+    EXPECT_EQ(JobsTitled(first, since).second, 0);
+    EXPECT_LE(JobsTitled(first, since).first, 1);
+    // The PDF printer names its files after the job's title.
+    for (const auto& file : cupspdf::PdfFiles(out))
+        EXPECT_EQ(wxFileName(file.first).GetFullName().Find(first), wxNOT_FOUND) << file.first;
+}
+
+// A program that starts while the print server says nothing starts within a
+// window's bound, on the toolkit's paper, and says so once: on stderr and
+// on the status line once the connection has written its own.
+TEST_F(PrintServerAnswersTest, AStartOnASilentServerSaysItOnce)
+{
+    proxy->SetMode(PrintServerProxy::Mode::Silent);
+    simwindow::Close(frame);
+    testing::internal::CaptureStderr();
+    frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                           wxDEFAULT_FRAME_STYLE);
+    simwindow::Settle(200);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const wxString said = wxString::Format("The print server did not answer within 2 s at start: pages are laid "
+                                           "out on %s paper until Page Setup chooses another.",
+                                           PaperDisplayName(PaperSizeForPrintData(g_printData)));
+    EXPECT_EQ(err, ("Calvexa: " + said + "\n").ToStdString());
+    EXPECT_EQ(frame->m_statusBar->GetStatusText(0), said);
+    EXPECT_EQ(PaperSizeForPrintData(g_printData), DefaultPaperSizeTenthsMM());
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include "app/calvexa_win.h"
 #include "app/print_globals.h"
+#include "app/print_server.h"
 #include "app/printer_destinations.h"
 #include "common/page_setup_paper.h"
+#include "common/print_questions.h"
 #include "common/recording_print_backend.h"
 #include "common/temp_folder.h"
 #include "layouts/page_geometry.h"
@@ -19,7 +21,11 @@
 #include <wx/printdlg.h>
 #include <wx/statusbr.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -70,12 +76,14 @@ protected:
     {
         wxCommandEvent event(wxEVT_MENU, ID_MENU_PRINT_SETUP);
         frame->OnPrintSetupMenuClick(event);
+        printquestions::Settle();
     }
 
     void PageSetup()
     {
         wxCommandEvent event(wxEVT_MENU, ID_MENU_PAGE_SETUP);
         frame->OnPageSetupMenuClick(event);
+        printquestions::Settle();
     }
 
     DialogHook hook;
@@ -434,3 +442,114 @@ TEST_F(PrintSetupTest, APhotoPaperFromPageSetupGivesThePapersOwnPage)
 }
 
 }  // namespace
+
+// A print server that does not answer holds neither Printer Setup nor Page
+// Setup: each asks for the printers on a worker and returns at once, the
+// window goes on answering, and once the bound has passed the operator is
+// told that the server did not answer (nothing opens, nothing changes).
+// Page Setup on a chosen printer asks too (is the printer still there?):
+// unanswered, it does not call the printer gone and opens on it. When the
+// server answers again, the command goes on as before.
+TEST_F(PrintSetupTest, PrinterAndPageSetupLeaveTheWindowAnsweringWhileTheServerIsSilent)
+{
+    struct Lister {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool silent = true;
+        int waiting = 0;
+    };
+    auto server = std::make_shared<Lister>();
+    const std::vector<PrinterDestination> list = {{"Desk", false}, {"Photo", true}};
+    // Stands in for the print system's list: while silent it answers nothing
+    // (as long as a test could take), then the printers.
+    SetPrinterDestinationLister([server, list] {
+        std::unique_lock<std::mutex> lock(server->mutex);
+        ++server->waiting;
+        server->changed.notify_all();
+        server->changed.wait_for(lock, std::chrono::seconds(60), [&server] { return !server->silent; });
+        --server->waiting;
+        return list;
+    });
+    const PrintServerWaits saved = CurrentPrintServerWaits();
+    SetPrintServerWaits({500, saved.workerMs});
+    g_printData->SetPrinterName(wxString());
+    const wxPrintData before = *g_printData;
+
+    std::vector<wxString> boxes;
+    std::vector<wxString> dialogs;
+    wxString opened;  // the printer Page Setup last opened on
+    hook.answer = [&](wxDialog* dialog) {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+            boxes.push_back(box->GetMessage());
+        else
+            dialogs.push_back(dialog->GetClassInfo()->GetClassName());
+        if (auto* setup = dynamic_cast<wxPageSetupDialogBase*>(dialog))
+            opened = setup->GetPageSetupDialogData().GetPrintData().GetPrinterName();
+        return int(wxID_CANCEL);
+    };
+    struct Row {
+        const char* what;
+        int id;
+        const char* told;
+    };
+    const Row rows[] = {
+        {"Printer Setup", ID_MENU_PRINT_SETUP,
+         "The print server did not answer within 1 s: its printers cannot be listed. Try again once it answers."},
+        {"Page Setup", ID_MENU_PAGE_SETUP,
+         "The print server did not answer within 1 s: Page Setup cannot find the default printer. Try again once "
+         "it answers, or choose a printer with Printer Setup."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        boxes.clear();
+        dialogs.clear();
+        wxCommandEvent event(wxEVT_MENU, row.id);
+        frame->ProcessWindowEvent(event);
+        // The command has returned while the print server is still asked.
+        {
+            std::unique_lock<std::mutex> lock(server->mutex);
+            EXPECT_TRUE(server->changed.wait_for(lock, std::chrono::seconds(60),
+                                                 [&server] { return server->waiting > 0; }));
+        }
+        EXPECT_TRUE(boxes.empty());
+        printquestions::Settle();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], row.told);
+        EXPECT_TRUE(dialogs.empty());
+        EXPECT_EQ(g_printData->GetPrinterName(), before.GetPrinterName());
+        EXPECT_EQ(g_printData->GetPaperId(), before.GetPaperId());
+    }
+
+    {
+        SCOPED_TRACE("Page Setup on a chosen printer");
+        g_printData->SetPrinterName("Desk");
+        boxes.clear();
+        dialogs.clear();
+        opened = "not opened";
+        wxCommandEvent event(wxEVT_MENU, ID_MENU_PAGE_SETUP);
+        frame->ProcessWindowEvent(event);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(dialogs.empty());
+        printquestions::Settle();
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        EXPECT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(opened, "Desk");
+        EXPECT_EQ(g_printData->GetPrinterName(), "Desk");
+        g_printData->SetPrinterName(before.GetPrinterName());
+    }
+
+    // The server answers again: the lists come, and the dialogs open on them.
+    {
+        std::lock_guard<std::mutex> lock(server->mutex);
+        server->silent = false;
+        server->changed.notify_all();
+    }
+    ASSERT_TRUE(WaitForPrintServerExchanges(60000));
+    boxes.clear();
+    dialogs.clear();
+    PrinterSetup();
+    PageSetup();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(dialogs.size(), 2u);
+    SetPrintServerWaits(saved);
+}

@@ -4,6 +4,7 @@
 #include "common/recording_print_backend.h"
 
 #include "app/page_printing.h"
+#include "app/print_server.h"
 #include "app/printer_destinations.h"
 #include "app/print_globals.h"
 #include "layouts/custom_layout_dlg.h"
@@ -19,7 +20,9 @@
 #include <wx/msgdlg.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -478,6 +481,82 @@ TEST_F(TestImageTest, TheEditorsButtonPrintsTheValuesInItsFields)
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_TRUE(Is(printer.jobs[0].page, 300, 300, TestPageColour(2)));
     EXPECT_TRUE(Is(printer.jobs[0].page, 900, 300, *wxWHITE));
+}
+
+// A print server that takes the connection and never answers holds neither
+// the editor nor the print worker: the test page is said not printed, in a
+// box over the editor, once the worker's bound has passed, whether the
+// server fell silent before the paper's check or only at the job.
+TEST_F(TestImageTest, APrintServerThatDoesNotAnswerIsSaidOverTheEditor)
+{
+    // Answers as long as it is not silent; silent, until the asker gives up.
+    class SilentServer : public PagePrintBackend {
+    public:
+        explicit SilentServer(bool fromTheStart) : m_fromTheStart(fromTheStart) { SetPagePrintBackend(this); }
+        ~SilentServer() override
+        {
+            g_pagePrintQueue.WaitIdle(60000);
+            SetPagePrintBackend(nullptr);
+        }
+        wxString PaperProblem(const PagePrintJob& /*job*/) override
+        {
+            if (m_fromTheStart)
+                Silence();
+            return wxString();
+        }
+        bool PrintPages(wxImage& /*page*/, const PagePrintJob& /*job*/, const std::atomic<bool>& /*cancelled*/,
+                        wxString& error) override
+        {
+            ++jobs;
+            Silence();
+            error = PageNotPrintedText();
+            return false;
+        }
+        std::atomic<int> jobs{0};
+
+    private:
+        static void Silence()
+        {
+            AskPrintServer(DefaultPrintServerWait(), [](PrintServerExchange& exchange) {
+                while (!exchange.GivenUp())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            });
+        }
+        bool m_fromTheStart;
+    };
+
+    const PrintServerWaits saved = CurrentPrintServerWaits();
+    SetPrintServerWaits({saved.windowMs, 500});
+    for (const bool fromTheStart : {true, false}) {
+        SCOPED_TRACE(fromTheStart ? "silent from the start" : "silent at the job");
+        SilentServer server(fromTheStart);
+        std::vector<wxString> shown;
+        long style = 0;
+        wxWindow* over = nullptr;
+        hook.answer = [&](wxDialog* dialog) {
+            if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+                shown.push_back(box->GetMessage());
+                style = box->GetMessageDialogStyle();
+                over = dialog->GetParent();
+            }
+            return int(wxID_OK);
+        };
+        frame->Show();
+        auto* editor = new wxFrame(frame, wxID_ANY, "Photobooth Custom Layout");
+        editor->Show();
+        ShowOrPrintTestPage(editor, CustomLayoutSlots(), true);
+        ASSERT_TRUE(g_pagePrintQueue.WaitIdle(60000));
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_EQ(server.jobs, fromTheStart ? 0 : 1);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], "The print server did not answer within 1 s: the page was not printed.");
+        EXPECT_EQ(style & (wxICON_ERROR | wxICON_INFORMATION), wxICON_ERROR);
+        EXPECT_EQ(over, editor);
+        delete editor;
+    }
+    hook.answer = nullptr;
+    EXPECT_TRUE(WaitForPrintServerExchanges(60000));
+    SetPrintServerWaits(saved);
 }
 
 }  // namespace

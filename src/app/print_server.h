@@ -1,0 +1,115 @@
+// The one way to wait on the print server (CUPS). Each exchange with it runs
+// on a thread of its own, and whoever asked waits for it no longer than a
+// bound: a server that takes the connection and never answers (hung, or out
+// of reach on the network) holds neither a window nor the booth.
+#pragma once
+
+#include <wx/string.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+typedef struct _http_s http_t;
+
+// Who waits for an answer: a window's operator, or the print worker (and
+// through it the booth's next guest).
+enum class PrintServerWait { Window, Worker };
+
+struct PrintServerWaits {
+    // A window's question: the window answers again within this.
+    unsigned windowMs = 2000;
+    // Each step of the print worker's (a list, a page's way to the
+    // printer): a server that has said nothing for this long is taken as not
+    // answering, and the booth goes on.
+    unsigned workerMs = 10000;
+};
+
+// The bounds in force; tests set shorter ones. Set while no exchange runs.
+PrintServerWaits CurrentPrintServerWaits();
+void SetPrintServerWaits(const PrintServerWaits& waits);
+unsigned PrintServerWaitMs(PrintServerWait wait);
+
+// Whose wait this thread's questions are by default: the GUI thread's a
+// window's, any other thread's the print worker's, unless a
+// PrintServerAsking says otherwise while it lives.
+PrintServerWait DefaultPrintServerWait();
+
+// While it lives, this thread's questions wait as `wait` says, and end when
+// `cancelled` (when given) turns true: a worker that asks for a window, or
+// one that is cancelled when the program ends.
+class PrintServerAsking {
+public:
+    PrintServerAsking(PrintServerWait wait, const std::atomic<bool>* cancelled);
+    ~PrintServerAsking();
+    PrintServerAsking(const PrintServerAsking&) = delete;
+    PrintServerAsking& operator=(const PrintServerAsking&) = delete;
+
+private:
+    int m_waitBefore;
+    const std::atomic<bool>* m_cancelledBefore;
+};
+
+// What an exchange is given: connections whose waits end once the asker has
+// stopped waiting, and the way to tell the asker that the server still
+// answers. Lives on the exchange's own thread.
+class PrintServerExchange {
+public:
+    struct State;
+    explicit PrintServerExchange(std::shared_ptr<State> state);
+    ~PrintServerExchange();
+    PrintServerExchange(const PrintServerExchange&) = delete;
+    PrintServerExchange& operator=(const PrintServerExchange&) = delete;
+
+    // A connection of its own to the print server the environment names
+    // (CUPS_SERVER, client.conf), closed with the exchange; its reads and
+    // writes end with an error once the asker has given up. Null when none
+    // could be made, and once given up.
+    http_t* Connect();
+    // The asker has stopped waiting: take no further step.
+    bool GivenUp() const;
+    // A step was answered: the asker's wait starts again from now, so a long
+    // upload that goes on moving is no silence.
+    void Answered();
+
+private:
+    std::shared_ptr<State> m_state;
+    std::vector<http_t*> m_connections;
+};
+
+// Runs `exchange` on a thread of its own and waits for it, up to `wait`'s
+// bound after its start or its last Answered, or until `cancelled` (else
+// this thread's PrintServerAsking's) turns true. True when it ended in time. False when it did not (the print server
+// did not answer): `exchange` then goes on alone until its next wait on a
+// connection of Connect ends, and what it makes reaches no one, so it must
+// own everything it uses (capture by value, results in shared state). False
+// at once when no thread could be started. Any thread; the GUI thread only
+// where a window may wait that long.
+bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange&)> exchange,
+                    const std::atomic<bool>* cancelled = nullptr);
+
+// Whether a question asked on this thread while it lives went unanswered
+// (AskPrintServer false): what the print system's functions found out
+// although they answer only with their results.
+class PrintServerSilence {
+public:
+    PrintServerSilence();
+    bool Met() const;
+
+private:
+    unsigned m_before;
+};
+
+// True for the first caller that asks since the print server last answered a
+// question in time: a silence is said once, not once per page or question.
+// Any thread.
+bool FirstToSayPrintServerSilent();
+
+// "The print server did not answer within 10 s" (no full stop), with the
+// bound of `wait`.
+wxString PrintServerSilentText(PrintServerWait wait);
+
+// True once no exchange runs any more (those left alone included), within
+// `timeoutMs`. Tests, before they change what the exchanges read.
+bool WaitForPrintServerExchanges(unsigned timeoutMs);

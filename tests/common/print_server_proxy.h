@@ -1,0 +1,330 @@
+// A print server that answers as a test says: a socket in front of another
+// one (the tests' own CUPS server) that passes what goes through it on at
+// once, a while later, or not at all, as a hung or unreachable server
+// does: it takes every connection and never answers. Held bytes go on when
+// the test lets the server come back.
+#pragma once
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <list>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class PrintServerProxy {
+public:
+    enum class Mode {
+        Forward,        // passes everything on (after the delay, if any)
+        Silent,         // takes connections and bytes and passes nothing on
+        SilentFromJob,  // passes everything on until a job is created, then as Silent
+    };
+
+    // Listens at `path` (a socket file it makes); each connection goes on
+    // to the socket `upstream`, or to none when it is empty (a server that
+    // can only be silent).
+    PrintServerProxy(const std::string& path, const std::string& upstream) : m_path(path), m_upstream(upstream)
+    {
+        ::unlink(path.c_str());
+        m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = Address(path);
+        if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_listen, 64) != 0) {
+            Close(m_listen);
+            return;
+        }
+        if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+            Close(m_listen);
+            return;
+        }
+        m_thread = std::thread([this] { Run(); });
+    }
+
+    ~PrintServerProxy()
+    {
+        m_stop = true;
+        Wake();
+        if (m_thread.joinable())
+            m_thread.join();
+        for (Connection& c : m_connections) {
+            Close(c.client);
+            Close(c.server);
+        }
+        Close(m_listen);
+        Close(m_wake[0]);
+        Close(m_wake[1]);
+        ::unlink(m_path.c_str());
+    }
+
+    bool Ok() const { return m_listen >= 0; }
+    const std::string& Path() const { return m_path; }
+
+    void SetMode(Mode mode)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_mode = mode;
+            m_silent = mode == Mode::Silent;
+        }
+        Wake();
+    }
+    // Each answer goes back this long after the server gave it.
+    void SetDelay(std::chrono::milliseconds delay)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_delay = delay;
+        }
+        Wake();
+    }
+    // The server comes back: what was held goes on, and everything after.
+    void Resume() { SetMode(Mode::Forward); }
+    // True once a silence has begun (at once for Silent, at the job for
+    // SilentFromJob).
+    bool Silenced()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_silent;
+    }
+    // The connections taken so far.
+    int Accepted()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_accepted;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct Piece {
+        Clock::time_point due;
+        std::string bytes;
+    };
+
+    struct Connection {
+        int client = -1;
+        int server = -1;
+        std::string toServer;
+        std::deque<Piece> toClient;
+        bool clientDone = false;
+        bool serverDone = false;
+        // What Watch has not followed yet of the client's requests.
+        std::string pending;
+        bool chunked = false;
+        size_t bodyLeft = 0;
+        size_t chunkLeft = 0;
+        size_t bodySeen = 0;
+        char operation[4] = {};
+        bool operationSeen = false;
+    };
+
+    static sockaddr_un Address(const std::string& path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        return address;
+    }
+
+    static void Close(int& fd)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+    void Wake()
+    {
+        if (m_wake[1] >= 0) {
+            const char byte = 1;
+            [[maybe_unused]] const ssize_t written = ::write(m_wake[1], &byte, 1);
+        }
+    }
+
+    // Follows the requests a client sends on a connection (head, then a
+    // body of a Content-Length or in chunks) for the IPP operation of each:
+    // Create-Job (5) and Print-Job (2) start a job.
+    void Watch(Connection& c, const char* data, size_t size)
+    {
+        c.pending.append(data, size);
+        for (;;) {
+            if (c.bodyLeft == 0 && !c.chunked) {
+                const size_t end = c.pending.find("\r\n\r\n");
+                if (end == std::string::npos)
+                    return;
+                std::string head = c.pending.substr(0, end);
+                std::transform(head.begin(), head.end(), head.begin(),
+                               [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+                c.pending.erase(0, end + 4);
+                c.chunked = head.find("transfer-encoding: chunked") != std::string::npos;
+                const size_t length = head.find("content-length:");
+                c.bodyLeft = c.chunked || length == std::string::npos ? 0 : std::stoul(head.substr(length + 15));
+                c.bodySeen = 0;
+                c.chunkLeft = 0;
+                c.operationSeen = false;
+                continue;
+            }
+            if (c.chunked && c.chunkLeft == 0) {
+                const size_t line = c.pending.find("\r\n");
+                if (line == std::string::npos)
+                    return;
+                const std::string sizeText = c.pending.substr(0, line);
+                c.pending.erase(0, line + 2);
+                if (sizeText.empty())
+                    continue;  // the line after a chunk's data
+                const unsigned long chunk = std::stoul(sizeText, nullptr, 16);
+                if (chunk == 0) {
+                    // The end, and its empty trailer line.
+                    c.chunked = false;
+                    c.pending.erase(0, std::min<size_t>(2, c.pending.size()));
+                    continue;
+                }
+                c.chunkLeft = chunk;
+                continue;
+            }
+            size_t& left = c.chunked ? c.chunkLeft : c.bodyLeft;
+            const size_t take = std::min(left, c.pending.size());
+            if (take == 0)
+                return;
+            for (size_t i = 0; i < take && c.bodySeen < 4; ++i)
+                c.operation[c.bodySeen++] = c.pending[i];
+            if (c.bodySeen == 4 && !c.operationSeen) {
+                c.operationSeen = true;
+                const int operation = (static_cast<unsigned char>(c.operation[2]) << 8) |
+                                      static_cast<unsigned char>(c.operation[3]);
+                if (m_mode == Mode::SilentFromJob && (operation == 5 || operation == 2))
+                    m_silent = true;
+            }
+            c.pending.erase(0, take);
+            left -= take;
+        }
+    }
+
+    void Run()
+    {
+        for (;;) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_stop)
+                return;
+            std::vector<pollfd> fds;
+            fds.push_back({m_wake[0], POLLIN, 0});
+            fds.push_back({m_listen, POLLIN, 0});
+            Clock::time_point next = Clock::now() + std::chrono::seconds(1);
+            for (Connection& c : m_connections) {
+                short clientEvents = c.clientDone ? 0 : POLLIN;
+                short serverEvents = c.serverDone || c.server < 0 ? 0 : POLLIN;
+                if (!m_silent && !c.toServer.empty() && c.server >= 0)
+                    serverEvents |= POLLOUT;
+                if (!m_silent && !c.toClient.empty()) {
+                    if (c.toClient.front().due <= Clock::now())
+                        clientEvents |= POLLOUT;
+                    else
+                        next = std::min(next, c.toClient.front().due);
+                }
+                fds.push_back({c.client, clientEvents, 0});
+                fds.push_back({c.server, serverEvents, 0});
+            }
+            lock.unlock();
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+            ::poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(wait, 0) + 1));
+            lock.lock();
+            if (fds[0].revents) {
+                char drain[64];
+                while (::read(m_wake[0], drain, sizeof drain) > 0) {
+                }
+            }
+            if (fds[1].revents & POLLIN) {
+                const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (client >= 0) {
+                    ++m_accepted;
+                    Connection c;
+                    c.client = client;
+                    if (!m_upstream.empty()) {
+                        c.server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                        sockaddr_un address = Address(m_upstream);
+                        if (::connect(c.server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+                            Close(c.server);
+                        else
+                            ::fcntl(c.server, F_SETFL, O_NONBLOCK);
+                    }
+                    m_connections.push_back(std::move(c));
+                }
+            }
+            size_t index = 2;
+            for (Connection& c : m_connections) {
+                if (index + 1 >= fds.size())
+                    break;
+                const pollfd& clientFd = fds[index++];
+                const pollfd& serverFd = fds[index++];
+                char buffer[65536];
+                if (clientFd.revents & (POLLIN | POLLHUP | POLLERR)) {
+                    const ssize_t got = ::read(c.client, buffer, sizeof buffer);
+                    if (got > 0) {
+                        Watch(c, buffer, static_cast<size_t>(got));
+                        c.toServer.append(buffer, static_cast<size_t>(got));
+                    } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+                        c.clientDone = true;
+                    }
+                }
+                if (serverFd.revents & (POLLIN | POLLHUP | POLLERR)) {
+                    const ssize_t got = ::read(c.server, buffer, sizeof buffer);
+                    if (got > 0)
+                        c.toClient.push_back({Clock::now() + m_delay, std::string(buffer, static_cast<size_t>(got))});
+                    else if (got == 0 || (errno != EAGAIN && errno != EINTR))
+                        c.serverDone = true;
+                }
+                if (!m_silent && (serverFd.revents & POLLOUT) && !c.toServer.empty()) {
+                    const ssize_t put = ::send(c.server, c.toServer.data(), c.toServer.size(), MSG_NOSIGNAL);
+                    if (put > 0)
+                        c.toServer.erase(0, static_cast<size_t>(put));
+                }
+                if (!m_silent && (clientFd.revents & POLLOUT) && !c.toClient.empty()) {
+                    Piece& piece = c.toClient.front();
+                    const ssize_t put = ::send(c.client, piece.bytes.data(), piece.bytes.size(), MSG_NOSIGNAL);
+                    if (put > 0)
+                        piece.bytes.erase(0, static_cast<size_t>(put));
+                    if (piece.bytes.empty())
+                        c.toClient.pop_front();
+                }
+            }
+            // A side that has ended ends the other once what it sent has
+            // gone on; a silent server keeps everything open.
+            if (!m_silent) {
+                for (auto it = m_connections.begin(); it != m_connections.end();) {
+                    const bool clientGone = it->clientDone && it->toServer.empty();
+                    const bool serverGone = (it->serverDone || it->server < 0) && it->toClient.empty();
+                    if (clientGone || serverGone) {
+                        Close(it->client);
+                        Close(it->server);
+                        it = m_connections.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
+            }
+        }
+    }
+
+    std::string m_path;
+    std::string m_upstream;
+    int m_listen = -1;
+    int m_wake[2] = {-1, -1};
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    Mode m_mode = Mode::Forward;
+    bool m_silent = false;
+    std::chrono::milliseconds m_delay{0};
+    int m_accepted = 0;
+    std::list<Connection> m_connections;
+};
