@@ -1,6 +1,7 @@
 // Entry point of the window test programs: a wxApp on a real display (Xvfb in CI).
 #include "capture/refresh_queue.h"
 #include "common/sanitizers.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -170,6 +171,9 @@ wxIMPLEMENT_APP_NO_MAIN(TestApp);
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Set before the toolkit starts, which reads it once.
+    // Static: a program that ends through exit() (a death test's child) removes it too.
+    static OwnHome home;
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPreferences);
     g_mainThread = pthread_self();
     ::testing::UnitTest::GetInstance()->listeners().Append(new Watchdog);

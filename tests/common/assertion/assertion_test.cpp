@@ -13,7 +13,10 @@ namespace {
 TEST(ToolkitAssertion, FailsTheTestAndEndsTheProgram)
 {
     // timeout(1) stands in for a user who never closes the assertion dialog.
-    const std::string command = std::string("timeout 120 '") + CALVEXA_ASSERTION_PROBE + "' 2>&1";
+    // The probe ends without its exit handlers: it keeps to this program's
+    // home instead of making one of its own that nobody would remove.
+    const std::string command =
+        std::string("CALVEXA_TEST_HOME=\"$HOME\" timeout 120 '") + CALVEXA_ASSERTION_PROBE + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
