@@ -222,6 +222,10 @@ public:
     // made, said on the failure line; the booth's sequence hears of it
     // (BoothSequence::PhotoShown).
     void PhotoMade(const KioskPhoto& photo);
+    // The booth's sequence no longer waits for the photo under way (it did
+    // not come in time): it is dropped, never shown late, and the failure
+    // line says so (PhotoNotReadyMessage).
+    void PhotoGivenUp();
     void OnMenuFocusPointsClick(wxCommandEvent& event);
     // Viewer: the grid on or off. Booth, while idle: the green-screen settings.
     void OnMenuDisplayGridClick(wxCommandEvent& event);

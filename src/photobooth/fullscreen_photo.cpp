@@ -13,6 +13,7 @@
 #include "photobooth/picture_files.h"
 #include "photobooth/print_compose.h"
 #include "photobooth/print_problem.h"
+#include "photobooth/shot_sequence.h"
 
 #include <wx/image.h>
 
@@ -147,6 +148,11 @@ wxString PhotoNotShownMessage(const KioskPhoto& photo)
     return wxString::Format(_("The photo just taken cannot be shown: it is damaged (%s)."), photo.decoderMessage);
 }
 
+wxString PhotoNotReadyMessage(int seconds)
+{
+    return wxString::Format(_("The photo just taken cannot be shown: it was not ready within %d s."), seconds);
+}
+
 int LighterSelection(int selected, int count)
 {
     if (selected < 0 || selected >= count)
@@ -267,6 +273,14 @@ void CFullScreenDlg::PhotoMade(const KioskPhoto& photo)
     }
     if (m_mainWindow)
         BoothSequenceOf(*m_mainWindow).PhotoShown(m_photoBitmap != nullptr);
+}
+
+void CFullScreenDlg::PhotoGivenUp()
+{
+    if (!PhotoComing())
+        return;
+    DropPhoto();
+    ShowFailure(PhotoNotReadyMessage(ShotSequencer::kPhotoWaitTicks / 10));
 }
 
 void CFullScreenDlg::ReadAheadPhotoOverlay()
