@@ -211,7 +211,7 @@ void CFullScreenDlg::DisplayJpeg()
         Update();
         return;
     }
-    if (!main.m_displayBytes)
+    if (!main.m_displayBytes || m_readingStopped)
         return;
 
     // The kiosk's photo is made on a print worker, so that a slow decode
@@ -297,6 +297,17 @@ void CFullScreenDlg::ReadAheadPhotoOverlay()
         });
     };
     m_overlayReader.ReadAheadForPhotos(m_overlayPath, box, std::move(refused));
+}
+
+void CFullScreenDlg::StopReading()
+{
+    m_readingStopped = true;
+    m_overlayReader.Stop();
+    if (PhotoComing()) {
+        DropPhoto();
+        if (m_mainWindow)
+            BoothSequenceOf(*m_mainWindow).PhotoShown(false);
+    }
 }
 
 void CFullScreenDlg::DropPhoto()

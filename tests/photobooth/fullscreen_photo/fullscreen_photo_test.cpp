@@ -8,6 +8,7 @@
 #include "common/temp_folder.h"
 #include "common/wait.h"
 #include "photobooth/booth_sequence.h"
+#include "photobooth/evf_overlay.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/fullscreen_photo.h"
 #include "photobooth/fullscreen_screens.h"
@@ -560,6 +561,33 @@ TEST_F(FullScreenPhotoTest, ThePhotoIsMadeOnAWorkerAndDroppedOnceNoLongerWanted)
     frame->m_fullScreen = false;
     EXPECT_TRUE(WorkersDone());
     simwindow::Settle(50);
+}
+
+// Escape closes the booth, seconds before its window goes on a slow display:
+// the photo being made is dropped then, not shown, and nothing more is made
+// or read for the kiosk, neither a photo nor the live view's overlay.
+TEST_F(FullScreenPhotoTest, NothingIsMadeOrReadForTheKioskOnceEscapeHasClosedIt)
+{
+    Open(true);
+    DisplayPhoto();
+    const wxString overlay = booth + "/live_view_overlay.png";
+    ASSERT_TRUE(SaveHalfGreenOverlay(overlay));
+    window->DisplayJpeg();
+    ASSERT_TRUE(window->PhotoComing());
+
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    window->GetEventHandler()->ProcessEvent(escape);
+    EXPECT_FALSE(window->PhotoComing()) << "the photo under way was kept";
+    window->DisplayJpeg();
+    EXPECT_FALSE(window->PhotoComing()) << "a photo was made after the booth closed";
+    const EvfOverlayReads before = EvfOverlayReadCounts();
+    window->m_frameWidth = 64;
+    window->m_frameHeight = 40;
+    EXPECT_FALSE(window->LoadOverlay(overlay));
+    ASSERT_TRUE(WorkersDone());
+    EXPECT_EQ(EvfOverlayReadCounts().started, before.started) << "the overlay was read after the booth closed";
+    EXPECT_EQ(window->m_photoBitmap, nullptr) << "a photo was shown after the booth closed";
 }
 
 // The photos' overlay is read ahead as the ready screen comes up, at the size
