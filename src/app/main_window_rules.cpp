@@ -43,7 +43,13 @@ StatusLineLayout LayOutStatusLine(const wxString& text, int width, size_t maxRow
 {
     const MeasuredLine line(text, measure);
     const std::vector<int> ellipsis = measure(RowEllipsis());
-    BoundedRows bounded = WrapLineWithin(line, width, maxRows, ellipsis.empty() ? 0 : ellipsis.back());
+    // Each row shown is measured on its own as well: the line's prefix
+    // widths do not always hold for its rows (FitRowsMeasured).
+    const auto rowWidth = [&measure](const wxString& row) {
+        const std::vector<int> widths = measure(row);
+        return widths.empty() ? 0 : widths.back();
+    };
+    BoundedRows bounded = WrapLineWithin(line, width, maxRows, ellipsis.empty() ? 0 : ellipsis.back(), rowWidth);
     StatusLineLayout layout;
     layout.rows = std::move(bounded.rows);
     if (bounded.cut)

@@ -11,6 +11,60 @@ bool BreaksWords(wxUniChar c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// The end of the longest run of Text() from `from`, at most `end`, whose own
+// measured width is at most `room`: whole words where the first fits, else
+// as many characters of the first as fit (after its last "/" that fits, not
+// at one that starts the run), one at least. Widths are taken to grow with
+// the run, so that a few measurements find it. `width` receives the width
+// measured for the run returned.
+size_t FitMeasured(const MeasuredLine& line, size_t from, size_t end, int room, const RowWidthMeasure& rowWidth,
+                   int& width)
+{
+    const wxString& text = line.Text();
+    const auto measure = [&](size_t to) { return rowWidth(text.Mid(from, to - from)); };
+    // The ends of the words in the run, the last cut at `end`; the first is
+    // that of the word `from` is in.
+    std::vector<size_t> ends;
+    const std::vector<MeasuredLine::Word>& words = line.Words();
+    for (auto word = std::partition_point(words.begin(), words.end(),
+                                          [from](const MeasuredLine::Word& w) { return w.end <= from; });
+         word != words.end() && word->begin < end; ++word)
+        ends.push_back(std::min(word->end, end));
+    if (ends.empty())
+        ends.push_back(end);
+    // How many of the ends fit; the last that fit was measured last.
+    size_t fit = 0, over = ends.size() + 1;
+    while (fit + 1 < over) {
+        const size_t middle = fit + (over - fit) / 2;
+        const int measured = measure(ends[middle - 1]);
+        if (measured <= room) {
+            fit = middle;
+            width = measured;
+        } else {
+            over = middle;
+        }
+    }
+    if (fit > 0)
+        return ends[fit - 1];
+    // Not even the first word: the most of its characters that fit.
+    size_t low = from + 1, high = ends[0];
+    while (low + 1 < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (measure(middle) <= room)
+            low = middle;
+        else
+            high = middle;
+    }
+    for (size_t slash = low - 1; slash > from; --slash) {
+        if (text[slash] == wxS('/')) {
+            low = slash + 1;
+            break;
+        }
+    }
+    width = measure(low);
+    return low;
+}
+
 }  // namespace
 
 wxString RowEllipsis()
@@ -114,12 +168,50 @@ std::vector<wxString> RowTexts(const MeasuredLine& line, const std::vector<RowSp
     return texts;
 }
 
-BoundedRows WrapLineWithin(const MeasuredLine& line, int room, size_t maxRows, int ellipsisWidth)
+std::vector<RowSpan> FitRowsMeasured(const MeasuredLine& line, const std::vector<RowSpan>& rows, int room,
+                                     const RowWidthMeasure& rowWidth, std::vector<int>* widths)
+{
+    const wxString& text = line.Text();
+    std::vector<RowSpan> fitted;
+    fitted.reserve(rows.size());
+    if (widths)
+        widths->clear();
+    for (const RowSpan& row : rows) {
+        const int measured = rowWidth(text.Mid(row.from, row.to - row.from));
+        if (measured <= room || row.to - row.from <= 1) {
+            fitted.push_back(row);
+            if (widths)
+                widths->push_back(measured);
+            continue;
+        }
+        size_t from = row.from;
+        while (from < row.to) {
+            int width = 0;
+            const size_t to = FitMeasured(line, from, row.to, room, rowWidth, width);
+            fitted.push_back({from, to});
+            if (widths)
+                widths->push_back(width);
+            from = to;
+            while (from < row.to && text[from] == wxS(' '))
+                ++from;
+        }
+    }
+    return fitted;
+}
+
+BoundedRows WrapLineWithin(const MeasuredLine& line, int room, size_t maxRows, int ellipsisWidth,
+                           const RowWidthMeasure& rowWidth)
 {
     maxRows = std::max<size_t>(1, maxRows);
     BoundedRows bounded;
     std::vector<RowSpan> rows = WrapLine(line, room, maxRows + 1);
-    if (rows.size() <= maxRows) {
+    const bool whole = rows.size() <= maxRows;
+    if (rowWidth) {
+        // The rows after the last shown only tell that there are more.
+        rows.resize(std::min(rows.size(), maxRows));
+        rows = FitRowsMeasured(line, rows, room, rowWidth);
+    }
+    if (whole && rows.size() <= maxRows) {
         bounded.rows = RowTexts(line, rows);
         return bounded;
     }
@@ -136,6 +228,10 @@ BoundedRows WrapLineWithin(const MeasuredLine& line, int room, size_t maxRows, i
         to = next->end;
     if (to == from)
         to = line.FitFrom(from, word->end, left);
+    if (rowWidth && rowWidth(line.Text().Mid(from, to - from)) > left) {
+        int width = 0;
+        to = FitMeasured(line, from, to, left, rowWidth, width);
+    }
     rows.back().to = to;
     bounded.rows = RowTexts(line, rows);
     bounded.rows.back() += RowEllipsis();

@@ -2,7 +2,8 @@
 // main window's status line and the kiosk's lines. A line is measured once in
 // a font (the widths of all its prefixes, in one call); every row tried after
 // that is measured by arithmetic, so that fitting the longest text a setting
-// takes costs a few measurements, not one for each row tried.
+// takes costs a few measurements, not one for each row tried; the rows chosen
+// are then measured once more, each on its own (FitRowsMeasured).
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -72,6 +73,22 @@ std::vector<RowSpan> WrapLine(const MeasuredLine& line, int room, size_t maxRows
 // The texts of `rows` of `line`.
 std::vector<wxString> RowTexts(const MeasuredLine& line, const std::vector<RowSpan>& rows);
 
+// The width in pixels of a row's text as it is drawn on its own.
+using RowWidthMeasure = std::function<int(const wxString& row)>;
+
+// `rows` of `line`, each measured on its own by `rowWidth`, as it is drawn.
+// A line's prefix widths are not always its rows' own: where a font draws
+// letters as one glyph ("fi", "fl"), the toolkit gives fewer widths than
+// characters, and every width after that stands for a later character, so
+// that the last rows of a long line measure far wider than the line said. A
+// row wider than `room` is broken again by its own measurements: as many
+// whole words on each row as measure within room, else as many characters of
+// the first (after a "/" where one fits), one at least. A row that fits is
+// kept, measured once. `widths`, when not null, receives the measured width
+// of each row returned.
+std::vector<RowSpan> FitRowsMeasured(const MeasuredLine& line, const std::vector<RowSpan>& rows, int room,
+                                     const RowWidthMeasure& rowWidth, std::vector<int>* widths = nullptr);
+
 // A line laid out on a bounded number of rows.
 struct BoundedRows {
     std::vector<wxString> rows;
@@ -84,8 +101,10 @@ struct BoundedRows {
 // before the last are WrapLine's, and the last takes as many whole words of
 // what is left as fit beside "…" (`ellipsisWidth` wide), or where not even
 // the first word does, as many of its characters (one at least), and ends
-// with "…".
-BoundedRows WrapLineWithin(const MeasuredLine& line, int room, size_t maxRows, int ellipsisWidth);
+// with "…". With `rowWidth`, the rows are measured on their own as well
+// (FitRowsMeasured), and so is the last before its "…".
+BoundedRows WrapLineWithin(const MeasuredLine& line, int room, size_t maxRows, int ellipsisWidth,
+                           const RowWidthMeasure& rowWidth = {});
 
 // Where a tooltip may lie: rows at most `width` pixels wide, at most `rows`
 // of them.

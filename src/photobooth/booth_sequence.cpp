@@ -201,6 +201,12 @@ bool BoothSequence::ShowPhoto()
     return !(m_window.m_fullScreenDlg && m_window.m_fullScreenDlg->PhotoComing());
 }
 
+void BoothSequence::PhotoGivenUp()
+{
+    if (m_window.m_fullScreenDlg)
+        m_window.m_fullScreenDlg->PhotoGivenUp();
+}
+
 void BoothSequence::PhotoShown(bool shown)
 {
     const ShotSequenceState before = State();

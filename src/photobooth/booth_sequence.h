@@ -70,6 +70,7 @@ public:
     void Text(const wxString& text) override;
     void Ready() override;
     bool ShowPhoto() override;
+    void PhotoGivenUp() override;
     unsigned ResumeLiveView(int shotsRemaining) override;
 
 private:

@@ -18,6 +18,9 @@ std::unique_ptr<unsigned char[]> Plane(const unsigned char* rgb, std::size_t pix
     return plane;
 }
 
+std::mutex g_readHookMutex;
+EvfOverlayReadHook g_readHook;
+
 std::atomic<std::uint64_t> g_readsStarted{0};
 std::atomic<std::uint64_t> g_readsFinished{0};
 std::atomic<std::uint64_t> g_readsStopped{0};
@@ -57,6 +60,13 @@ EvfOverlay ReadEvfOverlay(const wxString& path, const wxSize& frame, const StopC
         throw WorkStopped();
     g_readsStarted.fetch_add(1, std::memory_order_relaxed);
     try {
+        EvfOverlayReadHook hook;
+        {
+            std::lock_guard<std::mutex> lock(g_readHookMutex);
+            hook = g_readHook;
+        }
+        if (hook)
+            hook(stop);
         EvfOverlay overlay = ReadOverlayFile(path, frame, stop);
         g_readsFinished.fetch_add(1, std::memory_order_relaxed);
         return overlay;
@@ -64,6 +74,12 @@ EvfOverlay ReadEvfOverlay(const wxString& path, const wxSize& frame, const StopC
         g_readsStopped.fetch_add(1, std::memory_order_relaxed);
         throw;
     }
+}
+
+void SetEvfOverlayReadHook(EvfOverlayReadHook hook)
+{
+    std::lock_guard<std::mutex> lock(g_readHookMutex);
+    g_readHook = std::move(hook);
 }
 
 EvfOverlayReads EvfOverlayReadCounts()
@@ -92,8 +108,15 @@ EvfOverlayReader::EvfOverlayReader(Starter start) : m_start(std::move(start)) {}
 
 EvfOverlayReader::~EvfOverlayReader()
 {
+    Stop();
+}
+
+void EvfOverlayReader::Stop()
+{
+    m_stopped = true;
     if (m_request)
         m_request->dropped = true;
+    m_request.reset();
     if (m_aheadDropped)
         *m_aheadDropped = true;
 }
@@ -101,7 +124,7 @@ EvfOverlayReader::~EvfOverlayReader()
 void EvfOverlayReader::ReadAheadForPhotos(const wxString& path, const wxSize& size,
                                           std::function<void(PictureRefusal)> refused)
 {
-    if (path.empty() || size.x < 1 || size.y < 1 || (path == m_aheadPath && size == m_aheadSize))
+    if (m_stopped || path.empty() || size.x < 1 || size.y < 1 || (path == m_aheadPath && size == m_aheadSize))
         return;
     if (m_aheadDropped)
         *m_aheadDropped = true;
@@ -124,6 +147,8 @@ void EvfOverlayReader::ReadAheadForPhotos(const wxString& path, const wxSize& si
 
 std::unique_ptr<EvfOverlay> EvfOverlayReader::Take(const wxString& path, const wxSize& frame)
 {
+    if (m_stopped)
+        return nullptr;
     if (m_request && m_request->path == path && m_request->size == frame) {
         std::unique_ptr<EvfOverlay> result;
         {

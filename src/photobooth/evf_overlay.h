@@ -48,6 +48,12 @@ struct EvfOverlayReads
 };
 EvfOverlayReads EvfOverlayReadCounts();
 
+// Tests: called on the worker as each read of ReadEvfOverlay starts (after it
+// is counted), with the read's stop; a test holds a read there until it is
+// stopped. Set and cleared while no read runs; empty by default.
+using EvfOverlayReadHook = std::function<void(const StopCheck* stop)>;
+void SetEvfOverlayReadHook(EvfOverlayReadHook hook);
+
 // Reads the overlay ahead on a worker and hands the result to the GUI
 // thread, which never waits for it. GUI thread only.
 class EvfOverlayReader
@@ -59,6 +65,10 @@ public:
     explicit EvfOverlayReader(Starter start);
     // A read still under way is dropped: its result goes nowhere.
     ~EvfOverlayReader();
+
+    // What the reader's end does, before it: the read under way and the read
+    // ahead stop, and nothing is read from now on (Take gives nothing).
+    void Stop();
 
     // The overlay of `path` at `frame` once the worker has read it, given
     // once; null while it is being read. Asking for another path or size
@@ -83,4 +93,5 @@ private:
     wxString m_aheadPath;
     wxSize m_aheadSize;
     std::shared_ptr<std::atomic<bool>> m_aheadDropped;
+    bool m_stopped = false;
 };

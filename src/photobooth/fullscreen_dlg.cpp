@@ -358,10 +358,10 @@ void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
         }
         // Between guests: the page's pictures are decoded now, not while the
         // next guest waits for the page.
-        if (m_photobooth && path.Contains(_("/ready.jpg")))
+        if (m_photobooth && !m_readingStopped && path.Contains(_("/ready.jpg")))
             ReadAheadBoothPictures(*m_mainWindow);
         // So is the overlay of the photos to come.
-        if (m_photobooth && !m_overlayPath.empty())
+        if (m_photobooth && !m_readingStopped && !m_overlayPath.empty())
             ReadAheadPhotoOverlay();
     }
 

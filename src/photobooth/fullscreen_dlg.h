@@ -218,10 +218,19 @@ public:
     void DisplayJpeg();
     // A booth photo that DisplayJpeg asked for is being made.
     bool PhotoComing() const { return m_photoJob != nullptr; }
+    // The booth has closed (Escape, Shift and a click, or the opener once the
+    // run is over), which may be seconds before the window goes on a slow
+    // display: the overlay's reads and the photo under way stop, and none
+    // starts again for this window.
+    void StopReading();
     // The photo DisplayJpeg asked for, made: shown, or when none could be
     // made, said on the failure line; the booth's sequence hears of it
     // (BoothSequence::PhotoShown).
     void PhotoMade(const KioskPhoto& photo);
+    // The booth's sequence no longer waits for the photo under way (it did
+    // not come in time): it is dropped, never shown late, and the failure
+    // line says so (PhotoNotReadyMessage).
+    void PhotoGivenUp();
     void OnMenuFocusPointsClick(wxCommandEvent& event);
     // Viewer: the grid on or off. Booth, while idle: the green-screen settings.
     void OnMenuDisplayGridClick(wxCommandEvent& event);
@@ -327,6 +336,8 @@ private:
         std::atomic<bool> dropped{false};
     };
     std::shared_ptr<PhotoJob> m_photoJob;
+    // StopReading has run.
+    bool m_readingStopped = false;
     // The photo under way is no longer wanted.
     void DropPhoto();
     // Reads m_overlayPath ahead at the size the photos take it

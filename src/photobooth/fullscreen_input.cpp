@@ -57,6 +57,7 @@ void CFullScreenDlg::OnKeyDown(wxKeyEvent& event)
     switch (event.GetKeyCode()) {
     case WXK_ESCAPE:
         SetCursor(wxNullCursor);
+        StopReading();
         Close(false);
         return;
     case WXK_SPACE:
@@ -104,8 +105,10 @@ void CFullScreenDlg::OnLeftDown(wxMouseEvent& event)
         if (busy)
             return;
         // Leaves photobooth mode; the opener restores the main window.
-        if (IsModal())
+        if (IsModal()) {
+            StopReading();
             EndModal(wxID_OK);
+        }
         return;
     }
     const wxSize size = GetClientSize();

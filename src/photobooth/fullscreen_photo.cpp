@@ -13,6 +13,7 @@
 #include "photobooth/picture_files.h"
 #include "photobooth/print_compose.h"
 #include "photobooth/print_problem.h"
+#include "photobooth/shot_sequence.h"
 
 #include <wx/image.h>
 
@@ -150,6 +151,11 @@ wxString PhotoNotShownMessage(const KioskPhoto& photo)
     return wxString::Format(_("The photo just taken cannot be shown: it is damaged (%s)."), photo.decoderMessage);
 }
 
+wxString PhotoNotReadyMessage(int seconds)
+{
+    return wxString::Format(_("The photo just taken cannot be shown: it was not ready within %d s."), seconds);
+}
+
 int LighterSelection(int selected, int count)
 {
     if (selected < 0 || selected >= count)
@@ -211,7 +217,7 @@ void CFullScreenDlg::DisplayJpeg()
         Update();
         return;
     }
-    if (!main.m_displayBytes)
+    if (!main.m_displayBytes || m_readingStopped)
         return;
 
     // The kiosk's photo is made on a print worker, so that a slow decode
@@ -275,6 +281,14 @@ void CFullScreenDlg::PhotoMade(const KioskPhoto& photo)
         BoothSequenceOf(*m_mainWindow).PhotoShown(m_photoBitmap != nullptr);
 }
 
+void CFullScreenDlg::PhotoGivenUp()
+{
+    if (!PhotoComing())
+        return;
+    DropPhoto();
+    ShowFailure(PhotoNotReadyMessage(ShotSequencer::kPhotoWaitTicks / 10));
+}
+
 void CFullScreenDlg::ReadAheadPhotoOverlay()
 {
     if (!m_mainWindow)
@@ -289,6 +303,17 @@ void CFullScreenDlg::ReadAheadPhotoOverlay()
         });
     };
     m_overlayReader.ReadAheadForPhotos(m_overlayPath, box, std::move(refused));
+}
+
+void CFullScreenDlg::StopReading()
+{
+    m_readingStopped = true;
+    m_overlayReader.Stop();
+    if (PhotoComing()) {
+        DropPhoto();
+        if (m_mainWindow)
+            BoothSequenceOf(*m_mainWindow).PhotoShown(false);
+    }
 }
 
 void CFullScreenDlg::DropPhoto()

@@ -78,6 +78,8 @@ wxSize KioskOverlayBox(const wxSize& window, int rotation);
 
 // The kiosk's failure line for a photo that could not be shown.
 wxString PhotoNotShownMessage(const KioskPhoto& photo);
+// The same for a photo that was not ready within `seconds`.
+wxString PhotoNotReadyMessage(int seconds);
 
 // One WM_GS_SETTINGS event's integer, unpacked.
 struct GreenscreenSettingsValues {

@@ -139,6 +139,8 @@ struct KioskRowsAt {
     int rowHeight = 0;
     std::shared_ptr<const MeasuredLine> line;
     std::vector<RowSpan> rows;
+    // Each row's width as drawn, once the rows are measured (MeasureRows).
+    std::vector<int> widths;
 };
 
 }  // namespace
@@ -152,6 +154,7 @@ KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
                              const KioskTextMeasure& measure, int room)
 {
     pixelHeight = std::max(1, pixelHeight);
+    const auto widestAt = [width](int height) { return std::max(1, width - 2 * KioskLineMargin(height)); };
 
     // Measured once at each size tried; every room tried at that size is
     // then arithmetic on the prefix widths.
@@ -161,7 +164,7 @@ KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
         at.rowHeight = measure.extent(wxS("Ag"), height).y;
         at.line = std::make_shared<const MeasuredLine>(
             text, [&](const wxString& words) { return measure.prefixWidths(words, height); });
-        const int widest = std::max(1, width - 2 * KioskLineMargin(height));
+        const int widest = widestAt(height);
         at.rows = WrapLine(*at.line, widest);
         // Rows of even length rather than a word left alone on the last: the
         // narrowest room that still takes no more rows.
@@ -180,13 +183,22 @@ KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
         return at;
     };
 
+    // The rows as they are drawn, each measured on its own: one wider than
+    // the prefix widths said is broken again (FitRowsMeasured).
+    const auto measureRows = [&](KioskRowsAt& at) {
+        const int height = at.pixelHeight;
+        at.rows = FitRowsMeasured(
+            *at.line, at.rows, widestAt(height), [&](const wxString& row) { return measure.extent(row, height).x; },
+            &at.widths);
+    };
+    const auto tall = [room](const KioskRowsAt& at) {
+        return room >= 1 && static_cast<long long>(at.rowHeight) * static_cast<long long>(at.rows.size()) > room;
+    };
+
     // Below the smallest size a text still taller than the room shrinks
     // until its rows fit it, so that no row runs off the display.
     const auto fitRoom = [&](KioskRowsAt laid) {
-        const auto tall = [room](const KioskRowsAt& at) {
-            return static_cast<long long>(at.rowHeight) * static_cast<long long>(at.rows.size()) > room;
-        };
-        if (room < 1 || !tall(laid))
+        if (!tall(laid))
             return laid;
         int low = 1, high = laid.pixelHeight - 1;
         KioskRowsAt best = lay(low);
@@ -230,15 +242,45 @@ KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
         return fitRoom(std::move(best));
     };
 
-    const KioskRowsAt chosen = choose();
+    KioskRowsAt chosen = choose();
+    measureRows(chosen);
+    // Rows broken again that no longer fit the room: smaller still, each
+    // size tried measured the same way. A few rows more need a size or two
+    // less: the sizes are tried downwards in growing steps, then searched
+    // between the last that was too tall and the first that fits.
+    if (tall(chosen) && chosen.pixelHeight > 1) {
+        int tallAt = chosen.pixelHeight;
+        int step = 1;
+        KioskRowsAt best;
+        for (;;) {
+            best = lay(std::max(1, tallAt - step));
+            measureRows(best);
+            if (!tall(best) || best.pixelHeight == 1)
+                break;
+            tallAt = best.pixelHeight;
+            step *= 2;
+        }
+        int low = best.pixelHeight, high = tallAt - 1;
+        while (low < high) {
+            const int middle = low + (high - low + 1) / 2;
+            KioskRowsAt candidate = lay(middle);
+            measureRows(candidate);
+            if (!tall(candidate)) {
+                best = std::move(candidate);
+                low = middle;
+            } else {
+                high = middle - 1;
+            }
+        }
+        chosen = std::move(best);
+    }
     KioskLineLayout layout;
     layout.pixelHeight = chosen.pixelHeight;
     layout.rowHeight = chosen.rowHeight;
     layout.rows = RowTexts(*chosen.line, chosen.rows);
-    // What the line covers is measured as it is drawn, row by row.
-    for (const wxString& row : layout.rows)
-        layout.width = std::max(layout.width,
-                                measure.extent(row, chosen.pixelHeight).x + 2 * KioskLineMargin(chosen.pixelHeight));
+    // What the line covers is what its widest row measured as drawn.
+    for (const int rowWidth : chosen.widths)
+        layout.width = std::max(layout.width, rowWidth + 2 * KioskLineMargin(chosen.pixelHeight));
     return layout;
 }
 

@@ -345,6 +345,8 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
 
     RunModal(*this, *dialog);
 
+    // However the run ended: nothing more is read for a booth that has closed.
+    dialog->StopReading();
     dialog->ShowFullScreen(false);
     m_fullscreenCaption = dialog->m_caption;
     delete dialog;

@@ -100,7 +100,7 @@ void ShotSequencer::Tick(ShotSequenceState& state, const ShotSequenceSettings& s
     if (state.shotsRemaining < 1) {
         if (state.displayCountdown == 0)
             return;
-        if (PhotoStillComing() || --state.displayCountdown > 0)
+        if (PhotoStillComing(state) || --state.displayCountdown > 0)
             return;
         state.displayCountdown = 0;
         if (window.fullScreenOpen) {
@@ -144,7 +144,7 @@ void ShotSequencer::DisplayTick(ShotSequenceState& state, const ShotSequenceSett
     // The countdown to the next shot starts from the full interval when the
     // photo leaves the screen, on a second boundary (Wake times it there).
     state.nextShotTime = m_env.now() + settings.interval;
-    if (PhotoStillComing())
+    if (PhotoStillComing(state))
         return;
     if (--state.displayCountdown <= 0) {
         state.displayCountdown = 0;
@@ -269,13 +269,17 @@ void ShotSequencer::Wake(ShotSequenceState& state, const ShotSequenceSettings& s
         state.nextShotTime = m_env.now() + settings.interval;
 }
 
-bool ShotSequencer::PhotoStillComing()
+bool ShotSequencer::PhotoStillComing(ShotSequenceState& state)
 {
     if (!m_photoAwaited)
         return false;
     if (++m_photoWaitTicks <= kPhotoWaitTicks)
         return true;
+    // Nothing to look at: the guest is not held on the screen before it.
     m_photoAwaited = false;
+    if (state.displayCountdown > 1)
+        state.displayCountdown = 1;
+    m_env.sink->PhotoGivenUp();
     return false;
 }
 

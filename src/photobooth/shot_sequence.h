@@ -73,6 +73,11 @@ public:
     // the owner then calls ShotSequencer::PhotoShown once it is on screen or
     // could not be made, and the display time counts from then.
     virtual bool ShowPhoto() = 0;
+    // The photo that ShowPhoto said comes later has not come within
+    // ShotSequencer::kPhotoWaitTicks: it is no longer wanted, must never show
+    // late, and the owner says once why it was not shown. Called once for
+    // that photo; its display then ends.
+    virtual void PhotoGivenUp() = 0;
     // After each photo of the sequence, before the next shot's time is set:
     // the full-screen window's live view comes back where that applies.
     // Returns at once, with the milliseconds the camera needs before it
@@ -170,7 +175,8 @@ public:
     // tick when there is nothing to look at. Nothing when no photo is awaited.
     void PhotoShown(ShotSequenceState& state, bool shown);
     // A photo that comes later is waited for at most this many ticks (ten
-    // seconds) before its display time runs anyway: a decode that never
+    // seconds); then it is given up (Sink::PhotoGivenUp) and its display
+    // ends, as that of a photo that could not be made: a decode that never
     // answers cannot hold the sequence.
     static constexpr int kPhotoWaitTicks = 100;
     // A wait is under way (live view coming back, or the second boundary
@@ -206,8 +212,9 @@ private:
     // Sets the shot due again a second from now, once more of `most`.
     bool RetryShot(ShotSequenceState& state, int& retries, int most);
     // A photo on display is still awaited (see PhotoShown): the tick does
-    // not count its display time. Counts the ticks of the wait.
-    bool PhotoStillComing();
+    // not count its display time. Counts the ticks of the wait; once it is
+    // over the photo is given up and its display ends at this tick.
+    bool PhotoStillComing(ShotSequenceState& state);
 
     ShotSequenceEnv m_env;
     int m_lockFailures = 0;

@@ -1,6 +1,7 @@
 // Decisions of the main window's start-up, connection and exit, taken without
 // a window.
 #include "app/main_window_rules.h"
+#include "common/joined_glyphs.h"
 #include "common/leftover_lines.h"
 
 #include <gtest/gtest.h>
@@ -168,9 +169,43 @@ TEST(StatusLineLayout, TheTooltipKeepsToTheDisplay)
     }
 }
 
+// In a font that draws "fi" and "fl" as one glyph the toolkit's widths of a
+// line's prefixes fall behind its characters: each row shown is measured on
+// its own as well, and none is wider than the field, "…" included.
+TEST(StatusLineLayout, EveryRowAsDrawnFitsTheField)
+{
+    const wxString e = RowEllipsis();
+    const wxString words = WordsWithJoinedGlyphs(300);
+    const auto joined = [](const wxString& text) { return JoinedGlyphPrefixes(text, 10); };
+    const struct {
+        wxString text;
+        int width;
+        size_t maxRows;
+        std::vector<wxString> rows;  // none: every row within the width
+        bool cut;
+    } cases[] = {
+        {"fifi fifi abc", 60, 3, {"fifi", "fifi", "abc"}, false},
+        {"fifi fifi abc", 60, 2, {"fifi", "fifi" + e}, true},
+        {words, 560, 3, {}, true},
+        {words, 2000, 3, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text.Left(40) << " in " << c.width << ", " << c.maxRows << " rows");
+        const StatusLineLayout layout = LayOutStatusLine(c.text, c.width, c.maxRows, joined, ToolTipRoom{2000, 100});
+        if (!c.rows.empty()) {
+            EXPECT_EQ(layout.rows, c.rows);
+        }
+        EXPECT_LE(layout.rows.size(), c.maxRows);
+        for (const wxString& row : layout.rows)
+            EXPECT_LE(JoinedGlyphWidth(row, 10), c.width) << row;
+        EXPECT_EQ(layout.toolTip.empty(), !c.cut);
+    }
+}
+
 // However long the text (sixteen leftovers said at a start, a word of 4,096
-// characters), it is measured once, and the ellipsis once: never a row at a
-// time, nor each prefix of a long word.
+// characters), it is measured once, and the ellipsis once, and each row
+// shown once more on its own: never a row tried at a time, nor each prefix of
+// a long word.
 TEST(StatusLineLayout, ALongTextIsMeasuredOnce)
 {
     const wxString word(wxS('W'), 4096);
@@ -188,8 +223,10 @@ TEST(StatusLineLayout, ALongTextIsMeasuredOnce)
         SCOPED_TRACE(testing::Message() << text.length() << " characters");
         EXPECT_EQ(layout.rows.size(), 3u);
         EXPECT_FALSE(layout.toolTip.empty());
-        EXPECT_LE(calls, 2);
-        EXPECT_LE(characters, static_cast<long>(text.length()) + 1);
+        // The text, the ellipsis, the rows shown and the last again beside its "…".
+        const long rowsShown = static_cast<long>(layout.rows.size());
+        EXPECT_LE(calls, 2 + rowsShown + 1);
+        EXPECT_LE(characters, static_cast<long>(text.length()) + 1 + (rowsShown + 1) * (560 / 10));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "main_window_fixture.h"
 
 #include "app/status_line.h"
+#include "common/joined_glyphs.h"
 #include "common/leftover_lines.h"
 #include "common/tooltip_rows.h"
 #include "imaging/text_rows.h"
@@ -230,6 +231,30 @@ TEST_F(MainWindowTest, ALongStatusTextShowsWholeOnMoreRows)
     }
     statusBar->SetStatusText("Image saved", 0);
     EXPECT_TRUE(RunEventsUntil([&] { return statusBar->GetClientSize().y == oneRow; }));
+}
+
+// Words whose letters the font joins ("fi", "fl"), of every length up to
+// three rows: each row, as it is drawn, fits its field, the last row too.
+TEST_F(MainWindowTest, EveryRowOfWordsWithJoinedLettersFitsTheField)
+{
+    ShowFrame();
+    auto* line = dynamic_cast<StatusLine*>(frame->m_statusBar);
+    ASSERT_NE(line, nullptr);
+    const int oneRow = line->GetClientSize().y;
+    wxRect field;
+    ASSERT_TRUE(line->GetFieldRect(0, field));
+    int tried = 0;
+    for (size_t length = 10; line->GetTextExtent(WordsWithJoinedGlyphs(length)).x < 3 * field.width; length += 5) {
+        const wxString text = WordsWithJoinedGlyphs(length);
+        line->SetStatusText(text, 0);
+        ASSERT_TRUE(line->GetFieldRect(0, field));
+        for (const wxString& row : line->ShownRows())
+            EXPECT_LE(line->GetTextExtent(row).x, field.width - 4) << length << " characters: " << row;
+        ++tried;
+    }
+    EXPECT_GT(tried, 20);
+    line->SetStatusText("Image saved", 0);
+    EXPECT_TRUE(RunEventsUntil([&] { return line->GetClientSize().y == oneRow; }));
 }
 
 // The longest status texts: what a start says of sixteen leftovers of killed

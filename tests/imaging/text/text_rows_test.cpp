@@ -2,6 +2,8 @@
 // row of width w holds w / 10 characters.
 #include "imaging/text_rows.h"
 
+#include "common/joined_glyphs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -194,5 +196,109 @@ TEST(ToolTipRoomOn, HalfTheDisplayHighAndAFewWordsWide)
         if (c.rowHeight > 0 && c.display.y > 100) {
             EXPECT_LE(static_cast<int>(room.rows) * c.rowHeight + 32, c.display.y / 2);
         }
+    }
+}
+
+namespace {
+
+std::vector<int> JoinedTen(const wxString& text)
+{
+    return JoinedGlyphPrefixes(text, 10);
+}
+
+int OwnTen(const wxString& row)
+{
+    return JoinedGlyphWidth(row, 10);
+}
+
+wxString Repeated(const wxString& piece, size_t length)
+{
+    wxString text;
+    while (text.length() < length)
+        text += piece;
+    text.Truncate(length);
+    return text;
+}
+
+wxString Squeezed(wxString text)
+{
+    text.Replace(" ", "");
+    return text;
+}
+
+}  // namespace
+
+// A line's prefix widths do not hold for its rows where a font joins letters
+// ("fi", "fl"): each row is measured on its own, and one wider than the room
+// is broken again, whole words on each row where the first fits, else its
+// characters; rows that fit stay as they are. No row is then wider than the
+// room, and the text is whole.
+TEST(FitRowsMeasured, EveryRowAsDrawnFitsTheRoom)
+{
+    const struct {
+        const char* what;
+        wxString text;
+        int room;
+        // The rows, where the case names them.
+        std::vector<wxString> rows;
+    } cases[] = {
+        // The line's widths end 40 short: its last row would be 70 wide.
+        {"the last row", "fifi fifi abc", 60, {"fifi", "fifi", "abc"}},
+        {"a long countdown of words", WordsWithJoinedGlyphs(4096), 1260, {}},
+        {"a short one", WordsWithJoinedGlyphs(200), 300, {}},
+        {"one word of joined letters", Repeated("fiflx", 300), 200, {}},
+        {"a path", "/home/office/fifty/flowers/field/final.jpg", 100, {}},
+        {"no letters joined", "Smile and say cheese for the camera please", 120,
+         {"Smile and", "say cheese", "for the", "camera", "please"}},
+        {"narrower than a character", "fifi fl", 5, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MeasuredLine line(c.text, JoinedTen);
+        std::vector<int> widths;
+        const std::vector<RowSpan> rows = FitRowsMeasured(line, WrapLine(line, c.room), c.room, OwnTen, &widths);
+        const std::vector<wxString> texts = RowTexts(line, rows);
+        if (!c.rows.empty()) {
+            EXPECT_EQ(Shown(texts), Shown(c.rows));
+        }
+        ASSERT_EQ(widths.size(), texts.size());
+        wxString all;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(widths[i], OwnTen(texts[i])) << texts[i];
+            if (texts[i].length() > 1) {
+                EXPECT_LE(widths[i], c.room) << texts[i];
+            }
+            EXPECT_FALSE(texts[i].empty());
+            EXPECT_EQ(texts[i], wxString(texts[i]).Trim().Trim(false));
+            all += texts[i];
+        }
+        EXPECT_EQ(Squeezed(all), Squeezed(line.Text()));
+    }
+}
+
+// The status line's rows, measured on their own too: its last row, "…"
+// included, stays within the room.
+TEST(WrapLineWithin, RowsMeasuredOnTheirOwnFitWithTheirEllipsis)
+{
+    const wxString e = RowEllipsis();
+    const struct {
+        wxString text;
+        int room;
+        size_t maxRows;
+        std::vector<wxString> rows;
+        bool cut;
+    } cases[] = {
+        {"fifi fifi abc", 60, 3, {"fifi", "fifi", "abc"}, false},
+        {"fifi fifi abc", 60, 2, {"fifi", "fifi" + e}, true},
+        {"fifi fifififi", 55, 2, {"fifi", "fififi" + e}, true},
+        {kChoose, 200, 2, {"Choose a smaller", "paper with Page" + e}, true},
+    };
+    for (const auto& c : cases) {
+        const MeasuredLine line(c.text, JoinedTen);
+        const BoundedRows bounded = WrapLineWithin(line, c.room, c.maxRows, 10, OwnTen);
+        EXPECT_EQ(Shown(bounded.rows), Shown(c.rows)) << c.text << " in " << c.room << ", " << c.maxRows << " rows";
+        EXPECT_EQ(bounded.cut, c.cut) << c.text;
+        for (const wxString& row : bounded.rows)
+            EXPECT_LE(OwnTen(row), c.room) << row;
     }
 }

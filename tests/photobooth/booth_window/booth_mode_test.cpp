@@ -103,31 +103,54 @@ bool WriteInterlacedPng(const wxString& path, int w, int h)
 }  // namespace
 
 // The live view's overlay is read on a print worker while the booth runs;
-// once the booth has closed nothing reads it: the read under way stops
-// before its end and no read starts.
+// once the booth has closed nothing reads it: the read under way is asked to
+// stop as the booth closes (not only once its window has gone, which on a
+// slow display comes seconds later), stops before its end, and no read
+// starts. The read is held as it starts until it is asked to stop, so that
+// it is under way when the booth closes however fast the machine reads.
 TEST_F(BoothWindowTest, TheLiveViewOverlayIsNotReadOnceTheBoothHasClosed)
 {
     Open("Canon EOS 5D Mark III");
     frame->m_numberOfPhotoboothImages = 1;
     frame->m_photoboothEnableLiveView = true;
     SaveAllScreens(1);
-    // Large enough that its reading is still under way when the booth closes.
-    ASSERT_TRUE(WriteInterlacedPng(booth + "/live_view_overlay.png", 6000, 4000));
+    ASSERT_TRUE(WriteInterlacedPng(booth + "/live_view_overlay.png", 600, 400));
+    // Reads held, and of those the ones let go once asked to stop.
+    std::atomic<int> held{0};
+    std::atomic<int> letGo{0};
+    SetEvfOverlayReadHook([&held, &letGo](const StopCheck* stop) {
+        ++held;
+        const auto bound = StateWaitDeadline();
+        while (!StopRequested(stop) && !StateWaitOver(bound))
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (StopRequested(stop))
+            ++letGo;
+    });
+    struct Unhook {
+        ~Unhook() { SetEvfOverlayReadHook({}); }
+    } unhook;
     const EvfOverlayReads before = EvfOverlayReadCounts();
     EvfOverlayReads atClose;
     bool reading = false;
+    bool stoppedAsItClosed = false;
     const auto deadline = StateWaitDeadline();
     hook.script = [&](CFullScreenDlg& window) {
-        atClose = EvfOverlayReadCounts();
-        reading = atClose.started > before.started;
+        reading = held > letGo;
         if (!reading && std::chrono::steady_clock::now() < deadline)
             return false;
-        return LeaveAtOnce(window);
+        LeaveAtOnce(window);
+        atClose = EvfOverlayReadCounts();
+        // The window is still there: this step has not given the event
+        // loop back.
+        stoppedAsItClosed = PollUntil([&held, &letGo] { return letGo == held; });
+        return true;
     };
     Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
     ASSERT_TRUE(reading) << "the overlay was never read";
+    EXPECT_TRUE(stoppedAsItClosed) << "the read was not asked to stop as the booth closed";
     ASSERT_TRUE(PumpUntil([] { return g_photoboothPrintJobs.Running() == 0; }));
     const EvfOverlayReads after = EvfOverlayReadCounts();
+    EXPECT_EQ(atClose.finished, before.finished) << "a read ended before the booth closed";
     EXPECT_EQ(after.started, atClose.started) << "a read started after the booth closed";
     EXPECT_EQ(after.finished, atClose.finished) << "a read went on to its end after the booth closed";
     EXPECT_EQ(after.stopped - atClose.stopped, atClose.started - atClose.finished - atClose.stopped)

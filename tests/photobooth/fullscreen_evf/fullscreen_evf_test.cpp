@@ -7,6 +7,7 @@
 
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
+#include "common/joined_glyphs.h"
 #include "common/temp_folder.h"
 #include "common/wait.h"
 #include "imaging/evf_stages.h"
@@ -508,6 +509,86 @@ TEST_F(FullScreenEvfTest, CameraThatDroppedLiveViewIsAskedAgain)
 
 // The overlay is read on a print worker once the frame's size is known: the
 // frames go on without it until it is read, and the window never waits.
+// A countdown text as long as the settings take, of words whose letters the
+// font joins ("fi", "fl"), on a 1280 x 1024 kiosk: every row, as measured in
+// the font it is drawn in, fits the display with its margins, and what is
+// drawn stays 2 pixels inside the display, below a live view 400 pixels high
+// and without live view, in the default font and the largest.
+TEST_F(FullScreenEvfTest, TheLongestCountdownOfWordsStaysInsideTheDisplay)
+{
+    Open();
+    const wxSize display(1280, 1024);
+    window->SetClientSize(display);
+    ASSERT_EQ(window->GetClientSize(), display);
+    client = display;
+    frame->m_photoboothMsgColour = wxColour(255, 255, 255);
+    window->m_evfMaxHeight = 400;
+    wxString word;
+    while (word.length() < 4096)
+        word += "fifl";
+    const struct Row {
+        const char* what;
+        bool liveView;
+        wxString text;
+        int points;
+    } rows[] = {
+        {"words below live view", true, WordsWithJoinedGlyphs(4096), 24},
+        {"words below live view, largest font", true, WordsWithJoinedGlyphs(4096), 100},
+        {"words without live view", false, WordsWithJoinedGlyphs(4096), 24},
+        {"one word below live view", true, word, 24},
+        {"one word without live view", false, word, 100},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        frame->m_photoboothMsgFont = wxFont(wxFontInfo(row.points));
+        if (row.liveView) {
+            StartEvf();
+            ASSERT_TRUE(Frame());
+            ASSERT_EQ(window->m_evfHeight, 400);
+        } else {
+            window->EvfOff();
+        }
+        const int top = row.liveView ? 400 : 0;
+
+        // The rows chosen, each measured on its own in the font drawn.
+        const KioskLineLayout line =
+            FitCountdownLine(row.text, frame->m_photoboothMsgFont, wxSize(display.x, display.y - top));
+        ASSERT_FALSE(line.rows.empty());
+        wxBitmap scratch(1, 1);
+        wxMemoryDC measure(scratch);
+        wxFont font(frame->m_photoboothMsgFont);
+        font.SetPixelSize(wxSize(0, line.pixelHeight));
+        measure.SetFont(font);
+        const int margin = KioskLineMargin(line.pixelHeight);
+        for (const wxString& r : line.rows)
+            EXPECT_LE(measure.GetTextExtent(r).x + 2 * margin, display.x) << r;
+        EXPECT_LE(line.rowHeight * static_cast<int>(line.rows.size()), display.y - top);
+
+        // What the kiosk draws of it.
+        window->PhotoboothText(row.text);
+        const wxImage shown = Painted();
+        int left = display.x, right = -1, upper = display.y, bottom = -1;
+        for (int y = top; y < display.y; ++y) {
+            for (int x = 0; x < display.x; ++x) {
+                // White on the grey screen.
+                if (shown.GetRed(x, y) < 150 || shown.GetGreen(x, y) < 150 || shown.GetBlue(x, y) < 150)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                upper = std::min(upper, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        SCOPED_TRACE(testing::Message() << line.rows.size() << " rows at " << line.pixelHeight << " px: ink from "
+                                        << left << "," << upper << " to " << right << "," << bottom);
+        ASSERT_GE(right, 0) << "no countdown";
+        EXPECT_GE(left, 2) << "off the left edge";
+        EXPECT_LE(right, display.x - 3) << "off the right edge";
+        EXPECT_GE(upper, top + 2) << "over the live view or off the top";
+        EXPECT_LE(bottom, display.y - 3) << "off the bottom";
+    }
+}
+
 TEST_F(FullScreenEvfTest, OverlayWaitsForTheFrameSizeAndNeedsAlpha)
 {
     Open();

@@ -7,12 +7,15 @@
 #include "camera/camera.h"
 #include "common/temp_folder.h"
 #include "common/wait.h"
+#include "photobooth/booth_sequence.h"
+#include "photobooth/evf_overlay.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/fullscreen_photo.h"
 #include "photobooth/fullscreen_screens.h"
 #include "photobooth/greenscreen_settings_event.h"
 #include "photobooth/picture_files.h"
 #include "photobooth/print_compose.h"
+#include "photobooth/shot_sequence.h"
 #include "photobooth_settings/greenscreen_settings_dlg.h"
 #include "review/bitmap_static.h"
 #include "review/image_preview_dlg.h"
@@ -492,6 +495,124 @@ TEST_F(FullScreenPhotoTest, AShotThatDeclaresTooManyPixelsIsSaidInOneWordingEver
     EXPECT_EQ("", frame->m_imagePreviewDlg->m_bitmapView->GetMessage());
 }
 
+// The booth's sequence on a clock of the test's, its ticks and wakes run by
+// the test: a photo of a session of two arrives with a display time of 3 s.
+class KioskSessionTest : public FullScreenPhotoTest {
+protected:
+    void SetUp() override
+    {
+        FullScreenPhotoTest::SetUp();
+        Open(true);
+        frame->m_timer.Stop();
+        BoothSequenceOf(*frame).SetClock({[this] { return nowMs; }, [](unsigned, SequenceWake) {}});
+        frame->m_numberOfPhotoboothImages = 2;
+        frame->m_photoboothPreviewTime = 3;
+        for (const char* name : {"ready.jpg", "taking.jpg", "1.jpg", "2.jpg"}) {
+            wxImage screen(64, 48);
+            ASSERT_TRUE(screen.SaveFile(booth + "/" + name, wxBITMAP_TYPE_JPEG));
+        }
+    }
+
+    BoothSequence& Sequence() { return BoothSequenceOf(*frame); }
+
+    // A photo of the session arrives with `remaining` shots to take, the
+    // kiosk making it on a worker.
+    void Arrive(int remaining)
+    {
+        frame->m_photoboothShotsRemaining = remaining;
+        frame->m_photoboothDisplayCountdown = 0;
+        const std::function<unsigned(int)> noLiveView = [](int) { return 0u; };
+        ASSERT_TRUE(Sequence().PhotoArrived(noLiveView).showPhoto);
+        ASSERT_TRUE(window->PhotoComing());
+        ASSERT_EQ(frame->m_photoboothDisplayCountdown, 30);
+    }
+
+    // The next whole second has begun, and its wake has come.
+    void NextSecond()
+    {
+        nowMs += 1000;
+        Sequence().Wake(SequenceWake::SecondBegun);
+    }
+
+    long long nowMs = 1000000000000;
+};
+
+// The kiosk tells the booth's sequence of a photo it cannot show, whether it
+// cannot be made or a screen takes its place: the display ends at the next
+// tick, instead of holding the kiosk for the wait and the display time.
+TEST_F(KioskSessionTest, APhotoTheKioskCannotShowEndsItsDisplayAtTheNextTick)
+{
+    std::vector<unsigned char> damaged(200, 0);
+    damaged[0] = 0xff;
+    damaged[1] = 0xd8;
+    damaged[2] = 0xff;
+    const struct Row {
+        const char* what;
+        bool cannotBeMade;
+    } rows[] = {{"cannot be made", true}, {"a screen in its place", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        window->PhotoboothImage(booth + "/taking.jpg", false);
+        if (row.cannotBeMade)
+            frame->SetDisplayJpeg(std::make_shared<const std::vector<unsigned char>>(damaged));
+        else
+            DisplayPhoto();
+        Arrive(2);
+        if (row.cannotBeMade) {
+            ASSERT_TRUE(PumpUntil([this] { return !window->PhotoComing(); }));
+            EXPECT_TRUE(window->FailureText().Contains("cannot be shown")) << window->FailureText();
+        } else {
+            window->PhotoboothImage(booth + "/ready.jpg", false);
+        }
+        Sequence().Tick();
+        EXPECT_EQ(frame->m_photoboothDisplayCountdown, 0) << "the kiosk is held on a photo it does not show";
+        ASSERT_TRUE(WorkersDone());
+        NextSecond();
+    }
+}
+
+// A photo not ready within the sequence's wait is given up: the kiosk says
+// so once, on its failure line and stderr, never shows it late, and leaves
+// the screen before it for the next countdown screen, or for the ready
+// screen after the session's last photo.
+TEST_F(KioskSessionTest, APhotoNotReadyInTimeIsSaidOnceAndTheKioskGoesOn)
+{
+    DisplayPhoto();
+    const wxString said = "The photo just taken cannot be shown: it was not ready within 10 s.";
+    const struct Row {
+        const char* what;
+        int remaining;
+        const char* next;
+    } rows[] = {{"between shots", 2, "/2.jpg"}, {"the last photo", 1, "/ready.jpg"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        window->ClearFailure();
+        window->PhotoboothImage(booth + "/taking.jpg", false);
+        Arrive(row.remaining);
+        testing::internal::CaptureStderr();
+        // The ticks run without the event loop: the photo cannot arrive.
+        for (int tick = 0; tick < ShotSequencer::kPhotoWaitTicks; ++tick)
+            Sequence().Tick();
+        EXPECT_TRUE(window->PhotoComing()) << "given up before the wait was over";
+        EXPECT_EQ(frame->m_photoboothDisplayCountdown, 30);
+        for (int tick = 0; tick < 3; ++tick)
+            Sequence().Tick();
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(window->PhotoComing());
+        EXPECT_EQ(frame->m_photoboothDisplayCountdown, 0);
+        EXPECT_EQ(printed, "Calvexa: " + said.utf8_string() + "\n");
+        EXPECT_TRUE(window->FailureText().Contains(said)) << window->FailureText();
+
+        // Made after all: not shown.
+        ASSERT_TRUE(WorkersDone());
+        EXPECT_EQ(window->m_photoBitmap, nullptr) << "shown late";
+        // The next screen, not the one before the photo.
+        NextSecond();
+        Sequence().Tick();
+        EXPECT_EQ(window->m_screenPath, booth + row.next);
+    }
+}
+
 // The photo is made on a print worker and handed to the window; one that is
 // no longer wanted (another photo, a screen in its place, the window gone)
 // is dropped, never shown late or delivered to a window that has closed.
@@ -533,6 +654,33 @@ TEST_F(FullScreenPhotoTest, ThePhotoIsMadeOnAWorkerAndDroppedOnceNoLongerWanted)
     frame->m_fullScreen = false;
     EXPECT_TRUE(WorkersDone());
     simwindow::Settle(50);
+}
+
+// Escape closes the booth, seconds before its window goes on a slow display:
+// the photo being made is dropped then, not shown, and nothing more is made
+// or read for the kiosk, neither a photo nor the live view's overlay.
+TEST_F(FullScreenPhotoTest, NothingIsMadeOrReadForTheKioskOnceEscapeHasClosedIt)
+{
+    Open(true);
+    DisplayPhoto();
+    const wxString overlay = booth + "/live_view_overlay.png";
+    ASSERT_TRUE(SaveHalfGreenOverlay(overlay));
+    window->DisplayJpeg();
+    ASSERT_TRUE(window->PhotoComing());
+
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    window->GetEventHandler()->ProcessEvent(escape);
+    EXPECT_FALSE(window->PhotoComing()) << "the photo under way was kept";
+    window->DisplayJpeg();
+    EXPECT_FALSE(window->PhotoComing()) << "a photo was made after the booth closed";
+    const EvfOverlayReads before = EvfOverlayReadCounts();
+    window->m_frameWidth = 64;
+    window->m_frameHeight = 40;
+    EXPECT_FALSE(window->LoadOverlay(overlay));
+    ASSERT_TRUE(WorkersDone());
+    EXPECT_EQ(EvfOverlayReadCounts().started, before.started) << "the overlay was read after the booth closed";
+    EXPECT_EQ(window->m_photoBitmap, nullptr) << "a photo was shown after the booth closed";
 }
 
 // The photos' overlay is read ahead as the ready screen comes up, at the size

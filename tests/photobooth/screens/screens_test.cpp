@@ -1,5 +1,6 @@
 // The full-screen window's rules, without a display.
 #include "photobooth/fullscreen_screens.h"
+#include "common/joined_glyphs.h"
 #include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -418,5 +419,78 @@ TEST(KioskLineTest, TheLongestTextsAreMeasuredOncePerSizeTried)
         squeezed.Replace(" ", "");
         words.Replace(" ", "");
         EXPECT_EQ(squeezed, words);
+    }
+}
+
+namespace {
+
+// The bold face of fixed advance above, in a font that draws "fi" and "fl"
+// as one glyph: its prefix widths come one per glyph, as the toolkit's do.
+wxSize JoinedExtent(const wxString& text, int pixelHeight)
+{
+    return wxSize(JoinedGlyphWidth(text, pixelHeight * 3 / 5), pixelHeight * 6 / 5);
+}
+
+std::vector<int> JoinedPrefixes(const wxString& text, int pixelHeight)
+{
+    return JoinedGlyphPrefixes(text, pixelHeight * 3 / 5);
+}
+
+const KioskTextMeasure kJoinedGlyphs{JoinedExtent, JoinedPrefixes};
+
+}  // namespace
+
+// Every kiosk line keeps each of its rows, as drawn, inside the display with
+// its margins, and all its rows within the room they may take, whatever the
+// font does with the letters: the countdown of 4,096 characters of words
+// below a live view 400 pixels high on a 1280 x 1024 display, the same
+// without live view, one long word, and the status and failure lines.
+TEST(KioskLineTest, EveryRowAsDrawnStaysInsideTheDisplay)
+{
+    const wxString countdown = WordsWithJoinedGlyphs(4096);
+    wxString word;
+    while (word.length() < 4096)
+        word += "fifl";
+    const wxString failure = "The photo just taken cannot be shown: it is damaged (Premature end of JPEG file). "
+                             "A picture is not used: it is cut short: /home/office/PhotoboothImages/final_overlay.png";
+    const struct Row {
+        const char* what;
+        wxString text;
+        int width;
+        int pixelHeight;
+        int room;
+    } rows[] = {
+        {"countdown of words below live view", countdown, 1280, 32, 1024 - 400},
+        {"countdown of words, no live view", countdown, 1280, 32, 1024},
+        {"countdown of words, largest font", countdown, 1280, 133, 1024 - 400},
+        {"countdown of one word below live view", word, 1280, 32, 1024 - 400},
+        {"countdown of one word, no live view", word, 1280, 133, 1024},
+        {"short countdown", "Taking photo 1 of 4 in 5 secs: fill the field of view", 1280, 133, 1024 - 400},
+        {"failure line", failure, 1280, StatusLinePixelHeight(1024), 1024 / 2},
+        {"failure line on a small display", failure, 1024, StatusLinePixelHeight(768), 768 / 2},
+        {"status line", "  Printing: the next session can start once the print is done, fine.  ", 1280,
+         StatusLinePixelHeight(1024), 1024 / 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const KioskLineLayout layout = FitKioskLine(row.text, row.width, row.pixelHeight, kJoinedGlyphs, row.room);
+        ASSERT_FALSE(layout.rows.empty());
+        const int margin = KioskLineMargin(layout.pixelHeight);
+        int widest = 0;
+        wxString all;
+        for (const wxString& r : layout.rows) {
+            const int drawn = JoinedExtent(r, layout.pixelHeight).x;
+            widest = std::max(widest, drawn);
+            // Centred with its margins: 2 pixels inside the display at least.
+            EXPECT_LE(drawn + 2 * margin, row.width) << r;
+            EXPECT_GE(margin, 2);
+            all += r;
+        }
+        EXPECT_EQ(layout.width, widest + 2 * margin);
+        EXPECT_LE(layout.rowHeight * static_cast<int>(layout.rows.size()), row.room);
+        wxString words = row.text;
+        words.Replace(" ", "");
+        all.Replace(" ", "");
+        EXPECT_EQ(all, words) << "a part of the text was lost";
     }
 }

@@ -110,6 +110,12 @@ public:
         Log("photo asked");
         return false;
     }
+    void PhotoGivenUp() override
+    {
+        photoTicksLeft = -1;
+        ++givenUp;
+        Log("photo given up");
+    }
     unsigned ResumeLiveView(int shotsRemaining) override
     {
         resumes.push_back(shotsRemaining);
@@ -139,6 +145,8 @@ public:
     // never answers.
     int photoTicks = -1;
     bool photoMade = true;
+    // Photos the sequence gave up waiting for.
+    int givenUp = 0;
     // The timers asked for: when, for how long, what for.
     struct Asked {
         long long at;
@@ -316,7 +324,8 @@ TEST(ShotSequenceScript, FullScreenPreviewThree)
 
 // A photo made off the GUI thread: its display time counts from when it is
 // on screen; one that cannot be made ends its display at the next tick; one
-// that never comes holds the sequence only kPhotoWaitTicks.
+// that never comes holds the sequence only kPhotoWaitTicks, and is then
+// given up, once, its display ending there.
 TEST(ShotSequenceScript, PhotoMadeLaterIsShownForItsWholeDisplayTime)
 {
     struct Row {
@@ -327,16 +336,19 @@ TEST(ShotSequenceScript, PhotoMadeLaterIsShownForItsWholeDisplayTime)
         // end of the last photo's display (the page is still printing).
         const char* secondCountdown;
         const char* last;
+        int givenUp;
     };
     // Shown at once (as in FullScreenPreviewThree), the photos arrive at
     // 1003.5 and 1009.5; each display takes 30 ticks from the tick the photo
     // is on screen, and the next countdown starts at the second after.
     const Row rows[] = {
-        {"on screen at once", -1, true, "1007.0", "1012.4 screen processing.jpg"},
-        {"on screen 0.7 s after its arrival", 7, true, "1008.0", "1014.1 screen processing.jpg"},
-        {"cannot be made, said 0.3 s after its arrival", 3, false, "1004.0", "1006.8 screen processing.jpg"},
-        // Waited for kPhotoWaitTicks (10 s), then counted as if on screen.
-        {"never answers", 1000, true, "1017.0", "1032.4 screen processing.jpg"},
+        {"on screen at once", -1, true, "1007.0", "1012.4 screen processing.jpg", 0},
+        {"on screen 0.7 s after its arrival", 7, true, "1008.0", "1014.1 screen processing.jpg", 0},
+        {"cannot be made, said 0.3 s after its arrival", 3, false, "1004.0", "1006.8 screen processing.jpg", 0},
+        // Waited for kPhotoWaitTicks (10 s) from its arrival at 1003.5, then
+        // given up: as for a photo that cannot be made, nothing is left to
+        // look at, and the countdown starts at the next second.
+        {"never answers", 1000, true, "1014.0", "1026.5 screen processing.jpg", 2},
     };
     for (const Row& row : rows) {
         Booth booth;
@@ -353,6 +365,11 @@ TEST(ShotSequenceScript, PhotoMadeLaterIsShownForItsWholeDisplayTime)
                   found == booth.log.end() ? std::string("none") : *found)
             << row.what;
         EXPECT_EQ(row.last, booth.log.back()) << row.what;
+        EXPECT_EQ(row.givenUp, booth.givenUp) << row.what;
+        if (row.givenUp > 0) {
+            EXPECT_NE(std::find(booth.log.begin(), booth.log.end(), "1013.5 photo given up"), booth.log.end())
+                << row.what;
+        }
         EXPECT_EQ(2, booth.shots) << row.what;
         EXPECT_EQ(0, booth.state.displayCountdown) << row.what;
     }
