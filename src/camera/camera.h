@@ -4,6 +4,7 @@
 #pragma once
 
 #include "camera/camera_host.h"
+#include "camera/clock_sync.h"
 #include "camera/download_buffers.h"
 #include "camera/substitution_tags.h"
 #include "camera/video_file_info.h"
@@ -21,6 +22,7 @@
 class CDownloadMovieDlg;
 class Exif;
 class ReleaseThread;
+class wxTimer;
 
 // One entry of the camera selection: a camera whose description could be
 // read, with its index in the SDK's camera list.
@@ -65,6 +67,10 @@ public:
     void SetCameraChooser(CameraChooser chooser) { m_chooser = std::move(chooser); }
     // Replaces the pauses of the UI unlock retries and the shutter press.
     void SetSleepFunction(std::function<void(unsigned ms)> sleep) { m_sleep = std::move(sleep); }
+    // Replaces the computer's clock and the one-shot timer of
+    // SyncDateTimeToPC; the test calls ClockSyncWake when its timer is due.
+    void SetClockSyncTimer(std::function<long long()> nowMs, std::function<void(unsigned ms)> startTimer);
+    void ClockSyncWake() { m_clockSync.Wake(); }
 
     // Upper-cased, "CANON" removed, white space trimmed from the left.
     static wxString MatchingName(const wxString& productName);
@@ -119,7 +125,13 @@ public:
     // fields: its first 31 characters, each one outside ASCII as "_".
     static wxString StoredOwnerText(const wxString& text);
     bool GetDateTime(EdsTime& time);
+    // Sets the camera clock to the computer's local time at the beginning of
+    // the computer clock's next second. Returns at once: the write follows
+    // from the event loop on a one-shot timer (ClockSync), never after this
+    // object has gone; a call while one waits changes nothing. GUI thread.
     void SyncDateTimeToPC();
+    // A clock write asked for by SyncDateTimeToPC is still to come.
+    bool ClockSyncPending() const { return m_clockSync.Pending(); }
     wxString GetBatteryLevel();
     bool HasMemoryCard();
     // Formats every volume; true only when each one was formatted (false
@@ -282,6 +294,10 @@ private:
     // PressShutterButton halfway then completely; the second command's result.
     EdsError PressShutter();
     bool WriteOwnerString(EdsPropertyID id, const wxString& text, wxString& cache);
+    // Writes the computer's `second` in local time to the camera clock.
+    void WriteDateTime(time_t second);
+    // The one-shot timer of SyncDateTimeToPC, made at its first use.
+    void StartClockTimer(unsigned ms);
     // The button texts from the shutter button custom function's array;
     // texts the array does not give are left as they are.
     void ReadShutterButtonFunctions(wxString& shutter, wxString& aeLock);
@@ -303,6 +319,9 @@ private:
 
     CameraChooser m_chooser;
     std::function<void(unsigned ms)> m_sleep;
+    // SyncDateTimeToPC's wait, on m_clockTimer unless a test replaced it.
+    ClockSync m_clockSync;
+    std::unique_ptr<wxTimer> m_clockTimer;
     // Release workers started on the GUI thread; joined before the camera goes.
     std::vector<ReleaseThread*> m_releaseThreads;
     // Shared with the bytes of the shots it lent, which come back to it when

@@ -2,11 +2,14 @@
 #include "camera/camera.h"
 
 #include <wx/intl.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -488,15 +491,41 @@ void CCamera::SyncDateTimeToPC()
 {
     if (!m_cameraRef)
         return;
-    // Start the camera's clock at the beginning of a second.
-    const time_t start = std::time(nullptr);
-    time_t now = start;
-    while (now == start) {
-        Sleep(1);
-        now = std::time(nullptr);
-    }
+    m_clockSync.Start();
+}
+
+void CCamera::SetClockSyncTimer(std::function<long long()> nowMs, std::function<void(unsigned ms)> startTimer)
+{
+    m_clockSync = ClockSync(ClockSync::Env{std::move(nowMs), std::move(startTimer),
+                                           [this](time_t second) { WriteDateTime(second); }});
+}
+
+namespace {
+
+class ClockSyncTimer : public wxTimer {
+public:
+    explicit ClockSyncTimer(ClockSync& sync) : m_sync(sync) {}
+    void Notify() override { m_sync.Wake(); }
+
+private:
+    ClockSync& m_sync;
+};
+
+}  // namespace
+
+void CCamera::StartClockTimer(unsigned ms)
+{
+    if (!m_clockTimer)
+        m_clockTimer = std::make_unique<ClockSyncTimer>(m_clockSync);
+    m_clockTimer->StartOnce(static_cast<int>(ms));
+}
+
+void CCamera::WriteDateTime(time_t second)
+{
+    if (!m_cameraRef)
+        return;
     struct tm local;
-    localtime_r(&now, &local);
+    localtime_r(&second, &local);
     EdsTime t;
     t.year = static_cast<EdsUInt32>(local.tm_year + 1900);
     t.month = static_cast<EdsUInt32>(local.tm_mon + 1);

@@ -364,12 +364,23 @@ TEST_F(PropertiesTest, ButtonFunctionsNeedTheArray)
 
 namespace {
 
-TEST_F(PropertiesTest, CameraClockFollowsTheComputer)
+// The clock is written at the start of the computer clock's next second from
+// a one-shot timer: the call itself neither waits nor writes.
+TEST_F(PropertiesTest, CameraClockFollowsTheComputerAtTheNextSecond)
 {
     CCamera& cam = ConnectTo("Canon EOS 7D");
-    cam.SetSleepFunction([](unsigned ms) { wxMilliSleep(ms); });
+    long long nowMs = static_cast<long long>(time(nullptr)) * 1000 + 250;
+    std::vector<unsigned> timer;
+    cam.SetClockSyncTimer([&nowMs] { return nowMs; }, [&timer](unsigned ms) { timer.push_back(ms); });
     cam.SyncDateTimeToPC();
-    const time_t now = time(nullptr);
+    EXPECT_TRUE(sleeps.empty()) << "the caller's thread does not wait";
+    EXPECT_TRUE(Calls("EdsSetPropertyData").empty()) << "nothing is written before the second begins";
+    EXPECT_EQ(timer, std::vector<unsigned>{750});
+    EXPECT_TRUE(cam.ClockSyncPending());
+
+    nowMs += 752;  // the timer fires 2 ms into the next second
+    cam.ClockSyncWake();
+    EXPECT_FALSE(cam.ClockSyncPending());
     const std::vector<std::vector<int64_t>> writes = Calls("EdsSetPropertyData");
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].at(0), kEdsPropID_DateTime);
@@ -385,7 +396,19 @@ TEST_F(PropertiesTest, CameraClockFollowsTheComputer)
     local.tm_min = static_cast<int>(t.minute);
     local.tm_sec = static_cast<int>(t.second);
     local.tm_isdst = -1;
-    EXPECT_LE(std::labs(static_cast<long>(mktime(&local) - now)), 5L);
+    EXPECT_LE(std::labs(static_cast<long>(mktime(&local) - nowMs / 1000)), 5L);
+    EXPECT_EQ(t.milliseconds, 0u);
+}
+
+// Without a session nothing waits and nothing is written.
+TEST_F(PropertiesTest, CameraClockWithoutASessionIsLeftAlone)
+{
+    CCamera& cam = MakeCamera();
+    std::vector<unsigned> timer;
+    cam.SetClockSyncTimer([] { return 1'765'000'000'500LL; }, [&timer](unsigned ms) { timer.push_back(ms); });
+    cam.SyncDateTimeToPC();
+    EXPECT_TRUE(timer.empty());
+    EXPECT_FALSE(cam.ClockSyncPending());
 }
 
 }  // namespace
