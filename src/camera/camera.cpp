@@ -71,7 +71,10 @@ int ChosenCameraIndex(const std::vector<CameraChoiceEntry>& entries, int modalRe
 CCamera::CCamera(CameraHost* window)
     : m_window(window),
       m_sleep([](unsigned ms) { wxMilliSleep(ms); }),
-      m_clockSync(ClockSync::Env{SystemClockMs, [this](unsigned ms) { StartClockTimer(ms); },
+      m_nowMs(SystemClockMs),
+      m_startTimer([this](Wait wait, unsigned ms) { StartWaitTimer(wait, ms); }),
+      m_clockSync(ClockSync::Env{[this] { return m_nowMs(); },
+                                 [this](unsigned ms) { m_startTimer(Wait::ClockSecond, ms); },
                                  [this](time_t second) { WriteDateTime(second); }})
 {
 }

@@ -153,6 +153,8 @@ bool CCamera::Lock()
         ++m_lockCount;
         return true;
     }
+    // A refused unlock still to be tried again is this lock's now.
+    m_unlockTries = 0;
     if (EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UILock, 0) == EDS_ERR_OK) {
         ++m_lockCount;
         return true;
@@ -171,14 +173,26 @@ void CCamera::Unlock()
         if (m_lockCount > 0)
             return;
     }
-    if (EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UIUnLock, 0) != EDS_ERR_OK) {
-        Sleep(50);
-        if (EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UIUnLock, 0) != EDS_ERR_OK) {
-            Sleep(100);
-            EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UIUnLock, 0);
-        }
-    }
     m_lockCount = 0;
+    m_unlockTries = 1;
+    if (EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UIUnLock, 0) == EDS_ERR_OK)
+        m_unlockTries = 0;
+    else
+        m_startTimer(Wait::UnlockRetry, 50);
+}
+
+void CCamera::RetryUnlock()
+{
+    // Locked again meanwhile: the camera is the new lock's.
+    if (m_unlockTries == 0 || m_lockCount > 0 || !m_cameraRef) {
+        m_unlockTries = 0;
+        return;
+    }
+    ++m_unlockTries;
+    if (EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UIUnLock, 0) == EDS_ERR_OK || m_unlockTries >= 3)
+        m_unlockTries = 0;
+    else
+        m_startTimer(Wait::UnlockRetry, 100);
 }
 
 EdsError CCamera::SetSaveTo(int code)
@@ -494,30 +508,39 @@ void CCamera::SyncDateTimeToPC()
     m_clockSync.Start();
 }
 
-void CCamera::SetClockSyncTimer(std::function<long long()> nowMs, std::function<void(unsigned ms)> startTimer)
+void CCamera::SetTimers(std::function<long long()> nowMs, std::function<void(Wait wait, unsigned ms)> start)
 {
-    m_clockSync = ClockSync(ClockSync::Env{std::move(nowMs), std::move(startTimer),
-                                           [this](time_t second) { WriteDateTime(second); }});
+    m_nowMs = std::move(nowMs);
+    m_startTimer = std::move(start);
+}
+
+void CCamera::Wake(Wait wait)
+{
+    if (wait == Wait::ClockSecond)
+        m_clockSync.Wake();
+    else
+        RetryUnlock();
 }
 
 namespace {
 
-class ClockSyncTimer : public wxTimer {
+class WaitTimer : public wxTimer {
 public:
-    explicit ClockSyncTimer(ClockSync& sync) : m_sync(sync) {}
-    void Notify() override { m_sync.Wake(); }
+    explicit WaitTimer(std::function<void()> fire) : m_fire(std::move(fire)) {}
+    void Notify() override { m_fire(); }
 
 private:
-    ClockSync& m_sync;
+    std::function<void()> m_fire;
 };
 
 }  // namespace
 
-void CCamera::StartClockTimer(unsigned ms)
+void CCamera::StartWaitTimer(Wait wait, unsigned ms)
 {
-    if (!m_clockTimer)
-        m_clockTimer = std::make_unique<ClockSyncTimer>(m_clockSync);
-    m_clockTimer->StartOnce(static_cast<int>(ms));
+    std::unique_ptr<wxTimer>& timer = m_waitTimers[static_cast<int>(wait)];
+    if (!timer)
+        timer = std::make_unique<WaitTimer>([this, wait] { Wake(wait); });
+    timer->StartOnce(static_cast<int>(ms));
 }
 
 void CCamera::WriteDateTime(time_t second)
