@@ -554,6 +554,9 @@ public:
     // The exposure mode is one of P, Tv, Av, M, bulb, A-DEP, DEP; written only
     // by the settings refresh.
     bool m_creativeMode = false;
+    // The exposure mode the settings refresh read last; -1 before the first
+    // read of this camera.
+    long m_exposureMode = -1;
     // Stand-in entries that the settings refresh put into the setting choices;
     // the choice handlers never write them to the camera.
     PseudoEntries m_pseudoEntries;

@@ -214,6 +214,8 @@ void CalvexaWin::EndCameraSession()
 {
     ++m_cameraSession;
     DisposeCamera();
+    // The next camera's lists follow its own exposure mode.
+    m_exposureMode = -1;
     // Nothing is left to read; the next camera refreshes everything. What
     // waited for the refresh's end learns that the camera went.
     RunRefreshSlice();
