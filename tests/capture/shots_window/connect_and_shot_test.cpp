@@ -191,7 +191,8 @@ TEST_F(ShotsWindowTest, CameraClockIsSetAtConnectOnlyWhenAsked)
             local.tm_sec = static_cast<int>(t.second);
             local.tm_isdst = -1;
             EXPECT_GT(std::mktime(&local), before) << "a second that began after the connection";
-            EXPECT_LE(std::mktime(&local), time(nullptr));
+            // time() may still give the second before for a few milliseconds.
+            EXPECT_LE(std::mktime(&local), time(nullptr) + 1);
         }
         Close();
     }
