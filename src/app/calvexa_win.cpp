@@ -472,6 +472,13 @@ void CalvexaWin::SetTitleAndStatus(const wxString& text, bool status)
 
 int CalvexaWin::ReportError(wxString message, int style, int /*unused*/)
 {
+    if (m_heldReport) {
+        if (m_heldReport->text.empty()) {
+            m_heldReport->text = message;
+            m_heldReport->style = style;
+        }
+        return 0;
+    }
     if (m_fullScreen && m_fullScreenDlg) {
         // No box over the kiosk: the guest's display says why instead.
         m_photoboothHooks->ShowFailure(message);

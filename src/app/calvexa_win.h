@@ -81,7 +81,8 @@ public:
     void SetTitleAndStatus(const wxString& text, bool status);
     // A message box captioned "Calvexa for Mac" over m_messageParent; while
     // the full-screen window is shown, no box: the kiosk's failure line says
-    // it (nothing in the viewer) and the answer is 0. The third argument is
+    // it (nothing in the viewer) and the answer is 0. While m_heldReport is
+    // set, nothing is said and the answer is 0. The third argument is
     // ignored.
     int ReportError(wxString message, int style, int unused);
     // Publishes the settings that other threads read (Snapshot). GUI thread;
@@ -554,9 +555,20 @@ public:
     // The exposure mode is one of P, Tv, Av, M, bulb, A-DEP, DEP; written only
     // by the settings refresh.
     bool m_creativeMode = false;
+    // The exposure mode the settings refresh read last; -1 before the first
+    // read of this camera.
+    long m_exposureMode = -1;
     // Stand-in entries that the settings refresh put into the setting choices;
     // the choice handlers never write them to the camera.
     PseudoEntries m_pseudoEntries;
+    // While the booth's sequence fires its shot: the first message a refusal
+    // of it gave ReportError, held there to be said with the session's end
+    // instead of at once (BoothSequence).
+    struct HeldReport {
+        wxString text;
+        int style = 0;
+    };
+    HeldReport* m_heldReport = nullptr;
 
     // Numbers the camera sessions: every connection attempt and every end of
     // a session takes the next. A shutdown event carries the number current

@@ -6,9 +6,21 @@
 
 #include <wx/defs.h>
 #include <wx/intl.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <cstring>
+
+namespace {
+
+long long SystemClockMs()
+{
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
+}
+
+}  // namespace
 
 const CameraModelFlag kCameraModelFlags[34] = {
     {"m_is5D", &CCamera::m_is5D},
@@ -56,7 +68,14 @@ int ChosenCameraIndex(const std::vector<CameraChoiceEntry>& entries, int modalRe
     return entries[selection].listIndex;
 }
 
-CCamera::CCamera(CameraHost* window) : m_window(window), m_sleep([](unsigned ms) { wxMilliSleep(ms); })
+CCamera::CCamera(CameraHost* window)
+    : m_window(window),
+      m_sleep([](unsigned ms) { wxMilliSleep(ms); }),
+      m_nowMs(SystemClockMs),
+      m_startTimer([this](Wait wait, unsigned ms) { StartWaitTimer(wait, ms); }),
+      m_clockSync(ClockSync::Env{[this] { return m_nowMs(); },
+                                 [this](unsigned ms) { m_startTimer(Wait::ClockSecond, ms); },
+                                 [this](time_t second) { WriteDateTime(second); }})
 {
 }
 

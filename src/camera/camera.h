@@ -4,6 +4,7 @@
 #pragma once
 
 #include "camera/camera_host.h"
+#include "camera/clock_sync.h"
 #include "camera/download_buffers.h"
 #include "camera/substitution_tags.h"
 #include "camera/video_file_info.h"
@@ -21,6 +22,7 @@
 class CDownloadMovieDlg;
 class Exif;
 class ReleaseThread;
+class wxTimer;
 
 // One entry of the camera selection: a camera whose description could be
 // read, with its index in the SDK's camera list.
@@ -63,8 +65,19 @@ public:
 
     // Replaces the camera selection dialog (tests answer it without a display).
     void SetCameraChooser(CameraChooser chooser) { m_chooser = std::move(chooser); }
-    // Replaces the pauses of the UI unlock retries and the shutter press.
+    // Replaces the pauses of the shutter press and of a download's retries.
     void SetSleepFunction(std::function<void(unsigned ms)> sleep) { m_sleep = std::move(sleep); }
+    // What the session waits for on a one-shot timer of the event loop
+    // instead of on the GUI thread.
+    enum class Wait {
+        ClockSecond,  // the computer clock's next second (SyncDateTimeToPC)
+        UnlockRetry,  // the next try of a UI unlock the camera refused
+    };
+    // Replaces the computer's clock and the one-shot timers (a start replaces
+    // the last one of its wait); the test calls Wake once the timer it was
+    // asked for is due.
+    void SetTimers(std::function<long long()> nowMs, std::function<void(Wait wait, unsigned ms)> start);
+    void Wake(Wait wait);
 
     // Upper-cased, "CANON" removed, white space trimmed from the left.
     static wxString MatchingName(const wxString& productName);
@@ -91,6 +104,11 @@ public:
     bool SetProperty(EdsPropertyID id, EdsUInt32 value);
     bool SetProperty(EdsPropertyID id, const EdsInt32* data, int size);
 
+    // Lock and Unlock are counted: the first Lock sends the UI lock, the
+    // Unlock that brings the count back to 0 sends the unlock. An unlock the
+    // camera refuses is tried again 50 ms and then 100 ms later from the
+    // event loop (the caller does not wait); a Lock before then takes the
+    // camera over as it is. GUI thread.
     bool Lock();
     void Unlock();
     // Applies a save target code (2, 13, 14); the SDK's result, 0 when nothing
@@ -119,7 +137,13 @@ public:
     // fields: its first 31 characters, each one outside ASCII as "_".
     static wxString StoredOwnerText(const wxString& text);
     bool GetDateTime(EdsTime& time);
+    // Sets the camera clock to the computer's local time at the beginning of
+    // the computer clock's next second. Returns at once: the write follows
+    // from the event loop on a one-shot timer (ClockSync), never after this
+    // object has gone; a call while one waits changes nothing. GUI thread.
     void SyncDateTimeToPC();
+    // A clock write asked for by SyncDateTimeToPC is still to come.
+    bool ClockSyncPending() const { return m_clockSync.Pending(); }
     wxString GetBatteryLevel();
     bool HasMemoryCard();
     // Formats every volume; true only when each one was formatted (false
@@ -282,6 +306,11 @@ private:
     // PressShutterButton halfway then completely; the second command's result.
     EdsError PressShutter();
     bool WriteOwnerString(EdsPropertyID id, const wxString& text, wxString& cache);
+    // Writes the computer's `second` in local time to the camera clock.
+    void WriteDateTime(time_t second);
+    // The event loop's one-shot timer of `wait`, made at its first use.
+    void StartWaitTimer(Wait wait, unsigned ms);
+    void RetryUnlock();
     // The button texts from the shutter button custom function's array;
     // texts the array does not give are left as they are.
     void ReadShutterButtonFunctions(wxString& shutter, wxString& aeLock);
@@ -303,6 +332,13 @@ private:
 
     CameraChooser m_chooser;
     std::function<void(unsigned ms)> m_sleep;
+    // The clock and the timers of the waits (SetTimers replaces them).
+    std::function<long long()> m_nowMs;
+    std::function<void(Wait wait, unsigned ms)> m_startTimer;
+    std::unique_ptr<wxTimer> m_waitTimers[2];
+    ClockSync m_clockSync;
+    // Tries of a refused UI unlock so far; 0 when none is to come.
+    int m_unlockTries = 0;
     // Release workers started on the GUI thread; joined before the camera goes.
     std::vector<ReleaseThread*> m_releaseThreads;
     // Shared with the bytes of the shots it lent, which come back to it when

@@ -35,6 +35,13 @@ bool IsCardError(EdsError code)
     return code == kCardMissingAtShot || code == EDS_ERR_TAKE_PICTURE_NO_CARD_NG || code == kCardFull;
 }
 
+wxString TransferErrorText(EdsError code)
+{
+    if (code == EDS_ERR_COMM_DISCONNECTED || code == EDS_ERR_DEVICE_NOT_FOUND || code == EDS_ERR_SESSION_NOT_OPEN)
+        return CameraErrorText(code);
+    return wxString::Format(_("Camera error (0x%08x)"), static_cast<unsigned>(code));
+}
+
 wxString CameraErrorText(EdsError code)
 {
     for (const CodeWords& row : kCodeWords) {

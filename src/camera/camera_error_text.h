@@ -15,6 +15,10 @@ constexpr int kBusyShutterRetries = 3;
 // no cause) is told in words too, never as a number.
 wxString CameraErrorText(EdsError code);
 
+// What a person reads for a code a transfer from the camera met (not a shot):
+// a lost connection in words, any other code as "Camera error (0x0000abcd)".
+wxString TransferErrorText(EdsError code);
+
 // The memory card is missing (as the camera reports it at the shot, 135, or
 // as the release answers, 0x8D06) or full (42): a series cannot go on.
 bool IsCardError(EdsError code);

@@ -2,11 +2,14 @@
 #include "camera/camera.h"
 
 #include <wx/intl.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -150,6 +153,8 @@ bool CCamera::Lock()
         ++m_lockCount;
         return true;
     }
+    // A refused unlock still to be tried again is this lock's now.
+    m_unlockTries = 0;
     if (EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UILock, 0) == EDS_ERR_OK) {
         ++m_lockCount;
         return true;
@@ -168,14 +173,26 @@ void CCamera::Unlock()
         if (m_lockCount > 0)
             return;
     }
-    if (EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UIUnLock, 0) != EDS_ERR_OK) {
-        Sleep(50);
-        if (EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UIUnLock, 0) != EDS_ERR_OK) {
-            Sleep(100);
-            EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UIUnLock, 0);
-        }
-    }
     m_lockCount = 0;
+    m_unlockTries = 1;
+    if (EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UIUnLock, 0) == EDS_ERR_OK)
+        m_unlockTries = 0;
+    else
+        m_startTimer(Wait::UnlockRetry, 50);
+}
+
+void CCamera::RetryUnlock()
+{
+    // Locked again meanwhile: the camera is the new lock's.
+    if (m_unlockTries == 0 || m_lockCount > 0 || !m_cameraRef) {
+        m_unlockTries = 0;
+        return;
+    }
+    ++m_unlockTries;
+    if (EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UIUnLock, 0) == EDS_ERR_OK || m_unlockTries >= 3)
+        m_unlockTries = 0;
+    else
+        m_startTimer(Wait::UnlockRetry, 100);
 }
 
 EdsError CCamera::SetSaveTo(int code)
@@ -488,15 +505,50 @@ void CCamera::SyncDateTimeToPC()
 {
     if (!m_cameraRef)
         return;
-    // Start the camera's clock at the beginning of a second.
-    const time_t start = std::time(nullptr);
-    time_t now = start;
-    while (now == start) {
-        Sleep(1);
-        now = std::time(nullptr);
-    }
+    m_clockSync.Start();
+}
+
+void CCamera::SetTimers(std::function<long long()> nowMs, std::function<void(Wait wait, unsigned ms)> start)
+{
+    m_nowMs = std::move(nowMs);
+    m_startTimer = std::move(start);
+}
+
+void CCamera::Wake(Wait wait)
+{
+    if (wait == Wait::ClockSecond)
+        m_clockSync.Wake();
+    else
+        RetryUnlock();
+}
+
+namespace {
+
+class WaitTimer : public wxTimer {
+public:
+    explicit WaitTimer(std::function<void()> fire) : m_fire(std::move(fire)) {}
+    void Notify() override { m_fire(); }
+
+private:
+    std::function<void()> m_fire;
+};
+
+}  // namespace
+
+void CCamera::StartWaitTimer(Wait wait, unsigned ms)
+{
+    std::unique_ptr<wxTimer>& timer = m_waitTimers[static_cast<int>(wait)];
+    if (!timer)
+        timer = std::make_unique<WaitTimer>([this, wait] { Wake(wait); });
+    timer->StartOnce(static_cast<int>(ms));
+}
+
+void CCamera::WriteDateTime(time_t second)
+{
+    if (!m_cameraRef)
+        return;
     struct tm local;
-    localtime_r(&now, &local);
+    localtime_r(&second, &local);
     EdsTime t;
     t.year = static_cast<EdsUInt32>(local.tm_year + 1900);
     t.month = static_cast<EdsUInt32>(local.tm_mon + 1);

@@ -1,6 +1,8 @@
 #include "camera/movie_download.h"
 
 #include "camera/camera.h"
+#include "camera/camera_error_text.h"
+#include "imaging/safe_save.h"
 #include "sdk/scoped_ref.h"
 
 #include <wx/filefn.h>
@@ -8,6 +10,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -101,6 +104,11 @@ wxString MovieDownloadedStatus(const wxString& moviePath, int64_t size)
     return _("Movie downloaded: ") + moviePath + _(" (") + SizeToString(size) + _(")");
 }
 
+wxString MovieDownloadFailedText(const wxString& name, EdsError code)
+{
+    return _("Download failed: ") + name + _(" (") + TransferErrorText(code) + _(")");
+}
+
 EdsDirectoryItemRef FindMovieOnCard(EdsCameraRef camera, const EdsDirectoryItemInfo& wanted)
 {
     if (!camera)
@@ -118,22 +126,40 @@ EdsError DownloadProgressFunc(EdsUInt32 percent, EdsVoid* context, EdsBool* /*ca
 
 // ----- MovieFiles
 
-bool MovieFiles::Create(const wxString& path)
+bool MovieFiles::Create(const wxString& path, int& error)
 {
     wxLogNull quiet;  // failures are reported in the dialog
-    return m_file.Create(path, true);
+    if (m_file.Create(path, true))
+        return true;
+    error = m_file.GetLastError();
+    return false;
 }
 
-bool MovieFiles::Write(const void* data, size_t size)
+bool MovieFiles::Write(const void* data, size_t size, int& error)
 {
     wxLogNull quiet;
-    return size == 0 || m_file.Write(data, size) == size;
+    // A write the disk takes only in part is followed by one for the rest,
+    // which tells why it stopped.
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const size_t wrote = m_file.Write(bytes, size);
+        if (wrote == 0) {
+            error = m_file.GetLastError();
+            return false;
+        }
+        bytes += wrote;
+        size -= wrote;
+    }
+    return true;
 }
 
-bool MovieFiles::Close()
+bool MovieFiles::Close(int& error)
 {
     wxLogNull quiet;
-    return m_file.Close();
+    if (m_file.Close())
+        return true;
+    error = m_file.GetLastError();
+    return false;
 }
 
 bool MovieFiles::FileSize(const wxString& path, uint64_t& size)
@@ -215,16 +241,21 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
     if (m_buffer.size() != kMoviePieceSize)
         m_buffer.assign(kMoviePieceSize, 0);
 
-    bool streamMade = false;
+    // What ended the transfer short of a complete file, as the text line
+    // says it; empty while nothing did.
+    wxString failure;
     bool fileMade = false;
-    bool failed = false;
     {
         ScopedRef stream;
-        streamMade = EdsCreateMemoryStreamFromPointer(m_buffer.data(), m_buffer.size(), stream.out()) ==
-                         EDS_ERR_OK &&
-                     EdsSetProgressCallback(stream.get(), DownloadProgressFunc, kEdsProgressOption_Periodically,
-                                            static_cast<MovieDownloadReporter*>(&m_reporter)) == EDS_ERR_OK;
-        fileMade = streamMade && files.Create(moviePath);
+        EdsError code = EdsCreateMemoryStreamFromPointer(m_buffer.data(), m_buffer.size(), stream.out());
+        if (code == EDS_ERR_OK)
+            code = EdsSetProgressCallback(stream.get(), DownloadProgressFunc, kEdsProgressOption_Periodically,
+                                          static_cast<MovieDownloadReporter*>(&m_reporter));
+        int error = 0;
+        if (code != EDS_ERR_OK)
+            failure = MovieDownloadFailedText(name, code);
+        else if (!(fileMade = files.Create(moviePath, error)))
+            failure = WriteErrorText(moviePath, error);
         if (fileMade) {
             for (uint32_t piece : MoviePieceSizes(size)) {
                 if (m_cancelRequested.load())
@@ -232,29 +263,38 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
                 EdsUInt64 received = 0;
                 // A piece must fill the buffer as far as asked: anything less
                 // would put stale bytes into the movie.
-                if (EdsSeek(stream.get(), 0, kEdsSeek_Begin) != EDS_ERR_OK ||
-                    EdsDownload(item, piece, stream.get()) != EDS_ERR_OK ||
-                    EdsGetPosition(stream.get(), &received) != EDS_ERR_OK || received != piece ||
-                    !files.Write(m_buffer.data(), piece)) {
-                    failed = true;
+                code = EdsSeek(stream.get(), 0, kEdsSeek_Begin);
+                if (code == EDS_ERR_OK)
+                    code = EdsDownload(item, piece, stream.get());
+                if (code == EDS_ERR_OK)
+                    code = EdsGetPosition(stream.get(), &received);
+                if (code != EDS_ERR_OK) {
+                    failure = MovieDownloadFailedText(name, code);
+                    break;
+                }
+                if (received != piece) {
+                    failure = _("Download failed: ") + name +
+                              wxString::Format(_(" (the camera sent %llu of %u bytes of a piece)"),
+                                               static_cast<unsigned long long>(received), piece);
+                    break;
+                }
+                if (!files.Write(m_buffer.data(), piece, error)) {
+                    failure = WriteErrorText(moviePath, error);
                     break;
                 }
             }
             // The movie only counts when its file is closed and holds every
             // byte of the item; nothing else may lead to a deletion.
-            if (!files.Close())
-                failed = true;
+            error = 0;
+            if (!files.Close(error) && failure.empty())
+                failure = WriteErrorText(moviePath, error);
         }
         // The stream goes before the closing updates, so that no progress
         // report can follow them.
     }
 
-    if (!streamMade) {
-        m_reporter.SetMessage(_("Download failed: ") + name);
-        return MovieOutcome::Skipped;
-    }
     if (!fileMade) {
-        m_reporter.SetMessage(_("Error writing file: ") + moviePath);
+        m_reporter.SetMessage(failure);
         return MovieOutcome::Skipped;
     }
     if (m_cancelRequested.load()) {
@@ -263,11 +303,17 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
         return MovieOutcome::Cancelled;
     }
     uint64_t written = 0;
-    if (!failed && (!files.FileSize(moviePath, written) || written != size))
-        failed = true;
-    if (failed) {
+    if (failure.empty()) {
+        if (!files.FileSize(moviePath, written))
+            failure = WriteErrorText(moviePath, ENOENT);
+        else if (written != size)
+            failure = WriteErrorText(moviePath, 0) +
+                      wxString::Format(_(" (the file holds %llu of the movie's %u bytes)"),
+                                       static_cast<unsigned long long>(written), size);
+    }
+    if (!failure.empty()) {
         AbandonTransfer(item, moviePath);
-        m_reporter.SetMessage(_("Download failed: ") + name);
+        m_reporter.SetMessage(failure);
         return MovieOutcome::Failed;
     }
 

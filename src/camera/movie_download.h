@@ -64,16 +64,18 @@ public:
 EdsError DownloadProgressFunc(EdsUInt32 percent, EdsVoid* context, EdsBool* cancel);
 
 // The movie file being written, and the files around it. The default works
-// on the local disk; tests replace single operations to make them fail.
+// on the local disk; tests replace single operations to make them fail. A
+// step that fails gives the system's error number in `error` (0 when it
+// gave none).
 class MovieFiles {
 public:
     virtual ~MovieFiles() = default;
     // Creates the file for writing, replacing one that exists.
-    virtual bool Create(const wxString& path);
+    virtual bool Create(const wxString& path, int& error);
     // Writes all `size` bytes, or answers false.
-    virtual bool Write(const void* data, size_t size);
+    virtual bool Write(const void* data, size_t size, int& error);
     // Closes the file; false when that failed.
-    virtual bool Close();
+    virtual bool Close(int& error);
     // The size of a regular file at `path`; false when there is none.
     virtual bool FileSize(const wxString& path, uint64_t& size);
     virtual void Remove(const wxString& path);
@@ -81,6 +83,11 @@ public:
 private:
     wxFile m_file;
 };
+
+// The text line of a movie whose transfer the camera broke off with `code`:
+// "Download failed: " name, then the reason in brackets. A movie whose file
+// could not be made, written or closed says WriteErrorText of its path.
+wxString MovieDownloadFailedText(const wxString& name, EdsError code);
 
 // How one movie of a run ended.
 enum class MovieOutcome {

@@ -187,8 +187,8 @@ void CCameraSettingsDlg::OnSyncClockButtonClick(wxCommandEvent& /*event*/)
     CCamera* camera = Camera();
     if (!camera)
         return;
-    // Waits for the start of the next second, up to one second.
-    wxBusyCursor busy;
+    // Written at the start of the next second; the camera time field shows
+    // it at the tick after.
     camera->SyncDateTimeToPC();
 }
 

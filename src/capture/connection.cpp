@@ -8,7 +8,7 @@
 #include "camera/file_naming.h"
 #include "capture/main_hooks.h"
 #include "capture/release_gate.h"
-#include "capture/shot_completion.h"
+#include "photobooth/booth_sequence.h"
 #include "photobooth/photobooth_mode.h"
 
 #include <cstdio>
@@ -214,6 +214,8 @@ void CalvexaWin::EndCameraSession()
 {
     ++m_cameraSession;
     DisposeCamera();
+    // The next camera's lists follow its own exposure mode.
+    m_exposureMode = -1;
     // Nothing is left to read; the next camera refreshes everything. What
     // waited for the refresh's end learns that the camera went.
     RunRefreshSlice();
@@ -287,10 +289,7 @@ void CalvexaWin::CameraShutdown(int reason)
     // when the camera is back before the guest looks.
     if (m_photoboothShotsRemaining > 0) {
         m_photoboothShotsRemaining = -1;
-        const wxString said = SessionStoppedText(CameraShutdownMessage(reason));
-        if (!PhotoboothMode())
-            std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(said.utf8_str()));
-        m_photoboothHooks->SequenceAbandoned(said);
+        SaySessionStopped(*this, CameraShutdownMessage(reason), true);
     }
     m_liveViewHooks->CameraDisconnected();
     if (m_liveViewHooks->LiveViewRunning())

@@ -397,10 +397,7 @@ bool EndBoothSequence(CalvexaWin& w)
 // without the kiosk leaves it on stderr only.
 void ReportAbandonedSequence(CalvexaWin& w, const wxString& reason)
 {
-    const wxString said = SessionStoppedText(reason);
-    if (!w.PhotoboothMode())
-        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(said.utf8_str()));
-    w.m_photoboothHooks->SequenceAbandoned(said);
+    SaySessionStopped(w, reason, true);
 }
 
 void EndShotWithoutPairFile(CalvexaWin& w)

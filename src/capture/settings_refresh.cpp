@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -144,18 +145,49 @@ private:
     wxChoice* Choice(SettingChoice which) const { return m_w.*kChoiceMembers[which]; }
     bool Read(EdsPropertyID id, int32_t& value) const { return ReadValue(m_camera, id, value); }
     bool Desc(EdsPropertyID id) { return m_camera->GetPropertyDesc(id, m_desc); }
-    // Desc for a list that keeps what it shows when the description cannot
-    // be read. A list that shows nothing yet (a body that gives no
-    // description at all) is filled as for a description of no values
-    // instead: an empty list would show the user nothing to choose.
-    bool DescOrNone(EdsPropertyID id, const wxChoice* choice)
+    // Whether the list of `which` is filled from m_desc: when the
+    // description was read (`described`), and otherwise as for a description
+    // of no values when the list shows nothing of the body's offer (nothing
+    // at all, or only an entry of the refresh's own: a stand-in, or a value
+    // the body reported alone). A list that holds an earlier offer keeps it
+    // (false): a description that failed once costs no entries.
+    bool DescribedOrNone(bool described, SettingChoice which)
     {
-        if (Desc(id))
+        if (described)
             return true;
-        if (!choice->IsEmpty())
+        const wxChoice* choice = Choice(which);
+        if (!choice->IsEmpty() &&
+            !(choice->GetCount() == 1 && m_w.m_pseudoEntries.IsPseudo(which, 0, choice->GetString(0), 1)))
             return false;
         m_desc.numElements = 0;
         return true;
+    }
+    // The description just read (`described`) offers none of `table`'s values.
+    bool NoOffer(bool described, const TableRef& table) const
+    {
+        return !described || OfferedEntries(table.rows, table.count, m_desc).empty();
+    }
+    // A list the body gives no offer for shows the value the body reports
+    // where ListWithoutOffer says so:
+    // the list holds that value alone, as what runs and not as an offer (an
+    // entry the choice handlers never write, as a stand-in); after a
+    // description that could not be read, a list that holds the value as an
+    // entry of an earlier offer keeps its entries (a read that failed once
+    // costs none). True when shown, with the value in `shown`; false, with
+    // nothing changed, where the mode sets the value, the value cannot be
+    // read or has no entry (`entryFor` answers false): the group's stand-in
+    // follows.
+    bool ShowReportedValue(SettingChoice which, EdsPropertyID id, bool described,
+                           const std::function<bool(int32_t, ValuePairs&)>& entryFor, int32_t& shown);
+    bool ShowReportedValue(SettingChoice which, EdsPropertyID id, bool described, const TableRef& table,
+                           int32_t& shown)
+    {
+        return ShowReportedValue(which, id, described, [&table](int32_t value, ValuePairs& entry) {
+            const ValuePairs* row = FindValue(value, table.rows, table.count);
+            if (row)
+                entry = *row;
+            return row != nullptr;
+        }, shown);
     }
     // Fills `which` from the description just read. An empty offer leaves
     // the stand-in `pseudo` (value 0) alone in the list, selected; false
@@ -211,6 +243,36 @@ private:
     EdsPropertyDesc m_desc;
 };
 
+bool SettingsRefresh::ShowReportedValue(SettingChoice which, EdsPropertyID id, bool described,
+                                        const std::function<bool(int32_t, ValuePairs&)>& entryFor,
+                                        int32_t& shown)
+{
+    if (ListWithoutOffer(which, m_w.m_exposureMode, described) != WithoutOffer::ReportedValue)
+        return false;
+    int32_t value = 0;
+    ValuePairs entry;
+    if (!Read(id, value) || !entryFor(value, entry))
+        return false;
+    shown = value;
+    wxChoice* choice = Choice(which);
+    if (!described) {
+        const unsigned count = choice->GetCount();
+        for (unsigned i = 0; i < count; ++i) {
+            if (ChoiceItemValue(choice, i) == value &&
+                !m_w.m_pseudoEntries.IsPseudo(which, static_cast<int>(i), choice->GetString(i), count)) {
+                if (choice->GetSelection() != static_cast<int>(i))
+                    choice->SetSelection(static_cast<int>(i));
+                return true;
+            }
+        }
+    }
+    FillChoice(choice, {entry});
+    m_w.m_pseudoEntries.Mark(which, 0, entry.label, 1);
+    if (choice->GetSelection() != 0)
+        choice->SetSelection(0);
+    return true;
+}
+
 void SettingsRefresh::CustomFunctions()
 {
     const ButtonLines lines = ButtonFunctionLines(*m_camera);
@@ -253,6 +315,7 @@ void SettingsRefresh::ExposureMode()
             m_camera->m_bulbMode = tv == kBulbShutterSpeed;
     }
     m_w.m_creativeMode = rule.creative;
+    m_w.m_exposureMode = static_cast<long>(mode);
 
     const bool fromComputer = m_camera->SupportsExpModeSetting();
     Show(choice, fromComputer);
@@ -280,7 +343,14 @@ void SettingsRefresh::ShutterSpeedOrAperture(SettingChoice which)
     const EdsPropertyID id = tv ? kEdsPropID_Tv : kEdsPropID_Av;
     const TableRef table = tv ? TableRef::Of(Eos30D_Tv) : TableRef::Of(Eos30D_Av);
     wxChoice* choice = Choice(which);
-    if (Desc(id)) {
+    const bool described = Desc(id);
+    int32_t shown = 0;
+    if (NoOffer(described, table) && ShowReportedValue(which, id, described, table, shown)) {
+        if (tv)
+            m_camera->m_bulbMode = shown == static_cast<int32_t>(kBulbShutterSpeed);
+        return;
+    }
+    if (DescribedOrNone(described, which)) {
         m_w.m_pseudoEntries.Clear(which);
         Fill(choice, table, m_desc);
     }
@@ -312,7 +382,12 @@ void SettingsRefresh::ShutterSpeedOrAperture(SettingChoice which)
 void SettingsRefresh::Iso()
 {
     wxChoice* choice = m_w.m_isoChoice;
-    if (Desc(kEdsPropID_ISOSpeed) && !FillOffer(kIsoChoice, IsoTable(*m_camera), _("Auto")))
+    const TableRef table = IsoTable(*m_camera);
+    const bool described = Desc(kEdsPropID_ISOSpeed);
+    int32_t shown = 0;
+    if (NoOffer(described, table) && ShowReportedValue(kIsoChoice, kEdsPropID_ISOSpeed, described, table, shown))
+        return;
+    if (DescribedOrNone(described, kIsoChoice) && !FillOffer(kIsoChoice, table, _("Auto")))
         return;
     int32_t value = 0;
     if (choice->IsEmpty()) {
@@ -328,9 +403,17 @@ void SettingsRefresh::Compensation(SettingChoice which)
     const bool flash = which == kFlashExpCompChoice;
     const EdsPropertyID id = flash ? kEdsPropID_FlashCompensation : kEdsPropID_ExposureCompensation;
     wxChoice* choice = Choice(which);
-    if (!DescOrNone(id, choice))
+    const TableRef table = TableRef::Of(Eos30D_compensation);
+    const bool described = Desc(id);
+    int32_t shown = 0;
+    if (NoOffer(described, table) && ShowReportedValue(which, id, described, table, shown)) {
+        if (flash)
+            choice->Enable(m_w.m_creativeMode && choice->GetCount() > 1);
         return;
-    if (!FillOffer(which, TableRef::Of(Eos30D_compensation), _("N/A"))) {
+    }
+    if (!DescribedOrNone(described, which))
+        return;
+    if (!FillOffer(which, table, _("N/A"))) {
         if (flash)
             choice->Disable();
         return;
@@ -366,7 +449,16 @@ void SettingsRefresh::MovieSwitch()
 void SettingsRefresh::ColorTemperature()
 {
     wxChoice* choice = m_w.m_colorTempChoice;
-    if (Desc(kEdsPropID_ColorTemperature)) {
+    const bool described = Desc(kEdsPropID_ColorTemperature);
+    int32_t shown = 0;
+    auto kelvin = [](int32_t value, ValuePairs& entry) {
+        entry = {value, wxString::Format(_("%d"), value)};
+        return true;
+    };
+    if ((!described || m_desc.numElements == 0) &&
+        ShowReportedValue(kColorTempChoice, kEdsPropID_ColorTemperature, described, kelvin, shown))
+        return;
+    if (described) {
         m_w.m_pseudoEntries.Clear(kColorTempChoice);
         // Built aside and put in only when it differs: a list refilled with
         // the same values would be measured again at every shot.
@@ -396,9 +488,15 @@ void SettingsRefresh::ColorTemperature()
 void SettingsRefresh::Metering()
 {
     wxChoice* choice = m_w.m_meteringModeChoice;
-    if (!DescOrNone(kEdsPropID_MeteringMode, choice))
+    const TableRef table = TableRef::Of(Eos30D_Metering_Mode);
+    const bool described = Desc(kEdsPropID_MeteringMode);
+    int32_t shown = 0;
+    if (NoOffer(described, table) &&
+        ShowReportedValue(kMeteringModeChoice, kEdsPropID_MeteringMode, described, table, shown))
         return;
-    if (!FillOffer(kMeteringModeChoice, TableRef::Of(Eos30D_Metering_Mode), _("Evaluative")))
+    if (!DescribedOrNone(described, kMeteringModeChoice))
+        return;
+    if (!FillOffer(kMeteringModeChoice, table, _("Evaluative")))
         return;
     int32_t value = 0;
     if (Read(kEdsPropID_MeteringMode, value))
@@ -417,7 +515,12 @@ void SettingsRefresh::Drive()
         SelectReadValue(choice, read, value);
         return;
     }
-    if (!DescOrNone(kEdsPropID_DriveMode, choice))
+    const bool described = Desc(kEdsPropID_DriveMode);
+    int32_t shown = 0;
+    if (NoOffer(described, rule.table) &&
+        ShowReportedValue(kDriveModeChoice, kEdsPropID_DriveMode, described, rule.table, shown))
+        return;
+    if (!DescribedOrNone(described, kDriveModeChoice))
         return;
     m_w.m_pseudoEntries.Clear(kDriveModeChoice);
     Fill(choice, rule.table, m_desc);

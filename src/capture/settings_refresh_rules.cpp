@@ -317,6 +317,35 @@ ExposureModeEnables ExposureModeEnabling(const ExposureModeRule& rule, unsigned 
     return e;
 }
 
+WithoutOffer ListWithoutOffer(SettingChoice which, long mode, bool described)
+{
+    if (which == kDriveModeChoice || which == kColorTempChoice)
+        return described ? WithoutOffer::StandIn : WithoutOffer::ReportedValue;
+    if (mode < 0)
+        return WithoutOffer::StandIn;
+    const ExposureModeRule rule = ExposureModeRuleFor(static_cast<EdsUInt32>(mode));
+    bool runs = false;
+    switch (which) {
+    case kTvChoice:
+        runs = rule.tv;
+        break;
+    case kAvChoice:
+        runs = rule.av;
+        break;
+    case kExposureCompChoice:
+        runs = rule.comp;
+        break;
+    case kIsoChoice:
+    case kFlashExpCompChoice:
+    case kMeteringModeChoice:
+        runs = rule.creative;
+        break;
+    default:
+        break;
+    }
+    return runs ? WithoutOffer::ReportedValue : WithoutOffer::StandIn;
+}
+
 // ----- other lists
 
 TableRef IsoTable(const CCamera& c)

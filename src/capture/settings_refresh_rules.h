@@ -170,6 +170,19 @@ struct ExposureModeEnables {
 ExposureModeEnables ExposureModeEnabling(const ExposureModeRule& rule, unsigned flashCompEntries,
                                          bool pictureStyles);
 
+// What a list shows when the body gives no offer for it: `described` when
+// the body's description was read and offers no value (of the list's
+// table), false when it could not be read. The value the body reports
+// (alone) where the exposure mode `mode` (-1: not read) has the body run it:
+// the shutter speed in Tv and M, the aperture in Av and M, exposure
+// compensation where the mode enables it, ISO, flash compensation and
+// metering in the creative modes; where the mode sets the value itself, the
+// list's stand-in ("Auto", "N/A", "Evaluative"). The drive mode and the
+// colour temperature, which no mode sets, show the value when the
+// description cannot be read, and "N/A" for an offer of no values.
+enum class WithoutOffer { StandIn, ReportedValue };
+WithoutOffer ListWithoutOffer(SettingChoice which, long mode, bool described);
+
 // ----- the other lists
 
 TableRef IsoTable(const CCamera& camera);

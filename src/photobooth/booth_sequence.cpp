@@ -3,6 +3,8 @@
 #include "app/calvexa_win.h"
 #include "camera/camera.h"
 #include "camera/file_naming.h"
+#include "capture/main_hooks.h"
+#include "capture/shot_completion.h"
 #include "photobooth/fullscreen_dlg.h"
 
 #include <wx/choice.h>
@@ -10,7 +12,9 @@
 #include <wx/statusbr.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace {
 // The save target that needs no card.
@@ -36,7 +40,7 @@ BoothSequence::BoothSequence(CalvexaWin& window)
                                   [this] { return MsToNextSecond(m_clock.nowMs()); },
                                   [this](unsigned ms, SequenceWake wake) { m_clock.startTimer(ms, wake); },
                                   [](const wxString& path) { return wxFileName::FileExists(path); },
-                                  [&window] { return window.ReleaseShutter(); }, this})
+                                  [this] { return Release(); }, this})
 {
     m_liveViewTimer.fire = [this] { Wake(SequenceWake::LiveViewBack); };
     m_secondTimer.fire = [this] { Wake(SequenceWake::SecondBegun); };
@@ -220,6 +224,54 @@ unsigned BoothSequence::ResumeLiveView(int shotsRemaining)
     if (m_resumeLiveView && *m_resumeLiveView)
         return (*m_resumeLiveView)(shotsRemaining);
     return 0;
+}
+
+ReleaseOutcome BoothSequence::Release()
+{
+    CalvexaWin::HeldReport held;
+    CalvexaWin::HeldReport* const outer = m_window.m_heldReport;
+    m_window.m_heldReport = &held;
+    const ReleaseOutcome outcome = m_window.ReleaseShutter();
+    m_window.m_heldReport = outer;
+    m_refusal = held.text;
+    m_refusalStyle = held.style;
+    // Words of a release that went on are said as they always are; those
+    // of a lock refused for a moment wait for the sequence's last try.
+    if (!held.text.empty() && (outcome == ReleaseOutcome::Started || outcome == ReleaseOutcome::Downloading))
+        m_window.ReportError(held.text, held.style, 0);
+    return outcome;
+}
+
+void BoothSequence::SessionStopped(SessionStop why)
+{
+    const wxString refusal = std::exchange(m_refusal, wxString());
+    const int style = std::exchange(m_refusalStyle, 0);
+    wxString reason = refusal;
+    if (why == SessionStop::CameraGone) {
+        reason = _("Not connected");
+    } else if (reason.empty()) {
+        // A release refused without words: the camera records a movie.
+        reason = m_window.m_camera && m_window.m_camera->m_recording ? _("The camera is recording a movie")
+                                                                       : ShotSequencer::CanceledText();
+    }
+    SaySessionStopped(m_window, reason, false);
+    // Outside the kiosk the refusal keeps its box, once.
+    if (!refusal.empty() && !m_window.PhotoboothMode())
+        m_window.ReportError(refusal, style, 0);
+}
+
+void SaySessionStopped(CalvexaWin& window, const wxString& reason, bool toReady)
+{
+    const wxString said = SessionStoppedText(reason);
+    if (!window.PhotoboothMode()) {
+        wxString line = said;
+        line.Replace(wxS("\n"), wxS(" "));
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
+    }
+    if (toReady)
+        window.m_photoboothHooks->SequenceAbandoned(said);
+    else
+        window.m_photoboothHooks->ShowFailure(said);
 }
 
 BoothSequence& BoothSequenceOf(CalvexaWin& window)

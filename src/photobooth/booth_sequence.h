@@ -72,8 +72,13 @@ public:
     bool ShowPhoto() override;
     void PhotoGivenUp() override;
     unsigned ResumeLiveView(int shotsRemaining) override;
+    void SessionStopped(SessionStop why) override;
 
 private:
+    // Fires the sequence's shot as the Release button does; what a refusal
+    // says is kept for the session's end (SessionStopped), so that it is said
+    // once, as the reason no page was made.
+    ReleaseOutcome Release();
     // Writes the sequencer's state back into the window, except for a member
     // that the window itself changed meanwhile (a box or a screen inside the
     // step may run code that ends the sequence): the window's word wins.
@@ -98,7 +103,17 @@ private:
     const std::function<unsigned(int)>* m_resumeLiveView = nullptr;
     WakeTimer m_liveViewTimer;
     WakeTimer m_secondTimer;
+    // What the last refused release said (message and box style).
+    wxString m_refusal;
+    int m_refusalStyle = 0;
 };
+
+// Says once that the guest's session ended without a page, and why
+// (SessionStoppedText of `reason`): on the kiosk's line, which writes stderr
+// itself, while the booth's kiosk is up, otherwise on stderr. With `toReady`
+// the kiosk also leaves the sequence's screen and countdown line for its
+// ready screen.
+void SaySessionStopped(CalvexaWin& window, const wxString& reason, bool toReady);
 
 // The window's sequence, made at its first use.
 BoothSequence& BoothSequenceOf(CalvexaWin& window);

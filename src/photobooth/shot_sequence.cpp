@@ -111,13 +111,14 @@ void ShotSequencer::Tick(ShotSequenceState& state, const ShotSequenceSettings& s
         }
         return;
     }
-    // The camera went away: the sequence ends without a word; the screen stays.
-    // Its countdown line goes, or it would stand frozen over the screens that
+    // The camera went away: the sequence ends, the screen stays. Its
+    // countdown line goes, or it would stand frozen over the screens that
     // follow, the ready screen too once the camera is back.
     if (!window.cameraConnected) {
         state.shotsRemaining = -1;
         if (window.fullScreenOpen)
             m_env.sink->Text(wxString());
+        m_env.sink->SessionStopped(SessionStop::CameraGone);
         return;
     }
 
@@ -215,16 +216,17 @@ bool ShotSequencer::Release(ShotSequenceState& state, const ShotSequenceWindow& 
         // display stays on would be asked ten times a second for ever.
         if (++m_lockFailures < kLockRetryTicks)
             return true;
-        break;
+        Cancel(state, window, SessionStop::LockFailed);
+        return false;
     case ReleaseOutcome::Refused:
-        // The refusal has said why; asking again every tick would repeat it.
+        // Asking again every tick would repeat the refusal.
         break;
     }
-    Cancel(state, window);
+    Cancel(state, window, SessionStop::Refused);
     return false;
 }
 
-void ShotSequencer::Cancel(ShotSequenceState& state, const ShotSequenceWindow& window)
+void ShotSequencer::Cancel(ShotSequenceState& state, const ShotSequenceWindow& window, SessionStop why)
 {
     state.shotsRemaining = -1;
     state.displayCountdown = 0;
@@ -235,6 +237,7 @@ void ShotSequencer::Cancel(ShotSequenceState& state, const ShotSequenceWindow& w
         m_env.sink->Text(wxString());
         m_env.sink->Ready();
     }
+    m_env.sink->SessionStopped(why);
 }
 
 void ShotSequencer::WaitForNextSecond()

@@ -51,6 +51,13 @@ enum class ReleaseOutcome {
     Refused,      // refused with a message (silent drive, bulb, mirror lock-up, no camera)
 };
 
+// Why a sequence ended before its page, as the sequencer sees it.
+enum class SessionStop {
+    Refused,     // the shot's release was refused
+    LockFailed,  // the camera kept refusing its user-interface lock
+    CameraGone,  // the camera went away between the shots
+};
+
 // Where the sequence shows itself. Screen, Text and Ready are called only
 // while the full-screen window is open.
 class ShotSequenceSink {
@@ -85,6 +92,9 @@ public:
     // sequence waits that long, without blocking, before it times the next
     // shot. `shotsRemaining` counts the photo that just arrived.
     virtual unsigned ResumeLiveView(int shotsRemaining) = 0;
+    // The sequence ended before its last shot, so no page will be made: says
+    // so once, with why. Called after the screens and lines of the end.
+    virtual void SessionStopped(SessionStop why) = 0;
 };
 
 // What a wait of the sequence was for (ShotSequenceEnv::wakeAfter).
@@ -206,7 +216,7 @@ private:
                       const ShotSequenceWindow& window, const wxString& taking);
     // Fires the shot; false when the sequence has been canceled.
     bool Release(ShotSequenceState& state, const ShotSequenceWindow& window);
-    void Cancel(ShotSequenceState& state, const ShotSequenceWindow& window);
+    void Cancel(ShotSequenceState& state, const ShotSequenceWindow& window, SessionStop why);
     // The countdown to the next shot starts at the clock's next whole second.
     void WaitForNextSecond();
     // Sets the shot due again a second from now, once more of `most`.

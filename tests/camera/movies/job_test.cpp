@@ -5,6 +5,7 @@
 #include "sdk/sim/sim_failures.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -208,16 +209,20 @@ TEST_F(MoviesTest, FiveMoviesOfEveryKind)
 // failed: the file goes, the card keeps the movie even with deletion on.
 class FailingFiles : public MovieFiles {
 public:
-    bool Write(const void* data, size_t size) override
+    bool Write(const void* data, size_t size, int& error) override
     {
         ++writes;
-        if (writes == failWrite)
+        if (writes == failWrite) {
+            error = ENOSPC;
             return false;
-        return MovieFiles::Write(data, size);
+        }
+        return MovieFiles::Write(data, size, error);
     }
-    bool Close() override
+    bool Close(int& error) override
     {
-        const bool closed = MovieFiles::Close();
+        const bool closed = MovieFiles::Close(error);
+        if (failClose)
+            error = EIO;
         return failClose ? false : closed;
     }
     bool FileSize(const wxString& path, uint64_t& size) override
@@ -243,13 +248,17 @@ TEST_F(MoviesTest, FailureAnywhereDeletesNothingFromTheCard)
         int failWrite;
         bool failClose;
         bool shortOnDisk;
+        // The text line: "@" stands for the movie's path, "#" for its name.
+        const char* text;
     };
     const Row rows[] = {
-        {"third piece", "EdsDownload", 0, false, false},
-        {"seek", "EdsSeek", 0, false, false},
-        {"short write", nullptr, 2, false, false},
-        {"close", nullptr, 0, true, false},
-        {"size on disk", nullptr, 0, false, true},
+        {"third piece", "EdsDownload", 0, false, false,
+         "Download failed: # (The connection to the camera was lost)"},
+        {"seek", "EdsSeek", 0, false, false, "Download failed: # (The connection to the camera was lost)"},
+        {"short write", nullptr, 2, false, false, "Error writing file: @ (No space left on device)"},
+        {"close", nullptr, 0, true, false, "Error writing file: @ (Input/output error)"},
+        {"size on disk", nullptr, 0, false, true,
+         "Error writing file: @ (the file holds 3145728 of the movie's 3145729 bytes)"},
     };
     gs_deleteMoviesAfterDownloading = true;
     for (const Row& row : rows) {
@@ -278,7 +287,10 @@ TEST_F(MoviesTest, FailureAnywhereDeletesNothingFromTheCard)
         EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
         ASSERT_GE(reporter.reports.size(), 2u);
         EXPECT_EQ(reporter.reports[reporter.reports.size() - 2], "gauge:0");
-        EXPECT_EQ(reporter.lastText, "Download failed: " + NameOf(thumbnail));
+        wxString text = row.text;
+        text.Replace("@", MoviePath(thumbnail));
+        text.Replace("#", NameOf(thumbnail));
+        EXPECT_EQ(reporter.lastText, text);
 
         // The movie can be fetched again afterwards.
         MovieDownloadJob& again = NewJob();
@@ -326,9 +338,9 @@ TEST_F(MoviesTest, NoStreamOrNoFileSkipsTheMovie)
     };
     const wxString name = NameOf(thumbnail);
     const Row rows[] = {
-        {"stream", "EdsCreateMemoryStreamFromPointer", false, "Download failed: "},
-        {"progress", "EdsSetProgressCallback", false, "Download failed: "},
-        {"file", nullptr, true, "Error writing file: "},
+        {"stream", "EdsCreateMemoryStreamFromPointer", false, "Download failed: # (Camera error (0x00000003))"},
+        {"progress", "EdsSetProgressCallback", false, "Download failed: # (Camera error (0x00000003))"},
+        {"file", nullptr, true, "Error writing file: @ (Is a directory)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -342,13 +354,39 @@ TEST_F(MoviesTest, NoStreamOrNoFileSkipsTheMovie)
         run.DownloadMoviesThread(wxArrayString(1, &thumbnail));
         EXPECT_EQ(run.m_downloadedCount + run.m_alreadyDownloadedCount + run.m_notFoundCount, 0);
         EXPECT_EQ(sim::CountCalls("EdsDownload"), 0);
-        EXPECT_EQ(reporter.lastText,
-                  row.text + (row.blockFile ? MoviePath(thumbnail) : name));
+        wxString text = row.text;
+        text.Replace("@", MoviePath(thumbnail));
+        text.Replace("#", name);
+        EXPECT_EQ(reporter.lastText, text);
         if (row.blockFile)
             wxFileName::Rmdir(MoviePath(thumbnail));
         EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
         sim::ClearFailures();
     }
+}
+
+// The disk's own files give the system's reason for each step that fails: a
+// full disk while writing, a folder where the file should be.
+TEST(MovieFilesOnDisk, EachFailedStepGivesTheSystemsReason)
+{
+    MovieFiles files;
+    int error = 0;
+    const std::vector<unsigned char> piece(4096, 0x5A);
+    if (wxFileName::FileExists("/dev/full") || wxFileName::Exists("/dev/full")) {
+        ASSERT_TRUE(files.Create("/dev/full", error));
+        EXPECT_FALSE(files.Write(piece.data(), piece.size(), error));
+        EXPECT_EQ(error, ENOSPC);
+        error = 0;
+        files.Close(error);
+    }
+    const wxString folder = MakeTempFolder("calvexa-movie-files");
+    error = 0;
+    EXPECT_FALSE(files.Create(folder, error));
+    EXPECT_EQ(error, EISDIR);
+    error = 0;
+    EXPECT_FALSE(files.Create(folder + "/missing/MVI_0001.MOV", error));
+    EXPECT_EQ(error, ENOENT);
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
 
 }  // namespace

@@ -31,4 +31,23 @@ TEST(CameraErrorText, CommonCodesInWordsTheRestWithTheirCode)
         EXPECT_EQ(CameraErrorText(row.code), row.text) << std::hex << row.code;
 }
 
+// A transfer says a lost connection in words and any other code as a number:
+// the shot's words ("did not take the picture") would be wrong for it.
+TEST(CameraErrorText, ATransferSaysALostConnectionInWordsTheRestWithTheirCode)
+{
+    const struct {
+        EdsError code;
+        const char* text;
+    } rows[] = {
+        {0xC1, "The connection to the camera was lost"},
+        {0x80, "The connection to the camera was lost"},
+        {0x2003, "The connection to the camera was lost"},
+        {0x81, "Camera error (0x00000081)"},
+        {0x8D01, "Camera error (0x00008d01)"},
+        {0x3, "Camera error (0x00000003)"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(TransferErrorText(row.code), row.text) << std::hex << row.code;
+}
+
 }  // namespace

@@ -29,15 +29,56 @@ TEST_F(PropertiesTest, NestedLocksSendOneLockAndOneUnlock)
     EXPECT_EQ(cam.m_lockCount, 0);
 }
 
-TEST_F(PropertiesTest, FailingUnlockIsTriedThreeTimes)
+// An unlock the camera refuses is tried again 50 ms and then 100 ms later, on
+// the event loop's timer: the caller never waits. A lock taken before a
+// retry is due keeps the camera locked.
+TEST_F(PropertiesTest, FailingUnlockIsTriedThreeTimesWithoutWaiting)
 {
-    CCamera& cam = ConnectTo("Canon EOS 5D");
-    ASSERT_TRUE(cam.Lock());
-    sim::InjectFailure("EdsSendStatusCommand", EDS_ERR_DEVICE_BUSY, -1, kEdsCameraStatusCommand_UIUnLock);
-    cam.Unlock();
-    EXPECT_EQ(sim::CountCalls("EdsSendStatusCommand", kEdsCameraStatusCommand_UIUnLock), 3);
-    EXPECT_EQ(sleeps, (std::vector<unsigned>{50, 100}));
-    EXPECT_EQ(cam.m_lockCount, 0);
+    struct Row {
+        const char* what;
+        int refusals;        // unlocks refused before one is taken (-1: every one)
+        bool lockBetween;    // a Lock comes before the first retry
+        int unlocksSent;
+        std::vector<unsigned> timers;
+        bool lockedAtEnd;
+    };
+    const Row rows[] = {
+        {"taken at once", 0, false, 1, {}, false},
+        {"taken at the first retry", 1, false, 2, {50}, false},
+        {"taken at the second retry", 2, false, 3, {50, 100}, false},
+        {"refused every time", -1, false, 3, {50, 100}, true},
+        {"locked again before the retry", -1, true, 1, {50}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FreshSimulator();
+        CCamera& cam = ConnectTo("Canon EOS 5D");
+        std::vector<unsigned> timers;
+        cam.SetTimers([] { return 0LL; }, [&timers](CCamera::Wait wait, unsigned ms) {
+            EXPECT_EQ(wait, CCamera::Wait::UnlockRetry);
+            timers.push_back(ms);
+        });
+        ASSERT_TRUE(cam.Lock());
+        if (row.refusals != 0)
+            sim::InjectFailure("EdsSendStatusCommand", EDS_ERR_DEVICE_BUSY, row.refusals,
+                               kEdsCameraStatusCommand_UIUnLock);
+        cam.Unlock();
+        EXPECT_EQ(cam.m_lockCount, 0);
+        if (row.lockBetween) {
+            sim::ClearFailures();
+            ASSERT_TRUE(cam.Lock());
+        }
+        // Each timer asked for fires once.
+        for (size_t fired = 0; fired < timers.size() && fired < 5; ++fired)
+            cam.Wake(CCamera::Wait::UnlockRetry);
+        cam.Wake(CCamera::Wait::UnlockRetry);  // a late wake sends nothing
+        EXPECT_TRUE(sleeps.empty()) << "the caller's thread does not wait";
+        EXPECT_EQ(timers, row.timers);
+        EXPECT_EQ(sim::CountCalls("EdsSendStatusCommand", kEdsCameraStatusCommand_UIUnLock), row.unlocksSent);
+        EXPECT_EQ(sim::UiLocked(body), row.lockedAtEnd);
+        sim::ClearFailures();
+        camera.reset();
+    }
 }
 
 TEST_F(PropertiesTest, FailingLockUnlocksAndCountsNothing)
@@ -364,12 +405,26 @@ TEST_F(PropertiesTest, ButtonFunctionsNeedTheArray)
 
 namespace {
 
-TEST_F(PropertiesTest, CameraClockFollowsTheComputer)
+// The clock is written at the start of the computer clock's next second from
+// a one-shot timer: the call itself neither waits nor writes.
+TEST_F(PropertiesTest, CameraClockFollowsTheComputerAtTheNextSecond)
 {
     CCamera& cam = ConnectTo("Canon EOS 7D");
-    cam.SetSleepFunction([](unsigned ms) { wxMilliSleep(ms); });
+    long long nowMs = static_cast<long long>(time(nullptr)) * 1000 + 250;
+    std::vector<unsigned> timer;
+    cam.SetTimers([&nowMs] { return nowMs; }, [&timer](CCamera::Wait wait, unsigned ms) {
+        EXPECT_EQ(wait, CCamera::Wait::ClockSecond);
+        timer.push_back(ms);
+    });
     cam.SyncDateTimeToPC();
-    const time_t now = time(nullptr);
+    EXPECT_TRUE(sleeps.empty()) << "the caller's thread does not wait";
+    EXPECT_TRUE(Calls("EdsSetPropertyData").empty()) << "nothing is written before the second begins";
+    EXPECT_EQ(timer, std::vector<unsigned>{750});
+    EXPECT_TRUE(cam.ClockSyncPending());
+
+    nowMs += 752;  // the timer fires 2 ms into the next second
+    cam.Wake(CCamera::Wait::ClockSecond);
+    EXPECT_FALSE(cam.ClockSyncPending());
     const std::vector<std::vector<int64_t>> writes = Calls("EdsSetPropertyData");
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].at(0), kEdsPropID_DateTime);
@@ -385,7 +440,19 @@ TEST_F(PropertiesTest, CameraClockFollowsTheComputer)
     local.tm_min = static_cast<int>(t.minute);
     local.tm_sec = static_cast<int>(t.second);
     local.tm_isdst = -1;
-    EXPECT_LE(std::labs(static_cast<long>(mktime(&local) - now)), 5L);
+    EXPECT_LE(std::labs(static_cast<long>(mktime(&local) - nowMs / 1000)), 5L);
+    EXPECT_EQ(t.milliseconds, 0u);
+}
+
+// Without a session nothing waits and nothing is written.
+TEST_F(PropertiesTest, CameraClockWithoutASessionIsLeftAlone)
+{
+    CCamera& cam = MakeCamera();
+    std::vector<unsigned> timer;
+    cam.SetTimers([] { return 1'765'000'000'500LL; }, [&timer](CCamera::Wait, unsigned ms) { timer.push_back(ms); });
+    cam.SyncDateTimeToPC();
+    EXPECT_TRUE(timer.empty());
+    EXPECT_FALSE(cam.ClockSyncPending());
 }
 
 }  // namespace

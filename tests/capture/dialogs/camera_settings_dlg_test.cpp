@@ -5,8 +5,10 @@
 #include "dialog_driver.h"
 
 #include "capture/camera_settings_dlg.h"
+#include "common/wait.h"
 
 #include <wx/stattext.h>
+#include <wx/utils.h>
 #include <wx/textctrl.h>
 
 #include <ctime>
@@ -172,6 +174,15 @@ TEST_F(CameraDialogTest, CameraSettingsSynchronisesTheCameraClock)
     dialog.m_mainWindow = frame;
     dialog.InitDialog();
     ClickButton(&dialog, ID_SYNC_CLOCK_BUTTON);
+    // The click returns at once; the clock is written at the next second.
+    EXPECT_TRUE(camera->ClockSyncPending());
+    const auto deadline = StateWaitDeadline();
+    while (camera->ClockSyncPending() && !StateWaitOver(deadline)) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    ASSERT_FALSE(camera->ClockSyncPending());
 
     EdsTime now{};
     ASSERT_TRUE(camera->GetDateTime(now));

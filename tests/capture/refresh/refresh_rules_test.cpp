@@ -301,6 +301,43 @@ TEST(ExposureMode, WhatEachModeEnables)
     }
 }
 
+// A list the body gives no offer for: the value the body reports where the
+// mode has it run, the stand-in where the mode sets the value; the drive mode
+// and the colour temperature by whether the description could be read.
+TEST(Lists, WhatAListWithoutAnOfferShows)
+{
+    const WithoutOffer V = WithoutOffer::ReportedValue;
+    const WithoutOffer S = WithoutOffer::StandIn;
+    const SettingChoice lists[] = {kTvChoice,           kAvChoice,           kIsoChoice,       kExposureCompChoice,
+                                   kFlashExpCompChoice, kMeteringModeChoice, kDriveModeChoice, kColorTempChoice,
+                                   kWhiteBalanceChoice};
+    struct Row {
+        const char* what;
+        long mode;
+        bool described;
+        WithoutOffer shows[9];  // in the order of `lists`
+    };
+    const Row rows[] = {
+        {"M, no values", 3, true, {V, V, V, S, V, V, S, S, S}},
+        {"M, unreadable", 3, false, {V, V, V, S, V, V, V, V, S}},
+        {"Tv", 1, true, {V, S, V, V, V, V, S, S, S}},
+        {"Av", 2, true, {S, V, V, V, V, V, S, S, S}},
+        {"P", 0, true, {S, S, V, V, V, V, S, S, S}},
+        {"P, unreadable", 0, false, {S, S, V, V, V, V, V, V, S}},
+        {"bulb", 4, true, {S, S, V, S, V, V, S, S, S}},
+        {"A-DEP", 5, true, {S, S, V, V, V, V, S, S, S}},
+        {"full auto", 9, true, {S, S, S, S, S, S, S, S, S}},
+        {"full auto, unreadable", 9, false, {S, S, S, S, S, S, V, V, S}},
+        {"mode not read", -1, true, {S, S, S, S, S, S, S, S, S}},
+        {"mode not read, unreadable", -1, false, {S, S, S, S, S, S, V, V, S}},
+    };
+    for (const Row& row : rows) {
+        for (size_t i = 0; i < std::size(lists); ++i)
+            EXPECT_EQ(ListWithoutOffer(lists[i], row.mode, row.described), row.shows[i])
+                << row.what << ", list " << lists[i];
+    }
+}
+
 TEST(Lists, TableOfEachListByBody)
 {
     struct Row {

@@ -466,3 +466,125 @@ TEST_F(RefreshWindowTest, ABodyThatDescribesNoValuesLeavesNoListEmpty)
         }
     }
 }
+
+namespace {
+
+// A body whose descriptions give no values, or cannot be read at all: each
+// list that the exposure mode lets the body run shows the value the body
+// reports, alone, not a stand-in that claims another value runs ("Auto" in M,
+// "Evaluative" while spot metering runs); a list the mode itself sets keeps
+// its stand-in. The drive mode and the colour temperature, which no mode
+// sets, show the value when their description cannot be read and keep "N/A"
+// for an offer of no values. The values are set away from the stand-ins' own
+// (spot metering, low-speed continuous drive, ISO 400, +1 compensation) so
+// that the two cannot be confused.
+TEST_F(RefreshWindowTest, AnUndescribedListShowsTheValueTheBodyRuns)
+{
+    enum Shows { Value, StandIn, ValueIfUnreadable };
+    struct List {
+        const char* what;
+        wxChoice* CalvexaWin::*choice;
+        EdsPropertyID id;
+        uint32_t set;  // the value the body is given (0: left as it is)
+        const char* standIn;
+    };
+    const List lists[] = {
+        {"shutter speed", &CalvexaWin::m_tvChoice, kEdsPropID_Tv, 0x70, "Auto"},
+        {"aperture", &CalvexaWin::m_avChoice, kEdsPropID_Av, 0x38, "Auto"},
+        {"ISO", &CalvexaWin::m_isoChoice, kEdsPropID_ISOSpeed, 0x58, "Auto"},
+        {"exposure compensation", &CalvexaWin::m_exposureCompChoice, kEdsPropID_ExposureCompensation, 0x03, "N/A"},
+        {"flash compensation", &CalvexaWin::m_flashExpCompChoice, kEdsPropID_FlashCompensation, 0x05, "N/A"},
+        {"metering", &CalvexaWin::m_meteringModeChoice, kEdsPropID_MeteringMode, 0, "Evaluative"},
+        {"drive", &CalvexaWin::m_driveModeChoice, kEdsPropID_DriveMode, 0x5, "N/A"},
+        {"colour temperature", &CalvexaWin::m_colorTempChoice, kEdsPropID_ColorTemperature, 5200, "N/A"},
+    };
+    static_assert(std::size(lists) == 8, "one column of Mode::shows per list");
+    struct Mode {
+        const char* what;
+        uint32_t mode;
+        Shows shows[8];  // in the order of `lists`
+    };
+    const Mode modes[] = {
+        {"M", 3, {Value, Value, Value, StandIn, Value, Value, ValueIfUnreadable, ValueIfUnreadable}},
+        {"Av", 2, {StandIn, Value, Value, Value, Value, Value, ValueIfUnreadable, ValueIfUnreadable}},
+        {"Tv", 1, {Value, StandIn, Value, Value, Value, Value, ValueIfUnreadable, ValueIfUnreadable}},
+        {"P", 0, {StandIn, StandIn, Value, Value, Value, Value, ValueIfUnreadable, ValueIfUnreadable}},
+        // Full auto sets the exposure, the ISO and the metering itself.
+        {"full auto", 9,
+         {StandIn, StandIn, StandIn, StandIn, StandIn, StandIn, ValueIfUnreadable, ValueIfUnreadable}},
+    };
+    const struct {
+        const char* name;
+        bool fullAuto;
+    } bodies[] = {{"Canon EOS 5D Mark III", false}, {"Canon EOS 40D", false}, {"Canon EOS 450D", true},
+                  {"Canon EOS 650D", true}};
+    for (bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "no description at all" : "no values");
+        for (const auto& body : bodies) {
+            SCOPED_TRACE(body.name);
+            frame->m_camera = nullptr;
+            delete camera;
+            camera = nullptr;
+            for (wxChoice* CalvexaWin::*member : {&CalvexaWin::m_tvChoice, &CalvexaWin::m_avChoice,
+                                                   &CalvexaWin::m_isoChoice, &CalvexaWin::m_exposureCompChoice,
+                                                   &CalvexaWin::m_flashExpCompChoice, &CalvexaWin::m_meteringModeChoice,
+                                                   &CalvexaWin::m_driveModeChoice, &CalvexaWin::m_colorTempChoice})
+                (frame->*member)->Clear();
+            for (int i = 0; i < kSettingChoiceCount; ++i)
+                frame->m_pseudoEntries.Clear(i);
+            EdsTerminateSDK();
+            sim::Reset();
+            sim::SetDeterministic(true);
+            EdsInitializeSDK();
+            cameraId = sim::AttachCamera(body.name);
+            const bool kelvin = sim::PropertyValue(cameraId, kEdsPropID_ColorTemperature) != 0;
+            sim::SetPropertyValue(cameraId, kEdsPropID_MeteringMode, 1, false);  // spot
+            for (const List& list : lists) {
+                if (list.set && (list.id != kEdsPropID_ColorTemperature || kelvin))
+                    sim::SetPropertyValue(cameraId, list.id, list.set, false);
+            }
+            if (unreadable)
+                sim::InjectFailure("EdsGetPropertyDesc", EDS_ERR_NOT_SUPPORTED, -1);
+            else
+                sim::LeaveAllUndescribed(cameraId);
+            camera = new CCamera(frame);
+            camera->Connect();
+            frame->m_camera = camera;
+            Deliver();
+            frame->UpdateSettings(0);
+            for (const Mode& mode : modes) {
+                if (mode.mode == 9 && !body.fullAuto)
+                    continue;
+                SCOPED_TRACE(mode.what);
+                sim::SetPropertyValue(cameraId, kEdsPropID_AEMode, mode.mode);  // the user turns the dial
+                Deliver();
+                // What the body reports now (a scene mode sets its ISO).
+                for (size_t i = 0; i < std::size(lists); ++i) {
+                    const List& list = lists[i];
+                    SCOPED_TRACE(list.what);
+                    const wxChoice* choice = frame->*list.choice;
+                    const bool noProperty = list.id == kEdsPropID_ColorTemperature && !kelvin;
+                    // A drive list of the whole table takes no offer.
+                    const bool wholeTable = list.id == kEdsPropID_DriveMode && !DriveList(*camera).offered;
+                    const bool standIn =
+                        mode.shows[i] == StandIn || (mode.shows[i] == ValueIfUnreadable && !unreadable);
+                    if ((standIn && !wholeTable) || noProperty) {
+                        EXPECT_EQ(Labels(choice), std::vector<wxString>{list.standIn});
+                        EXPECT_EQ(Shown(choice), list.standIn);
+                        continue;
+                    }
+                    const int32_t value = static_cast<int32_t>(sim::PropertyValue(cameraId, list.id));
+                    EXPECT_EQ(ShownValue(choice), list.id == kEdsPropID_ExposureCompensation ||
+                                                          list.id == kEdsPropID_FlashCompensation
+                                                      ? static_cast<int32_t>(static_cast<int8_t>(value & 0xff))
+                                                      : value)
+                        << "shown: " << Shown(choice);
+                    EXPECT_NE(Shown(choice), list.standIn);
+                    EXPECT_FALSE(Shown(choice).empty());
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -156,6 +156,9 @@ TEST_F(ShotsWindowTest, NoCardAtConnectSavesOnTheComputer)
     EXPECT_TRUE(recorder.messages.empty());
 }
 
+// The clock is set only when asked, and the connection does not wait for the
+// computer clock's next second: the camera gets it from the event loop once
+// that second has begun, after Connect has returned.
 TEST_F(ShotsWindowTest, CameraClockIsSetAtConnectOnlyWhenAsked)
 {
     for (bool sync : {true, false}) {
@@ -163,9 +166,34 @@ TEST_F(ShotsWindowTest, CameraClockIsSetAtConnectOnlyWhenAsked)
         Open("");
         body = sim::AttachCamera("Canon EOS 5D Mark III");
         frame->m_autoSyncCameraClock = sync;
+        const time_t before = time(nullptr);
         frame->Connect();
         ASSERT_NE(frame->m_camera, nullptr);
+        EXPECT_EQ(sim::CountCalls("EdsSetPropertyData", kEdsPropID_DateTime), 0) << "Connect did not wait";
+        EXPECT_EQ(frame->m_camera->ClockSyncPending(), sync);
+        const auto deadline = StateWaitDeadline();
+        while (frame->m_camera->ClockSyncPending() && !StateWaitOver(deadline)) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        Settle();
         EXPECT_EQ(sim::CountCalls("EdsSetPropertyData", kEdsPropID_DateTime), sync ? 1 : 0);
+        if (sync) {
+            EdsTime t{};
+            ASSERT_TRUE(frame->m_camera->GetDateTime(t));
+            std::tm local{};
+            local.tm_year = static_cast<int>(t.year) - 1900;
+            local.tm_mon = static_cast<int>(t.month) - 1;
+            local.tm_mday = static_cast<int>(t.day);
+            local.tm_hour = static_cast<int>(t.hour);
+            local.tm_min = static_cast<int>(t.minute);
+            local.tm_sec = static_cast<int>(t.second);
+            local.tm_isdst = -1;
+            EXPECT_GT(std::mktime(&local), before) << "a second that began after the connection";
+            // time() may still give the second before for a few milliseconds.
+            EXPECT_LE(std::mktime(&local), time(nullptr) + 1);
+        }
         Close();
     }
 }

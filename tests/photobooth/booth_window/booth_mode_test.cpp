@@ -9,6 +9,7 @@
 
 #include "app/preferences.h"
 #include "app/printer_destinations.h"
+#include "capture/values/choice_lists.h"
 #include "imaging/jpeg_decode.h"
 #include "imaging/safe_save.h"
 #include "photobooth/photobooth_entry.h"
@@ -998,6 +999,155 @@ TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
     wxRemoveFile(blocker);
 }
 
+// Every way a guest's session ends before its page says so once, the same
+// way, with its reason: on the kiosk's line and once on stderr, or, for a
+// sequence run from the main window, once on stderr and (for a refusal) in
+// one box. A refusal is not said a second time on its own, nor a lock the
+// camera refuses on each of the sequence's tries, nor the camera's going.
+TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
+{
+    enum class Cause { SilentDrive, LockRefused, CameraGone, CaptureError, Disconnected };
+    struct Row {
+        const char* what;
+        const char* body;
+        Cause cause;
+        bool kiosk;
+        const char* why;   // as the session's end gives it
+        const char* box;   // the one box outside the kiosk, or null
+    };
+    const char* const silent = "Pictures cannot be taken from the PC when silent drive mode is selected.\n"
+                               "Please take pictures using the camera's shutter release or change the drive mode";
+    const char* const lock = "Unable to release the shutter.\nPlease check that the camera's LCD display is off "
+                             "and try again";
+    const Row rows[] = {
+        {"silent drive refuses the release", "Canon EOS 70D", Cause::SilentDrive, true, silent, nullptr},
+        {"the camera refuses its lock on every try", "Canon EOS 20D", Cause::LockRefused, true, lock, nullptr},
+        {"the camera goes", "Canon EOS 5D Mark III", Cause::CameraGone, true, "Camera shutdown: connection lost",
+         nullptr},
+        {"the camera cannot focus", "Canon EOS 5D Mark III", Cause::CaptureError, true, "AF unable to lock",
+         nullptr},
+        {"from the main window: silent drive", "Canon EOS 70D", Cause::SilentDrive, false, silent, silent},
+        {"from the main window: the lock", "Canon EOS 20D", Cause::LockRefused, false, lock, lock},
+        {"from the main window: the camera goes", "Canon EOS 5D Mark III", Cause::CameraGone, false,
+         "Camera shutdown: connection lost", "Camera shutdown: connection lost"},
+        {"from the main window: disconnected by the user", "Canon EOS 5D Mark III", Cause::Disconnected, false,
+         "Not connected", nullptr},
+    };
+    const wxString stopped = "The photobooth session was stopped and no page was made: ";
+    UseTickClock();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testing::internal::CaptureStderr();
+        Open(row.body);
+        frame->m_autoReconnect = false;
+        frame->m_numberOfPhotoboothImages = 2;
+        frame->m_photoboothFirstInterval = 1;
+        frame->m_photoboothInterval = 1;
+        frame->PublishSnapshot();
+        SaveAllScreens(2);
+        const wxString why = wxString::FromUTF8(row.why);
+        const wxString said = stopped + why;
+        const auto cause = [&] {
+            switch (row.cause) {
+            case Cause::SilentDrive:
+                ASSERT_TRUE(SetCurSelUsingItemData(frame->m_driveModeChoice, 0x13));
+                break;
+            case Cause::LockRefused:
+                sim::InjectFailure("EdsSendStatusCommand", EDS_ERR_DEVICE_BUSY, -1, kEdsCameraStatusCommand_UILock);
+                break;
+            case Cause::CaptureError:
+                sim::InjectFailure("EdsSendCommand", 0x8D01, 2, kEdsCameraCommand_PressShutterButton);
+                break;
+            case Cause::CameraGone:
+            case Cause::Disconnected:
+                break;
+            }
+        };
+        // Once the countdown runs: the camera goes, or the user disconnects it.
+        bool gone = false;
+        const auto during = [&] {
+            if (gone || frame->m_photoboothShotsRemaining < 1)
+                return;
+            gone = true;
+            if (row.cause == Cause::CameraGone)
+                sim::DetachCamera(body);
+            else if (row.cause == Cause::Disconnected)
+                Menu(ID_MENU_CONNECT);
+            else
+                gone = false;
+        };
+        const auto over = [&] { return frame->m_photoboothShotsRemaining == -1 && !frame->m_busy; };
+        wxString failure;
+        int shots = -1;
+        if (row.kiosk) {
+            int step = 0;
+            int settled = 0;
+            const auto deadline = StateWaitDeadline();
+            hook.script = [&](CFullScreenDlg& window) {
+                if (step == 0) {
+                    step = 1;
+                    cause();
+                    Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                    return false;
+                }
+                during();
+                const bool done = over() && window.FailureText().Contains(stopped);
+                // A few steps more: nothing more may be said.
+                if (done && ++settled < 10)
+                    return false;
+                if (!done && !StateWaitOver(deadline))
+                    return false;
+                failure = window.FailureText();
+                shots = sim::ShotsTaken(body);
+                return LeaveAtOnce(window);
+            };
+            Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        } else {
+            cause();
+            Menu(ID_MENU_PHOTOBOOTH_SHOT);
+            ASSERT_GT(frame->m_photoboothShotsRemaining, 0);
+            PumpUntil([&] {
+                during();
+                return over();
+            });
+            Pump(300);
+            shots = sim::ShotsTaken(body);
+        }
+        sim::ClearFailures();
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(0, shots) << "no shot was taken";
+        EXPECT_EQ(-1, frame->m_photoboothShotsRemaining);
+        // Once on stderr, on one line.
+        wxString line = said;
+        line.Replace("\n", " ");
+        const std::string once = "Calvexa: " + line.utf8_string() + "\n";
+        EXPECT_NE(printed.find(once), std::string::npos) << printed;
+        EXPECT_EQ(printed.find(once), printed.rfind(once)) << printed;
+        // The reason is said nowhere else on stderr.
+        wxString reasonLine = why;
+        reasonLine.Replace("\n", " ");
+        size_t mentions = 0;
+        for (size_t at = printed.find(reasonLine.utf8_string()); at != std::string::npos;
+             at = printed.find(reasonLine.utf8_string(), at + 1))
+            ++mentions;
+        EXPECT_EQ(1u, mentions) << printed;
+        if (row.kiosk) {
+            // The kiosk's line keeps its text on one line.
+            EXPECT_TRUE(failure.Contains(line)) << failure;
+            size_t onLine = 0;
+            for (size_t at = failure.find(reasonLine); at != wxString::npos; at = failure.find(reasonLine, at + 1))
+                ++onLine;
+            EXPECT_EQ(1u, onLine) << "the reason once on the kiosk's line: " << failure;
+            EXPECT_TRUE(hook.messages.empty());
+        } else if (row.box) {
+            EXPECT_EQ(std::vector<wxString>{wxString::FromUTF8(row.box)}, hook.messages);
+        } else {
+            EXPECT_TRUE(hook.messages.empty());
+        }
+        CloseFrame();
+    }
+}
+
 // A failure that passes (a download to try again, a camera busy for a
 // moment, a capture error the camera reports) costs the guest neither a
 // photo nor the page.
@@ -1141,8 +1291,9 @@ TEST_F(BoothWindowTest, KeysReachTheScreenThroughItsFocusAndClicksReachItEverywh
 
 // A box opened inside a tick runs an event loop for as long as it is open;
 // no second tick may run inside the first, so no second box opens over it. A
-// camera whose lock stays refused is asked a limited number of times, one box
-// each, and the sequence ends with its cancel text.
+// camera whose lock stays refused is asked a limited number of times without
+// a box each time; the sequence ends with its cancel text and one box says
+// why.
 TEST_F(BoothWindowTest, NoTickInsideATickWhileABoxIsOpen)
 {
     Open("Canon EOS 20D");
@@ -1150,13 +1301,16 @@ TEST_F(BoothWindowTest, NoTickInsideATickWhileABoxIsOpen)
     frame->m_photoboothFirstInterval = 0;
     sim::InjectFailure("EdsSendStatusCommand", EDS_ERR_DEVICE_BUSY, -1, kEdsCameraStatusCommand_UILock);
     hook.firstBoxOpenMs = 600;
+    const int locksAtConnection = sim::CountCalls("EdsSendStatusCommand", kEdsCameraStatusCommand_UILock);
     Menu(ID_MENU_PHOTOBOOTH_SHOT);
     EXPECT_EQ(2, frame->m_photoboothShotsRemaining);
     ASSERT_TRUE(PumpUntil([this] { return frame->m_photoboothShotsRemaining == -1; }));
     EXPECT_EQ(1, hook.maxBoxDepth);
-    EXPECT_EQ(static_cast<size_t>(ShotSequencer::kLockRetryTicks), hook.messages.size());
-    EXPECT_EQ("Unable to release the shutter.\nPlease check that the camera's LCD display is off and try again",
-              hook.messages.front());
+    EXPECT_EQ(ShotSequencer::kLockRetryTicks,
+              sim::CountCalls("EdsSendStatusCommand", kEdsCameraStatusCommand_UILock) - locksAtConnection);
+    EXPECT_EQ(std::vector<wxString>{"Unable to release the shutter.\nPlease check that the camera's LCD display is "
+                                    "off and try again"},
+              hook.messages);
     EXPECT_EQ("Photobooth shooting sequence canceled", Status());
     EXPECT_EQ(0, sim::ShotsTaken(body));
     sim::ClearFailures();

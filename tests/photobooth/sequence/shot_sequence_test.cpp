@@ -121,6 +121,12 @@ public:
         resumes.push_back(shotsRemaining);
         return liveViewRestartMs;
     }
+    void SessionStopped(SessionStop why) override
+    {
+        const char* names[] = {"refused", "lock failed", "camera gone"};
+        stops.push_back(why);
+        Log(std::string("stopped: ") + names[static_cast<int>(why)]);
+    }
 
     ShotSequencer sequencer;
     ShotSequenceState state;
@@ -156,6 +162,8 @@ public:
     std::vector<Asked> asked;
     wxString status, screen, text;
     std::vector<std::string> log;
+    // Each end of a session before its page, in order.
+    std::vector<SessionStop> stops;
 
 private:
     struct Due {
@@ -461,8 +469,9 @@ TEST(ShotSequenceScript, FirstIntervalZeroFiresOnFirstTick)
 }
 
 // Only the countdown line goes: it would otherwise stand frozen over the
-// screens that follow, the ready screen too once the camera is back.
-TEST(ShotSequenceScript, CameraLostEndsSilentlyAndTakesTheCountdownLine)
+// screens that follow, the ready screen too once the camera is back. The
+// session's end without a page is said once.
+TEST(ShotSequenceScript, CameraLostEndsTheSessionTakesTheCountdownLineAndSaysSo)
 {
     Booth booth;
     ASSERT_EQ(SequenceStart::Started, booth.Start());
@@ -471,7 +480,8 @@ TEST(ShotSequenceScript, CameraLostEndsSilentlyAndTakesTheCountdownLine)
     const size_t shown = booth.log.size();
     booth.window.cameraConnected = false;
     booth.Run(40);
-    EXPECT_EQ(Lines({"1001.6 text ''"}), std::vector<std::string>(booth.log.begin() + shown, booth.log.end()));
+    EXPECT_EQ(Lines({"1001.6 text ''", "1001.6 stopped: camera gone"}),
+              std::vector<std::string>(booth.log.begin() + shown, booth.log.end()));
     EXPECT_EQ(0, booth.releases);
     EXPECT_EQ(-1, booth.state.shotsRemaining);
     EXPECT_EQ(wxString(kDir) + "/1.jpg", booth.screen);
@@ -482,6 +492,7 @@ TEST(ShotSequenceScript, CameraLostEndsSilentlyAndTakesTheCountdownLine)
 TEST(ShotSequenceRefusals, WhatEachAnswerDoes)
 {
     using R = ReleaseOutcome;
+    using S = SessionStop;
     struct Row {
         const char* what;
         std::deque<R> outcomes;
@@ -489,18 +500,21 @@ TEST(ShotSequenceRefusals, WhatEachAnswerDoes)
         int releases;   // asked for in 100 ticks
         int shots;
         bool canceled;
+        std::vector<S> stops;  // said once each
     };
     const std::deque<R> lockedFor29(ShotSequencer::kLockRetryTicks - 1, R::LockFailed);
     const std::deque<R> lockedFor30(ShotSequencer::kLockRetryTicks, R::LockFailed);
     const Row rows[] = {
-        {"all started", {}, true, 2, 2, false},
-        {"refused with a message", {R::Refused}, true, 1, 0, true},
-        {"refused without the full-screen window", {R::Refused}, false, 1, 0, true},
-        {"second shot refused", {R::Started, R::Refused}, true, 2, 1, true},
-        {"still downloading twice", {R::Downloading, R::Downloading}, true, 4, 2, false},
-        {"lock refused for a moment", {R::LockFailed, R::LockFailed, R::LockFailed}, true, 5, 2, false},
-        {"lock refused one tick short of the limit", lockedFor29, true, 31, 2, false},
-        {"lock refused to the limit", lockedFor30, true, 30, 0, true},
+        {"all started", {}, true, 2, 2, false, {}},
+        {"refused with a message", {R::Refused}, true, 1, 0, true, {S::Refused}},
+        {"refused without the full-screen window", {R::Refused}, false, 1, 0, true, {S::Refused}},
+        {"second shot refused", {R::Started, R::Refused}, true, 2, 1, true, {S::Refused}},
+        {"still downloading twice", {R::Downloading, R::Downloading}, true, 4, 2, false, {}},
+        {"lock refused for a moment", {R::LockFailed, R::LockFailed, R::LockFailed}, true, 5, 2, false, {}},
+        {"lock refused one tick short of the limit", lockedFor29, true, 31, 2, false, {}},
+        {"lock refused to the limit", lockedFor30, true, 30, 0, true, {S::LockFailed}},
+        {"lock refused to the limit without the full-screen window", lockedFor30, false, 30, 0, true,
+         {S::LockFailed}},
     };
     for (const Row& row : rows) {
         Booth booth;
@@ -513,6 +527,7 @@ TEST(ShotSequenceRefusals, WhatEachAnswerDoes)
         EXPECT_EQ(-1, booth.state.shotsRemaining) << row.what;
         const bool canceled = booth.status == ShotSequencer::CanceledText();
         EXPECT_EQ(row.canceled, canceled) << row.what;
+        EXPECT_EQ(row.stops, booth.stops) << row.what;
         if (canceled && row.fullScreen) {
             EXPECT_EQ(wxString(kDir) + "/ready.jpg", booth.screen) << row.what;
             EXPECT_EQ("", booth.text) << row.what;
@@ -530,7 +545,8 @@ TEST(ShotSequenceRefusals, RefusalCancelsOnceAndShowsReady)
                "1003.0 screen release.jpg",
                "1003.0 release: refused",
                "1003.0 status Photobooth shooting sequence canceled",
-               "1003.0 ready"},
+               "1003.0 ready",
+               "1003.0 stopped: refused"},
               Lines(booth.log.begin() + 8, booth.log.end()), "refused first shot");
 }
 
@@ -548,7 +564,8 @@ TEST(ShotSequenceRefusals, RefusalWithoutTakingScreen)
                "1001.0 release: refused",
                "1001.0 status Photobooth shooting sequence canceled",
                "1001.0 text ''",
-               "1001.0 ready"},
+               "1001.0 ready",
+               "1001.0 stopped: refused"},
               Lines(booth.log.begin() + 3, booth.log.end()), "refused from the countdown");
 }
 
