@@ -118,6 +118,49 @@ TEST_F(SequencesWindowTest, RawPlusJpegBracketGivesEveryPairAtItsExposure)
     }
 }
 
+// A RAW+JPEG run one of whose shots loses a file of its pair (the RAW does
+// not come over, or, sent second, the RAW of a body that sends the JPEG
+// first) keeps that shot's other file and goes on to its end; a shot of which
+// neither file came over ends the run there, as a lost picture does.
+TEST_F(SequencesWindowTest, RawPlusJpegRunGoesOnWhenOneFileOfAPairIsLost)
+{
+    struct Case {
+        const char* what;
+        bool jpegFirst;
+        bool bothLost;
+        int shots;
+        size_t files;
+    };
+    const Case cases[] = {
+        {"the first shot's RAW lost", false, false, 3, 5},
+        {"the first shot's JPEG, sent first, lost", true, false, 3, 5},
+        {"the first shot's pair lost", false, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenManual("Canon EOS 5D Mark III");
+        Quality("Raw+L/fine");
+        sim::Knobs knobs = sim::GetKnobs();
+        knobs.jpegFirst = c.jpegFirst;
+        sim::SetKnobs(knobs);
+        // Every try at the first file (the first and three more), or at both.
+        sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR, c.bothLost ? 8 : 4);
+        testing::internal::CaptureStderr();
+        Click(ID_RELEASE_BUTTON);
+        Settle();
+        testing::internal::GetCapturedStderr();
+        sim::ClearFailures();
+        EXPECT_EQ(sim::ShotsTaken(body), c.shots);
+        EXPECT_EQ(Downloaded().size(), c.files);
+        EXPECT_EQ(frame->m_autoBracketIndex, -1);
+        EXPECT_FALSE(frame->m_busy);
+        EXPECT_TRUE(recorder.messages.empty());
+    }
+    sim::Knobs knobs = sim::GetKnobs();
+    knobs.jpegFirst = false;
+    sim::SetKnobs(knobs);
+}
+
 // The next shot of a run waits for the camera to finish with the last one (a
 // slow acknowledgement): a file that comes meanwhile belongs to no shot of
 // the run (the camera's own button, or a pair's file too late to be waited
