@@ -417,7 +417,8 @@ TEST_F(SequencesWindowTest, SeriesWhoseFramesKeepFailingEndsByItself)
 // neither file was kept fails, and no box opens for either file of the
 // series' frames. Neither file written anywhere: the series stops after
 // three frames; the same saved to the camera and the computer: every frame
-// is on the card and counts; every RAW failing to come over: every JPEG is
+// is on the card and counts; every frame's first file (the RAW, or the JPEG
+// of a body that sends it first) failing to come over: every other file is
 // in the folder and every frame counts.
 TEST_F(SequencesWindowTest, RawPlusJpegFramesCountWhenEitherFileWasKept)
 {
@@ -425,16 +426,18 @@ TEST_F(SequencesWindowTest, RawPlusJpegFramesCountWhenEitherFileWasKept)
         const char* name;
         int frames;
         int storeImage;
-        bool unwritable;  // else every frame's RAW does not come over
+        bool unwritable;  // else every frame's first file does not come over
+        bool jpegFirst;
         int shots;        // the series fires
         const char* told; // on its line after the time of day
-        size_t jpegs;     // in the folder afterwards
+        size_t files;     // pictures in the folder afterwards
     } rows[] = {
-        {"neither file written anywhere", 100, 1, true, kTimeLapseFailuresInRow,
+        {"neither file written anywhere", 100, 1, true, false, kTimeLapseFailuresInRow,
          ", 0 shots taken: 3 shots in a row failed: Error writing file: ", 0},
-        {"neither file written anywhere, camera and computer", 6, 3, true, 6,
+        {"neither file written anywhere, camera and computer", 6, 3, true, false, 6,
          "Sequence completed, 6 shots taken, shot 6 kept on the camera's memory card only: Error writing file: ", 0},
-        {"every RAW fails to come over", 4, 1, false, 4, "Sequence completed, 4 shots taken", 4},
+        {"every RAW fails to come over", 4, 1, false, false, 4, "Sequence completed, 4 shots taken", 4},
+        {"every JPEG, sent first, fails to come over", 4, 1, false, true, 4, "Sequence completed, 4 shots taken", 4},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -450,11 +453,14 @@ TEST_F(SequencesWindowTest, RawPlusJpegFramesCountWhenEitherFileWasKept)
             setenv("XDG_DATA_HOME", blocker.utf8_str(), 1);
         }
         frame->PublishSnapshot();
+        sim::Knobs knobs = sim::GetKnobs();
+        knobs.jpegFirst = row.jpegFirst;
+        sim::SetKnobs(knobs);
         Settle();
         recorder.messages.clear();
         OpenTimeLapse(row.frames, 2);
-        // The RAW comes first: every try at it (the first and three more)
-        // fails, the JPEG after it comes over.
+        // Every try at the first file (the first and three more) fails, the
+        // file after it comes over.
         const auto breakTheRaw = [&] {
             sim::ClearFailures();
             if (!row.unwritable)
@@ -479,13 +485,17 @@ TEST_F(SequencesWindowTest, RawPlusJpegFramesCountWhenEitherFileWasKept)
         EXPECT_FALSE(dialog->m_schedule.Running());
         EXPECT_EQ(sim::ShotsTaken(body), row.shots);
         EXPECT_NE(TimeLapseStatus().find(row.told), std::string::npos) << TimeLapseStatus();
-        size_t jpegs = 0;
+        // Pictures only: the file that blocks the folder is there too.
+        size_t files = 0;
         for (const wxString& file : Downloaded())
-            jpegs += file.EndsWith(".JPG");
-        EXPECT_EQ(jpegs, row.jpegs);
+            files += file.EndsWith(".JPG") || file.EndsWith(".CR2");
+        EXPECT_EQ(files, row.files);
         EXPECT_FALSE(frame->m_busy);
         CloseTimeLapse();
     }
+    sim::Knobs knobs = sim::GetKnobs();
+    knobs.jpegFirst = false;
+    sim::SetKnobs(knobs);
 }
 
 // Saved to the camera and the computer, with every download failing: each
