@@ -129,11 +129,21 @@ CalvexaWin::CalvexaWin(wxWindow* parent, wxWindowID id, const wxString& caption,
 
 CalvexaWin::~CalvexaWin()
 {
-    // No tick and no queued event of this window runs any more: the boxes
-    // and the live-view window's close handling below run event loops.
+    // No tick, no wait of a shot or of a bracketing run and no queued event
+    // of this window runs any more: the boxes and the live-view window's
+    // close handling below run event loops, in which a wait would end a shot
+    // or press the shutter again on a window that is going.
     m_timer.Stop();
-    if (m_refreshSliceTimer)
-        m_refreshSliceTimer->Stop();
+    for (wxTimer* wait : {m_refreshSliceTimer.get(), m_pairFileTimer.get(), m_pendingRefreshTimer.get(),
+                          m_busyPressTimer.get()}) {
+        if (wait)
+            wait->Stop();
+    }
+    // The bracketing run's wait for a download goes with the window's own
+    // sequence hooks.
+    if (m_sequenceHooks == m_ownSequenceHooks.get())
+        m_sequenceHooks = &SequenceHooks::None();
+    m_ownSequenceHooks.reset();
     SetEvtHandlerEnabled(false);
     // From here on nothing more reaches the event queue; a callback that is
     // posting right now finishes first.

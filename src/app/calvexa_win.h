@@ -8,6 +8,7 @@
 #include "camera/camera_host.h"
 #include "capture/main_hooks.h"
 #include "capture/pseudo_entries.h"
+#include "capture/shot_completion.h"
 #include "capture/refresh_queue.h"
 #include "imaging/exif.h"
 #include "imaging/histogram.h"
@@ -457,9 +458,11 @@ public:
     // counts them (capture/release_preview_and_shot_completion.cpp).
     int m_shotFilesToCome = 0;
     // Ends the shot whose pair's other file has not come once the camera has
-    // stopped downloading; the caption of the file that came ends it.
+    // stopped downloading, with what the file that came came to.
     std::unique_ptr<wxTimer> m_pairFileTimer;
-    wxString m_pairFileCaption;
+    // What the files of the shot in progress have come to so far; the series
+    // hear of it when the shot ends.
+    ShotOutcome m_shotOutcome;
     bool m_previewInProgress;
     int m_previewSavedSizeQuality;
     bool m_restartLiveViewAfterPreview;

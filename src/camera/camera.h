@@ -239,6 +239,10 @@ public:
     wxString m_aeLockButtonFunction;
     int32_t m_progress = 0;
     wxString m_previousFilename;
+    // The camera's name of the last file the transfer was asked for, whether
+    // it came over or not: the next file with its stem is the second of a
+    // RAW+JPEG pair. Transfer callback only.
+    wxString m_lastItemName;
     // The first eight characters of the camera's name of the last file
     // written to the computer, and its path: a pair's other file that then
     // fails to come over leaves the picture in the folder. Transfer callback

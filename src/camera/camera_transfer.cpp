@@ -136,11 +136,19 @@ wxString WhereThePictureIs(bool keptOnCard, const wxString& pairSavedAs, const w
 
 }  // namespace
 
-wxString DownloadGivenUpText(const wxString& cameraName, bool keptOnCard, const wxString& pairSavedAs)
+bool FirstFileOfPair(bool rawPlusJpeg, const wxString& cameraName, const wxString& previousName)
+{
+    return rawPlusJpeg && !cameraName.empty() && cameraName.Left(8) != previousName.Left(8);
+}
+
+wxString DownloadGivenUpText(const wxString& cameraName, bool keptOnCard, const wxString& pairSavedAs,
+                             bool otherFileToCome)
 {
     const wxString error =
         cameraName.empty() ? wxString(_("Error downloading image")) : _("Error downloading image: ") + cameraName;
-    return error + WhereThePictureIs(keptOnCard, pairSavedAs, _(". The picture could not be transferred and is lost."));
+    return error + WhereThePictureIs(keptOnCard, pairSavedAs,
+                                     otherFileToCome ? _(". This file of its RAW+JPEG pair is lost.")
+                                                     : _(". The picture could not be transferred and is lost."));
 }
 
 wxString ShotNotWrittenText(const wxString& failed, bool keptOnCard, const wxString& pairSavedAs,
@@ -245,6 +253,7 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
         std::vector<unsigned char> buffer;
         ScopedRef stream;
         wxString cameraName;
+        bool firstOfPair = false;
         const HostSnapshot host = m_window ? m_window->Snapshot() : HostSnapshot();
         const bool keptOnCard = !m_previewShot && host.storeImage == 3;
         // Whether the camera has been told how the transfer ended, and whether
@@ -279,6 +288,10 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
                 }))
                 throw Abandon();
             cameraName = CameraFileName(info);
+            // Whether the other file of this one's pair is still to come,
+            // told by the file before it also when that one never came over.
+            firstOfPair = !m_previewShot && FirstFileOfPair(host.rawPlusJpeg, cameraName, m_lastItemName);
+            m_lastItemName = cameraName;
 
             if (IgnoreImage(host, cameraName)) {
                 // Kept on the card only: nothing to download or show.
@@ -342,8 +355,6 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
                             // Said with where the picture is now.
                             if (cameraName.Left(8) == m_savedStem)
                                 keptInPair = m_savedPath;
-                            const bool firstOfPair =
-                                host.rawPlusJpeg && (kind == CR2_NUMBERED || kind == JPG_NUMBERED);
                             errorText = ShotNotWrittenText(save.errorText, keptOnCard, keptInPair, firstOfPair);
                             record.m_pathname = keptInPair;
                         }
@@ -387,7 +398,7 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
                     if (!cameraName.empty() && cameraName.Left(8) == m_savedStem)
                         record.m_pathname = m_savedPath;
                     PostDisplayImage(nullptr, 0, record,
-                                     DownloadGivenUpText(cameraName, keptOnCard, record.m_pathname));
+                                     DownloadGivenUpText(cameraName, keptOnCard, record.m_pathname, firstOfPair));
                 }
             } catch (...) {
             }

@@ -15,14 +15,22 @@ struct HostSnapshot;
 // `previousName` exactly.
 CCamera::ImageType TransferImageKind(const wxString& cameraName, const wxString& previousName);
 
+// The file `cameraName` is the first of its RAW+JPEG pair, whose other file
+// is still to come: RAW+JPEG is recorded and its stem (first eight
+// characters) is not that of the file handled before it (`previousName`,
+// whether that one came over or not).
+bool FirstFileOfPair(bool rawPlusJpeg, const wxString& cameraName, const wxString& previousName);
+
 // What the window and stderr are told about a picture whose download failed
 // on every try: "Error downloading image: " and the camera's file name (just
 // "Error downloading image" when even that could not be read), then where the
 // picture is now: in the folder as the other file of its RAW+JPEG pair
 // (`pairSavedAs`, that file's path), still on the memory card when the camera
-// also stores it there (`keptOnCard`), otherwise lost.
+// also stores it there (`keptOnCard`), otherwise lost: only this file when it
+// is the first of a RAW+JPEG pair (`otherFileToCome`), whose other file is
+// said when it comes.
 wxString DownloadGivenUpText(const wxString& cameraName, bool keptOnCard,
-                             const wxString& pairSavedAs = wxString());
+                             const wxString& pairSavedAs = wxString(), bool otherFileToCome = false);
 
 // What is said of a picture whose file could be written neither where its
 // name says nor in the rescue folder (`failed`, SaveShot's text with both

@@ -148,6 +148,10 @@ public:
     // series whose shots keep failing), and the main window opens no box for
     // it, which an unattended series would pile up shot after shot.
     virtual bool TimeLapseFinishedTakingPhoto(const wxString& /*lost*/, bool /*onCard*/) { return false; }
+    // The shot under way is an open time-lapse dialog's own, which that
+    // dialog tells of when it ends: the main window opens no box for any
+    // file of it (the first of a RAW+JPEG pair comes before that end).
+    virtual bool TimeLapseShotUnderWay() { return false; }
     // A capture error: true when an open time-lapse dialog took it over, in
     // which case the main window shows nothing of its own.
     virtual bool TimeLapseHWError(wxCommandEvent& /*event*/) { return false; }

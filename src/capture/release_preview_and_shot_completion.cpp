@@ -289,9 +289,23 @@ long long SteadyMs()
         .count();
 }
 
-// The shot ends without the other file of its pair, as the file that came
-// would have ended it.
-void EndShotWithoutPairFile(CalvexaWin& w);
+// What the end of a shot told where the user looks.
+struct ShotEndTold {
+    // An open time-lapse dialog took the shot over, and tells of it.
+    bool byTimeLapse = false;
+    // The kiosk said that the guest's session ended with it.
+    bool onKiosk = false;
+};
+
+// Which series hears of a shot's end first: a save to the card only steps
+// the bracketing run before the time-lapse dialog hears of it, a file the
+// other way round.
+enum class SeriesOrder { TimeLapseFirst, BracketingFirst };
+
+// Ends the shot in progress with what its files came to (`shot`), whichever
+// way it ends: its last file, the wait for its pair's other file, a save to
+// the card only. Every series hears of it once, here.
+ShotEndTold EndShot(CalvexaWin& w, ShotOutcome shot, SeriesOrder order);
 
 // Ends a shot whose pair's other file has not come once the camera has
 // stopped downloading for a while (PairFileWait).
@@ -311,7 +325,8 @@ public:
         if (!m_wait.Over(downloading, SteadyMs()))
             return;
         Stop();
-        EndShotWithoutPairFile(m_window);
+        // The shot ends with what the file that came came to.
+        EndShot(m_window, m_window.m_shotOutcome, SeriesOrder::TimeLapseFirst);
     }
 
 private:
@@ -322,11 +337,10 @@ private:
 // Counts a file of the shot in progress: false while the other file of its
 // RAW+JPEG pair is still to come, which then ends the shot. A file that no
 // shot counts (the camera's own button) ends one as it always has.
-bool ShotEndsWithThisFile(CalvexaWin& w, const wxString& caption)
+bool ShotEndsWithThisFile(CalvexaWin& w)
 {
     if (w.m_busy && w.m_shotFilesToCome > 1) {
         --w.m_shotFilesToCome;
-        w.m_pairFileCaption = caption;
         if (!w.m_pairFileTimer)
             w.m_pairFileTimer = std::make_unique<PairFileTimer>(w);
         static_cast<PairFileTimer*>(w.m_pairFileTimer.get())->Begin();
@@ -400,16 +414,36 @@ void ReportAbandonedSequence(CalvexaWin& w, const wxString& reason)
     SaySessionStopped(w, reason, true);
 }
 
-void EndShotWithoutPairFile(CalvexaWin& w)
+ShotEndTold EndShot(CalvexaWin& w, ShotOutcome shot, SeriesOrder order)
 {
-    const wxString caption = w.m_pairFileCaption;
-    if (w.m_photoboothShotsRemaining > 0)
+    ShotEndTold told;
+    // No further shot may fire after a lost picture, as after a capture
+    // error; a pair of which one file was kept is no lost picture.
+    bool boothSequenceAbandoned = false;
+    if (!shot.kept) {
+        w.m_autoBracketIndex = -1;
+        boothSequenceAbandoned = EndBoothSequence(w);
+    }
+    if (w.m_photoboothShotsRemaining > 0) {
         w.PhotoboothPhotoArrived([&w](int remaining) { return ResumeBoothLiveView(w, remaining); });
+    } else if (w.m_fullScreen && w.m_fullScreenDlg && w.PhotoboothMode() && w.m_numberOfPhotoboothImages == 1 &&
+               shot.added) {
+        w.m_photoboothHooks->PrintPhotoBoothImages();
+    }
     RestoreFlashShutterSpeed(w);
+    // Also forgets what the shot came to (`shot` is a copy).
     w.FinishedTakingPhoto();
-    w.m_sequenceHooks->TimeLapseFinishedTakingPhoto(wxString(), false);
-    w.m_sequenceHooks->TakeNextAutoBracketShot(caption);
-    w.m_liveViewHooks->ShotEnded(ShotEnd::Saved, wxString());
+    if (boothSequenceAbandoned) {
+        ReportAbandonedSequence(w, shot.lost);
+        told.onKiosk = w.m_fullScreen && w.m_fullScreenDlg && w.PhotoboothMode();
+    }
+    if (order == SeriesOrder::BracketingFirst)
+        w.m_sequenceHooks->TakeNextAutoBracketShot(shot.caption);
+    told.byTimeLapse = w.m_sequenceHooks->TimeLapseFinishedTakingPhoto(shot.lost, shot.onCard);
+    if (order == SeriesOrder::TimeLapseFirst)
+        w.m_sequenceHooks->TakeNextAutoBracketShot(shot.caption);
+    w.m_liveViewHooks->ShotEnded(shot.end, shot.lost);
+    return told;
 }
 }  // namespace
 
@@ -441,6 +475,7 @@ ReleaseOutcome CalvexaWin::ReleaseShutter()
     m_previewInProgress = false;
     m_busy = true;
     m_shotFilesToCome = ShotFilesToCome(RawPlusJpeg(), m_storeImage, m_enableOnlyDownloadJpegToPC);
+    m_shotOutcome = ShotOutcome();
     m_lostPictureText.clear();
     m_bracketingStoppedText.clear();
     // From here the camera's callbacks hold their property events back.
@@ -506,6 +541,7 @@ void CalvexaWin::OnPreviewButtonClick(wxCommandEvent& /*event*/)
     m_previewInProgress = true;
     m_busy = true;
     m_shotFilesToCome = ShotFilesToCome(RawPlusJpeg() && !smallJpeg, m_storeImage, m_enableOnlyDownloadJpegToPC);
+    m_shotOutcome = ShotOutcome();
     m_lostPictureText.clear();
     m_bracketingStoppedText.clear();
     PublishSnapshot();
@@ -550,6 +586,7 @@ void CalvexaWin::FinishedTakingPhoto()
         m_busyPressTimer->Stop();
     // Whatever file of it is still to come ends nothing more.
     m_shotFilesToCome = 0;
+    m_shotOutcome = ShotOutcome();
     if (m_pairFileTimer)
         m_pairFileTimer->Stop();
     Enable(true);
@@ -596,11 +633,13 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
         DecideShotCaption(hasBytes, m_previewInProgress, event.m_errorText, event.m_exif.m_pathname, m_storeImage);
     // The first file of a RAW+JPEG pair is shown, listed and said like any,
     // but the shot (and with it every series) ends with the pair's other
-    // file, whichever the body sends first. A file that failed ends the
-    // series at once.
-    const bool shotEnds = ShotEndsWithThisFile(*this, caption.text);
+    // file, whichever the body sends first, with what both came to: a pair
+    // of which one file was kept is no lost picture.
+    const bool shotEnds = ShotEndsWithThisFile(*this);
+    AddShotFile(m_shotOutcome, caption, hasBytes);
+    // The guest's session ends with this file, which says why.
+    const bool sessionEnds = shotEnds && !m_shotOutcome.kept && m_photoboothShotsRemaining > 0;
 
-    bool imageAdded = false;
     if (hasBytes) {
         // The event's bytes are kept as they are, not copied.
         SetDisplayJpeg(event.m_buffer);
@@ -608,7 +647,6 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
         if (caption.addToList) {
             m_images.Add(CEosImage(m_displayExif.m_pathname, m_displayExif));
             m_currentImage = static_cast<int>(m_images.Count()) - 1;
-            imageAdded = true;
         } else {
             m_currentImage = -1;
         }
@@ -626,26 +664,11 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     // A lost picture stays said through the camera's going and coming back.
     m_lostPictureText = caption.failed ? caption.text : wxString();
 
-    bool boothSequenceAbandoned = false;
-    if (caption.failed) {
-        // No further shot may fire on a failure, as after a capture error.
-        m_autoBracketIndex = -1;
-        boothSequenceAbandoned = EndBoothSequence(*this);
-    }
-
-    if (m_photoboothShotsRemaining > 0) {
-        if (shotEnds)
-            PhotoboothPhotoArrived([this](int remaining) { return ResumeBoothLiveView(*this, remaining); });
-    } else if (m_fullScreen && m_fullScreenDlg) {
-        if (PhotoboothMode() && m_numberOfPhotoboothImages == 1) {
-            if (imageAdded && shotEnds)
-                m_photoboothHooks->PrintPhotoBoothImages();
-        } else if (hasBytes) {
-            m_photoboothHooks->DisplayJpeg();
-        }
-    }
-    if (shotEnds)
-        RestoreFlashShutterSpeed(*this);
+    // Outside a guest's session the kiosk shows each picture as it comes; a
+    // one-image booth prints at the shot's end instead.
+    if ((m_photoboothShotsRemaining <= 0 || sessionEnds) && m_fullScreen && m_fullScreenDlg && hasBytes &&
+        !(PhotoboothMode() && m_numberOfPhotoboothImages == 1))
+        m_photoboothHooks->DisplayJpeg();
 
     // The picture made while the file was written goes on screen before the
     // settings refresh of the shot's end.
@@ -653,29 +676,32 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     if (shown && m_imageView)
         m_imageView->Update();
 
-    if (shotEnds)
-        FinishedTakingPhoto();
     // What went wrong is said once on stderr and once where the user looks:
     // the status line and pane here, the kiosk's line in a booth (which
     // writes stderr itself), a box otherwise for a picture kept on screen
     // only. A picture written elsewhere is told by the status line and pane.
+    // A session that ends with this file is said by the shot's end.
     const wxString trouble = caption.failed ? caption.text : event.m_errorText;
     const bool kiosk = m_fullScreen && m_fullScreenDlg && PhotoboothMode();
     bool toldOnKiosk = false;
-    if (boothSequenceAbandoned) {
-        ReportAbandonedSequence(*this, caption.text);
-        toldOnKiosk = kiosk;
+    if (sessionEnds) {
+        // Said with the session's end below.
     } else if (caption.failed && kiosk) {
         m_photoboothHooks->ShowFailure(caption.text);
         toldOnKiosk = true;
     } else if (!trouble.empty()) {
         std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(trouble.utf8_str()));
     }
-    const bool toldByTimeLapse =
-        (shotEnds || caption.failed) &&
-        m_sequenceHooks->TimeLapseFinishedTakingPhoto(caption.failed ? caption.text : wxString(), caption.onCard);
-    if (shotEnds)
-        m_sequenceHooks->TakeNextAutoBracketShot(caption.text);
+    // An open time-lapse dialog tells of every file of its own shot when
+    // that shot ends.
+    bool toldByTimeLapse = false;
+    if (shotEnds) {
+        const ShotEndTold told = EndShot(*this, m_shotOutcome, SeriesOrder::TimeLapseFirst);
+        toldByTimeLapse = told.byTimeLapse;
+        toldOnKiosk = toldOnKiosk || told.onKiosk;
+    } else {
+        toldByTimeLapse = m_sequenceHooks->TimeLapseShotUnderWay();
+    }
     if (hasBytes) {
         if (!shown)
             SizePreview();
@@ -685,11 +711,6 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     } else if (caption.failed) {
         m_reviewHooks->UpdateImagePreview(nullptr, 0, 0);
     }
-    if (shotEnds || caption.failed)
-        m_liveViewHooks->ShotEnded(!caption.failed ? ShotEnd::Saved
-                                   : hasBytes      ? ShotEnd::NotWritten
-                                                   : ShotEnd::NotDownloaded,
-                                   caption.text);
     // Once the shot has ended and the picture is shown behind it; the kiosk
     // or the time-lapse dialog has said it already.
     if (!caption.boxText.empty() && !toldOnKiosk && !toldByTimeLapse)
@@ -704,11 +725,10 @@ void CalvexaWin::OnJobStatusEvent(wxCommandEvent& event)
         return;
     const wxString text = _("Image stored on memory card");
     SetShotStatus(*this, text);
-    RestoreFlashShutterSpeed(*this);
-    FinishedTakingPhoto();
-    m_sequenceHooks->TakeNextAutoBracketShot(text);
-    m_sequenceHooks->TimeLapseFinishedTakingPhoto(wxString(), false);
-    m_liveViewHooks->ShotEnded(ShotEnd::Saved, wxString());
+    ShotOutcome shot;
+    shot.caption = text;
+    shot.kept = true;
+    EndShot(*this, shot, SeriesOrder::BracketingFirst);
 }
 
 void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)

@@ -47,6 +47,24 @@ ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString&
     return caption;
 }
 
+void AddShotFile(ShotOutcome& shot, const ShotCaption& caption, bool hasBytes)
+{
+    shot.fileCame = true;
+    shot.caption = caption.text;
+    shot.added = shot.added || caption.addToList;
+    // A file kept earlier keeps the shot, whatever becomes of a later one.
+    shot.kept = shot.kept || !caption.failed;
+    if (shot.kept) {
+        shot.lost.clear();
+        shot.onCard = false;
+        shot.end = ShotEnd::Saved;
+    } else {
+        shot.lost = caption.text;
+        shot.onCard = caption.onCard;
+        shot.end = hasBytes ? ShotEnd::NotWritten : ShotEnd::NotDownloaded;
+    }
+}
+
 int ShotFilesToCome(bool rawPlusJpeg, int storeImage, bool onlyJpegToComputer)
 {
     // Saved on both with the filter on, the RAW is completed without a

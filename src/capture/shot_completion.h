@@ -4,6 +4,8 @@
 // of a size/quality label.
 #pragma once
 
+#include "capture/main_hooks.h"
+
 #include <wx/string.h>
 
 struct ShotCaption {
@@ -46,6 +48,34 @@ ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString&
 // one otherwise. The shot ends with the last of them. A preview taken as a
 // small JPEG passes `rawPlusJpeg` false whatever the list shows.
 int ShotFilesToCome(bool rawPlusJpeg, int storeImage, bool onlyJpegToComputer);
+
+// What a shot came to, for the series that wait for its end (time lapse,
+// bracketing, focus stacking, the booth): gathered file by file as they
+// arrive (AddShotFile), or made whole for a card-only save.
+struct ShotOutcome {
+    // The caption of its last file (or the card-only notice's words): a
+    // bracketing run reads in it where the pictures went.
+    wxString caption;
+    // Some file of the shot was kept: written on the computer (also in the
+    // rescue folder or as the other file of its pair), or saved on the card
+    // only. A RAW+JPEG pair of which one file failed is kept.
+    bool kept = false;
+    // Not kept: why its last file was lost (never empty then), and whether
+    // the camera keeps it on its card (saved to the camera and the computer).
+    wxString lost;
+    bool onCard = false;
+    // How it ended for a series that asks: Saved when kept, else how its last
+    // file failed.
+    ShotEnd end = ShotEnd::Saved;
+    // Some file of it joined the session image list.
+    bool added = false;
+    // Some file of it reached the window (a card-only save brings none).
+    bool fileCame = false;
+};
+
+// Folds one arriving file, with its caption and whether its bytes came over,
+// into what its shot has come to so far (`shot` starts default-made).
+void AddShotFile(ShotOutcome& shot, const ShotCaption& caption, bool hasBytes);
 
 // How long a shot waits for the other file of its pair once the camera has
 // stopped downloading. A body that recorded one file while the size/quality

@@ -157,6 +157,11 @@ public:
         return m_window.m_timeLapseDlg && m_window.m_timeLapseDlg->FinishedTakingPhoto(lost, onCard);
     }
 
+    bool TimeLapseShotUnderWay() override
+    {
+        return m_window.m_timeLapseDlg && m_window.m_timeLapseDlg->m_schedule.TakingPhoto();
+    }
+
     bool TimeLapseHWError(wxCommandEvent& event) override
     {
         if (!m_window.m_timeLapseDlg)

@@ -247,6 +247,98 @@ TEST_F(TransferTest, PairWhoseSecondFileFailsIsNotSaidLost)
     }
 }
 
+// A file of a RAW+JPEG pair whose download keeps failing says where the
+// picture is, in whichever order the body sends the pair: only this file is
+// lost while the other is still to come; kept in the other file when that one
+// came first; still on the card when the camera keeps it too; lost when the
+// other file failed as well. The file after a lost first file is the last of
+// its pair also when it cannot be written.
+TEST_F(TransferTest, PairFileThatDoesNotComeOverSaysWhereThePictureIs)
+{
+    const wxString raw = "IMG_0001.CR2";
+    const wxString jpeg = "IMG_0001.JPG";
+    const wxString firstLost = ". This file of its RAW+JPEG pair is lost.";
+    const wxString lost = ". The picture could not be transferred and is lost.";
+    const wxString onCard = ". The picture is still on the camera's memory card.";
+    struct Row {
+        const char* what;
+        bool jpegFirst;
+        int storeImage;
+        // Which files' downloads keep failing, in the order they come.
+        bool firstFails, secondFails;
+        // Neither folder takes a file.
+        bool unwritable;
+        // Per file in the order they come: what is said ("" for a file
+        // written in the folder); "@" stands for the folder.
+        std::vector<wxString> said;
+    };
+    const Row rows[] = {
+        {"RAW lost, JPEG comes", false, 1, true, false, false, {kDownloadError + raw + firstLost, ""}},
+        {"JPEG first lost, RAW comes", true, 1, true, false, false, {kDownloadError + jpeg + firstLost, ""}},
+        {"RAW comes, JPEG lost", false, 1, false, true, false,
+         {"", kDownloadError + jpeg + ". The picture is kept in its other file: @/0001.CR2"}},
+        {"both lost", false, 1, true, true, false, {kDownloadError + raw + firstLost, kDownloadError + jpeg + lost}},
+        {"both lost, JPEG first", true, 1, true, true, false,
+         {kDownloadError + jpeg + firstLost, kDownloadError + raw + lost}},
+        {"both lost, camera and computer", false, 3, true, true, false,
+         {kDownloadError + raw + onCard, kDownloadError + jpeg + onCard}},
+        {"RAW lost, JPEG written nowhere", false, 1, true, false, true,
+         {kDownloadError + raw + firstLost,
+          kWriteError + "@/0001.JPG (Not a directory); the rescue copy failed too: " + "#/0001.JPG (Not a directory)" +
+              ". The picture is lost."}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Restart();
+        gs_seqNumber = 0;
+        gs_lastSaveDir.clear();
+        wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+        ASSERT_TRUE(wxFileName::Mkdir(dir + "/data", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        folder = dir + "/shots";
+        if (row.unwritable) {
+            // A file where a level of each folder should be.
+            wxFile().Create(dir + "/blocker");
+            wxFile().Create(dir + "/data/Calvexa");
+            folder = dir + "/blocker/shots";
+        }
+        host.Change([&](HostSnapshot& s) {
+            s.directory = folder;
+            s.storeImage = row.storeImage;
+            s.rawPlusJpeg = true;
+        });
+        sim::Knobs knobs = sim::GetKnobs();
+        knobs.jpegFirst = row.jpegFirst;
+        sim::SetKnobs(knobs);
+        ConnectTo("Canon EOS 5D Mark III");
+        SelectRawPlusJpeg();
+        // Every try of a file: the first try and its retries.
+        const int tries = 4;
+        if (row.firstFails)
+            sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR, row.secondFails ? -1 : tries);
+        else if (row.secondFails)
+            sim::InjectFailureAfter("EdsDownload", EDS_ERR_INTERNAL_ERROR, 1, -1);
+        Shoot();
+        sim::ClearFailures();
+
+        ASSERT_EQ(recorder.displays.size(), row.said.size());
+        for (size_t n = 0; n < row.said.size(); ++n) {
+            SCOPED_TRACE(n);
+            const DisplayRecord& shown = recorder.displays[n];
+            wxString said = row.said[n];
+            said.Replace("@", folder);
+            said.Replace("#", rescue);
+            EXPECT_EQ(shown.errorText, said);
+            if (said.empty()) {
+                const bool isRaw = (n == 0) != row.jpegFirst;
+                EXPECT_EQ(shown.exif.m_pathname, folder + (isRaw ? "/0001.CR2" : "/0001.JPG"));
+            }
+        }
+    }
+    sim::Knobs knobs = sim::GetKnobs();
+    knobs.jpegFirst = false;
+    sim::SetKnobs(knobs);
+}
+
 // A file that can be written neither in the download folder nor in the rescue
 // folder: both reasons, then where the picture is now, for each file of a
 // shot: lost; still on the card when the camera keeps it too; the first file

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(ShotCaption, Precedence)
 {
     struct Case {
@@ -221,4 +223,77 @@ TEST(ShotFiles, PairFileWaitIsOverAfterTheCameraHasBeenIdle)
     EXPECT_FALSE(idle.Over(false, 50));
     EXPECT_FALSE(idle.Over(false, 2049));
     EXPECT_TRUE(idle.Over(false, 2050));
+}
+
+// What a shot comes to from its files, in the order they arrive: a RAW+JPEG
+// pair is kept when either file is, and only a pair of which no file was kept
+// is lost, with the words of its last file and whether the card keeps it.
+TEST(ShotFiles, APairIsLostOnlyWhenNeitherFileWasKept)
+{
+    struct File {
+        const char* caption;
+        bool failed;
+        bool onCard;
+        bool added;
+        bool hasBytes;
+    };
+    const File raw{"/pics/0004.CR2", false, false, true, true};
+    const File jpeg{"/pics/0004.JPG", false, false, true, true};
+    const File rawNotWritten{"Error writing file: /pics/0004.CR2. This file of its RAW+JPEG pair is lost.", true,
+                             false, false, true};
+    const File rawNotDownloaded{"Error downloading image: IMG_0004.CR2. This file of its RAW+JPEG pair is lost.",
+                                true, false, false, false};
+    const File jpegNotWritten{"Error writing file: /pics/0004.JPG. The picture is lost.", true, false, false, true};
+    const File jpegNotDownloaded{
+        "Error downloading image: IMG_0004.JPG. The picture could not be transferred and is lost.", true, false,
+        false, false};
+    const File rawOnCard{"Error writing file: /pics/0004.CR2. The picture is still on the camera's memory card.",
+                         true, true, false, true};
+    const File jpegOnCard{"Error writing file: /pics/0004.JPG. The picture is still on the camera's memory card.",
+                          true, true, false, true};
+    struct Case {
+        const char* name;
+        std::vector<File> files;
+        bool kept;
+        const char* lost;
+        bool onCard;
+        ShotEnd end;
+        bool added;
+    };
+    const Case cases[] = {
+        {"one JPEG kept", {jpeg}, true, "", false, ShotEnd::Saved, true},
+        {"one JPEG not written", {jpegNotWritten}, false, jpegNotWritten.caption, false, ShotEnd::NotWritten, false},
+        {"a pair kept", {raw, jpeg}, true, "", false, ShotEnd::Saved, true},
+        {"the RAW not written, the JPEG kept", {rawNotWritten, jpeg}, true, "", false, ShotEnd::Saved, true},
+        {"the RAW not downloaded, the JPEG kept", {rawNotDownloaded, jpeg}, true, "", false, ShotEnd::Saved, true},
+        {"the RAW kept, then the JPEG lost", {raw, jpegNotWritten}, true, "", false, ShotEnd::Saved, true},
+        {"neither written", {rawNotWritten, jpegNotWritten}, false, jpegNotWritten.caption, false,
+         ShotEnd::NotWritten, false},
+        {"neither downloaded", {rawNotDownloaded, jpegNotDownloaded}, false, jpegNotDownloaded.caption, false,
+         ShotEnd::NotDownloaded, false},
+        {"neither written, both on the card", {rawOnCard, jpegOnCard}, false, jpegOnCard.caption, true,
+         ShotEnd::NotWritten, false},
+        {"the first lost, the other never came", {rawNotDownloaded}, false, rawNotDownloaded.caption, false,
+         ShotEnd::NotDownloaded, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShotOutcome shot;
+        EXPECT_FALSE(shot.fileCame);
+        for (const File& f : c.files) {
+            ShotCaption caption;
+            caption.text = f.caption;
+            caption.failed = f.failed;
+            caption.onCard = f.onCard;
+            caption.addToList = f.added;
+            AddShotFile(shot, caption, f.hasBytes);
+        }
+        EXPECT_TRUE(shot.fileCame);
+        EXPECT_EQ(shot.caption, c.files.back().caption);
+        EXPECT_EQ(shot.kept, c.kept);
+        EXPECT_EQ(shot.lost, c.lost);
+        EXPECT_EQ(shot.onCard, c.onCard);
+        EXPECT_EQ(shot.end, c.end);
+        EXPECT_EQ(shot.added, c.added);
+    }
 }

@@ -470,3 +470,128 @@ TEST_F(ShotsWindowTest, DownloadFiltersAnswerFromTheSnapshotOnAnyThread)
         EXPECT_EQ(frame->RawPlusJpeg(), c.rawPlusJpeg) << "on the GUI thread, from the choice";
     }
 }
+
+namespace {
+
+// Answers the box that the window's close shows after running the toolkit's
+// loop a little, as a box on screen does: a timer that is due fires in it.
+// `during` sees the state once the loop has run.
+class LoopingBox : public wxModalDialogHook {
+public:
+    std::function<void()> during;
+    int boxes = 0;
+
+protected:
+    int Enter(wxDialog* /*dialog*/) override
+    {
+        for (int round = 0; round < 5; ++round) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+        ++boxes;
+        if (during)
+            during();
+        return wxID_OK;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+};
+
+}  // namespace
+
+// The window closes while a wait of its shot or of a bracketing run is due:
+// the other file of a pair that never comes, the shutter's second press after
+// a busy answer, the settings refresh a download held back, the run's next
+// shot a download held back. The close's box (the preferences cannot be
+// written) runs the toolkit's loop; none of the waits ends a shot, presses
+// the shutter or reads the camera in it.
+TEST_F(ShotsWindowTest, NoWaitOfAShotActsWhileTheWindowCloses)
+{
+    enum Wait { PairFile, BusyPress, HeldRefresh, BracketShot };
+    struct Row {
+        const char* what;
+        Wait wait;
+        int dueAfterMs;
+    };
+    const Row rows[] = {
+        {"the pair's other file", PairFile, 2300},
+        {"the shutter pressed again", BusyPress, 1200},
+        {"the refresh after a download", HeldRefresh, 300},
+        {"the bracketing run's next shot", BracketShot, 300},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Open("Canon EOS 5D Mark III");
+        switch (row.wait) {
+        case PairFile: {
+            // The list shows RAW+JPEG, the body records a JPEG alone.
+            const uint32_t jpegOnly = sim::PropertyValue(body, kEdsPropID_ImageQuality);
+            wxChoice* quality = frame->m_sizeQualityChoice;
+            quality->SetSelection(quality->FindString("Raw+L/fine"));
+            wxCommandEvent empty;
+            frame->OnSizeQualityChoiceSelected(empty);
+            Settle();
+            ASSERT_TRUE(frame->RawPlusJpeg());
+            sim::SetPropertyValue(body, kEdsPropID_ImageQuality, jpegOnly, false);
+            InstallRecorders();
+            Click(ID_RELEASE_BUTTON);
+            Settle();
+            ASSERT_TRUE(frame->m_busy);
+            break;
+        }
+        case BusyPress: {
+            Click(ID_RELEASE_BUTTON);
+            // The camera answers busy before the shot's file comes.
+            wxCommandEvent busy(WM_HW_ERROR, 0);
+            busy.SetInt(EDS_ERR_DEVICE_BUSY);
+            frame->GetEventHandler()->ProcessEvent(busy);
+            ASSERT_TRUE(frame->m_busy);
+            break;
+        }
+        case HeldRefresh:
+            frame->m_camera->Downloading(true);
+            frame->m_busy = true;
+            frame->FinishedTakingPhoto();
+            frame->m_camera->Downloading(false);
+            ASSERT_TRUE(frame->m_pendingRefreshTimer && frame->m_pendingRefreshTimer->IsRunning());
+            break;
+        case BracketShot:
+            frame->m_autoBracket = true;
+            frame->m_autoBracketNumShots = 3;
+            frame->m_sequenceHooks->CalculateAutoBracketValues();
+            frame->m_autoBracketIndex = 1;
+            frame->m_camera->Downloading(true);
+            frame->m_sequenceHooks->TakeNextAutoBracketShot("/pics/IMG_0001.JPG");
+            frame->m_camera->Downloading(false);
+            ASSERT_EQ(frame->m_autoBracketIndex, 2) << "the run's second shot waits";
+            ASSERT_FALSE(frame->m_busy);
+            break;
+        }
+        // Due, but not yet run: nothing runs the toolkit's loop meanwhile.
+        wxMilliSleep(row.dueAfterMs);
+
+        const size_t calls = log.calls.size();
+        const int shots = sim::ShotsTaken(body);
+        const int reads = sim::CountCalls("EdsGetPropertyData");
+        const int commands = sim::CountCalls("EdsSendCommand");
+        LoopingBox box;
+        box.during = [&] {
+            EXPECT_EQ(log.calls.size(), calls) << "a series heard of a shot: " << log.calls.back();
+            EXPECT_EQ(sim::CountCalls("EdsGetPropertyData"), reads);
+            EXPECT_EQ(sim::CountCalls("EdsSendCommand"), commands);
+        };
+        box.Register();
+        // Where the preferences go, a file stands in the way of their folder.
+        const wxString blocker = downloads + "/blocker";
+        ASSERT_TRUE(wxFile().Create(blocker, true));
+        wxString configHome;
+        wxGetEnv("XDG_CONFIG_HOME", &configHome);
+        setenv("XDG_CONFIG_HOME", (blocker + "/config").utf8_str(), 1);
+        delete frame;
+        frame = nullptr;
+        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
+        box.Unregister();
+        EXPECT_EQ(box.boxes, 1) << "no box ran the loop: no test";
+        EXPECT_EQ(sim::ShotsTaken(body), shots);
+        log.window = nullptr;
+    }
+}

@@ -19,11 +19,15 @@ size_t Count(const std::vector<std::string>& calls, const std::string& prefix)
     }));
 }
 
-// Records the ends of shots that focus stacking hears of.
+// Records the ends of shots that focus stacking hears of, with how each ended
+// (ShotEnd's number).
 class RecordingLiveView : public LiveViewHooks {
 public:
     explicit RecordingLiveView(HookLog& log) : m_log(log) {}
-    void ShotEnded(ShotEnd /*end*/, const wxString& /*why*/) override { m_log.Add("ShotEnded"); }
+    void ShotEnded(ShotEnd end, const wxString& /*why*/) override
+    {
+        m_log.Add("ShotEnded " + std::to_string(static_cast<int>(end)));
+    }
 
 private:
     HookLog& m_log;
@@ -228,6 +232,192 @@ TEST_F(ShotsWindowTest, PairWhoseOtherFileNeverComesEndsOnceTheCameraIsIdle)
     Click(ID_RELEASE_BUTTON);
     Settle();
     EXPECT_EQ(sim::ShotsTaken(body), 2);
+}
+
+// One file of a RAW+JPEG pair lost, in either order: the shot ends once,
+// with its last file, and every series hears of it then, as kept: the time
+// lapse counts the frame, the bracketing run and the booth's session go on,
+// focus stacking steps on. Only a pair of which neither file was kept is
+// lost, with the words of its last file, and ends the bracketing run and the
+// booth's session. No box opens for a file of a time lapse's shot; outside
+// one, each file written nowhere has its box.
+TEST_F(ShotsWindowTest, PairWithALostFileIsLostOnlyWhenNeitherFileWasKept)
+{
+    enum Trouble { FirstNotDownloaded, SecondNotDownloaded, NeitherDownloaded, NeitherWritten };
+    struct Row {
+        const char* what;
+        bool jpegFirst;
+        int storeImage;
+        Trouble trouble;
+        // What the time lapse hears after "TimeLapseFinishedTakingPhoto";
+        // "" for a kept picture.
+        std::string lostStart, lostEnd;
+        ShotEnd end;
+    };
+    const std::string jpegLost = " lost Error downloading image: IMG_0001.JPG. The picture could not be "
+                                 "transferred and is lost.";
+    const Row rows[] = {
+        {"the RAW does not come over, the JPEG does", false, 1, FirstNotDownloaded, "", "", ShotEnd::Saved},
+        {"the JPEG does not come over, the RAW does", true, 1, FirstNotDownloaded, "", "", ShotEnd::Saved},
+        {"the RAW comes over, the JPEG does not", false, 1, SecondNotDownloaded, "", "", ShotEnd::Saved},
+        {"neither comes over", false, 1, NeitherDownloaded, jpegLost, "", ShotEnd::NotDownloaded},
+        {"neither can be written", false, 1, NeitherWritten, " lost Error writing file: ",
+         "0001.JPG (Not a directory). The picture is lost.", ShotEnd::NotWritten},
+        {"neither can be written, camera and computer", false, 3, NeitherWritten, " lost Error writing file: ",
+         "0001.JPG (Not a directory). The picture is still on the camera's memory card. on the card",
+         ShotEnd::NotWritten},
+    };
+    RecordingLiveView liveView(log);
+    for (const Row& row : rows) {
+        for (bool series : {true, false}) {
+            SCOPED_TRACE(std::string(row.what) + (series ? ", a time lapse's shot" : ", the user's shot"));
+            Open("Canon EOS 5D Mark III");
+            ChooseQuality(frame, "Raw+L/fine");
+            sim::Knobs knobs = sim::GetKnobs();
+            knobs.jpegFirst = row.jpegFirst;
+            sim::SetKnobs(knobs);
+            frame->m_storeImage = row.storeImage;
+            frame->m_camera->StoreOnCF(row.storeImage);
+            // Each row's shot is the first of its folder.
+            gs_seqNumber = 0;
+            gs_lastSaveDir.clear();
+            const wxString blocker = downloads + "/blocker";
+            if (row.trouble == NeitherWritten) {
+                ASSERT_TRUE(wxFile().Create(blocker, true));
+                frame->m_directory = blocker + "/shots";
+                frame->m_year = frame->m_month = frame->m_day = false;
+                setenv("XDG_DATA_HOME", blocker.utf8_str(), 1);
+            }
+            frame->PublishSnapshot();
+            Settle();
+            InstallRecorders();
+            frame->m_liveViewHooks = &liveView;
+            sequences.timeLapseOpen = series;
+            // A bracketing run and a booth's session under way.
+            frame->m_autoBracketIndex = 2;
+            frame->m_numberOfPhotoboothImages = 3;
+            frame->m_photoboothShotsRemaining = 2;
+            log.calls.clear();
+            recorder.messages.clear();
+            switch (row.trouble) {
+            case FirstNotDownloaded:
+                // Every try at the first file: the first and its retries.
+                sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR, 4);
+                break;
+            case SecondNotDownloaded:
+                sim::InjectFailureAfter("EdsDownload", EDS_ERR_INTERNAL_ERROR, 1, -1);
+                break;
+            case NeitherDownloaded:
+                sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR, -1);
+                break;
+            case NeitherWritten:
+                break;
+            }
+            testing::internal::CaptureStderr();
+            Click(ID_RELEASE_BUTTON);
+            Settle();
+            testing::internal::GetCapturedStderr();
+            sim::ClearFailures();
+            setenv("XDG_DATA_HOME", s_dataHome.utf8_str(), 1);
+            frame->m_liveViewHooks = &LiveViewHooks::None();
+
+            EXPECT_FALSE(frame->m_busy);
+            std::vector<std::string> heard;
+            for (const std::string& call : log.calls) {
+                if (call.rfind("TimeLapseFinishedTakingPhoto", 0) == 0 || call.rfind("ShotEnded", 0) == 0 ||
+                    call.rfind("TakeNextAutoBracketShot", 0) == 0)
+                    heard.push_back(call);
+            }
+            ASSERT_EQ(heard.size(), 3u) << "the series hear of the shot once: " << ::testing::PrintToString(heard);
+            const std::string timeLapse = heard[0].substr(std::string("TimeLapseFinishedTakingPhoto").size());
+            if (row.lostStart.empty()) {
+                EXPECT_EQ(timeLapse, "");
+            } else {
+                EXPECT_EQ(timeLapse.rfind(row.lostStart, 0), 0u) << timeLapse;
+                EXPECT_TRUE(wxString(timeLapse).EndsWith(row.lostEnd)) << timeLapse;
+            }
+            EXPECT_EQ(heard[1].rfind("TakeNextAutoBracketShot", 0), 0u) << heard[1];
+            EXPECT_EQ(heard[2], "ShotEnded " + std::to_string(static_cast<int>(row.end)));
+            const bool kept = row.end == ShotEnd::Saved;
+            EXPECT_EQ(frame->m_autoBracketIndex, kept ? 2 : -1);
+            EXPECT_EQ(frame->m_photoboothShotsRemaining, kept ? 1 : -1);
+            EXPECT_EQ(Count(log.calls, "SequenceAbandoned"), kept ? 0u : 1u);
+            EXPECT_EQ(frame->m_images.Count(), kept ? 1u : 0u);
+            const size_t boxes = !series && row.trouble == NeitherWritten ? 2u : 0u;
+            EXPECT_EQ(recorder.messages.size(), boxes);
+            frame->m_photoboothShotsRemaining = -1;
+            frame->m_autoBracketIndex = -1;
+        }
+    }
+    sim::Knobs knobs = sim::GetKnobs();
+    knobs.jpegFirst = false;
+    sim::SetKnobs(knobs);
+}
+
+// A pair whose other file never comes ends once the camera is idle, with what
+// the file that came came to: a lost file is the frame's loss, and ends the
+// bracketing run; a picture taken by a Release outside a session in a
+// one-image booth is printed, as the pair's last file would have printed it.
+TEST_F(ShotsWindowTest, PairWhoseOtherFileNeverComesEndsWithWhatItsFileCameTo)
+{
+    struct Row {
+        const char* what;
+        bool lost;
+        bool oneImageBooth;
+    };
+    const Row rows[] = {
+        {"the file that came is lost", true, false},
+        {"a one-image booth", false, true},
+    };
+    RecordingLiveView liveView(log);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Open("Canon EOS 5D Mark III");
+        const uint32_t jpegOnly = sim::PropertyValue(body, kEdsPropID_ImageQuality);
+        ChooseQuality(frame, "Raw+L/fine");
+        Settle();
+        ASSERT_TRUE(frame->RawPlusJpeg());
+        sim::SetPropertyValue(body, kEdsPropID_ImageQuality, jpegOnly, false);
+        InstallRecorders();
+        frame->m_liveViewHooks = &liveView;
+        if (row.oneImageBooth) {
+            // The full-screen window is never looked into by the shot code;
+            // any pointer stands for one that exists.
+            frame->m_fullScreen = true;
+            frame->m_fullScreenDlg = reinterpret_cast<CFullScreenDlg*>(frame);
+            photobooth.photoboothMode = true;
+            frame->m_numberOfPhotoboothImages = 1;
+        }
+        frame->m_autoBracketIndex = 2;
+        if (row.lost)
+            sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR, -1);
+        log.calls.clear();
+        testing::internal::CaptureStderr();
+        Click(ID_RELEASE_BUTTON);
+        Settle();
+        sim::ClearFailures();
+        EXPECT_TRUE(frame->m_busy) << "the shot waits for the pair's other file";
+        const auto deadline = StateWaitDeadline();
+        while (frame->m_busy && !StateWaitOver(deadline)) {
+            Settle();
+            wxMilliSleep(20);
+        }
+        testing::internal::GetCapturedStderr();
+        frame->m_liveViewHooks = &LiveViewHooks::None();
+        EXPECT_FALSE(frame->m_busy);
+        const std::string lost = " lost Error downloading image: IMG_0001.JPG. This file of its RAW+JPEG pair is lost.";
+        EXPECT_EQ(Count(log.calls, "TimeLapseFinishedTakingPhoto"), 1u);
+        EXPECT_EQ(Count(log.calls, "TimeLapseFinishedTakingPhoto" + (row.lost ? lost : std::string())), 1u);
+        EXPECT_EQ(Count(log.calls, "ShotEnded " + std::to_string(static_cast<int>(
+                                                      row.lost ? ShotEnd::NotDownloaded : ShotEnd::Saved))),
+                  1u);
+        EXPECT_EQ(frame->m_autoBracketIndex, row.lost ? -1 : 2);
+        EXPECT_EQ(Count(log.calls, "PrintPhotoBoothImages"), row.oneImageBooth ? 1u : 0u);
+        frame->m_autoBracketIndex = -1;
+        frame->m_fullScreen = false;
+        frame->m_fullScreenDlg = nullptr;
+        photobooth.photoboothMode = false;
+    }
 }
 
 TEST_F(ShotsWindowTest, ShotsTheFolderCannotTakeGoToTheRescueFolder)

@@ -82,6 +82,7 @@ public:
                   (onCard ? " on the card" : ""));
         return timeLapseOpen;
     }
+    bool TimeLapseShotUnderWay() override { return timeLapseOpen; }
     bool TimeLapseHWError(wxCommandEvent& event) override
     {
         m_log.Add("TimeLapseHWError " + std::to_string(event.GetInt()));
@@ -89,6 +90,8 @@ public:
     }
 
     std::function<void()> fill;
+    // An open time-lapse dialog whose series fired every shot: it takes
+    // over what becomes of them.
     bool timeLapseOpen = false;
 
 private:

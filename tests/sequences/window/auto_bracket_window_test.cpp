@@ -5,6 +5,7 @@
 #include "app/held_values.h"
 #include "app/preferences.h"
 #include "app/settings.h"
+#include "sdk/sim/sim_failures.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -116,6 +117,57 @@ TEST_F(SequencesWindowTest, RawPlusJpegBracketGivesEveryPairAtItsExposure)
         EXPECT_EQ(times.size(), shots.size());
         EXPECT_TRUE(recorder.messages.empty());
     }
+}
+
+// A RAW+JPEG run one of whose shots, or every shot of which, loses a file of
+// its pair (the RAW does not come over, or, sent second, the RAW of a body
+// that sends the JPEG first) keeps each shot's other file and goes on to its
+// end; a shot of which neither file came over ends the run there, as a lost
+// picture does.
+TEST_F(SequencesWindowTest, RawPlusJpegRunGoesOnWhenOneFileOfAPairIsLost)
+{
+    struct Case {
+        const char* what;
+        bool jpegFirst;
+        bool bothLost;
+        // Shots, from the first, whose first file is lost.
+        int shotsLosingAFile;
+        int shots;
+        size_t files;
+    };
+    const Case cases[] = {
+        {"the first shot's RAW lost", false, false, 1, 3, 5},
+        {"the first shot's JPEG, sent first, lost", true, false, 1, 3, 5},
+        {"every shot's RAW lost", false, false, 3, 3, 3},
+        {"every shot's JPEG, sent first, lost", true, false, 3, 3, 3},
+        {"the first shot's pair lost", false, true, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenManual("Canon EOS 5D Mark III");
+        Quality("Raw+L/fine");
+        sim::Knobs knobs = sim::GetKnobs();
+        knobs.jpegFirst = c.jpegFirst;
+        sim::SetKnobs(knobs);
+        // Every try at the first file (the first and three more), or at both.
+        // A later shot's failure lets the earlier shots' other files through
+        // first.
+        for (int shot = 0; shot < c.shotsLosingAFile; ++shot)
+            sim::InjectFailureAfter("EdsDownload", EDS_ERR_INTERNAL_ERROR, shot, c.bothLost ? 8 : 4);
+        testing::internal::CaptureStderr();
+        Click(ID_RELEASE_BUTTON);
+        Settle();
+        testing::internal::GetCapturedStderr();
+        sim::ClearFailures();
+        EXPECT_EQ(sim::ShotsTaken(body), c.shots);
+        EXPECT_EQ(Downloaded().size(), c.files);
+        EXPECT_EQ(frame->m_autoBracketIndex, -1);
+        EXPECT_FALSE(frame->m_busy);
+        EXPECT_TRUE(recorder.messages.empty());
+    }
+    sim::Knobs knobs = sim::GetKnobs();
+    knobs.jpegFirst = false;
+    sim::SetKnobs(knobs);
 }
 
 // The next shot of a run waits for the camera to finish with the last one (a

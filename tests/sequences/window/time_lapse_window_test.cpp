@@ -412,6 +412,92 @@ TEST_F(SequencesWindowTest, SeriesWhoseFramesKeepFailingEndsByItself)
     }
 }
 
+// A time lapse in RAW+JPEG hears of each frame once, when the frame's pair
+// has come: a frame of which one file was kept counts, only a frame of which
+// neither file was kept fails, and no box opens for either file of the
+// series' frames. Neither file written anywhere: the series stops after
+// three frames; the same saved to the camera and the computer: every frame
+// is on the card and counts; every frame's first file (the RAW, or the JPEG
+// of a body that sends it first) failing to come over: every other file is
+// in the folder and every frame counts.
+TEST_F(SequencesWindowTest, RawPlusJpegFramesCountWhenEitherFileWasKept)
+{
+    const struct {
+        const char* name;
+        int frames;
+        int storeImage;
+        bool unwritable;  // else every frame's first file does not come over
+        bool jpegFirst;
+        int shots;        // the series fires
+        const char* told; // on its line after the time of day
+        size_t files;     // pictures in the folder afterwards
+    } rows[] = {
+        {"neither file written anywhere", 100, 1, true, false, kTimeLapseFailuresInRow,
+         ", 0 shots taken: 3 shots in a row failed: Error writing file: ", 0},
+        {"neither file written anywhere, camera and computer", 6, 3, true, false, 6,
+         "Sequence completed, 6 shots taken, shot 6 kept on the camera's memory card only: Error writing file: ", 0},
+        {"every RAW fails to come over", 4, 1, false, false, 4, "Sequence completed, 4 shots taken", 4},
+        {"every JPEG, sent first, fails to come over", 4, 1, false, true, 4, "Sequence completed, 4 shots taken", 4},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Open("Canon EOS 5D Mark III");
+        frame->m_year = frame->m_month = frame->m_day = false;
+        Quality("Raw+L/fine");
+        frame->m_storeImage = row.storeImage;
+        frame->m_camera->StoreOnCF(row.storeImage);
+        const wxString blocker = downloads + "/blocker";
+        if (row.unwritable) {
+            ASSERT_TRUE(wxFile().Create(blocker));
+            frame->m_directory = blocker + "/shots";
+            setenv("XDG_DATA_HOME", blocker.utf8_str(), 1);
+        }
+        frame->PublishSnapshot();
+        sim::Knobs knobs = sim::GetKnobs();
+        knobs.jpegFirst = row.jpegFirst;
+        sim::SetKnobs(knobs);
+        Settle();
+        recorder.messages.clear();
+        OpenTimeLapse(row.frames, 2);
+        // Every try at the first file (the first and three more) fails, the
+        // file after it comes over.
+        const auto breakTheRaw = [&] {
+            sim::ClearFailures();
+            if (!row.unwritable)
+                sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR, 4);
+        };
+        breakTheRaw();
+        testing::internal::CaptureStderr();
+        Command(dialog, wxEVT_BUTTON, ID_TIME_LAPSE_START_BUTTON);
+        Settle();
+        for (int second = 0; second < 30 && dialog->m_schedule.Running(); ++second) {
+            breakTheRaw();
+            ++now;
+            Tick();
+            Settle();
+        }
+        testing::internal::GetCapturedStderr();
+        sim::ClearFailures();
+        setenv("XDG_DATA_HOME", s_dataHome.utf8_str(), 1);
+
+        EXPECT_TRUE(recorder.messages.empty()) << recorder.messages.size() << " boxes, the first: "
+                                                << (recorder.messages.empty() ? wxString() : recorder.messages[0]);
+        EXPECT_FALSE(dialog->m_schedule.Running());
+        EXPECT_EQ(sim::ShotsTaken(body), row.shots);
+        EXPECT_NE(TimeLapseStatus().find(row.told), std::string::npos) << TimeLapseStatus();
+        // Pictures only: the file that blocks the folder is there too.
+        size_t files = 0;
+        for (const wxString& file : Downloaded())
+            files += file.EndsWith(".JPG") || file.EndsWith(".CR2");
+        EXPECT_EQ(files, row.files);
+        EXPECT_FALSE(frame->m_busy);
+        CloseTimeLapse();
+    }
+    sim::Knobs knobs = sim::GetKnobs();
+    knobs.jpegFirst = false;
+    sim::SetKnobs(knobs);
+}
+
 // Saved to the camera and the computer, with every download failing: each
 // frame is on the card, so the series counts it and goes on to its end,
 // opening no box; its line says where the last frame is, on rows that keep
