@@ -257,6 +257,32 @@ TEST_F(MainWindowTest, EveryRowOfWordsWithJoinedLettersFitsTheField)
     EXPECT_TRUE(RunEventsUntil([&] { return line->GetClientSize().y == oneRow; }));
 }
 
+// And its tooltip's rows, for texts whose end falls within the tooltip, on
+// the display of a small laptop: each row as drawn keeps to the tooltip's
+// room, so the toolkit wraps none of them again.
+TEST_F(MainWindowTest, EveryTooltipRowOfWordsWithJoinedLettersKeepsToTheDisplay)
+{
+    ShowFrame();
+    auto* line = dynamic_cast<StatusLine*>(frame->m_statusBar);
+    ASSERT_NE(line, nullptr);
+    g_toolTipDisplayArea = [](const wxWindow&) { return wxRect(0, 0, 640, 480); };
+    const ToolTipRoom room = ToolTipRoomOf(*line);
+    int tried = 0;
+    for (size_t length = 100; line->GetTextExtent(WordsWithJoinedGlyphs(length)).x < int(room.rows) * room.width;
+         length += 23) {
+        SCOPED_TRACE(testing::Message() << length << " characters");
+        const wxString text = WordsWithJoinedGlyphs(length);
+        line->SetStatusText(text, 0);
+        if (line->GetToolTipText().empty())
+            continue;
+        ExpectToolTipKeepsToTheDisplay(*line, text);
+        ++tried;
+    }
+    EXPECT_GT(tried, 10);
+    g_toolTipDisplayArea = nullptr;
+    line->SetStatusText("Image saved", 0);
+}
+
 // The longest status texts: what a start says of sixteen leftovers of killed
 // downloads, a word of 4,096 characters, and both. The line takes a few rows
 // and a small part of the default window, which keeps its controls; the
