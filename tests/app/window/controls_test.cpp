@@ -334,6 +334,51 @@ TEST_F(MainWindowTest, TheLongestStatusTextsKeepTheLineSmall)
     EXPECT_TRUE(line->GetToolTipText().empty()) << line->GetToolTipText();
 }
 
+// The tooltip's room is asked of the display when the text, the size or the
+// window's place changes, not at every paint: a paint of a line of a few
+// rows asks nothing of the display server. Moved onto a smaller display, the
+// tooltip keeps to that one.
+TEST_F(MainWindowTest, TheStatusLineAsksTheDisplayWhenTheWindowMovesNotAtAPaint)
+{
+    ShowFrame();
+    auto* line = dynamic_cast<StatusLine*>(frame->m_statusBar);
+    ASSERT_NE(line, nullptr);
+    // A television, and a small laptop to its right.
+    int asked = 0;
+    g_toolTipDisplayArea = [&asked](const wxWindow& window) {
+        ++asked;
+        return wxGetTopLevelParent(const_cast<wxWindow*>(&window))->GetScreenPosition().x < 600
+                   ? wxRect(0, 0, 1920, 1080)
+                   : wxRect(600, 0, 640, 480);
+    };
+    frame->Move(0, 0);
+    // What the window's start has queued said first.
+    ASSERT_TRUE(RunEventsUntil([&] { return !wxTheApp->HasPendingEvents(); }));
+    const wxString text = SixteenLeftoversSaid() + " " + SixteenLeftoversSaid();
+    line->SetStatusText(text, 0);
+    ASSERT_TRUE(RunEventsUntil([&] { return !wxTheApp->HasPendingEvents(); }));
+    const size_t onTheTelevision = wxSplit(line->GetToolTipText(), '\n', '\0').size();
+    EXPECT_GT(onTheTelevision, ToolTipRoomOn(wxSize(640, 480), line->GetCharWidth(), line->GetCharHeight()).rows);
+
+    int paints = 0;
+    line->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    asked = 0;
+    for (int i = 1; i <= 5; ++i) {
+        line->Refresh();
+        ASSERT_TRUE(RunEventsUntil([&] { return paints >= i; }));
+    }
+    EXPECT_LT(asked, paints) << "asked at every paint";
+
+    frame->Move(700, 0);
+    ASSERT_TRUE(RunEventsUntil([&] { return wxSplit(line->GetToolTipText(), '\n', '\0').size() < onTheTelevision; }));
+    ExpectToolTipKeepsToTheDisplay(*line, text);
+    g_toolTipDisplayArea = nullptr;
+    line->SetStatusText("Image saved", 0);
+}
+
 // A start after a power cut that left thirty or a thousand files, on the
 // displays of a small laptop, an old projector and a television: the
 // tooltip keeps to each display, however long the text, and its last row
