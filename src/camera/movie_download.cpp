@@ -1,6 +1,7 @@
 #include "camera/movie_download.h"
 
 #include "camera/camera.h"
+#include "imaging/safe_save.h"
 #include "sdk/scoped_ref.h"
 
 #include <wx/filefn.h>
@@ -254,7 +255,7 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
         return MovieOutcome::Skipped;
     }
     if (!fileMade) {
-        m_reporter.SetMessage(_("Error writing file: ") + moviePath);
+        m_reporter.SetMessage(WriteErrorText(moviePath, 0));
         return MovieOutcome::Skipped;
     }
     if (m_cancelRequested.load()) {
