@@ -302,16 +302,6 @@ bool CFullScreenDlg::IsEvfOn()
     return Camera() && m_evfImage && m_evfOn;
 }
 
-wxBitmap CFullScreenDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CFullScreenDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
 // ----- screens
 
 void CFullScreenDlg::PhotoboothImage(const wxString& path, bool playSound)
@@ -797,4 +787,3 @@ void CFullScreenDlg::OnInitDialog(wxInitDialogEvent& /*event*/)
     SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP);
     PhotoboothReady();
 }
-

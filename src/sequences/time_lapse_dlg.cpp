@@ -573,18 +573,3 @@ void CTimeLapseDlg::OnCloseButtonClick(wxCommandEvent& /*event*/)
 {
     Closing(false, nullptr);
 }
-
-wxBitmap CTimeLapseDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CTimeLapseDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
-bool CTimeLapseDlg::ShowToolTips()
-{
-    return true;
-}
