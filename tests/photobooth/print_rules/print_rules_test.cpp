@@ -357,6 +357,7 @@ TEST_F(PrintCopyTest, AFailedCopySaysWhichFileAndLeavesNothing)
     wxString error;
     wxImage none;
     EXPECT_FALSE(SavePrintCopy(none, folder + "/none.jpg", &error));
+    EXPECT_EQ(error, "Error writing file: " + folder + "/none.jpg (there is no page)");
     EXPECT_FALSE(wxFileName::FileExists(folder + "/none.jpg"));
 }
 
