@@ -67,18 +67,3 @@ void AboutCalvexa::OnLinkClicked(wxHtmlLinkEvent& event)
     // Not skipped: the HTML window must not follow the link itself.
     OpenLink(event.GetLinkInfo().GetHref());
 }
-
-wxBitmap AboutCalvexa::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon AboutCalvexa::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
-bool AboutCalvexa::ShowToolTips()
-{
-    return true;
-}

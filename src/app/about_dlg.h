@@ -38,10 +38,6 @@ public:
     // Hands the link to the browser (OpenLink); the page stays as it is.
     void OnLinkClicked(wxHtmlLinkEvent& event);
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips();
-
     // The page; the dialog owns it as its child.
     wxHtmlWindow* m_htmlWindow;
 };

@@ -548,16 +548,6 @@ wxWindow* CalvexaWin::DialogParent() const
     return const_cast<CalvexaWin*>(this);
 }
 
-wxBitmap CalvexaWin::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CalvexaWin::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
 void CalvexaWin::OnExitClick(wxCommandEvent& /*event*/)
 {
     Close(false);

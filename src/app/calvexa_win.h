@@ -106,11 +106,6 @@ public:
     std::shared_ptr<PreparedDisplay> PrepareDisplay(const unsigned char* data, size_t size,
                                                     int orientation) override;
 
-    // Designer hooks
-    static bool ShowToolTips() { return true; }
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-
     // ----- handlers of src/app (app/calvexa_win*.cpp, app/main_help_prefs.cpp)
     void OnExitClick(wxCommandEvent& event);
     void OnKeyDown(wxKeyEvent& event);

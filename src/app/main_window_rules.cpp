@@ -53,7 +53,7 @@ StatusLineLayout LayOutStatusLine(const wxString& text, int width, size_t maxRow
     StatusLineLayout layout;
     layout.rows = std::move(bounded.rows);
     if (bounded.cut)
-        layout.toolTip = ToolTipText(line, tip);
+        layout.toolTip = ToolTipText(line, tip, rowWidth);
     return layout;
 }
 

@@ -723,9 +723,8 @@ bool WritePreferences(const CalvexaSettings& settings, const wxRect& mainWindowR
             const PreferencesFileState state = ReadPreferencesFile(path, &bytes, &why);
             if (state == PreferencesFileState::Unreadable) {
                 // What the user stored there would be lost under the defaults.
-                reason = wxString::Format(
-                    _("Error writing file: %s (the file could not be read: %s; it is left as it is)"),
-                    path, why);
+                reason = WriteErrorText(path, 0)
+                         + wxString::Format(_(" (the file could not be read: %s; it is left as it is)"), why);
             } else {
                 store.Parse(bytes);
                 WritePreferencesTo(store, settings, mainWindowRect);

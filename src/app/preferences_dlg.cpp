@@ -286,18 +286,3 @@ void CPreferencesDlg::OnOkClick(wxCommandEvent& /*event*/)
     TransferData();
     EndModal(wxID_OK);
 }
-
-wxBitmap CPreferencesDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CPreferencesDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
-bool CPreferencesDlg::ShowToolTips()
-{
-    return true;
-}

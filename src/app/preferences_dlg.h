@@ -79,10 +79,6 @@ public:
     void OnFlattenDateCheckboxClick(wxCommandEvent& event);
     void OnOkClick(wxCommandEvent& event);
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips();
-
     // The day the example is drawn for; tests fix it.
     static time_t (*s_exampleClock)();
 

@@ -21,6 +21,13 @@ ToolTipRoom ToolTipRoomOf(const wxWindow& window)
     return ToolTipRoomOn(ToolTipDisplayArea(window).GetSize(), window.GetCharWidth(), window.GetCharHeight());
 }
 
+std::vector<int> PrefixWidthsIn(wxDC& dc, const wxString& text)
+{
+    wxArrayInt widths;
+    dc.GetPartialTextExtents(text, widths);
+    return std::vector<int>(widths.begin(), widths.end());
+}
+
 StatusLine::StatusLine(wxWindow* parent, wxWindowID id, long style) : wxStatusBar(parent, id, style)
 {
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
@@ -28,9 +35,12 @@ StatusLine::StatusLine(wxWindow* parent, wxWindowID id, long style) : wxStatusBa
         // Laid out again once this size has been taken in.
         CallAfter([this] { FitRows(); });
     });
-    // The rows the line may take follow the window's height.
-    if (parent)
+    // The rows the line may take follow the window's height, and its
+    // tooltip's room the display the window is on.
+    if (parent) {
         parent->Bind(wxEVT_SIZE, &StatusLine::OnParentSize, this);
+        parent->Bind(wxEVT_MOVE, &StatusLine::OnParentMove, this);
+    }
     Bind(wxEVT_PAINT, &StatusLine::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &StatusLine::OnGripPress, this);
     Bind(wxEVT_RIGHT_DOWN, &StatusLine::OnGripPress, this);
@@ -38,8 +48,10 @@ StatusLine::StatusLine(wxWindow* parent, wxWindowID id, long style) : wxStatusBa
 
 StatusLine::~StatusLine()
 {
-    if (GetParent())
+    if (GetParent()) {
         GetParent()->Unbind(wxEVT_SIZE, &StatusLine::OnParentSize, this);
+        GetParent()->Unbind(wxEVT_MOVE, &StatusLine::OnParentMove, this);
+    }
 }
 
 std::vector<wxString> StatusLine::ShownRows()
@@ -94,15 +106,14 @@ const StatusLineLayout& StatusLine::LaidOut(wxDC& dc, int width)
 {
     const wxString text = GetStatusText(0);
     const size_t limit = RowLimit(dc.GetCharHeight());
-    const ToolTipRoom tip = ToolTipRoomOf(*this);
+    if (!m_tipRoomKnown) {
+        m_tipRoom = ToolTipRoomOf(*this);
+        m_tipRoomKnown = true;
+    }
+    const ToolTipRoom tip = m_tipRoom;
     if (!m_laidValid || text != m_laidText || width != m_laidWidth || limit != m_laidLimit || tip != m_laidTip) {
         m_laid = LayOutStatusLine(
-            text, width - 2 * kFieldTextMargin, limit,
-            [&dc](const wxString& part) {
-                wxArrayInt widths;
-                dc.GetPartialTextExtents(part, widths);
-                return std::vector<int>(widths.begin(), widths.end());
-            },
+            text, width - 2 * kFieldTextMargin, limit, [&dc](const wxString& part) { return PrefixWidthsIn(dc, part); },
             tip);
         m_laidText = text;
         m_laidWidth = width;
@@ -135,6 +146,9 @@ bool StatusLine::FitRows()
     wxClientDC dc(this);
     dc.SetFont(GetFont());
     const int oneRow = OneRowHeight();
+    // The display is asked here, when the text, the size or the window's
+    // place changes, never at a paint.
+    m_tipRoomKnown = false;
     const StatusLineLayout& laid = LaidOut(dc, field.width);
     if (laid.toolTip != m_toolTip) {
         m_toolTip = laid.toolTip;
@@ -155,6 +169,12 @@ bool StatusLine::FitRows()
 }
 
 void StatusLine::OnParentSize(wxSizeEvent& event)
+{
+    event.Skip();
+    CallAfter([this] { FitRows(); });
+}
+
+void StatusLine::OnParentMove(wxMoveEvent& event)
 {
     event.Skip();
     CallAfter([this] { FitRows(); });

@@ -18,6 +18,10 @@ extern std::function<wxRect(const wxWindow&)> g_toolTipDisplayArea;
 // The room of `window`'s tooltip on its display, in the window's font.
 ToolTipRoom ToolTipRoomOf(const wxWindow& window);
 
+// The widths of the prefixes of `text` in `dc`'s font: a PrefixWidthMeasure
+// over a device context.
+std::vector<int> PrefixWidthsIn(wxDC& dc, const wxString& text);
+
 // A new text is drawn with the next paint: the toolkit's own bar also
 // repaints the whole window at once, on the GUI thread, every time a shot or
 // a sequence says what it is doing. A text wider than field 0 (a reason with
@@ -54,6 +58,7 @@ private:
     // true when its height changed (and the frame was laid out anew).
     bool FitRows();
     void OnParentSize(wxSizeEvent& event);
+    void OnParentMove(wxMoveEvent& event);
     void OnPaint(wxPaintEvent& event);
     void DrawGrip(wxDC& dc, const wxRect& grip);
     void OnGripPress(wxMouseEvent& event);
@@ -67,5 +72,8 @@ private:
     int m_laidWidth = 0;
     size_t m_laidLimit = 0;
     ToolTipRoom m_laidTip;
+    // The tooltip's room on the display, asked again by FitRows.
+    ToolTipRoom m_tipRoom;
+    bool m_tipRoomKnown = false;
     StatusLineLayout m_laid;
 };

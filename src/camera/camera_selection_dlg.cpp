@@ -60,21 +60,6 @@ void CCameraSelectionDlg::OnOkClick(wxCommandEvent& event)
     event.Skip();
 }
 
-wxBitmap CCameraSelectionDlg::GetBitmapResource(const wxString&)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CCameraSelectionDlg::GetIconResource(const wxString&)
-{
-    return wxNullIcon;
-}
-
-bool CCameraSelectionDlg::ShowToolTips()
-{
-    return true;
-}
-
 int RunCameraSelectionDlg(wxWindow* parent, const std::vector<CameraChoiceEntry>& entries, int& selection)
 {
     CCameraSelectionDlg dialog(parent);

@@ -35,10 +35,6 @@ public:
 
     void OnOkClick(wxCommandEvent& event);
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips();
-
     wxChoice* m_cameraChoice = nullptr;
 };
 

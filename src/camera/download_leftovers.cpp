@@ -197,15 +197,6 @@ void LeftoversSaid::Add(const LeftoversSaid& other)
     lost.insert(lost.end(), other.lost.begin(), other.lost.end());
 }
 
-wxString LeftoversSaid::Said() const
-{
-    wxString text;
-    for (const std::vector<wxString>* lines : {&kept, &uncertain, &lost})
-        for (const wxString& line : *lines)
-            text += (text.empty() ? wxString() : wxString(wxS("\n"))) + line;
-    return text;
-}
-
 LeftoversSaid SayLeftoverLines(const LeftoversSaid& said)
 {
     for (const std::vector<wxString>* lines : {&said.kept, &said.uncertain, &said.lost})

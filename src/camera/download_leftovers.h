@@ -60,10 +60,6 @@ struct LeftoversSaid {
     bool Empty() const { return kept.empty() && uncertain.empty() && lost.empty(); }
     // Another start's finding after these.
     void Add(const LeftoversSaid& other);
-    // Every line, the kept ones first, then the uncertain and the lost ones
-    // (the order in which one finder says them on stderr), joined by "\n";
-    // "" for none.
-    wxString Said() const;
 };
 
 // FinishDownloadLeftovers for the download folders of today and of the

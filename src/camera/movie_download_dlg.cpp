@@ -218,18 +218,3 @@ void CDownloadMovieDlg::Finished()
     m_finished = true;
     m_cancelButton->SetLabel(_("Close"));
 }
-
-wxBitmap CDownloadMovieDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CDownloadMovieDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
-bool CDownloadMovieDlg::ShowToolTips()
-{
-    return true;
-}

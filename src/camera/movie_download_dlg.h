@@ -63,10 +63,6 @@ public:
     void SetProgress(int percent) override;
     void Finish(const wxString& message) override;
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips();
-
     wxStaticText* m_messageText = nullptr;
     wxGauge* m_progressGauge = nullptr;
     wxButton* m_cancelButton = nullptr;

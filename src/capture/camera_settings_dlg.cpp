@@ -239,18 +239,3 @@ void CCameraSettingsDlg::OnOkClick(wxCommandEvent& event)
     // The toolkit's own OK handling validates, transfers and ends the dialog.
     event.Skip();
 }
-
-wxBitmap CCameraSettingsDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CCameraSettingsDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
-bool CCameraSettingsDlg::ShowToolTips()
-{
-    return true;
-}

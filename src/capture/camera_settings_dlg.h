@@ -53,10 +53,6 @@ public:
     // Battery, computer clock and camera clock, from the camera now.
     void DisplayTime();
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips();
-
     wxTextCtrl* m_modelText;
     wxTextCtrl* m_firmwareText;
     wxTextCtrl* m_batteryText;
@@ -74,4 +70,3 @@ public:
 private:
     CCamera* Camera() const;
 };
-

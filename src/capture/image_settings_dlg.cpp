@@ -256,18 +256,3 @@ void CImageSettingsDlg::OnImgSettingsPreviewButtonClick(wxCommandEvent& event)
     if (m_mainWindow && m_mainWindow->m_camera)
         m_mainWindow->OnPreviewButtonClick(event);
 }
-
-wxBitmap CImageSettingsDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CImageSettingsDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
-bool CImageSettingsDlg::ShowToolTips()
-{
-    return true;
-}

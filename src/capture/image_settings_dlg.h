@@ -60,10 +60,6 @@ public:
     // point there to the camera and shows what the camera reports back.
     void SendWhiteBalanceShiftAt(const wxPoint& pointer);
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips();
-
     wxChoice* m_colorSpaceChoice;
     wxStaticText* m_wbShiftText;
     MyBitmapStatic* m_wbShiftView;

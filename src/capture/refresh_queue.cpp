@@ -31,6 +31,16 @@ void RefreshQueue::Add(RefreshParts parts, int id)
     }
 }
 
+void RefreshQueue::StartNextPass()
+{
+    m_current = m_next;
+    for (int order = 0; order < kRefreshOrders; ++order)
+        m_currentIds[order] = m_nextIds[order];
+    m_next = 0;
+    m_cursor = -1;
+    m_restart = false;
+}
+
 void RefreshQueue::Ask(int id, bool kioskCovers)
 {
     const RefreshPlan plan = PlanRefresh(PartsOfRefresh(id), kioskCovers);
@@ -54,14 +64,8 @@ bool RefreshQueue::Next(bool kioskCovers, RefreshStep& step)
         m_current &= ~held;
         m_next &= ~held;
     }
-    if (!m_current) {
-        m_current = m_next;
-        for (int order = 0; order < kRefreshOrders; ++order)
-            m_currentIds[order] = m_nextIds[order];
-        m_next = 0;
-        m_cursor = -1;
-        m_restart = false;
-    }
+    if (!m_current)
+        StartNextPass();
     for (int order = 0; order < kRefreshOrders; ++order) {
         const RefreshParts part = RefreshPartAtOrder(order);
         if (!(m_current & part))
@@ -81,14 +85,8 @@ void RefreshQueue::Done(const RefreshStep& step)
     m_current &= ~step.part;
     // A pass that has ended leaves its place: what is asked next is read
     // in the refresh's order.
-    if (!m_current) {
-        m_current = m_next;
-        for (int order = 0; order < kRefreshOrders; ++order)
-            m_currentIds[order] = m_nextIds[order];
-        m_next = 0;
-        m_cursor = -1;
-        m_restart = false;
-    }
+    if (!m_current)
+        StartNextPass();
 }
 
 void RefreshQueue::Clear()

@@ -53,6 +53,9 @@ public:
 
 private:
     void Add(RefreshParts parts, int id);
+    // The pass after the current one becomes the current one, read from its
+    // first part.
+    void StartNextPass();
 
     RefreshParts m_current = 0;  // this pass, from m_cursor on
     RefreshParts m_next = 0;     // the pass after it

@@ -744,18 +744,27 @@ JpegInfo jpeg_read_info(const unsigned char* data, unsigned long length)
 }
 
 namespace {
+// Counts a decode and reads its header: the decoder's message is thrown for a
+// header it refuses, JpegTooLarge for a picture of more than `maxPixels`.
+void StartDecode(Decompressor& d, std::uint64_t maxPixels)
+{
+    g_decodeCount.fetch_add(1, std::memory_order_relaxed);
+    if (!d.ReadHeader())
+        throw d.Message();
+    const std::uint64_t width = d.m_cinfo.image_width;
+    const std::uint64_t height = d.m_cinfo.image_height;
+    Probe(width, height);
+    if (width * height > maxPixels)
+        throw JpegTooLarge(width, height, maxPixels);
+}
+
 JpegPixels DecodeRegion(Decompressor& d, int x, int y, int width, int height, std::uint64_t maxPixels,
                         const StopCheck* stop)
 {
-    g_decodeCount.fetch_add(1, std::memory_order_relaxed);
     t_regionCoefficientBytes = 0;
-    if (!d.ReadHeader())
-        throw d.Message();
+    StartDecode(d, maxPixels);
     const std::uint64_t imageW = d.m_cinfo.image_width;
     const std::uint64_t imageH = d.m_cinfo.image_height;
-    Probe(imageW, imageH);
-    if (imageW * imageH > maxPixels)
-        throw JpegTooLarge(imageW, imageH, maxPixels);
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || static_cast<std::uint64_t>(x) + width > imageW
         || static_cast<std::uint64_t>(y) + height > imageH)
         throw wxString("JPEG region outside the picture");
@@ -827,15 +836,9 @@ void DecodeInto(Decompressor& d, int maxWidth, int maxHeight, JpegPixels& into, 
 {
     if (cutShort)
         cutShort->clear();
-    g_decodeCount.fetch_add(1, std::memory_order_relaxed);
-    if (!d.ReadHeader())
-        throw d.Message();
-
+    StartDecode(d, maxPixels);
     const std::uint64_t width = d.m_cinfo.image_width;
     const std::uint64_t height = d.m_cinfo.image_height;
-    Probe(width, height);
-    if (width * height > maxPixels)
-        throw JpegTooLarge(width, height, maxPixels);
 
     const int scale = jpeg_scale_denominator(static_cast<int>(width), static_cast<int>(height),
                                              maxWidth, maxHeight);

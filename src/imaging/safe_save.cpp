@@ -178,7 +178,7 @@ bool Injected(const SaveFaultInjector& inject, SaveStep step)
 bool Fail(const wxString& path, const wxString& why, wxString* error, wxString* reason)
 {
     if (error)
-        *error = wxString::Format(_("Error writing file: %s"), path) + why;
+        *error = WriteErrorText(path, 0) + why;
     if (reason)
         *reason = why;
     return false;

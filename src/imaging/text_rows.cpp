@@ -253,10 +253,20 @@ ToolTipRoom ToolTipRoomOn(const wxSize& display, int charWidth, int rowHeight)
     return room;
 }
 
-wxString ToolTipText(const MeasuredLine& line, const ToolTipRoom& room)
+wxString ToolTipText(const MeasuredLine& line, const ToolTipRoom& room, const RowWidthMeasure& rowWidth)
 {
-    const std::vector<RowSpan> rows = WrapLine(line, room.width);
+    std::vector<RowSpan> rows = WrapLine(line, room.width);
     const size_t most = std::max<size_t>(room.rows, 2);
+    // Only the rows that may be shown are measured on their own: the rows
+    // after them are counted as the line's widths wrap them, so that a text
+    // of a thousand lines costs no more measurements than a tooltip's rows.
+    if (rowWidth) {
+        const auto measured = static_cast<std::ptrdiff_t>(rows.size() > most ? most - 1 : rows.size());
+        std::vector<RowSpan> fitted =
+            FitRowsMeasured(line, std::vector<RowSpan>(rows.begin(), rows.begin() + measured), room.width, rowWidth);
+        fitted.insert(fitted.end(), rows.begin() + measured, rows.end());
+        rows = std::move(fitted);
+    }
     const size_t shown = rows.size() <= most ? rows.size() : most - 1;
     wxString text;
     for (size_t i = 0; i < shown; ++i) {

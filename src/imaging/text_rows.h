@@ -130,5 +130,8 @@ inline constexpr int kToolTipChars = 60;
 // a line. Where they are more than `room.rows`, the first `room.rows` - 1 and
 // then "… and N more lines", N the rows left out: a tooltip is measured and
 // drawn whole by the toolkit at every hover, and one larger than the display
-// is not shown at all.
-wxString ToolTipText(const MeasuredLine& line, const ToolTipRoom& room);
+// is not shown at all. With `rowWidth`, the rows that may be shown are
+// measured on their own as well (FitRowsMeasured), so that none is wider
+// than the room and the toolkit wraps none of them again; the rows after
+// them are counted by the line's widths.
+wxString ToolTipText(const MeasuredLine& line, const ToolTipRoom& room, const RowWidthMeasure& rowWidth = {});

@@ -313,18 +313,3 @@ void CPhotoboothCustomLayout::OnOkClick(wxCommandEvent& /*event*/)
     StoreRows();
     EndModal(wxID_OK);
 }
-
-wxBitmap CPhotoboothCustomLayout::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CPhotoboothCustomLayout::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
-bool CPhotoboothCustomLayout::ShowToolTips()
-{
-    return true;
-}

@@ -72,10 +72,6 @@ public:
     void OnPrintPreviewButtonClick(wxCommandEvent& event);
     void OnOkClick(wxCommandEvent& event);
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips();
-
     // Bound to the rows' fields; between the transfers the fields hold what
     // the user sees. Printer pixels; rotation in whole degrees.
     int m_imageLeft[kRows];

@@ -306,18 +306,3 @@ void CPresetLayoutsDlg::OnOkClick(wxCommandEvent& /*event*/)
     ms_presetLayoutSpacing = m_spacing;
     EndModal(wxID_OK);
 }
-
-wxBitmap CPresetLayoutsDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CPresetLayoutsDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
-bool CPresetLayoutsDlg::ShowToolTips()
-{
-    return true;
-}

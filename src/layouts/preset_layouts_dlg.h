@@ -76,10 +76,6 @@ public:
     void OnSpacingTextctrlTextUpdated(wxCommandEvent& event);
     void OnOkClick(wxCommandEvent& event);
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips();
-
     // The radio button of a PresetLayoutId (the double strip for any other value).
     static int RadioIdFor(int presetLayout);
 

@@ -43,16 +43,6 @@ void CPrintLayoutPreview::Init()
 
 void CPrintLayoutPreview::CreateControls() {}
 
-wxBitmap CPrintLayoutPreview::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CPrintLayoutPreview::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
 void CPrintLayoutPreview::DrawPreview(wxDC& dc, const wxSize& client)
 {
     if (!m_pageBitmap || !m_pageBitmap->IsOk()) {

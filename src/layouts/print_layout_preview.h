@@ -22,10 +22,6 @@ public:
     void Init();
     void CreateControls();
 
-    static bool ShowToolTips() { return true; }
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-
     // Paints the window into `dc`, a device of `client`: the page fitted and
     // centred (nothing beside it), or one rectangle over the client area when
     // there is no page. The page is scaled anew at every paint.

@@ -444,13 +444,3 @@ void CEvfDialog::OnKeyDown(wxKeyEvent& event)
         break;
     }
 }
-
-wxBitmap CEvfDialog::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CEvfDialog::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}

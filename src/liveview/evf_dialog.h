@@ -139,10 +139,6 @@ public:
     // back only when it ends with Close.
     void OnFocusStacking(wxCommandEvent& event);
 
-    static bool ShowToolTips() { return true; }
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-
     // ----- movie mode and recording
     // The camera's stills/movie switch and exposure mode, from the main
     // window's settings refresh (also while the window is hidden): either

@@ -233,13 +233,3 @@ void FocusStackingDialog::OnEvfFar3ButtonClick(wxCommandEvent& event)
     if (m_liveViewWindow)
         m_liveViewWindow->OnEvfFar3ButtonClick(event);
 }
-
-wxBitmap FocusStackingDialog::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon FocusStackingDialog::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}

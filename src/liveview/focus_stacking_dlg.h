@@ -55,10 +55,6 @@ public:
     void OnStartButtonClick(wxCommandEvent& event);
     void OnCloseButtonClick(wxCommandEvent& event);
 
-    static bool ShowToolTips() { return true; }
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-
     wxSpinCtrl* m_shotsSpinCtrl;
     wxChoice* m_stepChoice;
     wxStaticText* m_statusText;

@@ -94,16 +94,6 @@ CConfirmPrintingDlg::~CConfirmPrintingDlg()
     m_pagePreview = nullptr;
 }
 
-wxBitmap CConfirmPrintingDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CConfirmPrintingDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
 void CConfirmPrintingDlg::OnInitDialog(wxInitDialogEvent& /*event*/) {}
 
 void CConfirmPrintingDlg::DrawScreen(wxDC& dc, const wxSize& client)

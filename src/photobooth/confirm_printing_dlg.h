@@ -32,10 +32,6 @@ public:
     // with the screen's keys.
     void CreateControls();
 
-    static bool ShowToolTips() { return true; }
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-
     // Paints the screen into `dc`, a device of the client size: the screen
     // image (loaded at the first paint) on black, and the page preview (made
     // at the first paint and kept).

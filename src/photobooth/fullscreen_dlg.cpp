@@ -2,6 +2,7 @@
 
 #include "app/calvexa_ids.h"
 #include "app/calvexa_win.h"
+#include "app/status_line.h"
 #include "camera/camera.h"
 #include "photobooth/booth_sequence.h"
 #include "photobooth/kiosk_window.h"
@@ -45,9 +46,7 @@ KioskTextMeasure MeasureIn(wxDC& dc, std::function<wxFont(int)> fontAt)
     };
     measure.prefixWidths = [&dc, select](const wxString& text, int height) {
         select(height);
-        wxArrayInt widths;
-        dc.GetPartialTextExtents(text, widths);
-        return std::vector<int>(widths.begin(), widths.end());
+        return PrefixWidthsIn(dc, text);
     };
     return measure;
 }
@@ -301,16 +300,6 @@ CCamera* CFullScreenDlg::Camera()
 bool CFullScreenDlg::IsEvfOn()
 {
     return Camera() && m_evfImage && m_evfOn;
-}
-
-wxBitmap CFullScreenDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CFullScreenDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
 }
 
 // ----- screens
@@ -798,4 +787,3 @@ void CFullScreenDlg::OnInitDialog(wxInitDialogEvent& /*event*/)
     SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP);
     PhotoboothReady();
 }
-

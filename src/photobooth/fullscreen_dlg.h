@@ -84,10 +84,6 @@ public:
     CCamera* Camera();
     bool IsEvfOn();
 
-    static bool ShowToolTips() { return true; }
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-
     // Shows the screen image at `path` (a photobooth folder file) with its
     // sound when playSound is set, and picks the green-screen files that go
     // with it. The same path twice in a row does nothing. A missing or

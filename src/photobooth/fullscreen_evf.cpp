@@ -7,6 +7,7 @@
 #include "app/calvexa_win.h"
 #include "app/setting_ranges.h"
 #include "camera/camera.h"
+#include "camera/camera_transfer.h"
 #include "imaging/evf_stages.h"
 #include "liveview/evf_dialog.h"
 #include "liveview/evf_render.h"
@@ -38,16 +39,9 @@ void FreeChannel(unsigned char*& channel)
 
 int EvfRotationForOrientation(int orientationSetting, int current)
 {
-    switch (orientationSetting) {
-    case 1:
-        return 270;
-    case 2:
-        return 90;
-    case 3:
-        return 180;
-    default:
-        return current;
-    }
+    // Landscape and the sensor's own reading leave the frames as they are.
+    const int degrees = OrientationDegrees(orientationSetting);
+    return degrees > 0 ? degrees : current;
 }
 
 bool EvfReconnectDue(std::time_t now, std::time_t& lastAttempt)

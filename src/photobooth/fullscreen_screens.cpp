@@ -143,6 +143,26 @@ struct KioskRowsAt {
     std::vector<int> widths;
 };
 
+// The layout at the largest size from `best`'s up to `high` that `fits`,
+// each size tried laid out by `layAt`; `best` where no larger size fits.
+// Whether a size fits is taken as monotone in the size.
+template <typename LayAt, typename Fits>
+KioskRowsAt LargestFitting(KioskRowsAt best, int high, const LayAt& layAt, const Fits& fits)
+{
+    int low = best.pixelHeight;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        KioskRowsAt candidate = layAt(middle);
+        if (fits(candidate)) {
+            best = std::move(candidate);
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 int KioskLineMargin(int pixelHeight)
@@ -194,25 +214,14 @@ KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
     const auto tall = [room](const KioskRowsAt& at) {
         return room >= 1 && static_cast<long long>(at.rowHeight) * static_cast<long long>(at.rows.size()) > room;
     };
+    const auto notTall = [&tall](const KioskRowsAt& at) { return !tall(at); };
 
     // Below the smallest size a text still taller than the room shrinks
     // until its rows fit it, so that no row runs off the display.
     const auto fitRoom = [&](KioskRowsAt laid) {
         if (!tall(laid))
             return laid;
-        int low = 1, high = laid.pixelHeight - 1;
-        KioskRowsAt best = lay(low);
-        while (low < high) {
-            const int middle = low + (high - low + 1) / 2;
-            KioskRowsAt candidate = lay(middle);
-            if (!tall(candidate)) {
-                best = std::move(candidate);
-                low = middle;
-            } else {
-                high = middle - 1;
-            }
-        }
-        return best;
+        return LargestFitting(lay(1), laid.pixelHeight - 1, lay, notTall);
     };
 
     // The size the text takes, found with as few sizes tried as the search
@@ -228,18 +237,9 @@ KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
         KioskRowsAt best = lay(smallest);
         if (best.rows.size() > kRowsWhenSmaller)
             return fitRoom(std::move(best));
-        int low = smallest, high = pixelHeight - 1;
-        while (low < high) {
-            const int middle = low + (high - low + 1) / 2;
-            KioskRowsAt candidate = lay(middle);
-            if (candidate.rows.size() <= kRowsWhenSmaller) {
-                best = std::move(candidate);
-                low = middle;
-            } else {
-                high = middle - 1;
-            }
-        }
-        return fitRoom(std::move(best));
+        return fitRoom(LargestFitting(std::move(best), pixelHeight - 1, lay, [](const KioskRowsAt& at) {
+            return at.rows.size() <= kRowsWhenSmaller;
+        }));
     };
 
     KioskRowsAt chosen = choose();
@@ -249,30 +249,22 @@ KioskLineLayout FitKioskLine(const wxString& text, int width, int pixelHeight,
     // less: the sizes are tried downwards in growing steps, then searched
     // between the last that was too tall and the first that fits.
     if (tall(chosen) && chosen.pixelHeight > 1) {
+        const auto layMeasured = [&](int height) {
+            KioskRowsAt at = lay(height);
+            measureRows(at);
+            return at;
+        };
         int tallAt = chosen.pixelHeight;
         int step = 1;
         KioskRowsAt best;
         for (;;) {
-            best = lay(std::max(1, tallAt - step));
-            measureRows(best);
+            best = layMeasured(std::max(1, tallAt - step));
             if (!tall(best) || best.pixelHeight == 1)
                 break;
             tallAt = best.pixelHeight;
             step *= 2;
         }
-        int low = best.pixelHeight, high = tallAt - 1;
-        while (low < high) {
-            const int middle = low + (high - low + 1) / 2;
-            KioskRowsAt candidate = lay(middle);
-            measureRows(candidate);
-            if (!tall(candidate)) {
-                best = std::move(candidate);
-                low = middle;
-            } else {
-                high = middle - 1;
-            }
-        }
-        chosen = std::move(best);
+        chosen = LargestFitting(std::move(best), tallAt - 1, layMeasured, notTall);
     }
     KioskLineLayout layout;
     layout.pixelHeight = chosen.pixelHeight;

@@ -1,13 +1,12 @@
 #include "photobooth/greenscreen.h"
 
 #include "camera/file_naming.h"
+#include "photobooth/photobooth_entry.h"
 #include "photobooth/picture_files.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 
 KeyRule KeyRuleFromParams(const GreenscreenParams& params)
 {
@@ -115,18 +114,9 @@ bool SaveKeyedCopy(const wxImage& image, const wxString& downloadDirectory,
     int folderError = 0;
     if (!CreateDir(downloadDirectory + _("greenscreen/"), &folderError))
         return fail(folderError);
-    wxMemoryOutputStream jpeg;
-    bool encoded = false;
-    {
-        wxLogNull noLog;
-        wxImage copy = image;
-        copy.SetOption(wxIMAGE_OPTION_QUALITY, 97);
-        encoded = copy.SaveFile(jpeg, wxBITMAP_TYPE_JPEG);
-    }
-    if (!encoded)
-        return fail(0);
-    const wxStreamBuffer* buffer = jpeg.GetOutputStreamBuffer();
-    return SaveFileAtomically(path, buffer->GetBufferStart(), buffer->GetIntPosition(), error);
+    wxImage copy = image;
+    copy.SetOption(wxIMAGE_OPTION_QUALITY, 97);
+    return SaveScreenJpeg(copy, path, error);
 }
 
 void ApplyPhotoEffects(wxImage& photo, const wxString& photoPath, int n,

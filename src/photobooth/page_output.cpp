@@ -43,11 +43,11 @@ bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error, const S
     if (path.empty()) {
         message = _("The JPEG copy of the print has no file name.");
     } else if (!page.IsOk()) {
-        message = wxString::Format(_("Error writing file: %s (there is no page)"), path);
+        message = WriteErrorText(path, 0) + _(" (there is no page)");
     } else {
         wxMemoryOutputStream jpeg;
         if (!EncodePageJpeg(page, jpeg)) {
-            message = wxString::Format(_("Error writing file: %s (the page could not be encoded)"), path);
+            message = WriteErrorText(path, 0) + _(" (the page could not be encoded)");
         } else {
             const wxStreamBuffer* buffer = jpeg.GetOutputStreamBuffer();
             const void* bytes = buffer->GetBufferStart();

@@ -274,7 +274,7 @@ BoothFolderOutcome PrepareBoothFolder(const wxString& folder, int shots, EntrySt
                 continue;
             wxString error;
             if (!actions.writeScreen(screen, &error)) {
-                failed.push_back(error.empty() ? _("Error writing file: ") + screen.path : error);
+                failed.push_back(error.empty() ? WriteErrorText(screen.path, 0) : error);
                 continue;
             }
             made += (made.empty() ? wxString() : wxString(wxS(", "))) + screen.path.AfterLast(separator[0]);
@@ -400,7 +400,7 @@ bool SaveScreenJpeg(wxImage& image, const wxString& path, wxString* error)
     }
     if (!encoded) {
         if (error)
-            *error = wxString::Format(_("Error writing file: %s"), path);
+            *error = WriteErrorText(path, 0);
         return false;
     }
     const wxStreamBuffer* buffer = jpeg.GetOutputStreamBuffer();

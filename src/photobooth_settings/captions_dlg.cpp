@@ -237,18 +237,3 @@ void CCaptionsDlg::OnOkClick(wxCommandEvent& /*event*/)
     StoreGroup(2);
     EndModal(wxID_OK);
 }
-
-wxBitmap CCaptionsDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CCaptionsDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
-bool CCaptionsDlg::ShowToolTips()
-{
-    return true;
-}

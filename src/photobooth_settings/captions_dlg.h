@@ -62,10 +62,6 @@ public:
     void OnOnt2ColorButtonClick(wxCommandEvent& event);
     void OnOkClick(wxCommandEvent& event);
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips();
-
     wxCheckBox* m_caption1EnableCheckbox;
     wxTextCtrl* m_caption1TextCtrl;
     wxFontPickerCtrl* m_caption1FontPicker;

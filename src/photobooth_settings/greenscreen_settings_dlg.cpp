@@ -213,21 +213,6 @@ void CGreenscreenSettingsDlg::OnOkClick(wxCommandEvent& /*event*/)
     EndModal(wxID_OK);
 }
 
-wxBitmap CGreenscreenSettingsDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CGreenscreenSettingsDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
-bool CGreenscreenSettingsDlg::ShowToolTips()
-{
-    return true;
-}
-
 int ShowGreenscreenSettings(wxWindow* parent, GreenscreenParams& params,
                             const wxString& backgroundPath)
 {

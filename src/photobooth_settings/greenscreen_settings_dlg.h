@@ -61,10 +61,6 @@ public:
     void OnSaveCopyCheckboxClick(wxCommandEvent& event);
     void OnOkClick(wxCommandEvent& event);
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips();
-
     wxStaticText* m_greenThresholdLabel;
     wxStaticText* m_greenThresholdText;
     wxSlider* m_greenThresholdSlider;

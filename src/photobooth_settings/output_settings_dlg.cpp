@@ -202,18 +202,3 @@ void COutputSettingsDlg::OnOkClick(wxCommandEvent& /*event*/)
     EnableDisable();
     EndModal(wxID_OK);
 }
-
-wxBitmap COutputSettingsDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon COutputSettingsDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
-bool COutputSettingsDlg::ShowToolTips()
-{
-    return true;
-}

@@ -53,10 +53,6 @@ public:
     void OnConfirmPrintingCheckboxClick(wxCommandEvent& event);
     void OnOkClick(wxCommandEvent& event);
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips();
-
     wxChoice* m_outputChoice;
     wxCheckBox* m_confirmPrintingCheckbox;
     wxChoice* m_printPreviewRotateChoice;

@@ -184,18 +184,3 @@ void CPhotoboothProfilesDlg::OnOkClick(wxCommandEvent& /*event*/)
         ChoiceIndexFor(m_defaultProfileChoice->GetSelection(), m_defaultProfileChoice->GetCount());
     EndModal(wxID_OK);
 }
-
-wxBitmap CPhotoboothProfilesDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CPhotoboothProfilesDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
-bool CPhotoboothProfilesDlg::ShowToolTips()
-{
-    return true;
-}

@@ -47,10 +47,6 @@ public:
     void OnProfile8ButtonClick(wxCommandEvent& event);
     void OnOkClick(wxCommandEvent& event);
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips();
-
     // The ids of slot n's (1..8) path field and browse button; they do not
     // follow the slot order.
     static int PathFieldId(int slot);

@@ -232,7 +232,6 @@ void CPhotoboothSettingsDlg::CreateControls()
         return box;
     };
 
-
     // Display options.
     wxStaticBoxSizer* display =
         new wxStaticBoxSizer(new wxStaticBox(page, wxID_ANY, _("Display Options")), wxVERTICAL);
@@ -532,19 +531,4 @@ void CPhotoboothSettingsDlg::OnOkClick(wxCommandEvent& /*event*/)
 {
     CopySettingsFromWindow();
     EndModal(wxID_OK);
-}
-
-wxBitmap CPhotoboothSettingsDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CPhotoboothSettingsDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
-bool CPhotoboothSettingsDlg::ShowToolTips()
-{
-    return true;
 }

@@ -118,10 +118,6 @@ public:
     void OnProfilesButtonClick(wxCommandEvent& event);
     void OnOkClick(wxCommandEvent& event);
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips();
-
     wxSpinCtrl* m_numberOfImagesSpin;
     wxSpinCtrl* m_firstIntervalSpin;
     wxSpinCtrl* m_intervalSpin;

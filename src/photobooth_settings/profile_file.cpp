@@ -439,7 +439,7 @@ bool WritePhotoboothProfile(const PhotoboothSettings& settings, const wxString& 
         bytes = PhotoboothProfileBytes(settings, PhotoboothProfileBuildDate());
     } catch (const std::bad_alloc&) {
         if (error)
-            *error = wxString::Format(_("Error writing file: %s"), path);
+            *error = WriteErrorText(path, 0);
         if (reason)
             reason->clear();
         return false;

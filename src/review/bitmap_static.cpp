@@ -131,13 +131,3 @@ void MyBitmapStatic::OnRightUp(wxMouseEvent& event)
 {
     event.Skip();
 }
-
-wxBitmap MyBitmapStatic::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon MyBitmapStatic::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}

@@ -30,10 +30,6 @@ public:
     void OnRightDown(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
 
-    static bool ShowToolTips() { return true; }
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-
     // A text painted in the picture's place, centred and wrapped to the
     // width, while it is not empty; the bitmap is not painted then. Empty
     // shows the bitmap again. Refreshes the window.

@@ -162,21 +162,6 @@ void CGridDlg::OnSelectColorButtonClick(wxCommandEvent& /*event*/)
     }
 }
 
-wxBitmap CGridDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CGridDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
-bool CGridDlg::ShowToolTips()
-{
-    return true;
-}
-
 int RunGridDlg(wxWindow* parent, CalvexaSettings& settings, const std::function<void()>& redraw)
 {
     CGridDlg dialog(parent, ID_CGRIDDLG, _("Grid Settings"), wxDefaultPosition, wxSize(400, 300),

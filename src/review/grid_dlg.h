@@ -47,10 +47,6 @@ public:
     void OnInitDialog(wxInitDialogEvent& event);
     void OnSelectColorButtonClick(wxCommandEvent& event);
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips();
-
     wxStaticText* m_colourSwatch;
     bool m_enableGrid;
     int m_horizontalDivisions;

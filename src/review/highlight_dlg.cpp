@@ -150,21 +150,6 @@ void CHighlightSettings::OnShadowBlinkCheckboxClick(wxCommandEvent& /*event*/)
     EnableDisable();
 }
 
-wxBitmap CHighlightSettings::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CHighlightSettings::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
-bool CHighlightSettings::ShowToolTips()
-{
-    return true;
-}
-
 // ----- CSharpeningDlg
 
 wxIMPLEMENT_DYNAMIC_CLASS(CSharpeningDlg, wxDialog);
@@ -222,21 +207,6 @@ void CSharpeningDlg::CreateControls()
 
     amount->SetValidator(wxGenericValidator(&m_sharpenAmount));
     sharpen->SetValidator(wxGenericValidator(&m_sharpen));
-}
-
-wxBitmap CSharpeningDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CSharpeningDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
-bool CSharpeningDlg::ShowToolTips()
-{
-    return true;
 }
 
 // ----- openers

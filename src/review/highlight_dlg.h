@@ -51,10 +51,6 @@ public:
     void OnHighlightBlinkCheckboxClick(wxCommandEvent& event);
     void OnShadowBlinkCheckboxClick(wxCommandEvent& event);
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips();
-
     wxChoice* m_highlightMethodChoice;
     wxSpinCtrl* m_highlightThresholdSpinctrl;
     wxCheckBox* m_shadowBlinkCheckbox;
@@ -84,10 +80,6 @@ public:
                 long style = wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
     void Init();
     void CreateControls();
-
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips();
 
     bool m_sharpen;
     int m_sharpenAmount;

@@ -353,13 +353,3 @@ void CImagePreviewDlg::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/)
 {
     // The capture is gone already; the drag simply ends.
 }
-
-wxBitmap CImagePreviewDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CImagePreviewDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}

@@ -76,10 +76,6 @@ public:
     // prepared; waits for a buffer being prepared.
     std::size_t HeldPictureBytes();
 
-    static bool ShowToolTips() { return true; }
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-
     wxScrolledWindow* m_scrolledWindow;
     MyBitmapStatic* m_bitmapView;
     // Where the last press was, in the picture view's coordinates, and the

@@ -235,8 +235,6 @@ public:
     void Forget();
     // The decoder's message about the remembered bytes; empty when it gave none.
     const wxString& Message() const { return m_message; }
-    // The remembered bytes declare more pixels than the decoder takes.
-    bool TooLarge() const { return m_tooLarge; }
     // What a window says in the picture's place for the remembered bytes of
     // the file at `path`: TooLargePaneText or DamagedJpegPaneText.
     wxString PaneText(const wxString& path) const;

@@ -107,13 +107,3 @@ void CRenameImageDlg::OnOkClick(wxCommandEvent& /*event*/)
     m_newImagePath = newPath;
     EndModal(wxID_OK);
 }
-
-wxBitmap CRenameImageDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CRenameImageDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}

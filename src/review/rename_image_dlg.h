@@ -39,10 +39,6 @@ public:
     // with the name as typed.
     void OnOkClick(wxCommandEvent& event);
 
-    static bool ShowToolTips() { return true; }
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-
     wxStaticText* m_renameLabel;
     wxTextCtrl* m_renameTextctrl;
     // In: the full path of the file to rename.

@@ -79,6 +79,12 @@ bool OnMemoryCard(const wxString& name)
     return name.Contains(wxGetTranslation("memory card"));
 }
 
+// An entry after the run's last shot: no list moves (the table ends there).
+bool IsEmptyEntry(const AutoBracketEntry& entry)
+{
+    return entry.tv < 0 && entry.av < 0 && entry.expComp < 0;
+}
+
 // Ends a run that the user cancelled by unticking the box.
 void Cancelled(AutoBracketRun& run, const AutoBracketWorld& world)
 {
@@ -119,12 +125,8 @@ wxString EndAutoBracketRunWithoutCamera(AutoBracketRun run)
     // complete.
     const int taken = run.index - 1;
     int shots = 0;
-    while (shots < ClampAutoBracketShots(run.numShots)) {
-        const AutoBracketEntry& entry = run.table[shots + 1];
-        if (entry.tv < 0 && entry.av < 0 && entry.expComp < 0)
-            break;
+    while (shots < ClampAutoBracketShots(run.numShots) && !IsEmptyEntry(run.table[shots + 1]))
         ++shots;
-    }
     // An empty table fires its one shot all the same.
     const int total = std::max(shots, run.index);
     run.index = -1;
@@ -153,8 +155,7 @@ void TakeNextAutoBracketShot(AutoBracketRun run, const wxString& name, const Aut
     }
     if (run.index < ClampAutoBracketShots(run.numShots)) {
         ++run.index;
-        const AutoBracketEntry& next = run.table[run.index];
-        if (next.tv < 0 && next.av < 0 && next.expComp < 0) {
+        if (IsEmptyEntry(run.table[run.index])) {
             run.index = -1;
             world.restore(run.table[0]);
             return;

@@ -176,21 +176,6 @@ void CAutoBracketDlg::OnOkClick(wxCommandEvent& /*event*/)
     }
 }
 
-wxBitmap CAutoBracketDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CAutoBracketDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
-bool CAutoBracketDlg::ShowToolTips()
-{
-    return true;
-}
-
 int RunAutoBracketDlg(wxWindow* parent, CalvexaSettings& settings)
 {
     CAutoBracketDlg dialog;

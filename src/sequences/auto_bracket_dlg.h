@@ -45,10 +45,6 @@ public:
     void OnExecuteCmdCheckboxClick(wxCommandEvent& event);
     void OnOkClick(wxCommandEvent& event);
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips();
-
     wxChoice* m_numShotsChoice;
     wxChoice* m_stopsChoice;
     wxRadioButton* m_tvRadio;

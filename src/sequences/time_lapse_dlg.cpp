@@ -433,14 +433,9 @@ void CTimeLapseDlg::ShowStatusLine(const wxString& line)
         return;
     wxClientDC dc(m_statusLine);
     dc.SetFont(m_statusLine->GetFont());
-    const StatusLineLayout laid = LayOutStatusLine(
-        line, width, kStatusRows,
-        [&dc](const wxString& part) {
-            wxArrayInt widths;
-            dc.GetPartialTextExtents(part, widths);
-            return std::vector<int>(widths.begin(), widths.end());
-        },
-        ToolTipRoomOf(*m_statusLine));
+    const StatusLineLayout laid =
+        LayOutStatusLine(line, width, kStatusRows, [&dc](const wxString& part) { return PrefixWidthsIn(dc, part); },
+                         ToolTipRoomOf(*m_statusLine));
     wxString label;
     for (const wxString& row : laid.rows)
         label += (label.empty() ? wxString() : wxString(wxS("\n"))) + row;
@@ -577,19 +572,4 @@ void CTimeLapseDlg::OnCloseWindow(wxCloseEvent& event)
 void CTimeLapseDlg::OnCloseButtonClick(wxCommandEvent& /*event*/)
 {
     Closing(false, nullptr);
-}
-
-wxBitmap CTimeLapseDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CTimeLapseDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
-bool CTimeLapseDlg::ShowToolTips()
-{
-    return true;
 }

@@ -105,10 +105,6 @@ public:
     void OnHWErrorEvent(wxCommandEvent& event);
     void EnableDisable();
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips();
-
     wxRadioBox* m_startRadioBox;
     wxDatePickerCtrl* m_startDatePicker;
     wxChoice* m_startHourChoice;

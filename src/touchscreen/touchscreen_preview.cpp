@@ -69,13 +69,3 @@ void CTouchscreenPreview::OnLeftDown(wxMouseEvent& /*event*/)
     if (IsModal())
         EndModal(wxID_OK);
 }
-
-wxBitmap CTouchscreenPreview::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CTouchscreenPreview::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}

@@ -33,10 +33,6 @@ public:
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
 
-    static bool ShowToolTips() { return true; }
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-
     // m_action holds the row position of the chosen entry in the action
     // list, not its code.
     TouchAreas m_areas;

@@ -242,16 +242,6 @@ void CTouchscreenSettingsDlg::OnOkClick(wxCommandEvent& /*event*/)
     EndModal(wxID_OK);
 }
 
-wxBitmap CTouchscreenSettingsDlg::GetBitmapResource(const wxString& /*name*/)
-{
-    return wxNullBitmap;
-}
-
-wxIcon CTouchscreenSettingsDlg::GetIconResource(const wxString& /*name*/)
-{
-    return wxNullIcon;
-}
-
 int RunTouchscreenSettingsDlg(wxWindow* parent, TouchAreas& areas)
 {
     CTouchscreenSettingsDlg dialog;

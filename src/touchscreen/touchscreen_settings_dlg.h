@@ -62,10 +62,6 @@ public:
     // Stores every row in m_areas, actions as codes, and ends with OK.
     void OnOkClick(wxCommandEvent& event);
 
-    static bool ShowToolTips() { return true; }
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-
     // The areas being edited; index 0 is row 1.
     TouchAreas m_areas;
 

@@ -80,16 +80,6 @@ bool PhotoboothSetupWizard::Run()
     return m_printerPage && RunWizard(m_printerPage);
 }
 
-wxBitmap PhotoboothSetupWizard::GetBitmapResource(const wxString&)
-{
-    return wxNullBitmap;
-}
-
-wxIcon PhotoboothSetupWizard::GetIconResource(const wxString&)
-{
-    return wxNullIcon;
-}
-
 // ---- printer page
 
 wxIMPLEMENT_DYNAMIC_CLASS(SetupWizardPrinterPage, wxWizardPage);
@@ -166,16 +156,6 @@ int SetupWizardPrinterPage::ChosenPreset() const
     if (m_layout2x2Radio && m_layout2x2Radio->GetValue())
         return PRESET_2_ROWS_OF_2;
     return PRESET_DOUBLE_STRIP_OF_4;
-}
-
-wxBitmap SetupWizardPrinterPage::GetBitmapResource(const wxString&)
-{
-    return wxNullBitmap;
-}
-
-wxIcon SetupWizardPrinterPage::GetIconResource(const wxString&)
-{
-    return wxNullIcon;
 }
 
 // ---- folder page
@@ -272,16 +252,6 @@ void PhotoboothImagesFolderPage::OnSetupWizardPage2PageChanging(wxWizardEvent& e
     event.Veto();
 }
 
-wxBitmap PhotoboothImagesFolderPage::GetBitmapResource(const wxString&)
-{
-    return wxNullBitmap;
-}
-
-wxIcon PhotoboothImagesFolderPage::GetIconResource(const wxString&)
-{
-    return wxNullIcon;
-}
-
 // ---- options page
 
 wxIMPLEMENT_DYNAMIC_CLASS(SetupWizardOptionsPage, wxWizardPageSimple);
@@ -338,14 +308,4 @@ void SetupWizardOptionsPage::CreateControls()
         check(10303, _("Display print preview and ask for confirmation before printing"), true);
     m_backgroundImageCheck =
         check(10304, _("Add a background.jpg image which can be edited to add logos etc."), false);
-}
-
-wxBitmap SetupWizardOptionsPage::GetBitmapResource(const wxString&)
-{
-    return wxNullBitmap;
-}
-
-wxIcon SetupWizardOptionsPage::GetIconResource(const wxString&)
-{
-    return wxNullIcon;
 }

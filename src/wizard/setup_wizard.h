@@ -35,9 +35,6 @@ public:
     // Runs from the printer page; true on Finish.
     bool Run();
     wxString GetLabel() const override { return m_label; }
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips() { return true; }
 
     wxString m_label;
     // Owned by the wizard as its child windows.
@@ -58,9 +55,6 @@ public:
     void CreateControls();
     wxWizardPage* GetPrev() const override { return m_prevPage; }
     wxWizardPage* GetNext() const override { return m_nextPage; }
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips() { return true; }
     // PresetLayoutId of the first selected radio (0 when none is).
     int ChosenPreset() const;
 
@@ -85,9 +79,6 @@ public:
     void CreateControls();
     wxWizardPage* GetPrev() const override { return m_prevPage; }
     wxWizardPage* GetNext() const override { return m_nextPage; }
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips() { return true; }
     // Moving on: refuses an unusable name, offers a free one when the name
     // is taken.
     void OnSetupWizardPage2PageChanging(wxWizardEvent& event);
@@ -110,9 +101,6 @@ public:
     void CreateControls();
     wxWizardPage* GetPrev() const override { return m_prevPage; }
     wxWizardPage* GetNext() const override { return m_nextPage; }
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips() { return true; }
 
     wxCheckBox* m_useTouchscreenCheck;
     wxCheckBox* m_bwOrColorCheck;

@@ -14,14 +14,6 @@ namespace {
 
 typedef std::unique_lock<std::mutex> Lock;
 
-BodyPtr FindBody(sim::CameraId id)
-{
-    for (auto& b : S().bodies)
-        if (b->id == id)
-            return b;
-    return nullptr;
-}
-
 std::string Trim(const std::string& s)
 {
     size_t a = s.find_first_not_of(" \t\r\n");

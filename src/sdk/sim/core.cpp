@@ -93,6 +93,14 @@ Sim& S()
     return sim;
 }
 
+BodyPtr FindBody(sim::CameraId id)
+{
+    for (const BodyPtr& b : S().bodies)
+        if (b->id == id)
+            return b;
+    return nullptr;
+}
+
 Sim::~Sim()
 {
     {

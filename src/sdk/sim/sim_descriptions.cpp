@@ -2,38 +2,26 @@
 
 #include "sdk/sim/sim_state.h"
 
-namespace {
-
-simimpl::BodyPtr DescribingBody(sim::CameraId camera)
-{
-    for (const simimpl::BodyPtr& body : simimpl::S().bodies)
-        if (body->id == camera)
-            return body;
-    return nullptr;
-}
-
-}  // namespace
-
 namespace sim {
 
 void LeaveUndescribed(CameraId camera, EdsPropertyID id)
 {
     std::lock_guard<std::mutex> lock(simimpl::S().mu);
-    if (simimpl::BodyPtr body = DescribingBody(camera))
+    if (simimpl::BodyPtr body = simimpl::FindBody(camera))
         body->undescribed.insert(id);
 }
 
 void LeaveAllUndescribed(CameraId camera)
 {
     std::lock_guard<std::mutex> lock(simimpl::S().mu);
-    if (simimpl::BodyPtr body = DescribingBody(camera))
+    if (simimpl::BodyPtr body = simimpl::FindBody(camera))
         body->describesNothing = true;
 }
 
 void DescribeAgain(CameraId camera, EdsPropertyID id)
 {
     std::lock_guard<std::mutex> lock(simimpl::S().mu);
-    if (simimpl::BodyPtr body = DescribingBody(camera)) {
+    if (simimpl::BodyPtr body = simimpl::FindBody(camera)) {
         body->undescribed.erase(id);
         body->describedAgain.insert(id);
     }

@@ -6,12 +6,9 @@ namespace sim {
 
 std::vector<int> LensAtShots(CameraId camera)
 {
-    simimpl::Sim& s = simimpl::S();
-    std::lock_guard<std::mutex> lock(s.mu);
-    for (const simimpl::BodyPtr& body : s.bodies) {
-        if (body->id == camera)
-            return body->lensAtShots;
-    }
+    std::lock_guard<std::mutex> lock(simimpl::S().mu);
+    if (simimpl::BodyPtr body = simimpl::FindBody(camera))
+        return body->lensAtShots;
     return {};
 }
 

@@ -239,6 +239,9 @@ struct Sim {
 
 Sim& S();
 
+// The attached body with this id, or null (mu held).
+BodyPtr FindBody(sim::CameraId id);
+
 // ----- objects (mu held)
 template <typename T>
 T* NewObject()

@@ -6,22 +6,19 @@ namespace sim {
 
 void SetSecondVolume(CameraId camera, bool present)
 {
-    simimpl::Sim& s = simimpl::S();
-    std::lock_guard<std::mutex> lock(s.mu);
-    for (const simimpl::BodyPtr& body : s.bodies) {
-        if (body->id != camera)
-            continue;
-        if (!present) {
-            body->volume2.reset();
-        } else if (!body->volume2) {
-            auto volume = std::make_shared<simimpl::Node>();
-            volume->name = "SD";
-            volume->isFolder = true;
-            volume->isVolume = true;
-            volume->onCard = true;
-            body->volume2 = volume;
-        }
+    std::lock_guard<std::mutex> lock(simimpl::S().mu);
+    simimpl::BodyPtr body = simimpl::FindBody(camera);
+    if (!body)
         return;
+    if (!present) {
+        body->volume2.reset();
+    } else if (!body->volume2) {
+        auto volume = std::make_shared<simimpl::Node>();
+        volume->name = "SD";
+        volume->isFolder = true;
+        volume->isVolume = true;
+        volume->onCard = true;
+        body->volume2 = volume;
     }
 }
 

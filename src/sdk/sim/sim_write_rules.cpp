@@ -2,31 +2,19 @@
 
 #include "sdk/sim/sim_state.h"
 
-namespace {
-
-simimpl::BodyPtr Find(sim::CameraId camera)
-{
-    for (const simimpl::BodyPtr& body : simimpl::S().bodies)
-        if (body->id == camera)
-            return body;
-    return nullptr;
-}
-
-}  // namespace
-
 namespace sim {
 
 void ClampWrites(CameraId camera, EdsPropertyID id, int32_t lowest, int32_t highest)
 {
     std::lock_guard<std::mutex> lock(simimpl::S().mu);
-    if (simimpl::BodyPtr body = Find(camera))
+    if (simimpl::BodyPtr body = simimpl::FindBody(camera))
         body->writeClamps[id] = {lowest, highest};
 }
 
 void ClearWriteClamp(CameraId camera, EdsPropertyID id)
 {
     std::lock_guard<std::mutex> lock(simimpl::S().mu);
-    if (simimpl::BodyPtr body = Find(camera))
+    if (simimpl::BodyPtr body = simimpl::FindBody(camera))
         body->writeClamps.erase(id);
 }
 

@@ -202,6 +202,36 @@ TEST(StatusLineLayout, EveryRowAsDrawnFitsTheField)
     }
 }
 
+// Its tooltip's rows too: the line's widths would put the end of a text of
+// such words on rows wider than the tooltip's room, which the toolkit wraps
+// again on rows that "… and N more lines" does not count.
+TEST(StatusLineLayout, EveryTooltipRowAsDrawnFitsItsRoom)
+{
+    const auto joined = [](const wxString& text) { return JoinedGlyphPrefixes(text, 10); };
+    const struct {
+        wxString text;
+        ToolTipRoom tip;
+    } cases[] = {
+        {"fifi fifi abc", {60, 3}},
+        {"fifi fifi abc", {60, 2}},
+        {WordsWithJoinedGlyphs(300), {300, 20}},
+        {WordsWithJoinedGlyphs(420), {420, 12}},
+        {WordsWithJoinedGlyphs(4096), {420, 12}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text.length() << " characters in " << c.tip.width << " x " << c.tip.rows);
+        const StatusLineLayout layout = LayOutStatusLine(c.text, 50, 1, joined, c.tip);
+        ASSERT_FALSE(layout.toolTip.empty());
+        const wxArrayString rows = wxSplit(layout.toolTip, '\n', '\0');
+        EXPECT_LE(rows.size(), c.tip.rows);
+        for (const wxString& row : rows) {
+            if (!row.StartsWith(RowEllipsis())) {
+                EXPECT_LE(JoinedGlyphWidth(row, 10), c.tip.width) << row;
+            }
+        }
+    }
+}
+
 // However long the text (sixteen leftovers said at a start, a word of 4,096
 // characters), it is measured once, and the ellipsis once, and each row
 // shown once more on its own: never a row tried at a time, nor each prefix of
@@ -223,10 +253,13 @@ TEST(StatusLineLayout, ALongTextIsMeasuredOnce)
         SCOPED_TRACE(testing::Message() << text.length() << " characters");
         EXPECT_EQ(layout.rows.size(), 3u);
         EXPECT_FALSE(layout.toolTip.empty());
-        // The text, the ellipsis, the rows shown and the last again beside its "…".
+        // The text, the ellipsis, the rows shown and the last again beside
+        // its "…", and the tooltip's rows but its count.
         const long rowsShown = static_cast<long>(layout.rows.size());
-        EXPECT_LE(calls, 2 + rowsShown + 1);
-        EXPECT_LE(characters, static_cast<long>(text.length()) + 1 + (rowsShown + 1) * (560 / 10));
+        const long tipRows = static_cast<long>(wxSplit(layout.toolTip, '\n', '\0').size()) - 1;
+        EXPECT_LE(calls, 2 + rowsShown + 1 + tipRows);
+        EXPECT_LE(characters,
+                  static_cast<long>(text.length()) + 1 + (rowsShown + 1) * (560 / 10) + tipRows * (600 / 10));
     }
 }
 

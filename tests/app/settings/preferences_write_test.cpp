@@ -17,6 +17,8 @@
 #include <set>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
 
 // The single keys in the order a new file lists them, before the arrays.
@@ -270,6 +272,22 @@ TEST_F(WriteTest, FolderThatCannotBeMadeIsReported)
     EXPECT_EQ(error.utf8_string(), said);
     EXPECT_EQ(printed, said + "\n");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"blocker"});
+}
+
+// A file that is there but cannot be read is not written over with the
+// defaults: the error names it and says why it is left alone.
+TEST_F(WriteTest, UnreadableFileIsLeftAsItIs)
+{
+    // A link to itself exists but cannot be opened, whoever runs the test.
+    const wxString path = PathOf("prefs");
+    ASSERT_EQ(symlink(path.utf8_str(), path.utf8_str()), 0);
+    wxString error;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WritePreferences(m_settings, wxRect(), path, &error));
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(error.StartsWith("Error writing file: " + path + " (the file could not be read: ")) << error;
+    EXPECT_TRUE(error.EndsWith("; it is left as it is)")) << error;
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"prefs"});
 }
 
 TEST_F(WriteTest, FailedSaveLeavesTheOldFileAsItWas)

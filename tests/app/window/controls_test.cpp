@@ -257,6 +257,32 @@ TEST_F(MainWindowTest, EveryRowOfWordsWithJoinedLettersFitsTheField)
     EXPECT_TRUE(RunEventsUntil([&] { return line->GetClientSize().y == oneRow; }));
 }
 
+// And its tooltip's rows, for texts whose end falls within the tooltip, on
+// the display of a small laptop: each row as drawn keeps to the tooltip's
+// room, so the toolkit wraps none of them again.
+TEST_F(MainWindowTest, EveryTooltipRowOfWordsWithJoinedLettersKeepsToTheDisplay)
+{
+    ShowFrame();
+    auto* line = dynamic_cast<StatusLine*>(frame->m_statusBar);
+    ASSERT_NE(line, nullptr);
+    g_toolTipDisplayArea = [](const wxWindow&) { return wxRect(0, 0, 640, 480); };
+    const ToolTipRoom room = ToolTipRoomOf(*line);
+    int tried = 0;
+    for (size_t length = 100; line->GetTextExtent(WordsWithJoinedGlyphs(length)).x < int(room.rows) * room.width;
+         length += 23) {
+        SCOPED_TRACE(testing::Message() << length << " characters");
+        const wxString text = WordsWithJoinedGlyphs(length);
+        line->SetStatusText(text, 0);
+        if (line->GetToolTipText().empty())
+            continue;
+        ExpectToolTipKeepsToTheDisplay(*line, text);
+        ++tried;
+    }
+    EXPECT_GT(tried, 10);
+    g_toolTipDisplayArea = nullptr;
+    line->SetStatusText("Image saved", 0);
+}
+
 // The longest status texts: what a start says of sixteen leftovers of killed
 // downloads, a word of 4,096 characters, and both. The line takes a few rows
 // and a small part of the default window, which keeps its controls; the
@@ -306,6 +332,51 @@ TEST_F(MainWindowTest, TheLongestStatusTextsKeepTheLineSmall)
     EXPECT_TRUE(RunEventsUntil([&] { return line->GetClientSize().y == oneRow; }));
     EXPECT_EQ(line->ShownRows(), std::vector<wxString>{"Image saved"});
     EXPECT_TRUE(line->GetToolTipText().empty()) << line->GetToolTipText();
+}
+
+// The tooltip's room is asked of the display when the text, the size or the
+// window's place changes, not at every paint: a paint of a line of a few
+// rows asks nothing of the display server. Moved onto a smaller display, the
+// tooltip keeps to that one.
+TEST_F(MainWindowTest, TheStatusLineAsksTheDisplayWhenTheWindowMovesNotAtAPaint)
+{
+    ShowFrame();
+    auto* line = dynamic_cast<StatusLine*>(frame->m_statusBar);
+    ASSERT_NE(line, nullptr);
+    // A television, and a small laptop to its right.
+    int asked = 0;
+    g_toolTipDisplayArea = [&asked](const wxWindow& window) {
+        ++asked;
+        return wxGetTopLevelParent(const_cast<wxWindow*>(&window))->GetScreenPosition().x < 600
+                   ? wxRect(0, 0, 1920, 1080)
+                   : wxRect(600, 0, 640, 480);
+    };
+    frame->Move(0, 0);
+    // What the window's start has queued said first.
+    ASSERT_TRUE(RunEventsUntil([&] { return !wxTheApp->HasPendingEvents(); }));
+    const wxString text = SixteenLeftoversSaid() + " " + SixteenLeftoversSaid();
+    line->SetStatusText(text, 0);
+    ASSERT_TRUE(RunEventsUntil([&] { return !wxTheApp->HasPendingEvents(); }));
+    const size_t onTheTelevision = wxSplit(line->GetToolTipText(), '\n', '\0').size();
+    EXPECT_GT(onTheTelevision, ToolTipRoomOn(wxSize(640, 480), line->GetCharWidth(), line->GetCharHeight()).rows);
+
+    int paints = 0;
+    line->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    asked = 0;
+    for (int i = 1; i <= 5; ++i) {
+        line->Refresh();
+        ASSERT_TRUE(RunEventsUntil([&] { return paints >= i; }));
+    }
+    EXPECT_LT(asked, paints) << "asked at every paint";
+
+    frame->Move(700, 0);
+    ASSERT_TRUE(RunEventsUntil([&] { return wxSplit(line->GetToolTipText(), '\n', '\0').size() < onTheTelevision; }));
+    ExpectToolTipKeepsToTheDisplay(*line, text);
+    g_toolTipDisplayArea = nullptr;
+    line->SetStatusText("Image saved", 0);
 }
 
 // A start after a power cut that left thirty or a thousand files, on the

@@ -101,11 +101,12 @@ TEST_F(DownloadLeftoversTest, ADownloadKilledBeforeItsBytesLeavesNoFileUnderTheP
     HostSnapshot host;
     host.directory = m_dir + "/shots";
     testing::internal::CaptureStderr();
-    const wxString said = FinishDownloadLeftoversAtStart(host, kNow).Said();
+    const LeftoversSaid found = FinishDownloadLeftoversAtStart(host, kNow);
     const std::string printed = testing::internal::GetCapturedStderr();
     const wxString line = "A download interrupted when the program last stopped was cut short and is lost: " +
                           m_dir + "/shots/0001.JPG";
-    EXPECT_EQ(said, line);
+    EXPECT_TRUE(found.kept.empty() && found.uncertain.empty());
+    EXPECT_EQ(found.lost, std::vector<wxString>{line});
     EXPECT_EQ(printed, "Calvexa: " + line.utf8_string() + "\n");
     EXPECT_TRUE(Entries().empty());
 }
@@ -167,7 +168,7 @@ TEST_F(DownloadLeftoversTest, AStartFinishesWholeDownloadsAndRemovesCutOnesInEve
     host.directory = m_dir + "/shots";
     host.year = host.month = host.day = true;
     testing::internal::CaptureStderr();
-    const wxString said = FinishDownloadLeftoversAtStart(host, kNow).Said();
+    const LeftoversSaid found = FinishDownloadLeftoversAtStart(host, kNow);
     const std::string printed = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(Entries(), (std::vector<std::string>{
@@ -194,18 +195,17 @@ TEST_F(DownloadLeftoversTest, AStartFinishesWholeDownloadsAndRemovesCutOnesInEve
         cut + m_dir + "/shots/2024/05/03/0009.CR2",
         cut + m_dir + "/data/Calvexa/rescue/0004.JPG",
     };
-    wxString expected;
     std::string expectedPrinted;
-    for (const wxString& line : lines) {
-        expected += (expected.empty() ? "" : "\n") + line;
+    for (const wxString& line : lines)
         expectedPrinted += "Calvexa: " + line.utf8_string() + "\n";
-    }
-    EXPECT_EQ(said, expected);
+    EXPECT_EQ(found.kept, (std::vector<wxString>{lines[0], lines[1], lines[2]}));
+    EXPECT_EQ(found.uncertain, std::vector<wxString>{lines[3]});
+    EXPECT_EQ(found.lost, (std::vector<wxString>{lines[4], lines[5], lines[6]}));
     EXPECT_EQ(printed, expectedPrinted);
 
     // Said once: a second start finds nothing.
     testing::internal::CaptureStderr();
-    EXPECT_EQ(FinishDownloadLeftoversAtStart(host, kNow).Said(), "");
+    EXPECT_TRUE(FinishDownloadLeftoversAtStart(host, kNow).Empty());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
@@ -253,9 +253,8 @@ TEST(LeftoversLineTest, ALossLeadsWithTheCounts)
     // Page copies and downloads together, as the start joins them.
     LeftoversSaid pages{{kept2}, {}, {lost2}};
     pages.Add(LeftoversSaid{{kept}, {raw}, {lost}});
-    EXPECT_EQ(pages.Said(), kept2 + "\n" + kept + "\n" + raw + "\n" + lost2 + "\n" + lost);
-    EXPECT_TRUE(LeftoversLine(pages).StartsWith(lead + "2 cut short and lost, 1 RAW kept that may be cut short, "
-                                                       "2 kept whole - " + lost2 + " - " + lost + " - "));
+    EXPECT_EQ(LeftoversLine(pages), lead + "2 cut short and lost, 1 RAW kept that may be cut short, 2 kept whole - " +
+                                        lost2 + " - " + lost + " - " + raw + " - " + kept2 + " - " + kept);
 }
 
 TEST(DayFoldersTest, TheFoldersOfEveryDayShapedLikeTodaysNewestFirstAndBounded)

@@ -5,6 +5,7 @@
 #include "common/joined_glyphs.h"
 
 #include <gtest/gtest.h>
+#include <wx/arrstr.h>
 
 #include <string>
 #include <vector>
@@ -273,6 +274,45 @@ TEST(FitRowsMeasured, EveryRowAsDrawnFitsTheRoom)
             all += texts[i];
         }
         EXPECT_EQ(Squeezed(all), Squeezed(line.Text()));
+    }
+}
+
+// A tooltip's rows are measured on their own too: where a font joins letters
+// the line's widths make the last rows of a text narrower than they are
+// drawn, and the toolkit would wrap such a row again, on a row the count of
+// rows left out does not hold. Each row shown keeps to the room, and the
+// rows it takes are counted.
+TEST(ToolTipText, RowsAsDrawnKeepToTheRoom)
+{
+    const wxString e = RowEllipsis();
+    const struct {
+        const char* what;
+        wxString text;
+        ToolTipRoom room;
+        wxString tip;  // where the case names it
+    } cases[] = {
+        // The line's widths put "fifi abc" (70 wide) on one row of 60.
+        {"the last row", "fifi fifi abc", {60, 3}, "fifi\nfifi\nabc"},
+        {"the last row, no room for it", "fifi fifi abc", {60, 2}, "fifi\n" + e + " and 2 more lines"},
+        {"no letters joined", kChoose, {200, 3}, "Choose a smaller\npaper with Page\nSetup."},
+        {"a short text", WordsWithJoinedGlyphs(300), {300, 20}, ""},
+        {"its end on the last row", WordsWithJoinedGlyphs(420), {420, 12}, ""},
+        {"a long countdown of words", WordsWithJoinedGlyphs(4096), {420, 12}, ""},
+        {"one word of joined letters", Repeated("fiflx", 300), {200, 20}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString tip = ToolTipText(MeasuredLine(c.text, JoinedTen), c.room, OwnTen);
+        if (!c.tip.empty()) {
+            EXPECT_EQ(tip.utf8_string(), c.tip.utf8_string());
+        }
+        const wxArrayString rows = wxSplit(tip, '\n', '\0');
+        EXPECT_LE(rows.size(), c.room.rows);
+        for (const wxString& row : rows) {
+            if (!row.StartsWith(e)) {
+                EXPECT_LE(OwnTen(row), c.room.width) << row;
+            }
+        }
     }
 }
 

@@ -263,7 +263,7 @@ TEST_F(PrintCopyTest, AStartFinishesKilledCopiesOfEarlierDays)
         ASSERT_TRUE(killed(rescued, jpeg)) << what;
 
         testing::internal::CaptureStderr();
-        const wxString said = RecoverPrintCopiesAtStart(host, now).Said();
+        const LeftoversSaid found = RecoverPrintCopiesAtStart(host, now);
         const std::string printed = testing::internal::GetCapturedStderr();
         const wxString lines[] = {
             "A page copy interrupted when the program last stopped was whole and is kept as " + prints +
@@ -272,13 +272,12 @@ TEST_F(PrintCopyTest, AStartFinishesKilledCopiesOfEarlierDays)
             "A page copy interrupted when the program last stopped was cut short and is lost: " + prints +
                 "20261213_235959.jpg",
         };
-        wxString expected;
         std::string expectedPrinted;
-        for (const wxString& line : lines) {
-            expected += (expected.empty() ? "" : "\n") + line;
+        for (const wxString& line : lines)
             expectedPrinted += "Calvexa: " + line.utf8_string() + "\n";
-        }
-        EXPECT_EQ(said, expected) << what;
+        EXPECT_EQ(found.kept, (std::vector<wxString>{lines[0], lines[1]})) << what;
+        EXPECT_TRUE(found.uncertain.empty()) << what;
+        EXPECT_EQ(found.lost, std::vector<wxString>{lines[2]}) << what;
         EXPECT_EQ(printed, expectedPrinted) << what;
         std::vector<wxString> left;
         wxArrayString files;
@@ -358,6 +357,7 @@ TEST_F(PrintCopyTest, AFailedCopySaysWhichFileAndLeavesNothing)
     wxString error;
     wxImage none;
     EXPECT_FALSE(SavePrintCopy(none, folder + "/none.jpg", &error));
+    EXPECT_EQ(error, "Error writing file: " + folder + "/none.jpg (there is no page)");
     EXPECT_FALSE(wxFileName::FileExists(folder + "/none.jpg"));
 }
 

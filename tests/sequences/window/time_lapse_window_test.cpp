@@ -2,6 +2,7 @@
 #include "sequences_fixture.h"
 
 #include "app/status_line.h"
+#include "common/tooltip_rows.h"
 #include "imaging/text_rows.h"
 
 #include <wx/button.h>
@@ -547,7 +548,7 @@ TEST_F(SequencesWindowTest, ALongStopReasonKeepsToTheDialog)
     ASSERT_TRUE(wxFile().Create(blocker));
     wxString deep = blocker;
     for (int level = 0; level < 12; ++level)
-        deep += wxString::Format("/evening_of_the_thirteenth_%02d", level);
+        deep += wxString::Format("/fifth_flight_of_the_fireflies_%02d", level);
     frame->m_directory = deep;
     frame->PublishSnapshot();
     setenv("XDG_DATA_HOME", blocker.utf8_str(), 1);
@@ -576,12 +577,9 @@ TEST_F(SequencesWindowTest, ALongStopReasonKeepsToTheDialog)
     EXPECT_GE(panel->GetClientSize().y, static_cast<int>(rows.size()) * dialog->m_statusLine->GetCharHeight());
     EXPECT_LE(dialog->m_statusLine->GetRect().GetRight(), panel->GetClientSize().x);
 
-    const wxString tip = dialog->m_statusLine->GetToolTipText();
-    ASSERT_FALSE(tip.empty());
-    const wxArrayString tipRows = wxSplit(tip, '\n', '\0');
-    const ToolTipRoom room = ToolTipRoomOf(*dialog->m_statusLine);
-    EXPECT_LE(tipRows.size(), room.rows);
-    EXPECT_TRUE(text.StartsWith(tipRows[0])) << tipRows[0];
+    // Its folders' letters the font joins ("fi", "fl"): each row of the
+    // tooltip as drawn keeps to its room too.
+    ExpectToolTipKeepsToTheDisplay(*dialog->m_statusLine, text);
     CloseTimeLapse();
 }
 
