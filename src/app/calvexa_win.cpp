@@ -19,6 +19,7 @@
 #include "photobooth/page_output.h"
 #include "photobooth/photobooth_globals.h"
 #include "photobooth/print_compose.h"
+#include "photobooth/print_problem.h"
 #include "photobooth/print_slot.h"
 #include "photobooth_settings/profile_file.h"
 #include "review/bitmap_static.h"
@@ -327,9 +328,8 @@ void CalvexaWin::Init()
                                           "another."),
                                         PrintServerSilentText(PrintServerWait::Window),
                                         PaperDisplayName(PaperSizeForPrintData(g_printData)));
-        FirstToSayPrintServerSilent();
-        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(serverSilent.utf8_str()));
-        std::fflush(stderr);
+        // On stderr (the window is not up yet), once however often it is met.
+        ReportPrintServerSilent(*this, serverSilent);
     }
     g_pageSetupData = new wxPageSetupDialogData;
 

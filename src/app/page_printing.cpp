@@ -46,62 +46,57 @@ wxString PageMayStillPrint()
 
 class CupsBackend : public PagePrintBackend {
 public:
-    wxString PaperProblem(const PagePrintJob& job) override
+    JobPrinter LookUp(const PagePrintJob& job) override { return ReadJobPrinter(job.printerName); }
+
+    wxString PaperProblem(const PagePrintJob& job, const JobPrinter& printer) override
     {
-        bool answered = false;
-        const wxString printer = ResolvePrinter(ListPrinterDestinations(&answered), job.printerName);
-        if (!answered || printer.empty())
+        if (!printer.answered || printer.name.empty())
             return wxString();
-        const PpdPapers papers = ReadPpdPapers(printer, &answered);
-        return answered ? MissingPaperMessage(printer, papers, job.paperTenthsMM) : wxString();
+        return MissingPaperMessage(printer.name, printer.papers, job.paperTenthsMM);
     }
 
-    bool PrintPages(wxImage& page, const PagePrintJob& job, const std::atomic<bool>& cancelled,
-                    wxString& error) override
+    PagePrintResult PrintPages(wxImage& page, const PagePrintJob& job, const JobPrinter& printer,
+                               const std::atomic<bool>& cancelled, wxString& error) override
     {
-        bool answered = false;
-        const std::vector<PrinterDestination> printers = ListPrinterDestinations(&answered);
-        if (!answered) {
+        if (!printer.answered) {
             error = PageNotPrintedText();
-            return false;
+            return PagePrintResult::Unanswered;
         }
-        const wxString printer = ResolvePrinter(printers, job.printerName);
-        if (printer.empty()) {
-            if (printers.empty())
+        if (printer.name.empty()) {
+            if (printer.printers.empty())
                 error = _("No printer is set up.");
             else if (job.printerName.empty())
                 error = _("No printer is chosen: choose one with Printer Setup.");
             else
                 error = wxString::Format(_("The printer \"%s\" is not available."), job.printerName);
-            return false;
+            return PagePrintResult::Failed;
         }
-        const PrinterDestination* dest = FindDestination(printers, printer);
+        const PrinterDestination* dest = FindDestination(printer.printers, printer.name);
         if (dest && !dest->acceptingJobs) {
-            error = NotAccepting(printer);
-            return false;
+            error = NotAccepting(printer.name);
+            return PagePrintResult::Failed;
+        }
+        auto jpeg = std::make_shared<wxMemoryOutputStream>();
+        if (!EncodePageJpeg(page, *jpeg)) {
+            error = wxString::Format(_("Printing to \"%s\" failed: the page could not be encoded."), printer.name);
+            return PagePrintResult::Failed;
         }
         // The same paper by the PPD's name (the job's own paper name where
         // the PPD lists it in that size), so that no default of the queue's
         // takes its place: the queue's filters read the PPD's PageSize over
         // "media", and the server adds its own PageSize-default to a job that
         // names none.
-        const PpdPapers papers = ReadPpdPapers(printer, &answered);
-        if (!answered) {
-            error = PageNotPrintedText();
-            return false;
-        }
-        auto jpeg = std::make_shared<wxMemoryOutputStream>();
-        if (!EncodePageJpeg(page, *jpeg)) {
-            error = wxString::Format(_("Printing to \"%s\" failed: the page could not be encoded."), printer);
-            return false;
-        }
-        if (!Submit(printer, job, PpdPageSizeFor(papers, job.paperTenthsMM, job.paperName), page.GetSize(), jpeg,
-                    cancelled, error))
-            return false;
-        if (dest && dest->stopped)
+        const PagePrintResult sent =
+            Submit(printer.name, job, PpdPageSizeFor(printer.papers, job.paperTenthsMM, job.paperName),
+                   page.GetSize(), jpeg, cancelled, error);
+        if (sent != PagePrintResult::Printed)
+            return sent;
+        if (dest && dest->stopped) {
             error = wxString::Format(_("The printer \"%s\" is stopped: the page waits in its queue."),
-                                     printer);
-        return true;
+                                     printer.name);
+            return PagePrintResult::Waiting;
+        }
+        return PagePrintResult::Printed;
     }
 
 private:
@@ -130,9 +125,9 @@ private:
     // answer that the server still takes it, so that a cancel or a server
     // that stops answering stops it between two of them. It runs as an
     // exchange of its own (AskPrintServer), which owns all it uses.
-    static bool Submit(const wxString& printer, const PagePrintJob& job, const std::string& pageSize,
-                       const wxSize& pagePx, std::shared_ptr<const wxMemoryOutputStream> jpeg,
-                       const std::atomic<bool>& cancelled, wxString& error)
+    static PagePrintResult Submit(const wxString& printer, const PagePrintJob& job, const std::string& pageSize,
+                                  const wxSize& pagePx, std::shared_ptr<const wxMemoryOutputStream> jpeg,
+                                  const std::atomic<bool>& cancelled, wxString& error)
     {
         const std::string name(printer.utf8_str().data());
         const std::string title(job.title.utf8_str().data());
@@ -205,13 +200,15 @@ private:
             &cancelled);
         if (inTime) {
             error = sending->error;
-            return sending->sent;
+            return sending->sent ? PagePrintResult::Printed : PagePrintResult::Failed;
         }
-        if (cancelled)
+        // A cancel is the asker's doing, not the server's silence.
+        if (cancelled) {
             error = wxString::Format(_("Printing to \"%s\" was cancelled."), printer);
-        else
-            error = sending->whole ? PageMayStillPrint() : PageNotPrintedText();
-        return false;
+            return PagePrintResult::Failed;
+        }
+        error = sending->whole ? PageMayStillPrint() : PageNotPrintedText();
+        return PagePrintResult::Unanswered;
     }
 };
 
@@ -263,18 +260,23 @@ void SetPagePrintBackend(PagePrintBackend* backend)
     g_backend = backend;
 }
 
-wxString PaperNotice(const PagePrintJob& job, bool* answered)
+JobPrinter LookUpJobPrinter(const PagePrintJob& job)
 {
     PagePrintBackend& backend = g_backend ? *g_backend : CupsPrintBackend();
-    const PrintServerSilence silence;
-    const wxString problem = backend.PaperProblem(job);
-    if (answered)
-        *answered = !silence.Met();
+    return backend.LookUp(job);
+}
+
+wxString PaperNotice(const PagePrintJob& job, const JobPrinter& printer)
+{
+    if (!printer.answered)
+        return wxString();
+    PagePrintBackend& backend = g_backend ? *g_backend : CupsPrintBackend();
+    const wxString problem = backend.PaperProblem(job, printer);
     return !problem.empty() && PaperNoticeFirstTime(problem) ? problem : wxString();
 }
 
-PagePrintResult PrintPage(wxImage& page, const PagePrintJob& job, const std::atomic<bool>& cancelled,
-                          wxString* error)
+PagePrintResult PrintPage(wxImage& page, const PagePrintJob& job, const JobPrinter& printer,
+                          const std::atomic<bool>& cancelled, wxString* error)
 {
     wxString message;
     PagePrintResult result = PagePrintResult::Printed;
@@ -283,13 +285,12 @@ PagePrintResult PrintPage(wxImage& page, const PagePrintJob& job, const std::ato
     } else if (!page.IsOk() || page.GetWidth() < 1 || page.GetHeight() < 1) {
         message = _("There is no page to print.");
         result = PagePrintResult::Failed;
+    } else if (!printer.answered) {
+        message = PageNotPrintedText();
+        result = PagePrintResult::Unanswered;
     } else {
         PagePrintBackend& backend = g_backend ? *g_backend : CupsPrintBackend();
-        const PrintServerSilence silence;
-        if (!backend.PrintPages(page, job, cancelled, message))
-            result = silence.Met() ? PagePrintResult::Unanswered : PagePrintResult::Failed;
-        else if (!message.empty())
-            result = PagePrintResult::Waiting;
+        result = backend.PrintPages(page, job, printer, cancelled, message);
     }
     if (error)
         *error = message;
@@ -300,7 +301,8 @@ PagePrintResult PrintPage(const wxBitmap& page, int copies, wxString* error)
 {
     wxImage image = copies >= 1 && page.IsOk() ? page.ConvertToImage() : wxImage();
     const std::atomic<bool> never{false};
-    return PrintPage(image, PagePrintJobFor(copies, PrintJobTitle()), never, error);
+    const PagePrintJob job = PagePrintJobFor(copies, PrintJobTitle());
+    return PrintPage(image, job, copies >= 1 ? LookUpJobPrinter(job) : JobPrinter(), never, error);
 }
 
 // ---- PagePrintQueue ----

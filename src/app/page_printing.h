@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/print_server.h"
+#include "app/printer_destinations.h"
 
 #include <wx/bitmap.h>
 #include <wx/cmndata.h>
@@ -46,21 +47,38 @@ struct PagePrintJob {
 // print data). GUI thread.
 PagePrintJob PagePrintJobFor(int copies, const wxString& title);
 
+enum class PagePrintResult {
+    Printed,   // the job went to the print system
+    NoCopies,  // copies < 1: no job was started
+    Failed,    // see the error text
+    Waiting,   // the job went to the print system, which holds it (see the text)
+    // The print server did not answer in time (see the text: whether the
+    // page may still print); it is not sent again.
+    Unanswered,
+};
+
 // What sends a job to the print system; tests install one that records.
 class PagePrintBackend {
 public:
     virtual ~PagePrintBackend() = default;
-    // Prints `job.copies` (at least 1) sheets of `page` in one job: page pixel
-    // (0, 0) on the paper's corner, one page pixel per printer pixel at 300
-    // pixels per inch. False, with `error` saying why, when no job could be
-    // handed over (or `cancelled` came first). True with `error` set when the
-    // job was taken but will not print for now (a stopped printer). Any
+    // What the print system says of the job's printer, asked within the
+    // calling thread's bound: once for a page, and handed to PaperProblem
+    // and PrintPages. Any thread. By default, an answer that knows nothing.
+    virtual JobPrinter LookUp(const PagePrintJob& /*job*/) { return JobPrinter(); }
+    // Prints `job.copies` (at least 1) sheets of `page` in one job on
+    // `printer` (LookUp's answer): page pixel (0, 0) on the paper's corner,
+    // one page pixel per printer pixel at 300 pixels per inch. Printed;
+    // Waiting, with `error` saying why, when the job was taken but will not
+    // print for now (a stopped printer); Failed, with `error`, when no job
+    // could be handed over (or `cancelled` came first); Unanswered, with
+    // `error`, when the print server stopped answering on the way. Any
     // thread; may set the page's save options.
-    virtual bool PrintPages(wxImage& page, const PagePrintJob& job, const std::atomic<bool>& cancelled,
-                            wxString& error) = 0;
-    // Why a page of the job would not come out on its paper (the printer
-    // lacks it); empty when it would, or when that is not known. Any thread.
-    virtual wxString PaperProblem(const PagePrintJob& /*job*/) { return wxString(); }
+    virtual PagePrintResult PrintPages(wxImage& page, const PagePrintJob& job, const JobPrinter& printer,
+                                       const std::atomic<bool>& cancelled, wxString& error) = 0;
+    // Why a page of the job would not come out on its paper at `printer`
+    // (the printer lacks it); empty when it would, or when that is not
+    // known. Asks nothing. Any thread.
+    virtual wxString PaperProblem(const PagePrintJob& /*job*/, const JobPrinter& /*printer*/) { return wxString(); }
 };
 
 // The print system's (CUPS) printing: the page as a JPEG in a one-page PDF,
@@ -76,12 +94,15 @@ PagePrintBackend& CupsPrintBackend();
 // system's back. Only while no page is being printed.
 void SetPagePrintBackend(PagePrintBackend* backend);
 
+// What the print system says of the job's printer (the backend's LookUp),
+// within the calling thread's bound. Any thread.
+JobPrinter LookUpJobPrinter(const PagePrintJob& job);
+
 // What to say before the job goes out when its page would not come out on
-// its paper: the backend's PaperProblem the first time this process meets it
-// (PaperNoticeFirstTime), else empty. Any thread; it asks the print system,
-// within the calling thread's bound: `answered`, when given, is false when
-// the print server did not answer in time (nothing is known then).
-wxString PaperNotice(const PagePrintJob& job, bool* answered = nullptr);
+// its paper at `printer`: the backend's PaperProblem the first time this
+// process meets it (PaperNoticeFirstTime), else empty; empty too when the
+// print server did not answer (nothing is known then). Any thread.
+wxString PaperNotice(const PagePrintJob& job, const JobPrinter& printer);
 
 // What is said of a page that did not go to the printer because the print
 // server did not answer within the calling thread's bound.
@@ -91,23 +112,16 @@ wxString PageNotPrintedText();
 // within the calling thread's bound.
 wxString PaperNotCheckedText();
 
-enum class PagePrintResult {
-    Printed,   // the job went to the print system
-    NoCopies,  // copies < 1: no job was started
-    Failed,    // see the error text
-    Waiting,   // the job went to the print system, which holds it (see the text)
-    // The print server did not answer in time (see the text: whether the
-    // page may still print); it is not sent again.
-    Unanswered,
-};
+// Prints `job.copies` sheets of the page in one job on `printer`
+// (LookUpJobPrinter's answer). copies < 1 starts no job; a printer the
+// print server did not answer for is not asked again (Unanswered). Any
+// thread, for a page no other thread touches.
+PagePrintResult PrintPage(wxImage& page, const PagePrintJob& job, const JobPrinter& printer,
+                          const std::atomic<bool>& cancelled, wxString* error = nullptr);
 
-// Prints `job.copies` sheets of the page in one job. copies < 1 starts no
-// job. Any thread, for a page no other thread touches.
-PagePrintResult PrintPage(wxImage& page, const PagePrintJob& job, const std::atomic<bool>& cancelled,
-                          wxString* error = nullptr);
-
-// The same on the calling thread for `copies` sheets on g_printData's
-// printer and paper, titled PrintJobTitle(). GUI thread.
+// The same on the calling thread, asking for the printer first, for
+// `copies` sheets on g_printData's printer and paper, titled
+// PrintJobTitle(). GUI thread.
 PagePrintResult PrintPage(const wxBitmap& page, int copies, wxString* error = nullptr);
 
 // Pages on their way to the printer, handed over one after another on a

@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -241,6 +242,27 @@ struct Opening {
             answerSource = gtk.idleAdd(&Opening::AnswerForTest, this);
     }
 
+    // Selects the first row of the paper list whose paper (null for none)
+    // `matches`, as the user picks it; false when no row does.
+    bool SelectPaper(const std::function<bool(void* paper)>& matches)
+    {
+        void* const model = paperCombo ? gtk.comboModel(paperCombo) : nullptr;
+        TreeIter iter;
+        for (bool more = model && gtk.modelFirst(model, &iter); more; more = gtk.modelNext(model, &iter)) {
+            void* setup = nullptr;
+            gtk.modelGet(model, &iter, 0, &setup, -1);
+            if (!setup)
+                continue;
+            const bool match = matches(gtk.pageSetupGetPaper(setup));
+            gtk.unref(setup);
+            if (match) {
+                gtk.comboSetActiveIter(paperCombo, &iter);
+                return true;
+            }
+        }
+        return false;
+    }
+
     // The wanted paper among the listed ones: the paper of its size under
     // its PPD name, else the same paper, else one of its size (a printer's
     // own name for it); else the wanted page setup is added to the list, as
@@ -248,33 +270,18 @@ struct Opening {
     void ChooseWantedPaper()
     {
         void* const wantedPaper = gtk.pageSetupGetPaper(wanted);
-        void* const model = gtk.comboModel(paperCombo);
-        enum Match { ByName, Same, BySize };
-        for (const Match match : {ByName, Same, BySize}) {
-            if (match == ByName && wantedName.empty())
-                continue;
-            TreeIter iter;
-            for (bool more = model && gtk.modelFirst(model, &iter); more; more = gtk.modelNext(model, &iter)) {
-                void* setup = nullptr;
-                gtk.modelGet(model, &iter, 0, &setup, -1);
-                if (!setup)
-                    continue;
-                void* const paper = gtk.pageSetupGetPaper(setup);
-                const bool sameSize =
-                    paper &&
-                    std::fabs(gtk.paperWidth(paper, Gtk::kUnitMM) - gtk.paperWidth(wantedPaper, Gtk::kUnitMM)) < 1 &&
-                    std::fabs(gtk.paperHeight(paper, Gtk::kUnitMM) - gtk.paperHeight(wantedPaper, Gtk::kUnitMM)) < 1;
-                const bool same = match == ByName ? sameSize && PpdNameOf(gtk, paper) == wantedName
-                                  : match == Same ? paper && gtk.paperIsEqual(paper, wantedPaper) != 0
-                                                  : sameSize;
-                gtk.unref(setup);
-                if (same) {
-                    gtk.comboSetActiveIter(paperCombo, &iter);
-                    return;
-                }
-            }
-        }
-        gtk.setPageSetup(dialog, wanted);
+        const auto sameSize = [this, wantedPaper](void* paper) {
+            return paper &&
+                   std::fabs(gtk.paperWidth(paper, Gtk::kUnitMM) - gtk.paperWidth(wantedPaper, Gtk::kUnitMM)) < 1 &&
+                   std::fabs(gtk.paperHeight(paper, Gtk::kUnitMM) - gtk.paperHeight(wantedPaper, Gtk::kUnitMM)) < 1;
+        };
+        const bool chosen =
+            (!wantedName.empty() &&
+             SelectPaper([&](void* paper) { return sameSize(paper) && PpdNameOf(gtk, paper) == wantedName; })) ||
+            SelectPaper([&](void* paper) { return paper && gtk.paperIsEqual(paper, wantedPaper) != 0; }) ||
+            SelectPaper(sameSize);
+        if (!chosen)
+            gtk.setPageSetup(dialog, wanted);
     }
 
     // The printer the dialog shows (UTF-8); empty for "Any Printer".
@@ -350,21 +357,7 @@ struct Opening {
             orientation == Gtk::kLandscape || orientation == Gtk::kReverseLandscape ? wxLANDSCAPE : wxPORTRAIT;
         const PageSetupAnswer answer = Tester() ? Tester()(shown) : PageSetupAnswer();
         if (!answer.paper.empty() && opening.paperCombo) {
-            // As the user picks it from the list.
-            void* const model = gtk.comboModel(opening.paperCombo);
-            TreeIter iter;
-            for (bool more = model && gtk.modelFirst(model, &iter); more; more = gtk.modelNext(model, &iter)) {
-                void* listed = nullptr;
-                gtk.modelGet(model, &iter, 0, &listed, -1);
-                if (!listed)
-                    continue;
-                const bool named = PpdNameOf(gtk, gtk.pageSetupGetPaper(listed)) == answer.paper;
-                gtk.unref(listed);
-                if (named) {
-                    gtk.comboSetActiveIter(opening.paperCombo, &iter);
-                    break;
-                }
-            }
+            opening.SelectPaper([&gtk, &answer](void* paper) { return PpdNameOf(gtk, paper) == answer.paper; });
             gtk.unref(setup);
             setup = gtk.getPageSetup(opening.dialog);
         }

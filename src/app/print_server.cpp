@@ -28,7 +28,6 @@ std::atomic<bool> g_silenceSaid{false};
 // -1: by thread; else a PrintServerWait.
 thread_local int t_waitFor = -1;
 thread_local const std::atomic<bool>* t_cancelled = nullptr;
-thread_local unsigned t_unanswered = 0;
 
 // The exchanges under way, those left alone included. Never freed: one left
 // alone may end while the process ends.
@@ -171,16 +170,13 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
         }).detach();
     } catch (const std::system_error&) {
         Count(-1);
-        ++t_unanswered;
         return false;
     }
     std::unique_lock<std::mutex> lock(state->mutex);
-    bool stopped = false;
     while (!state->done) {
-        stopped = cancelled && *cancelled;
         const Clock::time_point now = Clock::now();
         const Clock::time_point deadline = state->lastAnswer + bound;
-        if (stopped || now >= deadline)
+        if ((cancelled && *cancelled) || now >= deadline)
             break;
         state->changed.wait_until(lock, cancelled ? std::min(deadline, now + kCancelPoll) : deadline);
     }
@@ -189,17 +185,7 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
         return true;
     }
     state->givenUp = true;
-    // A cancel is the asker's doing, not the server's silence.
-    if (!stopped)
-        ++t_unanswered;
     return false;
-}
-
-PrintServerSilence::PrintServerSilence() : m_before(t_unanswered) {}
-
-bool PrintServerSilence::Met() const
-{
-    return t_unanswered != m_before;
 }
 
 bool FirstToSayPrintServerSilent()

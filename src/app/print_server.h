@@ -89,18 +89,6 @@ private:
 bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange&)> exchange,
                     const std::atomic<bool>* cancelled = nullptr);
 
-// Whether a question asked on this thread while it lives went unanswered
-// (AskPrintServer false): what the print system's functions found out
-// although they answer only with their results.
-class PrintServerSilence {
-public:
-    PrintServerSilence();
-    bool Met() const;
-
-private:
-    unsigned m_before;
-};
-
 // True for the first caller that asks since the print server last answered a
 // question in time: a silence is said once, not once per page or question.
 // Any thread.

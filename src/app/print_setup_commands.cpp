@@ -12,10 +12,8 @@
 #include <wx/choicdlg.h>
 #include <wx/cmndata.h>
 #include <wx/msgdlg.h>
-#include <wx/statusbr.h>
 
 #include <atomic>
-#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -29,23 +27,22 @@ std::atomic<bool> g_asking{false};
 // event loop runs inside the dialog) opens no second one. GUI thread.
 bool g_inDialog = false;
 
-// Asks `question` on the questions' worker, whose waits are a window's, and
-// hands its answer to `then` on the GUI thread (`answered` false when the
-// print server did not answer in time): the window answers meanwhile. Asks
-// nothing while an earlier question still waits.
-template <class Answer>
-void AskThen(CalvexaWin& window, std::function<Answer(bool& answered)> question,
-             std::function<void(bool answered, const Answer& answer)> then)
+// Asks the print server for its printers on the questions' worker, whose
+// waits are a window's, and hands them to `then` on the GUI thread
+// (`answered` false when the server did not answer in time): the window
+// answers meanwhile. Asks nothing while an earlier question still waits.
+void AskPrintersThen(CalvexaWin& window,
+                     std::function<void(bool answered, const std::vector<PrinterDestination>& printers)> then)
 {
     if (g_asking.exchange(true))
         return;
-    g_printServerQuestions.Start([&window, question, then](const std::atomic<bool>& /*cancelled*/) {
+    g_printServerQuestions.Start([&window, then](const std::atomic<bool>& /*cancelled*/) {
         bool answered = false;
-        const Answer answer = question(answered);
-        g_printServerQuestions.Deliver([&window, answered, answer, then] {
-            CallOnWindow(window, [answered, answer, then] {
+        const std::vector<PrinterDestination> printers = ListPrinterDestinations(&answered);
+        g_printServerQuestions.Deliver([&window, answered, printers, then] {
+            CallOnWindow(window, [answered, printers, then] {
                 if (!g_inDialog)
-                    then(answered, answer);
+                    then(answered, printers);
             });
         });
         g_asking = false;
@@ -58,37 +55,6 @@ void RunDialog(const std::function<void()>& dialog)
     g_inDialog = true;
     dialog();
     g_inDialog = false;
-}
-
-// A paper the newly chosen printer lacks, said on the status line and stderr
-// as soon as the print server has answered (once per printer and paper: the
-// booth does not say it again); a server that did not answer is said too,
-// once.
-void SayMissingPaper(CalvexaWin& window)
-{
-    const PagePrintJob job = PagePrintJobFor(1, wxString());
-    g_printServerQuestions.Start([&window, job](const std::atomic<bool>& /*cancelled*/) {
-        bool answered = true;
-        const wxString notice = PaperNotice(job, &answered);
-        const wxString said = answered ? notice : PaperNotCheckedText();
-        if (said.empty())
-            return;
-        g_printServerQuestions.Deliver([&window, said, answered] {
-            CallOnWindow(window, [&window, said, answered] {
-                if (answered || FirstToSayPrintServerSilent()) {
-                    std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(said.utf8_str()));
-                    std::fflush(stderr);
-                }
-                if (window.m_statusBar)
-                    window.m_statusBar->SetStatusText(said, 0);
-            });
-        });
-    });
-}
-
-std::vector<PrinterDestination> AskPrinters(bool& answered)
-{
-    return ListPrinterDestinations(&answered);
 }
 
 // The print server did not answer a window's question: said in a box, as the
@@ -119,8 +85,10 @@ void RunPageSetup(CalvexaWin& window, const wxString& printer)
     const wxPrintData after = PrintDataAfterPageSetup(before, printer, result.GetPrintData(), ok);
     *g_printData = after;
     *g_pageSetupData = PageSetupDataAfter(result, after);
+    // A paper the printer lacks is said as soon as the print server has
+    // answered (once per printer and paper: the booth does not say it again).
     if (ok)
-        SayMissingPaper(window);
+        CheckPrinterPaper(window);
 }
 
 }  // namespace
@@ -132,8 +100,7 @@ void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/)
     // The toolkit's print dialog on this platform prints instead of choosing,
     // so the printer is picked from the print system's list, asked for on a
     // worker.
-    AskThen<std::vector<PrinterDestination>>(*this, &AskPrinters, [this](bool answered,
-                                                                        const std::vector<PrinterDestination>& printers) {
+    AskPrintersThen(*this, [this](bool answered, const std::vector<PrinterDestination>& printers) {
         if (!g_printData)
             return;
         if (!answered) {
@@ -157,7 +124,7 @@ void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/)
         RunDialog([&dialog, &ok] { ok = dialog.ShowModal() == wxID_OK; });
         if (ok && dialog.GetSelection() >= 0 && g_printData) {
             g_printData->SetPrinterName(names[dialog.GetSelection()]);
-            SayMissingPaper(*this);
+            CheckPrinterPaper(*this);
         }
     });
 }
@@ -172,8 +139,7 @@ void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
     // the printer its jobs go to. A printer the print system no longer has
     // is said, and the dialog opens on "Any Printer", which is what it shows
     // then. The printers are asked for on a worker.
-    AskThen<std::vector<PrinterDestination>>(*this, &AskPrinters, [this](bool answered,
-                                                                        const std::vector<PrinterDestination>& printers) {
+    AskPrintersThen(*this, [this](bool answered, const std::vector<PrinterDestination>& printers) {
         if (!g_printData || !g_pageSetupData)
             return;
         const wxString chosen = g_printData->GetPrinterName();

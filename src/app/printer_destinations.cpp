@@ -55,9 +55,8 @@ std::vector<PrinterDestination> DestinationsWithDefault(http_t* http, int count,
     return list;
 }
 
-std::vector<PrinterDestination> CupsDestinations(PrintServerExchange& exchange)
+std::vector<PrinterDestination> CupsDestinations(http_t* http)
 {
-    http_t* http = exchange.Connect();
     if (!http)
         return std::vector<PrinterDestination>();
     cups_dest_t* dests = nullptr;
@@ -100,7 +99,7 @@ std::vector<PrinterDestination> ListPrinterDestinations(bool* answered)
     // A lister of a test's answers in the server's place, on the same thread.
     const PrinterDestinationLister lister = Lister();
     const bool inTime = AskPrintServer(DefaultPrintServerWait(), [list, lister](PrintServerExchange& exchange) {
-        *list = lister ? lister() : CupsDestinations(exchange);
+        *list = lister ? lister() : CupsDestinations(exchange.Connect());
     });
     if (answered)
         *answered = inTime;
@@ -242,13 +241,24 @@ void ApplyPaperDefaults(const PrinterPaperDefaults& defaults, wxPrintData& data)
 
 namespace {
 
+// The paper (portrait or not, in tenths of a millimetre) portrait, in points.
+struct Points {
+    double width;
+    double length;
+};
+
+Points PortraitPoints(const wxSize& tenthsMM)
+{
+    return {std::min(tenthsMM.GetWidth(), tenthsMM.GetHeight()) * 72.0 / 254.0,
+            std::max(tenthsMM.GetWidth(), tenthsMM.GetHeight()) * 72.0 / 254.0};
+}
+
 // Within 2 points of the paper (portrait or not, in tenths of a
 // millimetre): the room whole points leave.
 bool PpdSizeFits(const PpdPaper& size, const wxSize& tenthsMM, double* off = nullptr)
 {
-    const double width = std::min(tenthsMM.GetWidth(), tenthsMM.GetHeight()) * 72.0 / 254.0;
-    const double length = std::max(tenthsMM.GetWidth(), tenthsMM.GetHeight()) * 72.0 / 254.0;
-    const double by = std::max(std::fabs(size.widthPt - width), std::fabs(size.lengthPt - length));
+    const Points paper = PortraitPoints(tenthsMM);
+    const double by = std::max(std::fabs(size.widthPt - paper.width), std::fabs(size.lengthPt - paper.length));
     if (off)
         *off = by;
     return by <= 2.0;
@@ -297,23 +307,21 @@ std::string PpdPageSizeFor(const PpdPapers& papers, const wxSize& tenthsMM, cons
     if (const PpdPaper* chosen = Listed(papers, ownName))
         if (PpdSizeFits(*chosen, tenthsMM))
             return chosen->name;
-    const pwg_media_t* pwg = pwgMediaForSize(std::max(tenthsMM.GetWidth(), 1) * 10,
-                                             std::max(tenthsMM.GetHeight(), 1) * 10);
+    const std::string ownSizeName = PpdNameOfSize(tenthsMM);
     double best = 2.0;
     for (const PpdPaper& size : papers.sizes) {
         double off = 0;
         const bool fits = PpdSizeFits(size, tenthsMM, &off);
-        const bool ownSize = pwg && pwg->ppd && size.name == pwg->ppd;
+        const bool ownSize = !ownSizeName.empty() && size.name == ownSizeName;
         if (off < best || (fits && ownSize)) {
             best = ownSize ? -1.0 : off;
             found = size.name;
         }
     }
     if (found.empty() && papers.customSizes) {
-        const double width = std::min(tenthsMM.GetWidth(), tenthsMM.GetHeight()) * 72.0 / 254.0;
-        const double length = std::max(tenthsMM.GetWidth(), tenthsMM.GetHeight()) * 72.0 / 254.0;
+        const Points paper = PortraitPoints(tenthsMM);
         char custom[64];
-        std::snprintf(custom, sizeof custom, "Custom.%.2fx%.2f", width, length);
+        std::snprintf(custom, sizeof custom, "Custom.%.2fx%.2f", paper.width, paper.length);
         found = custom;
     }
     return found;
@@ -376,10 +384,9 @@ std::string PpdNameOfSize(const wxSize& tenthsMM)
 
 wxString PaperDisplayName(const wxSize& tenthsMM)
 {
-    const pwg_media_t* pwg = pwgMediaForSize(std::max(tenthsMM.GetWidth(), 1) * 10,
-                                             std::max(tenthsMM.GetHeight(), 1) * 10);
-    if (pwg && pwg->ppd)
-        return wxString::FromUTF8(pwg->ppd);
+    const std::string name = PpdNameOfSize(tenthsMM);
+    if (!name.empty())
+        return wxString::FromUTF8(name);
     return wxString::Format(wxS("%d x %d mm"), (std::min(tenthsMM.GetWidth(), tenthsMM.GetHeight()) + 5) / 10,
                             (std::max(tenthsMM.GetWidth(), tenthsMM.GetHeight()) + 5) / 10);
 }
@@ -435,21 +442,30 @@ PpdPapers PpdPapersOver(http_t* http, const char* printer, int numOptions, cups_
 
 }  // namespace
 
-PpdPapers ReadPpdPapers(const wxString& printer, bool* answered)
+JobPrinter ReadJobPrinter(const wxString& printerName)
 {
-    if (answered)
-        *answered = true;
-    if (printer.empty())
-        return PpdPapers();
-    auto papers = std::make_shared<PpdPapers>();
+    auto found = std::make_shared<JobPrinter>();
+    // A lister of a test's answers in the server's place, on the same thread.
+    const PrinterDestinationLister lister = Lister();
     // A copy of its own: the exchange may outlive this call.
-    const std::string name(printer.utf8_str().data());
-    const bool inTime = AskPrintServer(DefaultPrintServerWait(), [papers, name](PrintServerExchange& exchange) {
-        *papers = PpdPapersOver(exchange.Connect(), name.c_str(), 0, nullptr);
+    const wxString wanted(printerName.wc_str());
+    const bool inTime = AskPrintServer(DefaultPrintServerWait(), [found, lister, wanted](PrintServerExchange& exchange) {
+        http_t* http = lister ? nullptr : exchange.Connect();
+        found->printers = lister ? lister() : CupsDestinations(http);
+        found->name = ResolvePrinter(found->printers, wanted);
+        if (found->name.empty())
+            return;
+        exchange.Answered();
+        if (!http)
+            http = exchange.Connect();
+        found->papers = PpdPapersOver(http, found->name.utf8_str().data(), 0, nullptr);
     });
-    if (answered)
-        *answered = inTime;
-    return inTime ? *papers : PpdPapers();
+    if (!inTime) {
+        JobPrinter unanswered;
+        unanswered.answered = false;
+        return unanswered;
+    }
+    return *found;
 }
 
 namespace {

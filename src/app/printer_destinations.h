@@ -136,10 +136,24 @@ wxString PaperDisplayName(const wxSize& tenthsMM);
 // say so, naming the paper and the printer. Window-free.
 wxString MissingPaperMessage(const wxString& printer, const PpdPapers& papers, const wxSize& tenthsMM);
 
-// The papers of `printer`'s PPD, from the print system; nothing (no PPD)
-// when it has none or cannot be reached, or (`answered` false) did not
-// answer within the calling thread's bound. Any thread.
-PpdPapers ReadPpdPapers(const wxString& printer, bool* answered = nullptr);
+// What the print system says of the printer a job goes to: its destinations,
+// the one a job for a printer name goes to and the papers of that one's PPD.
+struct JobPrinter {
+    // False when the print server did not answer within the asker's bound:
+    // nothing below is known then.
+    bool answered = true;
+    std::vector<PrinterDestination> printers;
+    // The destination the job goes to (ResolvePrinter); empty for none.
+    wxString name;
+    // Its PPD's papers; none (no PPD) when it has none or there is no
+    // destination.
+    PpdPapers papers;
+};
+
+// The destinations (as ListPrinterDestinations lists them) and the papers
+// of the one a job for `printerName` goes to, asked in one exchange with
+// the print server within the calling thread's bound. Any thread.
+JobPrinter ReadJobPrinter(const wxString& printerName);
 
 // True the first time `notice` is asked about in this process: a missing
 // paper is said once per printer and paper, wherever it is found first. Any

@@ -169,18 +169,16 @@ void PrintTestPage(wxWindow* editor, const CustomLayoutSlots& slots, const PageG
     g_pagePrintQueue.Start([drawing, job, ticket](const std::atomic<bool>& cancelled) {
         wxString error;
         wxImage page = ComposeTestPage(*drawing);
-        bool answered = true;
-        const wxString notice = PaperNotice(job, &answered);
+        // The printer is asked for once for the page: a server that did not
+        // answer is not asked again to print it.
+        const JobPrinter printer = LookUpJobPrinter(job);
+        const wxString notice = PaperNotice(job, printer);
         if (!notice.empty())
             g_pagePrintQueue.Deliver([ticket, notice] {
                 if (wxTheApp)
                     wxTheApp->CallAfter([ticket, notice] { TestPagePaperLacking(ticket, notice); });
             });
-        // A print server that did not answer is not asked again for the page.
-        const PagePrintResult result =
-            answered ? PrintPage(page, job, cancelled, &error) : PagePrintResult::Unanswered;
-        if (!answered)
-            error = PageNotPrintedText();
+        const PagePrintResult result = PrintPage(page, job, printer, cancelled, &error);
         g_pagePrintQueue.Deliver([ticket, result, error] {
             if (wxTheApp)
                 wxTheApp->CallAfter([ticket, result, error] { TestPagePrinted(ticket, result, error); });

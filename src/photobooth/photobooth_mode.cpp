@@ -4,7 +4,6 @@
 #include "photobooth/photobooth_mode.h"
 
 #include "app/calvexa_win.h"
-#include "app/page_printing.h"
 #include "app/setting_ranges.h"
 #include "camera/camera.h"
 #include "camera/file_naming.h"
@@ -12,6 +11,7 @@
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/page_output.h"
 #include "photobooth/photobooth_entry.h"
+#include "photobooth/print_problem.h"
 #include "photobooth_settings/live_view_room.h"
 #include "photobooth_settings/profile_apply.h"
 
@@ -294,28 +294,12 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     }
 
     // A paper the printer lacks is said before the evening's first page
-    // comes out on another one: on stderr, as everywhere it is found, and
-    // where the operator looks.
-    if (PlanPageOutput(m_photoboothOutput).print) {
-        bool answered = true;
-        const wxString paper = PaperNotice(PagePrintJobFor(1, wxString()), &answered);
-        if (!paper.empty())
-            SayOnStderr(paper);
-        if (!paper.empty() && unattended)
-            onTheKiosk(paper, true);
-        else if (!paper.empty())
-            Box(paper, wxOK | wxICON_WARNING);
-        // A print server that did not answer is said on stderr once,
-        // however often it is met; the operator who starts the booth is
-        // told at once.
-        if (!answered && unattended) {
-            if (FirstToSayPrintServerSilent())
-                SayOnStderr(PaperNotCheckedText());
-            onTheKiosk(PaperNotCheckedText(), true);
-        } else if (!answered) {
-            Box(PaperNotCheckedText(), wxOK | wxICON_WARNING);
-        }
-    }
+    // comes out on another one. The print server is asked on a worker, so
+    // that a server slow to answer, or silent, holds neither the operator's
+    // window nor the kiosk: the booth starts at once, and what the answer
+    // finds goes on the kiosk's line and stderr when it comes.
+    if (PlanPageOutput(m_photoboothOutput).print)
+        CheckPrinterPaper(*this);
 
     m_fullScreen = true;
     CFullScreenDlg* dialog = new CFullScreenDlg(this, kFullScreenId, _("CFullScreenDlg"), wxDefaultPosition,

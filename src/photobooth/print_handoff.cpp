@@ -63,6 +63,27 @@ void CallOnWindow(CalvexaWin& window, std::function<void()> call)
     window.PostCameraEvent(new wxAsyncMethodCallEventFunctor<std::function<void()>>(&window, std::move(call)));
 }
 
+void CheckPrinterPaper(CalvexaWin& window)
+{
+    const PagePrintJob job = PagePrintJobFor(1, wxString());
+    g_printServerQuestions.Start([&window, job](const std::atomic<bool>& /*cancelled*/) {
+        const JobPrinter printer = LookUpJobPrinter(job);
+        const wxString notice = PaperNotice(job, printer);
+        // Made here: its bound is the questions' worker's.
+        const wxString silence = printer.answered ? wxString() : PaperNotCheckedText();
+        if (notice.empty() && silence.empty())
+            return;
+        g_printServerQuestions.Deliver([&window, notice, silence] {
+            CallOnWindow(window, [&window, notice, silence] {
+                if (!notice.empty())
+                    ReportPrintProblem(window, notice);
+                if (!silence.empty())
+                    ReportPrintServerSilent(window, silence);
+            });
+        });
+    });
+}
+
 void PrintingEnded(CalvexaWin& window)
 {
     if (window.m_photoboothPrinting > 0)
@@ -109,18 +130,15 @@ void SaveAndPrint(CalvexaWin& window, PrintedPage& page, const PageOutputPlan& p
     if (plan.saveCopy && !SavePrintCopy(page.page, page.copyPath, &error))
         problems = error;
     if (plan.print) {
-        // A paper the printer lacks is said before the page goes out on
-        // another one.
-        bool answered = true;
-        const wxString notice = PaperNotice(job, &answered);
+        // The printer is asked for once for the page; a paper it lacks is
+        // said before the page goes out on another one.
+        const JobPrinter printer = LookUpJobPrinter(job);
+        const wxString notice = PaperNotice(job, printer);
         if (!notice.empty())
             g_pagePrintQueue.Deliver(
                 [&window, notice] { CallOnWindow(window, [&window, notice] { ReportPrintProblem(window, notice); }); });
-        const PagePrintResult printed = answered ? PrintPage(page.page, job, cancelled, &error)
-                                                 : PagePrintResult::Unanswered;
-        if (!answered)
-            silence = PageNotPrintedText();
-        else if (printed == PagePrintResult::Unanswered)
+        const PagePrintResult printed = PrintPage(page.page, job, printer, cancelled, &error);
+        if (printed == PagePrintResult::Unanswered)
             silence = error;
         else if (printed == PagePrintResult::Failed || printed == PagePrintResult::Waiting)
             problems += (problems.empty() ? wxString() : wxString(wxS("  "))) + error;

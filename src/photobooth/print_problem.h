@@ -27,6 +27,14 @@ void ReportPrintServerSilent(CalvexaWin& window, const wxString& text);
 // Any thread.
 void CallOnWindow(CalvexaWin& window, std::function<void()> call);
 
+// Asks the print server on a worker (g_printServerQuestions) whether the
+// printer of the shared print data has its paper, and returns at once. What
+// it finds is said when the answer comes: a paper the printer lacks as
+// ReportPrintProblem says it (once per printer and paper, wherever it is
+// found first), a server that did not answer as ReportPrintServerSilent
+// does. GUI thread.
+void CheckPrinterPaper(CalvexaWin& window);
+
 // One part of a print (its composition, its hand-over to the printer) has
 // ended: it gives its printing mark back, and the last to end shows the
 // ready screen unless a sequence has started meanwhile. GUI thread.

@@ -102,6 +102,15 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_accepted;
     }
+    // The IPP requests for `operation` taken so far.
+    int Operations(int operation)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return static_cast<int>(std::count(m_operations.begin(), m_operations.end(), operation));
+    }
+
+    // The print system's list of printers (CUPS-Get-Printers).
+    static constexpr int kGetPrinters = 0x4002;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -152,8 +161,8 @@ private:
     }
 
     // Follows the requests a client sends on a connection (head, then a
-    // body of a Content-Length or in chunks) for the IPP operation of each:
-    // Create-Job (5) and Print-Job (2) start a job.
+    // body of a Content-Length or in chunks) for the IPP operation of each,
+    // which it keeps: Create-Job (5) and Print-Job (2) start a job.
     void Watch(Connection& c, const char* data, size_t size)
     {
         c.pending.append(data, size);
@@ -202,6 +211,7 @@ private:
                 c.operationSeen = true;
                 const int operation = (static_cast<unsigned char>(c.operation[2]) << 8) |
                                       static_cast<unsigned char>(c.operation[3]);
+                m_operations.push_back(operation);
                 if (m_mode == Mode::SilentFromJob && (operation == 5 || operation == 2))
                     m_silent = true;
             }
@@ -326,5 +336,6 @@ private:
     bool m_silent = false;
     std::chrono::milliseconds m_delay{0};
     int m_accepted = 0;
+    std::vector<int> m_operations;
     std::list<Connection> m_connections;
 };

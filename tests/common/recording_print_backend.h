@@ -25,12 +25,12 @@ public:
         SetPagePrintBackend(nullptr);
     }
 
-    bool PrintPages(wxImage& page, const PagePrintJob& job, const std::atomic<bool>& /*cancelled*/,
-                    wxString& error) override
+    PagePrintResult PrintPages(wxImage& page, const PagePrintJob& job, const JobPrinter& /*printer*/,
+                               const std::atomic<bool>& /*cancelled*/, wxString& error) override
     {
         if (!failWith.empty()) {
             error = failWith;
-            return false;
+            return PagePrintResult::Failed;
         }
         RecordedPrintJob recorded;
         // A copy of its own: the page's data goes with the worker's page.
@@ -39,10 +39,13 @@ public:
         recorded.copies = job.copies;
         recorded.title = job.title;
         jobs.push_back(recorded);
-        return true;
+        return PagePrintResult::Printed;
     }
 
-    wxString PaperProblem(const PagePrintJob& /*job*/) override { return paperProblem; }
+    wxString PaperProblem(const PagePrintJob& /*job*/, const JobPrinter& /*printer*/) override
+    {
+        return paperProblem;
+    }
 
     std::vector<RecordedPrintJob> jobs;
     // What the printer is said to lack for every job (PaperProblem).

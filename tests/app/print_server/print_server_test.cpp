@@ -114,7 +114,6 @@ TEST_F(PrintServerTest, AQuestionIsWaitedForOnlyWhileTheServerAnswers)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         auto held = std::make_shared<Held>();
-        const PrintServerSilence silence;
         const bool inTime = AskPrintServer(PrintServerWait::Worker, [held, row](PrintServerExchange& exchange) {
             for (int step = 0; step < row.answeredSteps; ++step) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -129,7 +128,6 @@ TEST_F(PrintServerTest, AQuestionIsWaitedForOnlyWhileTheServerAnswers)
             held->End();
         });
         EXPECT_EQ(inTime, row.inTime);
-        EXPECT_EQ(silence.Met(), !row.inTime);
         // The exchange left alone learns it at its next wait, and ends.
         ASSERT_TRUE(held->WaitEnded());
         EXPECT_EQ(held->sawGivenUp, !row.inTime);
@@ -137,9 +135,9 @@ TEST_F(PrintServerTest, AQuestionIsWaitedForOnlyWhileTheServerAnswers)
     }
 }
 
-// The asker's own cancel (the program ends) ends the wait at once, and is no
-// silence of the server's.
-TEST_F(PrintServerTest, ACancelEndsTheWaitAndIsNoSilence)
+// The asker's own cancel (the program ends) ends the wait at once, and the
+// exchange left alone learns it.
+TEST_F(PrintServerTest, ACancelEndsTheWaitAtOnce)
 {
     SetPrintServerWaits({60000, 60000});
     auto held = std::make_shared<Held>();
@@ -148,7 +146,6 @@ TEST_F(PrintServerTest, ACancelEndsTheWaitAndIsNoSilence)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         cancelled = true;
     });
-    const PrintServerSilence silence;
     EXPECT_FALSE(AskPrintServer(
         PrintServerWait::Worker,
         [held](PrintServerExchange& exchange) {
@@ -157,7 +154,6 @@ TEST_F(PrintServerTest, ACancelEndsTheWaitAndIsNoSilence)
         },
         &cancelled));
     canceller.join();
-    EXPECT_FALSE(silence.Met());
     ASSERT_TRUE(held->WaitEnded());
     EXPECT_TRUE(held->sawGivenUp);
 }
@@ -221,26 +217,26 @@ TEST_F(PrintServerTest, ThePrintSystemsQuestionsEndWhenTheServerSaysNothing)
     bool answered = true;
     EXPECT_TRUE(ListPrinterDestinations(&answered).empty());
     EXPECT_FALSE(answered);
-    answered = true;
-    EXPECT_FALSE(ReadPpdPapers("calvexa_tests_nowhere", &answered).hasPpd);
-    EXPECT_FALSE(answered);
+    const JobPrinter printer = ReadJobPrinter("calvexa_tests_nowhere");
+    EXPECT_FALSE(printer.answered);
+    EXPECT_FALSE(printer.papers.hasPpd);
     answered = true;
     EXPECT_FALSE(DestinationPaperDefaults(wxString(), &answered).hasPaper);
     EXPECT_FALSE(answered);
-    answered = true;
     PagePrintJob job;
     job.title = "page.jpg";
     job.paperTenthsMM = wxSize(1016, 1524);
-    EXPECT_EQ(PaperNotice(job, &answered), "");
-    EXPECT_FALSE(answered);
+    const JobPrinter pages = LookUpJobPrinter(job);
+    EXPECT_FALSE(pages.answered);
+    EXPECT_EQ(PaperNotice(job, pages), "");
 
     wxImage page(120, 180);
     page.SetRGB(wxRect(0, 0, 120, 180), 255, 255, 255);
     const std::atomic<bool> never{false};
     wxString error;
-    EXPECT_EQ(PrintPage(page, job, never, &error), PagePrintResult::Unanswered);
+    EXPECT_EQ(PrintPage(page, job, pages, never, &error), PagePrintResult::Unanswered);
     EXPECT_EQ(error, "The print server did not answer within 1 s: the page was not printed.");
-    EXPECT_GE(silent.Accepted(), 5);
+    EXPECT_GE(silent.Accepted(), 4);
     EXPECT_TRUE(WaitForPrintServerExchanges(10000)) << "a connection's wait went on after its asker gave up";
 }
 

@@ -1153,6 +1153,36 @@ TEST_F(PrintServerAnswersTest, ASilentServerCostsEachPageItsPrintAndIsSaidOnce)
     EXPECT_FALSE(NewestPdf(pdfs).empty());
 }
 
+// A page asks the print server about its printer once: the printers are
+// listed and the printer's PPD read in one exchange for both the check of
+// its paper and its job, which goes in one more; for a booth's page and for
+// the layout test page alike.
+TEST_F(PrintServerAnswersTest, APageAsksForItsPrinterOnce)
+{
+    PrintingBooth();
+    for (const bool testPage : {false, true}) {
+        SCOPED_TRACE(testPage ? "the layout test page" : "a booth's page");
+        const int lists = proxy->Operations(PrintServerProxy::kGetPrinters);
+        const int connections = proxy->Accepted();
+        const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+        const auto pdfs = cupspdf::PdfFiles(out);
+        if (testPage) {
+            CustomLayoutSlots slots;
+            slots[0].m_image = 1;
+            slots[0].m_rect = wxRect(300, 300, 600, 400);
+            ShowOrPrintTestPage(frame, slots, true);
+            ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
+            simwindow::Settle(50);
+        } else {
+            HandOver(scratch + "/1.jpg");
+        }
+        EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs + 1);
+        EXPECT_FALSE(NewestPdf(pdfs).empty());
+        EXPECT_EQ(proxy->Operations(PrintServerProxy::kGetPrinters) - lists, 1);
+        EXPECT_EQ(proxy->Accepted() - connections, 2);
+    }
+}
+
 // A server that answers slowly: within the bound the page prints and nothing
 // is said; beyond it the page is not printed and that is said; answering in
 // time again, it prints again.

@@ -299,16 +299,18 @@ public:
         g_pagePrintQueue.WaitIdle(60000);
         SetPagePrintBackend(nullptr);
     }
-    bool PrintPages(wxImage& page, const PagePrintJob& /*job*/, const std::atomic<bool>& /*cancelled*/,
-                    wxString& error) override
+    PagePrintResult PrintPages(wxImage& page, const PagePrintJob& /*job*/, const JobPrinter& /*printer*/,
+                               const std::atomic<bool>& /*cancelled*/, wxString& error) override
     {
         onGuiThread = wxIsMainThread();
         size = page.GetSize();
         ++jobs;
         error = m_say;
-        return m_taken;
+        if (!m_taken)
+            return PagePrintResult::Failed;
+        return m_say.empty() ? PagePrintResult::Printed : PagePrintResult::Waiting;
     }
-    wxString PaperProblem(const PagePrintJob& /*job*/) override { return lacks; }
+    wxString PaperProblem(const PagePrintJob& /*job*/, const JobPrinter& /*printer*/) override { return lacks; }
     std::atomic<int> jobs{0};
     std::atomic<bool> onGuiThread{false};
     wxSize size;
@@ -498,26 +500,27 @@ TEST_F(TestImageTest, APrintServerThatDoesNotAnswerIsSaidOverTheEditor)
             g_pagePrintQueue.WaitIdle(60000);
             SetPagePrintBackend(nullptr);
         }
-        wxString PaperProblem(const PagePrintJob& /*job*/) override
+        JobPrinter LookUp(const PagePrintJob& /*job*/) override
         {
+            JobPrinter printer;
             if (m_fromTheStart)
-                Silence();
-            return wxString();
+                printer.answered = Silence();
+            return printer;
         }
-        bool PrintPages(wxImage& /*page*/, const PagePrintJob& /*job*/, const std::atomic<bool>& /*cancelled*/,
-                        wxString& error) override
+        PagePrintResult PrintPages(wxImage& /*page*/, const PagePrintJob& /*job*/, const JobPrinter& /*printer*/,
+                                   const std::atomic<bool>& /*cancelled*/, wxString& error) override
         {
             ++jobs;
             Silence();
             error = PageNotPrintedText();
-            return false;
+            return PagePrintResult::Unanswered;
         }
         std::atomic<int> jobs{0};
 
     private:
-        static void Silence()
+        static bool Silence()
         {
-            AskPrintServer(DefaultPrintServerWait(), [](PrintServerExchange& exchange) {
+            return AskPrintServer(DefaultPrintServerWait(), [](PrintServerExchange& exchange) {
                 while (!exchange.GivenUp())
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
             });

@@ -7,10 +7,12 @@
 #include "common/sim_window.h"
 
 #include "app/calvexa_win.h"
+#include "app/page_printing.h"
 #include "camera/camera.h"
 #include "photobooth/booth_sequence.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/fullscreen_sound.h"
+#include "photobooth/print_problem.h"
 #include "photobooth_settings/photobooth_choices.h"
 #include "sdk/sim/sim.h"
 #include "common/temp_folder.h"
@@ -32,6 +34,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -290,6 +293,35 @@ protected:
     }
 
     wxString Status() const { return frame->m_statusBar->GetStatusText(0); }
+
+    // A script that runs `then` in each run of the full-screen window once
+    // the questions to the print server asked so far (the booth's start asks
+    // about its paper on g_printServerQuestions) have been answered and the
+    // window has taken their answers: what they say is on display then.
+    std::function<bool(CFullScreenDlg&)> OnceAnswered(std::function<bool(CFullScreenDlg&)> then)
+    {
+        struct Waiting {
+            // 0: the questions run; 1: the mark is on its way; 2: taken.
+            int stage = 0;
+            std::chrono::steady_clock::time_point deadline = StateWaitDeadline();
+        };
+        auto waiting = std::make_shared<Waiting>();
+        CalvexaWin* window = frame;
+        return [waiting, window, then](CFullScreenDlg& kiosk) {
+            if (waiting->stage == 0 && g_printServerQuestions.WaitIdle(0)) {
+                waiting->stage = 1;
+                // Behind every answer already on its way to the window.
+                CallOnWindow(*window, [waiting] { waiting->stage = 2; });
+            }
+            if (waiting->stage != 2 && !StateWaitOver(waiting->deadline))
+                return false;
+            EXPECT_EQ(waiting->stage, 2) << "the print server's answers never reached the window";
+            const bool done = then(kiosk);
+            if (done)
+                *waiting = Waiting();
+            return done;
+        };
+    }
 
     void SetTickClock()
     {

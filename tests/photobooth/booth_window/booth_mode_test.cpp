@@ -522,9 +522,9 @@ TEST_F(BoothWindowTest, TheOperatorsStartSaysWhyTheFolderOrAScreenCannotBeMade)
 }
 
 // A paper the printer lacks is said as the booth starts, before its first
-// page comes out on another paper: on stderr, and on the kiosk's line for a
-// booth that starts by itself or in a box for the operator's start; once per
-// printer and paper, and only where the booth prints.
+// page comes out on another paper: on stderr and on the kiosk's line,
+// whoever started it (no box covers the kiosk), as soon as the print server
+// has answered; once per printer and paper, and only where the booth prints.
 TEST_F(BoothWindowTest, APaperThePrinterLacksIsSaidOnceAsTheBoothStarts)
 {
     const wxString lacks = "The printer \"Photo\" has no A5 paper: pages print on its default paper instead. "
@@ -535,10 +535,10 @@ TEST_F(BoothWindowTest, APaperThePrinterLacksIsSaidOnceAsTheBoothStarts)
     Open("Canon EOS 5D Mark III");
     SaveAllScreens(frame->m_numberOfPhotoboothImages);
     wxString failure;
-    hook.script = [&failure](CFullScreenDlg& window) {
+    hook.script = OnceAnswered([&failure](CFullScreenDlg& window) {
         failure = window.FailureText();
         return LeaveAtOnce(window);
-    };
+    });
     auto start = [this](bool byItself) {
         testing::internal::CaptureStderr();
         wxCommandEvent command(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
@@ -567,10 +567,13 @@ TEST_F(BoothWindowTest, APaperThePrinterLacksIsSaidOnceAsTheBoothStarts)
     EXPECT_EQ(std::string::npos, printed.find("A5")) << printed;
     EXPECT_TRUE(hook.messages.empty());
 
-    // Forgotten, the operator's start says it in a box and on stderr, once.
+    // Forgotten, the operator's start says it on the kiosk's line, the
+    // status line and stderr, once.
     ForgetPaperNotices();
     printed = start(false);
-    EXPECT_EQ(std::vector<wxString>({lacks}), hook.messages);
+    EXPECT_TRUE(hook.messages.empty());
+    EXPECT_TRUE(failure.Contains(lacks)) << failure;
+    EXPECT_EQ(Status(), lacks);
     ASSERT_NE(std::string::npos, printed.find(line)) << printed;
     EXPECT_EQ(std::string::npos, printed.find(line, printed.find(line) + 1)) << printed;
     EXPECT_EQ(5, hook.fullScreenRuns);

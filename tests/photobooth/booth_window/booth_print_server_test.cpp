@@ -6,12 +6,16 @@
 // pages print again once the server answers.
 #include "booth_fixture.h"
 
+#include "common/print_server_proxy.h"
+
 #include "app/page_printing.h"
 #include "app/print_server.h"
+#include "app/printer_destinations.h"
 #include "photobooth/photobooth_entry.h"
 #include "photobooth/photobooth_mode.h"
 
 #include <wx/dir.h>
+#include <wx/utils.h>
 
 #include <condition_variable>
 #include <memory>
@@ -40,22 +44,29 @@ public:
         m_state->changed.notify_all();
     }
 
-    wxString PaperProblem(const PagePrintJob& /*job*/) override
+    JobPrinter LookUp(const PagePrintJob& /*job*/) override
     {
-        Ask();
-        return wxString();
+        JobPrinter printer;
+        printer.answered = Ask();
+        return printer;
     }
 
-    bool PrintPages(wxImage& /*page*/, const PagePrintJob& job, const std::atomic<bool>& /*cancelled*/,
-                    wxString& error) override
+    PagePrintResult PrintPages(wxImage& /*page*/, const PagePrintJob& job, const JobPrinter& /*printer*/,
+                               const std::atomic<bool>& /*cancelled*/, wxString& error) override
     {
         if (!Ask()) {
             error = PageNotPrintedText();
-            return false;
+            return PagePrintResult::Unanswered;
         }
         std::lock_guard<std::mutex> lock(m_state->mutex);
         m_state->printed.push_back(job.title.ToStdString());
-        return true;
+        return PagePrintResult::Printed;
+    }
+
+    wxString PaperProblem(const PagePrintJob& /*job*/, const JobPrinter& /*printer*/) override
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        return wxString(m_state->lacks.wc_str());
     }
 
     std::vector<std::string> Printed()
@@ -64,12 +75,20 @@ public:
         return m_state->printed;
     }
 
+    // What the printer is said to lack, once the server has answered.
+    void SetPaperProblem(const wxString& lacks)
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->lacks = wxString(lacks.wc_str());
+    }
+
 private:
     struct State {
         std::mutex mutex;
         std::condition_variable changed;
         bool stopped = false;
         std::vector<std::string> printed;
+        wxString lacks;
     };
 
     bool Ask()
@@ -163,9 +182,9 @@ TEST_F(BoothWindowTest, TheBoothGoesOnWhileThePrintServerIsSilent)
     }
 }
 
-// A booth that starts while the print server says nothing starts within a
-// window's bound and says so: by itself on the kiosk's line each time and on
-// stderr once; started by the operator, in a box.
+// A booth that starts while the print server says nothing starts at once and
+// says so when the question's bound has passed: on the kiosk's line each
+// time, whoever started it (no box covers the kiosk), and on stderr once.
 TEST_F(BoothWindowTest, ABoothStartedOnASilentPrintServerSaysItOnce)
 {
     Open("Canon EOS 5D Mark III");
@@ -178,11 +197,11 @@ TEST_F(BoothWindowTest, ABoothStartedOnASilentPrintServerSaysItOnce)
     const wxString unchecked =
         "The print server did not answer within 1 s: whether the printer has the paper could not be checked.";
     wxString line;
-    hook.script = [&line](CFullScreenDlg& window) {
+    hook.script = OnceAnswered([&line](CFullScreenDlg& window) {
         line = window.FailureText();
         PressEscapeOn(window);
         return true;
-    };
+    });
     auto start = [this](bool byItself) {
         testing::internal::CaptureStderr();
         wxCommandEvent command(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
@@ -196,11 +215,151 @@ TEST_F(BoothWindowTest, ABoothStartedOnASilentPrintServerSaysItOnce)
     err = start(true);
     EXPECT_TRUE(line.Contains(unchecked)) << line;
     EXPECT_EQ(Count(err, "did not answer"), 0) << err;
+    err = start(false);
+    EXPECT_TRUE(line.Contains(unchecked)) << line;
+    EXPECT_EQ(Count(err, "did not answer"), 0) << err;
+    EXPECT_EQ(Status(), unchecked);
     EXPECT_TRUE(hook.messages.empty());
-    start(false);
-    EXPECT_EQ(hook.messages, std::vector<wxString>({unchecked}));
     EXPECT_EQ(hook.fullScreenRuns, 3);
     SetPrintServerWaits(saved);
+}
+
+// The booth's start asks the print server about its paper and does not wait
+// for the answer: the kiosk runs while a server slow to answer has not
+// answered yet, whoever started it. What the answer finds is said when it
+// comes: on the kiosk's line, the status line and stderr while the booth
+// runs; on the status line and stderr once it has closed.
+TEST_F(BoothWindowTest, TheBoothStartsBeforeThePrintServerHasAnsweredAboutItsPaper)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_photoboothOutput = OUTPUT_PRINT_AND_SAVE_JPEG;
+    SaveAllScreens(frame->m_numberOfPhotoboothImages);
+    StoppablePrintServer server;
+    const wxString lacks = "The printer \"Photo\" has no A5 paper: pages print on its default paper instead. "
+                           "Choose one of its papers in Page Setup.";
+    server.SetPaperProblem(lacks);
+    const PrintServerWaits saved = CurrentPrintServerWaits();
+    // Far beyond the test's steps: a start that waited for the answer would
+    // open the kiosk only once this had passed.
+    SetPrintServerWaits({20000, 20000});
+    struct Row {
+        const char* what;
+        bool byItself;
+        // The booth is left before the server answers.
+        bool leftBefore;
+    };
+    const Row rows[] = {
+        {"started by itself", true, false},
+        {"started by the operator", false, false},
+        {"left before the answer", true, true},
+        {"left before the answer, the operator's", false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ForgetPaperNotices();
+        frame->m_statusBar->SetStatusText(wxString(), 0);
+        server.SetStopped(true);
+        bool stillAsking = false;
+        bool released = false;
+        wxString line;
+        const auto deadline = StateWaitDeadline();
+        hook.script = [&](CFullScreenDlg& window) {
+            if (!released) {
+                // The kiosk's first step: the question is still under way.
+                stillAsking = !g_printServerQuestions.WaitIdle(0);
+                if (row.leftBefore) {
+                    PressEscapeOn(window);
+                    return true;
+                }
+                released = true;
+                server.SetStopped(false);
+            }
+            if (!window.FailureText().Contains(lacks) && !StateWaitOver(deadline))
+                return false;
+            line = window.FailureText();
+            PressEscapeOn(window);
+            return true;
+        };
+        testing::internal::CaptureStderr();
+        wxCommandEvent command(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        command.SetInt(row.byItself ? kBoothStartedByItself : 0);
+        frame->GetEventHandler()->ProcessEvent(command);
+        if (row.leftBefore) {
+            EXPECT_EQ(frame->m_fullScreenDlg, nullptr);
+            server.SetStopped(false);
+            EXPECT_TRUE(PumpUntil([this, &lacks] { return Status() == lacks; })) << Status();
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(stillAsking) << "the kiosk ran only once the print server had been asked";
+        if (!row.leftBefore) {
+            EXPECT_TRUE(line.Contains(lacks)) << line;
+        }
+        EXPECT_EQ(Status(), lacks);
+        EXPECT_EQ(Count(err, ("Calvexa: " + lacks).ToStdString()), 1) << err;
+        EXPECT_TRUE(hook.messages.empty());
+    }
+    EXPECT_EQ(hook.fullScreenRuns, 4);
+    SetPrintServerWaits(saved);
+}
+
+// The print system's own questions at the booth's start, to a print server
+// that takes the connection and never answers (a hung or unreachable one):
+// the kiosk runs while the question still waits, whoever started the booth,
+// and says the silence once the question's bound has passed.
+TEST_F(BoothWindowTest, ABoothStartOnAServerThatNeverAnswersHoldsNoWindow)
+{
+    Open("Canon EOS 5D Mark III");
+    frame->m_photoboothOutput = OUTPUT_PRINT_AND_SAVE_JPEG;
+    SaveAllScreens(frame->m_numberOfPhotoboothImages);
+    SetPagePrintBackend(nullptr);
+    const wxString folder = MakeTempFolder("calvexa-silent-server");
+    PrintServerProxy silent((folder + "/silent.sock").ToStdString(), std::string());
+    ASSERT_TRUE(silent.Ok());
+    silent.SetMode(PrintServerProxy::Mode::Silent);
+    // The exchanges read the environment as they start.
+    ASSERT_TRUE(WaitForPrintServerExchanges(60000));
+    wxString server;
+    const bool hadServer = wxGetEnv("CUPS_SERVER", &server);
+    setenv("CUPS_SERVER", silent.Path().c_str(), 1);
+    const PrintServerWaits saved = CurrentPrintServerWaits();
+    SetPrintServerWaits({3000, 3000});
+    const wxString unchecked =
+        "The print server did not answer within 3 s: whether the printer has the paper could not be checked.";
+    for (const bool byItself : {true, false}) {
+        SCOPED_TRACE(byItself ? "started by itself" : "started by the operator");
+        bool firstStep = true;
+        bool stillAsking = false;
+        wxString line;
+        const auto deadline = StateWaitDeadline();
+        hook.script = [&](CFullScreenDlg& window) {
+            if (firstStep) {
+                firstStep = false;
+                stillAsking = !g_printServerQuestions.WaitIdle(0);
+            }
+            if (!window.FailureText().Contains(unchecked) && !StateWaitOver(deadline))
+                return false;
+            line = window.FailureText();
+            PressEscapeOn(window);
+            return true;
+        };
+        testing::internal::CaptureStderr();
+        wxCommandEvent command(wxEVT_MENU, ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        command.SetInt(byItself ? kBoothStartedByItself : 0);
+        frame->GetEventHandler()->ProcessEvent(command);
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(stillAsking) << "the kiosk ran only once the print server's bound had passed";
+        EXPECT_TRUE(line.Contains(unchecked)) << line;
+        EXPECT_TRUE(hook.messages.empty());
+    }
+    EXPECT_GE(silent.Accepted(), 2);
+    EXPECT_TRUE(g_printServerQuestions.WaitIdle(60000));
+    EXPECT_TRUE(WaitForPrintServerExchanges(60000)) << "a connection's wait went on after its asker gave up";
+    SetPrintServerWaits(saved);
+    if (hadServer)
+        setenv("CUPS_SERVER", server.utf8_str(), 1);
+    else
+        unsetenv("CUPS_SERVER");
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
 
 }  // namespace

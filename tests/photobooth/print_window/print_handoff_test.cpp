@@ -451,8 +451,8 @@ public:
 
     struct Backend : PagePrintBackend {
         HeldPrinter* held = nullptr;
-        bool PrintPages(wxImage& page, const PagePrintJob& job, const std::atomic<bool>& cancelled,
-                        wxString& error) override
+        PagePrintResult PrintPages(wxImage& page, const PagePrintJob& job, const JobPrinter& printer,
+                                   const std::atomic<bool>& cancelled, wxString& error) override
         {
             {
                 std::unique_lock<std::mutex> lock(held->m_mutex);
@@ -465,9 +465,9 @@ public:
             }
             if (cancelled) {
                 error = "cancelled";
-                return false;
+                return PagePrintResult::Failed;
             }
-            return held->m_printer.PrintPages(page, job, cancelled, error);
+            return held->m_printer.PrintPages(page, job, printer, cancelled, error);
         }
     };
 
