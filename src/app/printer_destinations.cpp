@@ -242,12 +242,12 @@ void ApplyPaperDefaults(const PrinterPaperDefaults& defaults, wxPrintData& data)
 namespace {
 
 // The paper (portrait or not, in tenths of a millimetre) portrait, in points.
-struct Points {
+struct PaperPoints {
     double width;
     double length;
 };
 
-Points PortraitPoints(const wxSize& tenthsMM)
+PaperPoints PortraitPoints(const wxSize& tenthsMM)
 {
     return {std::min(tenthsMM.GetWidth(), tenthsMM.GetHeight()) * 72.0 / 254.0,
             std::max(tenthsMM.GetWidth(), tenthsMM.GetHeight()) * 72.0 / 254.0};
@@ -257,7 +257,7 @@ Points PortraitPoints(const wxSize& tenthsMM)
 // millimetre): the room whole points leave.
 bool PpdSizeFits(const PpdPaper& size, const wxSize& tenthsMM, double* off = nullptr)
 {
-    const Points paper = PortraitPoints(tenthsMM);
+    const PaperPoints paper = PortraitPoints(tenthsMM);
     const double by = std::max(std::fabs(size.widthPt - paper.width), std::fabs(size.lengthPt - paper.length));
     if (off)
         *off = by;
@@ -319,7 +319,7 @@ std::string PpdPageSizeFor(const PpdPapers& papers, const wxSize& tenthsMM, cons
         }
     }
     if (found.empty() && papers.customSizes) {
-        const Points paper = PortraitPoints(tenthsMM);
+        const PaperPoints paper = PortraitPoints(tenthsMM);
         char custom[64];
         std::snprintf(custom, sizeof custom, "Custom.%.2fx%.2f", paper.width, paper.length);
         found = custom;
