@@ -434,7 +434,7 @@ TEST_F(CupsPrintingTest, APaperThePrinterLacksIsSaidOnceBeforeItPrints)
             EXPECT_EQ(frame->m_statusBar->GetStatusText(0), lacksA5);
         } else {
             EXPECT_EQ(err.find("paper"), std::string::npos) << err;
-            EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "");
+            EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "") << frame->m_statusBar->GetStatusText(0).utf8_string();
         }
         // The page still goes out, on the paper the queue has.
         EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL, c.printer), jobs + 1);
