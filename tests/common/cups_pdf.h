@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 
 namespace cupspdf {
@@ -77,8 +78,14 @@ inline std::map<wxString, std::pair<wxULongLong, time_t>> PdfFiles(const wxStrin
     wxArrayString files;
     wxDir::GetAllFiles(folder, &files, "*.pdf");
     std::map<wxString, std::pair<wxULongLong, time_t>> list;
-    for (const wxString& file : files)
-        list[file] = {wxFileName::GetSize(file), wxFileName(file).GetModificationTime().GetTicks()};
+    for (const wxString& file : files) {
+        // The PDF printer's filter writes under names of its own that go
+        // again: a file gone since the listing is no PDF of a job.
+        struct stat info;
+        if (::stat(file.fn_str(), &info) != 0)
+            continue;
+        list[file] = {wxULongLong(static_cast<wxULongLong_t>(info.st_size)), info.st_mtime};
+    }
     return list;
 }
 
