@@ -22,17 +22,13 @@ build() {
   nice -n 10 cmake -S . -B "$dir" "${compilers[@]}" "$@" &&
     nice -n 10 cmake --build "$dir" -j "$jobs"
 }
-# run_tests <dir> [programs at once]: the part's tests; their output goes to
-# <dir>/ctest.log, which show_tests prints once they have ended, so that it
-# does not mix with a build's.
+# run_tests <dir>: the part's tests; their output goes to <dir>/ctest.log,
+# which show_tests prints once they have ended, so that it does not mix with a
+# build's.
 run_tests() {
-  (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "${2:-$jobs}") \
+  (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs") \
     > "$1/ctest.log" 2>&1
 }
-# The sanitizer tests left two cores idle a third of their time (their
-# windows wait for timers, and beside them only the small ThreadSanitizer
-# build runs): on a small machine four of them run at once.
-asan_test_jobs=$(( jobs < 4 ? 4 : jobs ))
 show_tests() {
   echo "---- the tests of $1/ ----"
   cat "$1/ctest.log"
@@ -71,7 +67,7 @@ fi
 if [ $skip_sanitize = 0 ]; then
   asan_tests=
   if [ $asan_built = 1 ]; then
-    run_tests build-asan "$asan_test_jobs" & asan_tests=$!
+    run_tests build-asan & asan_tests=$!
   else
     sanitized=FAILED
   fi
