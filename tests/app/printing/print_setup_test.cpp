@@ -5,6 +5,7 @@
 #include "app/calvexa_win.h"
 #include "app/print_globals.h"
 #include "app/print_server.h"
+#include "common/scoped_print_server.h"
 #include "app/printer_destinations.h"
 #include "common/page_setup_paper.h"
 #include "common/print_questions.h"
@@ -470,8 +471,7 @@ TEST_F(PrintSetupTest, PrinterAndPageSetupLeaveTheWindowAnsweringWhileTheServerI
         --server->waiting;
         return list;
     });
-    const PrintServerWaits saved = CurrentPrintServerWaits();
-    SetPrintServerWaits({500, saved.workerMs});
+    const ScopedPrintServerWaits waits({500, CurrentPrintServerWaits().workerMs});
     g_printData->SetPrinterName(wxString());
     const wxPrintData before = *g_printData;
 
@@ -551,5 +551,4 @@ TEST_F(PrintSetupTest, PrinterAndPageSetupLeaveTheWindowAnsweringWhileTheServerI
     PageSetup();
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(dialogs.size(), 2u);
-    SetPrintServerWaits(saved);
 }

@@ -5,6 +5,7 @@
 
 #include "app/page_printing.h"
 #include "app/print_server.h"
+#include "common/scoped_print_server.h"
 #include "app/printer_destinations.h"
 #include "app/print_globals.h"
 #include "layouts/custom_layout_dlg.h"
@@ -528,8 +529,7 @@ TEST_F(TestImageTest, APrintServerThatDoesNotAnswerIsSaidOverTheEditor)
         bool m_fromTheStart;
     };
 
-    const PrintServerWaits saved = CurrentPrintServerWaits();
-    SetPrintServerWaits({saved.windowMs, 500});
+    const ScopedPrintServerWaits waits({CurrentPrintServerWaits().windowMs, 500});
     for (const bool fromTheStart : {true, false}) {
         SCOPED_TRACE(fromTheStart ? "silent from the start" : "silent at the job");
         SilentServer server(fromTheStart);
@@ -559,7 +559,6 @@ TEST_F(TestImageTest, APrintServerThatDoesNotAnswerIsSaidOverTheEditor)
     }
     hook.answer = nullptr;
     EXPECT_TRUE(WaitForPrintServerExchanges(60000));
-    SetPrintServerWaits(saved);
 }
 
 }  // namespace

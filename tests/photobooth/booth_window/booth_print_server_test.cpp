@@ -7,6 +7,7 @@
 #include "booth_fixture.h"
 
 #include "common/print_server_proxy.h"
+#include "common/scoped_print_server.h"
 
 #include "app/page_printing.h"
 #include "app/print_server.h"
@@ -132,8 +133,7 @@ TEST_F(BoothWindowTest, TheBoothGoesOnWhileThePrintServerIsSilent)
     frame->PublishSnapshot();
     SaveAllScreens(1);
     StoppablePrintServer server;
-    const PrintServerWaits saved = CurrentPrintServerWaits();
-    SetPrintServerWaits({500, 1000});
+    const ScopedPrintServerWaits waits({500, 1000});
 
     auto copies = [this] {
         int count = 0;
@@ -166,7 +166,6 @@ TEST_F(BoothWindowTest, TheBoothGoesOnWhileThePrintServerIsSilent)
     testing::internal::CaptureStderr();
     Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
     const std::string err = testing::internal::GetCapturedStderr();
-    SetPrintServerWaits(saved);
 
     ASSERT_EQ(started, kSessions);
     ASSERT_EQ(lines.size(), size_t(kSessions));
@@ -192,8 +191,7 @@ TEST_F(BoothWindowTest, ABoothStartedOnASilentPrintServerSaysItOnce)
     SaveAllScreens(frame->m_numberOfPhotoboothImages);
     StoppablePrintServer server;
     server.SetStopped(true);
-    const PrintServerWaits saved = CurrentPrintServerWaits();
-    SetPrintServerWaits({500, 1000});
+    const ScopedPrintServerWaits waits({500, 1000});
     const wxString unchecked =
         "The print server did not answer within 1 s: whether the printer has the paper could not be checked.";
     wxString line;
@@ -221,7 +219,6 @@ TEST_F(BoothWindowTest, ABoothStartedOnASilentPrintServerSaysItOnce)
     EXPECT_EQ(Status(), unchecked);
     EXPECT_TRUE(hook.messages.empty());
     EXPECT_EQ(hook.fullScreenRuns, 3);
-    SetPrintServerWaits(saved);
 }
 
 // The booth's start asks the print server about its paper and does not wait
@@ -238,10 +235,9 @@ TEST_F(BoothWindowTest, TheBoothStartsBeforeThePrintServerHasAnsweredAboutItsPap
     const wxString lacks = "The printer \"Photo\" has no A5 paper: pages print on its default paper instead. "
                            "Choose one of its papers in Page Setup.";
     server.SetPaperProblem(lacks);
-    const PrintServerWaits saved = CurrentPrintServerWaits();
     // Far beyond the test's steps: a start that waited for the answer would
     // open the kiosk only once this had passed.
-    SetPrintServerWaits({20000, 20000});
+    const ScopedPrintServerWaits waits({20000, 20000});
     struct Row {
         const char* what;
         bool byItself;
@@ -299,7 +295,6 @@ TEST_F(BoothWindowTest, TheBoothStartsBeforeThePrintServerHasAnsweredAboutItsPap
         EXPECT_TRUE(hook.messages.empty());
     }
     EXPECT_EQ(hook.fullScreenRuns, 4);
-    SetPrintServerWaits(saved);
 }
 
 // The print system's own questions at the booth's start, to a print server
@@ -318,11 +313,8 @@ TEST_F(BoothWindowTest, ABoothStartOnAServerThatNeverAnswersHoldsNoWindow)
     silent.SetMode(PrintServerProxy::Mode::Silent);
     // The exchanges read the environment as they start.
     ASSERT_TRUE(WaitForPrintServerExchanges(60000));
-    wxString server;
-    const bool hadServer = wxGetEnv("CUPS_SERVER", &server);
-    setenv("CUPS_SERVER", silent.Path().c_str(), 1);
-    const PrintServerWaits saved = CurrentPrintServerWaits();
-    SetPrintServerWaits({3000, 3000});
+    const ScopedCupsServer pointed(silent.Path());
+    const ScopedPrintServerWaits waits({3000, 3000});
     const wxString unchecked =
         "The print server did not answer within 3 s: whether the printer has the paper could not be checked.";
     for (const bool byItself : {true, false}) {
@@ -354,11 +346,6 @@ TEST_F(BoothWindowTest, ABoothStartOnAServerThatNeverAnswersHoldsNoWindow)
     EXPECT_GE(silent.Accepted(), 2);
     EXPECT_TRUE(g_printServerQuestions.WaitIdle(60000));
     EXPECT_TRUE(WaitForPrintServerExchanges(60000)) << "a connection's wait went on after its asker gave up";
-    SetPrintServerWaits(saved);
-    if (hadServer)
-        setenv("CUPS_SERVER", server.utf8_str(), 1);
-    else
-        unsetenv("CUPS_SERVER");
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
 

@@ -1,0 +1,51 @@
+// A test's print server for a scope: the bounds on its waits, and which
+// server the environment names, set for the scope and put back as they were
+// once it ends, also when an assertion leaves it early.
+#pragma once
+
+#include "app/print_server.h"
+
+#include <wx/string.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <string>
+
+// The print server's bounds a test sets for a scope, and the earlier ones
+// again once it ends, also when an assertion leaves it early.
+class ScopedPrintServerWaits {
+public:
+    explicit ScopedPrintServerWaits(const PrintServerWaits& waits) : m_saved(CurrentPrintServerWaits())
+    {
+        SetPrintServerWaits(waits);
+    }
+    ~ScopedPrintServerWaits() { SetPrintServerWaits(m_saved); }
+    ScopedPrintServerWaits(const ScopedPrintServerWaits&) = delete;
+    ScopedPrintServerWaits& operator=(const ScopedPrintServerWaits&) = delete;
+
+private:
+    PrintServerWaits m_saved;
+};
+
+// The print server the environment names (CUPS_SERVER) for a scope, and the
+// earlier one (or none) again once it ends.
+class ScopedCupsServer {
+public:
+    explicit ScopedCupsServer(const std::string& path) : m_had(wxGetEnv("CUPS_SERVER", &m_before))
+    {
+        setenv("CUPS_SERVER", path.c_str(), 1);
+    }
+    ~ScopedCupsServer()
+    {
+        if (m_had)
+            setenv("CUPS_SERVER", m_before.utf8_str(), 1);
+        else
+            unsetenv("CUPS_SERVER");
+    }
+    ScopedCupsServer(const ScopedCupsServer&) = delete;
+    ScopedCupsServer& operator=(const ScopedCupsServer&) = delete;
+
+private:
+    wxString m_before;
+    bool m_had;
+};
