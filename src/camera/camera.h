@@ -111,6 +111,10 @@ public:
     // camera over as it is. GUI thread.
     bool Lock();
     void Unlock();
+    // A call of this camera was answered as by a camera pulled off its cable,
+    // and the camera no longer answers: its shutdown has been posted, and
+    // tells the camera's going (a refusal of that call would tell it twice).
+    bool GoneTold() const { return m_goneTold; }
     // Applies a save target code (2, 13, 14); the SDK's result, 0 when nothing
     // had to be written.
     EdsError SetSaveTo(int code);
@@ -304,6 +308,10 @@ public:
 
 private:
     void PostEvent(wxEventType type, int value, long extra = 0);
+    // Posts the camera's shutdown for a call's `result` when the camera has
+    // gone (see GoneTold); true when it did.
+    bool TellIfGone(EdsError result);
+    std::atomic<bool> m_goneTold{false};
     void Sleep(unsigned ms);
     // A 4-byte read without a type check.
     bool ReadUInt32(EdsPropertyID id, EdsUInt32& value);

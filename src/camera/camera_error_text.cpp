@@ -37,7 +37,7 @@ bool IsCardError(EdsError code)
 
 wxString TransferErrorText(EdsError code)
 {
-    if (code == EDS_ERR_COMM_DISCONNECTED || code == EDS_ERR_DEVICE_NOT_FOUND || code == EDS_ERR_SESSION_NOT_OPEN)
+    if (IsGoneAnswer(code))
         return CameraErrorText(code);
     return wxString::Format(_("Camera error (0x%08x)"), static_cast<unsigned>(code));
 }
@@ -49,4 +49,18 @@ wxString CameraErrorText(EdsError code)
             return wxGetTranslation(row.words);
     }
     return wxString::Format(_("Camera error (0x%08x)"), static_cast<unsigned>(code));
+}
+
+bool IsGoneAnswer(EdsError code)
+{
+    return code == EDS_ERR_COMM_DISCONNECTED || code == EDS_ERR_DEVICE_NOT_FOUND || code == EDS_ERR_SESSION_NOT_OPEN;
+}
+
+bool CameraGone(EdsCameraRef camera)
+{
+    if (!camera)
+        return true;
+    EdsDataType type = kEdsDataType_Unknown;
+    EdsUInt32 size = 0;
+    return IsGoneAnswer(EdsGetPropertySize(camera, kEdsPropID_ProductName, 0, &type, &size));
 }

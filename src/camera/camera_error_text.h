@@ -22,3 +22,12 @@ wxString TransferErrorText(EdsError code);
 // The memory card is missing (as the camera reports it at the shot, 135, or
 // as the release answers, 0x8D06) or full (42): a series cannot go on.
 bool IsCardError(EdsError code);
+
+// Answers of a camera that may have gone away. A moment's trouble on the
+// cable gives the same answer, so they count as final only when the camera
+// itself no longer answers (CameraGone).
+bool IsGoneAnswer(EdsError code);
+
+// Asks the camera for something it always has: a camera that cannot tell
+// has gone, and asking it again cannot help.
+bool CameraGone(EdsCameraRef camera);

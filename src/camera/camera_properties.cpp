@@ -155,10 +155,13 @@ bool CCamera::Lock()
     }
     // A refused unlock still to be tried again is this lock's now.
     m_unlockTries = 0;
-    if (EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UILock, 0) == EDS_ERR_OK) {
+    const EdsError result = EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UILock, 0);
+    if (result == EDS_ERR_OK) {
         ++m_lockCount;
         return true;
     }
+    if (TellIfGone(result))
+        return false;
     // Do not leave the camera half locked.
     EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UIUnLock, 0);
     return false;

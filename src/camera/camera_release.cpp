@@ -1,6 +1,7 @@
 // Shutter release, preview shots and bulb exposures.
 #include "camera/camera.h"
 
+#include "camera/camera_error_text.h"
 #include "camera/camera_events.h"
 
 // Fires one shot off the GUI thread, so that the caller does not wait for
@@ -110,8 +111,22 @@ void CCamera::TriggerReleaseThread(bool preview)
     if (preview)
         SetSaveTo(m_saveTo);
     m_previewShot = false;
+    // A camera pulled off its cable can answer the release before its
+    // shutdown reaches the window: its going is told once, as its shutdown,
+    // whichever comes first (the later one belongs to an ended session).
+    if (TellIfGone(result))
+        return;
     // Without this the window would wait for an image that never comes.
     PostEvent(WM_HW_ERROR, static_cast<int>(result));
+}
+
+bool CCamera::TellIfGone(EdsError result)
+{
+    if (!IsGoneAnswer(result) || !CameraGone(m_cameraRef))
+        return false;
+    m_goneTold = true;
+    PostEvent(WM_CAMERA_SHUTDOWN, 0);
+    return true;
 }
 
 void CCamera::EndBulbExposure()

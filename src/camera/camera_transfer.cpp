@@ -3,6 +3,7 @@
 #include "camera/camera_transfer.h"
 
 #include "camera/camera.h"
+#include "camera/camera_error_text.h"
 #include "camera/camera_events.h"
 #include "camera/display_image_event.h"
 #include "camera/download_buffers.h"
@@ -32,26 +33,6 @@ struct Abandon {};
 // pause each time.
 const int kDownloadRetries = 3;
 const unsigned kDownloadRetryPauseMs = 250;
-
-// Answers of a camera that may have gone away. A moment's trouble on the
-// cable gives the same answer, so they count as final only when the camera
-// itself no longer answers (CameraGone).
-bool GoneAnswer(EdsError result)
-{
-    return result == EDS_ERR_COMM_DISCONNECTED || result == EDS_ERR_DEVICE_NOT_FOUND ||
-           result == EDS_ERR_SESSION_NOT_OPEN;
-}
-
-// Asks the camera for something it always has: a camera that cannot tell
-// has gone, and asking it again cannot help.
-bool CameraGone(EdsCameraRef camera)
-{
-    if (!camera)
-        return true;
-    EdsDataType type = kEdsDataType_Unknown;
-    EdsUInt32 size = 0;
-    return GoneAnswer(EdsGetPropertySize(camera, kEdsPropID_ProductName, 0, &type, &size));
-}
 
 // Has the window make its picture of the downloaded bytes on a thread of its
 // own while this thread writes the file, so that the file costs no time on
@@ -275,7 +256,7 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
                 const EdsError result = step();
                 if (result == EDS_ERR_OK)
                     return true;
-                if (attempt >= kDownloadRetries || (GoneAnswer(result) && CameraGone(m_cameraRef)))
+                if (attempt >= kDownloadRetries || (IsGoneAnswer(result) && CameraGone(m_cameraRef)))
                     return false;
                 Sleep(kDownloadRetryPauseMs);
             }

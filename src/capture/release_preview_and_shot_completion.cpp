@@ -137,7 +137,9 @@ ReleaseOutcome ShotSettingsAllowAndLock(CalvexaWin& window)
         return ReleaseOutcome::Refused;
     }
     if (!camera->Lock()) {
-        ShowShotMessage(window, ShotMessage::LockFailed);
+        // A camera that has gone says so with its shutdown, which follows.
+        if (!camera->GoneTold())
+            ShowShotMessage(window, ShotMessage::LockFailed);
         return ReleaseOutcome::LockFailed;
     }
     return ReleaseOutcome::Started;

@@ -373,6 +373,41 @@ TEST_F(ShotsWindowTest, WhatWaitsForTheSlicesGoesWithTheCamera)
     }
 }
 
+// A camera pulled off its cable can answer a click before its shutdown
+// reaches the window: its going is said once, as its shutdown, whatever the
+// click and whichever way the body fires.
+TEST_F(ShotsWindowTest, ACameraThatAnswersAClickAsGoneIsToldGoneOnce)
+{
+    const struct {
+        const char* body;
+        int button;
+    } rows[] = {
+        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON},  // the shutter button, on this thread
+        {"Canon EOS 5D Mark III", ID_PREVIEW_BUTTON},
+        {"Canon EOS 40D", ID_RELEASE_BUTTON},          // a worker's release
+        {"Canon EOS 20D", ID_RELEASE_BUTTON},          // the lock answers first
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.body) + (row.button == ID_PREVIEW_BUTTON ? ", Preview" : ", Release"));
+        Open(row.body);
+        frame->m_autoReconnect = false;
+        Settle();
+        recorder.messages.clear();
+        // The shutdown waits in the camera's queue until the click is over.
+        sim::DetachCamera(body);
+        Click(row.button);
+        if (frame->m_camera)
+            frame->m_camera->WaitForReleaseWorkers();
+        wxTheApp->ProcessPendingEvents();
+        Settle();
+        EXPECT_EQ(frame->m_camera, nullptr);
+        EXPECT_FALSE(frame->m_busy);
+        EXPECT_EQ(recorder.messages, std::vector<wxString>{"Camera shutdown: connection lost"});
+        EXPECT_TRUE(Status().StartsWith("Not connected")) << Status();
+        Close();
+    }
+}
+
 TEST_F(ShotsWindowTest, ReleaseAnsweredYesReconnectsWithoutAShot)
 {
     Open("");

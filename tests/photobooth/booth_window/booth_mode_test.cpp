@@ -1009,7 +1009,9 @@ TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
 // camera refuses on each of the sequence's tries, nor the camera's going.
 TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
 {
-    enum class Cause { SilentDrive, LockRefused, CameraGone, CaptureError, Disconnected };
+    // CameraGoneUnheard: the camera's shutdown reaches the window only after
+    // its release has answered that the camera is gone.
+    enum class Cause { SilentDrive, LockRefused, CameraGone, CameraGoneUnheard, CaptureError, Disconnected };
     struct Row {
         const char* what;
         const char* body;
@@ -1027,12 +1029,20 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
         {"the camera refuses its lock on every try", "Canon EOS 20D", Cause::LockRefused, true, lock, nullptr},
         {"the camera goes", "Canon EOS 5D Mark III", Cause::CameraGone, true, "Camera shutdown: connection lost",
          nullptr},
+        {"the camera goes before its release", "Canon EOS 5D Mark III", Cause::CameraGoneUnheard, true,
+         "Camera shutdown: connection lost", nullptr},
+        {"a camera with a lock goes before its lock", "Canon EOS 20D", Cause::CameraGoneUnheard, true,
+         "Camera shutdown: connection lost", nullptr},
         {"the camera cannot focus", "Canon EOS 5D Mark III", Cause::CaptureError, true, "AF unable to lock",
          nullptr},
         {"from the main window: silent drive", "Canon EOS 70D", Cause::SilentDrive, false, silent, silent},
         {"from the main window: the lock", "Canon EOS 20D", Cause::LockRefused, false, lock, lock},
         {"from the main window: the camera goes", "Canon EOS 5D Mark III", Cause::CameraGone, false,
          "Camera shutdown: connection lost", "Camera shutdown: connection lost"},
+        {"from the main window: the camera goes before its release", "Canon EOS 5D Mark III",
+         Cause::CameraGoneUnheard, false, "Camera shutdown: connection lost", "Camera shutdown: connection lost"},
+        {"from the main window: a camera with a lock goes before its lock", "Canon EOS 20D",
+         Cause::CameraGoneUnheard, false, "Camera shutdown: connection lost", "Camera shutdown: connection lost"},
         {"from the main window: disconnected by the user", "Canon EOS 5D Mark III", Cause::Disconnected, false,
          "Not connected", nullptr},
     };
@@ -1062,24 +1072,39 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
                 sim::InjectFailure("EdsSendCommand", 0x8D01, 2, kEdsCameraCommand_PressShutterButton);
                 break;
             case Cause::CameraGone:
+            case Cause::CameraGoneUnheard:
             case Cause::Disconnected:
                 break;
             }
         };
         // Once the countdown runs: the camera goes, or the user disconnects it.
         bool gone = false;
+        bool shutdownHeld = false;
         const auto during = [&] {
             if (gone || frame->m_photoboothShotsRemaining < 1)
                 return;
             gone = true;
-            if (row.cause == Cause::CameraGone)
+            if (row.cause == Cause::CameraGoneUnheard) {
+                sim::SetDeterministic(true);
+                shutdownHeld = true;
+            }
+            if (row.cause == Cause::CameraGone || row.cause == Cause::CameraGoneUnheard)
                 sim::DetachCamera(body);
             else if (row.cause == Cause::Disconnected)
                 Menu(ID_MENU_CONNECT);
             else
                 gone = false;
         };
-        const auto over = [&] { return frame->m_photoboothShotsRemaining == -1 && !frame->m_busy; };
+        const auto over = [&] {
+            const bool ended = frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
+            // The camera's own shutdown comes late, once its release has answered.
+            if (ended && shutdownHeld) {
+                shutdownHeld = false;
+                sim::DrainEvents();
+                sim::SetDeterministic(false);
+            }
+            return ended;
+        };
         wxString failure;
         int shots = -1;
         if (row.kiosk) {

@@ -330,7 +330,9 @@ TEST_F(SequencesWindowTest, SlowTransferAcknowledgementStillGivesEveryShot)
 // camera is back the next release takes a whole new run from its first shot.
 TEST_F(SequencesWindowTest, CameraGoneEndsTheRunAndTheNextReleaseStartsANewOne)
 {
-    enum class Point { NextShotWaits, FirstShotUnderWay };
+    // NextShotReleases: the camera's shutdown arrives only after the run's
+    // next release has answered that the camera is gone.
+    enum class Point { NextShotWaits, NextShotReleases, FirstShotUnderWay };
     struct Case {
         const char* what;
         Point point;
@@ -346,6 +348,10 @@ TEST_F(SequencesWindowTest, CameraGoneEndsTheRunAndTheNextReleaseStartsANewOne)
          {afterOne}},
         {"unplugged while the next shot waits", Point::NextShotWaits, false, false, afterOne,
          {"Camera shutdown: connection lost"}},
+        {"unplugged, and the next shot's release answers first", Point::NextShotReleases, false, false, afterOne,
+         {"Camera shutdown: connection lost"}},
+        {"unplugged, and the next shot's release answers first, Auto Reconnect on", Point::NextShotReleases, false,
+         true, afterOne, {afterOne}},
         {"unplugged while the first shot is under way, Auto Reconnect on", Point::FirstShotUnderWay, false, true,
          afterNone, {afterNone}},
         {"disconnected from the menu while the next shot waits", Point::NextShotWaits, true, true, afterOne, {}},
@@ -364,7 +370,7 @@ TEST_F(SequencesWindowTest, CameraGoneEndsTheRunAndTheNextReleaseStartsANewOne)
         }
         Click(ID_RELEASE_BUTTON);
         frame->m_camera->WaitForReleaseWorkers();
-        if (c.point == Point::NextShotWaits) {
+        if (c.point != Point::FirstShotUnderWay) {
             // The first shot's file is over; the camera is still busy with
             // its acknowledgement, so the second shot waits.
             sim::DrainEvents();
@@ -382,9 +388,21 @@ TEST_F(SequencesWindowTest, CameraGoneEndsTheRunAndTheNextReleaseStartsANewOne)
             frame->OnMenuConnectClick(disconnect);
         } else {
             sim::DetachCamera(body);
+            if (c.point == Point::NextShotReleases) {
+                // The camera's acknowledgement is over: the run's wait ends
+                // in a release while the shutdown is still on its way.
+                frame->m_camera->Downloading(false);
+                const auto deadline = StateWaitDeadline();
+                while (frame->m_camera && frame->m_autoBracketIndex != -1 && !StateWaitOver(deadline)) {
+                    wxTheApp->ProcessPendingEvents();
+                    wxTheApp->Yield(true);
+                    wxMilliSleep(5);
+                }
+                wxTheApp->ProcessPendingEvents();
+            }
             const auto deadline = StateWaitDeadline();
             while (frame->m_camera && !StateWaitOver(deadline)) {
-                if (c.point == Point::NextShotWaits)
+                if (c.point != Point::FirstShotUnderWay)
                     sim::DrainEvents();
                 wxTheApp->ProcessPendingEvents();
                 wxTheApp->Yield(true);

@@ -189,10 +189,13 @@ TEST_F(SequencesWindowTest, CameraGoneStopsTheSeriesOnce)
         const char* name;
         bool autoReconnect;
         bool backByTheTick;  // connected again before the series' next tick
+        bool releaseFirst;   // the series' next release answers before the camera's shutdown arrives
     } rows[] = {
-        {"Auto Reconnect off", false, false},
-        {"Auto Reconnect on", true, false},
-        {"Auto Reconnect on, back before the next tick", true, true},
+        {"Auto Reconnect off", false, false, false},
+        {"Auto Reconnect on", true, false, false},
+        {"Auto Reconnect on, back before the next tick", true, true, false},
+        {"Auto Reconnect off, the release answers first", false, false, true},
+        {"Auto Reconnect on, the release answers first", true, false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -215,6 +218,18 @@ TEST_F(SequencesWindowTest, CameraGoneStopsTheSeriesOnce)
             ASSERT_NE(frame->m_camera, nullptr);
         };
         sim::DetachCamera(body);
+        if (row.releaseFirst) {
+            // The shutdown waits in the camera's queue while the series
+            // comes to its next shot.
+            sim::RecordCalls(true);
+            for (int second = 0; second < 4 && frame->m_camera && !frame->m_busy; ++second) {
+                ++now;
+                Tick();
+                wxTheApp->ProcessPendingEvents();
+            }
+            ASSERT_GT(sim::CountCalls("EdsSendCommand", kEdsCameraCommand_PressShutterButton), 0);
+            sim::RecordCalls(false);
+        }
         Settle();
         if (row.backByTheTick)
             connectAgain();
