@@ -1116,6 +1116,9 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
                     step = 1;
                     cause();
                     Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                    // However late the next step comes on a loaded machine,
+                    // the camera goes before the countdown's end.
+                    during();
                     return false;
                 }
                 during();
@@ -1134,6 +1137,7 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
             cause();
             Menu(ID_MENU_PHOTOBOOTH_SHOT);
             ASSERT_GT(frame->m_photoboothShotsRemaining, 0);
+            during();
             PumpUntil([&] {
                 during();
                 return over();
