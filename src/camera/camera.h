@@ -115,6 +115,10 @@ public:
     // and the camera no longer answers: its shutdown has been posted, and
     // tells the camera's going (a refusal of that call would tell it twice).
     bool GoneTold() const { return m_goneTold; }
+    // A call of this camera failed in a way that gives no answer to read:
+    // when the camera no longer answers, its shutdown is posted (once, see
+    // GoneTold) and true comes back. GUI thread or a release worker.
+    bool TellIfSilent();
     // Applies a save target code (2, 13, 14); the SDK's result, 0 when nothing
     // had to be written.
     EdsError SetSaveTo(int code);
@@ -308,8 +312,8 @@ public:
 
 private:
     void PostEvent(wxEventType type, int value, long extra = 0);
-    // Posts the camera's shutdown for a call's `result` when the camera has
-    // gone (see GoneTold); true when it did.
+    // TellIfSilent for a call that answered `result`: asked only when the
+    // answer is one of a camera that may have gone (IsGoneAnswer).
     bool TellIfGone(EdsError result);
     std::atomic<bool> m_goneTold{false};
     void Sleep(unsigned ms);

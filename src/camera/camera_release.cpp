@@ -122,7 +122,15 @@ void CCamera::TriggerReleaseThread(bool preview)
 
 bool CCamera::TellIfGone(EdsError result)
 {
-    if (!IsGoneAnswer(result) || !CameraGone(m_cameraRef))
+    return IsGoneAnswer(result) && TellIfSilent();
+}
+
+bool CCamera::TellIfSilent()
+{
+    // Told already: the camera is not asked again, nor its going posted twice.
+    if (m_goneTold)
+        return true;
+    if (!CameraGone(m_cameraRef))
         return false;
     m_goneTold = true;
     PostEvent(WM_CAMERA_SHUTDOWN, 0);

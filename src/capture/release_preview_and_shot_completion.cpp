@@ -408,12 +408,10 @@ bool EndBoothSequence(CalvexaWin& w)
     return running;
 }
 
-// The full-screen window learns that the guest's session ended without a
-// page, and why, and keeps it on the kiosk (and stderr); a sequence run
-// without the kiosk leaves it on stderr only.
-void ReportAbandonedSequence(CalvexaWin& w, const wxString& reason)
+// The booth's kiosk is up: what goes wrong is said on its line, not in a box.
+bool KioskShown(CalvexaWin& w)
 {
-    SaySessionStopped(w, reason, true);
+    return w.m_fullScreen && w.m_fullScreenDlg && w.PhotoboothMode();
 }
 
 ShotEndTold EndShot(CalvexaWin& w, ShotOutcome shot, SeriesOrder order)
@@ -428,7 +426,7 @@ ShotEndTold EndShot(CalvexaWin& w, ShotOutcome shot, SeriesOrder order)
     }
     if (w.m_photoboothShotsRemaining > 0) {
         w.PhotoboothPhotoArrived([&w](int remaining) { return ResumeBoothLiveView(w, remaining); });
-    } else if (w.m_fullScreen && w.m_fullScreenDlg && w.PhotoboothMode() && w.m_numberOfPhotoboothImages == 1 &&
+    } else if (KioskShown(w) && w.m_numberOfPhotoboothImages == 1 &&
                shot.added) {
         w.m_photoboothHooks->PrintPhotoBoothImages();
     }
@@ -436,8 +434,8 @@ ShotEndTold EndShot(CalvexaWin& w, ShotOutcome shot, SeriesOrder order)
     // Also forgets what the shot came to (`shot` is a copy).
     w.FinishedTakingPhoto();
     if (boothSequenceAbandoned) {
-        ReportAbandonedSequence(w, shot.lost);
-        told.onKiosk = w.m_fullScreen && w.m_fullScreenDlg && w.PhotoboothMode();
+        SaySessionStopped(w, shot.lost, true);
+        told.onKiosk = KioskShown(w);
     }
     if (order == SeriesOrder::BracketingFirst)
         w.m_sequenceHooks->TakeNextAutoBracketShot(shot.caption);
@@ -477,7 +475,6 @@ ReleaseOutcome CalvexaWin::ReleaseShutter()
     m_previewInProgress = false;
     m_busy = true;
     m_shotFilesToCome = ShotFilesToCome(RawPlusJpeg(), m_storeImage, m_enableOnlyDownloadJpegToPC);
-    m_shotOutcome = ShotOutcome();
     m_lostPictureText.clear();
     m_bracketingStoppedText.clear();
     // From here the camera's callbacks hold their property events back.
@@ -543,7 +540,6 @@ void CalvexaWin::OnPreviewButtonClick(wxCommandEvent& /*event*/)
     m_previewInProgress = true;
     m_busy = true;
     m_shotFilesToCome = ShotFilesToCome(RawPlusJpeg() && !smallJpeg, m_storeImage, m_enableOnlyDownloadJpegToPC);
-    m_shotOutcome = ShotOutcome();
     m_lostPictureText.clear();
     m_bracketingStoppedText.clear();
     PublishSnapshot();
@@ -684,7 +680,7 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     // only. A picture written elsewhere is told by the status line and pane.
     // A session that ends with this file is said by the shot's end.
     const wxString trouble = caption.failed ? caption.text : event.m_errorText;
-    const bool kiosk = m_fullScreen && m_fullScreenDlg && PhotoboothMode();
+    const bool kiosk = KioskShown(*this);
     bool toldOnKiosk = false;
     if (sessionEnds) {
         // Said with the session's end below.
@@ -769,7 +765,7 @@ void CalvexaWin::OnHWErrorEvent(wxCommandEvent& event)
     // Why the shot failed, in the words the box or the status line uses.
     const wxString reason = !report.boxText.empty() ? report.boxText : report.statusText;
     if (boothSequenceAbandoned)
-        ReportAbandonedSequence(*this, reason);
+        SaySessionStopped(*this, reason, true);
     // The status line says that the shot did not happen, also when an open
     // time-lapse dialog answers the error itself (it said "Taking
     // picture..." for good).

@@ -49,7 +49,6 @@ ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString&
 
 void AddShotFile(ShotOutcome& shot, const ShotCaption& caption, bool hasBytes)
 {
-    shot.fileCame = true;
     shot.caption = caption.text;
     shot.added = shot.added || caption.addToList;
     // A file kept earlier keeps the shot, whatever becomes of a later one.

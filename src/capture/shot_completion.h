@@ -69,8 +69,6 @@ struct ShotOutcome {
     ShotEnd end = ShotEnd::Saved;
     // Some file of it joined the session image list.
     bool added = false;
-    // Some file of it reached the window (a card-only save brings none).
-    bool fileCame = false;
 };
 
 // Folds one arriving file, with its caption and whether its bytes came over,

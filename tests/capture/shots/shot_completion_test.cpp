@@ -279,7 +279,6 @@ TEST(ShotFiles, APairIsLostOnlyWhenNeitherFileWasKept)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShotOutcome shot;
-        EXPECT_FALSE(shot.fileCame);
         for (const File& f : c.files) {
             ShotCaption caption;
             caption.text = f.caption;
@@ -288,7 +287,6 @@ TEST(ShotFiles, APairIsLostOnlyWhenNeitherFileWasKept)
             caption.addToList = f.added;
             AddShotFile(shot, caption, f.hasBytes);
         }
-        EXPECT_TRUE(shot.fileCame);
         EXPECT_EQ(shot.caption, c.files.back().caption);
         EXPECT_EQ(shot.kept, c.kept);
         EXPECT_EQ(shot.lost, c.lost);
