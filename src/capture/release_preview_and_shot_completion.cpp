@@ -529,7 +529,9 @@ void CalvexaWin::OnPreviewButtonClick(wxCommandEvent& /*event*/)
         const bool set = TryWithRetries([camera, format] { return camera->SetImageFormatAttribute(format.quality, format.size); },
                                         [](unsigned ms) { wxMilliSleep(ms); });
         if (!set) {
-            ShowShotMessage(*this, ShotMessage::SmallJpegFailed);
+            // A camera that has gone says so with its shutdown, which follows.
+            if (!camera->TellIfSilent())
+                ShowShotMessage(*this, ShotMessage::SmallJpegFailed);
             // The camera may have gone while the message was up.
             if (m_camera)
                 m_camera->Unlock();

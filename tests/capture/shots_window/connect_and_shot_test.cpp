@@ -381,16 +381,20 @@ TEST_F(ShotsWindowTest, ACameraThatAnswersAClickAsGoneIsToldGoneOnce)
     const struct {
         const char* body;
         int button;
+        bool smallJpegPreview;  // the preview's size is set first
     } rows[] = {
-        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON},  // the shutter button, on this thread
-        {"Canon EOS 5D Mark III", ID_PREVIEW_BUTTON},
-        {"Canon EOS 40D", ID_RELEASE_BUTTON},          // a worker's release
-        {"Canon EOS 20D", ID_RELEASE_BUTTON},          // the lock answers first
+        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON, false},  // the shutter button, on this thread
+        {"Canon EOS 5D Mark III", ID_PREVIEW_BUTTON, false},
+        {"Canon EOS 5D Mark III", ID_PREVIEW_BUTTON, true},
+        {"Canon EOS 40D", ID_RELEASE_BUTTON, false},          // a worker's release
+        {"Canon EOS 20D", ID_RELEASE_BUTTON, false},          // the lock answers first
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(row.body) + (row.button == ID_PREVIEW_BUTTON ? ", Preview" : ", Release"));
+        SCOPED_TRACE(std::string(row.body) + (row.button == ID_PREVIEW_BUTTON ? ", Preview" : ", Release") +
+                     (row.smallJpegPreview ? " as a small JPEG" : ""));
         Open(row.body);
         frame->m_autoReconnect = false;
+        frame->m_useSmallJpegForPreviews = row.smallJpegPreview;
         Settle();
         recorder.messages.clear();
         // The shutdown waits in the camera's queue until the click is over.
