@@ -1,5 +1,10 @@
 # calvexa_area(<name> [DEPS <libs>...]): the static library calvexa_<name>
 # from every .cpp in the current folder.
+# DEPS names every library whose code its files call, the other areas'
+# included: the main window's member functions lie in every area's folder,
+# so the areas call each other, and a test program that links one area must
+# link what that area calls without listing it (-DCALVEXA_UNITY=OFF builds
+# each test program with only what it names).
 function(calvexa_area name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)

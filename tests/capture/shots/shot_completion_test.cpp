@@ -1,6 +1,7 @@
 // Captions of arriving images, the files that end a shot, capture-error
 // reports and the RAW+JPEG label.
 #include "capture/shot_completion.h"
+#include "sdk/camera_sdk.h"
 
 #include <gtest/gtest.h>
 
