@@ -586,6 +586,9 @@ public:
     // Why the camera's going ended a bracketing run, kept the same way until
     // the next shot starts (capture/connection.cpp).
     wxString m_bracketingStoppedText;
+    // The camera's going with Auto Reconnect on, which no box and no series
+    // told, kept the same way until the next shot starts.
+    wxString m_cameraGoneText;
     MainTimerSchedule m_timerSchedule;
     // A tick is running (a box or dialog inside it runs an event loop).
     bool m_inTimerTick = false;

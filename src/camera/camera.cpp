@@ -1,6 +1,7 @@
 // Connection and model recognition of the camera session.
 #include "camera/camera.h"
 
+#include "camera/camera_error_text.h"
 #include "camera/camera_selection_dlg.h"
 #include "sdk/scoped_ref.h"
 
@@ -273,8 +274,14 @@ void CCamera::Connect()
         if (EdsOpenSession(m_cameraRef) != EDS_ERR_OK)
             throw 1;
 
+        // A body whose name does not answer is no connection (the window
+        // would show it connected to nobody): one that answers as a camera
+        // pulled off its cable is gone, and Auto Reconnect tries again as
+        // for any camera gone; a moment's trouble gets one more read.
         wxString productName;
-        GetProperty(kEdsPropID_ProductName, productName);
+        if (!GetProperty(kEdsPropID_ProductName, productName) &&
+            (CameraGone(m_cameraRef) || !GetProperty(kEdsPropID_ProductName, productName)))
+            throw 1;
         m_productName = productName;
         // The flags are complete before the first callback can read them.
         SetModelFlags(m_productName);

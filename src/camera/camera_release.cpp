@@ -141,9 +141,13 @@ void CCamera::EndBulbExposure()
 {
     if (!m_cameraRef || !EvfSupported() || !m_bulbActive)
         return;
-    EdsSendCommand(m_cameraRef, kEdsCameraCommand_BulbEnd, 0);
-    EdsSendCommand(m_cameraRef, kEdsCameraCommand_PressShutterButton, kEdsCameraCommand_ShutterButton_OFF);
+    const EdsError ended = EdsSendCommand(m_cameraRef, kEdsCameraCommand_BulbEnd, 0);
+    const EdsError released =
+        EdsSendCommand(m_cameraRef, kEdsCameraCommand_PressShutterButton, kEdsCameraCommand_ShutterButton_OFF);
     m_bulbActive = false;
+    // A camera pulled off its cable sends no file of the exposure, which the
+    // window would wait for: its going is told instead.
+    TellIfGone(IsGoneAnswer(ended) ? ended : released);
 }
 
 bool CCamera::Shutter(EdsUInt32 state)
@@ -154,5 +158,7 @@ bool CCamera::Shutter(EdsUInt32 state)
         EdsSendCommand(m_cameraRef, kEdsCameraCommand_PressShutterButton, static_cast<EdsInt32>(state));
     if (state == kEdsCameraCommand_ShutterButton_OFF)
         EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UIUnLock, 0);
+    // As for a release: a press that finds the camera gone tells its going.
+    TellIfGone(result);
     return result == EDS_ERR_OK;
 }

@@ -8,6 +8,7 @@
 #include "camera/file_naming.h"
 #include "capture/main_hooks.h"
 #include "capture/release_gate.h"
+#include "capture/shot_completion.h"
 #include "photobooth/booth_sequence.h"
 #include "photobooth/photobooth_mode.h"
 
@@ -26,14 +27,15 @@ namespace {
 const char kProductTitle[] = "Calvexa for Mac";
 
 // The connection's state in the title and the status line; a picture lost
-// with the camera, and a bracketing run it ended, are said after it on the
-// status line, so that neither the camera's going nor its coming back (nor
-// Auto Reconnect's tries) hides them.
+// with the camera, a bracketing run it ended, and its going that Auto
+// Reconnect told in no box, are said after it on the status line, so that
+// neither the camera's going nor its coming back (nor Auto Reconnect's
+// tries) hides them.
 void ShowConnectionState(CalvexaWin& w, const wxString& state)
 {
     w.SetTitleAndStatus(state, false);
     wxString line = state;
-    for (const wxString* said : {&w.m_lostPictureText, &w.m_bracketingStoppedText}) {
+    for (const wxString* said : {&w.m_lostPictureText, &w.m_bracketingStoppedText, &w.m_cameraGoneText}) {
         if (!said->empty())
             line += _(" - ") + *said;
     }
@@ -285,9 +287,19 @@ void CalvexaWin::CameraShutdown(int reason)
     // Further shutdown events of this session, for instance while the box
     // below is up, change nothing.
     ++m_cameraSession;
+    // Read before the camera goes: the shot it was taking, unless its files
+    // tell of it.
+    ShotAtCameraGoing shot;
+    shot.underWay = m_busy;
+    shot.preview = m_previewInProgress;
+    shot.bulb = m_camera->m_bulbMode && m_camera->EvfSupported();
+    shot.fileCame = m_shotOutcome.kept || !m_shotOutcome.lost.empty();
+    shot.downloading = m_camera->IsDownloading();
+    const wxString shotLost = ShotLostWithCameraText(shot);
     // A guest's session ends with its camera, and the kiosk says why, also
     // when the camera is back before the guest looks.
-    if (m_photoboothShotsRemaining > 0) {
+    const bool sessionStopped = m_photoboothShotsRemaining > 0;
+    if (sessionStopped) {
         m_photoboothShotsRemaining = -1;
         SaySessionStopped(*this, CameraShutdownMessage(reason), true);
     }
@@ -301,6 +313,26 @@ void CalvexaWin::CameraShutdown(int reason)
     if (m_fullScreenDlg && PhotoboothMode())
         m_photoboothHooks->PhotoboothImage(ExpandFolder(m_photoboothImageDir) + _("//camera_not_connected.jpg"),
                                            false);
+    // A series stopped by the camera says so itself: the booth's session, a
+    // bracketing run, the time-lapse window's series (whose frame a shot
+    // under it was). Else the shot under way, lost with the camera, is said
+    // after the connection's state until the next shot. Auto Reconnect is
+    // left on where nobody may be at hand to close a box, while the camera
+    // may come and go many times: stderr and the status line tell of its
+    // going then, the latter through the reconnections, once, with the shot
+    // it took along if there was one.
+    const bool seriesTells = sessionStopped || !bracketingStopped.empty() || m_timeLapseDlg;
+    const bool toldWithoutBox = !seriesTells && m_autoReconnect;
+    if (!seriesTells && !shotLost.empty())
+        m_lostPictureText = shotLost;
+    else if (toldWithoutBox)
+        m_cameraGoneText = CameraShutdownMessage(reason);
+    if (!seriesTells)
+        ShowConnectionState(*this, _("Not connected"));
+    if (toldWithoutBox) {
+        const wxString told = shotLost.empty() ? m_cameraGoneText : shotLost;
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(told.utf8_str()));
+    }
     // Over the kiosk these words follow a picture lost with the camera on the
     // failure line, which keeps both.
     if (!m_autoReconnect)

@@ -477,6 +477,7 @@ ReleaseOutcome CalvexaWin::ReleaseShutter()
     m_shotFilesToCome = ShotFilesToCome(RawPlusJpeg(), m_storeImage, m_enableOnlyDownloadJpegToPC);
     m_lostPictureText.clear();
     m_bracketingStoppedText.clear();
+    m_cameraGoneText.clear();
     // From here the camera's callbacks hold their property events back.
     PublishSnapshot();
     if (m_autoBracket) {
@@ -544,6 +545,7 @@ void CalvexaWin::OnPreviewButtonClick(wxCommandEvent& /*event*/)
     m_shotFilesToCome = ShotFilesToCome(RawPlusJpeg() && !smallJpeg, m_storeImage, m_enableOnlyDownloadJpegToPC);
     m_lostPictureText.clear();
     m_bracketingStoppedText.clear();
+    m_cameraGoneText.clear();
     PublishSnapshot();
     // As for a release: the shutter first, the controls while the camera works.
     m_releaseTime = time(nullptr);

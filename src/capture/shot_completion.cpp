@@ -99,6 +99,17 @@ wxString SessionStoppedText(const wxString& reason)
     return _("The photobooth session was stopped and no page was made: ") + reason;
 }
 
+wxString ShotLostWithCameraText(const ShotAtCameraGoing& shot)
+{
+    if (!shot.underWay || shot.fileCame || shot.downloading)
+        return wxString();
+    if (shot.preview)
+        return _("The preview being taken was lost: the camera was disconnected");
+    if (shot.bulb)
+        return _("The bulb exposure under way was lost: the camera was disconnected");
+    return _("The picture being taken was lost: the camera was disconnected");
+}
+
 bool IsBusyAnswer(int code)
 {
     return code == EDS_ERR_DEVICE_BUSY || code == EDS_ERR_DEVICE_BUSY_RELEASE;

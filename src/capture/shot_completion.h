@@ -1,7 +1,8 @@
 // The decisions at the end of a shot that need no window: the caption of an
 // arriving image and whether it joins the session image list, how many files
-// end a shot, what a capture error tells the user, and the RAW+JPEG reading
-// of a size/quality label.
+// end a shot, what a capture error tells the user, what a shot under way
+// lost with its camera says, and the RAW+JPEG reading of a size/quality
+// label.
 #pragma once
 
 #include "capture/main_hooks.h"
@@ -117,6 +118,25 @@ CaptureErrorReport DescribeCaptureError(int code, bool afCodeOneBody);
 // on stderr: that no page was made, then why (`reason`, the failure that
 // ended it).
 wxString SessionStoppedText(const wxString& reason);
+
+// The shot under way when its camera went, as the main window saw it.
+struct ShotAtCameraGoing {
+    // A release or a preview was under way (the window was busy with it).
+    bool underWay = false;
+    bool preview = false;
+    // It was a bulb exposure timed by the computer, open or being ended.
+    bool bulb = false;
+    // Some file of it had come, kept or not: its own words told of it.
+    bool fileCame = false;
+    // A file of it was coming over: the download's failure tells of it.
+    bool downloading = false;
+};
+
+// What the main window says of the shot under way when the camera goes:
+// that the picture, the preview or the bulb exposure was lost with it
+// ("...: the camera was disconnected"); empty when no shot was under way or
+// when its files tell (one came, or one was coming over).
+wxString ShotLostWithCameraText(const ShotAtCameraGoing& shot);
 
 // A capture error that passes by itself: the camera was busy for a moment
 // and a later press of the shutter may succeed.

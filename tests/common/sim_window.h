@@ -25,6 +25,15 @@ inline void ConnectCamera(CalvexaWin* frame)
     frame->EnableDisable();
 }
 
+// The attached body stays listed but answers the release, the lock and its
+// name as a camera pulled off its cable does (0xC1), until the failures are
+// cleared.
+inline void AnswerAsPulledOff()
+{
+    for (const char* call : {"EdsSendCommand", "EdsSendStatusCommand", "EdsGetPropertySize"})
+        sim::InjectFailure(call, EDS_ERR_COMM_DISCONNECTED, -1);
+}
+
 // Deletes the camera before the window (as the window's own exit would), then
 // stops the SDK and puts the simulator back to its start state.
 inline void Close(CalvexaWin*& frame)

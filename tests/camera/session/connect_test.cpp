@@ -229,4 +229,43 @@ TEST_F(ConnectTest, ReadsOwnerStringsAndFirmware)
     EXPECT_FALSE(camera->m_firmwareVersion.empty());
 }
 
+// A body whose name does not answer is no connection, so that nobody is shown
+// connected to a camera without a name: the session it opened is closed
+// again. A moment's trouble on the cable (the name answers when asked again)
+// still connects, with the name.
+TEST_F(ConnectTest, ABodyWhoseNameDoesNotAnswerIsNoConnection)
+{
+    struct Row {
+        const char* what;
+        const char* call;
+        EdsError error;
+        int times;
+        bool connects;
+    };
+    const Row rows[] = {
+        {"answered as pulled off its cable", "EdsGetPropertySize", EDS_ERR_COMM_DISCONNECTED, -1, false},
+        {"answered as not found", "EdsGetPropertySize", EDS_ERR_DEVICE_NOT_FOUND, -1, false},
+        {"its text never read", "EdsGetPropertyData", EDS_ERR_INTERNAL_ERROR, -1, false},
+        {"answered as pulled off its cable once", "EdsGetPropertySize", EDS_ERR_COMM_DISCONNECTED, 1, true},
+        {"its text not read once", "EdsGetPropertyData", EDS_ERR_INTERNAL_ERROR, 1, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FreshSimulator();
+        const sim::CameraId id = sim::AttachCamera("Canon EOS 7D");
+        sim::InjectFailure(row.call, row.error, row.times, kEdsPropID_ProductName);
+        if (row.connects) {
+            MakeCamera().Connect();
+            EXPECT_EQ(camera->m_productName, "Canon EOS 7D");
+            EXPECT_TRUE(camera->m_is7D);
+        } else {
+            ExpectConnectThrows1(MakeCamera());
+            EXPECT_EQ(sim::CountCalls("EdsSetObjectEventHandler"), 0) << "no handler for a camera not connected";
+        }
+        camera.reset();
+        EXPECT_EQ(sim::SessionOpen(id), false);
+        EXPECT_EQ(sim::LiveReferences(), 0);
+    }
+}
+
 }  // namespace

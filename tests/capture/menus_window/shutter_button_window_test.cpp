@@ -6,6 +6,7 @@
 
 #include <wx/button.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -176,6 +177,53 @@ TEST_F(ShutterButtonTest, ShotInProgressOrRefusedCommandChangesNothing)
     EXPECT_EQ(frame->m_shutterState, 0);
     EXPECT_TRUE(frame->Shutter(0));
     EXPECT_FALSE(frame->Shutter(2)) << "not a state";
+}
+
+// A press of the button that a camera left on its cable answers, with its
+// name, as one pulled off (0xC1) tells the camera's going once, as its
+// shutdown: in a box, or with Auto Reconnect on on stderr and the status
+// line. A moment's trouble (the name still answers) keeps the connection.
+TEST_F(ShutterButtonTest, APressThatFindsTheCameraGoneTellsItsGoingOnce)
+{
+    for (bool autoReconnect : {false, true}) {
+        for (bool gone : {true, false}) {
+            SCOPED_TRACE(std::string(gone ? "left on its cable" : "a moment's trouble") +
+                         (autoReconnect ? ", Auto Reconnect on" : ""));
+            OpenShown("Canon EOS 5D Mark III");
+            frame->m_autoReconnect = autoReconnect;
+            if (gone) {
+                simwindow::AnswerAsPulledOff();
+            } else {
+                sim::InjectFailure("EdsSendCommand", EDS_ERR_COMM_DISCONNECTED, 1, kEdsCameraCommand_PressShutterButton);
+            }
+            testing::internal::CaptureStderr();
+            Mouse(wxEVT_MOTION);
+            Settle();
+            // Moved over again: nothing more is said.
+            Mouse(wxEVT_MOTION);
+            Settle();
+            const std::string printed = testing::internal::GetCapturedStderr();
+            std::vector<wxString> boxes;
+            for (const ShownBox& box : answers.boxes)
+                boxes.push_back(box.message);
+            const wxString going = "Camera shutdown: connection lost";
+            if (gone) {
+                EXPECT_EQ(frame->m_camera, nullptr);
+                EXPECT_EQ(boxes, autoReconnect ? std::vector<wxString>() : std::vector<wxString>{going});
+                EXPECT_EQ(printed, autoReconnect ? "Calvexa: " + going.utf8_string() + "\n" : std::string());
+                EXPECT_EQ(frame->m_statusBar->GetStatusText(0),
+                          autoReconnect ? "Not connected - " + going : wxString("Not connected"));
+            } else {
+                EXPECT_NE(frame->m_camera, nullptr);
+                EXPECT_TRUE(boxes.empty());
+                EXPECT_EQ(printed.find("Camera shutdown"), std::string::npos) << printed;
+                EXPECT_EQ(Button()->GetLabel(), "Shutter Release: Half-Pressed") << "the second move pressed it";
+            }
+            sim::ClearFailures();
+            if (frame->m_camera)
+                frame->Shutter(0);
+        }
+    }
 }
 
 TEST_F(ShutterButtonTest, PressDuringAComputerTimedBulbEndsIt)

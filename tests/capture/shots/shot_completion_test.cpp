@@ -296,3 +296,39 @@ TEST(ShotFiles, APairIsLostOnlyWhenNeitherFileWasKept)
         EXPECT_EQ(shot.added, c.added);
     }
 }
+
+// A shot under way when its camera goes is said lost with it, as what it
+// was (a preview, a bulb exposure, a picture), unless its files tell of it:
+// one came (a pair's first, kept or not), or one was coming over.
+TEST(ShotLostWithCamera, SaidUnlessItsFilesTell)
+{
+    struct Case {
+        const char* name;
+        ShotAtCameraGoing shot;
+        const char* said;
+    };
+    const auto under = [](bool preview, bool bulb, bool fileCame, bool downloading) {
+        ShotAtCameraGoing shot;
+        shot.underWay = true;
+        shot.preview = preview;
+        shot.bulb = bulb;
+        shot.fileCame = fileCame;
+        shot.downloading = downloading;
+        return shot;
+    };
+    const Case cases[] = {
+        {"no shot under way", ShotAtCameraGoing(), ""},
+        {"a picture", under(false, false, false, false),
+         "The picture being taken was lost: the camera was disconnected"},
+        {"a bulb exposure", under(false, true, false, false),
+         "The bulb exposure under way was lost: the camera was disconnected"},
+        {"a preview, also in bulb mode", under(true, true, false, false),
+         "The preview being taken was lost: the camera was disconnected"},
+        {"a pair's first file came", under(false, false, true, false), ""},
+        {"its file was coming over", under(false, true, false, true), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShotLostWithCameraText(c.shot), c.said);
+    }
+}

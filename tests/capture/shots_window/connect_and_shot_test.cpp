@@ -7,6 +7,7 @@
 
 #include "liveview/evf_dialog.h"
 #include "photobooth/photobooth_entry.h"
+#include "sdk/sim/sim_failures.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -373,42 +374,248 @@ TEST_F(ShotsWindowTest, WhatWaitsForTheSlicesGoesWithTheCamera)
     }
 }
 
-// A camera pulled off its cable can answer a click before its shutdown
+// A camera pulled off its cable, or left on it but answering the click and
+// its name as one pulled off (0xC1), can answer a click before its shutdown
 // reaches the window: its going is said once, as its shutdown, whatever the
-// click and whichever way the body fires.
+// click and whichever way the body fires: in a box, or with Auto Reconnect on
+// on stderr and the status line, which keeps it through the reconnections
+// (with the shot the click started, if it started one). While the body's name
+// does not answer no try connects to it, and a second click finds no camera
+// and asks to reconnect, saying nothing more of its going.
 TEST_F(ShotsWindowTest, ACameraThatAnswersAClickAsGoneIsToldGoneOnce)
 {
+    const char* const picture = "The picture being taken was lost: the camera was disconnected";
+    const char* const preview = "The preview being taken was lost: the camera was disconnected";
     const struct {
         const char* body;
         int button;
         bool smallJpegPreview;  // the preview's size is set first
+        // The shot the click started and lost, by the body pulled off and
+        // left on; null for none.
+        const char* lostDetached;
+        const char* lostAttached;
     } rows[] = {
-        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON, false},  // the shutter button, on this thread
-        {"Canon EOS 5D Mark III", ID_PREVIEW_BUTTON, false},
-        {"Canon EOS 5D Mark III", ID_PREVIEW_BUTTON, true},
-        {"Canon EOS 40D", ID_RELEASE_BUTTON, false},          // a worker's release
-        {"Canon EOS 20D", ID_RELEASE_BUTTON, false},          // the lock answers first
+        // The shutter button, on this thread.
+        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON, false, picture, picture},
+        {"Canon EOS 5D Mark III", ID_PREVIEW_BUTTON, false, preview, preview},
+        // A body left on its cable still takes the size; the preview's
+        // release finds it gone.
+        {"Canon EOS 5D Mark III", ID_PREVIEW_BUTTON, true, nullptr, preview},
+        // A worker's release.
+        {"Canon EOS 40D", ID_RELEASE_BUTTON, false, picture, picture},
+        // The lock answers first.
+        {"Canon EOS 20D", ID_RELEASE_BUTTON, false, nullptr, nullptr},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(row.body) + (row.button == ID_PREVIEW_BUTTON ? ", Preview" : ", Release") +
-                     (row.smallJpegPreview ? " as a small JPEG" : ""));
-        Open(row.body);
-        frame->m_autoReconnect = false;
-        frame->m_useSmallJpegForPreviews = row.smallJpegPreview;
-        Settle();
-        recorder.messages.clear();
-        // The shutdown waits in the camera's queue until the click is over.
-        sim::DetachCamera(body);
-        Click(row.button);
-        if (frame->m_camera)
-            frame->m_camera->WaitForReleaseWorkers();
-        wxTheApp->ProcessPendingEvents();
-        Settle();
-        EXPECT_EQ(frame->m_camera, nullptr);
-        EXPECT_FALSE(frame->m_busy);
-        EXPECT_EQ(recorder.messages, std::vector<wxString>{"Camera shutdown: connection lost"});
-        EXPECT_TRUE(Status().StartsWith("Not connected")) << Status();
-        Close();
+    const wxString going = "Camera shutdown: connection lost";
+    const wxString question = "Camera is not connected.\nDo you wish to reconnect?";
+    for (bool autoReconnect : {false, true}) {
+        for (bool attached : {false, true}) {
+            for (const auto& row : rows) {
+                SCOPED_TRACE(std::string(row.body) + (row.button == ID_PREVIEW_BUTTON ? ", Preview" : ", Release") +
+                             (row.smallJpegPreview ? " as a small JPEG" : "") +
+                             (attached ? ", left on its cable" : ", pulled off") +
+                             (autoReconnect ? ", Auto Reconnect on" : ""));
+                Open(row.body);
+                frame->m_autoReconnect = autoReconnect;
+                frame->m_useSmallJpegForPreviews = row.smallJpegPreview;
+                Settle();
+                recorder.messages.clear();
+                // The shutdown (of a body pulled off) waits in the camera's
+                // queue until the click is over.
+                if (attached) {
+                    simwindow::AnswerAsPulledOff();
+                } else {
+                    sim::DetachCamera(body);
+                }
+                testing::internal::CaptureStderr();
+                Click(row.button);
+                if (frame->m_camera)
+                    frame->m_camera->WaitForReleaseWorkers();
+                wxTheApp->ProcessPendingEvents();
+                Settle();
+                EXPECT_EQ(frame->m_camera, nullptr);
+                EXPECT_FALSE(frame->m_busy);
+                // Auto Reconnect's tries, as its timers make them.
+                for (int attempt = 0; attempt < 2; ++attempt) {
+                    frame->Connect();
+                    Settle();
+                    EXPECT_EQ(frame->m_camera, nullptr);
+                    EXPECT_EQ(frame->GetTitle(), "Calvexa for Mac - Not connected");
+                }
+                Click(row.button);
+                Settle();
+                const std::string printed = testing::internal::GetCapturedStderr();
+
+                const char* const lost = attached ? row.lostAttached : row.lostDetached;
+                const wxString told = lost ? wxString(lost) : going;
+                std::vector<wxString> boxes{question};
+                if (!autoReconnect)
+                    boxes.insert(boxes.begin(), going);
+                EXPECT_EQ(recorder.messages, boxes);
+                // Without a box, once on stderr; with one, nowhere else.
+                const std::string line = "Calvexa: " + told.utf8_string() + "\n";
+                EXPECT_EQ(printed, autoReconnect ? line : std::string());
+                // The status line keeps the shot, and without a box the going.
+                const wxString after = autoReconnect || lost ? " - " + told : wxString();
+                EXPECT_EQ(Status(), "Not connected" + after);
+
+                // The body answers again: the next try connects to it, by
+                // its name, and the status line still says what was lost.
+                if (attached)
+                    sim::ClearFailures();
+                else
+                    body = sim::AttachCamera(row.body);
+                frame->Connect();
+                Settle();
+                ASSERT_NE(frame->m_camera, nullptr);
+                EXPECT_TRUE(frame->GetTitle().StartsWith("Calvexa for Mac - Connected to " + wxString(row.body)))
+                    << frame->GetTitle();
+                EXPECT_EQ(Status(), "Connected to " + wxString(row.body) + after);
+                Close();
+            }
+        }
+    }
+}
+
+// A shot under way when the camera goes, and comes back with Auto
+// Reconnect, is said lost with it, once, as what it was: on the status line,
+// through the reconnection, beside the box that tells the going, or, with
+// Auto Reconnect on, also on stderr. A body left on its cable that answers
+// the end of a bulb exposure as gone is told the same way, instead of the
+// window waiting for the exposure's file.
+TEST_F(ShotsWindowTest, AShotUnderWayLostWithTheCameraIsSaid)
+{
+    enum class Shot { Picture, Bulb, Preview };
+    const struct {
+        const char* what;
+        Shot shot;
+        bool attached;
+        const char* said;
+    } rows[] = {
+        {"a picture's exposure", Shot::Picture, false,
+         "The picture being taken was lost: the camera was disconnected"},
+        {"a bulb exposure", Shot::Bulb, false, "The bulb exposure under way was lost: the camera was disconnected"},
+        {"a preview's exposure", Shot::Preview, false,
+         "The preview being taken was lost: the camera was disconnected"},
+        {"a bulb exposure ended on a body left on its cable", Shot::Bulb, true,
+         "The bulb exposure under way was lost: the camera was disconnected"},
+    };
+    for (bool autoReconnect : {false, true}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (autoReconnect ? ", Auto Reconnect on" : ""));
+            Open("Canon EOS 5D Mark III");
+            frame->m_autoReconnect = autoReconnect;
+            const bool bulb = row.shot == Shot::Bulb;
+            if (bulb) {
+                sim::SetPropertyValue(body, kEdsPropID_AEMode, 4);
+                Settle();
+                ASSERT_TRUE(frame->m_camera->m_bulbMode);
+            } else {
+                // The shot's files would come only after a long exposure.
+                sim::Knobs knobs = sim::GetKnobs();
+                knobs.shotDelay = std::chrono::seconds(30);
+                sim::SetKnobs(knobs);
+                sim::SetDeterministic(false);
+            }
+            Click(row.shot == Shot::Preview ? ID_PREVIEW_BUTTON : ID_RELEASE_BUTTON);
+            ASSERT_TRUE(frame->m_busy);
+            ASSERT_EQ(frame->m_camera->m_bulbActive, bulb);
+            testing::internal::CaptureStderr();
+            if (row.attached) {
+                simwindow::AnswerAsPulledOff();
+                // The click that ends the exposure.
+                Click(ID_RELEASE_BUTTON);
+            } else {
+                sim::DetachCamera(body);
+            }
+            for (const auto deadline = StateWaitDeadline(); frame->m_camera && !StateWaitOver(deadline);) {
+                sim::DrainEvents();
+                wxTheApp->ProcessPendingEvents();
+                wxTheApp->Yield(true);
+                wxMilliSleep(5);
+            }
+            Settle();
+            const std::string printed = testing::internal::GetCapturedStderr();
+            ASSERT_EQ(frame->m_camera, nullptr);
+            EXPECT_FALSE(frame->m_busy);
+            EXPECT_EQ(Status(), "Not connected - " + wxString(row.said));
+            EXPECT_EQ(recorder.messages,
+                      autoReconnect ? std::vector<wxString>() : std::vector<wxString>{"Camera shutdown: connection lost"});
+            EXPECT_EQ(printed, autoReconnect ? "Calvexa: " + std::string(row.said) + "\n" : std::string());
+
+            // The camera comes back: the words stay until the next shot.
+            sim::SetDeterministic(true);
+            if (row.attached)
+                sim::ClearFailures();
+            else
+                body = sim::AttachCamera("Canon EOS 5D Mark III");
+            frame->Connect();
+            Settle();
+            ASSERT_NE(frame->m_camera, nullptr);
+            EXPECT_EQ(Status(), "Connected to Canon EOS 5D Mark III - " + wxString(row.said));
+            EXPECT_TRUE(Downloaded().empty());
+            Close();
+        }
+    }
+}
+
+// A moment's trouble on the cable: one click's call answered as by a camera
+// pulled off (0xC1) while the camera still answers its name keeps the
+// connection and says the call's own error, with Auto Reconnect on as with it
+// off; the next click takes its picture.
+TEST_F(ShotsWindowTest, AMomentsTroubleKeepsTheConnectionAndSaysTheClicksOwnError)
+{
+    const char* const lost = "The connection to the camera was lost";
+    const char* const lock = "Unable to release the shutter.\nPlease check that the camera's LCD display is off "
+                             "and try again";
+    const struct {
+        const char* body;
+        int button;
+        const char* call;
+        int skip;  // calls that go through first
+        int64_t arg;
+        const char* box;
+        const char* status;  // null: the status line is not the click's
+    } rows[] = {
+        // The shutter button's complete press, after its half press.
+        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON, "EdsSendCommand", 1, kEdsCameraCommand_PressShutterButton, lost,
+         "Error taking picture: The connection to the camera was lost"},
+        {"Canon EOS 5D Mark III", ID_PREVIEW_BUTTON, "EdsSendCommand", 1, kEdsCameraCommand_PressShutterButton, lost,
+         "Error taking picture: The connection to the camera was lost"},
+        // A worker's release.
+        {"Canon EOS 40D", ID_RELEASE_BUTTON, "EdsSendCommand", 0, kEdsCameraCommand_TakePicture, lost,
+         "Error taking picture: The connection to the camera was lost"},
+        {"Canon EOS 20D", ID_RELEASE_BUTTON, "EdsSendStatusCommand", 0, kEdsCameraStatusCommand_UILock, lock,
+         nullptr},
+    };
+    for (bool autoReconnect : {false, true}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.body) + (row.button == ID_PREVIEW_BUTTON ? ", Preview" : ", Release") +
+                         (autoReconnect ? ", Auto Reconnect on" : ""));
+            Open(row.body);
+            frame->m_autoReconnect = autoReconnect;
+            const CCamera* const connected = frame->m_camera;
+            const wxString statusBefore = Status();
+            sim::InjectFailureAfter(row.call, EDS_ERR_COMM_DISCONNECTED, row.skip, 1, row.arg);
+            testing::internal::CaptureStderr();
+            Click(row.button);
+            if (frame->m_camera)
+                frame->m_camera->WaitForReleaseWorkers();
+            Settle();
+            const std::string printed = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(frame->m_camera, connected);
+            EXPECT_EQ(sim::CountCalls("EdsCloseSession"), 0);
+            EXPECT_FALSE(frame->m_busy);
+            EXPECT_EQ(recorder.messages, std::vector<wxString>{row.box});
+            EXPECT_EQ(Status(), row.status ? wxString(row.status) : statusBefore);
+            EXPECT_EQ(printed.find("Camera shutdown"), std::string::npos) << printed;
+
+            Click(ID_RELEASE_BUTTON);
+            Settle();
+            EXPECT_EQ(Downloaded().size(), 1u);
+            Close();
+            recorder.messages.clear();
+        }
     }
 }
 

@@ -1006,12 +1006,28 @@ TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
 // way, with its reason: on the kiosk's line and once on stderr, or, for a
 // sequence run from the main window, once on stderr and (for a refusal) in
 // one box. A refusal is not said a second time on its own, nor a lock the
-// camera refuses on each of the sequence's tries, nor the camera's going.
+// camera refuses on each of the sequence's tries, nor the camera's going,
+// with Auto Reconnect on as with it off, whether the camera is pulled off
+// its cable or left on it answering as pulled off. A moment's trouble on the
+// cable (the camera still answers its name) ends the session with the
+// release's own error and keeps the connection.
 TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
 {
     // CameraGoneUnheard: the camera's shutdown reaches the window only after
-    // its release has answered that the camera is gone.
-    enum class Cause { SilentDrive, LockRefused, CameraGone, CameraGoneUnheard, CaptureError, Disconnected };
+    // its release has answered that the camera is gone. CameraLeftOn: the
+    // camera stays on its cable but answers the release (and the lock) and
+    // its name as one pulled off. MomentsTrouble: one release answered so
+    // while the name answers.
+    enum class Cause {
+        SilentDrive,
+        LockRefused,
+        CameraGone,
+        CameraGoneUnheard,
+        CameraLeftOn,
+        MomentsTrouble,
+        CaptureError,
+        Disconnected
+    };
     struct Row {
         const char* what;
         const char* body;
@@ -1019,11 +1035,14 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
         bool kiosk;
         const char* why;   // as the session's end gives it
         const char* box;   // the one box outside the kiosk, or null
+        bool autoReconnect = false;
     };
     const char* const silent = "Pictures cannot be taken from the PC when silent drive mode is selected.\n"
                                "Please take pictures using the camera's shutter release or change the drive mode";
     const char* const lock = "Unable to release the shutter.\nPlease check that the camera's LCD display is off "
                              "and try again";
+    const char* const going = "Camera shutdown: connection lost";
+    const char* const trouble = "The connection to the camera was lost";
     const Row rows[] = {
         {"silent drive refuses the release", "Canon EOS 70D", Cause::SilentDrive, true, silent, nullptr},
         {"the camera refuses its lock on every try", "Canon EOS 20D", Cause::LockRefused, true, lock, nullptr},
@@ -1045,6 +1064,26 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
          Cause::CameraGoneUnheard, false, "Camera shutdown: connection lost", "Camera shutdown: connection lost"},
         {"from the main window: disconnected by the user", "Canon EOS 5D Mark III", Cause::Disconnected, false,
          "Not connected", nullptr},
+        {"the camera goes, Auto Reconnect on", "Canon EOS 5D Mark III", Cause::CameraGone, true, going, nullptr,
+         true},
+        {"the camera left on its cable goes", "Canon EOS 5D Mark III", Cause::CameraLeftOn, true, going, nullptr},
+        {"the camera left on its cable goes, Auto Reconnect on", "Canon EOS 5D Mark III", Cause::CameraLeftOn, true,
+         going, nullptr, true},
+        {"a camera with a lock left on its cable goes, Auto Reconnect on", "Canon EOS 20D", Cause::CameraLeftOn,
+         true, going, nullptr, true},
+        {"a moment's trouble on the cable", "Canon EOS 5D Mark III", Cause::MomentsTrouble, true, trouble, nullptr},
+        {"a moment's trouble on the cable, Auto Reconnect on", "Canon EOS 5D Mark III", Cause::MomentsTrouble, true,
+         trouble, nullptr, true},
+        {"from the main window: the camera goes, Auto Reconnect on", "Canon EOS 5D Mark III", Cause::CameraGone,
+         false, going, nullptr, true},
+        {"from the main window: the camera left on its cable goes", "Canon EOS 5D Mark III", Cause::CameraLeftOn,
+         false, going, going},
+        {"from the main window: the camera left on its cable goes, Auto Reconnect on", "Canon EOS 5D Mark III",
+         Cause::CameraLeftOn, false, going, nullptr, true},
+        {"from the main window: a moment's trouble on the cable", "Canon EOS 5D Mark III", Cause::MomentsTrouble,
+         false, trouble, trouble},
+        {"from the main window: a moment's trouble on the cable, Auto Reconnect on", "Canon EOS 5D Mark III",
+         Cause::MomentsTrouble, false, trouble, trouble, true},
     };
     const wxString stopped = "The photobooth session was stopped and no page was made: ";
     UseTickClock();
@@ -1052,7 +1091,7 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
         SCOPED_TRACE(row.what);
         testing::internal::CaptureStderr();
         Open(row.body);
-        frame->m_autoReconnect = false;
+        frame->m_autoReconnect = row.autoReconnect;
         frame->m_numberOfPhotoboothImages = 2;
         frame->m_photoboothFirstInterval = 1;
         frame->m_photoboothInterval = 1;
@@ -1071,8 +1110,14 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
             case Cause::CaptureError:
                 sim::InjectFailure("EdsSendCommand", 0x8D01, 2, kEdsCameraCommand_PressShutterButton);
                 break;
+            case Cause::MomentsTrouble:
+                // The half press and the full press of the first shot.
+                sim::InjectFailure("EdsSendCommand", EDS_ERR_COMM_DISCONNECTED, 2,
+                                   kEdsCameraCommand_PressShutterButton);
+                break;
             case Cause::CameraGone:
             case Cause::CameraGoneUnheard:
+            case Cause::CameraLeftOn:
             case Cause::Disconnected:
                 break;
             }
@@ -1088,9 +1133,11 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
                 sim::SetDeterministic(true);
                 shutdownHeld = true;
             }
-            if (row.cause == Cause::CameraGone || row.cause == Cause::CameraGoneUnheard)
+            if (row.cause == Cause::CameraGone || row.cause == Cause::CameraGoneUnheard) {
                 sim::DetachCamera(body);
-            else if (row.cause == Cause::Disconnected)
+            } else if (row.cause == Cause::CameraLeftOn) {
+                simwindow::AnswerAsPulledOff();
+            } else if (row.cause == Cause::Disconnected)
                 Menu(ID_MENU_CONNECT);
             else
                 gone = false;
@@ -1144,6 +1191,15 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
             });
             Pump(300);
             shots = sim::ShotsTaken(body);
+        }
+        // Auto Reconnect's tries never connect to a body whose name does
+        // not answer; a moment's trouble kept the connection.
+        frame->Connect();
+        if (row.cause == Cause::CameraLeftOn)
+            EXPECT_EQ(frame->m_camera, nullptr) << frame->GetTitle();
+        if (row.cause == Cause::MomentsTrouble) {
+            EXPECT_NE(frame->m_camera, nullptr);
+            EXPECT_EQ(0, sim::CountCalls("EdsCloseSession"));
         }
         sim::ClearFailures();
         const std::string printed = testing::internal::GetCapturedStderr();

@@ -328,6 +328,9 @@ TEST_F(SequencesWindowTest, SlowTransferAcknowledgementStillGivesEveryShot)
 // the status line until the next shot, through the camera's coming back (and
 // in a box when Auto Reconnect leaves the camera's going untold), and once a
 // camera is back the next release takes a whole new run from its first shot.
+// A camera left on its cable that answers the run's next release and its name
+// as one pulled off goes the same way, and no try connects to it until its
+// name answers again.
 TEST_F(SequencesWindowTest, CameraGoneEndsTheRunAndTheNextReleaseStartsANewOne)
 {
     // NextShotReleases: the camera's shutdown arrives only after the run's
@@ -340,6 +343,7 @@ TEST_F(SequencesWindowTest, CameraGoneEndsTheRunAndTheNextReleaseStartsANewOne)
         bool autoReconnect;
         const char* stopped;
         std::vector<const char*> boxes;
+        bool leftOnItsCable = false;
     };
     const char* const afterOne = "Auto-bracket sequence stopped after 1 of 5 shots: the camera was disconnected";
     const char* const afterNone = "Auto-bracket sequence stopped after 0 of 5 shots: the camera was disconnected";
@@ -355,6 +359,10 @@ TEST_F(SequencesWindowTest, CameraGoneEndsTheRunAndTheNextReleaseStartsANewOne)
         {"unplugged while the first shot is under way, Auto Reconnect on", Point::FirstShotUnderWay, false, true,
          afterNone, {afterNone}},
         {"disconnected from the menu while the next shot waits", Point::NextShotWaits, true, true, afterOne, {}},
+        {"left on its cable, and the next shot's release finds it gone", Point::NextShotReleases, false, false,
+         afterOne, {"Camera shutdown: connection lost"}, true},
+        {"left on its cable, and the next shot's release finds it gone, Auto Reconnect on", Point::NextShotReleases,
+         false, true, afterOne, {afterOne}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -387,7 +395,11 @@ TEST_F(SequencesWindowTest, CameraGoneEndsTheRunAndTheNextReleaseStartsANewOne)
             wxCommandEvent disconnect(wxEVT_MENU, ID_MENU_CONNECT);
             frame->OnMenuConnectClick(disconnect);
         } else {
-            sim::DetachCamera(body);
+            if (c.leftOnItsCable) {
+                simwindow::AnswerAsPulledOff();
+            } else {
+                sim::DetachCamera(body);
+            }
             if (c.point == Point::NextShotReleases) {
                 // The camera's acknowledgement is over: the run's wait ends
                 // in a release while the shutdown is still on its way.
@@ -409,6 +421,11 @@ TEST_F(SequencesWindowTest, CameraGoneEndsTheRunAndTheNextReleaseStartsANewOne)
                 wxMilliSleep(5);
             }
         }
+        // Auto Reconnect's try, as its timer makes it, finds no camera.
+        if (!c.fromTheMenu) {
+            frame->Connect();
+            Settle();
+        }
         ASSERT_EQ(frame->m_camera, nullptr);
         EXPECT_EQ(frame->m_autoBracketIndex, -1);
         EXPECT_EQ(Status().utf8_string(), std::string("Not connected - ") + c.stopped);
@@ -424,7 +441,9 @@ TEST_F(SequencesWindowTest, CameraGoneEndsTheRunAndTheNextReleaseStartsANewOne)
         sim::Knobs knobs = sim::GetKnobs();
         knobs.shotDelay = std::chrono::milliseconds(0);
         sim::SetKnobs(knobs);
-        if (!c.fromTheMenu)
+        if (c.leftOnItsCable)
+            sim::ClearFailures();
+        else if (!c.fromTheMenu)
             body = sim::AttachCamera("Canon EOS 5D Mark III");
         frame->Connect();
         Settle();

@@ -182,7 +182,9 @@ TEST_F(SequencesWindowTest, CardErrorStopsTheSeriesAndTheWindowSaysNothing)
 // with Auto Reconnect on (the main window then shows none), the series' own.
 // The form says when the series stopped and why, in words that stay true
 // once the camera is back; no question to reconnect comes at the following
-// intervals, and a camera connected again starts nothing.
+// intervals, and a camera connected again starts nothing. A camera left on
+// its cable that answers the series' next release and its name as one pulled
+// off goes the same way, and no try connects to it until its name answers.
 TEST_F(SequencesWindowTest, CameraGoneStopsTheSeriesOnce)
 {
     const struct {
@@ -190,12 +192,15 @@ TEST_F(SequencesWindowTest, CameraGoneStopsTheSeriesOnce)
         bool autoReconnect;
         bool backByTheTick;  // connected again before the series' next tick
         bool releaseFirst;   // the series' next release answers before the camera's shutdown arrives
+        bool leftOnItsCable = false;
     } rows[] = {
         {"Auto Reconnect off", false, false, false},
         {"Auto Reconnect on", true, false, false},
         {"Auto Reconnect on, back before the next tick", true, true, false},
         {"Auto Reconnect off, the release answers first", false, false, true},
         {"Auto Reconnect on, the release answers first", true, false, true},
+        {"Auto Reconnect off, left on its cable", false, false, true, true},
+        {"Auto Reconnect on, left on its cable", true, false, true, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -210,14 +215,21 @@ TEST_F(SequencesWindowTest, CameraGoneStopsTheSeriesOnce)
             Settle();
         }
         ASSERT_EQ(Downloaded().size(), 2u);
-        const auto connectAgain = [this] {
-            body = sim::AttachCamera("Canon EOS 5D Mark III");
+        const auto connectAgain = [this, &row] {
+            if (row.leftOnItsCable)
+                sim::ClearFailures();
+            else
+                body = sim::AttachCamera("Canon EOS 5D Mark III");
             wxCommandEvent connect;
             frame->OnMenuConnectClick(connect);
             Settle();
             ASSERT_NE(frame->m_camera, nullptr);
         };
-        sim::DetachCamera(body);
+        if (row.leftOnItsCable) {
+            simwindow::AnswerAsPulledOff();
+        } else {
+            sim::DetachCamera(body);
+        }
         if (row.releaseFirst) {
             // The shutdown waits in the camera's queue while the series
             // comes to its next shot.
@@ -256,6 +268,12 @@ TEST_F(SequencesWindowTest, CameraGoneStopsTheSeriesOnce)
         EXPECT_FALSE(dialog->m_schedule.Running());
         EXPECT_EQ(dialog->StatusText().ToStdString(), told);
         EXPECT_EQ(dialog->m_startButton->GetLabel(), "Start");
+        if (row.leftOnItsCable) {
+            // Auto Reconnect's try, as its timer makes it.
+            frame->Connect();
+            Settle();
+            EXPECT_EQ(frame->m_camera, nullptr) << frame->GetTitle();
+        }
 
         if (!row.backByTheTick)
             connectAgain();
@@ -266,7 +284,7 @@ TEST_F(SequencesWindowTest, CameraGoneStopsTheSeriesOnce)
         }
         EXPECT_EQ(dialog->StatusText().ToStdString(), told) << "the same words with the camera back";
         EXPECT_EQ(boxes(), once);
-        EXPECT_EQ(sim::ShotsTaken(body), 0);
+        EXPECT_EQ(sim::ShotsTaken(body), row.leftOnItsCable ? 2 : 0);
         EXPECT_EQ(Downloaded().size(), 2u);
         CloseTimeLapse();
     }
