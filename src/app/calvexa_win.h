@@ -291,6 +291,9 @@ public:
     // `pictureGone` says its entry was just removed: then the view is
     // cleared. The picture shown and m_currentImage always agree.
     void DisplayImage(int position, int step = 1, bool pictureGone = false);
+    // Takes entry `index` of m_images out of the list, whose file is gone:
+    // the entry before it is shown when it was on display.
+    void ForgetImage(size_t index);
     // The line the full-screen viewer paints over the picture.
     wxString GetCaption();
     void OnRedButtonClick(wxCommandEvent& event);
@@ -586,6 +589,10 @@ public:
     // Why the camera's going ended a bracketing run, kept the same way until
     // the next shot starts (capture/connection.cpp).
     wxString m_bracketingStoppedText;
+    // The camera session whose going the kiosk's line has said already, with
+    // a picture lost with the camera; -1 for none. Its shutdown then adds no
+    // words of its own there.
+    long m_goingSaidOnKiosk = -1;
     MainTimerSchedule m_timerSchedule;
     // A tick is running (a box or dialog inside it runs an event loop).
     bool m_inTimerTick = false;

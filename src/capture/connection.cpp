@@ -282,6 +282,7 @@ void CalvexaWin::CameraShutdown(int reason)
         EnableDisable();
         return;
     }
+    const bool goingSaidOnKiosk = m_goingSaidOnKiosk == m_cameraSession;
     // Further shutdown events of this session, for instance while the box
     // below is up, change nothing.
     ++m_cameraSession;
@@ -301,14 +302,17 @@ void CalvexaWin::CameraShutdown(int reason)
     if (m_fullScreenDlg && PhotoboothMode())
         m_photoboothHooks->PhotoboothImage(ExpandFolder(m_photoboothImageDir) + _("//camera_not_connected.jpg"),
                                            false);
-    // Over the kiosk these words follow a picture lost with the camera on the
-    // failure line, which keeps both.
-    if (!m_autoReconnect)
-        ReportError(CameraShutdownMessage(reason), wxOK | wxICON_ERROR, -1);
-    else if (!bracketingStopped.empty() && !m_timeLapseDlg)
+    // Over the kiosk these words follow a picture lost before the camera
+    // went on the failure line, which keeps both; one lost with the camera
+    // has said its going.
+    if (!m_autoReconnect) {
+        if (!goingSaidOnKiosk)
+            ReportError(CameraShutdownMessage(reason), wxOK | wxICON_ERROR, -1);
+    } else if (!bracketingStopped.empty() && !m_timeLapseDlg) {
         // No box tells of the camera's going, and the status line will say
         // it is connected again before the photographer looks. A run under
         // the time-lapse window was one of its series' frames: the series'
         // own box tells the stop.
         ReportError(bracketingStopped, wxOK | wxICON_ERROR, -1);
+    }
 }

@@ -375,39 +375,63 @@ TEST_F(ShotsWindowTest, WhatWaitsForTheSlicesGoesWithTheCamera)
 
 // A camera pulled off its cable can answer a click before its shutdown
 // reaches the window: its going is said once, as its shutdown, whatever the
-// click and whichever way the body fires.
+// click and whichever way the body fires. Pulled while the shot downloads,
+// the lost picture says that the camera went, on the status line and once on
+// stderr, and the shutdown's box is the only one (none with Auto Reconnect
+// on).
 TEST_F(ShotsWindowTest, ACameraThatAnswersAClickAsGoneIsToldGoneOnce)
 {
     const struct {
         const char* body;
         int button;
         bool smallJpegPreview;  // the preview's size is set first
+        bool atTheDownload = false;  // unplugged while the shot's picture downloads
+        bool autoReconnect = false;
     } rows[] = {
         {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON, false},  // the shutter button, on this thread
         {"Canon EOS 5D Mark III", ID_PREVIEW_BUTTON, false},
         {"Canon EOS 5D Mark III", ID_PREVIEW_BUTTON, true},
         {"Canon EOS 40D", ID_RELEASE_BUTTON, false},          // a worker's release
         {"Canon EOS 20D", ID_RELEASE_BUTTON, false},          // the lock answers first
+        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON, false, true},
+        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON, false, true, true},
+        {"Canon EOS 5D Mark III", ID_PREVIEW_BUTTON, false, true, true},
+        {"Canon EOS 40D", ID_RELEASE_BUTTON, false, true},
     };
+    const std::string lost = "Error downloading image: IMG_0001.JPG (The connection to the camera was lost). The "
+                             "picture could not be transferred and is lost.";
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.body) + (row.button == ID_PREVIEW_BUTTON ? ", Preview" : ", Release") +
-                     (row.smallJpegPreview ? " as a small JPEG" : ""));
+                     (row.smallJpegPreview ? " as a small JPEG" : "") + (row.atTheDownload ? ", at the download" : "") +
+                     (row.autoReconnect ? ", Auto Reconnect on" : ""));
         Open(row.body);
-        frame->m_autoReconnect = false;
+        frame->m_autoReconnect = row.autoReconnect;
         frame->m_useSmallJpegForPreviews = row.smallJpegPreview;
         Settle();
         recorder.messages.clear();
+        testing::internal::CaptureStderr();
         // The shutdown waits in the camera's queue until the click is over.
-        sim::DetachCamera(body);
+        if (row.atTheDownload)
+            simwindow::UnplugDuringTheNextDownload(frame->m_camera, body);
+        else
+            sim::DetachCamera(body);
         Click(row.button);
         if (frame->m_camera)
             frame->m_camera->WaitForReleaseWorkers();
         wxTheApp->ProcessPendingEvents();
         Settle();
+        sim::ClearFailures();
+        const std::string printed = testing::internal::GetCapturedStderr();
         EXPECT_EQ(frame->m_camera, nullptr);
         EXPECT_FALSE(frame->m_busy);
-        EXPECT_EQ(recorder.messages, std::vector<wxString>{"Camera shutdown: connection lost"});
+        EXPECT_EQ(recorder.messages, row.autoReconnect ? std::vector<wxString>{}
+                                                       : std::vector<wxString>{"Camera shutdown: connection lost"});
         EXPECT_TRUE(Status().StartsWith("Not connected")) << Status();
+        if (row.atTheDownload) {
+            EXPECT_EQ(Status().utf8_string(), "Not connected - " + lost);
+            EXPECT_NE(printed.find("Calvexa: " + lost + "\n"), std::string::npos) << printed;
+            EXPECT_EQ(printed.find("Calvexa: "), printed.rfind("Calvexa: ")) << printed;
+        }
         Close();
     }
 }

@@ -1010,8 +1010,17 @@ TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
 TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
 {
     // CameraGoneUnheard: the camera's shutdown reaches the window only after
-    // its release has answered that the camera is gone.
-    enum class Cause { SilentDrive, LockRefused, CameraGone, CameraGoneUnheard, CaptureError, Disconnected };
+    // its release has answered that the camera is gone. CameraGoneAtDownload:
+    // unplugged between two tries of the first photo's download.
+    enum class Cause {
+        SilentDrive,
+        LockRefused,
+        CameraGone,
+        CameraGoneUnheard,
+        CaptureError,
+        Disconnected,
+        CameraGoneAtDownload
+    };
     struct Row {
         const char* what;
         const char* body;
@@ -1019,7 +1028,10 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
         bool kiosk;
         const char* why;   // as the session's end gives it
         const char* box;   // the one box outside the kiosk, or null
+        bool autoReconnect = false;
     };
+    const char* const lostWithCamera = "Error downloading image: IMG_0001.JPG (The connection to the camera was "
+                                       "lost). The picture could not be transferred and is lost.";
     const char* const silent = "Pictures cannot be taken from the PC when silent drive mode is selected.\n"
                                "Please take pictures using the camera's shutter release or change the drive mode";
     const char* const lock = "Unable to release the shutter.\nPlease check that the camera's LCD display is off "
@@ -1045,6 +1057,14 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
          Cause::CameraGoneUnheard, false, "Camera shutdown: connection lost", "Camera shutdown: connection lost"},
         {"from the main window: disconnected by the user", "Canon EOS 5D Mark III", Cause::Disconnected, false,
          "Not connected", nullptr},
+        {"the camera goes during a photo's download", "Canon EOS 5D Mark III", Cause::CameraGoneAtDownload, true,
+         lostWithCamera, nullptr},
+        {"the camera goes during a photo's download, Auto Reconnect on", "Canon EOS 5D Mark III",
+         Cause::CameraGoneAtDownload, true, lostWithCamera, nullptr, true},
+        {"from the main window: the camera goes during a photo's download", "Canon EOS 5D Mark III",
+         Cause::CameraGoneAtDownload, false, lostWithCamera, "Camera shutdown: connection lost"},
+        {"from the main window: the camera goes during a photo's download, Auto Reconnect on",
+         "Canon EOS 5D Mark III", Cause::CameraGoneAtDownload, false, lostWithCamera, nullptr, true},
     };
     const wxString stopped = "The photobooth session was stopped and no page was made: ";
     UseTickClock();
@@ -1052,7 +1072,7 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
         SCOPED_TRACE(row.what);
         testing::internal::CaptureStderr();
         Open(row.body);
-        frame->m_autoReconnect = false;
+        frame->m_autoReconnect = row.autoReconnect;
         frame->m_numberOfPhotoboothImages = 2;
         frame->m_photoboothFirstInterval = 1;
         frame->m_photoboothInterval = 1;
@@ -1070,6 +1090,9 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
                 break;
             case Cause::CaptureError:
                 sim::InjectFailure("EdsSendCommand", 0x8D01, 2, kEdsCameraCommand_PressShutterButton);
+                break;
+            case Cause::CameraGoneAtDownload:
+                simwindow::UnplugDuringTheNextDownload(frame->m_camera, body);
                 break;
             case Cause::CameraGone:
             case Cause::CameraGoneUnheard:
@@ -1147,7 +1170,8 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
         }
         sim::ClearFailures();
         const std::string printed = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(0, shots) << "no shot was taken";
+        if (row.cause != Cause::CameraGoneAtDownload)
+            EXPECT_EQ(0, shots) << "no shot was taken";
         EXPECT_EQ(-1, frame->m_photoboothShotsRemaining);
         // Once on stderr, on one line.
         wxString line = said;
@@ -1170,6 +1194,8 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
             for (size_t at = failure.find(reasonLine); at != wxString::npos; at = failure.find(reasonLine, at + 1))
                 ++onLine;
             EXPECT_EQ(1u, onLine) << "the reason once on the kiosk's line: " << failure;
+            // Nothing else: the session's end is the line's one part.
+            EXPECT_EQ("  " + line + "  ", failure);
             EXPECT_TRUE(hook.messages.empty());
         } else if (row.box) {
             EXPECT_EQ(std::vector<wxString>{wxString::FromUTF8(row.box)}, hook.messages);

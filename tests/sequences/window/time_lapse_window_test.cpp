@@ -190,12 +190,15 @@ TEST_F(SequencesWindowTest, CameraGoneStopsTheSeriesOnce)
         bool autoReconnect;
         bool backByTheTick;  // connected again before the series' next tick
         bool releaseFirst;   // the series' next release answers before the camera's shutdown arrives
+        bool atTheDownload = false;  // unplugged while the third frame downloads
     } rows[] = {
         {"Auto Reconnect off", false, false, false},
         {"Auto Reconnect on", true, false, false},
         {"Auto Reconnect on, back before the next tick", true, true, false},
         {"Auto Reconnect off, the release answers first", false, false, true},
         {"Auto Reconnect on, the release answers first", true, false, true},
+        {"Auto Reconnect off, during the third frame's download", false, false, false, true},
+        {"Auto Reconnect on, during the third frame's download", true, false, false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -217,7 +220,17 @@ TEST_F(SequencesWindowTest, CameraGoneStopsTheSeriesOnce)
             Settle();
             ASSERT_NE(frame->m_camera, nullptr);
         };
-        sim::DetachCamera(body);
+        if (row.atTheDownload) {
+            simwindow::UnplugDuringTheNextDownload(frame->m_camera, body);
+            for (int second = 0; second < 4 && frame->m_camera; ++second) {
+                ++now;
+                Tick();
+                Settle();
+            }
+            ASSERT_EQ(frame->m_camera, nullptr);
+        } else {
+            sim::DetachCamera(body);
+        }
         if (row.releaseFirst) {
             // The shutdown waits in the camera's queue while the series
             // comes to its next shot.
