@@ -192,8 +192,7 @@ TEST_F(MoviesTest, CameraGoneFailsTheMovieUnderWayAndLeavesNoPartOfIt)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        TearDown();
-        SetUp();
+        Restart();
         const wxString first = Record(MB / 2);
         const wxString second = Record(3 * MB);
         const wxString third = Record(2 * MB);
@@ -275,8 +274,7 @@ TEST_F(MoviesTest, OneMovieLostWithTheCameraSaysSoAndLeavesNoThumbnail)
 {
     for (bool atTheStart : {false, true}) {
         SCOPED_TRACE(atTheStart ? "gone before its first piece" : "gone during its first piece");
-        TearDown();
-        SetUp();
+        Restart();
         const wxString thumbnail = Record(2 * MB);
         std::atomic<bool> sessionEnded{atTheStart};
         MovieDownloadJob& run = NewJob();

@@ -285,8 +285,7 @@ TEST_F(MoviesWindowTest, AMovieDownloadWithTheCameraPulledFailsAndLeavesNoPartOf
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        TearDown();
-        SetUp();
+        Restart();
         frame->Show();
         frame->m_autoReconnect = row.autoReconnect;
         const wxString first = Record(3 * MB);
