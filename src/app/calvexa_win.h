@@ -291,6 +291,9 @@ public:
     // `pictureGone` says its entry was just removed: then the view is
     // cleared. The picture shown and m_currentImage always agree.
     void DisplayImage(int position, int step = 1, bool pictureGone = false);
+    // Takes entry `index` of m_images out of the list, whose file is gone:
+    // the entry before it is shown when it was on display.
+    void ForgetImage(size_t index);
     // The line the full-screen viewer paints over the picture.
     wxString GetCaption();
     void OnRedButtonClick(wxCommandEvent& event);
@@ -589,6 +592,12 @@ public:
     // The camera's going with Auto Reconnect on, which no box and no series
     // told, kept the same way until the next shot starts.
     wxString m_cameraGoneText;
+    // The camera session whose going a picture lost with the camera has said
+    // already, in its words (m_goingSaidByPicture), and on the kiosk's line
+    // (m_goingSaidOnKiosk); -1 for none. Its shutdown then adds no words of
+    // its own there, nor with Auto Reconnect on on stderr.
+    long m_goingSaidByPicture = -1;
+    long m_goingSaidOnKiosk = -1;
     MainTimerSchedule m_timerSchedule;
     // A tick is running (a box or dialog inside it runs an event loop).
     bool m_inTimerTick = false;

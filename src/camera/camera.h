@@ -117,7 +117,8 @@ public:
     bool GoneTold() const { return m_goneTold; }
     // A call of this camera failed in a way that gives no answer to read:
     // when the camera no longer answers, its shutdown is posted (once, see
-    // GoneTold) and true comes back. GUI thread or a release worker.
+    // GoneTold) and true comes back. Any thread (the GUI thread, a release
+    // worker, the transfer callback, the movie download's worker).
     bool TellIfSilent();
     // Applies a save target code (2, 13, 14); the SDK's result, 0 when nothing
     // had to be written.
@@ -226,8 +227,10 @@ public:
     bool DownloadMovie(const wxString& thumbnailPath);
     // The download dialog of this session is up; its worker uses the session.
     bool MovieDownloadRunning() const { return m_movieDownloadDlg != nullptr; }
-    // Asks a running download to stop after its current piece.
-    void CancelMovieDownload();
+    // The session ends under a running download (the camera went): the
+    // movie under way fails after its current piece, leaving no part of it,
+    // and the run ends; no user's cancel.
+    void StopMovieDownloadWithoutCamera();
     CDownloadMovieDlg* m_movieDownloadDlg = nullptr;
     // The owner let go of the session while its download dialog was up: the
     // caller of DownloadMovies / DownloadMovie deletes it once they return.
@@ -251,6 +254,10 @@ public:
     // it came over or not: the next file with its stem is the second of a
     // RAW+JPEG pair. Transfer callback only.
     wxString m_lastItemName;
+    // The camera's name of the other file of the RAW+JPEG pair whose first
+    // file was the last asked for; empty when none is to come. A file whose
+    // name cannot be read is taken for it. Transfer callback only.
+    wxString m_pairFileToCome;
     // The first eight characters of the camera's name of the last file
     // written to the computer, and its path: a pair's other file that then
     // fails to come over leaves the picture in the folder. Transfer callback

@@ -122,11 +122,19 @@ bool FirstFileOfPair(bool rawPlusJpeg, const wxString& cameraName, const wxStrin
     return rawPlusJpeg && !cameraName.empty() && cameraName.Left(8) != previousName.Left(8);
 }
 
-wxString DownloadGivenUpText(const wxString& cameraName, bool keptOnCard, const wxString& pairSavedAs,
-                             bool otherFileToCome)
+wxString OtherFileOfPair(const wxString& cameraName)
 {
-    const wxString error =
+    const bool raw = cameraName.Right(3).IsSameAs(wxGetTranslation("CR2"), false);
+    return cameraName.Left(8) + (raw ? wxGetTranslation(".JPG") : wxGetTranslation(".CR2"));
+}
+
+wxString DownloadGivenUpText(const wxString& cameraName, bool keptOnCard, const wxString& pairSavedAs,
+                             bool otherFileToCome, bool cameraGone)
+{
+    wxString error =
         cameraName.empty() ? wxString(_("Error downloading image")) : _("Error downloading image: ") + cameraName;
+    if (cameraGone)
+        error += _(" (") + TransferErrorText(EDS_ERR_COMM_DISCONNECTED) + _(")");
     return error + WhereThePictureIs(keptOnCard, pairSavedAs,
                                      otherFileToCome ? _(". This file of its RAW+JPEG pair is lost.")
                                                      : _(". The picture could not be transferred and is lost."));
@@ -247,32 +255,46 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
                 *stream.out() = nullptr;
             }
         };
+        // The transfer ended because the camera no longer answers: what is
+        // said of the picture says so, and the camera's going follows it.
+        bool cameraGone = false;
         // The camera holds the picture until it has been transferred or the
         // transfer cancelled, so a step that failed is tried again after a
         // pause, also after an answer of lost connection while the camera
         // still answers; a camera that has gone is not asked again.
-        auto retried = [this](const std::function<EdsError()>& step) {
+        auto retried = [this, &cameraGone](const std::function<EdsError()>& step) {
             for (int attempt = 0;; ++attempt) {
                 const EdsError result = step();
                 if (result == EDS_ERR_OK)
                     return true;
-                if (attempt >= kDownloadRetries || (IsGoneAnswer(result) && CameraGone(m_cameraRef)))
+                if (IsGoneAnswer(result) && CameraGone(m_cameraRef)) {
+                    cameraGone = true;
+                    return false;
+                }
+                if (attempt >= kDownloadRetries)
                     return false;
                 Sleep(kDownloadRetryPauseMs);
             }
         };
+        // The other file of the pair whose first file came before this one:
+        // a file whose name cannot be read is that one.
+        const wxString pairFileToCome = std::exchange(m_pairFileToCome, wxString());
         try {
             EdsDirectoryItemInfo info;
             if (!item || !retried([&] {
                     std::memset(&info, 0, sizeof info);
                     return EdsGetDirectoryItemInfo(item, &info);
-                }))
+                })) {
+                cameraName = pairFileToCome;
                 throw Abandon();
+            }
             cameraName = CameraFileName(info);
             // Whether the other file of this one's pair is still to come,
             // told by the file before it also when that one never came over.
             firstOfPair = !m_previewShot && FirstFileOfPair(host.rawPlusJpeg, cameraName, m_lastItemName);
             m_lastItemName = cameraName;
+            if (firstOfPair)
+                m_pairFileToCome = OtherFileOfPair(cameraName);
 
             if (IgnoreImage(host, cameraName)) {
                 // Kept on the card only: nothing to download or show.
@@ -378,9 +400,18 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
                     Exif record;
                     if (!cameraName.empty() && cameraName.Left(8) == m_savedStem)
                         record.m_pathname = m_savedPath;
-                    PostDisplayImage(nullptr, 0, record,
-                                     DownloadGivenUpText(cameraName, keptOnCard, record.m_pathname, firstOfPair));
+                    if (m_window) {
+                        CDisplayImageEvent* event = new CDisplayImageEvent(
+                            nullptr, 0, record,
+                            DownloadGivenUpText(cameraName, keptOnCard, record.m_pathname, firstOfPair, cameraGone));
+                        event->m_cameraGone = cameraGone;
+                        m_window->PostCameraEvent(event);
+                    }
                 }
+                // After the picture, so that the window ends the shot with
+                // its words before it hears of the camera's going.
+                if (cameraGone)
+                    TellIfSilent();
             } catch (...) {
             }
         }

@@ -21,16 +21,23 @@ CCamera::ImageType TransferImageKind(const wxString& cameraName, const wxString&
 // whether that one came over or not).
 bool FirstFileOfPair(bool rawPlusJpeg, const wxString& cameraName, const wxString& previousName);
 
+// The camera's name of the other file of a RAW+JPEG pair: the same stem
+// (first eight characters) with ".JPG" for a RAW ("CR2" in any case), else
+// ".CR2".
+wxString OtherFileOfPair(const wxString& cameraName);
+
 // What the window and stderr are told about a picture whose download failed
 // on every try: "Error downloading image: " and the camera's file name (just
-// "Error downloading image" when even that could not be read), then where the
-// picture is now: in the folder as the other file of its RAW+JPEG pair
-// (`pairSavedAs`, that file's path), still on the memory card when the camera
-// also stores it there (`keptOnCard`), otherwise lost: only this file when it
-// is the first of a RAW+JPEG pair (`otherFileToCome`), whose other file is
-// said when it comes.
+// "Error downloading image" when even that could not be read), with " (The
+// connection to the camera was lost)" when it failed because the camera no
+// longer answers (`cameraGone`), then where the picture is now: in the folder
+// as the other file of its RAW+JPEG pair (`pairSavedAs`, that file's path),
+// still on the memory card when the camera also stores it there
+// (`keptOnCard`), otherwise lost: only this file when it is the first of a
+// RAW+JPEG pair (`otherFileToCome`), whose other file is said when it comes.
 wxString DownloadGivenUpText(const wxString& cameraName, bool keptOnCard,
-                             const wxString& pairSavedAs = wxString(), bool otherFileToCome = false);
+                             const wxString& pairSavedAs = wxString(), bool otherFileToCome = false,
+                             bool cameraGone = false);
 
 // What is said of a picture whose file could be written neither where its
 // name says nor in the rescue folder (`failed`, SaveShot's text with both

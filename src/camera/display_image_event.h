@@ -44,6 +44,9 @@ public:
     // instead (see SaveShot), or "Error downloading image: <camera file
     // name>"; empty when all went well.
     wxString m_errorText;
+    // The transfer failed because the camera no longer answers (the error
+    // text says so); the camera's shutdown follows this event.
+    bool m_cameraGone = false;
     // What the owner made ready for showing these bytes (CameraHost::
     // PrepareDisplay), shared by the clones; null when nothing was.
     std::shared_ptr<PreparedDisplay> m_prepared;

@@ -202,8 +202,11 @@ void MovieDownloadJob::DownloadMoviesThread(const wxArrayString& thumbnailPaths)
         // its first piece.
         for (const wxString& path : thumbnailPaths)
             DownloadMovieFile(path);
-        m_reporter.SetMessage(MovieDownloadSummary(thumbnailPaths.size(), m_downloadedCount,
-                                                   m_alreadyDownloadedCount, m_notFoundCount));
+        wxString summary =
+            MovieDownloadSummary(thumbnailPaths.size(), m_downloadedCount, m_alreadyDownloadedCount, m_notFoundCount);
+        if (!m_lostWithCamera.empty())
+            summary += wxS("\n") + m_lostWithCamera;
+        m_reporter.SetMessage(summary);
     }
     std::vector<unsigned char>().swap(m_buffer);
     m_reporter.Finish(message);
@@ -215,6 +218,8 @@ MovieOutcome MovieDownloadJob::DownloadMovieFile(const wxString& thumbnailPath)
     if (m_camera && m_camera->GetVideoFileInfo(info, thumbnailPath)) {
         const wxString moviePath = MoviePath(thumbnailPath);
         const wxString name = wxFileName(moviePath).GetFullName();
+        if (!m_lostWithCamera.empty())
+            return MovieOutcome::NotTried;
         m_reporter.SetMessage(_("Downloading ") + name + _("..."));
 
         MovieFiles& files = m_files ? *m_files : m_localFiles;
@@ -225,17 +230,24 @@ MovieOutcome MovieDownloadJob::DownloadMovieFile(const wxString& thumbnailPath)
             return MovieOutcome::AlreadyDownloaded;
         }
 
+        // A user's cancel is said as such, whatever else happens.
+        const bool cancelled = m_cancelRequested.load();
+        if (!cancelled && CameraGoneNow())
+            return LostWithCamera(name, thumbnailPath);
         ScopedRef item(FindMovieOnCard(m_camera->m_cameraRef, info.m_itemInfo));
         if (item.get())
-            return TransferMovie(item.get(), info.m_itemInfo.size, moviePath, name);
+            return TransferMovie(item.get(), info.m_itemInfo.size, moviePath, thumbnailPath, name);
+        // Not found on a card that went with its camera.
+        if (!cancelled && (CameraGoneNow() || m_camera->TellIfSilent()))
+            return LostWithCamera(name, thumbnailPath);
     }
     m_reporter.SetMessage(_("Movie file not found on memory card"));
     ++m_notFoundCount;
     return MovieOutcome::NotFound;
 }
 
-MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t size,
-                                             const wxString& moviePath, const wxString& name)
+MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t size, const wxString& moviePath,
+                                             const wxString& thumbnailPath, const wxString& name)
 {
     MovieFiles& files = m_files ? *m_files : m_localFiles;
     if (m_buffer.size() != kMoviePieceSize)
@@ -244,6 +256,8 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
     // What ended the transfer short of a complete file, as the text line
     // says it; empty while nothing did.
     wxString failure;
+    // The transfer broke off because the camera went.
+    bool cameraWent = false;
     bool fileMade = false;
     {
         ScopedRef stream;
@@ -260,6 +274,10 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
             for (uint32_t piece : MoviePieceSizes(size)) {
                 if (m_cancelRequested.load())
                     break;
+                if (CameraGoneNow()) {
+                    cameraWent = true;
+                    break;
+                }
                 EdsUInt64 received = 0;
                 // A piece must fill the buffer as far as asked: anything less
                 // would put stale bytes into the movie.
@@ -269,6 +287,9 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
                 if (code == EDS_ERR_OK)
                     code = EdsGetPosition(stream.get(), &received);
                 if (code != EDS_ERR_OK) {
+                    // A camera that no longer answers is not asked again;
+                    // its shutdown is posted once.
+                    cameraWent = IsGoneAnswer(code) && (CameraGoneNow() || m_camera->TellIfSilent());
                     failure = MovieDownloadFailedText(name, code);
                     break;
                 }
@@ -297,6 +318,10 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
         m_reporter.SetMessage(failure);
         return MovieOutcome::Skipped;
     }
+    if (cameraWent) {
+        AbandonTransfer(item, moviePath);
+        return LostWithCamera(name, thumbnailPath);
+    }
     if (m_cancelRequested.load()) {
         AbandonTransfer(item, moviePath);
         m_reporter.SetMessage(_("Download cancelled: ") + name);
@@ -324,6 +349,14 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
         text += _("\nand deleted from memory card");
     m_reporter.SetMessage(text);
     return MovieOutcome::Downloaded;
+}
+
+MovieOutcome MovieDownloadJob::LostWithCamera(const wxString& name, const wxString& thumbnailPath)
+{
+    (m_files ? *m_files : m_localFiles).Remove(thumbnailPath);
+    m_lostWithCamera = MovieDownloadFailedText(name, EDS_ERR_COMM_DISCONNECTED);
+    m_reporter.SetMessage(m_lostWithCamera);
+    return MovieOutcome::CameraGone;
 }
 
 void MovieDownloadJob::AbandonTransfer(EdsDirectoryItemRef item, const wxString& moviePath)

@@ -97,12 +97,16 @@ enum class MovieOutcome {
     Cancelled,
     Failed,             // a transfer, write, close or size error
     Skipped,            // the stream or the file could not be made; no piece requested
+    CameraGone,         // the camera went before the movie came: its file and thumbnail removed
+    NotTried,           // the camera went earlier in the run: the card was not read
 };
 
 // One run of the download dialog: the movies of some thumbnails, one after
 // the other, into files beside the thumbnails. Runs on one thread (the
 // dialog's worker); the cancel flag may be set from any thread and is read
-// before each piece.
+// before each piece. A camera that goes during the run (a piece answered as
+// by a camera that no longer answers, or m_cameraGone set) fails the movie
+// under way, which leaves no part of it, and ends the run.
 class MovieDownloadJob {
 public:
     // `camera` (null for none) is read for its card and movie list and must
@@ -116,6 +120,9 @@ public:
     // One movie, counted in the counters below.
     MovieOutcome DownloadMovieFile(const wxString& thumbnailPath);
 
+    // Set (from any thread) when the camera's session has ended under the
+    // run; read before each piece and each movie. Null for never.
+    const std::atomic<bool>* m_cameraGone = nullptr;
     // Delete each movie from the card once its copy is complete and checked.
     bool m_deleteAfterDownloading = false;
     // Replaces the local disk (tests); not owned, null for the disk.
@@ -127,9 +134,14 @@ public:
 
 private:
     MovieOutcome TransferMovie(EdsDirectoryItemRef item, uint32_t size, const wxString& moviePath,
-                               const wxString& name);
+                               const wxString& thumbnailPath, const wxString& name);
     // Ends a transfer that is not complete: the SDK, the file and the gauge.
     void AbandonTransfer(EdsDirectoryItemRef item, const wxString& moviePath);
+    bool CameraGoneNow() const { return m_cameraGone && m_cameraGone->load(); }
+    // The movie `name` did not come because the camera went: its thumbnail
+    // goes too (the movie can no longer be fetched through it), the text
+    // line says why, and the rest of the run is not tried.
+    MovieOutcome LostWithCamera(const wxString& name, const wxString& thumbnailPath);
 
     CCamera* m_camera;
     MovieDownloadReporter& m_reporter;
@@ -137,4 +149,7 @@ private:
     MovieFiles m_localFiles;
     // One piece; made at the first transfer and kept for the whole run.
     std::vector<unsigned char> m_buffer;
+    // What was said of the movie lost with the camera; empty while the
+    // camera is there. A run of several movies says it after its summary.
+    wxString m_lostWithCamera;
 };

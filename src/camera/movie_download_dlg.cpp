@@ -48,10 +48,10 @@ bool CCamera::DownloadMovie(const wxString& thumbnailPath)
     return RunMovieDownloadDialog(*this, wxArrayString(1, &thumbnailPath));
 }
 
-void CCamera::CancelMovieDownload()
+void CCamera::StopMovieDownloadWithoutCamera()
 {
     if (m_movieDownloadDlg)
-        m_movieDownloadDlg->RequestCancel();
+        m_movieDownloadDlg->TellCameraGone();
 }
 
 // ----- DownloadThread
@@ -123,12 +123,14 @@ void CDownloadMovieDlg::OnInitDialog(wxInitDialogEvent& event)
     event.Skip();
     m_messageText->SetLabel(wxString());
     m_cancelRequested = false;
+    m_cameraGone = false;
     m_finished = false;
     if (m_moviePaths.size() > 1)
         SetTitle(_("Download Movies"));
 
     m_job.reset(new MovieDownloadJob(m_camera, *this, m_cancelRequested));
     m_job->m_deleteAfterDownloading = gs_deleteMoviesAfterDownloading.load();
+    m_job->m_cameraGone = &m_cameraGone;
     DownloadThread* thread = new DownloadThread(this);
     if (thread->Run() != wxTHREAD_NO_ERROR) {
         // Never ran, so it is still ours; the dialog can still be closed.
@@ -146,10 +148,10 @@ void CDownloadMovieDlg::OnCloseMoviedlgButtonClick(wxCommandEvent& /*event*/)
         m_cancelRequested = true;
 }
 
-void CDownloadMovieDlg::RequestCancel()
+void CDownloadMovieDlg::TellCameraGone()
 {
     if (!m_finished)
-        m_cancelRequested = true;
+        m_cameraGone = true;
 }
 
 void CDownloadMovieDlg::DownloadMoviesThread()

@@ -54,9 +54,10 @@ public:
     void DownloadMoviesThread();
     bool DownloadMovieFile(wxString thumbnailPath);
 
-    // As a click on Cancel while the worker runs (the camera went away);
-    // nothing once it has finished. GUI thread.
-    void RequestCancel();
+    // The camera went away while the worker runs: the movie under way fails
+    // with it (see MovieDownloadJob); nothing once it has finished. GUI
+    // thread.
+    void TellCameraGone();
 
     // The worker's reports, queued to the GUI thread and applied in order.
     void SetMessage(const wxString& text) override;
@@ -72,6 +73,7 @@ public:
     CCamera* m_camera = nullptr;
     // Written on the GUI thread, read by the worker before each piece.
     std::atomic<bool> m_cancelRequested{false};
+    std::atomic<bool> m_cameraGone{false};
     // The worker's final step has been applied; GUI thread only.
     bool m_finished = false;
     // The run: its counters (m_downloadedCount and the others) belong to the

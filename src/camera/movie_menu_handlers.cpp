@@ -38,6 +38,27 @@ void DeleteIfDisposed(CCamera* camera)
         delete camera;
 }
 
+// A movie lost with its camera takes its thumbnail out of the folder (the
+// download's worker removed it): its entry leaves the image list too. The
+// status line keeps saying that the camera went, whatever is shown instead.
+void ForgetRemovedThumbnails(CalvexaWin& window, const wxArrayString& thumbnailPaths)
+{
+    const wxString status = window.m_statusBar ? window.m_statusBar->GetStatusText(0) : wxString();
+    bool forgotten = false;
+    for (const wxString& path : thumbnailPaths) {
+        if (wxFileName::FileExists(path))
+            continue;
+        for (size_t i = window.m_images.Count(); i-- > 0;) {
+            if (window.m_images[i].m_pathname == path) {
+                window.ForgetImage(i);
+                forgotten = true;
+            }
+        }
+    }
+    if (forgotten && window.m_statusBar)
+        window.m_statusBar->SetStatusText(status, 0);
+}
+
 // The displayed image when it is a movie thumbnail; null otherwise.
 const CEosImage* CurrentMovieThumbnail(const CalvexaWin& window)
 {
@@ -64,8 +85,10 @@ void CalvexaWin::OnDownloadMoviesMenuClick(wxCommandEvent& /*event*/)
     if (!m_camera || !MayDownloadMovies(*this))
         return;
     CCamera* camera = m_camera;
+    const wxArrayString thumbnailPaths = camera->VideoThumbnailPaths();
     camera->DownloadMovies();
     DeleteIfDisposed(camera);
+    ForgetRemovedThumbnails(*this, thumbnailPaths);
 }
 
 void CalvexaWin::OnDownloadMovieMenuClick(wxCommandEvent& /*event*/)
@@ -81,6 +104,7 @@ void CalvexaWin::OnDownloadMovieMenuClick(wxCommandEvent& /*event*/)
     CCamera* camera = m_camera;
     camera->DownloadMovie(thumbnailPath);
     DeleteIfDisposed(camera);
+    ForgetRemovedThumbnails(*this, wxArrayString(1, &thumbnailPath));
 
     // Whatever the dialog's result: a movie that was already on disk is
     // announced too, a cancelled or missing one is not.
@@ -112,7 +136,7 @@ void CalvexaWin::DisposeCamera()
         // Its worker still reads the card: stop it, and leave the deletion
         // to the movie command once the dialog has ended.
         camera->m_deleteAfterMovieDownload = true;
-        camera->CancelMovieDownload();
+        camera->StopMovieDownloadWithoutCamera();
     } else {
         delete camera;
     }

@@ -284,6 +284,8 @@ void CalvexaWin::CameraShutdown(int reason)
         EnableDisable();
         return;
     }
+    const bool goingSaidOnKiosk = m_goingSaidOnKiosk == m_cameraSession;
+    const bool goingSaidByPicture = m_goingSaidByPicture == m_cameraSession;
     // Further shutdown events of this session, for instance while the box
     // below is up, change nothing.
     ++m_cameraSession;
@@ -320,9 +322,10 @@ void CalvexaWin::CameraShutdown(int reason)
     // left on where nobody may be at hand to close a box, while the camera
     // may come and go many times: stderr and the status line tell of its
     // going then, the latter through the reconnections, once, with the shot
-    // it took along if there was one.
+    // it took along if there was one; a picture whose download the camera
+    // broke off has said the going already.
     const bool seriesTells = sessionStopped || !bracketingStopped.empty() || m_timeLapseDlg;
-    const bool toldWithoutBox = !seriesTells && m_autoReconnect;
+    const bool toldWithoutBox = !seriesTells && m_autoReconnect && !goingSaidByPicture;
     if (!seriesTells && !shotLost.empty())
         m_lostPictureText = shotLost;
     else if (toldWithoutBox)
@@ -333,14 +336,17 @@ void CalvexaWin::CameraShutdown(int reason)
         const wxString told = shotLost.empty() ? m_cameraGoneText : shotLost;
         std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(told.utf8_str()));
     }
-    // Over the kiosk these words follow a picture lost with the camera on the
-    // failure line, which keeps both.
-    if (!m_autoReconnect)
-        ReportError(CameraShutdownMessage(reason), wxOK | wxICON_ERROR, -1);
-    else if (!bracketingStopped.empty() && !m_timeLapseDlg)
+    // Over the kiosk these words follow a picture lost before the camera
+    // went on the failure line, which keeps both; one lost with the camera
+    // has said its going.
+    if (!m_autoReconnect) {
+        if (!goingSaidOnKiosk)
+            ReportError(CameraShutdownMessage(reason), wxOK | wxICON_ERROR, -1);
+    } else if (!bracketingStopped.empty() && !m_timeLapseDlg) {
         // No box tells of the camera's going, and the status line will say
         // it is connected again before the photographer looks. A run under
         // the time-lapse window was one of its series' frames: the series'
         // own box tells the stop.
         ReportError(bracketingStopped, wxOK | wxICON_ERROR, -1);
+    }
 }

@@ -421,7 +421,10 @@ ShotEndTold EndShot(CalvexaWin& w, ShotOutcome shot, SeriesOrder order)
     // error; a pair of which one file was kept is no lost picture.
     bool boothSequenceAbandoned = false;
     if (!shot.kept) {
-        w.m_autoBracketIndex = -1;
+        // A bracketing run whose shot was lost with the camera is ended by
+        // the camera's shutdown, which follows and says where it stopped.
+        if (!shot.withCamera)
+            w.m_autoBracketIndex = -1;
         boothSequenceAbandoned = EndBoothSequence(w);
     }
     if (w.m_photoboothShotsRemaining > 0) {
@@ -437,10 +440,11 @@ ShotEndTold EndShot(CalvexaWin& w, ShotOutcome shot, SeriesOrder order)
         SaySessionStopped(w, shot.lost, true);
         told.onKiosk = KioskShown(w);
     }
-    if (order == SeriesOrder::BracketingFirst)
+    const bool bracketingGoesOn = !shot.withCamera;
+    if (order == SeriesOrder::BracketingFirst && bracketingGoesOn)
         w.m_sequenceHooks->TakeNextAutoBracketShot(shot.caption);
     told.byTimeLapse = w.m_sequenceHooks->TimeLapseFinishedTakingPhoto(shot.lost, shot.onCard);
-    if (order == SeriesOrder::TimeLapseFirst)
+    if (order == SeriesOrder::TimeLapseFirst && bracketingGoesOn)
         w.m_sequenceHooks->TakeNextAutoBracketShot(shot.caption);
     w.m_liveViewHooks->ShotEnded(shot.end, shot.lost);
     return told;
@@ -638,7 +642,7 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     // file, whichever the body sends first, with what both came to: a pair
     // of which one file was kept is no lost picture.
     const bool shotEnds = ShotEndsWithThisFile(*this);
-    AddShotFile(m_shotOutcome, caption, hasBytes);
+    AddShotFile(m_shotOutcome, caption, hasBytes, event.m_cameraGone);
     // The guest's session ends with this file, which says why.
     const bool sessionEnds = shotEnds && !m_shotOutcome.kept && m_photoboothShotsRemaining > 0;
 
@@ -703,6 +707,14 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
         toldOnKiosk = toldOnKiosk || told.onKiosk;
     } else {
         toldByTimeLapse = m_sequenceHooks->TimeLapseShotUnderWay();
+    }
+    // The lost picture's words say that the camera went: on the kiosk's line
+    // they are all that is said of it, and with Auto Reconnect on its
+    // shutdown says no more.
+    if (event.m_cameraGone && caption.failed) {
+        m_goingSaidByPicture = m_cameraSession;
+        if (toldOnKiosk)
+            m_goingSaidOnKiosk = m_cameraSession;
     }
     if (hasBytes) {
         if (!shown)

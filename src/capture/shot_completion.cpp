@@ -47,7 +47,7 @@ ShotCaption DecideShotCaption(bool hasBytes, bool takingPreview, const wxString&
     return caption;
 }
 
-void AddShotFile(ShotOutcome& shot, const ShotCaption& caption, bool hasBytes)
+void AddShotFile(ShotOutcome& shot, const ShotCaption& caption, bool hasBytes, bool cameraGone)
 {
     shot.caption = caption.text;
     shot.added = shot.added || caption.addToList;
@@ -57,10 +57,12 @@ void AddShotFile(ShotOutcome& shot, const ShotCaption& caption, bool hasBytes)
         shot.lost.clear();
         shot.onCard = false;
         shot.end = ShotEnd::Saved;
+        shot.withCamera = false;
     } else {
         shot.lost = caption.text;
         shot.onCard = caption.onCard;
         shot.end = hasBytes ? ShotEnd::NotWritten : ShotEnd::NotDownloaded;
+        shot.withCamera = cameraGone;
     }
 }
 

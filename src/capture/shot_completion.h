@@ -70,11 +70,17 @@ struct ShotOutcome {
     ShotEnd end = ShotEnd::Saved;
     // Some file of it joined the session image list.
     bool added = false;
+    // Not kept, and its last file lost because the camera no longer
+    // answers: the camera's shutdown, which follows, ends the series that
+    // wait for their next shot and says where they stopped.
+    bool withCamera = false;
 };
 
-// Folds one arriving file, with its caption and whether its bytes came over,
-// into what its shot has come to so far (`shot` starts default-made).
-void AddShotFile(ShotOutcome& shot, const ShotCaption& caption, bool hasBytes);
+// Folds one arriving file, with its caption, whether its bytes came over and
+// whether its transfer failed because the camera no longer answers
+// (`cameraGone`), into what its shot has come to so far (`shot` starts
+// default-made).
+void AddShotFile(ShotOutcome& shot, const ShotCaption& caption, bool hasBytes, bool cameraGone = false);
 
 // How long a shot waits for the other file of its pair once the camera has
 // stopped downloading. A body that recorded one file while the size/quality

@@ -19,6 +19,7 @@ void FocusStackingSequence::Fire(int shot, int total)
 {
     m_status = wxString::Format(_("Taking shot %d of %d"), shot, total);
     m_shotUnderWay = shot;
+    m_shotFired = shot;
     m_shotTotal = total;
     if (m_env.release())
         return;
@@ -90,8 +91,12 @@ void FocusStackingSequence::CameraDisconnected()
     // needs to hear, more than the shot that failed with it.
     if (!Running() && !m_failed)
         return;
+    // How far the stack came: between shots the last one fired is saved.
+    const bool shotLost = m_shotUnderWay != 0 || m_failed;
     m_failed = false;
-    m_status = _("Camera disconnected");
+    m_status = wxString::Format(shotLost ? _("Camera disconnected at shot %d of %d")
+                                         : _("Camera disconnected after shot %d of %d"),
+                                m_shotFired, m_shotTotal);
     m_button = _("Start");
     m_shotsRemaining = -1;
     m_shotUnderWay = 0;

@@ -46,7 +46,8 @@ public:
     // `why`; nothing happens when no shot of the series is under way.
     void ShotEnded(ShotEnd end, const wxString& why = wxString());
     // The camera went away: a running series, or one that has just failed
-    // a shot, ends and says so.
+    // a shot, ends and says how far it came, as "Camera disconnected at shot
+    // 3 of 8" (that shot lost) or "... after shot 3 of 8" (that shot saved).
     void CameraDisconnected();
 
     bool Running() const { return m_shotsRemaining >= 0; }
@@ -71,6 +72,8 @@ private:
     // under way (its picture is saved, or the series has ended).
     int m_shotUnderWay = 0;
     int m_shotTotal = 0;
+    // The shot fired last, whatever became of it.
+    int m_shotFired = 0;
     bool m_failed = false;
     wxString m_status;
     wxString m_button;

@@ -43,7 +43,7 @@ public:
     void DrawEvf();
     // The shot under way has ended (see FocusStackingSequence::ShotEnded).
     void ShotEnded(ShotEnd end, const wxString& why);
-    // The camera went away: the series ends with "Camera disconnected".
+    // The camera went away: the series ends, saying how far it came.
     void CameraDisconnected();
 
     void OnEvfNear3ButtonClick(wxCommandEvent& event);

@@ -258,14 +258,22 @@ void CalvexaWin::OnDeleteMenuClick(wxCommandEvent& /*event*/)
         AskOrReport(*this, DeleteErrorText(path), wxOK | wxICON_ERROR);
         return;
     }
-    m_images.RemoveAt(static_cast<size_t>(index));
-    if (index == m_currentImage) {
-        // The entry before the deleted one, else the new first one.
-        DisplayImage(index - 1, -1, true);
+    ForgetImage(static_cast<size_t>(index));
+}
+
+void CalvexaWin::ForgetImage(size_t index)
+{
+    if (index >= m_images.Count())
+        return;
+    m_images.RemoveAt(index);
+    const int position = static_cast<int>(index);
+    if (position == m_currentImage) {
+        // The entry before the removed one, else the new first one.
+        DisplayImage(position - 1, -1, true);
         return;
     }
-    // A shot that arrived while the question was up is on display now.
-    if (m_currentImage > index)
+    // A shot that arrived while a question was up is on display now.
+    if (m_currentImage > position)
         --m_currentImage;
     EnableDisable();
 }

@@ -87,4 +87,16 @@ inline void SettleShots(CalvexaWin* frame)
     ADD_FAILURE() << "events kept coming";
 }
 
+// Unplugs `body` while the next picture downloads: the download's first try
+// fails, and the camera is detached in the pause before the next one, on the
+// thread that downloads.
+inline void UnplugDuringTheNextDownload(CCamera* camera, sim::CameraId body)
+{
+    sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR, 1);
+    camera->SetSleepFunction([camera, body](unsigned) {
+        if (camera->IsDownloading())
+            sim::DetachCamera(body);
+    });
+}
+
 }  // namespace simwindow

@@ -171,6 +171,124 @@ TEST_F(MoviesTest, CancelDuringTheSecondOfThree)
     EXPECT_EQ(sim::CardFiles(body).size(), 6u) << "nothing deleted from the card";
 }
 
+// The camera goes while the second of three movies downloads: unplugged, its
+// session ended by its shutdown (the dialog's flag), or left attached but
+// answering as one pulled off its cable. The movie under way fails, not
+// cancelled, and leaves no part of itself, its thumbnail included; the
+// third is not tried, and the run's summary says why it ended. A user's
+// cancel before the camera's going is still a cancel.
+TEST_F(MoviesTest, CameraGoneFailsTheMovieUnderWayAndLeavesNoPartOfIt)
+{
+    enum class Gone { Unplugged, SessionEnded, AnswersGone, AfterTheUsersCancel };
+    struct Row {
+        const char* what;
+        Gone gone;
+    };
+    const Row rows[] = {
+        {"unplugged", Gone::Unplugged},
+        {"its session ended by its shutdown", Gone::SessionEnded},
+        {"left attached, answering as unplugged", Gone::AnswersGone},
+        {"unplugged after the user's cancel", Gone::AfterTheUsersCancel},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Restart();
+        const wxString first = Record(MB / 2);
+        const wxString second = Record(3 * MB);
+        const wxString third = Record(2 * MB);
+        sim::ClearCallLog();
+
+        std::atomic<bool> sessionEnded{false};
+        MovieDownloadJob& run = NewJob();
+        run.m_cameraGone = &sessionEnded;
+        bool went = false;
+        // During the second movie's first piece, which still runs to its end.
+        reporter.onProgress = [&](int) {
+            if (went || reporter.lastText != "Downloading " + NameOf(second) + "...")
+                return;
+            went = true;
+            switch (row.gone) {
+            case Gone::Unplugged:
+                sim::DetachCamera(body);
+                break;
+            case Gone::SessionEnded:
+                sessionEnded = true;
+                break;
+            case Gone::AnswersGone:
+                sim::InjectFailure("EdsDownload", EDS_ERR_COMM_DISCONNECTED, -1);
+                sim::InjectFailure("EdsGetPropertySize", EDS_ERR_COMM_DISCONNECTED, -1);
+                break;
+            case Gone::AfterTheUsersCancel:
+                cancel = true;
+                sim::DetachCamera(body);
+                break;
+            }
+        };
+        wxArrayString paths;
+        paths.Add(first);
+        paths.Add(second);
+        paths.Add(third);
+        run.DownloadMoviesThread(paths);
+        sim::ClearFailures();
+
+        const bool cancelled = row.gone == Gone::AfterTheUsersCancel;
+        const wxString failed = "Download failed: " + NameOf(second) + " (The connection to the camera was lost)";
+        EXPECT_TRUE(wxFileName::FileExists(MoviePath(first)));
+        EXPECT_TRUE(wxFileName::FileExists(first));
+        EXPECT_FALSE(wxFileName::FileExists(MoviePath(second)));
+        EXPECT_EQ(wxFileName::FileExists(second), cancelled) << "the thumbnail of the movie lost with the camera";
+        EXPECT_FALSE(wxFileName::FileExists(MoviePath(third)));
+        EXPECT_TRUE(wxFileName::FileExists(third)) << "the third was not tried";
+        // The first movie's piece, the second's first; a second piece of it
+        // asked only of a camera that answers as gone. None of the third.
+        const bool answered = row.gone == Gone::Unplugged || row.gone == Gone::AnswersGone;
+        EXPECT_EQ(PiecesRequested().size(), answered ? 3u : 2u);
+        EXPECT_EQ(run.m_downloadedCount, 1);
+        // After a cancel the third is looked for on a card that has gone.
+        EXPECT_EQ(run.m_notFoundCount, cancelled ? 1 : 0);
+        const std::vector<wxString> texts =
+            cancelled ? std::vector<wxString>{"text:Downloading " + NameOf(first) + "...",
+                                              "text:" + NameOf(first) + " downloaded",
+                                              "text:Downloading " + NameOf(second) + "...",
+                                              "text:Download cancelled: " + NameOf(second),
+                                              "text:Downloading " + NameOf(third) + "...",
+                                              "text:Movie file not found on memory card",
+                                              "text:3 movies, 1 downloaded, 1 not found on memory card",
+                                              "finish:"}
+                      : std::vector<wxString>{"text:Downloading " + NameOf(first) + "...",
+                                              "text:" + NameOf(first) + " downloaded",
+                                              "text:Downloading " + NameOf(second) + "...",
+                                              "text:" + failed,
+                                              "text:3 movies, 1 downloaded\n" + failed,
+                                              "finish:"};
+        EXPECT_EQ(reporter.Texts(), texts);
+        // The gauge drops to 0 before the second movie's last text.
+        auto at = std::find(reporter.reports.begin(), reporter.reports.end(), texts[3]);
+        ASSERT_NE(at, reporter.reports.begin());
+        EXPECT_EQ(*(at - 1), "gauge:0");
+    }
+}
+
+// One movie, Download Movie's run: its text line keeps the failure.
+TEST_F(MoviesTest, OneMovieLostWithTheCameraSaysSoAndLeavesNoThumbnail)
+{
+    for (bool atTheStart : {false, true}) {
+        SCOPED_TRACE(atTheStart ? "gone before its first piece" : "gone during its first piece");
+        Restart();
+        const wxString thumbnail = Record(2 * MB);
+        std::atomic<bool> sessionEnded{atTheStart};
+        MovieDownloadJob& run = NewJob();
+        run.m_cameraGone = &sessionEnded;
+        reporter.onProgress = [&](int) { sim::DetachCamera(body); };
+        run.DownloadMoviesThread(wxArrayString(1, &thumbnail));
+        EXPECT_EQ(reporter.lastText, "Download failed: " + NameOf(thumbnail) + " (The connection to the camera was lost)");
+        EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
+        EXPECT_FALSE(wxFileName::FileExists(thumbnail));
+        EXPECT_EQ(run.m_notFoundCount, 0);
+        EXPECT_EQ(reporter.reports.back(), "finish:");
+    }
+}
+
 TEST_F(MoviesTest, FiveMoviesOfEveryKind)
 {
     wxArrayString paths;

@@ -114,6 +114,14 @@ protected:
         wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
     }
 
+    // A fresh body, session and folder, for a table whose rows unplug the
+    // camera.
+    void Restart()
+    {
+        TearDown();
+        SetUp();
+    }
+
     // Records a movie of `bytes` on the card; answers its thumbnail path.
     wxString Record(uint64_t bytes)
     {

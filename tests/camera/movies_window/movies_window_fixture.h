@@ -166,6 +166,14 @@ protected:
         wxFileName::Rmdir(downloads, wxPATH_RMDIR_RECURSIVE);
     }
 
+    // A fresh window, body and folder, for a table whose rows unplug the
+    // camera.
+    void Restart()
+    {
+        TearDown();
+        SetUp();
+    }
+
     // Delivers the camera's events and the window's queued events.
     void Settle() { simwindow::Settle(200); }
 

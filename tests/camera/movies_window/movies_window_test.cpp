@@ -263,6 +263,77 @@ TEST_F(MoviesWindowTest, PlayMovieOpensTheOneFile)
     EXPECT_EQ(driver.dialogsRun, 0);
 }
 
+// The camera pulled off its cable while a movie downloads, on both paths of
+// a download, with Auto Reconnect on and off: the dialog says that the
+// download failed because the camera went (not that it was cancelled), and
+// no part of the movie is left: neither its partial file nor its thumbnail,
+// whose entry leaves the image list. A movie of the run not yet tried keeps
+// its thumbnail. The camera's going is said once, as its shutdown.
+TEST_F(MoviesWindowTest, AMovieDownloadWithTheCameraPulledFailsAndLeavesNoPartOfTheMovie)
+{
+    struct Row {
+        const char* what;
+        int command;
+        int movies;
+        bool autoReconnect;
+    };
+    const Row rows[] = {
+        {"Download Movie", ID_MENU_DOWNLOAD_MOVIE, 1, false},
+        {"Download Movie, Auto Reconnect on", ID_MENU_DOWNLOAD_MOVIE, 1, true},
+        {"Download Movies", ID_MENU_DOWNLOAD_MOVIES, 2, false},
+        {"Download Movies, Auto Reconnect on", ID_MENU_DOWNLOAD_MOVIES, 2, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Restart();
+        frame->Show();
+        frame->m_autoReconnect = row.autoReconnect;
+        const wxString first = Record(3 * MB);
+        const wxString second = row.movies > 1 ? Record(MB) : wxString();
+        // The first movie's thumbnail on display.
+        frame->DisplayImage(0);
+        ASSERT_EQ(frame->m_currentImage, 0);
+        const size_t listed = frame->m_images.Count();
+        sim::SetDelay("EdsDownload", std::chrono::milliseconds(100));
+
+        const wxString failed = "Download failed: " + NameOf(first) + " (The connection to the camera was lost)";
+        driver.act = [&](CDownloadMovieDlg& dialog) {
+            EXPECT_TRUE(RunEventsUntil(
+                [&] { return dialog.m_messageText->GetLabel() == "Downloading " + NameOf(first) + "..."; }));
+            sim::DetachCamera(body);
+            EXPECT_TRUE(RunEventsUntil([&dialog] {
+                sim::DrainEvents();
+                return dialog.m_finished;
+            }));
+            EXPECT_FALSE(dialog.m_cancelRequested);
+            EXPECT_EQ(dialog.m_messageText->GetLabel(),
+                      row.movies == 1 ? failed : "2 movies, 0 downloaded\n" + failed);
+            Screenshot(wxString("movie-camera-gone-") + row.what);
+            Click(dialog);
+        };
+        Command(row.command);
+        sim::SetDelay("EdsDownload", std::chrono::milliseconds(0));
+        Settle();
+
+        EXPECT_EQ(driver.lastResult, wxID_OK);
+        EXPECT_EQ(frame->m_camera, nullptr);
+        EXPECT_FALSE(wxFileName::FileExists(MoviePath(first)));
+        EXPECT_FALSE(wxFileName::FileExists(first));
+        EXPECT_EQ(frame->m_images.Count(), listed - 1);
+        for (size_t i = 0; i < frame->m_images.Count(); ++i)
+            EXPECT_NE(frame->m_images[i].m_pathname, first);
+        if (!second.empty()) {
+            EXPECT_TRUE(wxFileName::FileExists(second)) << "not tried";
+            EXPECT_EQ(frame->m_images[0].m_pathname, second);
+        }
+        EXPECT_NE(frame->m_displayExif.m_pathname, first);
+        EXPECT_TRUE(Status().StartsWith("Not connected")) << Status();
+        EXPECT_EQ(driver.boxes, row.autoReconnect ? std::vector<wxString>{}
+                                                  : std::vector<wxString>{"Camera shutdown: connection lost"});
+        driver.boxes.clear();
+    }
+}
+
 TEST_F(MoviesWindowTest, CameraGoneDuringTheDialogIsDeletedAfterIt)
 {
     const wxString thumbnail = Record(3 * MB);
@@ -271,22 +342,25 @@ TEST_F(MoviesWindowTest, CameraGoneDuringTheDialogIsDeletedAfterIt)
     driver.act = [&](CDownloadMovieDlg& dialog) {
         EXPECT_TRUE(RunEventsUntil(
             [&] { return dialog.m_messageText->GetLabel() == "Downloading " + NameOf(thumbnail) + "..."; }));
-        // What a camera shutdown does with the session.
+        // What a camera shutdown does with the session: no user's cancel.
         frame->DisposeCamera();
         EXPECT_EQ(frame->m_camera, nullptr);
-        EXPECT_TRUE(dialog.m_cancelRequested);
+        EXPECT_FALSE(dialog.m_cancelRequested);
+        EXPECT_TRUE(dialog.m_cameraGone);
         EXPECT_TRUE(sim::SessionOpen(body)) << "the worker still uses the session";
         EXPECT_TRUE(RunEventsUntil([&dialog] { return dialog.m_finished; }));
-        EXPECT_EQ(dialog.m_messageText->GetLabel(), "Download cancelled: " + NameOf(thumbnail));
+        EXPECT_EQ(dialog.m_messageText->GetLabel(),
+                  "Download failed: " + NameOf(thumbnail) + " (The connection to the camera was lost)");
         EXPECT_TRUE(sim::SessionOpen(body));
         Click(dialog);
     };
     Command(ID_MENU_DOWNLOAD_MOVIES);
 
-    EXPECT_EQ(driver.lastResult, wxID_CANCEL);
+    EXPECT_EQ(driver.lastResult, wxID_OK);
     EXPECT_FALSE(sim::SessionOpen(body)) << "deleted once the dialog had ended";
     EXPECT_EQ(sim::LiveReferences(), 0);
     EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
+    EXPECT_FALSE(wxFileName::FileExists(thumbnail));
 
     // Without a dialog the camera goes at once.
     frame->m_camera = new CCamera(frame);

@@ -39,6 +39,19 @@ TEST(TransferRules, KindFollowsTheNameAndThePreviousOne)
             << row.name << " after " << row.previous;
 }
 
+// The file a RAW+JPEG pair still owes, named from the one that came.
+TEST(TransferRules, OtherFileOfAPairHasTheStemAndTheOtherKind)
+{
+    const char* const rows[][2] = {
+        {"IMG_0007.CR2", "IMG_0007.JPG"},
+        {"IMG_0007.JPG", "IMG_0007.CR2"},
+        {"_MG_0042.cr2", "_MG_0042.JPG"},
+        {"IMG_0007.TIF", "IMG_0007.CR2"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(OtherFileOfPair(row[0]), row[1]) << row[0];
+}
+
 TEST(TransferRules, OnlyTheRawHalfTheUserKeepsOnTheCardIsIgnored)
 {
     struct Row {
@@ -158,6 +171,7 @@ TEST(DisplayImageEvent, CopiesTheBytesOnceAndSharesThemWithClones)
     EXPECT_EQ(event.GetEventType(), WM_DISPLAY_IMAGE);
     EXPECT_EQ(event.GetId(), 0);
     event.SetInt(7);
+    event.m_cameraGone = true;
 
     std::unique_ptr<wxEvent> clone(event.Clone());
     const CDisplayImageEvent* copy = dynamic_cast<CDisplayImageEvent*>(clone.get());
@@ -167,6 +181,7 @@ TEST(DisplayImageEvent, CopiesTheBytesOnceAndSharesThemWithClones)
     EXPECT_EQ(copy->m_exif.m_pathname, "/p/0001.JPG");
     EXPECT_EQ(copy->m_errorText, "text");
     EXPECT_EQ(copy->GetInt(), 7);
+    EXPECT_TRUE(copy->m_cameraGone);
     EXPECT_EQ(copy->GetEventType(), WM_DISPLAY_IMAGE);
 }
 

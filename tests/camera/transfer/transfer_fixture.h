@@ -40,6 +40,7 @@ struct DisplayRecord {
     uint32_t size = 0;
     Exif exif;
     wxString errorText;
+    bool cameraGone = false;
     bool onMainThread = false;
 };
 
@@ -56,6 +57,7 @@ public:
         Bind(WM_DISPLAY_IMAGE, &TransferRecorder::OnDisplay, this);
         Bind(WM_JOB_STATUS, &TransferRecorder::OnJobStatus, this);
         Bind(WM_RELEASE_PROGRESS, &TransferRecorder::OnProgress, this);
+        Bind(WM_CAMERA_SHUTDOWN, &TransferRecorder::OnShutdown, this);
     }
 
     // Delivers what is queued.
@@ -64,6 +66,8 @@ public:
     std::vector<DisplayRecord> displays;
     std::vector<JobStatusRecord> jobStatus;
     std::vector<int> progress;
+    // The displays ('D') and shutdowns ('S') in the order they came.
+    std::string order;
 
     void Clear()
     {
@@ -71,6 +75,7 @@ public:
         displays.clear();
         jobStatus.clear();
         progress.clear();
+        order.clear();
     }
 
 private:
@@ -84,9 +89,12 @@ private:
         r.size = event.m_size;
         r.exif = event.m_exif;
         r.errorText = event.m_errorText;
+        r.cameraGone = event.m_cameraGone;
         r.onMainThread = wxThread::IsMain();
         displays.push_back(r);
+        order += 'D';
     }
+    void OnShutdown(wxCommandEvent&) { order += 'S'; }
     void OnJobStatus(wxCommandEvent& event)
     {
         jobStatus.push_back({event.GetInt(), reinterpret_cast<intptr_t>(event.GetClientData())});

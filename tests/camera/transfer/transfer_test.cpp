@@ -609,6 +609,147 @@ TEST_F(TransferTest, DownloadThatKeepsFailingIsCancelledAndSaysWhereThePictureIs
     EXPECT_EQ(recorder.displays[0].exif.m_pathname, folder + "/0001.JPG");
 }
 
+// A download that fails because the camera no longer answers (unplugged
+// between two tries, or a body that answers every call as one pulled off its
+// cable) says so with the picture, is not tried again, and the camera's
+// shutdown follows the picture, once per session. A failure that only looks
+// like it, with the camera still answering its name, is tried again and says
+// nothing of the camera.
+TEST_F(TransferTest, ACameraGoneDuringTheDownloadIsSaidWithThePictureAndItsShutdownFollows)
+{
+    enum class Gone { Unplugged, AnswersGone, NameUnread, StillThere };
+    struct Row {
+        const char* what;
+        Gone gone;
+        int storeImage;
+        int downloads;  // EdsDownload calls
+    };
+    const Row rows[] = {
+        {"unplugged between two tries", Gone::Unplugged, 1, 2},
+        {"unplugged between two tries, kept on the card", Gone::Unplugged, 3, 2},
+        {"answers as unplugged, left attached", Gone::AnswersGone, 1, 1},
+        {"its name unread", Gone::NameUnread, 1, 0},
+        {"its name unread, kept on the card", Gone::NameUnread, 3, 0},
+        {"a lost connection while the camera still answers", Gone::StillThere, 1, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Restart();
+        host.Change([&row](HostSnapshot& s) { s.storeImage = row.storeImage; });
+        CCamera& cam = ConnectTo("Canon EOS 5D Mark III");
+        switch (row.gone) {
+        case Gone::Unplugged:
+            sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR, 1);
+            // The pause before the download's second try.
+            cam.SetSleepFunction([this](unsigned) {
+                if (sim::CountCalls("EdsDownload") > 0)
+                    sim::DetachCamera(body);
+            });
+            break;
+        case Gone::AnswersGone:
+            sim::InjectFailure("EdsDownload", EDS_ERR_COMM_DISCONNECTED, -1);
+            sim::InjectFailure("EdsGetPropertySize", EDS_ERR_COMM_DISCONNECTED, -1);
+            break;
+        case Gone::NameUnread:
+            sim::InjectFailure("EdsGetDirectoryItemInfo", EDS_ERR_COMM_DISCONNECTED, -1);
+            sim::InjectFailure("EdsGetPropertySize", EDS_ERR_COMM_DISCONNECTED, -1);
+            break;
+        case Gone::StillThere:
+            sim::InjectFailure("EdsDownload", EDS_ERR_COMM_DISCONNECTED, -1);
+            break;
+        }
+        Shoot();
+        ASSERT_EQ(recorder.displays.size(), 1u);
+        const DisplayRecord& shown = recorder.displays[0];
+        const bool gone = row.gone != Gone::StillThere;
+        const wxString said = (row.gone == Gone::NameUnread ? wxString("Error downloading image")
+                                                             : kDownloadError + "IMG_0001.JPG") +
+                              (gone ? " (The connection to the camera was lost)" : "") +
+                              (row.storeImage == 3 ? ". The picture is still on the camera's memory card."
+                                                   : ". The picture could not be transferred and is lost.");
+        EXPECT_EQ(shown.errorText, said);
+        EXPECT_FALSE(shown.hasBuffer);
+        EXPECT_EQ(shown.cameraGone, gone);
+        EXPECT_EQ(sim::CountCalls("EdsDownload"), row.downloads);
+        EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 1);
+        // The picture first, then the camera's going (the body's own
+        // shutdown follows when it was unplugged).
+        if (gone)
+            EXPECT_EQ(recorder.order.substr(0, 2), "DS");
+        else
+            EXPECT_EQ(recorder.order, "D");
+
+        if (row.gone == Gone::AnswersGone) {
+            // The next picture lost the same way: its shutdown was posted
+            // already.
+            recorder.Clear();
+            Shoot();
+            ASSERT_EQ(recorder.displays.size(), 1u);
+            EXPECT_TRUE(recorder.displays[0].cameraGone);
+            EXPECT_EQ(recorder.order, "D");
+        }
+        sim::ClearFailures();
+    }
+}
+
+// The camera goes once the first file of a RAW+JPEG pair has come over, in
+// either order: the other file, whose name can no longer be read, is named,
+// and the picture is kept in the first. The same when the name read fails on
+// every try while the camera is still there.
+TEST_F(TransferTest, PairFileWhoseNameCannotBeReadIsNamedAsThePairsOtherFile)
+{
+    struct Row {
+        const char* what;
+        bool jpegFirst;
+        bool unplugged;  // else the name read keeps failing
+        const char* first;
+        const char* second;
+    };
+    const Row rows[] = {
+        {"unplugged after the RAW", false, true, ".CR2", "IMG_0001.JPG"},
+        {"unplugged after the JPEG", true, true, ".JPG", "IMG_0001.CR2"},
+        {"the JPEG's name unread", false, false, ".CR2", "IMG_0001.JPG"},
+    };
+    host.Change([](HostSnapshot& s) { s.rawPlusJpeg = true; });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Restart();
+        sim::Knobs knobs = sim::GetKnobs();
+        knobs.jpegFirst = row.jpegFirst;
+        sim::SetKnobs(knobs);
+        ConnectTo("Canon EOS 5D Mark III");
+        SelectRawPlusJpeg();
+        sim::DrainEvents();
+        recorder.Clear();
+        bool firstShown = false;
+        host.afterPost = [&](wxEventType type) {
+            if (type != WM_DISPLAY_IMAGE || firstShown)
+                return;
+            firstShown = true;
+            if (row.unplugged)
+                sim::DetachCamera(body);
+            else
+                sim::InjectFailure("EdsGetDirectoryItemInfo", EDS_ERR_INTERNAL_ERROR, -1);
+        };
+        Shoot();
+        host.afterPost = nullptr;
+        sim::ClearFailures();
+        ASSERT_EQ(recorder.displays.size(), 2u);
+        const wxString kept = recorder.displays[0].exif.m_pathname;
+        EXPECT_TRUE(kept.EndsWith(row.first)) << kept;
+        const DisplayRecord& second = recorder.displays[1];
+        EXPECT_FALSE(second.hasBuffer);
+        EXPECT_EQ(second.exif.m_pathname, kept);
+        EXPECT_EQ(second.errorText, kDownloadError + row.second +
+                                        (row.unplugged ? " (The connection to the camera was lost)" : "") +
+                                        ". The picture is kept in its other file: " + kept);
+        EXPECT_EQ(second.cameraGone, row.unplugged);
+    }
+    sim::Knobs knobs = sim::GetKnobs();
+    knobs.jpegFirst = false;
+    sim::SetKnobs(knobs);
+}
+
 TEST_F(TransferTest, StreamThatCannotTellItsPointerStillGivesThePicture)
 {
     ConnectTo("Canon EOS 5D Mark III");
@@ -673,7 +814,9 @@ TEST_F(TransferTest, SessionOfAnUnpluggedCameraEndsAfterItsTransfer)
     ASSERT_EQ(recorder.displays.size(), 1u);
     EXPECT_FALSE(recorder.displays[0].hasBuffer);
     EXPECT_EQ(recorder.displays[0].errorText,
-              kDownloadError + "IMG_0001.JPG. The picture could not be transferred and is lost.");
+              kDownloadError +
+                  "IMG_0001.JPG (The connection to the camera was lost). The picture could not be transferred and is "
+                  "lost.");
     EXPECT_FALSE(wxDirExists(folder));
 }
 

@@ -332,3 +332,39 @@ TEST(ShotLostWithCamera, SaidUnlessItsFilesTell)
         EXPECT_EQ(ShotLostWithCameraText(c.shot), c.said);
     }
 }
+
+// A shot whose last file was lost because the camera went leaves the series
+// to the camera's shutdown; a file kept before or after it keeps the shot,
+// which is then no loss at all.
+TEST(ShotFiles, LostWithTheCameraOnlyWhenNoFileWasKept)
+{
+    struct File {
+        bool failed;
+        bool cameraGone;
+    };
+    struct Case {
+        const char* name;
+        std::vector<File> files;
+        bool kept;
+        bool withCamera;
+    };
+    const Case cases[] = {
+        {"one file lost with the camera", {{true, true}}, false, true},
+        {"one file lost, the camera still there", {{true, false}}, false, false},
+        {"the first kept, the other lost with the camera", {{false, false}, {true, true}}, true, false},
+        {"the first lost with the camera, the other kept", {{true, true}, {false, false}}, true, false},
+        {"the first lost, the other lost with the camera", {{true, false}, {true, true}}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShotOutcome shot;
+        for (const File& f : c.files) {
+            ShotCaption caption;
+            caption.text = f.failed ? "Error downloading image: IMG_0004.JPG" : "/pics/0004.JPG";
+            caption.failed = f.failed;
+            AddShotFile(shot, caption, false, f.cameraGone);
+        }
+        EXPECT_EQ(shot.kept, c.kept);
+        EXPECT_EQ(shot.withCamera, c.withCamera);
+    }
+}

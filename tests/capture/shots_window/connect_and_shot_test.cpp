@@ -619,6 +619,50 @@ TEST_F(ShotsWindowTest, AMomentsTroubleKeepsTheConnectionAndSaysTheClicksOwnErro
     }
 }
 
+// Pulled while the shot's picture downloads, the lost picture says that the
+// camera went, on the status line and once on stderr; the shutdown's box is
+// the only box (none with Auto Reconnect on), and with Auto Reconnect on the
+// shutdown adds no words of its own.
+TEST_F(ShotsWindowTest, ACameraPulledAtTheDownloadIsToldOnceByTheLostPicture)
+{
+    const struct {
+        const char* body;
+        int button;
+    } rows[] = {
+        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON},  // the shutter button, on this thread
+        {"Canon EOS 5D Mark III", ID_PREVIEW_BUTTON},
+        {"Canon EOS 40D", ID_RELEASE_BUTTON},  // a worker's release
+    };
+    const std::string lost = "Error downloading image: IMG_0001.JPG (The connection to the camera was lost). The "
+                             "picture could not be transferred and is lost.";
+    for (bool autoReconnect : {false, true}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.body) + (row.button == ID_PREVIEW_BUTTON ? ", Preview" : ", Release") +
+                         (autoReconnect ? ", Auto Reconnect on" : ""));
+            Open(row.body);
+            frame->m_autoReconnect = autoReconnect;
+            Settle();
+            recorder.messages.clear();
+            testing::internal::CaptureStderr();
+            simwindow::UnplugDuringTheNextDownload(frame->m_camera, body);
+            Click(row.button);
+            if (frame->m_camera)
+                frame->m_camera->WaitForReleaseWorkers();
+            wxTheApp->ProcessPendingEvents();
+            Settle();
+            sim::ClearFailures();
+            const std::string printed = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(frame->m_camera, nullptr);
+            EXPECT_FALSE(frame->m_busy);
+            EXPECT_EQ(recorder.messages, autoReconnect ? std::vector<wxString>{}
+                                                       : std::vector<wxString>{"Camera shutdown: connection lost"});
+            EXPECT_EQ(Status().utf8_string(), "Not connected - " + lost);
+            EXPECT_EQ(printed, "Calvexa: " + lost + "\n");
+            Close();
+        }
+    }
+}
+
 TEST_F(ShotsWindowTest, ReleaseAnsweredYesReconnectsWithoutAShot)
 {
     Open("");

@@ -539,6 +539,46 @@ TEST_F(ShotsWindowTest, PairWhoseJpegFailsKeepsItsRawOnScreenAndIsNotSaidLost)
     EXPECT_TRUE(recorder.messages.empty());
 }
 
+// The camera goes once the first file of a RAW+JPEG pair is in the folder, in
+// either order: the other file, whose name the camera no longer answers, is
+// named with the camera's going, and the picture is said kept in the first.
+TEST_F(ShotsWindowTest, PairWhoseCameraGoesAfterItsFirstFileNamesTheFileThatDidNotCome)
+{
+    for (bool jpegFirst : {false, true}) {
+        SCOPED_TRACE(jpegFirst ? "JPEG first" : "RAW first");
+        Open("Canon EOS 5D Mark III");
+        sim::Knobs knobs = sim::GetKnobs();
+        knobs.jpegFirst = jpegFirst;
+        sim::SetKnobs(knobs);
+        ChooseQuality(frame, "Raw+L/fine");
+        Settle();
+        recorder.messages.clear();
+        // The second file's name is asked of a camera that answers as one
+        // pulled off its cable.
+        sim::InjectFailureAfter("EdsGetDirectoryItemInfo", EDS_ERR_COMM_DISCONNECTED, 1, -1);
+        sim::InjectFailure("EdsGetPropertySize", EDS_ERR_COMM_DISCONNECTED, -1);
+        testing::internal::CaptureStderr();
+        Click(ID_RELEASE_BUTTON);
+        Settle();
+        sim::ClearFailures();
+        const std::string printed = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(frame->m_images.Count(), 1u);
+        const wxString kept = frame->m_images[0].m_pathname;
+        EXPECT_TRUE(kept.EndsWith(jpegFirst ? ".JPG" : ".CR2")) << kept;
+        const wxString said = wxString("Error downloading image: ") + (jpegFirst ? "IMG_0001.CR2" : "IMG_0001.JPG") +
+                              " (The connection to the camera was lost). The picture is kept in its other file: " +
+                              kept;
+        EXPECT_NE(printed.find("Calvexa: " + said.utf8_string() + "\n"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("lost."), std::string::npos) << printed;
+        EXPECT_EQ(frame->m_camera, nullptr);
+        EXPECT_NE(frame->m_displayJpeg, nullptr);
+        EXPECT_EQ(recorder.messages, std::vector<wxString>{"Camera shutdown: connection lost"});
+    }
+    sim::Knobs knobs = sim::GetKnobs();
+    knobs.jpegFirst = false;
+    sim::SetKnobs(knobs);
+}
+
 TEST_F(ShotsWindowTest, FailedDownloadShowsItsErrorInThePicturesPlace)
 {
     Open("Canon EOS 5D Mark III");

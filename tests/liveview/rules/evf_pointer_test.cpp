@@ -279,18 +279,47 @@ TEST(FocusStacking, ShotLostByTheCameraEndsTheSeries)
     }
 }
 
-TEST(FocusStacking, CameraDisconnectedEndsTheSeries)
+// The camera's going ends the series and says how far it came: at the shot
+// under way, or the one that failed with it (lost), or after the last one
+// saved while the stack waits for its frames.
+TEST(FocusStacking, CameraDisconnectedEndsTheSeriesSayingHowFarItCame)
 {
-    StackingLog log;
-    FocusStackingSequence seq(log.Env());
-    seq.StartOrStop(8);
-    seq.CameraDisconnected();
-    EXPECT_EQ(seq.Status(), "Camera disconnected");
-    EXPECT_EQ(seq.ButtonLabel(), "Start");
-    EXPECT_FALSE(seq.Running());
-    EXPECT_FALSE(seq.Failed());
+    enum class At { ShotUnderWay, BetweenShots, ShotFailed };
+    struct Row {
+        int saved;  // shots saved before
+        At at;
+        const char* told;
+    };
+    const Row rows[] = {
+        {0, At::ShotUnderWay, "Camera disconnected at shot 1 of 8"},
+        {2, At::ShotUnderWay, "Camera disconnected at shot 3 of 8"},
+        {1, At::BetweenShots, "Camera disconnected after shot 1 of 8"},
+        {7, At::BetweenShots, "Camera disconnected after shot 7 of 8"},
+        {1, At::ShotFailed, "Camera disconnected at shot 2 of 8"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.told);
+        StackingLog log;
+        FocusStackingSequence seq(log.Env());
+        seq.StartOrStop(8);
+        for (int shot = 1; shot <= row.saved; ++shot) {
+            seq.ShotEnded(ShotEnd::Saved);
+            if (shot < row.saved || row.at != At::BetweenShots) {
+                for (int frame = 0; frame < 5; ++frame)
+                    seq.Frame(8, 3);
+            }
+        }
+        if (row.at == At::ShotFailed)
+            seq.ShotEnded(ShotEnd::NotDownloaded, "Error downloading image: IMG_0002.JPG");
+        seq.CameraDisconnected();
+        EXPECT_EQ(seq.Status(), row.told);
+        EXPECT_EQ(seq.ButtonLabel(), "Start");
+        EXPECT_FALSE(seq.Running());
+        EXPECT_FALSE(seq.Failed());
+    }
 
     // Outside a series it changes nothing.
+    StackingLog log;
     FocusStackingSequence idle(log.Env());
     idle.CameraDisconnected();
     EXPECT_EQ(idle.Status(), "");

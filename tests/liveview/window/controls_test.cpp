@@ -354,9 +354,51 @@ TEST_F(FocusStackingWindowTest, CameraGoneEndsTheStack)
     EXPECT_EQ(Status(), "Taking shot 2 of 8");
     sim::DetachCamera(body);
     Settle();
-    EXPECT_EQ(Status(), "Camera disconnected");
+    EXPECT_EQ(Status(), "Camera disconnected at shot 2 of 8");
     EXPECT_EQ(dialog->m_startButton->GetLabel(), "Start");
     EXPECT_FALSE(dialog->m_sequence->Running());
+}
+
+// The camera goes while the third shot's picture downloads, unplugged
+// between two tries of the download (with Auto Reconnect on and off) or left
+// attached but answering as one pulled off its cable: the stack says how far
+// it came.
+TEST_F(FocusStackingWindowTest, CameraGoneDuringAShotsDownloadSaysHowFarTheStackCame)
+{
+    const struct {
+        bool unplugged;
+        bool autoReconnect;
+    } rows[] = {{true, false}, {true, true}, {false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.unplugged ? "unplugged" : "left attached") +
+                     (row.autoReconnect ? ", Auto Reconnect on" : ""));
+        Start("Canon EOS 5D Mark III");
+        frame->m_autoReconnect = row.autoReconnect;
+        OpenDialog(6, 3);
+        Click(ID_FOCUS_STACKING_START);
+        for (int shot = 2; shot <= 3; ++shot) {
+            Settle();
+            for (int frame = 1; frame <= 5; ++frame)
+                Tick();
+        }
+        ASSERT_EQ(Status(), "Taking shot 3 of 6");
+        if (row.unplugged) {
+            simwindow::UnplugDuringTheNextDownload(frame->m_camera, body);
+        } else {
+            sim::InjectFailure("EdsDownload", EDS_ERR_COMM_DISCONNECTED, -1);
+            sim::InjectFailure("EdsGetPropertySize", EDS_ERR_COMM_DISCONNECTED, -1);
+        }
+        Settle();
+        sim::ClearFailures();
+        EXPECT_EQ(frame->m_camera, nullptr);
+        EXPECT_EQ(Status(), "Camera disconnected at shot 3 of 6");
+        EXPECT_EQ(dialog->m_startButton->GetLabel(), "Start");
+        EXPECT_FALSE(dialog->m_sequence->Running());
+        evf->m_focusStackingDialog = nullptr;
+        dialog->Destroy();
+        dialog.release();
+        Settle();
+    }
 }
 
 // The camera unplugged while a shot downloads, then connected again (as
@@ -371,7 +413,7 @@ TEST_F(FocusStackingWindowTest, StartAgainAfterTheCameraCameBackRunsToTheEnd)
     frame->m_camera->WaitForReleaseWorkers();
     sim::DetachCamera(body);
     Settle();
-    EXPECT_EQ(Status(), "Camera disconnected");
+    EXPECT_EQ(Status(), "Camera disconnected at shot 1 of 6");
     ASSERT_FALSE(evf->LiveViewRunning());
 
     body = sim::AttachCamera("Canon EOS 5D Mark III");

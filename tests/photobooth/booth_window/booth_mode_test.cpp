@@ -1017,7 +1017,8 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
     // its release has answered that the camera is gone. CameraLeftOn: the
     // camera stays on its cable but answers the release (and the lock) and
     // its name as one pulled off. MomentsTrouble: one release answered so
-    // while the name answers.
+    // while the name answers. CameraGoneAtDownload: unplugged between two
+    // tries of the first photo's download.
     enum class Cause {
         SilentDrive,
         LockRefused,
@@ -1026,7 +1027,8 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
         CameraLeftOn,
         MomentsTrouble,
         CaptureError,
-        Disconnected
+        Disconnected,
+        CameraGoneAtDownload
     };
     struct Row {
         const char* what;
@@ -1037,6 +1039,8 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
         const char* box;   // the one box outside the kiosk, or null
         bool autoReconnect = false;
     };
+    const char* const lostWithCamera = "Error downloading image: IMG_0001.JPG (The connection to the camera was "
+                                       "lost). The picture could not be transferred and is lost.";
     const char* const silent = "Pictures cannot be taken from the PC when silent drive mode is selected.\n"
                                "Please take pictures using the camera's shutter release or change the drive mode";
     const char* const lock = "Unable to release the shutter.\nPlease check that the camera's LCD display is off "
@@ -1084,6 +1088,14 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
          false, trouble, trouble},
         {"from the main window: a moment's trouble on the cable, Auto Reconnect on", "Canon EOS 5D Mark III",
          Cause::MomentsTrouble, false, trouble, trouble, true},
+        {"the camera goes during a photo's download", "Canon EOS 5D Mark III", Cause::CameraGoneAtDownload, true,
+         lostWithCamera, nullptr},
+        {"the camera goes during a photo's download, Auto Reconnect on", "Canon EOS 5D Mark III",
+         Cause::CameraGoneAtDownload, true, lostWithCamera, nullptr, true},
+        {"from the main window: the camera goes during a photo's download", "Canon EOS 5D Mark III",
+         Cause::CameraGoneAtDownload, false, lostWithCamera, "Camera shutdown: connection lost"},
+        {"from the main window: the camera goes during a photo's download, Auto Reconnect on",
+         "Canon EOS 5D Mark III", Cause::CameraGoneAtDownload, false, lostWithCamera, nullptr, true},
     };
     const wxString stopped = "The photobooth session was stopped and no page was made: ";
     UseTickClock();
@@ -1114,6 +1126,9 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
                 // The half press and the full press of the first shot.
                 sim::InjectFailure("EdsSendCommand", EDS_ERR_COMM_DISCONNECTED, 2,
                                    kEdsCameraCommand_PressShutterButton);
+                break;
+            case Cause::CameraGoneAtDownload:
+                simwindow::UnplugDuringTheNextDownload(frame->m_camera, body);
                 break;
             case Cause::CameraGone:
             case Cause::CameraGoneUnheard:
@@ -1203,7 +1218,8 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
         }
         sim::ClearFailures();
         const std::string printed = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(0, shots) << "no shot was taken";
+        if (row.cause != Cause::CameraGoneAtDownload)
+            EXPECT_EQ(0, shots) << "no shot was taken";
         EXPECT_EQ(-1, frame->m_photoboothShotsRemaining);
         // Once on stderr, on one line.
         wxString line = said;
@@ -1226,6 +1242,8 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
             for (size_t at = failure.find(reasonLine); at != wxString::npos; at = failure.find(reasonLine, at + 1))
                 ++onLine;
             EXPECT_EQ(1u, onLine) << "the reason once on the kiosk's line: " << failure;
+            // Nothing else: the session's end is the line's one part.
+            EXPECT_EQ("  " + line + "  ", failure);
             EXPECT_TRUE(hook.messages.empty());
         } else if (row.box) {
             EXPECT_EQ(std::vector<wxString>{wxString::FromUTF8(row.box)}, hook.messages);

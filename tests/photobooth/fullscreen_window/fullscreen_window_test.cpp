@@ -854,6 +854,47 @@ TEST_F(FullScreenWindowTest, ALostPictureIsSaidOnceOnTheKiosk)
     wxFileName::Rmdir(dataHome, wxPATH_RMDIR_RECURSIVE);
 }
 
+// A picture lost because the camera went during its download is said on the
+// kiosk's line in one part with the camera's going, whether or not a guest's
+// session was running, with Auto Reconnect on as with it off: the camera's
+// shutdown adds no words of its own there, and stderr has the line once.
+TEST_F(FullScreenWindowTest, APictureLostWithTheCameraIsOnePartOfTheKiosksLine)
+{
+    const wxString lost = "Error downloading image: IMG_0001.JPG (The connection to the camera was lost). The "
+                          "picture could not be transferred and is lost.";
+    OpenPhotobooth();
+    for (bool session : {false, true}) {
+        for (bool autoReconnect : {false, true}) {
+            SCOPED_TRACE(std::string(session ? "in a session" : "no session") +
+                         (autoReconnect ? ", Auto Reconnect on" : ""));
+            if (!frame->m_camera) {
+                body = sim::AttachCamera("Canon EOS 5D Mark III");
+                frame->Connect();
+                simwindow::SettleShots(frame);
+            }
+            ASSERT_NE(frame->m_camera, nullptr);
+            frame->m_autoReconnect = autoReconnect;
+            window->ClearFailure();
+            frame->m_photoboothShotsRemaining = session ? 2 : -1;
+            simwindow::UnplugDuringTheNextDownload(frame->m_camera, body);
+            testing::internal::CaptureStderr();
+            ASSERT_EQ(frame->ReleaseShutter(), ReleaseOutcome::Started);
+            simwindow::SettleShots(frame);
+            const std::string printed = testing::internal::GetCapturedStderr();
+            sim::ClearFailures();
+            EXPECT_EQ(frame->m_camera, nullptr);
+            EXPECT_EQ(frame->m_photoboothShotsRemaining, -1);
+            const wxString said = session ? "The photobooth session was stopped and no page was made: " + lost : lost;
+            EXPECT_EQ(window->FailureText(), "  " + said + "  ");
+            size_t lines = 0;
+            for (size_t at = printed.find("Calvexa: "); at != std::string::npos; at = printed.find("Calvexa: ", at + 1))
+                ++lines;
+            EXPECT_EQ(lines, 1u) << printed;
+            EXPECT_NE(printed.find("Calvexa: " + said.utf8_string() + "\n"), std::string::npos) << printed;
+        }
+    }
+}
+
 // Runs events until `done` holds or five seconds have passed.
 bool EventsUntil(const std::function<bool()>& done)
 {

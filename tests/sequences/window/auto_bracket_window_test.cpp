@@ -334,8 +334,9 @@ TEST_F(SequencesWindowTest, SlowTransferAcknowledgementStillGivesEveryShot)
 TEST_F(SequencesWindowTest, CameraGoneEndsTheRunAndTheNextReleaseStartsANewOne)
 {
     // NextShotReleases: the camera's shutdown arrives only after the run's
-    // next release has answered that the camera is gone.
-    enum class Point { NextShotWaits, NextShotReleases, FirstShotUnderWay };
+    // next release has answered that the camera is gone. SecondShotDownloads:
+    // unplugged between two tries of the second shot's download.
+    enum class Point { NextShotWaits, NextShotReleases, FirstShotUnderWay, SecondShotDownloads };
     struct Case {
         const char* what;
         Point point;
@@ -347,6 +348,10 @@ TEST_F(SequencesWindowTest, CameraGoneEndsTheRunAndTheNextReleaseStartsANewOne)
     };
     const char* const afterOne = "Auto-bracket sequence stopped after 1 of 5 shots: the camera was disconnected";
     const char* const afterNone = "Auto-bracket sequence stopped after 0 of 5 shots: the camera was disconnected";
+    // The picture lost with the camera, then where the run stopped.
+    const char* const lostThenAfterOne =
+        "Error downloading image: IMG_0002.JPG (The connection to the camera was lost). The picture could not be "
+        "transferred and is lost. - Auto-bracket sequence stopped after 1 of 5 shots: the camera was disconnected";
     const Case cases[] = {
         {"unplugged while the next shot waits, Auto Reconnect on", Point::NextShotWaits, false, true, afterOne,
          {afterOne}},
@@ -363,6 +368,10 @@ TEST_F(SequencesWindowTest, CameraGoneEndsTheRunAndTheNextReleaseStartsANewOne)
          afterOne, {"Camera shutdown: connection lost"}, true},
         {"left on its cable, and the next shot's release finds it gone, Auto Reconnect on", Point::NextShotReleases,
          false, true, afterOne, {afterOne}, true},
+        {"unplugged while the second shot downloads, Auto Reconnect on", Point::SecondShotDownloads, false, true,
+         lostThenAfterOne, {afterOne}},
+        {"unplugged while the second shot downloads", Point::SecondShotDownloads, false, false, lostThenAfterOne,
+         {"Camera shutdown: connection lost"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -378,7 +387,13 @@ TEST_F(SequencesWindowTest, CameraGoneEndsTheRunAndTheNextReleaseStartsANewOne)
         }
         Click(ID_RELEASE_BUTTON);
         frame->m_camera->WaitForReleaseWorkers();
-        if (c.point != Point::FirstShotUnderWay) {
+        if (c.point == Point::SecondShotDownloads) {
+            // The first shot's file is over, and the second shot fires.
+            sim::DrainEvents();
+            simwindow::UnplugDuringTheNextDownload(frame->m_camera, body);
+            wxTheApp->ProcessPendingEvents();
+            ASSERT_EQ(frame->m_autoBracketIndex, 2);
+        } else if (c.point != Point::FirstShotUnderWay) {
             // The first shot's file is over; the camera is still busy with
             // its acknowledgement, so the second shot waits.
             sim::DrainEvents();
@@ -397,7 +412,7 @@ TEST_F(SequencesWindowTest, CameraGoneEndsTheRunAndTheNextReleaseStartsANewOne)
         } else {
             if (c.leftOnItsCable) {
                 simwindow::AnswerAsPulledOff();
-            } else {
+            } else if (c.point != Point::SecondShotDownloads) {
                 sim::DetachCamera(body);
             }
             if (c.point == Point::NextShotReleases) {

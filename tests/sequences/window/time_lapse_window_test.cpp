@@ -193,6 +193,7 @@ TEST_F(SequencesWindowTest, CameraGoneStopsTheSeriesOnce)
         bool backByTheTick;  // connected again before the series' next tick
         bool releaseFirst;   // the series' next release answers before the camera's shutdown arrives
         bool leftOnItsCable = false;
+        bool atTheDownload = false;  // unplugged while the third frame downloads
     } rows[] = {
         {"Auto Reconnect off", false, false, false},
         {"Auto Reconnect on", true, false, false},
@@ -201,6 +202,8 @@ TEST_F(SequencesWindowTest, CameraGoneStopsTheSeriesOnce)
         {"Auto Reconnect on, the release answers first", true, false, true},
         {"Auto Reconnect off, left on its cable", false, false, true, true},
         {"Auto Reconnect on, left on its cable", true, false, true, true},
+        {"Auto Reconnect off, during the third frame's download", false, false, false, false, true},
+        {"Auto Reconnect on, during the third frame's download", true, false, false, false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -227,6 +230,14 @@ TEST_F(SequencesWindowTest, CameraGoneStopsTheSeriesOnce)
         };
         if (row.leftOnItsCable) {
             simwindow::AnswerAsPulledOff();
+        } else if (row.atTheDownload) {
+            simwindow::UnplugDuringTheNextDownload(frame->m_camera, body);
+            for (int second = 0; second < 4 && frame->m_camera; ++second) {
+                ++now;
+                Tick();
+                Settle();
+            }
+            ASSERT_EQ(frame->m_camera, nullptr);
         } else {
             sim::DetachCamera(body);
         }
