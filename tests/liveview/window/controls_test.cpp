@@ -360,15 +360,15 @@ TEST_F(FocusStackingWindowTest, CameraGoneEndsTheStack)
 }
 
 // The camera goes while the third shot's picture downloads, unplugged
-// between two tries of the download (with Auto Reconnect on and off) or left
-// attached but answering as one pulled off its cable: the stack says how far
-// it came.
+// between two tries of the download or left attached but answering as one
+// pulled off its cable: the stack says how far it came, with Auto Reconnect
+// on as with it off.
 TEST_F(FocusStackingWindowTest, CameraGoneDuringAShotsDownloadSaysHowFarTheStackCame)
 {
     const struct {
         bool unplugged;
         bool autoReconnect;
-    } rows[] = {{true, false}, {true, true}, {false, false}};
+    } rows[] = {{true, false}, {true, true}, {false, false}, {false, true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.unplugged ? "unplugged" : "left attached") +
                      (row.autoReconnect ? ", Auto Reconnect on" : ""));
