@@ -116,10 +116,11 @@ public:
     // tells the camera's going (a refusal of that call would tell it twice).
     bool GoneTold() const { return m_goneTold; }
     // A call of this camera failed in a way that gives no answer to read:
-    // when the camera no longer answers, its shutdown is posted (once, see
+    // when the camera no longer answers its name (CameraGone), it is gone:
+    // its shutdown is posted (once, see
     // GoneTold) and true comes back. Any thread (the GUI thread, a release
     // worker, the transfer callback, the movie download's worker).
-    bool TellIfSilent();
+    bool TellIfGone();
     // Applies a save target code (2, 13, 14); the SDK's result, 0 when nothing
     // had to be written.
     EdsError SetSaveTo(int code);
@@ -319,9 +320,9 @@ public:
 
 private:
     void PostEvent(wxEventType type, int value, long extra = 0);
-    // TellIfSilent for a call that answered `result`: asked only when the
-    // answer is one of a camera that may have gone (IsGoneAnswer).
-    bool TellIfGone(EdsError result);
+    // TellIfGone for a call that answered `result`: the camera is asked only
+    // when the answer is one of a camera that may have gone (IsGoneAnswer).
+    bool TellIfGoneAnswer(EdsError result);
     std::atomic<bool> m_goneTold{false};
     void Sleep(unsigned ms);
     // A 4-byte read without a type check.

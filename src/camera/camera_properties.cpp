@@ -160,7 +160,7 @@ bool CCamera::Lock()
         ++m_lockCount;
         return true;
     }
-    if (TellIfGone(result))
+    if (TellIfGoneAnswer(result))
         return false;
     // Do not leave the camera half locked.
     EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UIUnLock, 0);

@@ -114,26 +114,28 @@ void CCamera::TriggerReleaseThread(bool preview)
     // A camera pulled off its cable can answer the release before its
     // shutdown reaches the window: its going is told once, as its shutdown,
     // whichever comes first (the later one belongs to an ended session).
-    if (TellIfGone(result))
+    if (TellIfGoneAnswer(result))
         return;
     // Without this the window would wait for an image that never comes.
     PostEvent(WM_HW_ERROR, static_cast<int>(result));
 }
 
-bool CCamera::TellIfGone(EdsError result)
+bool CCamera::TellIfGoneAnswer(EdsError result)
 {
-    return IsGoneAnswer(result) && TellIfSilent();
+    return IsGoneAnswer(result) && TellIfGone();
 }
 
-bool CCamera::TellIfSilent()
+bool CCamera::TellIfGone()
 {
     // Told already: the camera is not asked again, nor its going posted twice.
     if (m_goneTold)
         return true;
     if (!CameraGone(m_cameraRef))
         return false;
-    m_goneTold = true;
-    PostEvent(WM_CAMERA_SHUTDOWN, 0);
+    // Two threads may find it gone at once (a release worker and the
+    // transfer callback): one of them posts the shutdown.
+    if (!m_goneTold.exchange(true))
+        PostEvent(WM_CAMERA_SHUTDOWN, 0);
     return true;
 }
 
@@ -147,7 +149,7 @@ void CCamera::EndBulbExposure()
     m_bulbActive = false;
     // A camera pulled off its cable sends no file of the exposure, which the
     // window would wait for: its going is told instead.
-    TellIfGone(IsGoneAnswer(ended) ? ended : released);
+    TellIfGoneAnswer(IsGoneAnswer(ended) ? ended : released);
 }
 
 bool CCamera::Shutter(EdsUInt32 state)
@@ -159,6 +161,6 @@ bool CCamera::Shutter(EdsUInt32 state)
     if (state == kEdsCameraCommand_ShutterButton_OFF)
         EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UIUnLock, 0);
     // As for a release: a press that finds the camera gone tells its going.
-    TellIfGone(result);
+    TellIfGoneAnswer(result);
     return result == EDS_ERR_OK;
 }

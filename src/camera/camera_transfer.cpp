@@ -411,7 +411,7 @@ void CCamera::TransferRequestedItem(EdsDirectoryItemRef item)
                 // After the picture, so that the window ends the shot with
                 // its words before it hears of the camera's going.
                 if (cameraGone)
-                    TellIfSilent();
+                    TellIfGone();
             } catch (...) {
             }
         }

@@ -238,7 +238,7 @@ MovieOutcome MovieDownloadJob::DownloadMovieFile(const wxString& thumbnailPath)
         if (item.get())
             return TransferMovie(item.get(), info.m_itemInfo.size, moviePath, thumbnailPath, name);
         // Not found on a card that went with its camera.
-        if (!cancelled && (CameraGoneNow() || m_camera->TellIfSilent()))
+        if (!cancelled && (CameraGoneNow() || m_camera->TellIfGone()))
             return LostWithCamera(name, thumbnailPath);
     }
     m_reporter.SetMessage(_("Movie file not found on memory card"));
@@ -289,7 +289,7 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
                 if (code != EDS_ERR_OK) {
                     // A camera that no longer answers is not asked again;
                     // its shutdown is posted once.
-                    cameraWent = IsGoneAnswer(code) && (CameraGoneNow() || m_camera->TellIfSilent());
+                    cameraWent = IsGoneAnswer(code) && (CameraGoneNow() || m_camera->TellIfGone());
                     failure = MovieDownloadFailedText(name, code);
                     break;
                 }

@@ -535,7 +535,7 @@ void CalvexaWin::OnPreviewButtonClick(wxCommandEvent& /*event*/)
                                         [](unsigned ms) { wxMilliSleep(ms); });
         if (!set) {
             // A camera that has gone says so with its shutdown, which follows.
-            if (!camera->TellIfSilent())
+            if (!camera->TellIfGone())
                 ShowShotMessage(*this, ShotMessage::SmallJpegFailed);
             // The camera may have gone while the message was up.
             if (m_camera)
