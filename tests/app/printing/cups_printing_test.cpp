@@ -13,6 +13,7 @@
 #include "app/print_globals.h"
 #include "app/print_server.h"
 #include "app/printer_destinations.h"
+#include "camera/shot_rescue.h"
 #include "common/page_setup_paper.h"
 #include "common/print_questions.h"
 #include "common/print_server_proxy.h"
@@ -1246,6 +1247,70 @@ TEST_F(PrintServerAnswersTest, ASilenceAtTheJobDoesNotPrintThePageTwice)
         EXPECT_EQ(wxFileName(file.first).GetFullName().Find(first), wxNOT_FOUND) << file.first;
 }
 
+// "Print only" while the server says nothing, from the first question or
+// only once the job is created: each page it did not take is kept as a JPEG
+// in the rescue folder and its path said; once the server answers again the
+// next page prints, once, and nothing of a kept page ever prints.
+TEST_F(PrintServerAnswersTest, PrintOnlyKeepsThePagesASilentServerDidNotPrint)
+{
+    PrintingBooth();
+    frame->m_photoboothOutput = 0;  // "Print only"
+    const wxString rescue = RescueFolder();
+    const auto rescued = [&rescue] {
+        wxArrayString files;
+        if (wxFileName::DirExists(rescue))
+            wxDir::GetAllFiles(rescue, &files, "*.jpg");
+        files.Sort();
+        return files;
+    };
+    for (const wxString& file : rescued())
+        wxRemoveFile(file);
+    struct Row {
+        const char* what;
+        PrintServerProxy::Mode mode;
+    };
+    const Row rows[] = {
+        {"silent from the start", PrintServerProxy::Mode::Silent},
+        {"silent once the job is created", PrintServerProxy::Mode::SilentFromJob},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const int since = cupspdf::NewestJobId();
+        proxy->SetMode(row.mode);
+        std::vector<wxString> silent;
+        for (int page = 0; page < 2; ++page) {
+            const std::string err = PageSaying(wxString());
+            silent.push_back(fileName);
+            const wxArrayString kept = rescued();
+            ASSERT_EQ(kept.size(), size_t(page + 1)) << err;
+            const wxString path = rescue + fileName;
+            EXPECT_EQ(kept[page], path);
+            const wxString said = "The page is kept as " + path + ".";
+            EXPECT_NE(err.find(("Calvexa: " + said).ToStdString()), std::string::npos) << err;
+            EXPECT_TRUE(window->FailureText().Contains(said)) << window->FailureText();
+            window->ClearFailure();
+            // The next page meets a silence of its own.
+            if (row.mode == PrintServerProxy::Mode::SilentFromJob) {
+                proxy->Resume();
+                EXPECT_TRUE(WaitForPrintServerExchanges(120000));
+                proxy->SetMode(row.mode);
+            }
+        }
+        proxy->Resume();
+        EXPECT_TRUE(WaitForPrintServerExchanges(120000));
+        const auto pdfs = cupspdf::PdfFiles(out);
+        const std::string err = PageSaying(wxString());
+        EXPECT_EQ(err.find("kept as"), std::string::npos) << err;
+        EXPECT_FALSE(NewestPdf(pdfs).empty());
+        EXPECT_EQ(JobsTitled(fileName, since), std::make_pair(1, 1));
+        EXPECT_EQ(rescued().size(), 2u);
+        for (const wxString& title : silent)
+            EXPECT_EQ(JobsTitled(title, since).second, 0) << title;
+        for (const wxString& file : rescued())
+            wxRemoveFile(file);
+    }
+}
+
 // A program that starts while the print server says nothing starts within a
 // window's bound, on the toolkit's paper, and says so once: on stderr and
 // on the status line once the connection has written its own.
@@ -1259,7 +1324,8 @@ TEST_F(PrintServerAnswersTest, AStartOnASilentServerSaysItOnce)
     simwindow::Settle(200);
     const std::string err = testing::internal::GetCapturedStderr();
     const wxString said = wxString::Format("The print server did not answer within 2 s at start: pages are laid "
-                                           "out on %s paper until Page Setup chooses another.",
+                                           "out on %s paper until the server answers or Page Setup chooses "
+                                           "another.",
                                            PaperDisplayName(PaperSizeForPrintData(g_printData)));
     EXPECT_EQ(err, ("Calvexa: " + said + "\n").ToStdString());
     EXPECT_EQ(frame->m_statusBar->GetStatusText(0), said);

@@ -226,6 +226,23 @@ protected:
         hook.messages.clear();
     }
 
+    // Open with the tick clock, for sessions of one photo that go out as
+    // `output` says, one copy, without asking the guest, and the screens
+    // they show.
+    void OpenOnePhotoBooth(int output)
+    {
+        UseTickClock();
+        Open("Canon EOS 5D Mark III");
+        frame->m_numberOfPhotoboothImages = 1;
+        frame->m_photoboothFirstInterval = 1;
+        frame->m_photoboothInterval = 0;
+        frame->m_photoboothOutput = output;
+        frame->m_photoboothPrintCopies = 1;
+        frame->m_photoboothConfirmPrinting = false;
+        frame->PublishSnapshot();
+        SaveAllScreens(1);
+    }
+
     void CloseFrame()
     {
         if (!frame)

@@ -8,6 +8,8 @@
 #include "common/sim_window.h"
 
 #include "app/calvexa_win.h"
+#include "camera/download_leftovers.h"
+#include "camera/shot_rescue.h"
 #include "common/temp_folder.h"
 #include "photobooth/confirm_printing_dlg.h"
 #include "photobooth/fullscreen_dlg.h"
@@ -430,6 +432,99 @@ TEST_F(PrintHandOffTest, FailuresReachTheStatusLinesAndStderr)
     }
 }
 
+// The JPEG files of the rescue folder.
+std::vector<wxString> Rescued()
+{
+    wxArrayString files;
+    if (wxFileName::DirExists(RescueFolder()))
+        wxDir::GetAllFiles(RescueFolder(), &files, "*.jpg");
+    return std::vector<wxString>(files.begin(), files.end());
+}
+
+void EmptyRescue()
+{
+    for (const wxString& file : Rescued())
+        wxRemoveFile(file);
+}
+
+// A page that did not reach the printer is kept as a JPEG in the rescue
+// folder when no copy of it is made ("Print only"), whatever kept it from the
+// printer, and where it is is said on the kiosk's line, the status line and
+// stderr, after what happened to the print; a page the printer took, or one
+// with its copy, is not kept again. A rescue folder that cannot be written
+// is said too.
+TEST_F(PrintHandOffTest, APrintOnlyPageThatDidNotReachThePrinterIsKept)
+{
+    struct Row {
+        const char* what;
+        int output;
+        PagePrintResult result;
+        const char* text;  // the backend's words
+        bool kept;
+        bool rescueBroken;
+    };
+    const char* silent = "The print server did not answer within 10 s: the page was not printed.";
+    const char* mayPrint = "The print server did not answer within 10 s after the page was sent: it may still print "
+                           "once the server answers; it is not sent again.";
+    const Row rows[] = {
+        {"the server did not answer", 0, PagePrintResult::Unanswered, silent, true, false},
+        {"the server fell silent after the page", 0, PagePrintResult::Unanswered, mayPrint, true, false},
+        {"the print failed", 0, PagePrintResult::Failed, "Printing to \"Desk\" failed.", true, false},
+        {"the queue holds it", 0, PagePrintResult::Waiting, "The printer \"Desk\" is stopped: the page waits in its "
+                                                            "queue.", false, false},
+        {"printed", 0, PagePrintResult::Printed, "", false, false},
+        {"its copy is kept", 1, PagePrintResult::Unanswered, silent, false, false},
+        {"the rescue folder cannot be written", 0, PagePrintResult::Unanswered, silent, false, true},
+    };
+    OpenBooth();
+    frame->m_photoboothConfirmPrinting = false;
+    frame->m_photoboothPrintCopies = 1;
+    const wxString blocker = folder + "/not-a-folder";
+    ASSERT_TRUE(wxFile().Create(blocker));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EmptyRescue();
+        if (row.rescueBroken)
+            setenv("XDG_DATA_HOME", blocker.utf8_str(), 1);
+        frame->m_photoboothOutput = row.output;
+        printer.failWith = row.text;
+        printer.failAs = row.result;
+        frame->m_statusBar->SetStatusText("", 0);
+        testing::internal::CaptureStderr();
+        HandOver(CopyPath());
+        const std::string err = testing::internal::GetCapturedStderr();
+        unsetenv("XDG_DATA_HOME");
+        booth_window->m_statusExpiry = 0;
+        const wxString kiosk = booth_window->FailureText();
+        const wxString status = frame->m_statusBar->GetStatusText(0);
+        const std::vector<wxString> kept = Rescued();
+        ASSERT_EQ(kept.size(), row.kept ? 1u : 0u);
+        if (row.kept) {
+            EXPECT_EQ(wxFileName(kept[0]).GetFullName(), kFileName);
+            EXPECT_TRUE(IsWholeJpegFile(kept[0]));
+            wxImage image;
+            EXPECT_TRUE(image.LoadFile(kept[0], wxBITMAP_TYPE_JPEG));
+            EXPECT_EQ(image.GetSize(), wxSize(120, 180));
+            const wxString said = "The page is kept as " + kept[0] + ".";
+            for (const wxString& where : {kiosk, status})
+                EXPECT_TRUE(where.Contains(row.text) && where.Contains(said)) << where;
+            EXPECT_LT(status.Find(row.text), status.Find(said)) << status;
+            EXPECT_NE(err.find(said.ToStdString()), std::string::npos) << err;
+        } else {
+            EXPECT_FALSE(kiosk.Contains("kept as")) << kiosk;
+            EXPECT_EQ(err.find("kept as"), std::string::npos) << err;
+        }
+        if (row.rescueBroken) {
+            const std::string lost = "Error writing file: " + blocker.ToStdString() + "/Calvexa/rescue/" + kFileName +
+                                     " (Not a directory): the page is not kept.";
+            EXPECT_TRUE(kiosk.Contains(lost)) << kiosk;
+            EXPECT_NE(err.find(lost), std::string::npos) << err;
+        }
+        booth_window->ClearFailure();
+    }
+    EmptyRescue();
+}
+
 // A guest's start tap while the print is under way is refused where the guest
 // sees it.
 TEST_F(PrintHandOffTest, AStartDuringPrintingIsRefusedOnTheKiosk)
@@ -589,6 +684,31 @@ TEST_F(PrintHandOffTest, AtExitThePrintIsWaitedForThenCancelled)
     EXPECT_TRUE(held.SawCancel());
     EXPECT_TRUE(g_pagePrintQueue.WaitIdle(0));
     EXPECT_TRUE(printer.jobs.empty());
+}
+
+// A "Print only" page still on its way to the printer when the program ends
+// is kept, and stderr says where: the window says nothing any more.
+TEST_F(PrintHandOffTest, AtExitAPrintOnlyPageNotPrintedIsKept)
+{
+    EmptyRescue();
+    frame->m_photoboothOutput = 0;
+    frame->m_photoboothPrintCopies = 1;
+    HeldPrinter held(printer);
+    held.Hold();
+    HandOver(wxString(), false);
+    ASSERT_TRUE(held.WaitForJob());
+
+    testing::internal::CaptureStderr();
+    simwindow::Close(frame);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(held.SawCancel());
+    const std::vector<wxString> kept = Rescued();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(IsWholeJpegFile(kept[0]));
+    EXPECT_NE(err.find(("Calvexa: The page is kept as " + kept[0] + ".").ToStdString()), std::string::npos) << err;
+    EXPECT_TRUE(printer.jobs.empty());
+    EmptyRescue();
 }
 
 class ConfirmScreenDrawTest : public PrintHandOffTest {
