@@ -18,6 +18,7 @@
 #include "common/print_questions.h"
 #include "common/print_server_proxy.h"
 #include "common/temp_folder.h"
+#include "common/toolkit_criticals.h"
 #include "common/toolkit_page_setup.h"
 #include "layouts/page_geometry.h"
 #include "layouts/test_page.h"
@@ -985,6 +986,52 @@ TEST_F(CupsPrintingTest, PageSetupSaysTheBoothsPrinterIsGone)
             EXPECT_EQ(page.widthPx, row.widthPx);
             EXPECT_EQ(page.heightPx, row.heightPx);
         }
+    }
+    SetPageSetupWithoutGtkCalls(false);
+}
+
+// Page Setup opens and closes without a critical message of the toolkit's
+// drawing layer on stderr, where the operator's own lines go: on the booth's
+// printer and on "Any Printer", applied or cancelled, in GTK's dialog and the
+// toolkit's own.
+TEST_F(CupsPrintingTest, PageSetupOpensWithoutAGdkCritical)
+{
+    struct Row {
+        const char* what;
+        const char* printer;
+        int button;
+        bool toolkits;
+    };
+    const Row rows[] = {
+        {"the booth's printer, applied", cupspdf::PhotoPrinterName(), wxID_OK, false},
+        {"the booth's printer, cancelled", cupspdf::PhotoPrinterName(), wxID_CANCEL, false},
+        {"a printer gone: Any Printer", "calvexa_tests_own_pdf_removed", wxID_OK, false},
+        {"the toolkit's own dialog", cupspdf::PrinterName(), wxID_OK, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        g_printData->SetPrinterName(row.printer);
+        ChoosePaper("na_index-4x6");
+        SetPageSetupWithoutGtkCalls(row.toolkits);
+        bool answered = false;
+        std::shared_ptr<toolkitpagesetup::detail::State> watch;
+        if (row.toolkits) {
+            watch = toolkitpagesetup::AnswerNextDialog(row.printer, [&](const toolkitpagesetup::Shown&) {
+                answered = true;
+                return toolkitpagesetup::Answer(row.button);
+            });
+        } else {
+            SetPageSetupTester([&](const PageSetupShown&) {
+                answered = true;
+                return PageSetupAnswer(row.button);
+            });
+        }
+        const ToolkitCriticals criticals("Gdk");
+        ASSERT_TRUE(criticals.Watching());
+        PageSetup();
+        SetPageSetupTester(PageSetupTester());
+        EXPECT_TRUE(answered);
+        EXPECT_TRUE(criticals.Messages().empty()) << criticals.Messages().front();
     }
     SetPageSetupWithoutGtkCalls(false);
 }
