@@ -13,10 +13,10 @@
 #include "app/print_globals.h"
 #include "app/print_server.h"
 #include "app/printer_destinations.h"
-#include "camera/shot_rescue.h"
 #include "common/page_setup_paper.h"
 #include "common/print_questions.h"
 #include "common/print_server_proxy.h"
+#include "common/rescued_pages.h"
 #include "common/temp_folder.h"
 #include "common/toolkit_criticals.h"
 #include "common/toolkit_page_setup.h"
@@ -1303,15 +1303,7 @@ TEST_F(PrintServerAnswersTest, PrintOnlyKeepsThePagesASilentServerDidNotPrint)
     PrintingBooth();
     frame->m_photoboothOutput = 0;  // "Print only"
     const wxString rescue = RescueFolder();
-    const auto rescued = [&rescue] {
-        wxArrayString files;
-        if (wxFileName::DirExists(rescue))
-            wxDir::GetAllFiles(rescue, &files, "*.jpg");
-        files.Sort();
-        return files;
-    };
-    for (const wxString& file : rescued())
-        wxRemoveFile(file);
+    RemoveRescuedJpegs();
     struct Row {
         const char* what;
         PrintServerProxy::Mode mode;
@@ -1328,7 +1320,7 @@ TEST_F(PrintServerAnswersTest, PrintOnlyKeepsThePagesASilentServerDidNotPrint)
         for (int page = 0; page < 2; ++page) {
             const std::string err = PageSaying(wxString());
             silent.push_back(fileName);
-            const wxArrayString kept = rescued();
+            const std::vector<wxString> kept = RescuedJpegs();
             ASSERT_EQ(kept.size(), size_t(page + 1)) << err;
             const wxString path = rescue + fileName;
             EXPECT_EQ(kept[page], path);
@@ -1350,11 +1342,10 @@ TEST_F(PrintServerAnswersTest, PrintOnlyKeepsThePagesASilentServerDidNotPrint)
         EXPECT_EQ(err.find("kept as"), std::string::npos) << err;
         EXPECT_FALSE(NewestPdf(pdfs).empty());
         EXPECT_EQ(JobsTitled(fileName, since), std::make_pair(1, 1));
-        EXPECT_EQ(rescued().size(), 2u);
+        EXPECT_EQ(RescuedJpegs().size(), 2u);
         for (const wxString& title : silent)
             EXPECT_EQ(JobsTitled(title, since).second, 0) << title;
-        for (const wxString& file : rescued())
-            wxRemoveFile(file);
+        RemoveRescuedJpegs();
     }
 }
 

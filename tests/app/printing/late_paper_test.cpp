@@ -8,6 +8,7 @@
 
 #include "common/cups_pdf.h"
 #include "common/print_server_proxy.h"
+#include "common/rescued_pages.h"
 #include "common/scoped_print_server.h"
 
 #include "app/page_setup_dialog.h"
@@ -15,10 +16,8 @@
 #include "app/print_globals.h"
 #include "app/print_server.h"
 #include "app/printer_destinations.h"
-#include "camera/shot_rescue.h"
 #include "layouts/page_geometry.h"
 
-#include <wx/dir.h>
 #include <wx/file.h>
 
 namespace {
@@ -30,13 +29,6 @@ int Count(const std::string& text, const wxString& part)
     for (size_t at = text.find(wanted); at != std::string::npos; at = text.find(wanted, at + 1))
         ++count;
     return count;
-}
-
-void PressEscape(CFullScreenDlg& window)
-{
-    wxKeyEvent key(wxEVT_CHAR_HOOK);
-    key.m_keyCode = WXK_ESCAPE;
-    window.GetEventHandler()->ProcessEvent(key);
 }
 
 class LatePrintServerTest : public BoothWindowTest {
@@ -64,8 +56,7 @@ protected:
         ASSERT_TRUE(WaitForPrintServerExchanges(60000));
         pointed = std::make_unique<ScopedCupsServer>(link->Path());
         waits = std::make_unique<ScopedPrintServerWaits>(PrintServerWaits{1500, 3000});
-        for (const wxString& file : Rescued())
-            wxRemoveFile(file);
+        RemoveRescuedJpegs();
     }
 
     void TearDown() override
@@ -81,20 +72,17 @@ protected:
         link.reset();
         if (!lpoptions.empty())
             wxRemoveFile(lpoptions);
-        for (const wxString& file : Rescued())
-            wxRemoveFile(file);
-    }
-
-    // The JPEG files of the rescue folder.
-    static std::vector<wxString> Rescued()
-    {
-        wxArrayString files;
-        if (wxFileName::DirExists(RescueFolder()))
-            wxDir::GetAllFiles(RescueFolder(), &files, "*.jpg");
-        return std::vector<wxString>(files.begin(), files.end());
+        RemoveRescuedJpegs();
     }
 
     static int PhotoJobs() { return cupspdf::JobCount(CUPS_WHICHJOBS_ALL, cupspdf::PhotoPrinterName()); }
+
+    // The booth's pages since `jobsBefore`: those on the photo queue and
+    // those kept.
+    static int PagesSince(int jobsBefore)
+    {
+        return PhotoJobs() - jobsBefore + static_cast<int>(RescuedJpegs().size());
+    }
 
     // What job `job` was sent as: its paper by the PPD's name and as
     // "media", the PDF's page in points and the page's pixels in it.
@@ -149,33 +137,16 @@ TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLai
 
         const int jobsBefore = PhotoJobs();
         wxString startLine;
-        bool shot = false;
-        auto answered = OnceAnswered([&](CFullScreenDlg& window) {
-            startLine = window.FailureText();
-            return true;
-        });
-        const auto deadline = StateWaitDeadline();
-        hook.script = [&](CFullScreenDlg& window) {
-            if (!shot) {
-                if (!answered(window))
-                    return false;
+        const SessionsRun run = RunSessions(
+            1,
+            [&](int, CFullScreenDlg& kiosk) {
+                startLine = kiosk.FailureText();
                 link->Resume();
-                shot = true;
-                Menu(ID_MENU_PHOTOBOOTH_SHOT);
-                return false;
-            }
-            const bool ended = PhotoJobs() > jobsBefore && frame->m_photoboothPrinting == 0 &&
-                               frame->m_photoboothShotsRemaining == -1;
-            if (!ended && !StateWaitOver(deadline))
-                return false;
-            PressEscape(window);
-            return true;
-        };
-        testing::internal::CaptureStderr();
-        Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
-        const std::string err = testing::internal::GetCapturedStderr();
+            },
+            [jobsBefore] { return PagesSince(jobsBefore); });
+        const std::string& err = run.err;
 
-        ASSERT_TRUE(shot);
+        ASSERT_EQ(run.started, 1);
         ASSERT_EQ(PhotoJobs(), jobsBefore + 1);
         ExpectFourBySixBorderless(cupspdf::NewestJobId(cupspdf::PhotoPrinterName()));
         EXPECT_FALSE(g_printerPaper.ToRead());
@@ -188,7 +159,7 @@ TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLai
                 << startLine;
         }
         EXPECT_EQ(Count(err, kFound), 1) << err;
-        EXPECT_TRUE(Rescued().empty());
+        EXPECT_TRUE(RescuedJpegs().empty());
         CloseFrame();
     }
 }
@@ -205,34 +176,20 @@ TEST_F(LatePrintServerTest, APageLaidOutBeforeThePaperIsKnownIsKeptNotSent)
     ASSERT_TRUE(g_printerPaper.ToRead());
     const int jobsBefore = PhotoJobs();
     const PageGeometry standing = PageGeometryForPrintData(g_printData);
-    int started = 0;
-    std::vector<wxString> lines;
-    const auto deadline = StateWaitDeadline();
-    hook.script = [&](CFullScreenDlg& window) {
-        const int ended = static_cast<int>(Rescued().size()) + PhotoJobs() - jobsBefore;
-        const bool ready = ended == started && frame->m_photoboothPrinting == 0 &&
-                           frame->m_photoboothShotsRemaining == -1 && g_printServerQuestions.WaitIdle(0);
-        if (!ready && !StateWaitOver(deadline))
-            return false;
-        if (started > 0)
-            lines.push_back(window.FailureText());
-        if (!ready || started == 2) {
-            PressEscape(window);
-            return true;
-        }
-        if (started == 1)
-            link->Resume();
-        ++started;
-        Menu(ID_MENU_PHOTOBOOTH_SHOT);
-        return false;
-    };
-    testing::internal::CaptureStderr();
-    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
-    const std::string err = testing::internal::GetCapturedStderr();
+    // The server answers again for the second session.
+    const SessionsRun run = RunSessions(
+        2,
+        [this](int session, CFullScreenDlg&) {
+            if (session == 1)
+                link->Resume();
+        },
+        [jobsBefore] { return PagesSince(jobsBefore); });
+    const std::vector<wxString>& lines = run.lines;
+    const std::string& err = run.err;
 
-    ASSERT_EQ(started, 2);
+    ASSERT_EQ(run.started, 2);
     ASSERT_EQ(lines.size(), 2u);
-    const std::vector<wxString> kept = Rescued();
+    const std::vector<wxString> kept = RescuedJpegs();
     ASSERT_EQ(kept.size(), 1u);
     wxImage page;
     ASSERT_TRUE(page.LoadFile(kept[0], wxBITMAP_TYPE_JPEG));
@@ -267,22 +224,7 @@ TEST_F(LatePrintServerTest, ThePaperChosenInPageSetupIsNotReplaced)
     EXPECT_FALSE(g_printerPaper.ToRead());
 
     const int jobsBefore = PhotoJobs();
-    bool shot = false;
-    const auto deadline = StateWaitDeadline();
-    hook.script = [&](CFullScreenDlg& window) {
-        if (!shot) {
-            shot = true;
-            Menu(ID_MENU_PHOTOBOOTH_SHOT);
-            return false;
-        }
-        const bool ended = PhotoJobs() > jobsBefore && frame->m_photoboothPrinting == 0 &&
-                           frame->m_photoboothShotsRemaining == -1;
-        if (!ended && !StateWaitOver(deadline))
-            return false;
-        PressEscape(window);
-        return true;
-    };
-    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    RunSessions(1, [](int, CFullScreenDlg&) {}, [jobsBefore] { return PagesSince(jobsBefore); });
     ASSERT_EQ(PhotoJobs(), jobsBefore + 1);
     const int job = cupspdf::NewestJobId(cupspdf::PhotoPrinterName());
     EXPECT_EQ(cupspdf::JobText(job, "PageSize"), "5x7");

@@ -7,12 +7,12 @@
 #include "booth_fixture.h"
 
 #include "common/print_server_proxy.h"
+#include "common/rescued_pages.h"
 #include "common/scoped_print_server.h"
 
 #include "app/page_printing.h"
 #include "app/print_server.h"
 #include "app/printer_destinations.h"
-#include "camera/shot_rescue.h"
 #include "camera/download_leftovers.h"
 #include "photobooth/photobooth_entry.h"
 #include "photobooth/photobooth_mode.h"
@@ -346,86 +346,29 @@ TEST_F(BoothWindowTest, ABoothStartOnAServerThatNeverAnswersHoldsNoWindow)
 
 // One-photo sessions of a booth, one after the other in one run of it, while
 // the test stops and starts its print server.
-class BoothPrintServerTest : public BoothWindowTest {
-protected:
-    struct Run {
-        int started = 0;
-        // The kiosk's line as each session's page had ended.
-        std::vector<wxString> lines;
-        std::string err;
-    };
-
-    // Runs `sessions` sessions, the server stopped for those `stopped` names
-    // (from 0) and before the booth's start when `stoppedAtStart`; a session
-    // starts once the pages of those before it have ended (`pagesEnded`
-    // counts them).
-    Run RunSessions(StoppablePrintServer& server, int sessions, const std::function<bool(int)>& stopped,
-                    bool stoppedAtStart, const std::function<int()>& pagesEnded)
-    {
-        Run run;
-        server.SetStopped(stoppedAtStart);
-        const auto deadline = StateWaitDeadline();
-        hook.script = [&](CFullScreenDlg& window) {
-            const bool ready = frame->m_photoboothPrinting == 0 && frame->m_photoboothShotsRemaining == -1 &&
-                               !frame->m_busy && pagesEnded() == run.started &&
-                               g_printServerQuestions.WaitIdle(0);
-            if (!ready && !StateWaitOver(deadline))
-                return false;
-            if (run.started > 0)
-                run.lines.push_back(window.FailureText());
-            if (!ready || run.started == sessions) {
-                PressEscapeOn(window);
-                return true;
-            }
-            server.SetStopped(stopped(run.started));
-            ++run.started;
-            Menu(ID_MENU_PHOTOBOOTH_SHOT);
-            return false;
-        };
-        testing::internal::CaptureStderr();
-        Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
-        run.err = testing::internal::GetCapturedStderr();
-        return run;
-    }
-
-    // The JPEG files of the rescue folder.
-    static std::vector<wxString> Rescued()
-    {
-        wxArrayString files;
-        if (wxFileName::DirExists(RescueFolder()))
-            wxDir::GetAllFiles(RescueFolder(), &files, "*.jpg");
-        std::vector<wxString> list(files.begin(), files.end());
-        std::sort(list.begin(), list.end());
-        return list;
-    }
-
-    static void EmptyRescue()
-    {
-        for (const wxString& file : Rescued())
-            wxRemoveFile(file);
-    }
-};
-
 // "Print only" while the print server says nothing: each page it did not
 // take is kept as a whole JPEG of the page in the rescue folder and its path
 // said on the kiosk's line and on stderr, every page; once the server
 // answers again the next page prints, and no kept page ever goes to the
 // printer.
-TEST_F(BoothPrintServerTest, PrintOnlyKeepsEachPageThePrintServerDidNotTake)
+TEST_F(BoothWindowTest, PrintOnlyKeepsEachPageThePrintServerDidNotTake)
 {
     OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
     StoppablePrintServer server;
     const ScopedPrintServerWaits waits({500, 1000});
-    EmptyRescue();
-    const auto pagesEnded = [&server] { return static_cast<int>(server.Printed().size() + Rescued().size()); };
+    RemoveRescuedJpegs();
+    const auto pagesEnded = [&server] {
+        return static_cast<int>(server.Printed().size() + RescuedJpegs().size());
+    };
     // The server stops after the first session and answers again for the
     // fourth.
-    const Run run = RunSessions(
-        server, 4, [](int session) { return session == 1 || session == 2; }, false, pagesEnded);
+    const SessionsRun run = RunSessions(
+        4, [&server](int session, CFullScreenDlg&) { server.SetStopped(session == 1 || session == 2); },
+        pagesEnded);
 
     ASSERT_EQ(run.started, 4);
     ASSERT_EQ(run.lines.size(), 4u);
-    const std::vector<wxString> kept = Rescued();
+    const std::vector<wxString> kept = RescuedJpegs();
     ASSERT_EQ(kept.size(), 2u);
     const std::vector<std::string> printed = server.Printed();
     ASSERT_EQ(printed.size(), 2u);
@@ -444,14 +387,14 @@ TEST_F(BoothPrintServerTest, PrintOnlyKeepsEachPageThePrintServerDidNotTake)
         EXPECT_FALSE(run.lines[session].Contains("kept")) << run.lines[session];
     }
     EXPECT_NE(printed[0], printed[1]);
-    EmptyRescue();
+    RemoveRescuedJpegs();
 }
 
 // A booth that starts on a silent print server says the silence with its
 // paper's check; the first page the silence then costs is said on stderr
 // too, once however many more it costs, and again after the server has
 // answered and fallen silent once more.
-TEST_F(BoothPrintServerTest, TheFirstPageASilenceCostsIsOnStderrAfterThePaperCheckSaidIt)
+TEST_F(BoothWindowTest, TheFirstPageASilenceCostsIsOnStderrAfterThePaperCheckSaidIt)
 {
     OpenOnePhotoBooth(OUTPUT_PRINT_AND_SAVE_JPEG);
     StoppablePrintServer server;
@@ -467,8 +410,9 @@ TEST_F(BoothPrintServerTest, TheFirstPageASilenceCostsIsOnStderrAfterThePaperChe
     };
     // Silent from the start for two pages; the third prints; silent again
     // for the last two.
-    const Run run = RunSessions(
-        server, 5, [](int session) { return session != 2; }, true, copies);
+    server.SetStopped(true);
+    const SessionsRun run =
+        RunSessions(5, [&server](int session, CFullScreenDlg&) { server.SetStopped(session != 2); }, copies);
 
     ASSERT_EQ(run.started, 5);
     EXPECT_EQ(server.Printed().size(), 1u);

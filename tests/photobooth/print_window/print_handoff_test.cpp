@@ -5,11 +5,11 @@
 // modal hook, so it never needs a user.
 #include "common/focus_keys.h"
 #include "common/recording_print_backend.h"
+#include "common/rescued_pages.h"
 #include "common/sim_window.h"
 
 #include "app/calvexa_win.h"
 #include "camera/download_leftovers.h"
-#include "camera/shot_rescue.h"
 #include "common/temp_folder.h"
 #include "photobooth/confirm_printing_dlg.h"
 #include "photobooth/fullscreen_dlg.h"
@@ -432,21 +432,6 @@ TEST_F(PrintHandOffTest, FailuresReachTheStatusLinesAndStderr)
     }
 }
 
-// The JPEG files of the rescue folder.
-std::vector<wxString> Rescued()
-{
-    wxArrayString files;
-    if (wxFileName::DirExists(RescueFolder()))
-        wxDir::GetAllFiles(RescueFolder(), &files, "*.jpg");
-    return std::vector<wxString>(files.begin(), files.end());
-}
-
-void EmptyRescue()
-{
-    for (const wxString& file : Rescued())
-        wxRemoveFile(file);
-}
-
 // A page that did not reach the printer is kept as a JPEG in the rescue
 // folder when no copy of it is made ("Print only"), whatever kept it from the
 // printer, and where it is is said on the kiosk's line, the status line and
@@ -483,7 +468,7 @@ TEST_F(PrintHandOffTest, APrintOnlyPageThatDidNotReachThePrinterIsKept)
     ASSERT_TRUE(wxFile().Create(blocker));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        EmptyRescue();
+        RemoveRescuedJpegs();
         if (row.rescueBroken)
             setenv("XDG_DATA_HOME", blocker.utf8_str(), 1);
         frame->m_photoboothOutput = row.output;
@@ -497,7 +482,7 @@ TEST_F(PrintHandOffTest, APrintOnlyPageThatDidNotReachThePrinterIsKept)
         booth_window->m_statusExpiry = 0;
         const wxString kiosk = booth_window->FailureText();
         const wxString status = frame->m_statusBar->GetStatusText(0);
-        const std::vector<wxString> kept = Rescued();
+        const std::vector<wxString> kept = RescuedJpegs();
         ASSERT_EQ(kept.size(), row.kept ? 1u : 0u);
         if (row.kept) {
             EXPECT_EQ(wxFileName(kept[0]).GetFullName(), kFileName);
@@ -522,7 +507,7 @@ TEST_F(PrintHandOffTest, APrintOnlyPageThatDidNotReachThePrinterIsKept)
         }
         booth_window->ClearFailure();
     }
-    EmptyRescue();
+    RemoveRescuedJpegs();
 }
 
 // A guest's start tap while the print is under way is refused where the guest
@@ -669,28 +654,11 @@ TEST_F(PrintHandOffTest, PagesQueuedBehindAPrintPrintInTheirOrder)
 
 // A page still on its way to the printer when the program ends is given
 // its time, then cancelled, and the worker is waited for before the window
-// goes.
+// goes. A "Print only" page so left unprinted is kept, and stderr says where:
+// the window says nothing any more.
 TEST_F(PrintHandOffTest, AtExitThePrintIsWaitedForThenCancelled)
 {
-    frame->m_photoboothOutput = 0;
-    frame->m_photoboothPrintCopies = 1;
-    HeldPrinter held(printer);
-    held.Hold();
-    HandOver(wxString(), false);
-    ASSERT_TRUE(held.WaitForJob());
-
-    simwindow::Close(frame);
-
-    EXPECT_TRUE(held.SawCancel());
-    EXPECT_TRUE(g_pagePrintQueue.WaitIdle(0));
-    EXPECT_TRUE(printer.jobs.empty());
-}
-
-// A "Print only" page still on its way to the printer when the program ends
-// is kept, and stderr says where: the window says nothing any more.
-TEST_F(PrintHandOffTest, AtExitAPrintOnlyPageNotPrintedIsKept)
-{
-    EmptyRescue();
+    RemoveRescuedJpegs();
     frame->m_photoboothOutput = 0;
     frame->m_photoboothPrintCopies = 1;
     HeldPrinter held(printer);
@@ -703,12 +671,13 @@ TEST_F(PrintHandOffTest, AtExitAPrintOnlyPageNotPrintedIsKept)
     const std::string err = testing::internal::GetCapturedStderr();
 
     EXPECT_TRUE(held.SawCancel());
-    const std::vector<wxString> kept = Rescued();
+    EXPECT_TRUE(g_pagePrintQueue.WaitIdle(0));
+    EXPECT_TRUE(printer.jobs.empty());
+    const std::vector<wxString> kept = RescuedJpegs();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_TRUE(IsWholeJpegFile(kept[0]));
     EXPECT_NE(err.find(("Calvexa: The page is kept as " + kept[0] + ".").ToStdString()), std::string::npos) << err;
-    EXPECT_TRUE(printer.jobs.empty());
-    EmptyRescue();
+    RemoveRescuedJpegs();
 }
 
 class ConfirmScreenDrawTest : public PrintHandOffTest {
