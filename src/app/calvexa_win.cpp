@@ -6,6 +6,7 @@
 #include "app/held_values_box.h"
 #include "app/main_window_rules.h"
 #include "app/page_printing.h"
+#include "app/page_setup_rules.h"
 #include "app/preferences.h"
 #include "app/print_globals.h"
 #include "app/print_server.h"
@@ -322,12 +323,15 @@ void CalvexaWin::Init()
     // waits on it while the print server is asked (within a window's bound).
     bool paperAnswered = true;
     ApplyPaperDefaults(DestinationPaperDefaults(g_printData->GetPrinterName(), &paperAnswered), *g_printData);
+    g_printerPaper = PrinterPaperReading();
     wxString serverSilent;
     if (!paperAnswered) {
-        serverSilent = wxString::Format(_("%s at start: pages are laid out on %s paper until Page Setup chooses "
-                                          "another."),
-                                        PrintServerSilentText(PrintServerWait::Window),
-                                        PaperDisplayName(PaperSizeForPrintData(g_printData)));
+        // A print server that comes up after the program is asked again
+        // before the booth's next page.
+        g_printerPaper.NotAnswered();
+        serverSilent =
+            PaperUnreadText(wxString::Format(_("%s at start"), PrintServerSilentText(PrintServerWait::Window)),
+                            PaperSizeForPrintData(g_printData));
         // On stderr (the window is not up yet), once however often it is met.
         ReportPrintServerSilent(*this, serverSilent);
     }

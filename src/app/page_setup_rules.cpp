@@ -72,3 +72,29 @@ wxPageSetupDialogData PageSetupDataAfter(const wxPageSetupDialogData& handedBack
 {
     return WithPrintData(handedBack, after);
 }
+
+PrinterPaperReading::Outcome PrinterPaperReading::Answer(bool answered, const PrinterPaperDefaults& found,
+                                                         const wxSize& standingTenthsMM)
+{
+    Outcome outcome;
+    if (!m_toRead || !answered)
+        return outcome;
+    m_toRead = false;
+    if (found.hasPaper) {
+        outcome.apply = true;
+        outcome.said = wxString::Format(_("The print server answered: pages are laid out on the printer's %s paper."),
+                                        PaperDisplayName(found.tenthsMM));
+    } else {
+        outcome.said = wxString::Format(_("The print server answered without a paper for the printer: pages stay "
+                                          "on %s paper."),
+                                        PaperDisplayName(standingTenthsMM));
+    }
+    return outcome;
+}
+
+wxString PaperUnreadText(const wxString& silence, const wxSize& standingTenthsMM)
+{
+    return wxString::Format(_("%s: pages are laid out on %s paper until the server answers or Page Setup chooses "
+                              "another."),
+                            silence, PaperDisplayName(standingTenthsMM));
+}

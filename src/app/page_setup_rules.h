@@ -3,9 +3,12 @@
 // as the toolkit hands one back; the toolkit's dialog reads one in whole
 // millimetres, and hands the paper it showed back under a name of its own or
 // as a custom size cut down to whole tenths, so the same paper can come back
-// in another form than it went in. Window-free; GUI thread (the toolkit's
-// paper table).
+// in another form than it went in. And whether the printer's own paper is
+// still to be read, which Page Setup's choice ends. Window-free; GUI thread
+// (the toolkit's paper table).
 #pragma once
+
+#include "app/printer_destinations.h"
 
 #include <wx/cmndata.h>
 #include <wx/gdicmn.h>
@@ -43,3 +46,39 @@ wxString PageSetupPrinterGoneMessage(const wxString& printer);
 // The page-setup data kept after the dialog: `handedBack` with the print
 // data `after` and its paper in whole millimetres.
 wxPageSetupDialogData PageSetupDataAfter(const wxPageSetupDialogData& handedBack, const wxPrintData& after);
+
+// The printer's paper while the print server has not said it. The program
+// asks for it at start within a window's bound; a server that did not answer
+// then (a booth restarted after a power cut, its print server coming up
+// later) is asked again before a booth's page is laid out, until it answers.
+// The operator's paper from Page Setup ends the asking and is never replaced.
+class PrinterPaperReading {
+public:
+    // The server did not answer the question at start.
+    void NotAnswered() { m_toRead = true; }
+    // Page Setup applied a paper: it stands.
+    void Chosen() { m_toRead = false; }
+    bool ToRead() const { return m_toRead; }
+
+    struct Outcome {
+        // The print data takes the paper found (ApplyPaperDefaults).
+        bool apply = false;
+        // Said once, when the asking ends: the paper found, or that the paper
+        // pages are laid out on stands.
+        wxString said;
+    };
+    // A later question's answer: `answered` false when the server did not
+    // answer it in time (nothing changes: the paper is asked again at the
+    // next page), else `found` as DestinationPaperDefaults gave it, with
+    // `standingTenthsMM` the paper pages are laid out on now. Nothing once
+    // the paper is known or chosen.
+    Outcome Answer(bool answered, const PrinterPaperDefaults& found, const wxSize& standingTenthsMM);
+
+private:
+    bool m_toRead = false;
+};
+
+// What is said while the printer's paper could not be read: `silence` is
+// PrintServerSilentText (with " at start" at the start), `standingTenthsMM`
+// the paper pages are laid out on meanwhile.
+wxString PaperUnreadText(const wxString& silence, const wxSize& standingTenthsMM);

@@ -1,4 +1,7 @@
 #include "app/print_globals.h"
 
+#include "app/page_setup_rules.h"
+
 wxPrintData* g_printData = nullptr;
 wxPageSetupDialogData* g_pageSetupData = nullptr;
+PrinterPaperReading g_printerPaper;

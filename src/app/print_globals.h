@@ -1,6 +1,7 @@
 // The print settings shared by all printing of the program.
 #pragma once
 
+class PrinterPaperReading;
 class wxPageSetupDialogData;
 class wxPrintData;
 
@@ -11,3 +12,6 @@ class wxPrintData;
 extern wxPrintData* g_printData;
 // The Page Setup command's data; created and deleted with g_printData.
 extern wxPageSetupDialogData* g_pageSetupData;
+// Whether g_printData's paper is still to be read from the printer (the
+// print server did not answer at start). GUI thread.
+extern PrinterPaperReading g_printerPaper;

@@ -22,8 +22,10 @@ constexpr std::chrono::milliseconds kCancelPoll(50);
 std::atomic<unsigned> g_windowMs{PrintServerWaits().windowMs};
 std::atomic<unsigned> g_workerMs{PrintServerWaits().workerMs};
 
-// Said since the server last answered a question in time.
+// Said since the server last answered a question in time: the silence, and
+// a page it cost.
 std::atomic<bool> g_silenceSaid{false};
+std::atomic<bool> g_pageLossSaid{false};
 
 // -1: by thread; else a PrintServerWait.
 thread_local int t_waitFor = -1;
@@ -182,6 +184,7 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
     }
     if (state->done) {
         g_silenceSaid = false;
+        g_pageLossSaid = false;
         return true;
     }
     state->givenUp = true;
@@ -191,6 +194,11 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
 bool FirstToSayPrintServerSilent()
 {
     return !g_silenceSaid.exchange(true);
+}
+
+bool FirstPageLostToPrintServerSilence()
+{
+    return !g_pageLossSaid.exchange(true);
 }
 
 wxString PrintServerSilentText(PrintServerWait wait)

@@ -94,6 +94,11 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
 // Any thread.
 bool FirstToSayPrintServerSilent();
 
+// True for the first caller that asks since the print server last answered a
+// question in time, whoever said the silence: the first page it costs is said
+// on its own, not only a question's silence before it. Any thread.
+bool FirstPageLostToPrintServerSilence();
+
 // "The print server did not answer within 10 s" (no full stop), with the
 // bound of `wait`.
 wxString PrintServerSilentText(PrintServerWait wait);

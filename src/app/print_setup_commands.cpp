@@ -85,10 +85,14 @@ void RunPageSetup(CalvexaWin& window, const wxString& printer)
     const wxPrintData after = PrintDataAfterPageSetup(before, printer, result.GetPrintData(), ok);
     *g_printData = after;
     *g_pageSetupData = PageSetupDataAfter(result, after);
-    // A paper the printer lacks is said as soon as the print server has
-    // answered (once per printer and paper: the booth does not say it again).
-    if (ok)
+    // The operator's paper stands: a printer's paper read late never
+    // replaces it. A paper the printer lacks is said as soon as the print
+    // server has answered (once per printer and paper: the booth does not say
+    // it again).
+    if (ok) {
+        g_printerPaper.Chosen();
         CheckPrinterPaper(window);
+    }
 }
 
 }  // namespace

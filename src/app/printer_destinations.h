@@ -67,7 +67,7 @@ struct PrinterPaperDefaults {
 // ("media", "PageSize"), else the printer's defaults (its PPD's), by its PPD
 // name where the queue names it (QueuePaper); nothing known when the print
 // system has no such destination or cannot be reached, or (`answered` false)
-// did not answer within the calling thread's bound. GUI thread.
+// did not answer within the calling thread's bound. Any thread.
 PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName, bool* answered = nullptr);
 
 // Sets the print data's paper (a named paper of the toolkit's table where one

@@ -27,6 +27,19 @@ bool AllDigits(const wxString& text)
     return true;
 }
 
+// Writes the page's JPEG bytes as a new file named `name` (or the next free
+// name) in the rescue folder, made on demand: true with `path` the file
+// written, else false with `error` the system's reason and `path` where it
+// was to go.
+bool WriteRescuePage(const void* bytes, size_t size, const wxString& name, const SaveFaultInjector& inject,
+                     wxString* path, int* error)
+{
+    const wxString folder = RescueFolder();
+    *path = folder + name;
+    *error = 0;
+    return CreateDir(folder, error) && WriteNewFile(*path, bytes, size, wxString(), inject, error);
+}
+
 }  // namespace
 
 PageOutputPlan PlanPageOutput(int output)
@@ -68,11 +81,9 @@ bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error, const S
             if (!message.empty()) {
                 // Kept like a shot: a new file of the same name in the
                 // rescue folder, each failure with the system's reason.
-                const wxString rescueFolder = RescueFolder();
-                wxString rescue = rescueFolder + path.AfterLast('/');
+                wxString rescue;
                 int rescueError = 0;
-                if (CreateDir(rescueFolder, &rescueError)
-                    && WriteNewFile(rescue, bytes, size, wxString(), inject, &rescueError))
+                if (WriteRescuePage(bytes, size, path.AfterLast('/'), inject, &rescue, &rescueError))
                     message += wxString::Format(_("; the page copy was saved as %s"), rescue);
                 else
                     message += wxString::Format(_("; the rescue copy failed too: %s"), rescue)
@@ -83,6 +94,26 @@ bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error, const S
     if (error)
         *error = message;
     return message.empty();
+}
+
+wxString KeepUnprintedPage(wxImage& page, const wxString& fileName, wxString* said,
+                           const SaveFaultInjector& inject)
+{
+    wxString path = RescueFolder() + fileName;
+    int error = 0;
+    wxMemoryOutputStream jpeg;
+    if (page.IsOk() && EncodePageJpeg(page, jpeg)) {
+        const wxStreamBuffer* buffer = jpeg.GetOutputStreamBuffer();
+        if (WriteRescuePage(buffer->GetBufferStart(), static_cast<size_t>(buffer->GetIntPosition()), fileName,
+                            inject, &path, &error)) {
+            if (said)
+                *said = wxString::Format(_("The page is kept as %s."), path);
+            return path;
+        }
+    }
+    if (said)
+        *said = WriteErrorText(path, error) + _(": the page is not kept.");
+    return wxString();
 }
 
 bool IsPrintCopyName(const wxString& name)

@@ -34,6 +34,17 @@ PageOutputPlan PlanPageOutput(int output);
 // SaveFileAtomically). Any thread, for an image no other thread touches.
 bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error, const SaveFaultInjector& inject = {});
 
+// Keeps a page that did not reach the printer as a JPEG (as SavePrintCopy
+// makes it) in the rescue folder (camera/shot_rescue.h), under `fileName`
+// ("20261213_045727.jpg") or, when that is taken, the next free name, never
+// replacing a file; nothing prints it. The path written, with `said` saying
+// where the page is; empty when it could not be written, with `said` saying
+// which file and why, and that the page is not kept. `inject` is a test seam
+// for the write (see SaveFileAtomically). Any thread, for an image no other
+// thread touches.
+wxString KeepUnprintedPage(wxImage& page, const wxString& fileName, wxString* said,
+                           const SaveFaultInjector& inject = {});
+
 // A name PrintCopyStamp and ReservePrintCopyPath give a copy:
 // "20261213_045727.jpg", "20261213_045727_2.jpg".
 bool IsPrintCopyName(const wxString& name);

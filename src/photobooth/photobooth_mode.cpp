@@ -4,6 +4,7 @@
 #include "photobooth/photobooth_mode.h"
 
 #include "app/calvexa_win.h"
+#include "app/page_printing.h"
 #include "app/setting_ranges.h"
 #include "camera/camera.h"
 #include "camera/file_naming.h"
@@ -297,9 +298,16 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     // comes out on another one. The print server is asked on a worker, so
     // that a server slow to answer, or silent, holds neither the operator's
     // window nor the kiosk: the booth starts at once, and what the answer
-    // finds goes on the kiosk's line and stderr when it comes.
+    // finds goes on the kiosk's line and stderr when it comes. A paper the
+    // server did not say at start is asked for first, and checked once it
+    // is known.
     if (PlanPageOutput(m_photoboothOutput).print)
-        CheckPrinterPaper(*this);
+        ReadPrinterPaperThen(*this, g_printServerQuestions, [this](const wxString& unread) {
+            if (unread.empty())
+                CheckPrinterPaper(*this);
+            else
+                ReportPrintServerSilent(*this, unread);
+        });
 
     m_fullScreen = true;
     CFullScreenDlg* dialog = new CFullScreenDlg(this, kFullScreenId, _("CFullScreenDlg"), wxDefaultPosition,

@@ -4,6 +4,11 @@
 // answering while the print system takes the page.
 #include "app/calvexa_win.h"
 #include "app/page_printing.h"
+#include "app/page_setup_rules.h"
+#include "app/print_globals.h"
+#include "app/print_server.h"
+#include "app/printer_destinations.h"
+#include "layouts/page_geometry.h"
 #include "photobooth/confirm_printing_dlg.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/page_output.h"
@@ -44,9 +49,12 @@ void ReportPageNotice(CalvexaWin& window, const wxString& text)
     ReportPrintProblem(window, text);
 }
 
-void ReportPrintServerSilent(CalvexaWin& window, const wxString& text)
+void ReportPrintServerSilent(CalvexaWin& window, const wxString& text, SilenceCost cost)
 {
-    if (FirstToSayPrintServerSilent()) {
+    // Both asked: a page's silence said first is also its first lost page.
+    const bool firstSilence = FirstToSayPrintServerSilent();
+    const bool firstPage = cost == SilenceCost::Page && FirstPageLostToPrintServerSilence();
+    if (firstSilence || firstPage) {
         ReportPrintProblem(window, text);
         return;
     }
@@ -79,6 +87,32 @@ void CheckPrinterPaper(CalvexaWin& window)
                     ReportPrintProblem(window, notice);
                 if (!silence.empty())
                     ReportPrintServerSilent(window, silence);
+            });
+        });
+    });
+}
+
+void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::function<void(const wxString& unread)> then)
+{
+    if (!g_printerPaper.ToRead() || !g_printData) {
+        then(wxString());
+        return;
+    }
+    const wxString printer(g_printData->GetPrinterName().wc_str());
+    queue.Start([&window, &queue, printer, then](const std::atomic<bool>& /*cancelled*/) {
+        bool answered = false;
+        const PrinterPaperDefaults found = DestinationPaperDefaults(printer, &answered);
+        // Made here: its bound is the worker's.
+        const wxString silence = answered ? wxString() : PrintServerSilentText(DefaultPrintServerWait());
+        queue.Deliver([&window, answered, found, silence, then] {
+            CallOnWindow(window, [&window, answered, found, silence, then] {
+                const wxSize standing = PaperSizeForPrintData(g_printData);
+                const PrinterPaperReading::Outcome outcome = g_printerPaper.Answer(answered, found, standing);
+                if (outcome.apply && g_printData)
+                    ApplyPaperDefaults(found, *g_printData);
+                if (!outcome.said.empty())
+                    ReportPrintProblem(window, outcome.said);
+                then(g_printerPaper.ToRead() ? PaperUnreadText(silence, standing) : wxString());
             });
         });
     });
@@ -118,37 +152,75 @@ bool ConfirmPrint(CalvexaWin& window, const PrintedPage& page)
     return true;
 }
 
+// The page's way to the printer, on the print worker. A page laid out while
+// the printer's paper was still to be read (its reading met a silent server)
+// is not sent: its paper may not be the printer's.
+PagePrintResult SendPage(CalvexaWin& window, PrintedPage& page, const PagePrintJob& job, bool paperUnread,
+                         const std::atomic<bool>& cancelled, wxString* error)
+{
+    if (paperUnread) {
+        *error = PageNotPrintedText();
+        return PagePrintResult::Unanswered;
+    }
+    // The printer is asked for once for the page; a paper it lacks is said
+    // before the page goes out on another one.
+    const JobPrinter printer = LookUpJobPrinter(job);
+    const wxString notice = PaperNotice(job, printer);
+    if (!notice.empty())
+        g_pagePrintQueue.Deliver(
+            [&window, notice] { CallOnWindow(window, [&window, notice] { ReportPrintProblem(window, notice); }); });
+    return PrintPage(page.page, job, printer, cancelled, error);
+}
+
 // The copy and the print of a confirmed page, on the print worker; the
 // problems come back to the GUI thread with the end of the print.
 void SaveAndPrint(CalvexaWin& window, PrintedPage& page, const PageOutputPlan& plan, const PagePrintJob& job,
-                  const std::atomic<bool>& cancelled)
+                  bool paperUnread, const std::atomic<bool>& cancelled)
 {
     wxString problems;
     wxString error;
     // The print server did not answer: said once however many pages meet it.
     wxString silence;
+    // Where a page that did not reach the printer is kept, without a copy.
+    wxString kept;
     if (plan.saveCopy && !SavePrintCopy(page.page, page.copyPath, &error))
         problems = error;
     if (plan.print) {
-        // The printer is asked for once for the page; a paper it lacks is
-        // said before the page goes out on another one.
-        const JobPrinter printer = LookUpJobPrinter(job);
-        const wxString notice = PaperNotice(job, printer);
-        if (!notice.empty())
-            g_pagePrintQueue.Deliver(
-                [&window, notice] { CallOnWindow(window, [&window, notice] { ReportPrintProblem(window, notice); }); });
-        const PagePrintResult printed = PrintPage(page.page, job, printer, cancelled, &error);
+        const PagePrintResult printed = SendPage(window, page, job, paperUnread, cancelled, &error);
         if (printed == PagePrintResult::Unanswered)
             silence = error;
         else if (printed == PagePrintResult::Failed || printed == PagePrintResult::Waiting)
             problems += (problems.empty() ? wxString() : wxString(wxS("  "))) + error;
+        // A page that may still print once the server answers is kept too,
+        // and never sent again: nothing prints a kept page.
+        if (!plan.saveCopy && (printed == PagePrintResult::Unanswered || printed == PagePrintResult::Failed))
+            KeepUnprintedPage(page.page, page.fileName.empty() ? PrintCopyStamp(std::time(nullptr)) : page.fileName,
+                              &kept);
+        if (!kept.empty() && cancelled) {
+            // The program is ending: the window says nothing any more,
+            // stderr keeps where the page is.
+            std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(kept.utf8_str()));
+            std::fflush(stderr);
+            kept.clear();
+        } else if (!kept.empty() && printed == PagePrintResult::Failed) {
+            // A failure is said with where its page is, in one line.
+            problems += wxS("  ") + kept;
+            kept.clear();
+        }
     }
-    g_pagePrintQueue.Deliver([&window, problems, silence] {
-        CallOnWindow(window, [&window, problems, silence] {
+    g_pagePrintQueue.Deliver([&window, problems, silence, kept] {
+        CallOnWindow(window, [&window, problems, silence, kept] {
             if (!problems.empty())
                 ReportPrintProblem(window, problems);
             if (!silence.empty())
-                ReportPrintServerSilent(window, silence);
+                ReportPrintServerSilent(window, silence, SilenceCost::Page);
+            // Where each page is goes on stderr every time, the silence only
+            // once; the status line keeps both.
+            if (!kept.empty()) {
+                ReportPrintProblem(window, kept);
+                if (window.m_statusBar)
+                    window.m_statusBar->SetStatusText(silence + wxS("  ") + kept, 0);
+            }
             PrintingEnded(window);
         });
     });
@@ -173,10 +245,11 @@ bool HandOff(CalvexaWin& window, PrintedPage& page)
                                              page.fileName.empty() ? PrintJobTitle() : page.fileName);
     // Taking the page lets its composition end; the print keeps the booth
     // busy until the page is with the printer.
+    const bool paperUnread = g_printerPaper.ToRead();
     ++window.m_photoboothPrinting;
     std::shared_ptr<PrintedPage> owned(g_photoboothPrintSlot.Take());
-    g_pagePrintQueue.Start([&window, owned, plan, job](const std::atomic<bool>& cancelled) {
-        SaveAndPrint(window, *owned, plan, job, cancelled);
+    g_pagePrintQueue.Start([&window, owned, plan, job, paperUnread](const std::atomic<bool>& cancelled) {
+        SaveAndPrint(window, *owned, plan, job, paperUnread, cancelled);
     });
     return true;
 }

@@ -2,7 +2,9 @@
 // settings a print job works from, starting a job, and the job's end on the
 // GUI thread.
 #include "app/calvexa_win.h"
+#include "app/page_printing.h"
 #include "app/print_globals.h"
+#include "photobooth/page_output.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/print_compose.h"
 #include "photobooth/print_problem.h"
@@ -73,12 +75,32 @@ PrintJobInput PrintInputFromWindow(CalvexaWin& w)
     return in;
 }
 
+// Starts the composition of the page `input` describes. GUI thread.
+void ComposePage(CalvexaWin& window, PrintJobInput input)
+{
+    PrintJobEnv env;
+    env.now = [] { return std::time(nullptr); };
+    env.photoOnDisplay = [&window] { return window.m_photoboothDisplayCountdown.load() > 0; };
+    env.slot = &g_photoboothPrintSlot;
+    // The window outlives every job: its destructor joins them before its
+    // members go, and PostCameraEvent drops what arrives after it closed.
+    env.ended = [&window] { CallOnWindow(window, [&window] { PrintingEnded(window); }); };
+    env.failed = [&window](const wxString& text) {
+        CallOnWindow(window, [&window, text] { ReportPrintProblem(window, text); });
+    };
+    // A refused decoration or overlay: the page goes on without it.
+    env.notice = [&window](const wxString& text) {
+        CallOnWindow(window, [&window, text] { ReportPageNotice(window, text); });
+    };
+    g_photoboothPrintJobs.Start(std::move(input), std::move(env));
+}
+
 } // namespace
 
 void CalvexaWin::PrintPhotoBoothImages()
 {
-    PrintJobInput input = PrintInputFromWindow(*this);
-    if (input.photos.empty()) {
+    auto input = std::make_shared<PrintJobInput>(PrintInputFromWindow(*this));
+    if (input->photos.empty()) {
         // A page of decorations alone would waste a sheet of photo paper.
         ReportPrintProblem(*this, _("There are no photos to print."));
         return;
@@ -87,21 +109,17 @@ void CalvexaWin::PrintPhotoBoothImages()
     if (m_fullScreenDlg && m_photoboothDisplayCountdown <= 1)
         m_fullScreenDlg->PhotoboothImage(PhotoboothFolder() + _("/processing.jpg"), true);
 
-    PrintJobEnv env;
-    env.now = [] { return std::time(nullptr); };
-    env.photoOnDisplay = [this] { return m_photoboothDisplayCountdown.load() > 0; };
-    env.slot = &g_photoboothPrintSlot;
-    // The window outlives every job: its destructor joins them before its
-    // members go, and PostCameraEvent drops what arrives after it closed.
-    env.ended = [this] { CallOnWindow(*this, [this] { PrintingEnded(*this); }); };
-    env.failed = [this](const wxString& text) {
-        CallOnWindow(*this, [this, text] { ReportPrintProblem(*this, text); });
+    // A printer's paper the print server did not say at start is asked for
+    // on the print worker before the page is laid out on a paper (behind the
+    // pages still going out); the photos and settings stay those of now.
+    const auto compose = [this, input](const wxString& /*unread*/) {
+        input->page = PageGeometryForPrintData(g_printData);
+        ComposePage(*this, std::move(*input));
     };
-    // A refused decoration or overlay: the page goes on without it.
-    env.notice = [this](const wxString& text) {
-        CallOnWindow(*this, [this, text] { ReportPageNotice(*this, text); });
-    };
-    g_photoboothPrintJobs.Start(std::move(input), std::move(env));
+    if (PlanPageOutput(input->output).print)
+        ReadPrinterPaperThen(*this, g_pagePrintQueue, compose);
+    else
+        compose(wxString());
 }
 
 void ReadAheadBoothPictures(CalvexaWin& window)

@@ -5,6 +5,7 @@
 #include <functional>
 
 class CalvexaWin;
+class PagePrintQueue;
 class wxString;
 
 // Says `text` once on the kiosk's status line (while the photobooth runs),
@@ -17,10 +18,18 @@ void ReportPrintProblem(CalvexaWin& window, const wxString& text);
 // file's refusal already. GUI thread.
 void ReportPageNotice(CalvexaWin& window, const wxString& text);
 
-// The print server did not answer (`text` says what became of the page): the
-// first time since it last answered as ReportPrintProblem says it; later, on
-// the kiosk's line and the status line only, not on stderr again. GUI thread.
-void ReportPrintServerSilent(CalvexaWin& window, const wxString& text);
+// What a print server's silence cost.
+enum class SilenceCost {
+    Question,  // a question's answer (a paper's check, a list)
+    Page,      // a page's print
+};
+
+// The print server did not answer (`text` says what became of the page or
+// question): the first time since it last answered as ReportPrintProblem
+// says it, and so the first page it costs even when a question's silence
+// was said before; later, on the kiosk's line and the status line only, not
+// on stderr again. GUI thread.
+void ReportPrintServerSilent(CalvexaWin& window, const wxString& text, SilenceCost cost = SilenceCost::Question);
 
 // Runs `call` on the GUI thread, from the window's event queue; dropped once
 // the window has closed. The print's workers reach the window only this way.
@@ -34,6 +43,13 @@ void CallOnWindow(CalvexaWin& window, std::function<void()> call);
 // found first), a server that did not answer as ReportPrintServerSilent
 // does. GUI thread.
 void CheckPrinterPaper(CalvexaWin& window);
+
+// Reads the printer's paper again, on `queue`'s worker within its bound,
+// when it could not be read so far (g_printerPaper), and runs `then` on the
+// GUI thread once it is known or the server did not answer (`then` gets
+// PaperUnreadText then, else nothing); at once when it is known already.
+// What the answer finds is said once. GUI thread.
+void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::function<void(const wxString& unread)> then);
 
 // One part of a print (its composition, its hand-over to the printer) has
 // ended: it gives its printing mark back, and the last to end shows the

@@ -30,7 +30,7 @@ public:
     {
         if (!failWith.empty()) {
             error = failWith;
-            return PagePrintResult::Failed;
+            return failAs;
         }
         RecordedPrintJob recorded;
         // A copy of its own: the page's data goes with the worker's page.
@@ -50,6 +50,7 @@ public:
     std::vector<RecordedPrintJob> jobs;
     // What the printer is said to lack for every job (PaperProblem).
     wxString paperProblem;
-    // Not empty: every job fails with this text.
+    // Not empty: every job fails with this text, as `failAs` says.
     wxString failWith;
+    PagePrintResult failAs = PagePrintResult::Failed;
 };

@@ -16,7 +16,9 @@
 #include "common/page_setup_paper.h"
 #include "common/print_questions.h"
 #include "common/print_server_proxy.h"
+#include "common/rescued_pages.h"
 #include "common/temp_folder.h"
+#include "common/toolkit_criticals.h"
 #include "common/toolkit_page_setup.h"
 #include "layouts/page_geometry.h"
 #include "layouts/test_page.h"
@@ -988,6 +990,52 @@ TEST_F(CupsPrintingTest, PageSetupSaysTheBoothsPrinterIsGone)
     SetPageSetupWithoutGtkCalls(false);
 }
 
+// Page Setup opens and closes without a critical message of the toolkit's
+// drawing layer on stderr, where the operator's own lines go: on the booth's
+// printer and on "Any Printer", applied or cancelled, in GTK's dialog and the
+// toolkit's own.
+TEST_F(CupsPrintingTest, PageSetupOpensWithoutAGdkCritical)
+{
+    struct Row {
+        const char* what;
+        const char* printer;
+        int button;
+        bool toolkits;
+    };
+    const Row rows[] = {
+        {"the booth's printer, applied", cupspdf::PhotoPrinterName(), wxID_OK, false},
+        {"the booth's printer, cancelled", cupspdf::PhotoPrinterName(), wxID_CANCEL, false},
+        {"a printer gone: Any Printer", "calvexa_tests_own_pdf_removed", wxID_OK, false},
+        {"the toolkit's own dialog", cupspdf::PrinterName(), wxID_OK, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        g_printData->SetPrinterName(row.printer);
+        ChoosePaper("na_index-4x6");
+        SetPageSetupWithoutGtkCalls(row.toolkits);
+        bool answered = false;
+        std::shared_ptr<toolkitpagesetup::detail::State> watch;
+        if (row.toolkits) {
+            watch = toolkitpagesetup::AnswerNextDialog(row.printer, [&](const toolkitpagesetup::Shown&) {
+                answered = true;
+                return toolkitpagesetup::Answer(row.button);
+            });
+        } else {
+            SetPageSetupTester([&](const PageSetupShown&) {
+                answered = true;
+                return PageSetupAnswer(row.button);
+            });
+        }
+        const ToolkitCriticals criticals("Gdk");
+        ASSERT_TRUE(criticals.Watching());
+        PageSetup();
+        SetPageSetupTester(PageSetupTester());
+        EXPECT_TRUE(answered);
+        EXPECT_TRUE(criticals.Messages().empty()) << criticals.Messages().front();
+    }
+    SetPageSetupWithoutGtkCalls(false);
+}
+
 // On "Any Printer" GTK's dialog lists papers of its own, whose names are no
 // printer's: Page Setup there leaves the booth's paper its own name where the
 // size stays, so that its printer, once back, is asked for the same paper.
@@ -1246,6 +1294,61 @@ TEST_F(PrintServerAnswersTest, ASilenceAtTheJobDoesNotPrintThePageTwice)
         EXPECT_EQ(wxFileName(file.first).GetFullName().Find(first), wxNOT_FOUND) << file.first;
 }
 
+// "Print only" while the server says nothing, from the first question or
+// only once the job is created: each page it did not take is kept as a JPEG
+// in the rescue folder and its path said; once the server answers again the
+// next page prints, once, and nothing of a kept page ever prints.
+TEST_F(PrintServerAnswersTest, PrintOnlyKeepsThePagesASilentServerDidNotPrint)
+{
+    PrintingBooth();
+    frame->m_photoboothOutput = 0;  // "Print only"
+    const wxString rescue = RescueFolder();
+    RemoveRescuedJpegs();
+    struct Row {
+        const char* what;
+        PrintServerProxy::Mode mode;
+    };
+    const Row rows[] = {
+        {"silent from the start", PrintServerProxy::Mode::Silent},
+        {"silent once the job is created", PrintServerProxy::Mode::SilentFromJob},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const int since = cupspdf::NewestJobId();
+        proxy->SetMode(row.mode);
+        std::vector<wxString> silent;
+        for (int page = 0; page < 2; ++page) {
+            const std::string err = PageSaying(wxString());
+            silent.push_back(fileName);
+            const std::vector<wxString> kept = RescuedJpegs();
+            ASSERT_EQ(kept.size(), size_t(page + 1)) << err;
+            const wxString path = rescue + fileName;
+            EXPECT_EQ(kept[page], path);
+            const wxString said = "The page is kept as " + path + ".";
+            EXPECT_NE(err.find(("Calvexa: " + said).ToStdString()), std::string::npos) << err;
+            EXPECT_TRUE(window->FailureText().Contains(said)) << window->FailureText();
+            window->ClearFailure();
+            // The next page meets a silence of its own.
+            if (row.mode == PrintServerProxy::Mode::SilentFromJob) {
+                proxy->Resume();
+                EXPECT_TRUE(WaitForPrintServerExchanges(120000));
+                proxy->SetMode(row.mode);
+            }
+        }
+        proxy->Resume();
+        EXPECT_TRUE(WaitForPrintServerExchanges(120000));
+        const auto pdfs = cupspdf::PdfFiles(out);
+        const std::string err = PageSaying(wxString());
+        EXPECT_EQ(err.find("kept as"), std::string::npos) << err;
+        EXPECT_FALSE(NewestPdf(pdfs).empty());
+        EXPECT_EQ(JobsTitled(fileName, since), std::make_pair(1, 1));
+        EXPECT_EQ(RescuedJpegs().size(), 2u);
+        for (const wxString& title : silent)
+            EXPECT_EQ(JobsTitled(title, since).second, 0) << title;
+        RemoveRescuedJpegs();
+    }
+}
+
 // A program that starts while the print server says nothing starts within a
 // window's bound, on the toolkit's paper, and says so once: on stderr and
 // on the status line once the connection has written its own.
@@ -1259,7 +1362,8 @@ TEST_F(PrintServerAnswersTest, AStartOnASilentServerSaysItOnce)
     simwindow::Settle(200);
     const std::string err = testing::internal::GetCapturedStderr();
     const wxString said = wxString::Format("The print server did not answer within 2 s at start: pages are laid "
-                                           "out on %s paper until Page Setup chooses another.",
+                                           "out on %s paper until the server answers or Page Setup chooses "
+                                           "another.",
                                            PaperDisplayName(PaperSizeForPrintData(g_printData)));
     EXPECT_EQ(err, ("Calvexa: " + said + "\n").ToStdString());
     EXPECT_EQ(frame->m_statusBar->GetStatusText(0), said);

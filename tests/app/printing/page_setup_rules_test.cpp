@@ -159,4 +159,56 @@ TEST(PageSetupRulesTest, TheSamePaperHandedBackKeepsTheBoothsPaper)
     }
 }
 
+// The printer's paper that the print server did not say at start: read again
+// until the server answers; what it says then is taken (or the paper pages
+// are on stands) and said once, and asked no more; the operator's paper from
+// Page Setup is never replaced.
+TEST(PrinterPaperReadingTest, ALatePaperIsTakenOnceUnlessTheOperatorChoseOne)
+{
+    PrinterPaperDefaults photo;
+    photo.hasPaper = true;
+    photo.tenthsMM = k4x6;
+    photo.ppdName = "4x6.Borderless";
+    const PrinterPaperDefaults none;
+    const wxSize a4(2100, 2970);
+    const wxString found = "The print server answered: pages are laid out on the printer's 4x6 paper.";
+    const wxString stands = "The print server answered without a paper for the printer: pages stay on A4 paper.";
+    struct Row {
+        const char* what;
+        bool unanswered;  // at start
+        bool chosen;      // in Page Setup since
+        bool answered;    // the later question
+        PrinterPaperDefaults found;
+        bool apply;
+        wxString said;
+        bool toReadAfter;
+    };
+    const Row rows[] = {
+        {"answered at start", false, false, true, photo, false, "", false},
+        {"still silent", true, false, false, photo, false, "", true},
+        {"answering with the printer's paper", true, false, true, photo, true, found, false},
+        {"answering without a paper", true, false, true, none, false, stands, false},
+        {"the operator chose a paper", true, true, true, photo, false, "", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PrinterPaperReading reading;
+        if (row.unanswered)
+            reading.NotAnswered();
+        if (row.chosen)
+            reading.Chosen();
+        const PrinterPaperReading::Outcome outcome = reading.Answer(row.answered, row.found, a4);
+        EXPECT_EQ(outcome.apply, row.apply);
+        EXPECT_EQ(outcome.said, row.said);
+        EXPECT_EQ(reading.ToRead(), row.toReadAfter);
+        // Said once: a later answer changes nothing.
+        const PrinterPaperReading::Outcome again = reading.Answer(true, photo, a4);
+        EXPECT_EQ(again.apply, row.toReadAfter);
+        EXPECT_EQ(again.said.empty(), !row.toReadAfter);
+    }
+    EXPECT_EQ(PaperUnreadText("The print server did not answer within 2 s", a4),
+              "The print server did not answer within 2 s: pages are laid out on A4 paper until the server answers "
+              "or Page Setup chooses another.");
+}
+
 }  // namespace

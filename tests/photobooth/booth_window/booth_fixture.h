@@ -226,6 +226,23 @@ protected:
         hook.messages.clear();
     }
 
+    // Open with the tick clock, for sessions of one photo that go out as
+    // `output` says, one copy, without asking the guest, and the screens
+    // they show.
+    void OpenOnePhotoBooth(int output)
+    {
+        UseTickClock();
+        Open("Canon EOS 5D Mark III");
+        frame->m_numberOfPhotoboothImages = 1;
+        frame->m_photoboothFirstInterval = 1;
+        frame->m_photoboothInterval = 0;
+        frame->m_photoboothOutput = output;
+        frame->m_photoboothPrintCopies = 1;
+        frame->m_photoboothConfirmPrinting = false;
+        frame->PublishSnapshot();
+        SaveAllScreens(1);
+    }
+
     void CloseFrame()
     {
         if (!frame)
@@ -321,6 +338,66 @@ protected:
                 *waiting = Waiting();
             return done;
         };
+    }
+
+    // Leaves the booth, as the operator's Escape does.
+    static void LeaveBooth(CFullScreenDlg& kiosk)
+    {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_ESCAPE;
+        kiosk.GetEventHandler()->ProcessEvent(key);
+    }
+
+    // What RunSessions saw.
+    struct SessionsRun {
+        int started = 0;
+        // The kiosk's line once each session's page had ended.
+        std::vector<wxString> lines;
+        // What stderr got.
+        std::string err;
+    };
+
+    // Starts the booth from its menu and runs `sessions` guest sessions, one
+    // after another, then leaves it: each starts once the pages of those
+    // before it have ended (`pagesEnded` counts them), the booth is ready and
+    // the print server's answers so far have reached the window;
+    // `before(n, kiosk)` runs just before session n (from 0) starts.
+    SessionsRun RunSessions(int sessions, const std::function<void(int, CFullScreenDlg&)>& before,
+                            const std::function<int()>& pagesEnded)
+    {
+        SessionsRun run;
+        bool left = false;
+        auto next = OnceAnswered([&](CFullScreenDlg& kiosk) {
+            if (run.started > 0)
+                run.lines.push_back(kiosk.FailureText());
+            if (run.started == sessions) {
+                left = true;
+                LeaveBooth(kiosk);
+                return true;
+            }
+            before(run.started, kiosk);
+            ++run.started;
+            Menu(ID_MENU_PHOTOBOOTH_SHOT);
+            return true;
+        });
+        const auto deadline = StateWaitDeadline();
+        hook.script = [&](CFullScreenDlg& kiosk) {
+            const bool ready = frame->m_photoboothPrinting == 0 && frame->m_photoboothShotsRemaining == -1 &&
+                               !frame->m_busy && pagesEnded() == run.started;
+            if (ready) {
+                next(kiosk);
+                return left;
+            }
+            if (!StateWaitOver(deadline))
+                return false;
+            ADD_FAILURE() << "session " << run.started << " did not end";
+            LeaveBooth(kiosk);
+            return true;
+        };
+        testing::internal::CaptureStderr();
+        Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        run.err = testing::internal::GetCapturedStderr();
+        return run;
     }
 
     void SetTickClock()

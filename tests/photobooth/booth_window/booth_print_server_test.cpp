@@ -7,16 +7,20 @@
 #include "booth_fixture.h"
 
 #include "common/print_server_proxy.h"
+#include "common/rescued_pages.h"
 #include "common/scoped_print_server.h"
 
 #include "app/page_printing.h"
 #include "app/print_server.h"
 #include "app/printer_destinations.h"
+#include "camera/download_leftovers.h"
 #include "photobooth/photobooth_entry.h"
 #include "photobooth/photobooth_mode.h"
 
 #include <wx/dir.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 #include <condition_variable>
 #include <memory>
@@ -122,16 +126,7 @@ int Count(const std::string& text, const std::string& part)
 
 TEST_F(BoothWindowTest, TheBoothGoesOnWhileThePrintServerIsSilent)
 {
-    UseTickClock();
-    Open("Canon EOS 5D Mark III");
-    frame->m_numberOfPhotoboothImages = 1;
-    frame->m_photoboothFirstInterval = 1;
-    frame->m_photoboothInterval = 0;
-    frame->m_photoboothOutput = OUTPUT_PRINT_AND_SAVE_JPEG;
-    frame->m_photoboothPrintCopies = 1;
-    frame->m_photoboothConfirmPrinting = false;
-    frame->PublishSnapshot();
-    SaveAllScreens(1);
+    OpenOnePhotoBooth(OUTPUT_PRINT_AND_SAVE_JPEG);
     StoppablePrintServer server;
     const ScopedPrintServerWaits waits({500, 1000});
 
@@ -347,6 +342,87 @@ TEST_F(BoothWindowTest, ABoothStartOnAServerThatNeverAnswersHoldsNoWindow)
     EXPECT_TRUE(g_printServerQuestions.WaitIdle(60000));
     EXPECT_TRUE(WaitForPrintServerExchanges(60000)) << "a connection's wait went on after its asker gave up";
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+// One-photo sessions of a booth, one after the other in one run of it, while
+// the test stops and starts its print server.
+// "Print only" while the print server says nothing: each page it did not
+// take is kept as a whole JPEG of the page in the rescue folder and its path
+// said on the kiosk's line and on stderr, every page; once the server
+// answers again the next page prints, and no kept page ever goes to the
+// printer.
+TEST_F(BoothWindowTest, PrintOnlyKeepsEachPageThePrintServerDidNotTake)
+{
+    OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+    StoppablePrintServer server;
+    const ScopedPrintServerWaits waits({500, 1000});
+    RemoveRescuedJpegs();
+    const auto pagesEnded = [&server] {
+        return static_cast<int>(server.Printed().size() + RescuedJpegs().size());
+    };
+    // The server stops after the first session and answers again for the
+    // fourth.
+    const SessionsRun run = RunSessions(
+        4, [&server](int session, CFullScreenDlg&) { server.SetStopped(session == 1 || session == 2); },
+        pagesEnded);
+
+    ASSERT_EQ(run.started, 4);
+    ASSERT_EQ(run.lines.size(), 4u);
+    const std::vector<wxString> kept = RescuedJpegs();
+    ASSERT_EQ(kept.size(), 2u);
+    const std::vector<std::string> printed = server.Printed();
+    ASSERT_EQ(printed.size(), 2u);
+    for (int session : {1, 2}) {
+        const wxString& path = kept[session - 1];
+        SCOPED_TRACE(path.ToStdString());
+        const wxString said = "The page is kept as " + path + ".";
+        EXPECT_TRUE(run.lines[session].Contains(said)) << run.lines[session];
+        EXPECT_EQ(Count(run.err, ("Calvexa: " + said).ToStdString()), 1) << run.err;
+        EXPECT_TRUE(IsWholeJpegFile(path));
+        // Never printed: not then, and not once the server answered.
+        const std::string name = wxFileName(path).GetFullName().ToStdString();
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), name), 0);
+    }
+    for (int session : {0, 3}) {
+        EXPECT_FALSE(run.lines[session].Contains("kept")) << run.lines[session];
+    }
+    EXPECT_NE(printed[0], printed[1]);
+    RemoveRescuedJpegs();
+}
+
+// A booth that starts on a silent print server says the silence with its
+// paper's check; the first page the silence then costs is said on stderr
+// too, once however many more it costs, and again after the server has
+// answered and fallen silent once more.
+TEST_F(BoothWindowTest, TheFirstPageASilenceCostsIsOnStderrAfterThePaperCheckSaidIt)
+{
+    OpenOnePhotoBooth(OUTPUT_PRINT_AND_SAVE_JPEG);
+    StoppablePrintServer server;
+    const ScopedPrintServerWaits waits({500, 1000});
+    int copiesBefore = 0;
+    for (const wxString& file : Downloaded())
+        copiesBefore += file.Contains("/prints/") ? 1 : 0;
+    const auto copies = [this, copiesBefore] {
+        int count = 0;
+        for (const wxString& file : Downloaded())
+            count += file.Contains("/prints/") ? 1 : 0;
+        return count - copiesBefore;
+    };
+    // Silent from the start for two pages; the third prints; silent again
+    // for the last two.
+    server.SetStopped(true);
+    const SessionsRun run =
+        RunSessions(5, [&server](int session, CFullScreenDlg&) { server.SetStopped(session != 2); }, copies);
+
+    ASSERT_EQ(run.started, 5);
+    EXPECT_EQ(server.Printed().size(), 1u);
+    const std::string unchecked =
+        "Calvexa: The print server did not answer within 1 s: whether the printer has the paper could not be checked.";
+    const std::string notPrinted = "Calvexa: The print server did not answer within 1 s: the page was not printed.";
+    EXPECT_EQ(Count(run.err, unchecked), 1) << run.err;
+    EXPECT_EQ(Count(run.err, notPrinted), 2) << run.err;
+    // The page lines follow the start's: one for each silence.
+    EXPECT_LT(run.err.find(unchecked), run.err.find(notPrinted)) << run.err;
 }
 
 }  // namespace

@@ -411,6 +411,53 @@ TEST_F(PrintCopyTest, ACopyWhoseRescueFailsTooSaysBothReasonsAndThatItIsLost)
     EXPECT_TRUE(left.empty());
 }
 
+// A page that did not reach the printer is kept in the rescue folder under
+// its own name, or the next free one beside a page kept before, never
+// replacing one; a keep that cannot be written says which file and why and
+// leaves nothing; one killed before its rename is finished like a killed
+// copy.
+TEST_F(PrintCopyTest, APageNotPrintedIsKeptInTheRescueFolder)
+{
+    const wxString rescue = dataHome + "/Calvexa/rescue/";
+    struct Row {
+        const char* what;
+        SaveFaultInjector inject;
+        const char* kept;  // "" when none is
+        const char* said;
+    };
+    const Row rows[] = {
+        {"the first", {}, "20261212_101010.jpg", "The page is kept as %s."},
+        {"beside it", {}, "20261212_101010_1.jpg", "The page is kept as %s."},
+        {"on a full disk", [](SaveStep step) { return step == SaveStep::Write; }, "",
+         "Error writing file: %s (No space left on device): the page is not kept."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        wxImage page = Page();
+        wxString said;
+        const wxString path = KeepUnprintedPage(page, "20261212_101010.jpg", &said, row.inject);
+        const wxString expected = row.kept[0] ? rescue + row.kept : wxString();
+        EXPECT_EQ(path, expected);
+        EXPECT_EQ(said, wxString::Format(row.said, row.kept[0] ? expected : rescue + "20261212_101010.jpg"));
+        if (!expected.empty()) {
+            wxImage kept;
+            ASSERT_TRUE(kept.LoadFile(expected, wxBITMAP_TYPE_JPEG));
+            EXPECT_EQ(kept.GetSize(), wxSize(600, 900));
+        }
+    }
+    wxArrayString files;
+    wxDir::GetAllFiles(rescue, &files);
+    EXPECT_EQ(files.size(), 2u);
+
+    wxImage page = Page();
+    EXPECT_TRUE(KeepUnprintedPage(page, "20261212_121212.jpg", nullptr,
+                                  [](SaveStep step) { return step == SaveStep::KillBeforeRename; })
+                    .empty());
+    const PrintCopyLeftovers found = RecoverPrintCopies(rescue, false);
+    ASSERT_EQ(found.finished.size(), 1u);
+    EXPECT_EQ(found.finished[0], rescue + "20261212_121212.jpg");
+}
+
 // A day's folder or its prints/ that could not be made is told by the reason
 // it could not (the print worker makes them before the page), not as the
 // copy's missing folder; the copy is rescued all the same.

@@ -5,9 +5,11 @@
 // modal hook, so it never needs a user.
 #include "common/focus_keys.h"
 #include "common/recording_print_backend.h"
+#include "common/rescued_pages.h"
 #include "common/sim_window.h"
 
 #include "app/calvexa_win.h"
+#include "camera/download_leftovers.h"
 #include "common/temp_folder.h"
 #include "photobooth/confirm_printing_dlg.h"
 #include "photobooth/fullscreen_dlg.h"
@@ -430,6 +432,84 @@ TEST_F(PrintHandOffTest, FailuresReachTheStatusLinesAndStderr)
     }
 }
 
+// A page that did not reach the printer is kept as a JPEG in the rescue
+// folder when no copy of it is made ("Print only"), whatever kept it from the
+// printer, and where it is is said on the kiosk's line, the status line and
+// stderr, after what happened to the print; a page the printer took, or one
+// with its copy, is not kept again. A rescue folder that cannot be written
+// is said too.
+TEST_F(PrintHandOffTest, APrintOnlyPageThatDidNotReachThePrinterIsKept)
+{
+    struct Row {
+        const char* what;
+        int output;
+        PagePrintResult result;
+        const char* text;  // the backend's words
+        bool kept;
+        bool rescueBroken;
+    };
+    const char* silent = "The print server did not answer within 10 s: the page was not printed.";
+    const char* mayPrint = "The print server did not answer within 10 s after the page was sent: it may still print "
+                           "once the server answers; it is not sent again.";
+    const Row rows[] = {
+        {"the server did not answer", 0, PagePrintResult::Unanswered, silent, true, false},
+        {"the server fell silent after the page", 0, PagePrintResult::Unanswered, mayPrint, true, false},
+        {"the print failed", 0, PagePrintResult::Failed, "Printing to \"Desk\" failed.", true, false},
+        {"the queue holds it", 0, PagePrintResult::Waiting, "The printer \"Desk\" is stopped: the page waits in its "
+                                                            "queue.", false, false},
+        {"printed", 0, PagePrintResult::Printed, "", false, false},
+        {"its copy is kept", 1, PagePrintResult::Unanswered, silent, false, false},
+        {"the rescue folder cannot be written", 0, PagePrintResult::Unanswered, silent, false, true},
+    };
+    OpenBooth();
+    frame->m_photoboothConfirmPrinting = false;
+    frame->m_photoboothPrintCopies = 1;
+    const wxString blocker = folder + "/not-a-folder";
+    ASSERT_TRUE(wxFile().Create(blocker));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RemoveRescuedJpegs();
+        if (row.rescueBroken)
+            setenv("XDG_DATA_HOME", blocker.utf8_str(), 1);
+        frame->m_photoboothOutput = row.output;
+        printer.failWith = row.text;
+        printer.failAs = row.result;
+        frame->m_statusBar->SetStatusText("", 0);
+        testing::internal::CaptureStderr();
+        HandOver(CopyPath());
+        const std::string err = testing::internal::GetCapturedStderr();
+        unsetenv("XDG_DATA_HOME");
+        booth_window->m_statusExpiry = 0;
+        const wxString kiosk = booth_window->FailureText();
+        const wxString status = frame->m_statusBar->GetStatusText(0);
+        const std::vector<wxString> kept = RescuedJpegs();
+        ASSERT_EQ(kept.size(), row.kept ? 1u : 0u);
+        if (row.kept) {
+            EXPECT_EQ(wxFileName(kept[0]).GetFullName(), kFileName);
+            EXPECT_TRUE(IsWholeJpegFile(kept[0]));
+            wxImage image;
+            EXPECT_TRUE(image.LoadFile(kept[0], wxBITMAP_TYPE_JPEG));
+            EXPECT_EQ(image.GetSize(), wxSize(120, 180));
+            const wxString said = "The page is kept as " + kept[0] + ".";
+            for (const wxString& where : {kiosk, status})
+                EXPECT_TRUE(where.Contains(row.text) && where.Contains(said)) << where;
+            EXPECT_LT(status.Find(row.text), status.Find(said)) << status;
+            EXPECT_NE(err.find(said.ToStdString()), std::string::npos) << err;
+        } else {
+            EXPECT_FALSE(kiosk.Contains("kept as")) << kiosk;
+            EXPECT_EQ(err.find("kept as"), std::string::npos) << err;
+        }
+        if (row.rescueBroken) {
+            const std::string lost = "Error writing file: " + blocker.ToStdString() + "/Calvexa/rescue/" + kFileName +
+                                     " (Not a directory): the page is not kept.";
+            EXPECT_TRUE(kiosk.Contains(lost)) << kiosk;
+            EXPECT_NE(err.find(lost), std::string::npos) << err;
+        }
+        booth_window->ClearFailure();
+    }
+    RemoveRescuedJpegs();
+}
+
 // A guest's start tap while the print is under way is refused where the guest
 // sees it.
 TEST_F(PrintHandOffTest, AStartDuringPrintingIsRefusedOnTheKiosk)
@@ -574,9 +654,11 @@ TEST_F(PrintHandOffTest, PagesQueuedBehindAPrintPrintInTheirOrder)
 
 // A page still on its way to the printer when the program ends is given
 // its time, then cancelled, and the worker is waited for before the window
-// goes.
+// goes. A "Print only" page so left unprinted is kept, and stderr says where:
+// the window says nothing any more.
 TEST_F(PrintHandOffTest, AtExitThePrintIsWaitedForThenCancelled)
 {
+    RemoveRescuedJpegs();
     frame->m_photoboothOutput = 0;
     frame->m_photoboothPrintCopies = 1;
     HeldPrinter held(printer);
@@ -584,11 +666,18 @@ TEST_F(PrintHandOffTest, AtExitThePrintIsWaitedForThenCancelled)
     HandOver(wxString(), false);
     ASSERT_TRUE(held.WaitForJob());
 
+    testing::internal::CaptureStderr();
     simwindow::Close(frame);
+    const std::string err = testing::internal::GetCapturedStderr();
 
     EXPECT_TRUE(held.SawCancel());
     EXPECT_TRUE(g_pagePrintQueue.WaitIdle(0));
     EXPECT_TRUE(printer.jobs.empty());
+    const std::vector<wxString> kept = RescuedJpegs();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(IsWholeJpegFile(kept[0]));
+    EXPECT_NE(err.find(("Calvexa: The page is kept as " + kept[0] + ".").ToStdString()), std::string::npos) << err;
+    RemoveRescuedJpegs();
 }
 
 class ConfirmScreenDrawTest : public PrintHandOffTest {

@@ -1,0 +1,234 @@
+// A booth restarted after a power cut, whose print server comes up after the
+// program: the photo printer's paper, which the server did not say when the
+// program started, is read when the server next answers, before a page is
+// laid out on it, and the booth's pages come out on it. Whole sessions of the
+// booth print through a link the test holds silent and lets go, to the tests'
+// own CUPS server, whose photo queue is the user's default printer.
+#include "photobooth/booth_window/booth_fixture.h"
+
+#include "common/cups_pdf.h"
+#include "common/print_server_proxy.h"
+#include "common/rescued_pages.h"
+#include "common/scoped_print_server.h"
+
+#include "app/page_setup_dialog.h"
+#include "app/page_setup_rules.h"
+#include "app/print_globals.h"
+#include "app/print_server.h"
+#include "app/printer_destinations.h"
+#include "layouts/page_geometry.h"
+
+#include <wx/file.h>
+
+namespace {
+
+int Count(const std::string& text, const wxString& part)
+{
+    const std::string wanted = part.ToStdString();
+    int count = 0;
+    for (size_t at = text.find(wanted); at != std::string::npos; at = text.find(wanted, at + 1))
+        ++count;
+    return count;
+}
+
+class LatePrintServerTest : public BoothWindowTest {
+protected:
+    void SetUp() override
+    {
+        const wxString missing = cupspdf::Missing(&out);
+        if (!missing.empty())
+            GTEST_SKIP() << missing.ToStdString();
+        wxString home;
+        wxGetEnv("HOME", &home);
+        if (home != wxFileName(out).GetPath() + "/home")
+            GTEST_SKIP() << "HOME " << home << " is not the tests' CUPS home, where the user's lpoptions are written";
+        lpoptions = home + "/.cups/lpoptions";
+        wxFileName::Mkdir(home + "/.cups", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        {
+            wxFile file(lpoptions, wxFile::write);
+            file.Write(wxString("Default ") + cupspdf::PhotoPrinterName() + "\n");
+        }
+        BoothWindowTest::SetUp();
+        wxGetEnv("CUPS_SERVER", &direct);
+        cupsSetServer(direct.utf8_str());
+        link = std::make_unique<PrintServerProxy>((booth + "/link.sock").ToStdString(), direct.ToStdString());
+        ASSERT_TRUE(link->Ok());
+        ASSERT_TRUE(WaitForPrintServerExchanges(60000));
+        pointed = std::make_unique<ScopedCupsServer>(link->Path());
+        waits = std::make_unique<ScopedPrintServerWaits>(PrintServerWaits{1500, 3000});
+        RemoveRescuedJpegs();
+    }
+
+    void TearDown() override
+    {
+        if (link) {
+            link->Resume();
+            EXPECT_TRUE(g_pagePrintQueue.WaitIdle(120000));
+            EXPECT_TRUE(WaitForPrintServerExchanges(120000));
+        }
+        BoothWindowTest::TearDown();
+        waits.reset();
+        pointed.reset();
+        link.reset();
+        if (!lpoptions.empty())
+            wxRemoveFile(lpoptions);
+        RemoveRescuedJpegs();
+    }
+
+    static int PhotoJobs() { return cupspdf::JobCount(CUPS_WHICHJOBS_ALL, cupspdf::PhotoPrinterName()); }
+
+    // The booth's pages since `jobsBefore`: those on the photo queue and
+    // those kept.
+    static int PagesSince(int jobsBefore)
+    {
+        return PhotoJobs() - jobsBefore + static_cast<int>(RescuedJpegs().size());
+    }
+
+    // What job `job` was sent as: its paper by the PPD's name and as
+    // "media", the PDF's page in points and the page's pixels in it.
+    void ExpectFourBySixBorderless(int job)
+    {
+        SCOPED_TRACE(testing::Message() << "job " << job);
+        EXPECT_EQ(cupspdf::JobText(job, "PageSize"), "4x6.Borderless");
+        EXPECT_EQ(cupspdf::JobText(job, "media"), "na_index-4x6_4x6in");
+        const wxString sent = cupspdf::SentDocument(out, job);
+        ASSERT_FALSE(sent.empty()) << "the server kept no document of job " << job;
+        const cupspdf::PdfInfo info = cupspdf::Info(sent);
+        EXPECT_NEAR(info.widthPt, 288, 0.5);
+        EXPECT_NEAR(info.heightPt, 432, 0.5);
+        EXPECT_EQ(cupspdf::FirstImageSize(sent), wxSize(1200, 1800));
+    }
+
+    wxString out;
+    wxString direct;
+    wxString lpoptions;
+    std::unique_ptr<PrintServerProxy> link;
+    std::unique_ptr<ScopedCupsServer> pointed;
+    std::unique_ptr<ScopedPrintServerWaits> waits;
+};
+
+const wxString kFound = "The print server answered: pages are laid out on the printer's 4x6 paper.";
+
+// The server says nothing when the program starts and answers later, before
+// the booth starts or only once it runs: either way the guest's page is laid
+// out on the photo queue's own paper, 1200 x 1800 pixels, and sent as its
+// borderless 4 x 6 in paper; what was found is said once, where the operator
+// looks.
+TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLaidOut)
+{
+    struct Row {
+        const char* what;
+        // The server answers before the booth starts; else only once the
+        // booth has said its silence.
+        bool answersBeforeTheBooth;
+    };
+    const Row rows[] = {
+        {"answering before the booth starts", true},
+        {"answering once the booth runs", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        link->SetMode(PrintServerProxy::Mode::Silent);
+        OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+        ASSERT_TRUE(g_printerPaper.ToRead());
+        EXPECT_EQ(PaperSizeForPrintData(g_printData), DefaultPaperSizeTenthsMM());
+        if (row.answersBeforeTheBooth)
+            link->Resume();
+
+        const int jobsBefore = PhotoJobs();
+        wxString startLine;
+        const SessionsRun run = RunSessions(
+            1,
+            [&](int, CFullScreenDlg& kiosk) {
+                startLine = kiosk.FailureText();
+                link->Resume();
+            },
+            [jobsBefore] { return PagesSince(jobsBefore); });
+        const std::string& err = run.err;
+
+        ASSERT_EQ(run.started, 1);
+        ASSERT_EQ(PhotoJobs(), jobsBefore + 1);
+        ExpectFourBySixBorderless(cupspdf::NewestJobId(cupspdf::PhotoPrinterName()));
+        EXPECT_FALSE(g_printerPaper.ToRead());
+        EXPECT_EQ(PaperPpdName(*g_printData), "4x6.Borderless");
+        if (row.answersBeforeTheBooth) {
+            EXPECT_TRUE(startLine.Contains(kFound)) << startLine;
+        } else {
+            EXPECT_TRUE(startLine.Contains("The print server did not answer within 2 s: pages are laid out on A4 "
+                                           "paper until the server answers or Page Setup chooses another."))
+                << startLine;
+        }
+        EXPECT_EQ(Count(err, kFound), 1) << err;
+        EXPECT_TRUE(RescuedJpegs().empty());
+        CloseFrame();
+    }
+}
+
+// While the server says nothing, each page is laid out on the paper the
+// program has and is not sent (its paper may not be the printer's): "Print
+// only" keeps it in the rescue folder and says where. The first page after
+// the server answers is laid out on the printer's paper and printed, once;
+// the kept page never goes to the printer.
+TEST_F(LatePrintServerTest, APageLaidOutBeforeThePaperIsKnownIsKeptNotSent)
+{
+    link->SetMode(PrintServerProxy::Mode::Silent);
+    OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+    ASSERT_TRUE(g_printerPaper.ToRead());
+    const int jobsBefore = PhotoJobs();
+    const PageGeometry standing = PageGeometryForPrintData(g_printData);
+    // The server answers again for the second session.
+    const SessionsRun run = RunSessions(
+        2,
+        [this](int session, CFullScreenDlg&) {
+            if (session == 1)
+                link->Resume();
+        },
+        [jobsBefore] { return PagesSince(jobsBefore); });
+    const std::vector<wxString>& lines = run.lines;
+    const std::string& err = run.err;
+
+    ASSERT_EQ(run.started, 2);
+    ASSERT_EQ(lines.size(), 2u);
+    const std::vector<wxString> kept = RescuedJpegs();
+    ASSERT_EQ(kept.size(), 1u);
+    wxImage page;
+    ASSERT_TRUE(page.LoadFile(kept[0], wxBITMAP_TYPE_JPEG));
+    EXPECT_EQ(page.GetSize(), wxSize(standing.widthPx, standing.heightPx));
+    const wxString said = "The page is kept as " + kept[0] + ".";
+    EXPECT_TRUE(lines[0].Contains("The print server did not answer within 3 s: the page was not printed."))
+        << lines[0];
+    EXPECT_TRUE(lines[0].Contains(said)) << lines[0];
+    EXPECT_NE(err.find(("Calvexa: " + said).ToStdString()), std::string::npos) << err;
+
+    ASSERT_EQ(PhotoJobs(), jobsBefore + 1);
+    const int job = cupspdf::NewestJobId(cupspdf::PhotoPrinterName());
+    ExpectFourBySixBorderless(job);
+    EXPECT_NE(cupspdf::JobTitle(job), wxFileName(kept[0]).GetFullName().ToStdString());
+    EXPECT_TRUE(lines[1].Contains(kFound)) << lines[1];
+    EXPECT_FALSE(lines[1].Contains("kept")) << lines[1];
+}
+
+// The operator's paper from Page Setup stands: a printer's paper the server
+// says later does not replace it.
+TEST_F(LatePrintServerTest, ThePaperChosenInPageSetupIsNotReplaced)
+{
+    link->SetMode(PrintServerProxy::Mode::Silent);
+    OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+    ASSERT_TRUE(g_printerPaper.ToRead());
+    link->Resume();
+    hook.otherDialog = [](wxDialog&) { return int(wxID_NONE); };
+    SetPageSetupTester([](const PageSetupShown&) { return PageSetupAnswer(wxID_OK, false, wxPORTRAIT, "5x7"); });
+    Menu(ID_MENU_PAGE_SETUP);
+    ASSERT_TRUE(PumpUntil([] { return g_printServerQuestions.WaitIdle(0) && PaperPpdName(*g_printData) == "5x7"; }));
+    SetPageSetupTester(PageSetupTester());
+    EXPECT_FALSE(g_printerPaper.ToRead());
+
+    const int jobsBefore = PhotoJobs();
+    RunSessions(1, [](int, CFullScreenDlg&) {}, [jobsBefore] { return PagesSince(jobsBefore); });
+    ASSERT_EQ(PhotoJobs(), jobsBefore + 1);
+    const int job = cupspdf::NewestJobId(cupspdf::PhotoPrinterName());
+    EXPECT_EQ(cupspdf::JobText(job, "PageSize"), "5x7");
+    EXPECT_EQ(cupspdf::FirstImageSize(cupspdf::SentDocument(out, job)), wxSize(1500, 2100));
+}
+
+}  // namespace
