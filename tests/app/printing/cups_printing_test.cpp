@@ -225,6 +225,21 @@ protected:
         EXPECT_LT(page.GetGreen(corner.x, corner.y), 80);
     }
 
+    // The custom layout editor's "Print test Page" with one picture box at
+    // `box` (page pixels), until its print has ended and its words are on
+    // display; false when the print did not end.
+    [[nodiscard]] bool PrintTestPage(const wxRect& box)
+    {
+        CustomLayoutSlots slots;
+        slots[0].m_image = 1;
+        slots[0].m_rect = box;
+        ShowOrPrintTestPage(frame, slots, true);
+        if (!g_pagePrintQueue.WaitIdle(120000))
+            return false;
+        simwindow::Settle(50);
+        return true;
+    }
+
     // Page Setup from the File menu, until the print server's answer has
     // opened the dialog and the dialog has closed.
     void PageSetup()
@@ -692,15 +707,10 @@ TEST(PagePdfTest, ThePageLiesOnPaperOfItsSize)
 TEST_F(CupsPrintingTest, TheLayoutTestPagePrintsOnePageOfThePapersSize)
 {
     g_printData->SetPaperId(wxPAPER_LETTER);
-    CustomLayoutSlots slots;
-    slots[0].m_image = 1;
-    slots[0].m_rect = wxRect(300, 300, 1200, 800);
     const auto before = cupspdf::PdfFiles(out);
 
     dialogs.watching = true;
-    ShowOrPrintTestPage(frame, slots, true);
-    ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
-    simwindow::Settle(50);
+    ASSERT_TRUE(PrintTestPage(wxRect(300, 300, 1200, 800)));
     dialogs.watching = false;
 
     ExpectSent(cupspdf::NewestJobId(), "Letter", "na_letter_8.5x11in", 612, 792, false, false);
@@ -725,16 +735,11 @@ TEST_F(CupsPrintingTest, TheLayoutTestPagePrintsOnePageOfThePapersSize)
 // told so, in the booth's words.
 TEST_F(CupsPrintingTest, TheLayoutTestPageOnAStoppedQueueSaysItWaits)
 {
-    CustomLayoutSlots slots;
-    slots[0].m_image = 1;
-    slots[0].m_rect = wxRect(300, 300, 600, 400);
     cupspdf::Admin("cupsdisable");
     const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
     dialogs.messages.clear();
 
-    ShowOrPrintTestPage(frame, slots, true);
-    ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
-    simwindow::Settle(50);
+    ASSERT_TRUE(PrintTestPage(wxRect(300, 300, 600, 400)));
 
     const int queued = cupspdf::JobCount(CUPS_WHICHJOBS_ALL) - jobs;
     cupspdf::Admin("cancel -a");
@@ -813,12 +818,7 @@ TEST_F(CupsPrintingTest, TheBoothStartsOnThePaperThePhotoQueueKeepsByItsName)
             wxRemoveFile(pdf);
         }
         // The layout test page goes the same way.
-        CustomLayoutSlots slots;
-        slots[0].m_image = 1;
-        slots[0].m_rect = wxRect(100, 100, 600, 400);
-        ShowOrPrintTestPage(frame, slots, true);
-        ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
-        simwindow::Settle(50);
+        ASSERT_TRUE(PrintTestPage(wxRect(100, 100, 600, 400)));
         ExpectSent(cupspdf::NewestJobId(cupspdf::PhotoPrinterName()), c.pageSize, c.media, c.widthPt, c.heightPt,
                    false, false);
 
@@ -1226,12 +1226,7 @@ TEST_F(PrintServerAnswersTest, APageAsksForItsPrinterOnce)
         const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
         const auto pdfs = cupspdf::PdfFiles(out);
         if (testPage) {
-            CustomLayoutSlots slots;
-            slots[0].m_image = 1;
-            slots[0].m_rect = wxRect(300, 300, 600, 400);
-            ShowOrPrintTestPage(frame, slots, true);
-            ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
-            simwindow::Settle(50);
+            ASSERT_TRUE(PrintTestPage(wxRect(300, 300, 600, 400)));
         } else {
             HandOver(scratch + "/1.jpg");
         }
@@ -1402,12 +1397,7 @@ TEST_F(PrintServerAnswersTest, EveryQuestionIsAnsweredThroughASlowLink)
 
     const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
     const auto pdfs = cupspdf::PdfFiles(out);
-    CustomLayoutSlots slots;
-    slots[0].m_image = 1;
-    slots[0].m_rect = wxRect(300, 300, 600, 400);
-    ShowOrPrintTestPage(frame, slots, true);
-    ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
-    simwindow::Settle(50);
+    ASSERT_TRUE(PrintTestPage(wxRect(300, 300, 600, 400)));
     EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs + 1);
     EXPECT_FALSE(NewestPdf(pdfs).empty());
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
