@@ -19,11 +19,13 @@ typedef struct _http_s http_t;
 enum class PrintServerWait { Window, Worker };
 
 struct PrintServerWaits {
-    // A window's question: the window answers again within this.
+    // A window's question: a server that has said nothing for this long is
+    // taken as not answering, and the window answers again.
     unsigned windowMs = 2000;
     // Each step of the print worker's (a list, a page's way to the
     // printer): a server that has said nothing for this long is taken as not
-    // answering, and the booth goes on.
+    // answering, and the booth goes on. A server that goes on sending, in
+    // however many pieces, is answering.
     unsigned workerMs = 10000;
 };
 
