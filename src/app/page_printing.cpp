@@ -63,7 +63,9 @@ public:
             return PagePrintResult::Unanswered;
         }
         if (printer.name.empty()) {
-            if (printer.printers.empty())
+            if (printer.listFailure.fault != PrintServerFault::None)
+                error = PrintingFailedText(job.printerName, printer.listFailure);
+            else if (printer.printers.empty())
                 error = _("No printer is set up.");
             else if (job.printerName.empty())
                 error = _("No printer is chosen: choose one with Printer Setup.");
@@ -103,14 +105,6 @@ private:
     static wxString NotAccepting(const wxString& printer)
     {
         return wxString::Format(_("Printing to \"%s\" failed: the printer does not accept jobs."), printer);
-    }
-
-    static wxString Failed(const wxString& printer)
-    {
-        const char* why = cupsLastErrorString();
-        if (why && *why)
-            return wxString::Format(_("Printing to \"%s\" failed: %s."), printer, wxString::FromUTF8(why));
-        return wxString::Format(_("Printing to \"%s\" failed."), printer);
     }
 
     // What the exchange that sends a job leaves for its asker.
@@ -157,8 +151,9 @@ private:
                 const int id = http ? cupsCreateJob(http, name.c_str(), title.c_str(), count, options) : 0;
                 cupsFreeOptions(count, options);
                 if (id <= 0) {
-                    sending->error = cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ? NotAccepting(printerName)
-                                                                                           : Failed(printerName);
+                    sending->error = cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS
+                                         ? NotAccepting(printerName)
+                                         : PrintingFailedText(printerName, exchange.Failure());
                     return;
                 }
                 exchange.Answered();
@@ -183,7 +178,7 @@ private:
                     sending->sent = true;
                     return;
                 }
-                sending->error = Failed(printerName);
+                sending->error = PrintingFailedText(printerName, exchange.Failure());
                 // A whole document the server may still take is left to it,
                 // so that it is neither lost nor printed twice.
                 if (exchange.GivenUp() && sending->whole)
@@ -241,6 +236,16 @@ PagePrintJob PagePrintJobFor(int copies, const wxString& title)
 wxString PageNotPrintedText()
 {
     return wxString::Format(_("%s: the page was not printed."), PrintServerSilentText(DefaultPrintServerWait()));
+}
+
+wxString PrintingFailedText(const wxString& printer, const PrintServerFailure& failure)
+{
+    const wxString why = PrintServerFailureText(failure);
+    if (printer.empty())
+        return why.empty() ? wxString(_("Printing failed.")) : wxString::Format(_("Printing failed: %s."), why);
+    if (why.empty())
+        return wxString::Format(_("Printing to \"%s\" failed."), printer);
+    return wxString::Format(_("Printing to \"%s\" failed: %s."), printer, why);
 }
 
 wxString PaperNotCheckedText()

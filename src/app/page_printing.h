@@ -112,6 +112,10 @@ wxString PageNotPrintedText();
 // within the calling thread's bound.
 wxString PaperNotCheckedText();
 
+// What is said of a page that did not go to `printer` (empty: the print
+// system's default) because of `failure`, in one sentence. Window-free.
+wxString PrintingFailedText(const wxString& printer, const PrintServerFailure& failure);
+
 // Prints `job.copies` sheets of the page in one job on `printer`
 // (LookUpJobPrinter's answer). copies < 1 starts no job; a printer the
 // print server did not answer for is not asked again (Unanswered). Any

@@ -4,18 +4,33 @@
 #include <wx/intl.h>
 #include <wx/thread.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <system_error>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often a connection's wait asks whether the asker still waits.
-constexpr double kConnectionPollSeconds = 0.1;
+// libcups ends some of a connection's waits as a failure once its timeout
+// has passed, whatever its timeout callback answers, so a connection's
+// timeout is longer than any silence its asker accepts: the asker ends the
+// waits itself when it gives up. The timeout still ends the waits of a
+// connection libcups makes again on its own after that.
+constexpr std::chrono::milliseconds kConnectionTimeoutBeyondBound(1000);
 // How often the asker looks at `cancelled` while it waits.
 constexpr std::chrono::milliseconds kCancelPoll(50);
 
@@ -56,12 +71,58 @@ void Count(int change)
 }  // namespace
 
 struct PrintServerExchange::State {
+    State()
+    {
+        watch = ::epoll_create1(EPOLL_CLOEXEC);
+        wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = wake;
+        if (watch < 0 || wake < 0 || ::epoll_ctl(watch, EPOLL_CTL_ADD, wake, &event) != 0) {
+            CloseWatch();
+        }
+    }
+    ~State() { CloseWatch(); }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    void CloseWatch()
+    {
+        if (watch >= 0)
+            ::close(watch);
+        if (wake >= 0)
+            ::close(wake);
+        watch = wake = -1;
+    }
+
+    // The exchange has ended: its asker waits no longer.
+    void Wake()
+    {
+        if (wake >= 0) {
+            const uint64_t one = 1;
+            [[maybe_unused]] const ssize_t written = ::write(wake, &one, sizeof one);
+        }
+        changed.notify_all();
+    }
+
     std::mutex mutex;
+    // Where the asker waits when it has no watch.
     std::condition_variable changed;
     bool done = false;
     Clock::time_point lastAnswer = Clock::now();
     std::atomic<bool> givenUp{false};
-    unsigned connectMs = 0;
+    unsigned boundMs = 0;
+    // The asker waits here for the exchange's end and for each piece the
+    // server sends on one of its connections (edge-triggered, so that a piece
+    // is seen as it comes, read or not); -1 when none could be made, and
+    // only Answered tells the asker that the server answers.
+    int watch = -1;
+    int wake = -1;
+    // Copies of the exchange's connections' sockets, its own, so that they
+    // stay the same sockets while libcups closes or makes connections: a
+    // give-up shuts them, which ends their waits at once (a connection whose
+    // socket could not be copied ends them by its timeout). Under `mutex`.
+    std::vector<int> sockets;
 };
 
 namespace {
@@ -119,17 +180,50 @@ PrintServerExchange::~PrintServerExchange()
 {
     for (http_t* http : m_connections)
         httpClose(http);
+    // Under the asker's lock: a give-up never shuts a number that is no
+    // longer the exchange's.
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    for (int socket : m_state->sockets)
+        ::close(socket);
+    m_state->sockets.clear();
 }
 
 http_t* PrintServerExchange::Connect()
 {
+    m_lastConnectFailed = false;
     if (GivenUp())
         return nullptr;
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                static_cast<int>(m_state->connectMs), nullptr);
-    if (!http)
+                                static_cast<int>(m_state->boundMs), nullptr);
+    if (!http) {
+        m_lastConnectFailed = true;
         return nullptr;
-    httpSetTimeout(http, kConnectionPollSeconds, &KeepWaiting, m_state.get());
+    }
+    const double timeout =
+        std::chrono::duration<double>(std::chrono::milliseconds(m_state->boundMs) + kConnectionTimeoutBeyondBound)
+            .count();
+    httpSetTimeout(http, timeout, &KeepWaiting, m_state.get());
+    const int socket = ::fcntl(httpGetFd(http), F_DUPFD_CLOEXEC, 0);
+    bool givenUp = false;
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        givenUp = m_state->givenUp;
+        if (!givenUp && socket >= 0) {
+            m_state->sockets.push_back(socket);
+            if (m_state->watch >= 0) {
+                epoll_event event{};
+                event.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+                event.data.fd = socket;
+                ::epoll_ctl(m_state->watch, EPOLL_CTL_ADD, socket, &event);
+            }
+        }
+    }
+    if (givenUp) {
+        if (socket >= 0)
+            ::close(socket);
+        httpClose(http);
+        return nullptr;
+    }
     m_connections.push_back(http);
     return http;
 }
@@ -146,6 +240,37 @@ void PrintServerExchange::Answered()
     m_state->changed.notify_all();
 }
 
+bool PrintServerExchange::Closed() const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    for (int socket : m_state->sockets) {
+        char byte = 0;
+        const ssize_t got = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            return true;
+    }
+    return false;
+}
+
+PrintServerFailure PrintServerExchange::Failure() const
+{
+    PrintServerFailure failure;
+    const ipp_status_t status = cupsLastError();
+    const char* said = cupsLastErrorString();
+    if (m_lastConnectFailed) {
+        failure.fault = PrintServerFault::NotReached;
+    } else if (Closed()) {
+        failure.fault = PrintServerFault::Closed;
+    } else if (status <= IPP_STATUS_OK_CONFLICTING || status == IPP_STATUS_ERROR_INTERNAL || !said || !*said) {
+        // libcups's own words for what it could not read or write.
+        failure.fault = PrintServerFault::NotRead;
+    } else {
+        failure.fault = PrintServerFault::Said;
+        failure.said = said;
+    }
+    return failure;
+}
+
 bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange&)> exchange,
                     const std::atomic<bool>* cancelled)
 {
@@ -153,7 +278,7 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
         cancelled = t_cancelled;
     const auto bound = std::chrono::milliseconds(PrintServerWaitMs(wait));
     auto state = std::make_shared<PrintServerExchange::State>();
-    state->connectMs = PrintServerWaitMs(wait);
+    state->boundMs = PrintServerWaitMs(wait);
     Count(+1);
     try {
         std::thread([state, work = std::move(exchange)]() mutable {
@@ -166,7 +291,7 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
             {
                 std::lock_guard<std::mutex> lock(state->mutex);
                 state->done = true;
-                state->changed.notify_all();
+                state->Wake();
             }
             Count(-1);
         }).detach();
@@ -180,7 +305,24 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
         const Clock::time_point deadline = state->lastAnswer + bound;
         if ((cancelled && *cancelled) || now >= deadline)
             break;
-        state->changed.wait_until(lock, cancelled ? std::min(deadline, now + kCancelPoll) : deadline);
+        const Clock::time_point until = cancelled ? std::min(deadline, now + kCancelPoll) : deadline;
+        if (state->watch < 0) {
+            state->changed.wait_until(lock, until);
+            continue;
+        }
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1;
+        lock.unlock();
+        epoll_event events[8];
+        const int count = ::epoll_wait(state->watch, events, 8, static_cast<int>(std::min<long long>(ms, INT_MAX)));
+        lock.lock();
+        for (int i = 0; i < count; ++i) {
+            if (events[i].data.fd == state->wake) {
+                uint64_t drained = 0;
+                [[maybe_unused]] const ssize_t read = ::read(state->wake, &drained, sizeof drained);
+            } else {
+                state->lastAnswer = Clock::now();
+            }
+        }
     }
     if (state->done) {
         g_silenceSaid = false;
@@ -188,7 +330,36 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
         return true;
     }
     state->givenUp = true;
+    // Whatever waits on the exchange's connections ends now, not when
+    // libcups's own timeout would end it.
+    for (int socket : state->sockets)
+        ::shutdown(socket, SHUT_RDWR);
     return false;
+}
+
+wxString PrintServerFailureText(const PrintServerFailure& failure)
+{
+    switch (failure.fault) {
+    case PrintServerFault::None:
+        break;
+    case PrintServerFault::NotReached:
+        return _("the print server could not be reached");
+    case PrintServerFault::Closed:
+        return _("the print server closed the connection");
+    case PrintServerFault::NotRead:
+        return _("the print server's answer could not be read");
+    case PrintServerFault::Said: {
+        // Its words end in a full stop or none; the sentence they go into
+        // has its own.
+        std::string said = failure.said;
+        while (!said.empty() && (said.back() == '.' || std::isspace(static_cast<unsigned char>(said.back()))))
+            said.pop_back();
+        if (said.empty())
+            return _("the print server's answer could not be read");
+        return wxString::Format(_("the print server said \"%s\""), wxString::FromUTF8(said));
+    }
+    }
+    return wxString();
 }
 
 bool FirstToSayPrintServerSilent()

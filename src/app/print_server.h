@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 typedef struct _http_s http_t;
@@ -18,11 +19,13 @@ typedef struct _http_s http_t;
 enum class PrintServerWait { Window, Worker };
 
 struct PrintServerWaits {
-    // A window's question: the window answers again within this.
+    // A window's question: a server that has said nothing for this long is
+    // taken as not answering, and the window answers again.
     unsigned windowMs = 2000;
     // Each step of the print worker's (a list, a page's way to the
     // printer): a server that has said nothing for this long is taken as not
-    // answering, and the booth goes on.
+    // answering, and the booth goes on. A server that goes on sending, in
+    // however many pieces, is answering.
     unsigned workerMs = 10000;
 };
 
@@ -51,6 +54,27 @@ private:
     const std::atomic<bool>* m_cancelledBefore;
 };
 
+// What went wrong with a question that the print server did not leave
+// unanswered (a silence is PrintServerSilentText's).
+enum class PrintServerFault {
+    None,
+    NotReached,  // no connection to it could be made
+    Closed,      // it closed the connection
+    NotRead,     // its answer could not be read
+    Said,        // it answered with an error of its own
+};
+
+struct PrintServerFailure {
+    PrintServerFault fault = PrintServerFault::None;
+    // The print system's words for Said, UTF-8.
+    std::string said;
+};
+
+// What happened, as words to follow a colon, without a full stop: "the
+// print server closed the connection", "the print server said \"Forbidden\"".
+// Empty for None. Window-free.
+wxString PrintServerFailureText(const PrintServerFailure& failure);
+
 // What an exchange is given: connections whose waits end once the asker has
 // stopped waiting, and the way to tell the asker that the server still
 // answers. Lives on the exchange's own thread.
@@ -64,28 +88,37 @@ public:
 
     // A connection of its own to the print server the environment names
     // (CUPS_SERVER, client.conf), closed with the exchange; its reads and
-    // writes end with an error once the asker has given up. Null when none
-    // could be made, and once given up.
+    // writes end with an error once the asker has given up. Each piece the
+    // server sends on it is an answer (Answered), however a reply is cut
+    // into pieces. Null when none could be made, and once given up.
     http_t* Connect();
     // The asker has stopped waiting: take no further step.
     bool GivenUp() const;
     // A step was answered: the asker's wait starts again from now, so a long
     // upload that goes on moving is no silence.
     void Answered();
+    // Why the print system's last call on this thread failed, as far as its
+    // connections tell: none could be made, the server closed one, or what
+    // the print system says. Call it at once after the call.
+    PrintServerFailure Failure() const;
 
 private:
+    bool Closed() const;
+
     std::shared_ptr<State> m_state;
     std::vector<http_t*> m_connections;
+    bool m_lastConnectFailed = false;
 };
 
 // Runs `exchange` on a thread of its own and waits for it, up to `wait`'s
-// bound after its start or its last Answered, or until `cancelled` (else
-// this thread's PrintServerAsking's) turns true. True when it ended in time. False when it did not (the print server
-// did not answer): `exchange` then goes on alone until its next wait on a
-// connection of Connect ends, and what it makes reaches no one, so it must
-// own everything it uses (capture by value, results in shared state). False
-// at once when no thread could be started. Any thread; the GUI thread only
-// where a window may wait that long.
+// bound after its start, its last Answered or the last piece the server sent
+// on a connection of its Connect, or until `cancelled` (else this thread's
+// PrintServerAsking's) turns true. True when it ended in time. False when it
+// did not (the print server did not answer): the waits on its connections
+// end then, `exchange` goes on alone to its end, and what it makes reaches
+// no one, so it must own everything it uses (capture by value, results in
+// shared state). False at once when no thread could be started. Any thread;
+// the GUI thread only where a window may wait that long.
 bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange&)> exchange,
                     const std::atomic<bool>* cancelled = nullptr);
 

@@ -27,22 +27,30 @@ std::atomic<bool> g_asking{false};
 // event loop runs inside the dialog) opens no second one. GUI thread.
 bool g_inDialog = false;
 
+// Why the print server's printers are not known: empty when they are.
+using NotListed = wxString;
+
 // Asks the print server for its printers on the questions' worker, whose
-// waits are a window's, and hands them to `then` on the GUI thread
-// (`answered` false when the server did not answer in time): the window
-// answers meanwhile. Asks nothing while an earlier question still waits.
+// waits are a window's, and hands them to `then` on the GUI thread, or why
+// they did not come (the server did not answer in time, closed the
+// connection...): the window answers meanwhile. Asks nothing while an
+// earlier question still waits.
 void AskPrintersThen(CalvexaWin& window,
-                     std::function<void(bool answered, const std::vector<PrinterDestination>& printers)> then)
+                     std::function<void(const NotListed& why, const std::vector<PrinterDestination>& printers)> then)
 {
     if (g_asking.exchange(true))
         return;
     g_printServerQuestions.Start([&window, then](const std::atomic<bool>& /*cancelled*/) {
         bool answered = false;
-        const std::vector<PrinterDestination> printers = ListPrinterDestinations(&answered);
-        g_printServerQuestions.Deliver([&window, answered, printers, then] {
-            CallOnWindow(window, [answered, printers, then] {
+        PrintServerFailure failure;
+        const std::vector<PrinterDestination> printers = ListPrinterDestinations(&answered, &failure);
+        NotListed why = answered ? PrintServerFailureText(failure) : PrintServerSilentText(PrintServerWait::Window);
+        if (!why.empty())
+            why[0] = wxToupper(why[0]);
+        g_printServerQuestions.Deliver([&window, why, printers, then] {
+            CallOnWindow(window, [why, printers, then] {
                 if (!g_inDialog)
-                    then(answered, printers);
+                    then(why, printers);
             });
         });
         g_asking = false;
@@ -57,13 +65,13 @@ void RunDialog(const std::function<void()>& dialog)
     g_inDialog = false;
 }
 
-// The print server did not answer a window's question: said in a box, as the
-// answer to the operator's command.
-void SayNoAnswer(CalvexaWin& window, const wxString& what)
+// The print server's printers did not come for a window's question: said in
+// a box, as the answer to the operator's command.
+void SayNotListed(CalvexaWin& window, const NotListed& why, const wxString& what)
 {
-    RunDialog([&window, &what] {
-        wxMessageBox(wxString::Format(wxS("%s: %s"), PrintServerSilentText(PrintServerWait::Window), what),
-                     wxS("Calvexa for Mac"), wxOK | wxICON_WARNING, &window);
+    RunDialog([&window, &why, &what] {
+        wxMessageBox(wxString::Format(wxS("%s: %s"), why, what), wxS("Calvexa for Mac"), wxOK | wxICON_WARNING,
+                     &window);
     });
 }
 
@@ -104,11 +112,11 @@ void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/)
     // The toolkit's print dialog on this platform prints instead of choosing,
     // so the printer is picked from the print system's list, asked for on a
     // worker.
-    AskPrintersThen(*this, [this](bool answered, const std::vector<PrinterDestination>& printers) {
+    AskPrintersThen(*this, [this](const NotListed& why, const std::vector<PrinterDestination>& printers) {
         if (!g_printData)
             return;
-        if (!answered) {
-            SayNoAnswer(*this, _("its printers cannot be listed. Try again once it answers."));
+        if (!why.empty()) {
+            SayNotListed(*this, why, _("its printers cannot be listed. Try again once it answers."));
             return;
         }
         if (printers.empty()) {
@@ -143,18 +151,19 @@ void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
     // the printer its jobs go to. A printer the print system no longer has
     // is said, and the dialog opens on "Any Printer", which is what it shows
     // then. The printers are asked for on a worker.
-    AskPrintersThen(*this, [this](bool answered, const std::vector<PrinterDestination>& printers) {
+    AskPrintersThen(*this, [this](const NotListed& why, const std::vector<PrinterDestination>& printers) {
         if (!g_printData || !g_pageSetupData)
             return;
         const wxString chosen = g_printData->GetPrinterName();
-        if (!answered && chosen.empty()) {
-            SayNoAnswer(*this, _("Page Setup cannot find the default printer. Try again once it answers, or "
-                                 "choose a printer with Printer Setup."));
+        if (!why.empty() && chosen.empty()) {
+            SayNotListed(*this, why,
+                         _("Page Setup cannot find the default printer. Try again once it answers, or "
+                           "choose a printer with Printer Setup."));
             return;
         }
-        // Unanswered, a chosen printer cannot be told gone: the dialog opens
-        // on it.
-        const wxString printer = answered ? ResolvePrinter(printers, chosen) : chosen;
+        // Without the list, a chosen printer cannot be told gone: the dialog
+        // opens on it.
+        const wxString printer = why.empty() ? ResolvePrinter(printers, chosen) : chosen;
         if (!chosen.empty() && printer.empty()) {
             RunDialog([this, &chosen] {
                 wxMessageBox(PageSetupPrinterGoneMessage(chosen), wxS("Calvexa for Mac"), wxOK | wxICON_WARNING,

@@ -55,12 +55,35 @@ std::vector<PrinterDestination> DestinationsWithDefault(http_t* http, int count,
     return list;
 }
 
-std::vector<PrinterDestination> CupsDestinations(http_t* http)
+// The print system's destinations over `http` (cupsGetDests2) and their
+// count, or -1 with `failure` saying why when the list did not come: a
+// server without printers answers "not found", anything else that leaves
+// the list empty is a list that did not come. Free with cupsFreeDests.
+int GetDests(const PrintServerExchange& exchange, http_t* http, cups_dest_t** dests, PrintServerFailure* failure)
 {
-    if (!http)
-        return std::vector<PrinterDestination>();
+    *dests = nullptr;
+    if (!http) {
+        *failure = exchange.Failure();
+        return -1;
+    }
+    const int count = cupsGetDests2(http, dests);
+    if (count > 0 || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+        return count;
+    *failure = exchange.Failure();
+    cupsFreeDests(count, *dests);
+    *dests = nullptr;
+    return -1;
+}
+
+// The destinations over `http`, with `failure` saying why when the list did
+// not come (the list is empty then).
+std::vector<PrinterDestination> CupsDestinations(const PrintServerExchange& exchange, http_t* http,
+                                                 PrintServerFailure* failure)
+{
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(http, &dests);
+    const int count = GetDests(exchange, http, &dests, failure);
+    if (count < 0)
+        return std::vector<PrinterDestination>();
     std::vector<PrinterDestination> list = DestinationsWithDefault(http, count, dests);
     cupsFreeDests(count, dests);
     return list;
@@ -93,17 +116,26 @@ PrinterDestinationLister& Lister()
 
 }  // namespace
 
-std::vector<PrinterDestination> ListPrinterDestinations(bool* answered)
+std::vector<PrinterDestination> ListPrinterDestinations(bool* answered, PrintServerFailure* failure)
 {
-    auto list = std::make_shared<std::vector<PrinterDestination>>();
+    struct Listed {
+        std::vector<PrinterDestination> printers;
+        PrintServerFailure failure;
+    };
+    auto listed = std::make_shared<Listed>();
     // A lister of a test's answers in the server's place, on the same thread.
     const PrinterDestinationLister lister = Lister();
-    const bool inTime = AskPrintServer(DefaultPrintServerWait(), [list, lister](PrintServerExchange& exchange) {
-        *list = lister ? lister() : CupsDestinations(exchange.Connect());
+    const bool inTime = AskPrintServer(DefaultPrintServerWait(), [listed, lister](PrintServerExchange& exchange) {
+        if (lister)
+            listed->printers = lister();
+        else
+            listed->printers = CupsDestinations(exchange, exchange.Connect(), &listed->failure);
     });
     if (answered)
         *answered = inTime;
-    return inTime ? *list : std::vector<PrinterDestination>();
+    if (failure)
+        *failure = inTime ? listed->failure : PrintServerFailure();
+    return inTime ? listed->printers : std::vector<PrinterDestination>();
 }
 
 void SetPrinterDestinationLister(PrinterDestinationLister lister)
@@ -157,13 +189,15 @@ wxString ResolvePrinter(const std::vector<PrinterDestination>& destinations,
 
 namespace {
 
-PrinterPaperDefaults PaperDefaultsOver(http_t* http, const wxString& printerName)
+PrinterPaperDefaults PaperDefaultsOver(const PrintServerExchange& exchange, http_t* http,
+                                       const wxString& printerName)
 {
     PrinterPaperDefaults defaults;
-    if (!http)
-        return defaults;
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(http, &dests);
+    PrintServerFailure failure;
+    const int count = GetDests(exchange, http, &dests, &failure);
+    if (count < 0)
+        return defaults;
     // The printer a job goes to, found as the job finds it.
     const wxString printer = ResolvePrinter(DestinationsWithDefault(http, count, dests), printerName);
     const wxScopedCharBuffer name = printer.utf8_str();
@@ -217,7 +251,7 @@ PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName, bool*
     // A copy of its own: the exchange may outlive this call.
     const wxString name(printerName.wc_str());
     const bool inTime = AskPrintServer(DefaultPrintServerWait(), [defaults, name](PrintServerExchange& exchange) {
-        *defaults = PaperDefaultsOver(exchange.Connect(), name);
+        *defaults = PaperDefaultsOver(exchange, exchange.Connect(), name);
     });
     if (answered)
         *answered = inTime;
@@ -451,7 +485,7 @@ JobPrinter ReadJobPrinter(const wxString& printerName)
     const wxString wanted(printerName.wc_str());
     const bool inTime = AskPrintServer(DefaultPrintServerWait(), [found, lister, wanted](PrintServerExchange& exchange) {
         http_t* http = lister ? nullptr : exchange.Connect();
-        found->printers = lister ? lister() : CupsDestinations(http);
+        found->printers = lister ? lister() : CupsDestinations(exchange, http, &found->listFailure);
         found->name = ResolvePrinter(found->printers, wanted);
         if (found->name.empty())
             return;

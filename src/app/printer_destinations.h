@@ -2,6 +2,8 @@
 // choice and for checking that a chosen printer still exists.
 #pragma once
 
+#include "app/print_server.h"
+
 #include <wx/cmndata.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -20,13 +22,16 @@ struct PrinterDestination {
 };
 
 // The print system's destinations in its own order; empty when it has none
-// or cannot be reached. When the list marks no destination default (a
+// or the list did not come. When the list marks no destination default (a
 // user's lpoptions "Dest" line does that), the server's default, where jobs
 // without a printer go, is marked. Asked within the calling thread's bound
 // (AskPrintServer): `answered`, when given, is false (and the list empty)
-// when the server did not answer in time. Any thread (the test seam is set
-// while no print runs).
-std::vector<PrinterDestination> ListPrinterDestinations(bool* answered = nullptr);
+// when the server did not answer in time; `failure`, when given, says why
+// the list did not come although the server did not leave it unanswered (it
+// could not be reached, it closed the connection...), None when it came. Any
+// thread (the test seam is set while no print runs).
+std::vector<PrinterDestination> ListPrinterDestinations(bool* answered = nullptr,
+                                                        PrintServerFailure* failure = nullptr);
 
 // Marks the destination named `serverDefault` default when none of the list
 // is.
@@ -142,6 +147,9 @@ struct JobPrinter {
     // False when the print server did not answer within the asker's bound:
     // nothing below is known then.
     bool answered = true;
+    // Why the list of printers did not come although the server answered in
+    // time (None when it came): nothing below is known then either.
+    PrintServerFailure listFailure;
     std::vector<PrinterDestination> printers;
     // The destination the job goes to (ResolvePrinter); empty for none.
     wxString name;

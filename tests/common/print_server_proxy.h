@@ -1,8 +1,9 @@
 // A print server that answers as a test says: a socket in front of another
 // one (the tests' own CUPS server) that passes what goes through it on at
-// once, a while later, or not at all, as a hung or unreachable server
-// does: it takes every connection and never answers. Held bytes go on when
-// the test lets the server come back.
+// once, a while later, in pieces with pauses between them (as a slow link
+// does), or not at all, as a hung or unreachable server does: it takes every
+// connection and never answers. Held bytes go on when the test lets the
+// server come back.
 #pragma once
 
 #include <poll.h>
@@ -87,6 +88,35 @@ public:
         }
         Wake();
     }
+    // A slow link: what the server sends goes on in pieces, each `gap` after
+    // it came or after the piece before it went, whichever is later, so that
+    // one reply reaches the client in pieces with pauses between them. The
+    // pieces are what the server wrote at a time (`bytes` 0), or `bytes`
+    // each: what came while one was held goes with the next, as a link that
+    // moves so many bytes at a time does. A gap of 0 puts the link back.
+    void SetPieces(size_t bytes, std::chrono::milliseconds gap)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_pieceBytes = bytes;
+            m_gap = gap;
+        }
+        Wake();
+    }
+    // A server that closes the connection when a request of the IPP
+    // `operation` comes (passing nothing of it on), as a server that goes
+    // down or a link that drops does; 0 for none.
+    void CloseAt(int operation)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_closeAt = operation;
+    }
+    // The pieces that went to clients so far.
+    int PiecesSent()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_piecesSent;
+    }
     // The server comes back: what was held goes on, and everything after.
     void Resume() { SetMode(Mode::Forward); }
     // True once a silence has begun (at once for Silent, at the job for
@@ -111,13 +141,17 @@ public:
 
     // The print system's list of printers (CUPS-Get-Printers).
     static constexpr int kGetPrinters = 0x4002;
+    // A job's start (Create-Job).
+    static constexpr int kCreateJob = 5;
 
 private:
     using Clock = std::chrono::steady_clock;
 
     struct Piece {
-        Clock::time_point due;
+        Clock::time_point came;
         std::string bytes;
+        // Some of it went on already: nothing is added to it.
+        bool started = false;
     };
 
     struct Connection {
@@ -125,6 +159,8 @@ private:
         int server = -1;
         std::string toServer;
         std::deque<Piece> toClient;
+        // When the last piece went on to the client.
+        Clock::time_point lastWent;
         bool clientDone = false;
         bool serverDone = false;
         // What Watch has not followed yet of the client's requests.
@@ -135,6 +171,8 @@ private:
         size_t bodySeen = 0;
         char operation[4] = {};
         bool operationSeen = false;
+        // Closed at the next step, its request not passed on (CloseAt).
+        bool closing = false;
     };
 
     static sockaddr_un Address(const std::string& path)
@@ -150,6 +188,34 @@ private:
         if (fd >= 0)
             ::close(fd);
         fd = -1;
+    }
+
+    // What the server sent, queued for the client in pieces (SetPieces).
+    void Queue(Connection& c, const char* data, size_t size)
+    {
+        const Clock::time_point now = Clock::now();
+        if (m_pieceBytes == 0) {
+            c.toClient.push_back({now, std::string(data, size)});
+            return;
+        }
+        while (size > 0) {
+            if (c.toClient.empty() || c.toClient.back().started || c.toClient.back().bytes.size() >= m_pieceBytes)
+                c.toClient.push_back({now, std::string()});
+            std::string& piece = c.toClient.back().bytes;
+            const size_t take = std::min(size, m_pieceBytes - piece.size());
+            piece.append(data, take);
+            data += take;
+            size -= take;
+        }
+    }
+
+    // When the piece first in line may go on to the client.
+    Clock::time_point Due(const Connection& c, const Piece& piece) const
+    {
+        const Clock::time_point delayed = piece.came + m_delay;
+        if (m_gap.count() == 0)
+            return delayed;
+        return std::max(delayed, std::max(piece.came, c.lastWent) + m_gap);
     }
 
     void Wake()
@@ -212,8 +278,10 @@ private:
                 const int operation = (static_cast<unsigned char>(c.operation[2]) << 8) |
                                       static_cast<unsigned char>(c.operation[3]);
                 m_operations.push_back(operation);
-                if (m_mode == Mode::SilentFromJob && (operation == 5 || operation == 2))
+                if (m_mode == Mode::SilentFromJob && (operation == kCreateJob || operation == 2))
                     m_silent = true;
+                if (m_closeAt != 0 && operation == m_closeAt)
+                    c.closing = true;
             }
             c.pending.erase(0, take);
             left -= take;
@@ -236,10 +304,11 @@ private:
                 if (!m_silent && !c.toServer.empty() && c.server >= 0)
                     serverEvents |= POLLOUT;
                 if (!m_silent && !c.toClient.empty()) {
-                    if (c.toClient.front().due <= Clock::now())
+                    const Clock::time_point due = Due(c, c.toClient.front());
+                    if (due <= Clock::now())
                         clientEvents |= POLLOUT;
                     else
-                        next = std::min(next, c.toClient.front().due);
+                        next = std::min(next, due);
                 }
                 fds.push_back({c.client, clientEvents, 0});
                 fds.push_back({c.server, serverEvents, 0});
@@ -281,7 +350,8 @@ private:
                     const ssize_t got = ::read(c.client, buffer, sizeof buffer);
                     if (got > 0) {
                         Watch(c, buffer, static_cast<size_t>(got));
-                        c.toServer.append(buffer, static_cast<size_t>(got));
+                        if (!c.closing)
+                            c.toServer.append(buffer, static_cast<size_t>(got));
                     } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
                         c.clientDone = true;
                     }
@@ -289,7 +359,7 @@ private:
                 if (serverFd.revents & (POLLIN | POLLHUP | POLLERR)) {
                     const ssize_t got = ::read(c.server, buffer, sizeof buffer);
                     if (got > 0)
-                        c.toClient.push_back({Clock::now() + m_delay, std::string(buffer, static_cast<size_t>(got))});
+                        Queue(c, buffer, static_cast<size_t>(got));
                     else if (got == 0 || (errno != EAGAIN && errno != EINTR))
                         c.serverDone = true;
                 }
@@ -301,10 +371,24 @@ private:
                 if (!m_silent && (clientFd.revents & POLLOUT) && !c.toClient.empty()) {
                     Piece& piece = c.toClient.front();
                     const ssize_t put = ::send(c.client, piece.bytes.data(), piece.bytes.size(), MSG_NOSIGNAL);
-                    if (put > 0)
+                    if (put > 0) {
                         piece.bytes.erase(0, static_cast<size_t>(put));
-                    if (piece.bytes.empty())
+                        piece.started = true;
+                    }
+                    if (piece.bytes.empty()) {
                         c.toClient.pop_front();
+                        c.lastWent = Clock::now();
+                        ++m_piecesSent;
+                    }
+                }
+            }
+            for (auto it = m_connections.begin(); it != m_connections.end();) {
+                if (it->closing) {
+                    Close(it->client);
+                    Close(it->server);
+                    it = m_connections.erase(it);
+                } else {
+                    ++it;
                 }
             }
             // A side that has ended ends the other once what it sent has
@@ -335,6 +419,10 @@ private:
     Mode m_mode = Mode::Forward;
     bool m_silent = false;
     std::chrono::milliseconds m_delay{0};
+    size_t m_pieceBytes = 0;
+    std::chrono::milliseconds m_gap{0};
+    int m_piecesSent = 0;
+    int m_closeAt = 0;
     int m_accepted = 0;
     std::vector<int> m_operations;
     std::list<Connection> m_connections;

@@ -14,14 +14,71 @@
 #include <wx/image.h>
 #include <wx/utils.h>
 
+#include <cups/cups.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
+
+// A server that writes `text` to each connection it takes and then, as
+// `thenClose` says, closes it or keeps it open, saying nothing more, until
+// it ends.
+class TextServer {
+public:
+    TextServer(const std::string& path, std::string text, bool thenClose)
+        : m_path(path), m_text(std::move(text)), m_thenClose(thenClose)
+    {
+        ::unlink(path.c_str());
+        m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_listen, 8) != 0)
+            return;
+        m_thread = std::thread([this] {
+            for (;;) {
+                const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client < 0)
+                    return;
+                [[maybe_unused]] const ssize_t sent = ::send(client, m_text.data(), m_text.size(), MSG_NOSIGNAL);
+                if (m_thenClose)
+                    ::close(client);
+                else
+                    m_open.push_back(client);
+            }
+        });
+    }
+    ~TextServer()
+    {
+        ::shutdown(m_listen, SHUT_RDWR);
+        if (m_thread.joinable())
+            m_thread.join();
+        for (int client : m_open)
+            ::close(client);
+        ::close(m_listen);
+        ::unlink(m_path.c_str());
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    std::string m_text;
+    bool m_thenClose;
+    int m_listen = -1;
+    std::vector<int> m_open;
+    std::thread m_thread;
+};
 
 // What an exchange of these tests leaves: whether it was given up, and its
 // result. The test lets a held exchange go on with Release.
@@ -240,6 +297,49 @@ TEST_F(PrintServerTest, ThePrintSystemsQuestionsEndWhenTheServerSaysNothing)
     EXPECT_TRUE(WaitForPrintServerExchanges(10000)) << "a connection's wait went on after its asker gave up";
 }
 
+// A reply that comes in pieces with pauses between them, as through a slow
+// link, is waited for as long as its pieces come, however long it takes in
+// all; a server that then says nothing more is given up once the bound has
+// passed since its last piece, and the wait on its connection ends with it.
+TEST_F(PrintServerTest, AReplyIsWaitedForWhileItsPiecesCome)
+{
+    SetPrintServerWaits({1000, 1000});
+    // Twelve lines of 40 bytes, a piece each, 0.3 s apart: 3.6 s in all.
+    std::string line(39, 'x');
+    line += '\n';
+    struct Row {
+        const char* what;
+        int lines;       // the server's, each a piece of its own
+        bool thenClose;  // else it says nothing more
+        bool inTime;
+    };
+    const Row rows[] = {
+        {"pieces to the end", 12, true, true},
+        {"pieces, then silence", 6, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string text;
+        for (int i = 0; i < row.lines; ++i)
+            text += line;
+        TextServer server(folder.ToStdString() + "/text.sock", text, row.thenClose);
+        PrintServerProxy link(folder.ToStdString() + "/link.sock", server.Path());
+        ASSERT_TRUE(link.Ok());
+        link.SetPieces(line.size(), std::chrono::milliseconds(300));
+        ServerAt(link.Path());
+        auto read = std::make_shared<std::atomic<int>>(0);
+        const bool inTime = AskPrintServer(PrintServerWait::Worker, [read](PrintServerExchange& exchange) {
+            http_t* http = exchange.Connect();
+            char got[128];
+            while (http && httpGets(got, sizeof got, http))
+                ++*read;
+        });
+        EXPECT_EQ(inTime, row.inTime);
+        EXPECT_TRUE(WaitForPrintServerExchanges(60000)) << "a connection's wait went on after its asker gave up";
+        EXPECT_EQ(*read, row.lines);
+    }
+}
+
 // Where no server listens at all, the print system answers at once that it
 // has no printers: that is no silence.
 TEST_F(PrintServerTest, WhereNoServerIsThereAreNoPrinters)
@@ -252,6 +352,82 @@ TEST_F(PrintServerTest, WhereNoServerIsThereAreNoPrinters)
     answered = false;
     EXPECT_FALSE(DestinationPaperDefaults(wxString(), &answered).hasPaper);
     EXPECT_TRUE(answered);
+}
+
+// Where no server listens at all, a page says that the print server could
+// not be reached, not that no printer is set up; so does the list of
+// printers.
+TEST_F(PrintServerTest, WhereNoServerIsAPageSaysItCouldNotBeReached)
+{
+    SetPrintServerWaits({60000, 60000});
+    ServerAt(folder.ToStdString() + "/nobody.sock");
+    bool answered = false;
+    PrintServerFailure failure;
+    EXPECT_TRUE(ListPrinterDestinations(&answered, &failure).empty());
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(failure.fault, PrintServerFault::NotReached);
+
+    wxImage page(120, 180);
+    page.SetRGB(wxRect(0, 0, 120, 180), 255, 255, 255);
+    const std::atomic<bool> never{false};
+    struct Row {
+        const char* printer;
+        const char* said;
+    };
+    const Row rows[] = {
+        {"calvexa_tests_nowhere",
+         "Printing to \"calvexa_tests_nowhere\" failed: the print server could not be reached."},
+        {"", "Printing failed: the print server could not be reached."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.printer);
+        PagePrintJob job;
+        job.title = "page.jpg";
+        job.printerName = row.printer;
+        job.paperTenthsMM = wxSize(1016, 1524);
+        const JobPrinter printer = LookUpJobPrinter(job);
+        EXPECT_TRUE(printer.answered);
+        EXPECT_EQ(printer.listFailure.fault, PrintServerFault::NotReached);
+        wxString error;
+        EXPECT_EQ(PrintPage(page, job, printer, never, &error), PagePrintResult::Failed);
+        EXPECT_EQ(error, row.said);
+    }
+}
+
+// What became of a page that the print server did not take is said in one
+// sentence that names what happened and ends in one full stop, whatever the
+// print system's own words end in.
+TEST(PrintServerFailureTextTest, AFailureIsSaidInOneSentence)
+{
+    struct Row {
+        const char* printer;
+        PrintServerFault fault;
+        const char* said;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"Photo", PrintServerFault::NotReached, "", "Printing to \"Photo\" failed: the print server could not be reached."},
+        {"Photo", PrintServerFault::Closed, "", "Printing to \"Photo\" failed: the print server closed the connection."},
+        {"Photo", PrintServerFault::NotRead, "",
+         "Printing to \"Photo\" failed: the print server's answer could not be read."},
+        {"Photo", PrintServerFault::Said, "Forbidden", "Printing to \"Photo\" failed: the print server said \"Forbidden\"."},
+        {"Photo", PrintServerFault::Said, "The printer is out of paper.",
+         "Printing to \"Photo\" failed: the print server said \"The printer is out of paper\"."},
+        {"Photo", PrintServerFault::Said, "Unable to read response.. ",
+         "Printing to \"Photo\" failed: the print server said \"Unable to read response\"."},
+        {"Photo", PrintServerFault::Said, " . ", "Printing to \"Photo\" failed: the print server's answer could not be read."},
+        {"Photo", PrintServerFault::None, "", "Printing to \"Photo\" failed."},
+        {"", PrintServerFault::Closed, "", "Printing failed: the print server closed the connection."},
+        {"", PrintServerFault::None, "", "Printing failed."},
+    };
+    for (const Row& row : rows) {
+        PrintServerFailure failure;
+        failure.fault = row.fault;
+        failure.said = row.said;
+        const wxString text = PrintingFailedText(row.printer, failure);
+        EXPECT_EQ(text, row.text) << "printer \"" << row.printer << "\", said \"" << row.said << "\"";
+        EXPECT_FALSE(text.EndsWith("..")) << text;
+    }
 }
 
 }  // namespace

@@ -27,13 +27,15 @@
 #include "photobooth/print_slot.h"
 
 #include <gtest/gtest.h>
+#include <wx/choicdlg.h>
 #include <wx/cmndata.h>
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/gtk/print.h>
+#include <wx/listbox.h>
 #include <wx/modalhook.h>
-#include <wx/mstream.h>
 #include <wx/msgdlg.h>
+#include <wx/mstream.h>
 
 #include <cstdlib>
 #include <memory>
@@ -52,10 +54,20 @@ public:
     int printDialogsShown = 0;
     // The texts of the message boxes shown.
     std::vector<wxString> messages;
+    // What each printer choice offered (it is cancelled).
+    std::vector<wxArrayString> choices;
 
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (dynamic_cast<wxSingleChoiceDialog*>(dialog)) {
+            wxArrayString offered;
+            for (wxWindow* child : dialog->GetChildren())
+                if (auto* list = dynamic_cast<wxListBox*>(child))
+                    offered = list->GetStrings();
+            choices.push_back(offered);
+            return wxID_CANCEL;
+        }
         if (auto* screen = dynamic_cast<CConfirmPrintingDlg*>(dialog)) {
             wxCommandEvent key(wxEVT_MENU, cancel ? 10251 : 10203);
             screen->ProcessWindowEvent(key);
@@ -213,6 +225,21 @@ protected:
         const wxPoint corner = turned ? wxPoint(150, page.GetHeight() - 150) : wxPoint(150, 150);
         EXPECT_GT(page.GetRed(corner.x, corner.y), 180);
         EXPECT_LT(page.GetGreen(corner.x, corner.y), 80);
+    }
+
+    // The custom layout editor's "Print test Page" with one picture box at
+    // `box` (page pixels), until its print has ended and its words are on
+    // display; false when the print did not end.
+    [[nodiscard]] bool PrintTestPage(const wxRect& box)
+    {
+        CustomLayoutSlots slots;
+        slots[0].m_image = 1;
+        slots[0].m_rect = box;
+        ShowOrPrintTestPage(frame, slots, true);
+        if (!g_pagePrintQueue.WaitIdle(120000))
+            return false;
+        simwindow::Settle(50);
+        return true;
     }
 
     // Page Setup from the File menu, until the print server's answer has
@@ -682,15 +709,10 @@ TEST(PagePdfTest, ThePageLiesOnPaperOfItsSize)
 TEST_F(CupsPrintingTest, TheLayoutTestPagePrintsOnePageOfThePapersSize)
 {
     g_printData->SetPaperId(wxPAPER_LETTER);
-    CustomLayoutSlots slots;
-    slots[0].m_image = 1;
-    slots[0].m_rect = wxRect(300, 300, 1200, 800);
     const auto before = cupspdf::PdfFiles(out);
 
     dialogs.watching = true;
-    ShowOrPrintTestPage(frame, slots, true);
-    ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
-    simwindow::Settle(50);
+    ASSERT_TRUE(PrintTestPage(wxRect(300, 300, 1200, 800)));
     dialogs.watching = false;
 
     ExpectSent(cupspdf::NewestJobId(), "Letter", "na_letter_8.5x11in", 612, 792, false, false);
@@ -715,16 +737,11 @@ TEST_F(CupsPrintingTest, TheLayoutTestPagePrintsOnePageOfThePapersSize)
 // told so, in the booth's words.
 TEST_F(CupsPrintingTest, TheLayoutTestPageOnAStoppedQueueSaysItWaits)
 {
-    CustomLayoutSlots slots;
-    slots[0].m_image = 1;
-    slots[0].m_rect = wxRect(300, 300, 600, 400);
     cupspdf::Admin("cupsdisable");
     const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
     dialogs.messages.clear();
 
-    ShowOrPrintTestPage(frame, slots, true);
-    ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
-    simwindow::Settle(50);
+    ASSERT_TRUE(PrintTestPage(wxRect(300, 300, 600, 400)));
 
     const int queued = cupspdf::JobCount(CUPS_WHICHJOBS_ALL) - jobs;
     cupspdf::Admin("cancel -a");
@@ -803,12 +820,7 @@ TEST_F(CupsPrintingTest, TheBoothStartsOnThePaperThePhotoQueueKeepsByItsName)
             wxRemoveFile(pdf);
         }
         // The layout test page goes the same way.
-        CustomLayoutSlots slots;
-        slots[0].m_image = 1;
-        slots[0].m_rect = wxRect(100, 100, 600, 400);
-        ShowOrPrintTestPage(frame, slots, true);
-        ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
-        simwindow::Settle(50);
+        ASSERT_TRUE(PrintTestPage(wxRect(100, 100, 600, 400)));
         ExpectSent(cupspdf::NewestJobId(cupspdf::PhotoPrinterName()), c.pageSize, c.media, c.widthPt, c.heightPt,
                    false, false);
 
@@ -1107,6 +1119,8 @@ protected:
     void TearDown() override
     {
         if (proxy) {
+            proxy->SetPieces(0, std::chrono::milliseconds(0));
+            proxy->CloseAt(0);
             proxy->Resume();
             EXPECT_TRUE(g_pagePrintQueue.WaitIdle(120000));
             EXPECT_TRUE(WaitForPrintServerExchanges(120000));
@@ -1155,6 +1169,51 @@ protected:
 
     static constexpr const char* kNotPrinted = "The print server did not answer within 3 s: the page was not printed.";
 
+    // The printer a job without one goes to is the photo printer, by the
+    // user's own lpoptions; false (and a skip) where HOME is not the tests'
+    // CUPS home.
+    bool PhotoPrinterTheUsersDefault()
+    {
+        wxString home;
+        wxGetEnv("HOME", &home);
+        if (home != wxFileName(out).GetPath() + "/home")
+            return false;
+        lpoptions = home + "/.cups/lpoptions";
+        wxFileName::Mkdir(home + "/.cups", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxFile file(lpoptions, wxFile::write);
+        file.Write(wxString("Default ") + cupspdf::PhotoPrinterName() + "\n");
+        return true;
+    }
+
+    // Printer Setup from the File menu, until its question has been answered.
+    void PrinterSetup()
+    {
+        wxCommandEvent event(wxEVT_MENU, ID_MENU_PRINT_SETUP);
+        frame->OnPrintSetupMenuClick(event);
+        printquestions::Settle();
+    }
+
+    // Page Setup from the File menu on the print system's default printer,
+    // its dialog answered with Apply; the printer it showed ("not shown" when
+    // it did not open).
+    std::string PageSetupOnTheDefaultPrinter()
+    {
+        g_printData->SetPrinterName(wxString());
+        std::string shown = "not shown";
+        SetPageSetupTester([&shown](const PageSetupShown& dialog) {
+            shown = dialog.printer.utf8_string();
+            return PageSetupAnswer(wxID_OK);
+        });
+        // A bound for a dialog that nothing answers.
+        const auto watch = toolkitpagesetup::AnswerNextDialog(
+            "calvexa_tests_no_such_printer", [](const toolkitpagesetup::Shown&) { return toolkitpagesetup::Answer(); },
+            120);
+        PageSetup();
+        SetPageSetupTester(PageSetupTester());
+        return shown;
+    }
+
+    wxString lpoptions;
     wxString direct;
     std::unique_ptr<PrintServerProxy> proxy;
     PrintServerWaits saved;
@@ -1215,12 +1274,7 @@ TEST_F(PrintServerAnswersTest, APageAsksForItsPrinterOnce)
         const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
         const auto pdfs = cupspdf::PdfFiles(out);
         if (testPage) {
-            CustomLayoutSlots slots;
-            slots[0].m_image = 1;
-            slots[0].m_rect = wxRect(300, 300, 600, 400);
-            ShowOrPrintTestPage(frame, slots, true);
-            ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
-            simwindow::Settle(50);
+            ASSERT_TRUE(PrintTestPage(wxRect(300, 300, 600, 400)));
         } else {
             HandOver(scratch + "/1.jpg");
         }
@@ -1368,6 +1422,166 @@ TEST_F(PrintServerAnswersTest, AStartOnASilentServerSaysItOnce)
     EXPECT_EQ(err, ("Calvexa: " + said + "\n").ToStdString());
     EXPECT_EQ(frame->m_statusBar->GetStatusText(0), said);
     EXPECT_EQ(PaperSizeForPrintData(g_printData), DefaultPaperSizeTenthsMM());
+}
+
+// A booth that prints through a slow link, one that holds each piece of the
+// print server's replies 0.3 s (Wi-Fi, a VPN, a busy server), starts on its
+// queue's paper and prints every page on it, and says no failure anywhere.
+TEST_F(PrintServerAnswersTest, ABoothPrintsEveryPageThroughASlowLink)
+{
+    if (!PhotoPrinterTheUsersDefault())
+        GTEST_SKIP() << "HOME is not the tests' CUPS home, where the user's lpoptions are written";
+    proxy->SetPieces(0, std::chrono::milliseconds(300));
+    simwindow::Close(frame);
+    testing::internal::CaptureStderr();
+    frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                           wxDEFAULT_FRAME_STYLE);
+    simwindow::Settle(200);
+    std::string err = testing::internal::GetCapturedStderr();
+    const PageGeometry geometry = PageGeometryForPrintData(g_printData);
+    EXPECT_EQ(geometry.widthPx, 1200);
+    EXPECT_EQ(geometry.heightPx, 1800);
+    EXPECT_EQ(PaperPpdName(*g_printData), "4x6.Borderless");
+
+    PrintingBooth();
+    const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL, cupspdf::PhotoPrinterName());
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        const auto pdfs = cupspdf::PdfFiles(out);
+        err += PageSaying(scratch + wxString::Format("/%d.jpg", page));
+        ASSERT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL, cupspdf::PhotoPrinterName()), jobs + page)
+            << window->FailureText();
+        ExpectSent(cupspdf::NewestJobId(cupspdf::PhotoPrinterName()), "4x6.Borderless", "na_index-4x6_4x6in", 288,
+                   432, false);
+        EXPECT_FALSE(NewestPdf(pdfs, cupspdf::PhotoPrinterName()).empty());
+        EXPECT_EQ(window->FailureText(), "");
+    }
+    EXPECT_EQ(err, "");
+    // The camera's words only.
+    EXPECT_FALSE(frame->m_statusBar->GetStatusText(0).Lower().Contains("print"))
+        << frame->m_statusBar->GetStatusText(0);
+    EXPECT_GT(proxy->PiecesSent(), 30) << "the link did not cut the replies into pieces";
+    wxRemoveFile(lpoptions);
+}
+
+// Every question the program asks the print server goes through a link that
+// holds each piece of a reply 0.3 s: the printers, a job's printer and its
+// papers, Printer Setup's and Page Setup's questions (on their worker, with
+// a window's bound), the paper's check after Page Setup, and the layout test
+// page. (A printer's paper, at the program's start, goes through it in
+// ABoothPrintsEveryPageThroughASlowLink.)
+TEST_F(PrintServerAnswersTest, EveryQuestionIsAnsweredThroughASlowLink)
+{
+    proxy->SetPieces(0, std::chrono::milliseconds(300));
+    bool answered = false;
+    PrintServerFailure failure;
+    const std::vector<PrinterDestination> printers = ListPrinterDestinations(&answered, &failure);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(failure.fault, PrintServerFault::None);
+    EXPECT_EQ(printers.size(), 3u);
+
+    const JobPrinter photo = ReadJobPrinter(cupspdf::PhotoPrinterName());
+    EXPECT_TRUE(photo.answered);
+    EXPECT_EQ(photo.listFailure.fault, PrintServerFault::None);
+    EXPECT_EQ(photo.name, cupspdf::PhotoPrinterName());
+    EXPECT_TRUE(photo.papers.hasPpd);
+    EXPECT_EQ(photo.papers.defaultName, "4x6.Borderless");
+
+    dialogs.messages.clear();
+    PrinterSetup();
+    ASSERT_EQ(dialogs.choices.size(), 1u) << (dialogs.messages.empty() ? wxString() : dialogs.messages[0]);
+    EXPECT_EQ(dialogs.choices[0].size(), 3u);
+    EXPECT_NE(dialogs.choices[0].Index(cupspdf::PhotoPrinterName()), wxNOT_FOUND);
+
+    frame->m_statusBar->SetStatusText(wxString(), 0);
+    EXPECT_EQ(PageSetupOnTheDefaultPrinter(), cupspdf::PrinterName());
+    printquestions::Settle();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
+    EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "");
+
+    const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+    const auto pdfs = cupspdf::PdfFiles(out);
+    ASSERT_TRUE(PrintTestPage(wxRect(300, 300, 600, 400)));
+    EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs + 1);
+    EXPECT_FALSE(NewestPdf(pdfs).empty());
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
+}
+
+// A page through a link that holds each piece of the server's replies: it
+// prints while each piece comes within the bound, however many pieces a
+// reply has and however long they take in all; a piece held beyond the
+// bound costs the page its print (its copy is kept) and the booth goes on;
+// answering at once again, it prints.
+TEST_F(PrintServerAnswersTest, APageThroughASlowLinkPrintsWhileEachPieceComesWithinTheBound)
+{
+    PrintingBooth();
+    SetPrintServerWaits({1500, 1500});
+    const std::string notPrinted = "The print server did not answer within 2 s: the page was not printed.";
+    struct Row {
+        const char* what;
+        size_t pieceBytes;
+        int gapMs;  // before each piece of a reply
+        bool printed;
+    };
+    const Row rows[] = {
+        {"each piece held just within the bound", 4096, 1000, true},
+        {"a piece held beyond the bound", 4096, 4000, false},
+        {"answering at once again", 0, 0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        proxy->SetPieces(row.pieceBytes, std::chrono::milliseconds(row.gapMs));
+        const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+        const std::string err = PageSaying(scratch + "/copy.jpg");
+        // Answers left alone reach no one; the next row starts afresh.
+        EXPECT_TRUE(WaitForPrintServerExchanges(120000));
+        EXPECT_TRUE(wxFileName::FileExists(scratch + "/copy.jpg"));
+        EXPECT_EQ(frame->m_photoboothPrinting, 0);
+        EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs + (row.printed ? 1 : 0));
+        EXPECT_EQ(window->FailureText().Contains(notPrinted), !row.printed) << window->FailureText();
+        if (row.printed) {
+            EXPECT_EQ(window->FailureText(), "");
+        }
+        EXPECT_EQ(err.find("failed"), std::string::npos) << err;
+        window->ClearFailure();
+    }
+}
+
+// A print server that closes the connection (it went down, a link dropped
+// it): the page, Printer Setup and Page Setup say so, and not that no
+// printer is set up, whether it closed at the list of printers or at the
+// job.
+TEST_F(PrintServerAnswersTest, AClosedConnectionIsSaidAsSuch)
+{
+    PrintingBooth();
+    const wxString closed =
+        wxString::Format("Printing to \"%s\" failed: the print server closed the connection.", cupspdf::PrinterName());
+    for (const int at : {PrintServerProxy::kGetPrinters, PrintServerProxy::kCreateJob}) {
+        SCOPED_TRACE(at == PrintServerProxy::kCreateJob ? "closed at the job" : "closed at the list");
+        proxy->CloseAt(at);
+        const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+        PageSaying(scratch + "/copy.jpg");
+        EXPECT_TRUE(wxFileName::FileExists(scratch + "/copy.jpg"));
+        EXPECT_EQ(frame->m_photoboothPrinting, 0);
+        EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs);
+        EXPECT_EQ(window->FailureText().Strip(wxString::both), closed);
+        EXPECT_EQ(frame->m_statusBar->GetStatusText(0), closed);
+        window->ClearFailure();
+    }
+
+    proxy->CloseAt(PrintServerProxy::kGetPrinters);
+    dialogs.messages.clear();
+    PrinterSetup();
+    EXPECT_TRUE(dialogs.choices.empty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0],
+              "The print server closed the connection: its printers cannot be listed. Try again once it answers.");
+
+    dialogs.messages.clear();
+    EXPECT_EQ(PageSetupOnTheDefaultPrinter(), "not shown");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], "The print server closed the connection: Page Setup cannot find the default "
+                                   "printer. Try again once it answers, or choose a printer with Printer Setup.");
 }
 
 }  // namespace
