@@ -43,6 +43,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -322,7 +323,12 @@ void CalvexaWin::Init()
     // holds, not on the toolkit's A4. The window is not up yet, so nothing
     // waits on it while the print server is asked (within a window's bound).
     bool paperAnswered = true;
+    const auto asked = std::chrono::steady_clock::now();
     ApplyPaperDefaults(DestinationPaperDefaults(g_printData->GetPrinterName(), &paperAnswered), *g_printData);
+    // A server that went on sending may have been waited for longer than a
+    // window's bound: said in the whole seconds waited.
+    const auto waitedMs = static_cast<unsigned>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - asked).count() * 1000);
     g_printerPaper = PrinterPaperReading();
     wxString serverSilent;
     if (!paperAnswered) {
@@ -330,7 +336,9 @@ void CalvexaWin::Init()
         // before the booth's next page.
         g_printerPaper.NotAnswered();
         serverSilent =
-            PaperUnreadText(wxString::Format(_("%s at start"), PrintServerSilentText(PrintServerWait::Window)),
+            PaperUnreadText(wxString::Format(_("%s at start"),
+                                             PrintServerSilentTextAfter(std::max(
+                                                 waitedMs, PrintServerWaitMs(PrintServerWait::Window)))),
                             PaperSizeForPrintData(g_printData));
         // On stderr (the window is not up yet), once however often it is met.
         ReportPrintServerSilent(*this, serverSilent);

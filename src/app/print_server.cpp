@@ -33,6 +33,10 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kConnectionTimeoutBeyondBound(1000);
 // How often the asker looks at `cancelled` while it waits.
 constexpr std::chrono::milliseconds kCancelPoll(50);
+// The GUI thread answers no event while it waits: however a server that
+// goes on sending cuts its reply, it waits no longer than this many bounds
+// in all. Workers wait as long as the server goes on answering.
+constexpr unsigned kGuiThreadMostBounds = 5;
 
 std::atomic<unsigned> g_windowMs{PrintServerWaits().windowMs};
 std::atomic<unsigned> g_workerMs{PrintServerWaits().workerMs};
@@ -299,10 +303,12 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
         Count(-1);
         return false;
     }
+    const Clock::time_point latest =
+        wxThread::IsMain() ? Clock::now() + kGuiThreadMostBounds * bound : Clock::time_point::max();
     std::unique_lock<std::mutex> lock(state->mutex);
     while (!state->done) {
         const Clock::time_point now = Clock::now();
-        const Clock::time_point deadline = state->lastAnswer + bound;
+        const Clock::time_point deadline = std::min(state->lastAnswer + bound, latest);
         if ((cancelled && *cancelled) || now >= deadline)
             break;
         const Clock::time_point until = cancelled ? std::min(deadline, now + kCancelPoll) : deadline;
@@ -374,8 +380,12 @@ bool FirstPageLostToPrintServerSilence()
 
 wxString PrintServerSilentText(PrintServerWait wait)
 {
-    return wxString::Format(_("The print server did not answer within %u s"),
-                            (PrintServerWaitMs(wait) + 999) / 1000);
+    return PrintServerSilentTextAfter(PrintServerWaitMs(wait));
+}
+
+wxString PrintServerSilentTextAfter(unsigned ms)
+{
+    return wxString::Format(_("The print server did not answer within %u s"), (ms + 999) / 1000);
 }
 
 bool WaitForPrintServerExchanges(unsigned timeoutMs)

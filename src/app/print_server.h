@@ -118,7 +118,8 @@ private:
 // end then, `exchange` goes on alone to its end, and what it makes reaches
 // no one, so it must own everything it uses (capture by value, results in
 // shared state). False at once when no thread could be started. Any thread;
-// the GUI thread only where a window may wait that long.
+// the GUI thread only where a window may wait that long, and there no longer
+// than five bounds in all, however long the server goes on sending.
 bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange&)> exchange,
                     const std::atomic<bool>* cancelled = nullptr);
 
@@ -135,6 +136,9 @@ bool FirstPageLostToPrintServerSilence();
 // "The print server did not answer within 10 s" (no full stop), with the
 // bound of `wait`.
 wxString PrintServerSilentText(PrintServerWait wait);
+// The same for an asker that waited `ms` in all (the GUI thread's wait has an
+// end of its own, however the server goes on sending).
+wxString PrintServerSilentTextAfter(unsigned ms);
 
 // True once no exchange runs any more (those left alone included), within
 // `timeoutMs`. Tests, before they change what the exchanges read.

@@ -192,6 +192,45 @@ TEST_F(PrintServerTest, AQuestionIsWaitedForOnlyWhileTheServerAnswers)
     }
 }
 
+// The GUI thread, which answers no event while it waits, waits no longer
+// than five bounds in all for a server that goes on answering each step
+// within the bound; another thread waits for it to the end.
+TEST_F(PrintServerTest, TheGuiThreadsWaitEndsHoweverTheServerGoesOnAnswering)
+{
+    SetPrintServerWaits({400, 400});
+    // 25 steps of 0.2 s: 5 s in all, over 2 s of five bounds.
+    const auto ask = [](const std::shared_ptr<Held>& held) {
+        return AskPrintServer(PrintServerWait::Window, [held](PrintServerExchange& exchange) {
+            for (int step = 0; step < 25 && !exchange.GivenUp(); ++step) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                exchange.Answered();
+            }
+            held->HoldUntilGivenUp(exchange);
+            held->End();
+        });
+    };
+    {
+        SCOPED_TRACE("the GUI thread");
+        auto held = std::make_shared<Held>();
+        held->Release();
+        EXPECT_FALSE(ask(held));
+        ASSERT_TRUE(held->WaitEnded());
+        EXPECT_TRUE(held->sawGivenUp);
+    }
+    {
+        SCOPED_TRACE("a worker");
+        auto held = std::make_shared<Held>();
+        held->Release();
+        bool inTime = false;
+        std::thread([&inTime, &ask, held] { inTime = ask(held); }).join();
+        EXPECT_TRUE(inTime);
+        ASSERT_TRUE(held->WaitEnded());
+        EXPECT_FALSE(held->sawGivenUp);
+    }
+    EXPECT_EQ(PrintServerSilentTextAfter(2000), "The print server did not answer within 2 s");
+    EXPECT_EQ(PrintServerSilentTextAfter(4300), "The print server did not answer within 5 s");
+}
+
 // The asker's own cancel (the program ends) ends the wait at once, and the
 // exchange left alone learns it.
 TEST_F(PrintServerTest, ACancelEndsTheWaitAtOnce)

@@ -109,8 +109,9 @@ protected:
 
 const wxString kFound = "The print server answered: pages are laid out on the printer's 4x6 paper.";
 
-// The server says nothing when the program starts and answers later, before
-// the booth starts or only once it runs: either way the guest's page is laid
+// The server says nothing when the program starts (or goes on sending
+// without finishing its answer) and answers later, before the booth starts or
+// only once it runs: either way the guest's page is laid
 // out on the photo queue's own paper, 1200 x 1800 pixels, and sent as its
 // borderless 4 x 6 in paper; what was found is said once, where the operator
 // looks.
@@ -121,17 +122,42 @@ TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLai
         // The server answers before the booth starts; else only once the
         // booth has said its silence.
         bool answersBeforeTheBooth;
+        // At the program's start the server goes on sending a byte at a
+        // time, never finishing its answer, instead of saying nothing: the
+        // window, which waits on it, comes up after five bounds.
+        bool trickles = false;
     };
     const Row rows[] = {
         {"answering before the booth starts", true},
         {"answering once the booth runs", false},
+        {"going on sending at start, answering before the booth starts", true, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        link->SetMode(PrintServerProxy::Mode::Silent);
+        if (row.trickles)
+            link->SetPieces(1, std::chrono::milliseconds(150));
+        else
+            link->SetMode(PrintServerProxy::Mode::Silent);
+        testing::internal::CaptureStderr();
         OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+        const std::string atStart = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(g_printerPaper.ToRead());
         EXPECT_EQ(PaperSizeForPrintData(g_printData), DefaultPaperSizeTenthsMM());
+        // Said in the whole seconds the window waited: at least its five
+        // bounds of 1.5 s for the one that went on sending.
+        unsigned waited = 0;
+        const size_t number = atStart.find("The print server did not answer within ");
+        ASSERT_NE(number, std::string::npos) << atStart;
+        waited = static_cast<unsigned>(std::stoul(atStart.substr(number + 39)));
+        EXPECT_GE(waited, row.trickles ? 7u : 1u) << atStart;
+        if (!row.trickles)
+            EXPECT_LE(waited, 2u) << atStart;
+        EXPECT_NE(atStart.find(" s at start: pages are laid out on A4 paper until the server answers or Page Setup "
+                               "chooses another."),
+                  std::string::npos)
+            << atStart;
+        if (row.trickles)
+            link->SetPieces(0, std::chrono::milliseconds(0));
         if (row.answersBeforeTheBooth)
             link->Resume();
 
