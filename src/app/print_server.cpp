@@ -33,10 +33,14 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kConnectionTimeoutBeyondBound(1000);
 // How often the asker looks at `cancelled` while it waits.
 constexpr std::chrono::milliseconds kCancelPoll(50);
-// The GUI thread answers no event while it waits: however a server that
-// goes on sending cuts its reply, it waits no longer than this many bounds
-// in all. Workers wait as long as the server goes on answering.
-constexpr unsigned kGuiThreadMostBounds = 5;
+// A server that goes on sending a reply without ever finishing it would hold
+// its asker for good: one step of an exchange (from its start or its last
+// Answered: a reply, a piece of a page's upload) may take this many bounds
+// in all, however its reply is cut. The GUI thread, which answers no event
+// while it waits, waits less than a worker, whose step may be a slow link's
+// long reply.
+constexpr unsigned kGuiThreadStepBounds = 5;
+constexpr unsigned kWorkerStepBounds = 30;
 
 std::atomic<unsigned> g_windowMs{PrintServerWaits().windowMs};
 std::atomic<unsigned> g_workerMs{PrintServerWaits().workerMs};
@@ -114,6 +118,9 @@ struct PrintServerExchange::State {
     std::condition_variable changed;
     bool done = false;
     Clock::time_point lastAnswer = Clock::now();
+    // The start of the step under way: the exchange's start or its last
+    // Answered.
+    Clock::time_point stepStart = lastAnswer;
     std::atomic<bool> givenUp{false};
     unsigned boundMs = 0;
     // The asker waits here for the exchange's end and for each piece the
@@ -241,6 +248,7 @@ void PrintServerExchange::Answered()
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     m_state->lastAnswer = Clock::now();
+    m_state->stepStart = m_state->lastAnswer;
     m_state->changed.notify_all();
 }
 
@@ -303,12 +311,11 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
         Count(-1);
         return false;
     }
-    const Clock::time_point latest =
-        wxThread::IsMain() ? Clock::now() + kGuiThreadMostBounds * bound : Clock::time_point::max();
+    const auto stepMost = (wxThread::IsMain() ? kGuiThreadStepBounds : kWorkerStepBounds) * bound;
     std::unique_lock<std::mutex> lock(state->mutex);
     while (!state->done) {
         const Clock::time_point now = Clock::now();
-        const Clock::time_point deadline = std::min(state->lastAnswer + bound, latest);
+        const Clock::time_point deadline = std::min(state->lastAnswer + bound, state->stepStart + stepMost);
         if ((cancelled && *cancelled) || now >= deadline)
             break;
         const Clock::time_point until = cancelled ? std::min(deadline, now + kCancelPoll) : deadline;

@@ -118,8 +118,9 @@ private:
 // end then, `exchange` goes on alone to its end, and what it makes reaches
 // no one, so it must own everything it uses (capture by value, results in
 // shared state). False at once when no thread could be started. Any thread;
-// the GUI thread only where a window may wait that long, and there no longer
-// than five bounds in all, however long the server goes on sending.
+// the GUI thread only where a window may wait that long. However long the
+// server goes on sending, one step (from the start or an Answered to the
+// next) ends after five bounds on the GUI thread, thirty elsewhere.
 bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange&)> exchange,
                     const std::atomic<bool>* cancelled = nullptr);
 

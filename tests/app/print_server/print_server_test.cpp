@@ -192,40 +192,58 @@ TEST_F(PrintServerTest, AQuestionIsWaitedForOnlyWhileTheServerAnswers)
     }
 }
 
-// The GUI thread, which answers no event while it waits, waits no longer
-// than five bounds in all for a server that goes on answering each step
-// within the bound; another thread waits for it to the end.
-TEST_F(PrintServerTest, TheGuiThreadsWaitEndsHoweverTheServerGoesOnAnswering)
+// A server that goes on sending one reply in pieces, each within the bound,
+// holds its asker no longer than five bounds for the step on the GUI thread,
+// which answers no event while it waits, and thirty on a worker; a worker
+// waits for a slow reply that ends within them.
+TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBounds)
 {
     SetPrintServerWaits({400, 400});
-    // 25 steps of 0.2 s: 5 s in all, over 2 s of five bounds.
-    const auto ask = [](const std::shared_ptr<Held>& held) {
-        return AskPrintServer(PrintServerWait::Window, [held](PrintServerExchange& exchange) {
-            for (int step = 0; step < 25 && !exchange.GivenUp(); ++step) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                exchange.Answered();
-            }
-            held->HoldUntilGivenUp(exchange);
-            held->End();
-        });
+    std::string line(39, 'x');
+    line += '\n';
+    struct Row {
+        const char* what;
+        bool onTheGuiThread;
+        int lines;  // each a piece of its own, 0.1 s apart
+        bool inTime;
     };
-    {
-        SCOPED_TRACE("the GUI thread");
-        auto held = std::make_shared<Held>();
-        held->Release();
-        EXPECT_FALSE(ask(held));
-        ASSERT_TRUE(held->WaitEnded());
-        EXPECT_TRUE(held->sawGivenUp);
-    }
-    {
-        SCOPED_TRACE("a worker");
-        auto held = std::make_shared<Held>();
-        held->Release();
+    const Row rows[] = {
+        // 4 s: over the GUI thread's 2 s, within a worker's 12 s.
+        {"the GUI thread, a reply of 4 s", true, 40, false},
+        {"a worker, a reply of 4 s", false, 40, true},
+        // 30 s: over a worker's 12 s too.
+        {"a worker, a reply of 30 s", false, 300, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string text;
+        for (int i = 0; i < row.lines; ++i)
+            text += line;
+        TextServer server(folder.ToStdString() + "/text.sock", text, true);
+        PrintServerProxy link(folder.ToStdString() + "/link.sock", server.Path());
+        ASSERT_TRUE(link.Ok());
+        link.SetPieces(line.size(), std::chrono::milliseconds(100));
+        ServerAt(link.Path());
+        auto read = std::make_shared<std::atomic<int>>(0);
+        const auto ask = [read] {
+            return AskPrintServer(PrintServerWait::Window, [read](PrintServerExchange& exchange) {
+                http_t* http = exchange.Connect();
+                char got[128];
+                while (http && httpGets(got, sizeof got, http))
+                    ++*read;
+            });
+        };
         bool inTime = false;
-        std::thread([&inTime, &ask, held] { inTime = ask(held); }).join();
-        EXPECT_TRUE(inTime);
-        ASSERT_TRUE(held->WaitEnded());
-        EXPECT_FALSE(held->sawGivenUp);
+        if (row.onTheGuiThread)
+            inTime = ask();
+        else
+            std::thread([&inTime, &ask] { inTime = ask(); }).join();
+        EXPECT_EQ(inTime, row.inTime);
+        EXPECT_TRUE(WaitForPrintServerExchanges(60000)) << "a connection's wait went on after its asker gave up";
+        if (row.inTime)
+            EXPECT_EQ(*read, row.lines);
+        else
+            EXPECT_LT(*read, row.lines);
     }
     EXPECT_EQ(PrintServerSilentTextAfter(2000), "The print server did not answer within 2 s");
     EXPECT_EQ(PrintServerSilentTextAfter(4300), "The print server did not answer within 5 s");
@@ -337,8 +355,8 @@ TEST_F(PrintServerTest, ThePrintSystemsQuestionsEndWhenTheServerSaysNothing)
 }
 
 // A reply that comes in pieces with pauses between them, as through a slow
-// link, is waited for as long as its pieces come, however long it takes in
-// all; a server that then says nothing more is given up once the bound has
+// link, is waited for as long as its pieces come, far longer than the bound
+// in all; a server that then says nothing more is given up once the bound has
 // passed since its last piece, and the wait on its connection ends with it.
 TEST_F(PrintServerTest, AReplyIsWaitedForWhileItsPiecesCome)
 {
@@ -367,12 +385,16 @@ TEST_F(PrintServerTest, AReplyIsWaitedForWhileItsPiecesCome)
         link.SetPieces(line.size(), std::chrono::milliseconds(300));
         ServerAt(link.Path());
         auto read = std::make_shared<std::atomic<int>>(0);
-        const bool inTime = AskPrintServer(PrintServerWait::Worker, [read](PrintServerExchange& exchange) {
-            http_t* http = exchange.Connect();
-            char got[128];
-            while (http && httpGets(got, sizeof got, http))
-                ++*read;
-        });
+        // The print worker's wait, on a thread of its own as the worker's.
+        bool inTime = false;
+        std::thread([&inTime, read] {
+            inTime = AskPrintServer(PrintServerWait::Worker, [read](PrintServerExchange& exchange) {
+                http_t* http = exchange.Connect();
+                char got[128];
+                while (http && httpGets(got, sizeof got, http))
+                    ++*read;
+            });
+        }).join();
         EXPECT_EQ(inTime, row.inTime);
         EXPECT_TRUE(WaitForPrintServerExchanges(60000)) << "a connection's wait went on after its asker gave up";
         EXPECT_EQ(*read, row.lines);
