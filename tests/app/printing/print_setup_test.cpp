@@ -488,7 +488,7 @@ TEST_F(PrintSetupTest, PrinterSetupShowsItsPrintersWholeWithoutAToolkitCritical)
         hook.answer = [&](wxDialog* dialog) {
             wxListBox* list = nullptr;
             for (wxWindow* child : dialog->GetChildren())
-                list = list ? list : wxDynamicCast(child, wxListBox);
+                list = list ? list : dynamic_cast<wxListBox*>(child);
             found = list != nullptr;
             if (!list)
                 return int(wxID_CANCEL);
