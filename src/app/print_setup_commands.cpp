@@ -1,6 +1,7 @@
 // The File menu's "Printer Setup..." and "Page Setup...": the printer, paper
 // and orientation that every later print job and page layout uses.
 #include "app/calvexa_win.h"
+#include "app/choice_list_dialog.h"
 #include "app/page_printing.h"
 #include "app/page_setup_dialog.h"
 #include "app/page_setup_rules.h"
@@ -9,7 +10,6 @@
 #include "app/printer_destinations.h"
 #include "photobooth/print_problem.h"
 
-#include <wx/choicdlg.h>
 #include <wx/cmndata.h>
 #include <wx/msgdlg.h>
 
@@ -129,8 +129,7 @@ void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/)
         wxArrayString names;
         for (const PrinterDestination& printer : printers)
             names.Add(printer.name);
-        wxSingleChoiceDialog dialog(this, _("Photobooth pages and test pages are printed on:"), _("Printer Setup"),
-                                    names);
+        ChoiceListDialog dialog(this, _("Photobooth pages and test pages are printed on:"), _("Printer Setup"), names);
         dialog.SetSelection(InitialPrinterChoice(printers, g_printData->GetPrinterName()));
         bool ok = false;
         RunDialog([&dialog, &ok] { ok = dialog.ShowModal() == wxID_OK; });

@@ -1003,9 +1003,9 @@ TEST_F(CupsPrintingTest, PageSetupSaysTheBoothsPrinterIsGone)
 }
 
 // Page Setup opens and closes without a critical message of the toolkit's
-// drawing layer on stderr, where the operator's own lines go: on the booth's
-// printer and on "Any Printer", applied or cancelled, in GTK's dialog and the
-// toolkit's own.
+// drawing layer or of its widgets on stderr, where the operator's own lines
+// go: on the booth's printer and on "Any Printer", applied or cancelled, in
+// GTK's dialog and the toolkit's own.
 TEST_F(CupsPrintingTest, PageSetupOpensWithoutAGdkCritical)
 {
     struct Row {
@@ -1039,11 +1039,13 @@ TEST_F(CupsPrintingTest, PageSetupOpensWithoutAGdkCritical)
             });
         }
         const ToolkitCriticals criticals("Gdk");
-        ASSERT_TRUE(criticals.Watching());
+        const ToolkitCriticals widgets("Gtk");
+        ASSERT_TRUE(criticals.Watching() && widgets.Watching());
         PageSetup();
         SetPageSetupTester(PageSetupTester());
         EXPECT_TRUE(answered);
         EXPECT_TRUE(criticals.Messages().empty()) << criticals.Messages().front();
+        EXPECT_TRUE(widgets.Messages().empty()) << widgets.Messages().front();
     }
     SetPageSetupWithoutGtkCalls(false);
 }

@@ -11,12 +11,16 @@
 #include "common/print_questions.h"
 #include "common/recording_print_backend.h"
 #include "common/temp_folder.h"
+#include "common/list_rows.h"
+#include "common/toolkit_criticals.h"
 #include "layouts/page_geometry.h"
+#include "photobooth_settings/settings_dialog_rules.h"
 
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>
 #include <wx/cmndata.h>
 #include <wx/filename.h>
+#include <wx/listbox.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
@@ -439,6 +443,102 @@ TEST_F(PrintSetupTest, APhotoPaperFromPageSetupGivesThePapersOwnPage)
         const wxPrintData job = PrintDataForToolkitJob(*g_printData);
         EXPECT_NEAR(job.GetPaperSize().x, c.orientation == wxPORTRAIT ? c.widthMM : c.heightMM, 1);
         EXPECT_NEAR(job.GetPaperSize().y, c.orientation == wxPORTRAIT ? c.heightMM : c.widthMM, 1);
+    }
+}
+
+// Printer Setup's list shows every printer whole, up to ten, and scrolls to
+// the others, in a dialog that keeps to the display; it opens without a
+// critical message of the toolkit's on stderr (a list lower than GTK lays
+// its scroll bars out in before it is first on screen had one).
+TEST_F(PrintSetupTest, PrinterSetupShowsItsPrintersWholeWithoutAToolkitCritical)
+{
+    ASSERT_TRUE(listrows::CanTell());
+    struct Row {
+        const char* what;
+        int printers;
+        int displayHeight;  // 0 for the display's own
+        int whole;          // rows shown whole; 0 for fewer than ten, as the display holds
+    };
+    const Row rows[] = {
+        {"one printer", 1, 0, 1},
+        {"three printers", 3, 0, 3},
+        {"ten printers", 10, 0, 10},
+        {"eleven printers", 11, 0, 10},
+        {"thirty printers", 30, 0, 10},
+        {"thirty printers on a low display", 30, 300, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        printers.clear();
+        for (int i = 0; i < row.printers; ++i)
+            printers.push_back({wxString::Format("calvexa_tests_own_pdf_%02d", i), i == 0});
+        struct DisplayArea {
+            explicit DisplayArea(int height)
+            {
+                if (height)
+                    g_dialogDisplayArea = [height](const wxWindow*) { return wxRect(0, 0, 1280, height); };
+            }
+            ~DisplayArea() { g_dialogDisplayArea = nullptr; }
+        } display(row.displayHeight);
+        listrows::Shown opened;
+        listrows::Shown scrolled;
+        wxRect dialogRect;
+        wxRect area;
+        bool found = false;
+        hook.answer = [&](wxDialog* dialog) {
+            wxListBox* list = nullptr;
+            for (wxWindow* child : dialog->GetChildren())
+                list = list ? list : dynamic_cast<wxListBox*>(child);
+            found = list != nullptr;
+            if (!list)
+                return int(wxID_CANCEL);
+            // The rows are read once the dialog has been painted: its list
+            // has been laid out on screen then.
+            auto painted = std::make_shared<bool>(false);
+            dialog->Bind(wxEVT_PAINT, [painted](wxPaintEvent& paint) {
+                *painted = true;
+                paint.Skip();
+            });
+            const auto runUntil = [](const std::function<bool()>& done) {
+                for (const auto deadline = StateWaitDeadline(); !done() && !StateWaitOver(deadline);) {
+                    wxTheApp->Yield(true);
+                    wxMilliSleep(5);
+                }
+            };
+            dialog->CallAfter([&, dialog, list, painted, runUntil] {
+                runUntil([&] { return *painted && listrows::ShownWhole(*list).onScreen; });
+                opened = listrows::ShownWhole(*list);
+                dialogRect = dialog->GetScreenRect();
+                area = DialogDisplayArea(dialog);
+                const int last = int(list->GetCount()) - 1;
+                list->SetFirstItem(last);
+                runUntil([&] { return listrows::ShownWhole(*list).last == last; });
+                scrolled = listrows::ShownWhole(*list);
+                dialog->EndModal(wxID_CANCEL);
+            });
+            return int(wxID_NONE);
+        };
+        const ToolkitCriticals gtk("Gtk");
+        const ToolkitCriticals gdk("Gdk");
+        ASSERT_TRUE(gtk.Watching() && gdk.Watching());
+        PrinterSetup();
+        ASSERT_TRUE(found);
+        EXPECT_TRUE(gtk.Messages().empty()) << gtk.Messages().front();
+        EXPECT_TRUE(gdk.Messages().empty()) << gdk.Messages().front();
+        ASSERT_TRUE(opened.onScreen);
+        EXPECT_EQ(opened.first, 0);
+        if (row.whole) {
+            EXPECT_EQ(opened.Count(), row.whole);
+        } else {
+            EXPECT_GE(opened.Count(), 1);
+            EXPECT_LT(opened.Count(), 10);
+        }
+        EXPECT_EQ(scrolled.last, row.printers - 1);
+        EXPECT_EQ(scrolled.Count(), opened.Count());
+        EXPECT_LE(dialogRect.height, area.height);
+        if (!row.displayHeight)
+            EXPECT_TRUE(area.Contains(dialogRect)) << dialogRect.x << "," << dialogRect.y << " " << dialogRect.width
+                                                   << "x" << dialogRect.height;
     }
 }
 
