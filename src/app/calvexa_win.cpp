@@ -323,23 +323,25 @@ void CalvexaWin::Init()
     // holds, not on the toolkit's A4. The window is not up yet, so nothing
     // waits on it while the print server is asked (within a window's bound).
     bool paperAnswered = true;
+    PrintServerFailure paperFailure;
     const auto asked = std::chrono::steady_clock::now();
-    ApplyPaperDefaults(DestinationPaperDefaults(g_printData->GetPrinterName(), &paperAnswered), *g_printData);
+    ApplyPaperDefaults(DestinationPaperDefaults(g_printData->GetPrinterName(), &paperAnswered, &paperFailure),
+                       *g_printData);
     // A server that went on sending may have been waited for longer than a
     // window's bound: said in the whole seconds waited.
     const auto waitedMs = static_cast<unsigned>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - asked).count() * 1000);
     g_printerPaper = PrinterPaperReading();
     wxString serverSilent;
-    if (!paperAnswered) {
-        // A print server that comes up after the program is asked again
-        // before the booth's next page.
+    if (!paperAnswered || paperFailure.fault != PrintServerFault::None) {
+        // A print server that comes up after the program (silent, or still
+        // closing its connections as it starts) is asked again before the
+        // booth's next page.
         g_printerPaper.NotAnswered();
-        serverSilent =
-            PaperUnreadText(wxString::Format(_("%s at start"),
-                                             PrintServerSilentTextAfter(std::max(
-                                                 waitedMs, PrintServerWaitMs(PrintServerWait::Window)))),
-                            PaperSizeForPrintData(g_printData));
+        const wxString why =
+            paperAnswered ? PrintServerFailureSentence(paperFailure)
+                          : PrintServerSilentTextAfter(std::max(waitedMs, PrintServerWaitMs(PrintServerWait::Window)));
+        serverSilent = PaperUnreadText(wxString::Format(_("%s at start"), why), PaperSizeForPrintData(g_printData));
         // On stderr (the window is not up yet), once however often it is met.
         ReportPrintServerSilent(*this, serverSilent);
     }

@@ -92,9 +92,9 @@ PrinterPaperReading::Outcome PrinterPaperReading::Answer(bool answered, const Pr
     return outcome;
 }
 
-wxString PaperUnreadText(const wxString& silence, const wxSize& standingTenthsMM)
+wxString PaperUnreadText(const wxString& why, const wxSize& standingTenthsMM)
 {
     return wxString::Format(_("%s: pages are laid out on %s paper until the server answers or Page Setup chooses "
                               "another."),
-                            silence, PaperDisplayName(standingTenthsMM));
+                            why, PaperDisplayName(standingTenthsMM));
 }

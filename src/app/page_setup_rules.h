@@ -78,7 +78,7 @@ private:
     bool m_toRead = false;
 };
 
-// What is said while the printer's paper could not be read: `silence` is
-// PrintServerSilentText (with " at start" at the start), `standingTenthsMM`
-// the paper pages are laid out on meanwhile.
-wxString PaperUnreadText(const wxString& silence, const wxSize& standingTenthsMM);
+// What is said while the printer's paper could not be read: `why` is
+// PrintServerSilentText or PrintServerFailureSentence (with " at start" at
+// the start), `standingTenthsMM` the paper pages are laid out on meanwhile.
+wxString PaperUnreadText(const wxString& why, const wxSize& standingTenthsMM);

@@ -375,6 +375,14 @@ wxString PrintServerFailureText(const PrintServerFailure& failure)
     return wxString();
 }
 
+wxString PrintServerFailureSentence(const PrintServerFailure& failure)
+{
+    wxString text = PrintServerFailureText(failure);
+    if (!text.empty())
+        text[0] = wxToupper(text[0]);
+    return text;
+}
+
 bool FirstToSayPrintServerSilent()
 {
     return !g_silenceSaid.exchange(true);

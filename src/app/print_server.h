@@ -74,6 +74,8 @@ struct PrintServerFailure {
 // print server closed the connection", "the print server said \"Forbidden\"".
 // Empty for None. Window-free.
 wxString PrintServerFailureText(const PrintServerFailure& failure);
+// The same as a sentence's start: "The print server closed the connection".
+wxString PrintServerFailureSentence(const PrintServerFailure& failure);
 
 // What an exchange is given: connections whose waits end once the asker has
 // stopped waiting, and the way to tell the asker that the server still

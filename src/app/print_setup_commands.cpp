@@ -44,9 +44,8 @@ void AskPrintersThen(CalvexaWin& window,
         bool answered = false;
         PrintServerFailure failure;
         const std::vector<PrinterDestination> printers = ListPrinterDestinations(&answered, &failure);
-        NotListed why = answered ? PrintServerFailureText(failure) : PrintServerSilentText(PrintServerWait::Window);
-        if (!why.empty())
-            why[0] = wxToupper(why[0]);
+        const NotListed why =
+            answered ? PrintServerFailureSentence(failure) : PrintServerSilentText(PrintServerWait::Window);
         g_printServerQuestions.Deliver([&window, why, printers, then] {
             CallOnWindow(window, [why, printers, then] {
                 if (!g_inDialog)

@@ -190,12 +190,11 @@ wxString ResolvePrinter(const std::vector<PrinterDestination>& destinations,
 namespace {
 
 PrinterPaperDefaults PaperDefaultsOver(const PrintServerExchange& exchange, http_t* http,
-                                       const wxString& printerName)
+                                       const wxString& printerName, PrintServerFailure* failure)
 {
     PrinterPaperDefaults defaults;
     cups_dest_t* dests = nullptr;
-    PrintServerFailure failure;
-    const int count = GetDests(exchange, http, &dests, &failure);
+    const int count = GetDests(exchange, http, &dests, failure);
     if (count < 0)
         return defaults;
     // The printer a job goes to, found as the job finds it.
@@ -245,17 +244,24 @@ PrinterPaperDefaults PaperDefaultsOver(const PrintServerExchange& exchange, http
 
 }  // namespace
 
-PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName, bool* answered)
+PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName, bool* answered,
+                                              PrintServerFailure* failure)
 {
-    auto defaults = std::make_shared<PrinterPaperDefaults>();
+    struct Read {
+        PrinterPaperDefaults defaults;
+        PrintServerFailure failure;
+    };
+    auto read = std::make_shared<Read>();
     // A copy of its own: the exchange may outlive this call.
     const wxString name(printerName.wc_str());
-    const bool inTime = AskPrintServer(DefaultPrintServerWait(), [defaults, name](PrintServerExchange& exchange) {
-        *defaults = PaperDefaultsOver(exchange, exchange.Connect(), name);
+    const bool inTime = AskPrintServer(DefaultPrintServerWait(), [read, name](PrintServerExchange& exchange) {
+        read->defaults = PaperDefaultsOver(exchange, exchange.Connect(), name, &read->failure);
     });
     if (answered)
         *answered = inTime;
-    return inTime ? *defaults : PrinterPaperDefaults();
+    if (failure)
+        *failure = inTime ? read->failure : PrintServerFailure();
+    return inTime ? read->defaults : PrinterPaperDefaults();
 }
 
 void ApplyPaperDefaults(const PrinterPaperDefaults& defaults, wxPrintData& data)

@@ -71,9 +71,13 @@ struct PrinterPaperDefaults {
 // (ResolvePrinter): the paper from the user's and the queue's options
 // ("media", "PageSize"), else the printer's defaults (its PPD's), by its PPD
 // name where the queue names it (QueuePaper); nothing known when the print
-// system has no such destination or cannot be reached, or (`answered` false)
-// did not answer within the calling thread's bound. Any thread.
-PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName, bool* answered = nullptr);
+// system has no such destination, or (`answered` false) did not answer
+// within the calling thread's bound; `failure`, when given, says why its
+// list of printers did not come although it did not leave it unanswered (it
+// could not be reached, it closed the connection...), None when it came.
+// Any thread.
+PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName, bool* answered = nullptr,
+                                              PrintServerFailure* failure = nullptr);
 
 // Sets the print data's paper (a named paper of the toolkit's table where one
 // matches, else a custom size in tenths of a millimetre, as Page Setup hands

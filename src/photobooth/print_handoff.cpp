@@ -101,13 +101,18 @@ void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::functi
     const wxString printer(g_printData->GetPrinterName().wc_str());
     queue.Start([&window, &queue, printer, then](const std::atomic<bool>& /*cancelled*/) {
         bool answered = false;
-        const PrinterPaperDefaults found = DestinationPaperDefaults(printer, &answered);
+        PrintServerFailure failure;
+        const PrinterPaperDefaults found = DestinationPaperDefaults(printer, &answered, &failure);
+        // A list of printers that did not come tells no paper either.
+        const bool read = answered && failure.fault == PrintServerFault::None;
         // Made here: its bound is the worker's.
-        const wxString silence = answered ? wxString() : PrintServerSilentText(DefaultPrintServerWait());
-        queue.Deliver([&window, answered, found, silence, then] {
-            CallOnWindow(window, [&window, answered, found, silence, then] {
+        const wxString silence = read ? wxString()
+                                 : answered ? PrintServerFailureSentence(failure)
+                                            : PrintServerSilentText(DefaultPrintServerWait());
+        queue.Deliver([&window, read, found, silence, then] {
+            CallOnWindow(window, [&window, read, found, silence, then] {
                 const wxSize standing = PaperSizeForPrintData(g_printData);
-                const PrinterPaperReading::Outcome outcome = g_printerPaper.Answer(answered, found, standing);
+                const PrinterPaperReading::Outcome outcome = g_printerPaper.Answer(read, found, standing);
                 if (outcome.apply && g_printData)
                     ApplyPaperDefaults(found, *g_printData);
                 if (!outcome.said.empty())

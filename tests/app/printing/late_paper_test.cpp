@@ -110,32 +110,44 @@ protected:
 const wxString kFound = "The print server answered: pages are laid out on the printer's 4x6 paper.";
 
 // The server says nothing when the program starts (or goes on sending
-// without finishing its answer) and answers later, before the booth starts or
+// without finishing its answer, or closes its connections) and answers later, before the booth starts or
 // only once it runs: either way the guest's page is laid
 // out on the photo queue's own paper, 1200 x 1800 pixels, and sent as its
 // borderless 4 x 6 in paper; what was found is said once, where the operator
 // looks.
 TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLaidOut)
 {
+    // What the server does at the program's start.
+    enum class AtStart {
+        Silent,
+        // It goes on sending a byte at a time, never finishing its answer:
+        // the window, which waits on it, comes up after five bounds.
+        Trickles,
+        // It closes each connection at the list of printers, as a server
+        // still starting does: no list, no paper.
+        Closes,
+    };
     struct Row {
         const char* what;
         // The server answers before the booth starts; else only once the
         // booth has said its silence.
         bool answersBeforeTheBooth;
-        // At the program's start the server goes on sending a byte at a
-        // time, never finishing its answer, instead of saying nothing: the
-        // window, which waits on it, comes up after five bounds.
-        bool trickles = false;
+        AtStart atStart = AtStart::Silent;
     };
     const Row rows[] = {
         {"answering before the booth starts", true},
         {"answering once the booth runs", false},
-        {"going on sending at start, answering before the booth starts", true, true},
+        {"going on sending at start, answering before the booth starts", true, AtStart::Trickles},
+        {"closing its connections at start, answering before the booth starts", true, AtStart::Closes},
     };
+    const std::string unread = " at start: pages are laid out on A4 paper until the server answers or Page Setup "
+                               "chooses another.";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        if (row.trickles)
+        if (row.atStart == AtStart::Trickles)
             link->SetPieces(1, std::chrono::milliseconds(150));
+        else if (row.atStart == AtStart::Closes)
+            link->CloseAt(PrintServerProxy::kGetPrinters);
         else
             link->SetMode(PrintServerProxy::Mode::Silent);
         testing::internal::CaptureStderr();
@@ -143,21 +155,21 @@ TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLai
         const std::string atStart = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(g_printerPaper.ToRead());
         EXPECT_EQ(PaperSizeForPrintData(g_printData), DefaultPaperSizeTenthsMM());
-        // Said in the whole seconds the window waited: at least its five
-        // bounds of 1.5 s for the one that went on sending.
-        unsigned waited = 0;
-        const size_t number = atStart.find("The print server did not answer within ");
-        ASSERT_NE(number, std::string::npos) << atStart;
-        waited = static_cast<unsigned>(std::stoul(atStart.substr(number + 39)));
-        EXPECT_GE(waited, row.trickles ? 7u : 1u) << atStart;
-        if (!row.trickles)
-            EXPECT_LE(waited, 2u) << atStart;
-        EXPECT_NE(atStart.find(" s at start: pages are laid out on A4 paper until the server answers or Page Setup "
-                               "chooses another."),
-                  std::string::npos)
-            << atStart;
-        if (row.trickles)
-            link->SetPieces(0, std::chrono::milliseconds(0));
+        if (row.atStart == AtStart::Closes) {
+            EXPECT_NE(atStart.find("The print server closed the connection" + unread), std::string::npos) << atStart;
+        } else {
+            // Said in the whole seconds the window waited: at least its five
+            // bounds of 1.5 s for the one that went on sending.
+            const size_t number = atStart.find("The print server did not answer within ");
+            ASSERT_NE(number, std::string::npos) << atStart;
+            const unsigned waited = static_cast<unsigned>(std::stoul(atStart.substr(number + 39)));
+            EXPECT_GE(waited, row.atStart == AtStart::Trickles ? 7u : 1u) << atStart;
+            if (row.atStart == AtStart::Silent)
+                EXPECT_LE(waited, 2u) << atStart;
+            EXPECT_NE(atStart.find(" s" + unread), std::string::npos) << atStart;
+        }
+        link->SetPieces(0, std::chrono::milliseconds(0));
+        link->CloseAt(0);
         if (row.answersBeforeTheBooth)
             link->Resume();
 
