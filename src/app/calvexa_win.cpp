@@ -333,7 +333,7 @@ void CalvexaWin::Init()
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - asked).count() * 1000);
     g_printerPaper = PrinterPaperReading();
     wxString serverSilent;
-    if (!paperAnswered || paperFailure.fault != PrintServerFault::None) {
+    if (!paperAnswered || paperFailure.AnswerLost()) {
         // A print server that comes up after the program (silent, or still
         // closing its connections as it starts) is asked again before the
         // booth's next page.

@@ -68,6 +68,16 @@ struct PrintServerFailure {
     PrintServerFault fault = PrintServerFault::None;
     // The print system's words for Said, UTF-8.
     std::string said;
+
+    // A server was there but its answer did not come (it closed the
+    // connection, could not be read, or said an error): what was asked is
+    // still unknown. Where no server could be reached at all, the print
+    // system has no printers: that is an answer.
+    bool AnswerLost() const
+    {
+        return fault == PrintServerFault::Closed || fault == PrintServerFault::NotRead ||
+               fault == PrintServerFault::Said;
+    }
 };
 
 // What happened, as words to follow a colon, without a full stop: "the

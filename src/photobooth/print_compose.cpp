@@ -383,6 +383,7 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
     if (work.Stopped())
         return nullptr;
     auto printed = std::make_unique<PrintedPage>();
+    printed->paperUnread = input.paperUnread;
     wxImage& page = printed->page;
     page.Create(W, H, false);
     if (!page.IsOk() || page.GetData() == nullptr) {

@@ -104,7 +104,7 @@ void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::functi
         PrintServerFailure failure;
         const PrinterPaperDefaults found = DestinationPaperDefaults(printer, &answered, &failure);
         // A list of printers that did not come tells no paper either.
-        const bool read = answered && failure.fault == PrintServerFault::None;
+        const bool read = answered && !failure.AnswerLost();
         // Made here: its bound is the worker's.
         const wxString silence = read ? wxString()
                                  : answered ? PrintServerFailureSentence(failure)
@@ -160,10 +160,10 @@ bool ConfirmPrint(CalvexaWin& window, const PrintedPage& page)
 // The page's way to the printer, on the print worker. A page laid out while
 // the printer's paper was still to be read (its reading met a silent server)
 // is not sent: its paper may not be the printer's.
-PagePrintResult SendPage(CalvexaWin& window, PrintedPage& page, const PagePrintJob& job, bool paperUnread,
+PagePrintResult SendPage(CalvexaWin& window, PrintedPage& page, const PagePrintJob& job,
                          const std::atomic<bool>& cancelled, wxString* error)
 {
-    if (paperUnread) {
+    if (page.paperUnread) {
         *error = PageNotPrintedText();
         return PagePrintResult::Unanswered;
     }
@@ -180,7 +180,7 @@ PagePrintResult SendPage(CalvexaWin& window, PrintedPage& page, const PagePrintJ
 // The copy and the print of a confirmed page, on the print worker; the
 // problems come back to the GUI thread with the end of the print.
 void SaveAndPrint(CalvexaWin& window, PrintedPage& page, const PageOutputPlan& plan, const PagePrintJob& job,
-                  bool paperUnread, const std::atomic<bool>& cancelled)
+                  const std::atomic<bool>& cancelled)
 {
     wxString problems;
     wxString error;
@@ -191,7 +191,7 @@ void SaveAndPrint(CalvexaWin& window, PrintedPage& page, const PageOutputPlan& p
     if (plan.saveCopy && !SavePrintCopy(page.page, page.copyPath, &error))
         problems = error;
     if (plan.print) {
-        const PagePrintResult printed = SendPage(window, page, job, paperUnread, cancelled, &error);
+        const PagePrintResult printed = SendPage(window, page, job, cancelled, &error);
         if (printed == PagePrintResult::Unanswered)
             silence = error;
         else if (printed == PagePrintResult::Failed || printed == PagePrintResult::Waiting)
@@ -250,11 +250,10 @@ bool HandOff(CalvexaWin& window, PrintedPage& page)
                                              page.fileName.empty() ? PrintJobTitle() : page.fileName);
     // Taking the page lets its composition end; the print keeps the booth
     // busy until the page is with the printer.
-    const bool paperUnread = g_printerPaper.ToRead();
     ++window.m_photoboothPrinting;
     std::shared_ptr<PrintedPage> owned(g_photoboothPrintSlot.Take());
-    g_pagePrintQueue.Start([&window, owned, plan, job, paperUnread](const std::atomic<bool>& cancelled) {
-        SaveAndPrint(window, *owned, plan, job, paperUnread, cancelled);
+    g_pagePrintQueue.Start([&window, owned, plan, job](const std::atomic<bool>& cancelled) {
+        SaveAndPrint(window, *owned, plan, job, cancelled);
     });
     return true;
 }

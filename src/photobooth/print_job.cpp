@@ -112,8 +112,9 @@ void CalvexaWin::PrintPhotoBoothImages()
     // A printer's paper the print server did not say at start is asked for
     // on the print worker before the page is laid out on a paper (behind the
     // pages still going out); the photos and settings stay those of now.
-    const auto compose = [this, input](const wxString& /*unread*/) {
+    const auto compose = [this, input](const wxString& unread) {
         input->page = PageGeometryForPrintData(g_printData);
+        input->paperUnread = !unread.empty();
         ComposePage(*this, std::move(*input));
     };
     if (PlanPageOutput(input->output).print)

@@ -41,6 +41,9 @@ struct PrintedPage {
     // Drawn over the page, in order, by DrawPageCaptions before the page is
     // shown, saved or printed; empty once drawn.
     std::vector<PageCaption> captions;
+    // Laid out while the printer's paper could not be read
+    // (PrintJobInput::paperUnread): its paper may not be the printer's.
+    bool paperUnread = false;
 };
 
 class PrintPageSlot {

@@ -9,6 +9,8 @@
 #include "common/sim_window.h"
 
 #include "app/calvexa_win.h"
+#include "app/page_setup_rules.h"
+#include "app/print_globals.h"
 #include "camera/download_leftovers.h"
 #include "common/temp_folder.h"
 #include "photobooth/confirm_printing_dlg.h"
@@ -162,12 +164,13 @@ protected:
     // Publishes a page as the composition worker does and runs one tick's
     // hand-off; with `finish`, waits until the page is with the printer and
     // its end has reached the window.
-    void HandOver(const wxString& copyPath, bool finish = true)
+    void HandOver(const wxString& copyPath, bool finish = true, bool paperUnread = false)
     {
         auto page = std::make_unique<PrintedPage>();
         page->page = Page();
         page->copyPath = copyPath;
         page->fileName = kFileName;
+        page->paperUnread = paperUnread;
         g_photoboothPrintSlot.Publish(std::move(page));
         frame->TimerPrintHandOff();
         EXPECT_TRUE(g_photoboothPrintSlot.IsEmpty());
@@ -507,6 +510,37 @@ TEST_F(PrintHandOffTest, APrintOnlyPageThatDidNotReachThePrinterIsKept)
         }
         booth_window->ClearFailure();
     }
+    RemoveRescuedJpegs();
+}
+
+// Whether a page goes to the printer is told by the paper it was laid out
+// on, not by what is known of the printer's paper when it is handed over: a
+// page laid out while the paper could not be read is kept, not sent, also
+// when the paper has been read since; one laid out on a read paper is sent,
+// whatever a later question found.
+TEST_F(PrintHandOffTest, APageLaidOutBeforeThePaperWasReadIsNotSentWhateverIsKnownLater)
+{
+    OpenBooth();
+    frame->m_photoboothConfirmPrinting = false;
+    frame->m_photoboothPrintCopies = 1;
+    frame->m_photoboothOutput = 0;
+    const PrinterPaperReading before = g_printerPaper;
+    for (bool laidOutUnread : {true, false}) {
+        SCOPED_TRACE(laidOutUnread ? "laid out before the paper was read" : "laid out on the printer's paper");
+        RemoveRescuedJpegs();
+        printer.jobs.clear();
+        // What is known now is the other way round.
+        g_printerPaper = PrinterPaperReading();
+        if (!laidOutUnread)
+            g_printerPaper.NotAnswered();
+        testing::internal::CaptureStderr();
+        HandOver(CopyPath(), true, laidOutUnread);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printer.jobs.size(), laidOutUnread ? 0u : 1u);
+        EXPECT_EQ(RescuedJpegs().size(), laidOutUnread ? 1u : 0u);
+        booth_window->ClearFailure();
+    }
+    g_printerPaper = before;
     RemoveRescuedJpegs();
 }
 
