@@ -73,6 +73,15 @@ wxPageSetupDialogData PageSetupDataAfter(const wxPageSetupDialogData& handedBack
     return WithPrintData(handedBack, after);
 }
 
+void PrinterPaperReading::PageSetupApplied(const wxPrintData& before, const wxPrintData& after)
+{
+    const bool unchanged = SamePaperSize(PaperSizeForPrintData(&before), PaperSizeForPrintData(&after)) &&
+                           PaperPpdName(before) == PaperPpdName(after) &&
+                           before.GetOrientation() == after.GetOrientation();
+    if (!unchanged)
+        Chosen();
+}
+
 PrinterPaperReading::Outcome PrinterPaperReading::Answer(bool answered, const PrinterPaperDefaults& found,
                                                          const wxSize& standingTenthsMM)
 {

@@ -58,6 +58,11 @@ public:
     void NotAnswered() { m_toRead = true; }
     // Page Setup applied a paper: it stands.
     void Chosen() { m_toRead = false; }
+    // Page Setup was applied, turning the print data `before` into `after`
+    // (PrintDataAfterPageSetup): a paper or orientation the operator changed
+    // stands (Chosen); Apply with nothing changed is no choice, and the
+    // printer's paper stays to be read.
+    void PageSetupApplied(const wxPrintData& before, const wxPrintData& after);
     bool ToRead() const { return m_toRead; }
 
     struct Outcome {

@@ -93,11 +93,12 @@ void RunPageSetup(CalvexaWin& window, const wxString& printer)
     *g_printData = after;
     *g_pageSetupData = PageSetupDataAfter(result, after);
     // The operator's paper stands: a printer's paper read late never
-    // replaces it. A paper the printer lacks is said as soon as the print
+    // replaces it (Apply with nothing changed chose none). A paper the
+    // printer lacks is said as soon as the print
     // server has answered (once per printer and paper: the booth does not say
     // it again).
     if (ok) {
-        g_printerPaper.Chosen();
+        g_printerPaper.PageSetupApplied(before, after);
         CheckPrinterPaper(window);
     }
 }
@@ -168,6 +169,12 @@ void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
                              this);
             });
         }
-        RunPageSetup(*this, printer);
+        // A printer's paper the server did not say at start is read first,
+        // so that the dialog opens on it; an answer that comes while a
+        // dialog of these commands is up opens no second one.
+        ReadPrinterPaperThen(*this, g_printServerQuestions, [this, printer](const wxString& /*unread*/) {
+            if (!g_inDialog)
+                RunPageSetup(*this, printer);
+        });
     });
 }

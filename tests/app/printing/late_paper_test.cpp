@@ -246,6 +246,37 @@ TEST_F(LatePrintServerTest, APageLaidOutBeforeThePaperIsKnownIsKeptNotSent)
     EXPECT_FALSE(lines[1].Contains("kept")) << lines[1];
 }
 
+// Page Setup opened once the server answers again, while the paper is
+// still to be read: the paper is read first and the dialog opens on it, and
+// Apply with nothing changed chooses no other: the booth's page comes out on
+// the printer's paper.
+TEST_F(LatePrintServerTest, PageSetupOpensOnThePaperReadLateAndApplyWithNothingChangedKeepsIt)
+{
+    link->SetMode(PrintServerProxy::Mode::Silent);
+    OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+    ASSERT_TRUE(g_printerPaper.ToRead());
+    link->Resume();
+    hook.otherDialog = [](wxDialog&) { return int(wxID_NONE); };
+    std::string shownPaper;
+    bool shown = false;
+    SetPageSetupTester([&](const PageSetupShown& opened) {
+        shownPaper = opened.ppdName;
+        shown = true;
+        return PageSetupAnswer(wxID_OK);
+    });
+    Menu(ID_MENU_PAGE_SETUP);
+    ASSERT_TRUE(PumpUntil([&] { return shown && g_printServerQuestions.WaitIdle(0); }));
+    SetPageSetupTester(PageSetupTester());
+    EXPECT_EQ(shownPaper, "4x6.Borderless");
+    EXPECT_FALSE(g_printerPaper.ToRead());
+    EXPECT_EQ(PaperPpdName(*g_printData), "4x6.Borderless");
+
+    const int jobsBefore = PhotoJobs();
+    RunSessions(1, [](int, CFullScreenDlg&) {}, [jobsBefore] { return PagesSince(jobsBefore); });
+    ASSERT_EQ(PhotoJobs(), jobsBefore + 1);
+    ExpectFourBySixBorderless(cupspdf::NewestJobId(cupspdf::PhotoPrinterName()));
+}
+
 // The operator's paper from Page Setup stands: a printer's paper the server
 // says later does not replace it.
 TEST_F(LatePrintServerTest, ThePaperChosenInPageSetupIsNotReplaced)

@@ -211,4 +211,32 @@ TEST(PrinterPaperReadingTest, ALatePaperIsTakenOnceUnlessTheOperatorChoseOne)
               "or Page Setup chooses another.");
 }
 
+// Page Setup applied while the printer's paper is still to be read: a paper
+// or orientation the operator changed stands; Apply with nothing changed,
+// the paper handed back in the toolkit's own form included, chooses none.
+TEST(PrinterPaperReadingTest, ApplyWithNothingChangedChoosesNoPaper)
+{
+    const wxSize a4(2100, 2970);
+    struct Row {
+        const char* what;
+        wxPrintData handedBack;
+        bool toReadAfter;
+    };
+    const wxPrintData before = Paper(wxPAPER_A4, a4);
+    const Row rows[] = {
+        {"A4 handed back as it went in", Paper(wxPAPER_A4, a4), true},
+        {"A4 handed back as the toolkit's custom size, cut down", Paper(wxPAPER_NONE, {2100, 2969}), true},
+        {"4 x 6 in chosen", Named(k4x6, "4x6.Borderless"), false},
+        {"A4 turned to landscape", Paper(wxPAPER_A4, a4, wxLANDSCAPE), false},
+        {"A4 under a PPD name of its own", Paper(wxPAPER_A4, a4, wxPORTRAIT, "Photo", "A4.Borderless"), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PrinterPaperReading reading;
+        reading.NotAnswered();
+        reading.PageSetupApplied(before, PrintDataAfterPageSetup(before, "Photo", row.handedBack, true));
+        EXPECT_EQ(reading.ToRead(), row.toReadAfter);
+    }
+}
+
 }  // namespace
