@@ -87,9 +87,9 @@ bool FromFields(const wxString& text, wxFont& font, const wxString& name, HeldVa
     if (!read.IsOk())
         return false;
     font = read;
-    if (held && !sizes.Empty())
+    // A face replaced is told with the whole font, its held size in it.
+    if (!HoldFontFace(font, face, name, text, held) && held && !sizes.Empty())
         held->Note(name, fields[1], wxString::Format(wxS("%d"), font.GetPointSize()));
-    HoldFontFace(font, face, name, text, held);
     return true;
 }
 

@@ -72,4 +72,31 @@ TEST(ProfileFont, ReadForms)
     }
 }
 
+// What a reader changed of a font is told once, with all of it: a face no
+// installed font has is told with the whole text and the font it became, the
+// held size in it; a size alone is told as held.
+TEST(ProfileFont, WhatWasChangedOfAFontIsToldOnce)
+{
+    const struct {
+        const char* text;
+        const char* told;
+    } cases[] = {
+        {"0;999;74;90;400;0;NoSuchFaceAnywhere;0",
+         "Not readable in p: Caption 1: Font \"0;999;74;90;400;0;NoSuchFaceAnywhere;0\" became "
+         "Sans 100."},
+        {"NoSuchFaceAnywhere Bold 999",
+         "Not readable in p: Caption 1: Font \"NoSuchFaceAnywhere Bold 999\" became Sans Bold 100."},
+        {"NoSuchFaceAnywhere 12", "Not readable in p: Caption 1: Font \"NoSuchFaceAnywhere 12\" became Sans 12."},
+        {"0;999;74;90;400;0;Sans;0", "Out of range in p: Caption 1: Font 999 became 100."},
+        {"Sans 999", "Out of range in p: Caption 1: Font 999 became 100."},
+        {"Sans 12", ""},
+    };
+    for (const auto& c : cases) {
+        wxFont font(wxFontInfo(11).FaceName("Monospace"));
+        HeldValues held;
+        ASSERT_TRUE(FontFromProfileText(c.text, font, "photoboothCaption1Font", &held)) << c.text;
+        EXPECT_EQ(held.Text("p"), wxString::FromUTF8(c.told)) << c.text;
+    }
+}
+
 }  // namespace
