@@ -13,14 +13,20 @@ TEST(ProfileFont, EightFieldsRoundTrip)
         wxFont(wxFontInfo(31).FaceName("Serif").Bold()),
         wxFont(wxFontInfo(9).FaceName("Monospace").Italic().Underlined()),
         wxFont(wxFontInfo(12).FaceName("Sans").Light()),
+        wxFont(wxFontInfo(20).Family(wxFONTFAMILY_TELETYPE)),
+        wxFont(wxFontInfo(20).Family(wxFONTFAMILY_DECORATIVE).Slant()),
+        *wxNORMAL_FONT,
+        wxFont("Serif Bold Italic 22"),
     };
     for (const wxFont& font : fonts) {
         const wxString text = FontToProfileText(font);
         EXPECT_TRUE(text.StartsWith("0;")) << text;
         EXPECT_EQ(text.Freq(';'), 7) << text;
         wxFont read;
-        ASSERT_TRUE(FontFromProfileText(text, read)) << text;
+        HeldValues held;
+        ASSERT_TRUE(FontFromProfileText(text, read, "photoboothMsgFont", &held)) << text;
         EXPECT_EQ(FontToProfileText(read), text);
+        EXPECT_TRUE(held.Empty()) << held.Text("p");
     }
     EXPECT_EQ(FontToProfileText(wxFont()), "");
 }
@@ -90,6 +96,15 @@ TEST(ProfileFont, WhatWasChangedOfAFontIsToldOnce)
         {"0;999;74;90;400;0;Sans;0", "Out of range in p: Caption 1: Font 999 became 100."},
         {"Sans 999", "Out of range in p: Caption 1: Font 999 became 100."},
         {"Sans 12", ""},
+        {"0;12;74;93;700;1;Sans;0", ""},
+        // The older weight numbers are the font the file names.
+        {"0;14;74;90;92;0;Serif;0", ""},
+        // Numbers no family, style, weight or encoding has: the plain ones.
+        {"0;16;5;7;5000;0;Sans;99999",
+         "Out of range in p: Caption 1: Font 0;16;5;7;5000;0;Sans;99999 became Sans 16."},
+        {"0;999;74;7;400;0;Sans;0", "Out of range in p: Caption 1: Font 0;999;74;7;400;0;Sans;0 became Sans 100."},
+        {"0;999;74;7;400;0;NoSuchFaceAnywhere;0",
+         "Not readable in p: Caption 1: Font \"0;999;74;7;400;0;NoSuchFaceAnywhere;0\" became Sans 100."},
     };
     for (const auto& c : cases) {
         wxFont font(wxFontInfo(11).FaceName("Monospace"));
