@@ -4,7 +4,8 @@
 // shows. The reader's caller tells it once, in one line, where the file was
 // read (a box in the dialogs and at start, the kiosk's failure line in the
 // booth). Every change is named by the label of the control that edits the
-// value, with the text the file held.
+// value (its key where no label names it), with the text the file held, once
+// per value.
 #pragma once
 
 #include "app/setting_ranges.h"
