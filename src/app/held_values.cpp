@@ -124,6 +124,7 @@ const Labelled kLabels[] = {
     {"", "SharpenAmount", "Sharpening amount (0 to 95, default=75)"},
     {"", "TimeLapseNumFrames", "Number of frames"},
     {"", "TimeLapseInterval", "Interval between frames (secs)"},
+    {"", "TimeLapseBulbExpTime", "BULB exposure duration  (HHMSS)"},
     {"", "AutoBracketNumShots", "Number of shots in sequence"},
     {"", "AutoBracketInterval", "Stops separating each shot"},
     {"", "FocusStackingNumShots", "Number of shots in the sequence"},
@@ -131,6 +132,20 @@ const Labelled kLabels[] = {
     {"", "StoreImage", "Where shots are saved"},
     {"", "OrientationSetting", "Orientation of the pictures shown"},
     {"", "EvfIntervalInMS", "Live view frame interval (ms)"},
+    // The main window's check items of its menus.
+    {"", "AutoReconnect", "Auto Reconnect"},
+    {"", "DisplayGrid", "Display Grid"},
+    {"", "HighlightBlink", "Flashing Highlights"},
+    {"", "DisplayFocusPoints", "Focus Points"},
+    {"", "Sharpen", "HQ Sharpening"},
+    // The Preferences window's check boxes.
+    {"", "UseSmallJpegForPreviews", "Use small JPEGs for preview shots"},
+    {"", "PrefixWithComment", "Prefix filename with comment string"},
+    {"", "SequentialFileNumbering", "Sequential file numbering"},
+    {"", "AppendLetterDuringAEB", "Append sequence letter to end of filenames when auto-bracketing"},
+    {"", "EnableOnlyDownloadJpegToPC", "Only download JPEGs to computer when shooting raw+JPEG"},
+    {"", "DeleteMoviesAfterDownloading", "Delete movies from memory card after downloading to computer"},
+    {"", "FlattenDate", "Flatten date (e.g. 2010-05-15)"},
 };
 
 // A recorded name: the control's label, or the name itself where there is
@@ -183,6 +198,25 @@ bool ReadSettingNumber(const wxString& text, long long* value)
     return true;
 }
 
+SwitchText ReadSettingSwitch(const wxString& text, bool* on)
+{
+    long long number = 0;
+    if (ReadSettingNumber(text, &number)) {
+        *on = number != 0;
+        return number == 0 || number == 1 ? SwitchText::Meant : SwitchText::Held;
+    }
+    const wxString word = wxString(text).Trim(true).Trim(false).Lower();
+    static const char* const kOn[] = {"true", "yes", "on"};
+    static const char* const kOff[] = {"false", "no", "off"};
+    for (int i = 0; i < 3; ++i) {
+        if (word == wxString::FromAscii(kOn[i]) || word == wxString::FromAscii(kOff[i])) {
+            *on = word == wxString::FromAscii(kOn[i]);
+            return SwitchText::Meant;
+        }
+    }
+    return SwitchText::NoneOf;
+}
+
 wxString SettingLabel(const wxString& name)
 {
     for (const Labelled& row : kLabels) {
@@ -221,6 +255,22 @@ int HeldValues::Read(const wxString& name, const wxString& text, int fallback, S
     if (held != value)
         Note(name, text, wxString::Format(wxS("%d"), held));
     return held;
+}
+
+bool HeldValues::ReadSwitch(const wxString& name, const wxString& text, bool fallback)
+{
+    bool on = fallback;
+    switch (ReadSettingSwitch(text, &on)) {
+    case SwitchText::Meant:
+        break;
+    case SwitchText::Held:
+        Note(name, text, on ? wxS("1") : wxS("0"));
+        break;
+    case SwitchText::NoneOf:
+        Unreadable(name, text, fallback ? wxS("1") : wxS("0"));
+        break;
+    }
+    return on;
 }
 
 int HeldValues::Hold(const wxString& name, long long value, SettingRange range)
@@ -292,9 +342,9 @@ bool FontFromDescription(const wxString& text, wxFont& font, const wxString& nam
     const wxString described = kept == value ? body : head + wxString::FromCDouble(kept) + unit;
     if (!read.SetNativeFontInfo(described) || !read.IsOk() || read.GetPointSize() <= 0)
         return false;
-    if (held && kept != value)
+    // A face replaced is told with the whole font, its held size in it.
+    if (!HoldFontFace(read, DescribedFamily(body), name, text, held) && held && kept != value)
         held->Note(name, size + unit, wxString::FromCDouble(kept) + unit);
-    HoldFontFace(read, DescribedFamily(body), name, text, held);
     font = read;
     return true;
 }
@@ -328,14 +378,14 @@ wxString DescribedFamily(const wxString& text)
     return family.Trim(true).Trim(false);
 }
 
-void HoldFontFace(wxFont& font, const wxString& asked, const wxString& name, const wxString& text,
+bool HoldFontFace(wxFont& font, const wxString& asked, const wxString& name, const wxString& text,
                   HeldValues* held)
 {
     if (!font.IsOk() || asked.empty())
-        return;
+        return false;
     if (font.GetFaceName().IsSameAs(asked, false)) {
         if (wxFontEnumerator::IsValidFacename(asked))
-            return;
+            return false;
         // Kept by name, drawn in the toolkit's sans face.
         font.SetFaceName(wxS("Sans"));
     }
@@ -344,6 +394,7 @@ void HoldFontFace(wxFont& font, const wxString& asked, const wxString& name, con
         shown.Trim(true).Trim(false);
         held->Unreadable(name, shown, FontDescriptionShown(font));
     }
+    return true;
 }
 
 void HoldFontSize(wxFont& font, const wxString& name, HeldValues* held)

@@ -4,7 +4,8 @@
 // shows. The reader's caller tells it once, in one line, where the file was
 // read (a box in the dialogs and at start, the kiosk's failure line in the
 // booth). Every change is named by the label of the control that edits the
-// value, with the text the file held.
+// value (its key where no label names it), with the text the file held, once
+// per value.
 #pragma once
 
 #include "app/setting_ranges.h"
@@ -22,6 +23,19 @@
 // text, or one with any other character ("12abc", "1.5", "six"), is no
 // number: false, `value` untouched.
 bool ReadSettingNumber(const wxString& text, long long* value);
+
+// How a text reads as an on/off value (ReadSettingSwitch).
+enum class SwitchText {
+    Meant,   // 0 or 1, or a word for on or off
+    Held,    // another number: on when it is not 0
+    NoneOf,  // no number and no such word: `on` untouched
+};
+
+// The one reading of an on/off value in the preferences and in the profiles:
+// 0 and 1 (as ReadSettingNumber reads them), and the words true/false,
+// yes/no and on/off in any case, with blanks around them, as the operator
+// meant them.
+SwitchText ReadSettingSwitch(const wxString& text, bool* on);
 
 // The label under which the dialogs show the setting that the preferences
 // key or profile element `name` holds (either spelling, any case), without
@@ -41,6 +55,10 @@ public:
     // is none. Either change is recorded under the setting's label with the
     // file's text.
     int Read(const wxString& name, const wxString& text, int fallback, SettingRange range);
+    // The on/off value in `text` (ReadSettingSwitch) for the setting `name`:
+    // a number other than 0 and 1 is on, recorded as held; a text that is
+    // none keeps `fallback`, recorded as not readable.
+    bool ReadSwitch(const wxString& name, const wxString& text, bool fallback);
     // A value already in memory held to the range; recorded when it changed.
     int Hold(const wxString& name, long long value, SettingRange range);
     // A value that another rule changed (an angle, a font's size): the file's
@@ -73,7 +91,9 @@ private:
 // `font`, its size held to BoothRange::kFontPointSize before the toolkit sees
 // it (a huge size makes text vanish in drawing). A text that does not end in
 // a size above 0, or that makes no font, leaves `font` as it was and answers
-// false. `held` (when not null) records a size that was changed, under `name`.
+// false. `held` (when not null) records what was changed of the font once,
+// under `name`: a face no installed font has with the whole text and the font
+// it became (the size held too), else a size that was held.
 // GUI thread.
 bool FontFromDescription(const wxString& text, wxFont& font, const wxString& name = wxString(),
                          HeldValues* held = nullptr);
@@ -85,8 +105,10 @@ wxString DescribedFamily(const wxString& text);
 // Records in `held` (under `name`, with the file's `text`) that `font` was
 // asked for in the face `asked`, which no installed font has: the toolkit
 // draws it in its sans face, which the font then names (and the file is
-// written back with). Nothing for an empty `asked`. GUI thread.
-void HoldFontFace(wxFont& font, const wxString& asked, const wxString& name, const wxString& text,
+// written back with). Nothing for an empty `asked`. True when the face was
+// replaced: what else the reader changed of the font is in what it became,
+// and is not recorded again. GUI thread.
+bool HoldFontFace(wxFont& font, const wxString& asked, const wxString& name, const wxString& text,
                   HeldValues* held);
 
 // Holds a font's point size to BoothRange::kFontPointSize; recorded in `held`

@@ -38,6 +38,22 @@ wxRect PlaceOnDisplay(const wxRect& window, const wxRect& area)
     return placed;
 }
 
+wxRect SavedWindowRect(const wxRect& saved, const wxRect& created,
+                       const std::vector<wxRect>& displays, const std::vector<wxRect>& areas)
+{
+    const wxRect start = SavedPositionUsable(saved.x, saved.y, displays) ? saved : created;
+    if (displays.empty() || areas.size() != displays.size())
+        return start;
+    size_t on = 0;
+    for (size_t i = 0; i < displays.size(); ++i) {
+        if (displays[i].Contains(start.GetTopLeft())) {
+            on = i;
+            break;
+        }
+    }
+    return PlaceOnDisplay(start, areas[on]);
+}
+
 StatusLineLayout LayOutStatusLine(const wxString& text, int width, size_t maxRows,
                                   const PrefixWidthMeasure& measure, const ToolTipRoom& tip)
 {

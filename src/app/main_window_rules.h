@@ -30,6 +30,17 @@ bool SavedPositionUsable(int left, int top, const std::vector<wxRect>& displays)
 // changes nothing.
 wxRect PlaceOnDisplay(const wxRect& window, const wxRect& area);
 
+// Where a window whose rectangle was saved (the main window, the live-view
+// window) opens: at its saved place where SavedPositionUsable allows it, else
+// at `created`, the place the toolkit gave it; either is then kept wholly
+// inside the work area of the display that its top-left corner lies on (the
+// first display where it lies on none) by PlaceOnDisplay, however large the
+// saved size or however far off a display it was saved. `displays` are the
+// connected displays' screen rectangles and `areas` their work areas, in the
+// same order; without any display the rectangle is returned as it is.
+wxRect SavedWindowRect(const wxRect& saved, const wxRect& created,
+                       const std::vector<wxRect>& displays, const std::vector<wxRect>& areas);
+
 // How the status line shows a text: its rows, and what its tooltip says.
 struct StatusLineLayout {
     std::vector<wxString> rows;

@@ -57,8 +57,9 @@ enum class Rule {
 // outside [min, max] keeps it too, so an index or a divisor never reaches its
 // users out of range; a photobooth value, which a profile holds as well,
 // becomes the nearer bound of its control's range instead, as a profile's
-// does. What the reader changes of a value that a booth control edits (one
-// with a SettingLabel) is told; the others keep their defaults silently.
+// does. An on/off value is read by ReadSettingSwitch. Whatever the reader
+// changes or cannot read of any key is told, under the label of the control
+// that edits it (SettingLabel) or else under its key.
 struct Row {
     const char* key;
     Target target;
@@ -116,7 +117,8 @@ const Row kRows[] = {
     // The time-lapse window's spin controls.
     Ranged("TimeLapseNumFrames", &S::m_timeLapseNumFrames, 1, 100000),
     Ranged("TimeLapseInterval", &S::m_timeLapseInterval, 1, 10000),
-    {"TimeLapseBulbExpTime", &S::m_timeLapseBulbExpTime},
+    // Its three bulb choices: 00:00:00 to 23:59:59.
+    Ranged("TimeLapseBulbExpTime", &S::m_timeLapseBulbExpTime, 0, 24 * 3600 - 1),
     {"HighlightBlink", &S::m_highlightBlink},
     // Luminosity or RGB value.
     Ranged("HighlightBlinkMethod", &S::m_highlightBlinkMethod, 0, 1),
@@ -401,10 +403,6 @@ private:
         return edges;
     }
 
-    // A value a control edits (or that the notices name): what the reader
-    // changes of it is told.
-    static bool Told(const wxString& key) { return !SettingLabel(key).empty(); }
-
     bool ReadString(const wxString& key, wxString* value) const
     {
         return m_store.Find(key, value);
@@ -414,13 +412,8 @@ private:
     void ReadBool(const wxString& key, Bool& setting) const
     {
         wxString text;
-        if (!ReadString(key, &text))
-            return;
-        long long value = 0;
-        if (ReadSettingNumber(text, &value))
-            setting = value != 0;
-        else if (Told(key))
-            m_held.Unreadable(key, text, bool(setting) ? wxS("1") : wxS("0"));
+        if (ReadString(key, &text))
+            setting = m_held.ReadSwitch(key, text, bool(setting));
     }
 
     void ReadValue(const wxString& key, bool& setting, const Row&) const { ReadBool(key, setting); }
@@ -447,8 +440,7 @@ private:
         }
         long long value = 0;
         if (!ReadSettingNumber(text, &value)) {
-            if (Told(key))
-                m_held.Unreadable(key, text, wxString::Format(wxS("%d"), setting));
+            m_held.Unreadable(key, text, wxString::Format(wxS("%d"), setting));
             return;
         }
         if (row.rule == Rule::RightAngle) {
@@ -463,7 +455,7 @@ private:
         // A number no control could set keeps the setting's default, told.
         if (SettingRange{row.min, row.max}.Holds(value) && (row.rule != Rule::Odd || value % 2 != 0))
             setting = int(value);
-        else if (Told(key))
+        else
             m_held.Note(key, text, wxString::Format(wxS("%d"), setting));
     }
 
@@ -490,7 +482,7 @@ private:
         wxColour colour;
         if (colour.Set(text) && colour.IsOk())
             setting = colour;
-        else if (Told(key))
+        else
             m_held.Unreadable(key, text, ColourText(setting));
     }
 
@@ -501,7 +493,7 @@ private:
         wxString text;
         if (!ReadString(key, &text) || text.empty())
             return;
-        if (!FontFromDescription(text, setting, key, &m_held) && Told(key))
+        if (!FontFromDescription(text, setting, key, &m_held))
             m_held.Unreadable(key, text, FontDescriptionShown(setting));
     }
 

@@ -43,14 +43,15 @@ PreferencesFileState ReadPreferencesFile(const wxString& path, std::string* byte
 wxString PreferencesNotKeptMessage(const wxString& writeError);
 
 // Replaces the settings with the values stored in the file at `path`. A
-// missing key and a value that is not a number (ReadSettingNumber), colour or
-// font where one is expected keep the value the setting holds before the call
-// (its default at start-up); a number out of the range of the control that
-// edits it becomes the nearer bound (a touch action outside the action list
-// no action, a font's size the font pickers' range), and the screen texts are
-// cut to kMaxScreenTextLength characters, each recorded in `held` when not
-// null for a value a booth control edits (a SettingLabel), by the profile
-// reader's rule. A damaged line costs only
+// missing key and a value that is not a number (ReadSettingNumber), on/off
+// value (ReadSettingSwitch), colour or font where one is expected keep the
+// value the setting holds before the call (its default at start-up); a
+// number out of the range of the control that edits it becomes the nearer
+// bound for the photobooth's values (a touch action outside the action list
+// no action, a font's size the font pickers' range) and keeps the default for
+// the main window's, and the screen texts are cut to kMaxScreenTextLength
+// characters, each recorded once in `held` when not null, whatever the key,
+// by the profile reader's rule. A damaged line costs only
 // itself (stderr counts them). A missing file changes nothing and answers
 // true; a file that cannot be read changes nothing, answers false and puts
 // into `error` a text that names the file, says the defaults are used and

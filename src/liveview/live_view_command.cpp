@@ -1,8 +1,13 @@
 // The main window's live-view handlers: the Live View command and the hidden
 // live-view window made at start-up.
 #include "app/calvexa_win.h"
+#include "app/main_window_rules.h"
 #include "camera/camera.h"
 #include "liveview/evf_dialog.h"
+
+#include <wx/display.h>
+
+#include <vector>
 
 void CalvexaWin::CreateLiveViewWindow()
 {
@@ -11,8 +16,22 @@ void CalvexaWin::CreateLiveViewWindow()
     m_evfDialog->Create(this, wxID_ANY, _("Live View"), rect.GetPosition(), rect.GetSize(),
                         wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX |
                             wxMAXIMIZE_BOX | wxCLOSE_BOX | wxTAB_TRAVERSAL);
-    // Create centres it; the saved place wins.
-    m_evfDialog->Move(rect.GetPosition());
+    // Create centres it at the saved size, made as large as its controls
+    // need. The saved place wins where it lies on a display, and the window
+    // opens wholly on the display, as the main window does, however large or
+    // far off it was saved (on a larger display, or a height of 99999).
+    std::vector<wxRect> displays;
+    std::vector<wxRect> areas;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxDisplay display(i);
+        displays.push_back(display.GetGeometry());
+        areas.push_back(display.GetClientArea());
+    }
+    const wxRect created = m_evfDialog->GetRect();
+    const wxRect opened = SavedWindowRect(wxRect(rect.GetPosition(), created.GetSize()), created,
+                                          displays, areas);
+    if (opened != created)
+        m_evfDialog->SetSize(opened);
     m_evfDialog->m_mainWindow = this;
     m_liveViewHooks = m_evfDialog;
 }

@@ -121,11 +121,7 @@ void ReadValue(const wxString& name, const wxString& text, const PhotoboothBindi
 void ReadValue(const wxString& name, const wxString& text, const PhotoboothBinding&, bool& value,
                HeldValues& held)
 {
-    long long number = 0;
-    if (ReadSettingNumber(text, &number))
-        value = number != 0;
-    else
-        held.Unreadable(name, text, value ? wxS("1") : wxS("0"));
+    value = held.ReadSwitch(name, text, value);
 }
 void ReadValue(const wxString&, wxString& text, const PhotoboothBinding&, wxString& value,
                HeldValues&)

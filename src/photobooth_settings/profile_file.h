@@ -48,7 +48,8 @@ bool WritePhotoboothProfile(const PhotoboothSettings& settings, const wxString& 
 // slots and touch areas from their groups (cleared where a group is missing),
 // and every value held to the range of the control that edits it, texts to
 // kMaxScreenTextLength characters, by the preferences' rule: a value that is
-// no number (ReadSettingNumber), colour or font keeps what the holder had.
+// no number (ReadSettingNumber), on/off value (ReadSettingSwitch), colour or
+// font keeps what the holder had.
 // `held` (when not null) gets what was held or not read.
 // The file is the only one read: no external entity or DTD is fetched.
 // Only a regular file of at most kXmlMaxFileBytes is read: a named pipe or a

@@ -87,9 +87,19 @@ bool FromFields(const wxString& text, wxFont& font, const wxString& name, HeldVa
     if (!read.IsOk())
         return false;
     font = read;
-    if (held && !sizes.Empty())
+    // A number that no family, style, weight or encoding has was read as the
+    // plain one: the font is not the one the file names.
+    const bool plain = int(Family(family)) != family || int(Style(style)) != style
+        || (Weight(weight) != weight && weight != 90 && weight != 91 && weight != 92)
+        || int(Encoding(encoding)) != encoding;
+    // Told once: a face replaced or a number read as the plain one with the
+    // whole font, its held size in it; else a size held.
+    if (HoldFontFace(font, face, name, text, held) || !held)
+        return true;
+    if (plain)
+        held->Note(name, text, FontDescriptionShown(font));
+    else if (!sizes.Empty())
         held->Note(name, fields[1], wxString::Format(wxS("%d"), font.GetPointSize()));
-    HoldFontFace(font, face, name, text, held);
     return true;
 }
 

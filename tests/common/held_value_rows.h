@@ -30,6 +30,7 @@ inline std::vector<HeldValueRow> HeldValueRows()
 {
     using P = PhotoboothSettings;
 #define HELD_INT(member) [](const P& s) { return wxString::Format("%d", s.member); }
+#define HELD_BOOL(member) [](const P& s) { return wxString::Format("%d", int(s.member)); }
     return {
         {"live view height 60 kept", "PhotoboothEvfMaxHeight", "photoboothEvfMaxHeight", "60",
          HELD_INT(m_photoboothEvfMaxHeight), "60", "", ""},
@@ -59,8 +60,34 @@ inline std::vector<HeldValueRow> HeldValueRows()
          HELD_INT(m_photoboothFirstInterval), "1",
          "Delay before taking remaining photos -5 became 1", "first photo"},
         {"live view on as a word", "PhotoboothEnableLiveView", "photoboothEnableLiveView", "12abc",
-         [](const P& s) { return wxString::Format("%d", int(s.m_photoboothEnableLiveView)); }, "1",
+         HELD_BOOL(m_photoboothEnableLiveView), "1",
          "Enable Live View for fullscreen photobooth shooting \"12abc\" became 1", ""},
+        // On and off as the operator writes them: taken as meant, without a word.
+        {"black and white as true", "PhotoboothBW", "photoboothBW", "true", HELD_BOOL(m_photoboothBW),
+         "1", "", ""},
+        {"black and white as Yes with blanks", "PhotoboothBW", "photoboothBW", " Yes ",
+         HELD_BOOL(m_photoboothBW), "1", "", ""},
+        {"crop to fit as ON", "PhotoboothCropToFit", "photoboothCropToFit", "ON",
+         HELD_BOOL(m_photoboothCropToFit), "1", "", ""},
+        {"live view as off", "PhotoboothEnableLiveView", "photoboothEnableLiveView", "off",
+         HELD_BOOL(m_photoboothEnableLiveView), "0", "", ""},
+        {"live view as False", "PhotoboothEnableLiveView", "photoboothEnableLiveView", "False",
+         HELD_BOOL(m_photoboothEnableLiveView), "0", "", ""},
+        {"live view as no", "PhotoboothEnableLiveView", "photoboothEnableLiveView", "no",
+         HELD_BOOL(m_photoboothEnableLiveView), "0", "", ""},
+        {"black and white as 1", "PhotoboothBW", "photoboothBW", "1", HELD_BOOL(m_photoboothBW), "1",
+         "", ""},
+        // Another number is on, told as held; another text keeps the value, told.
+        {"black and white as 2", "PhotoboothBW", "photoboothBW", "2", HELD_BOOL(m_photoboothBW), "1",
+         "Print photos in black and white 2 became 1", "Not readable"},
+        {"black and white as -1", "PhotoboothBW", "photoboothBW", "-1", HELD_BOOL(m_photoboothBW),
+         "1", "Print photos in black and white -1 became 1", "Not readable"},
+        {"black and white as maybe", "PhotoboothBW", "photoboothBW", "maybe",
+         HELD_BOOL(m_photoboothBW), "0", "Print photos in black and white \"maybe\" became 0",
+         "Out of range"},
+        {"live view as onn", "PhotoboothEnableLiveView", "photoboothEnableLiveView", "onn",
+         HELD_BOOL(m_photoboothEnableLiveView), "1",
+         "Enable Live View for fullscreen photobooth shooting \"onn\" became 1", ""},
         {"colour that is none", "PhotoboothMsgColour", "photoboothMsgColour", "#GGGGGG",
          [](const P& s) { return s.m_photoboothMsgColour.GetAsString(wxC2S_HTML_SYNTAX); },
          "#FFFFFF", "Text displayed when counting down to taking photo (Color) \"#GGGGGG\" became #FFFFFF",
@@ -72,8 +99,18 @@ inline std::vector<HeldValueRow> HeldValueRows()
          "NoSuchFaceAnywhere Bold 30",
          [](const P& s) { return s.m_photoboothCaption2Font.GetFaceName(); }, "Sans",
          "Caption 2: Font \"NoSuchFaceAnywhere Bold 30\" became Sans Bold 30", ""},
+        // Told once, with all that was changed in it.
+        {"font of an unknown face and a size out of range", "PhotoboothCaption1Font",
+         "photoboothCaption1Font", "NoSuchFaceAnywhere Bold 999",
+         [](const P& s) {
+             return s.m_photoboothCaption1Font.GetFaceName()
+                 + wxString::Format(" %d", s.m_photoboothCaption1Font.GetPointSize());
+         },
+         "Sans 100", "Caption 1: Font \"NoSuchFaceAnywhere Bold 999\" became Sans Bold 100",
+         "Out of range"},
         {"caption angle in range", "PhotoboothCaption2Angle", "photoboothCaption2Angle", " -90 ",
          HELD_INT(m_photoboothCaption2Angle), "-90", "", ""},
     };
 #undef HELD_INT
+#undef HELD_BOOL
 }

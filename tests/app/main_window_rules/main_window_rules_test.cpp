@@ -77,6 +77,53 @@ TEST(PlaceOnDisplay, KeepsTheWholeWindowInsideTheWorkArea)
         EXPECT_EQ(PlaceOnDisplay(c.window, c.area), c.placed) << c.name;
 }
 
+// A saved window rectangle (the main window's, the live-view window's) opens
+// on a display, wholly inside its work area, however it was saved.
+TEST(SavedWindowRect, OpensWhollyOnADisplay)
+{
+    // A 1280 x 1024 screen with a 30-pixel panel at the top, and a second one
+    // of 1024 x 768 to its right.
+    const std::vector<wxRect> one = {wxRect(0, 0, 1280, 1024)};
+    const std::vector<wxRect> oneArea = {wxRect(0, 30, 1280, 994)};
+    const std::vector<wxRect> two = {one[0], wxRect(1280, 0, 1024, 768)};
+    const std::vector<wxRect> twoAreas = {oneArea[0], two[1]};
+    const wxRect created(299, 244, 682, 535);
+    struct Case {
+        const char* name;
+        wxRect saved;
+        const std::vector<wxRect>* displays;
+        const std::vector<wxRect>* areas;
+        wxRect opened;
+    };
+    const Case cases[] = {
+        {"saved on the display", wxRect(200, 100, 682, 535), &one, &oneArea, wxRect(200, 100, 682, 535)},
+        // EvfDlgHeight=99999, as the toolkit holds it.
+        {"saved far too high", wxRect(200, 100, 682, 32767), &one, &oneArea, wxRect(200, 30, 682, 994)},
+        {"saved too wide and high", wxRect(10, 40, 5000, 5000), &one, &oneArea, wxRect(0, 30, 1280, 994)},
+        {"hangs off the bottom right", wxRect(1000, 900, 682, 535), &one, &oneArea,
+         wxRect(598, 489, 682, 535)},
+        {"under the panel", wxRect(200, 0, 682, 535), &one, &oneArea, wxRect(200, 30, 682, 535)},
+        // Saved on a larger display, or on one no longer connected: where the
+        // toolkit put it.
+        {"saved on a display no longer there", wxRect(1500, 200, 682, 535), &one, &oneArea, created},
+        {"saved far off, larger than the display", wxRect(3000, 2000, 2560, 1600), &one, &oneArea,
+         created},
+        {"saved left of the display", wxRect(-700, 100, 682, 535), &one, &oneArea, created},
+        {"on the second display", wxRect(1500, 200, 682, 535), &two, &twoAreas,
+         wxRect(1500, 200, 682, 535)},
+        {"on the second display, hangs off its bottom", wxRect(1500, 600, 682, 535), &two, &twoAreas,
+         wxRect(1500, 233, 682, 535)},
+        {"no display known", wxRect(200, 100, 682, 32767), nullptr, nullptr, created},
+    };
+    const std::vector<wxRect> none;
+    for (const Case& c : cases) {
+        EXPECT_EQ(SavedWindowRect(c.saved, created, c.displays ? *c.displays : none,
+                                  c.areas ? *c.areas : none),
+                  c.opened)
+            << c.name;
+    }
+}
+
 namespace {
 
 // Ten pixels a character: a row of width w holds w / 10 characters.

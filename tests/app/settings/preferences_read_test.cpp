@@ -3,6 +3,7 @@
 #include "settings_support.h"
 #include "app/held_values.h"
 
+#include "camera/naming_globals.h"
 #include "layouts/preset_layout_statics.h"
 #include "liveview/evf_statics.h"
 #include "photobooth/confirm_printing_statics.h"
@@ -121,7 +122,10 @@ std::vector<ReadCase> ReadCases()
         // Bools and integers.
         {"bool stored as 2", "AutoBracket=2\n", MEMBER(m_autoBracket), 1},
         {"bool stored as 0", "Intensity=0\n", MEMBER(m_intensity), 0},
-        {"bool not a number", "Intensity=yes\n", MEMBER(m_intensity), kDefault},
+        {"bool not a number", "Intensity=maybe\n", MEMBER(m_intensity), kDefault},
+        {"bool as a word", "Red=yes\n", MEMBER(m_red), 1},
+        {"bool as a word with blanks", "Red= On \n", MEMBER(m_red), 1},
+        {"bool off as a word", "Intensity=FALSE\n", MEMBER(m_intensity), 0},
         {"integer abc", "SharpenAmount=abc\n", MEMBER(m_sharpenAmount), kDefault},
         {"integer with trailing blanks", "SharpenAmount=40  \n", MEMBER(m_sharpenAmount), 40},
         {"integer beyond 32 bits", "SharpenAmount=99999999999\n", MEMBER(m_sharpenAmount),
@@ -460,9 +464,12 @@ TEST_F(ReadTest, PreferenceOnlyBoothValuesAreHeldAndTold)
         {"PhotoboothDefaultProfile=9",
          [](const CalvexaSettings& s) { return s.m_photoboothDefaultProfile; }, 8,
          "Default profile loaded at startup and after each shooting sequence 9 became 8"},
-        {"PhotoboothSuppressEvfAfterFirstShot=on",
+        {"PhotoboothSuppressEvfAfterFirstShot=maybe",
          [](const CalvexaSettings& s) { return s.m_photoboothSuppressEvfAfterFirstShot ? 1 : 0; },
-         0, "Only display Live View images for the first shot \"on\" became 0"},
+         0, "Only display Live View images for the first shot \"maybe\" became 0"},
+        {"PhotoboothSuppressEvfAfterFirstShot=3",
+         [](const CalvexaSettings& s) { return s.m_photoboothSuppressEvfAfterFirstShot ? 1 : 0; },
+         1, "Only display Live View images for the first shot 3 became 1"},
         {"PhotoboothCustomLayout1Left=0\nPhotoboothCustomLayout1Top=0\n"
          "PhotoboothCustomLayout1Right=30000\nPhotoboothCustomLayout1Bottom=10",
          [](const CalvexaSettings& s) { return SlotField(s, 0, 3); }, 20000,
@@ -543,6 +550,13 @@ TEST_F(ReadTest, MainWindowValuesTheHelpSaysAreToldAreHeldAndTold)
     const Getter bracket = [](const CalvexaSettings& s) -> long long { return s.m_autoBracketNumShots; };
     const Getter step = [](const CalvexaSettings& s) -> long long { return s.m_autoBracketInterval; };
     const Getter stack = [](const CalvexaSettings&) -> long long { return EvfDialogStatics::ms_focusStackingNumShots; };
+    const Getter bulb = [](const CalvexaSettings& s) -> long long { return s.m_timeLapseBulbExpTime; };
+    const Getter reconnect = [](const CalvexaSettings& s) -> long long { return s.m_autoReconnect; };
+    const Getter grid = [](const CalvexaSettings& s) -> long long { return s.m_displayGrid; };
+    const Getter blink = [](const CalvexaSettings& s) -> long long { return s.m_highlightBlink; };
+    const Getter sequential = [](const CalvexaSettings&) -> long long { return gs_sequentialFileNumbering.load(); };
+    const Getter mirror = [](const CalvexaSettings&) -> long long { return EvfDialogStatics::ms_evfMirror; };
+    const Getter evfLeft = [](const CalvexaSettings&) -> long long { return EvfDialogStatics::ms_windowPos.x; };
     const Getter colour = [](const CalvexaSettings& s) -> long long {
         return (long long)(s.m_gridColour.Red()) << 16 | s.m_gridColour.Green() << 8 | s.m_gridColour.Blue();
     };
@@ -590,6 +604,34 @@ TEST_F(ReadTest, MainWindowValuesTheHelpSaysAreToldAreHeldAndTold)
         {"FocusStackingNumShots", "1000", stack, 1000, ""},
         {"GridColour", "greenish", colour, kDefault, "Not readable in %s: Line color \"greenish\" became #00FF00."},
         {"GridColour", "#FF0000", colour, 0xFF0000, ""},
+        // The time-lapse window's bulb choices: 00:00:00 to 23:59:59.
+        {"TimeLapseBulbExpTime", "999999999", bulb, kDefault,
+         "Out of range in %s: BULB exposure duration  (HHMSS) 999999999 became 1."},
+        {"TimeLapseBulbExpTime", "86400", bulb, kDefault,
+         "Out of range in %s: BULB exposure duration  (HHMSS) 86400 became 1."},
+        {"TimeLapseBulbExpTime", "-1", bulb, kDefault,
+         "Out of range in %s: BULB exposure duration  (HHMSS) -1 became 1."},
+        {"TimeLapseBulbExpTime", "86399", bulb, 86399, ""},
+        {"TimeLapseBulbExpTime", "0", bulb, 0, ""},
+        {"TimeLapseBulbExpTime", "long", bulb, kDefault,
+         "Not readable in %s: BULB exposure duration  (HHMSS) \"long\" became 1."},
+        // On and off as the operator writes them, in any key.
+        {"AutoReconnect", "true", reconnect, 1, ""},
+        {"AutoReconnect", " On ", reconnect, 1, ""},
+        {"AutoReconnect", "YES", reconnect, 1, ""},
+        {"AutoReconnect", "1", reconnect, 1, ""},
+        {"AutoReconnect", "no", reconnect, 0, ""},
+        {"AutoReconnect", "2", reconnect, 1, "Out of range in %s: Auto Reconnect 2 became 1."},
+        {"AutoReconnect", "sometimes", reconnect, kDefault,
+         "Not readable in %s: Auto Reconnect \"sometimes\" became 0."},
+        {"DisplayGrid", "yes", grid, 1, ""},
+        {"HighlightBlink", "on", blink, 1, ""},
+        {"HighlightBlink", "blink", blink, kDefault, "Not readable in %s: Flashing Highlights \"blink\" became 0."},
+        {"SequentialFileNumbering", "off", sequential, 0, ""},
+        {"EvfMirror", "true", mirror, 1, ""},
+        {"EvfMirror", "7", mirror, 1, "Out of range in %s: EvfMirror 7 became 1."},
+        // A number no other rule holds, told when it is none.
+        {"EvfDlgXpos", "left", evfLeft, kDefault, "Not readable in %s: EvfDlgXpos \"left\" became 200."},
     };
     for (const Case& c : cases) {
         const std::string line = std::string(c.key) + "=" + c.text;
@@ -613,6 +655,42 @@ TEST_F(ReadTest, MainWindowValuesTheHelpSaysAreToldAreHeldAndTold)
         EXPECT_EQ(c.get(again), expected) << line;
         EXPECT_TRUE(heldAgain.Empty()) << line << ": " << heldAgain.Text(path);
     }
+}
+
+// A hand-written file with a bulb time no choice offers, Auto Reconnect
+// written as a word, and a font of a face no installed font has at a size
+// the pickers do not offer: the bulb time is told and kept at its default,
+// the word is taken as meant, the font is told once with what it became,
+// and the file is written back so that the next start tells nothing.
+TEST_F(ReadTest, AHandWrittenFileIsToldOnceForEachValueChanged)
+{
+    ResetSharedSettings();
+    const wxString path = PathOf("prefs");
+    WriteBytes(path, "TimeLapseBulbExpTime=999999999\n"
+                     "AutoReconnect=true\n"
+                     "PhotoboothMsgFont=NoSuchFaceAnywhere Bold 999\n");
+    CalvexaSettings read;
+    HeldValues held;
+    ASSERT_TRUE(ReadPreferences(read, path, nullptr, &held));
+    EXPECT_EQ(read.m_timeLapseBulbExpTime, 1);
+    EXPECT_TRUE(read.m_autoReconnect);
+    EXPECT_EQ(read.m_photoboothMsgFont.GetPointSize(), 100);
+    EXPECT_EQ(held.Text(path),
+              wxString::Format("Out of range in %s: BULB exposure duration  (HHMSS) 999999999 became 1. "
+                               "Not readable in %s: Text displayed when counting down to taking photo "
+                               "(font) \"NoSuchFaceAnywhere Bold 999\" became Sans Bold 100.",
+                               path, path));
+
+    ASSERT_TRUE(WritePreferences(read, wxRect(), path, nullptr));
+    const std::string written = ReadBytes(path);
+    for (const char* line : {"TimeLapseBulbExpTime=1\n", "AutoReconnect=1\n"})
+        EXPECT_NE(written.find(line), std::string::npos) << line;
+    ResetSharedSettings();
+    CalvexaSettings again;
+    HeldValues heldAgain;
+    ASSERT_TRUE(ReadPreferences(again, path, nullptr, &heldAgain));
+    EXPECT_TRUE(again.m_autoReconnect);
+    EXPECT_TRUE(heldAgain.Empty()) << heldAgain.Text(path);
 }
 
 // The live view's frame interval, which no control edits, is held to 50 to

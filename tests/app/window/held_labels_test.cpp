@@ -4,6 +4,7 @@
 #include "main_window_fixture.h"
 
 #include "app/held_values.h"
+#include "app/preferences_dlg.h"
 #include "layouts/preset_layouts_dlg.h"
 #include "liveview/focus_stacking_dlg.h"
 #include "photobooth_settings/captions_dlg.h"
@@ -17,6 +18,7 @@
 #include "sequences/time_lapse_dlg.h"
 
 #include <wx/checkbox.h>
+#include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -136,9 +138,30 @@ const LabelRow kLabelRows[] = {
     {"SharpenAmount", "HQ Sharpening Amount", ID_SHARPEN_AMOUNT_SPINCTRL, From::Before, ""},
     {"TimeLapseNumFrames", "Time Lapse", ID_NUM_FRAMES_RADIOBUTTON, From::Own, ""},
     {"TimeLapseInterval", "Time Lapse", ID_INTERVAL_SPINCTRL, From::Before, ""},
+    {"TimeLapseBulbExpTime", "Time Lapse", ID_BULB_HOUR_CHOICE, From::Before, ""},
+    {"UseSmallJpegForPreviews", "Calvexa for Mac Preferences", ID_PREFS_SMALL_JPEG_CHECKBOX, From::Own, ""},
+    {"PrefixWithComment", "Calvexa for Mac Preferences", ID_PREFS_PREFIX_WITH_COMMENT_CHECKBOX, From::Own, ""},
+    {"SequentialFileNumbering", "Calvexa for Mac Preferences", ID_PREFS_SEQUENTIAL_NUMBERING_CHECKBOX, From::Own, ""},
+    {"AppendLetterDuringAEB", "Calvexa for Mac Preferences", ID_PREFS_APPEND_LETTER_CHECKBOX, From::Own, ""},
+    {"EnableOnlyDownloadJpegToPC", "Calvexa for Mac Preferences", ID_PREFS_ONLY_JPEG_TO_PC_CHECKBOX, From::Own, ""},
+    {"DeleteMoviesAfterDownloading", "Calvexa for Mac Preferences", ID_PREFS_DELETE_MOVIES_CHECKBOX, From::Own, ""},
+    {"FlattenDate", "Calvexa for Mac Preferences", ID_PREFS_FLATTEN_DATE_CHECKBOX, From::Own, ""},
     {"AutoBracketNumShots", "Auto Bracket Settings", ID_NUM_SHOTS_CHOICE, From::Before, ""},
     {"AutoBracketInterval", "Auto Bracket Settings", ID_STOPS_CHOICE, From::Before, ""},
     {"FocusStackingNumShots", "Focus Stacking", ID_FOCUS_STACKING_SHOTS, From::Before, ""},
+};
+
+// Settings that a check item of the main window's menus edits: named by the
+// item.
+const struct {
+    const char* key;
+    int id;
+} kMenuRows[] = {
+    {"AutoReconnect", ID_MENU_AUTO_RECONNECT},
+    {"DisplayGrid", ID_MENU_DISPLAY_GRID},
+    {"HighlightBlink", ID_MENU_FLASHING_HIGHLIGHTS},
+    {"DisplayFocusPoints", ID_MENU_FOCUS_POINTS},
+    {"Sharpen", ID_MENU_SHARPENING},
 };
 
 // Settings that no dialog edits (keys of the full-screen window, the kiosk's
@@ -282,6 +305,9 @@ protected:
         auto* bracket = new CAutoBracketDlg;
         bracket->Create(frame);
         add(bracket);
+        auto* preferences = new CPreferencesDlg;
+        preferences->Create(frame);
+        add(preferences);
         auto* stacking = new FocusStackingDialog;
         stacking->Create(frame, wxID_ANY, "Focus Stacking", wxDefaultPosition, wxSize(400, 300),
                          wxDEFAULT_DIALOG_STYLE);
@@ -301,6 +327,13 @@ TEST_F(HeldLabels, EachNoticeNamesTheLabelOfItsControl)
         EXPECT_EQ(SettingLabel(row.key).utf8_string(),
                   (DialogLabel(dialog->second.get(), row) + row.added).utf8_string())
             << row.key << " in " << row.dialog;
+    }
+    for (const auto& row : kMenuRows) {
+        checked.insert(row.key);
+        const wxMenuItem* item = frame->GetMenuBar()->FindItem(row.id);
+        ASSERT_NE(item, nullptr) << row.key;
+        EXPECT_EQ(SettingLabel(row.key).utf8_string(), item->GetItemLabelText().utf8_string())
+            << row.key << " in the menus";
     }
     // Every setting the notices name by a label is checked here.
     for (const wxString& key : LabelledSettingKeys())

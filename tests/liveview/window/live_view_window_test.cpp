@@ -8,6 +8,8 @@
 #include "liveview/normal_rect_memory.h"
 
 #include <wx/button.h>
+#include <wx/display.h>
+#include <wx/file.h>
 
 #include <atomic>
 #include <chrono>
@@ -298,6 +300,55 @@ TEST_F(LiveViewWindowManagerTest, MaximisedWindowKeepsItsNormalRectangle)
         EXPECT_EQ(CEvfDialog::ms_windowPos, normal) << "what the preferences hold";
         CEvfDialog::SetDefaults();
     }
+}
+
+// A rectangle saved on a larger display, too high (EvfDlgHeight=99999) or
+// off every display opens wholly on the display, as the main window does; a
+// place on the display is kept. What it opened at is what is kept again.
+TEST_F(LiveViewWindowTest, SavedRectangleOpensOnTheDisplay)
+{
+    const struct {
+        const char* name;
+        wxRect saved;
+        // The saved place is kept (it lies on the display).
+        bool placeKept;
+    } rows[] = {
+        {"EvfDlgHeight=99999", wxRect(200, 100, 617, 99999), true},
+        {"saved on a larger display", wxRect(2400, 1500, 1600, 1200), false},
+        {"larger than the display both ways", wxRect(10, 10, 5000, 5000), true},
+        {"left of the display", wxRect(-3000, 100, 617, 535), false},
+        {"hangs off the bottom right", wxRect(1000, 900, 617, 535), true},
+        {"fits", wxRect(200, 100, 617, 535), true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The start reads the rectangle from the preferences file, which the
+        // window before writes at its exit.
+        Close();
+        wxFile file(PreferencesPath(), wxFile::write);
+        ASSERT_TRUE(file.IsOpened());
+        file.Write(wxString::Format("EvfDlgXpos=%d\nEvfDlgYpos=%d\nEvfDlgWidth=%d\nEvfDlgHeight=%d\n",
+                                    row.saved.x, row.saved.y, row.saved.width, row.saved.height));
+        file.Close();
+        Open("Canon EOS 5D Mark III", true);
+        const int display = wxDisplay::GetFromWindow(frame);
+        const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+        const wxRect opened = evf->GetRect();
+        EXPECT_TRUE(area.Contains(opened)) << opened.x << "," << opened.y << " " << opened.width << "x"
+                                           << opened.height << " in " << area.width << "x" << area.height;
+        if (row.placeKept && row.saved.GetRight() < area.GetRight() && row.saved.GetBottom() < area.GetBottom()) {
+            EXPECT_EQ(opened.GetTopLeft(), row.saved.GetTopLeft());
+        }
+        StartLiveView();
+        ASSERT_TRUE(evf->IsShown());
+        const wxRect shown(evf->GetScreenPosition(), evf->GetSize());
+        EXPECT_TRUE(area.Contains(shown)) << shown.x << "," << shown.y << " " << shown.width << "x"
+                                          << shown.height;
+        evf->Close(false);
+        Settle();
+        EXPECT_TRUE(area.Contains(CEvfDialog::ms_windowPos)) << "what is kept";
+    }
+    wxRemoveFile(PreferencesPath());
 }
 
 // A stored (or dragged) height too low for the row of controls and a picture

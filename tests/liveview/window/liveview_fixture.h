@@ -69,8 +69,9 @@ protected:
     }
 
     // The main window with `productName` attached and connected; none for
-    // an empty name.
-    void Open(const std::string& productName)
+    // an empty name. The live-view window is then set to 600 x 520, unless
+    // `stored`: then it keeps the rectangle it opened at.
+    void Open(const std::string& productName, bool stored = false)
     {
         Close();
         sim::Reset();
@@ -96,7 +97,8 @@ protected:
         Settle();
         evf = frame->m_evfDialog;
         ASSERT_NE(evf, nullptr);
-        evf->SetSize(600, 520);
+        if (!stored)
+            evf->SetSize(600, 520);
         sim::ClearCallLog();
         recorder.messages.clear();
         recorder.parents.clear();

@@ -13,14 +13,20 @@ TEST(ProfileFont, EightFieldsRoundTrip)
         wxFont(wxFontInfo(31).FaceName("Serif").Bold()),
         wxFont(wxFontInfo(9).FaceName("Monospace").Italic().Underlined()),
         wxFont(wxFontInfo(12).FaceName("Sans").Light()),
+        wxFont(wxFontInfo(20).Family(wxFONTFAMILY_TELETYPE)),
+        wxFont(wxFontInfo(20).Family(wxFONTFAMILY_DECORATIVE).Slant()),
+        *wxNORMAL_FONT,
+        wxFont("Serif Bold Italic 22"),
     };
     for (const wxFont& font : fonts) {
         const wxString text = FontToProfileText(font);
         EXPECT_TRUE(text.StartsWith("0;")) << text;
         EXPECT_EQ(text.Freq(';'), 7) << text;
         wxFont read;
-        ASSERT_TRUE(FontFromProfileText(text, read)) << text;
+        HeldValues held;
+        ASSERT_TRUE(FontFromProfileText(text, read, "photoboothMsgFont", &held)) << text;
         EXPECT_EQ(FontToProfileText(read), text);
+        EXPECT_TRUE(held.Empty()) << held.Text("p");
     }
     EXPECT_EQ(FontToProfileText(wxFont()), "");
 }
@@ -69,6 +75,42 @@ TEST(ProfileFont, ReadForms)
         EXPECT_EQ(font.GetStyle(), c.style) << c.text;
         EXPECT_EQ(font.GetUnderlined(), c.underlined) << c.text;
         EXPECT_EQ(font.GetFaceName(), wxString(c.face)) << c.text;
+    }
+}
+
+// What a reader changed of a font is told once, with all of it: a face no
+// installed font has is told with the whole text and the font it became, the
+// held size in it; a size alone is told as held.
+TEST(ProfileFont, WhatWasChangedOfAFontIsToldOnce)
+{
+    const struct {
+        const char* text;
+        const char* told;
+    } cases[] = {
+        {"0;999;74;90;400;0;NoSuchFaceAnywhere;0",
+         "Not readable in p: Caption 1: Font \"0;999;74;90;400;0;NoSuchFaceAnywhere;0\" became "
+         "Sans 100."},
+        {"NoSuchFaceAnywhere Bold 999",
+         "Not readable in p: Caption 1: Font \"NoSuchFaceAnywhere Bold 999\" became Sans Bold 100."},
+        {"NoSuchFaceAnywhere 12", "Not readable in p: Caption 1: Font \"NoSuchFaceAnywhere 12\" became Sans 12."},
+        {"0;999;74;90;400;0;Sans;0", "Out of range in p: Caption 1: Font 999 became 100."},
+        {"Sans 999", "Out of range in p: Caption 1: Font 999 became 100."},
+        {"Sans 12", ""},
+        {"0;12;74;93;700;1;Sans;0", ""},
+        // The older weight numbers are the font the file names.
+        {"0;14;74;90;92;0;Serif;0", ""},
+        // Numbers no family, style, weight or encoding has: the plain ones.
+        {"0;16;5;7;5000;0;Sans;99999",
+         "Out of range in p: Caption 1: Font 0;16;5;7;5000;0;Sans;99999 became Sans 16."},
+        {"0;999;74;7;400;0;Sans;0", "Out of range in p: Caption 1: Font 0;999;74;7;400;0;Sans;0 became Sans 100."},
+        {"0;999;74;7;400;0;NoSuchFaceAnywhere;0",
+         "Not readable in p: Caption 1: Font \"0;999;74;7;400;0;NoSuchFaceAnywhere;0\" became Sans 100."},
+    };
+    for (const auto& c : cases) {
+        wxFont font(wxFontInfo(11).FaceName("Monospace"));
+        HeldValues held;
+        ASSERT_TRUE(FontFromProfileText(c.text, font, "photoboothCaption1Font", &held)) << c.text;
+        EXPECT_EQ(held.Text("p"), wxString::FromUTF8(c.told)) << c.text;
     }
 }
 
