@@ -233,13 +233,13 @@ MovieOutcome MovieDownloadJob::DownloadMovieFile(const wxString& thumbnailPath)
         // A user's cancel is said as such, whatever else happens.
         const bool cancelled = m_cancelRequested.load();
         if (!cancelled && CameraGoneNow())
-            return LostWithCamera(name, thumbnailPath);
+            return LostWithCamera(nullptr, wxString(), name, thumbnailPath);
         ScopedRef item(FindMovieOnCard(m_camera->m_cameraRef, info.m_itemInfo));
         if (item.get())
             return TransferMovie(item.get(), info.m_itemInfo.size, moviePath, thumbnailPath, name);
         // Not found on a card that went with its camera.
         if (!cancelled && (CameraGoneNow() || m_camera->TellIfGone()))
-            return LostWithCamera(name, thumbnailPath);
+            return LostWithCamera(nullptr, wxString(), name, thumbnailPath);
     }
     m_reporter.SetMessage(_("Movie file not found on memory card"));
     ++m_notFoundCount;
@@ -314,19 +314,13 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
         // report can follow them.
     }
 
-    if (!fileMade) {
-        m_reporter.SetMessage(failure);
-        return MovieOutcome::Skipped;
-    }
-    if (cameraWent) {
-        AbandonTransfer(item, moviePath);
-        return LostWithCamera(name, thumbnailPath);
-    }
-    if (m_cancelRequested.load()) {
-        AbandonTransfer(item, moviePath);
-        m_reporter.SetMessage(_("Download cancelled: ") + name);
-        return MovieOutcome::Cancelled;
-    }
+    if (!fileMade)
+        return EndWithoutMovie(MovieOutcome::Skipped, nullptr, wxString(), thumbnailPath, failure);
+    if (cameraWent)
+        return LostWithCamera(item, moviePath, name, thumbnailPath);
+    if (m_cancelRequested.load())
+        return EndWithoutMovie(MovieOutcome::Cancelled, item, moviePath, thumbnailPath,
+                               _("Download cancelled: ") + name);
     uint64_t written = 0;
     if (failure.empty()) {
         if (!files.FileSize(moviePath, written))
@@ -336,11 +330,8 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
                       wxString::Format(_(" (the file holds %llu of the movie's %u bytes)"),
                                        static_cast<unsigned long long>(written), size);
     }
-    if (!failure.empty()) {
-        AbandonTransfer(item, moviePath);
-        m_reporter.SetMessage(failure);
-        return MovieOutcome::Failed;
-    }
+    if (!failure.empty())
+        return EndWithoutMovie(MovieOutcome::Failed, item, moviePath, thumbnailPath, failure);
 
     EdsDownloadComplete(item);
     ++m_downloadedCount;
@@ -351,17 +342,29 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
     return MovieOutcome::Downloaded;
 }
 
-MovieOutcome MovieDownloadJob::LostWithCamera(const wxString& name, const wxString& thumbnailPath)
+MovieOutcome MovieDownloadJob::LostWithCamera(EdsDirectoryItemRef item, const wxString& moviePath,
+                                              const wxString& name, const wxString& thumbnailPath)
 {
-    (m_files ? *m_files : m_localFiles).Remove(thumbnailPath);
     m_lostWithCamera = MovieDownloadFailedText(name, EDS_ERR_COMM_DISCONNECTED);
-    m_reporter.SetMessage(m_lostWithCamera);
-    return MovieOutcome::CameraGone;
+    return EndWithoutMovie(MovieOutcome::CameraGone, item, moviePath, thumbnailPath, m_lostWithCamera);
 }
 
-void MovieDownloadJob::AbandonTransfer(EdsDirectoryItemRef item, const wxString& moviePath)
+MovieOutcome MovieDownloadJob::EndWithoutMovie(MovieOutcome outcome, EdsDirectoryItemRef item,
+                                               const wxString& moviePath, const wxString& thumbnailPath,
+                                               const wxString& text)
 {
-    EdsDownloadCancel(item);
-    (m_files ? *m_files : m_localFiles).Remove(moviePath);
-    m_reporter.SetProgress(0);
+    MovieFiles& files = m_files ? *m_files : m_localFiles;
+    if (item) {
+        EdsDownloadCancel(item);
+        files.Remove(moviePath);
+        m_reporter.SetProgress(0);
+    }
+    // The thumbnail stood for a movie that is not here: it goes with
+    // whatever else was written of the movie, and the movie is not offered
+    // again (it stays on the card).
+    files.Remove(thumbnailPath);
+    if (m_camera)
+        m_camera->ForgetVideoFile(thumbnailPath);
+    m_reporter.SetMessage(text);
+    return outcome;
 }

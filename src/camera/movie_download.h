@@ -89,7 +89,9 @@ private:
 // could not be made, written or closed says WriteErrorText of its path.
 wxString MovieDownloadFailedText(const wxString& name, EdsError code);
 
-// How one movie of a run ended.
+// How one movie of a run ended. Every end without the movie (Cancelled,
+// Failed, Skipped, CameraGone) leaves nothing of it: neither a part of its
+// file nor its thumbnail, and the session no longer lists it.
 enum class MovieOutcome {
     Downloaded,         // copied in full
     AlreadyDownloaded,  // a complete copy was on disk; the card was not read
@@ -106,7 +108,7 @@ enum class MovieOutcome {
 // dialog's worker); the cancel flag may be set from any thread and is read
 // before each piece. A camera that goes during the run (a piece answered as
 // by a camera that no longer answers, or m_cameraGone set) fails the movie
-// under way, which leaves no part of it, and ends the run.
+// under way and ends the run.
 class MovieDownloadJob {
 public:
     // `camera` (null for none) is read for its card and movie list and must
@@ -135,13 +137,18 @@ public:
 private:
     MovieOutcome TransferMovie(EdsDirectoryItemRef item, uint32_t size, const wxString& moviePath,
                                const wxString& thumbnailPath, const wxString& name);
-    // Ends a transfer that is not complete: the SDK, the file and the gauge.
-    void AbandonTransfer(EdsDirectoryItemRef item, const wxString& moviePath);
     bool CameraGoneNow() const { return m_cameraGone && m_cameraGone->load(); }
-    // The movie `name` did not come because the camera went: its thumbnail
-    // goes too (the movie can no longer be fetched through it), the text
-    // line says why, and the rest of the run is not tried.
-    MovieOutcome LostWithCamera(const wxString& name, const wxString& thumbnailPath);
+    // The movie `name` did not come because the camera went: the rest of
+    // the run is not tried, and its summary says why.
+    MovieOutcome LostWithCamera(EdsDirectoryItemRef item, const wxString& moviePath, const wxString& name,
+                                const wxString& thumbnailPath);
+    // Every end of a movie without the movie (cancelled, failed, skipped,
+    // lost with the camera) goes here: a transfer begun on `item` (null for
+    // none) is cancelled and its file at `moviePath` removed, the gauge
+    // drops to 0; the thumbnail goes too, whichever was written first, and
+    // the movie leaves the session's list; the text line says `text`.
+    MovieOutcome EndWithoutMovie(MovieOutcome outcome, EdsDirectoryItemRef item, const wxString& moviePath,
+                                 const wxString& thumbnailPath, const wxString& text);
 
     CCamera* m_camera;
     MovieDownloadReporter& m_reporter;

@@ -38,9 +38,10 @@ void DeleteIfDisposed(CCamera* camera)
         delete camera;
 }
 
-// A movie lost with its camera takes its thumbnail out of the folder (the
-// download's worker removed it): its entry leaves the image list too. The
-// status line keeps saying that the camera went, whatever is shown instead.
+// A movie whose download ended without it takes its thumbnail out of the
+// folder (the download's worker removed it): its entry leaves the image list
+// too. The status line keeps saying what it said (that the camera went, for
+// one), whatever is shown instead.
 void ForgetRemovedThumbnails(CalvexaWin& window, const wxArrayString& thumbnailPaths)
 {
     const wxString status = window.m_statusBar ? window.m_statusBar->GetStatusText(0) : wxString();

@@ -152,6 +152,12 @@ TEST_F(MoviesTest, CancelDuringTheSecondOfThree)
     EXPECT_TRUE(wxFileName::FileExists(MoviePath(first)));
     EXPECT_FALSE(wxFileName::FileExists(MoviePath(second)));
     EXPECT_FALSE(wxFileName::FileExists(MoviePath(third)));
+    // A cancelled movie leaves nothing of itself, its thumbnail included, and
+    // is not offered again.
+    EXPECT_TRUE(wxFileName::FileExists(first));
+    EXPECT_FALSE(wxFileName::FileExists(second));
+    EXPECT_FALSE(wxFileName::FileExists(third));
+    EXPECT_EQ(camera->VideoThumbnailPaths(), wxArrayString(1, &first));
     // The first movie's one piece, then one piece of the second; none of the third.
     EXPECT_EQ(PiecesRequested(), (std::vector<int64_t>{MB / 2, MB}));
     EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 2);
@@ -176,7 +182,8 @@ TEST_F(MoviesTest, CancelDuringTheSecondOfThree)
 // answering as one pulled off its cable. The movie under way fails, not
 // cancelled, and leaves no part of itself, its thumbnail included; the
 // third is not tried, and the run's summary says why it ended. A user's
-// cancel before the camera's going is still a cancel.
+// cancel before the camera's going is still a cancel, which leaves nothing
+// of the movie either.
 TEST_F(MoviesTest, CameraGoneFailsTheMovieUnderWayAndLeavesNoPartOfIt)
 {
     enum class Gone { Unplugged, SessionEnded, AnswersGone, AfterTheUsersCancel };
@@ -236,7 +243,7 @@ TEST_F(MoviesTest, CameraGoneFailsTheMovieUnderWayAndLeavesNoPartOfIt)
         EXPECT_TRUE(wxFileName::FileExists(MoviePath(first)));
         EXPECT_TRUE(wxFileName::FileExists(first));
         EXPECT_FALSE(wxFileName::FileExists(MoviePath(second)));
-        EXPECT_EQ(wxFileName::FileExists(second), cancelled) << "the thumbnail of the movie lost with the camera";
+        EXPECT_FALSE(wxFileName::FileExists(second)) << "the thumbnail of the movie that did not come";
         EXPECT_FALSE(wxFileName::FileExists(MoviePath(third)));
         EXPECT_TRUE(wxFileName::FileExists(third)) << "the third was not tried";
         // The first movie's piece, the second's first; a second piece of it
@@ -363,6 +370,7 @@ TEST_F(MoviesTest, FailureAnywhereDeletesNothingFromTheCard)
     struct Row {
         const char* what;
         const char* sdkCall;  // fails from its third call on, or null
+        EdsError code;        // what it answers
         int failWrite;
         bool failClose;
         bool shortOnDisk;
@@ -370,12 +378,15 @@ TEST_F(MoviesTest, FailureAnywhereDeletesNothingFromTheCard)
         const char* text;
     };
     const Row rows[] = {
-        {"third piece", "EdsDownload", 0, false, false,
+        {"third piece", "EdsDownload", EDS_ERR_COMM_DISCONNECTED, 0, false, false,
          "Download failed: # (The connection to the camera was lost)"},
-        {"seek", "EdsSeek", 0, false, false, "Download failed: # (The connection to the camera was lost)"},
-        {"short write", nullptr, 2, false, false, "Error writing file: @ (No space left on device)"},
-        {"close", nullptr, 0, true, false, "Error writing file: @ (Input/output error)"},
-        {"size on disk", nullptr, 0, false, true,
+        {"third piece refused by a camera still there", "EdsDownload", 0x8C, 0, false, false,
+         "Download failed: # (Camera error (0x0000008c))"},
+        {"seek", "EdsSeek", EDS_ERR_COMM_DISCONNECTED, 0, false, false,
+         "Download failed: # (The connection to the camera was lost)"},
+        {"short write", nullptr, 0, 2, false, false, "Error writing file: @ (No space left on device)"},
+        {"close", nullptr, 0, 0, true, false, "Error writing file: @ (Input/output error)"},
+        {"size on disk", nullptr, 0, 0, false, true,
          "Error writing file: @ (the file holds 3145728 of the movie's 3145729 bytes)"},
     };
     gs_deleteMoviesAfterDownloading = true;
@@ -385,7 +396,7 @@ TEST_F(MoviesTest, FailureAnywhereDeletesNothingFromTheCard)
         const size_t onCard = sim::CardFiles(body).size();
         sim::ClearCallLog();
         if (row.sdkCall)
-            sim::InjectFailureAfter(row.sdkCall, EDS_ERR_COMM_DISCONNECTED, 2);
+            sim::InjectFailureAfter(row.sdkCall, row.code, 2);
         FailingFiles files;
         files.failWrite = row.failWrite;
         files.failClose = row.failClose;
@@ -402,7 +413,6 @@ TEST_F(MoviesTest, FailureAnywhereDeletesNothingFromTheCard)
         EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 0);
         EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 1);
         EXPECT_EQ(sim::CardFiles(body).size(), onCard);
-        EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
         ASSERT_GE(reporter.reports.size(), 2u);
         EXPECT_EQ(reporter.reports[reporter.reports.size() - 2], "gauge:0");
         wxString text = row.text;
@@ -410,10 +420,14 @@ TEST_F(MoviesTest, FailureAnywhereDeletesNothingFromTheCard)
         text.Replace("#", NameOf(thumbnail));
         EXPECT_EQ(reporter.lastText, text);
 
-        // The movie can be fetched again afterwards.
+        // Nothing of the movie is left beside the others, its thumbnail
+        // included, and it is not offered again: it stays on the card.
+        EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
+        EXPECT_FALSE(wxFileName::FileExists(thumbnail));
+        EXPECT_EQ(camera->VideoThumbnailPaths().Index(thumbnail), wxNOT_FOUND);
         MovieDownloadJob& again = NewJob();
-        EXPECT_EQ(again.DownloadMovieFile(thumbnail), MovieOutcome::Downloaded);
-        EXPECT_TRUE(FileBytes(MoviePath(thumbnail)) == CardBytes(thumbnail));
+        EXPECT_EQ(again.DownloadMovieFile(thumbnail), MovieOutcome::NotFound);
+        EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
     }
 }
 
@@ -447,14 +461,12 @@ TEST_F(MoviesTest, DeletionAfterACompleteCopy)
 
 TEST_F(MoviesTest, NoStreamOrNoFileSkipsTheMovie)
 {
-    const wxString thumbnail = Record(2 * MB);
     struct Row {
         const char* what;
         const char* failingCall;
         bool blockFile;
         const char* text;
     };
-    const wxString name = NameOf(thumbnail);
     const Row rows[] = {
         {"stream", "EdsCreateMemoryStreamFromPointer", false, "Download failed: # (Camera error (0x00000003))"},
         {"progress", "EdsSetProgressCallback", false, "Download failed: # (Camera error (0x00000003))"},
@@ -462,6 +474,8 @@ TEST_F(MoviesTest, NoStreamOrNoFileSkipsTheMovie)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        const wxString thumbnail = Record(2 * MB);
+        const wxString name = NameOf(thumbnail);
         if (row.failingCall)
             sim::InjectFailure(row.failingCall, EDS_ERR_MEM_ALLOC_FAILED);
         if (row.blockFile) {
@@ -476,9 +490,14 @@ TEST_F(MoviesTest, NoStreamOrNoFileSkipsTheMovie)
         text.Replace("@", MoviePath(thumbnail));
         text.Replace("#", name);
         EXPECT_EQ(reporter.lastText, text);
+        // What was in the movie's place is not the program's to remove.
+        EXPECT_EQ(wxFileName::DirExists(MoviePath(thumbnail)), row.blockFile);
         if (row.blockFile)
             wxFileName::Rmdir(MoviePath(thumbnail));
         EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
+        // No movie came: its thumbnail goes, and it is not offered again.
+        EXPECT_FALSE(wxFileName::FileExists(thumbnail));
+        EXPECT_EQ(camera->VideoThumbnailPaths().Index(thumbnail), wxNOT_FOUND);
         sim::ClearFailures();
     }
 }
