@@ -180,6 +180,7 @@ TEST_F(MoviesWindowTest, AMovieThatDidNotComeLeavesNothingOfItWithTheCameraThere
         EXPECT_EQ(listed, row.secondKept ? wxArrayString(1, &second) : wxArrayString());
         EXPECT_EQ(frame->m_camera->VideoThumbnailPaths(), listed) << "only what is listed is offered";
         EXPECT_NE(frame->m_displayExif.m_pathname, first);
+        EXPECT_EQ(Status().Find(first), wxNOT_FOUND) << "the status line names no file that has gone: " << Status();
         EXPECT_TRUE(driver.boxes.empty());
     }
 }
