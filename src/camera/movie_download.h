@@ -63,25 +63,38 @@ public:
 // MovieDownloadReporter. Never asks the SDK to cancel.
 EdsError DownloadProgressFunc(EdsUInt32 percent, EdsVoid* context, EdsBool* cancel);
 
-// The movie file being written, and the files around it. The default works
-// on the local disk; tests replace single operations to make them fail. A
-// step that fails gives the system's error number in `error` (0 when it
-// gave none).
+// The movie file being written, and the files around it. A movie is written
+// under a temporary name beside its place (CreateSaveTemporary) and named
+// only once it is complete, so that a program stopped during a download
+// leaves no cut movie under a movie's name (the next start removes what it
+// left, FinishDownloadLeftovers). The default works on the local disk; tests
+// replace single operations to make them fail. A step that fails gives the
+// system's error number in `error` (0 when it gave none).
 class MovieFiles {
 public:
-    virtual ~MovieFiles() = default;
-    // Creates the file for writing, replacing one that exists.
+    virtual ~MovieFiles();
+    // Creates the file of the movie whose place is `path`, under a temporary
+    // name; a file still unnamed from an earlier movie goes first. A folder
+    // in the movie's place fails it at once (EISDIR).
     virtual bool Create(const wxString& path, int& error);
     // Writes all `size` bytes, or answers false.
     virtual bool Write(const void* data, size_t size, int& error);
     // Closes the file; false when that failed.
     virtual bool Close(int& error);
+    // Gives the closed file its place `path`, replacing a file there; false
+    // when that failed (the file stays unnamed).
+    virtual bool Name(const wxString& path, int& error);
+    // The file made by Create while it has not been named; empty otherwise.
+    const wxString& Unnamed() const { return m_unnamed; }
+    // Removes the file made by Create unless it has been named.
+    void Discard();
     // The size of a regular file at `path`; false when there is none.
     virtual bool FileSize(const wxString& path, uint64_t& size);
     virtual void Remove(const wxString& path);
 
 private:
     wxFile m_file;
+    wxString m_unnamed;
 };
 
 // The text line of a movie whose transfer the camera broke off with `code`:
@@ -140,15 +153,14 @@ private:
     bool CameraGoneNow() const { return m_cameraGone && m_cameraGone->load(); }
     // The movie `name` did not come because the camera went: the rest of
     // the run is not tried, and its summary says why.
-    MovieOutcome LostWithCamera(EdsDirectoryItemRef item, const wxString& moviePath, const wxString& name,
-                                const wxString& thumbnailPath);
+    MovieOutcome LostWithCamera(EdsDirectoryItemRef item, const wxString& name, const wxString& thumbnailPath);
     // Every end of a movie without the movie (cancelled, failed, skipped,
     // lost with the camera) goes here: a transfer begun on `item` (null for
-    // none) is cancelled and its file at `moviePath` removed, the gauge
-    // drops to 0; the thumbnail goes too, whichever was written first, and
-    // the movie leaves the session's list; the text line says `text`.
-    MovieOutcome EndWithoutMovie(MovieOutcome outcome, EdsDirectoryItemRef item, const wxString& moviePath,
-                                 const wxString& thumbnailPath, const wxString& text);
+    // none) is cancelled and what its file got removed, the gauge drops to 0;
+    // the thumbnail goes too, and the movie leaves the session's list; the
+    // text line says `text`.
+    MovieOutcome EndWithoutMovie(MovieOutcome outcome, EdsDirectoryItemRef item, const wxString& thumbnailPath,
+                                 const wxString& text);
 
     CCamera* m_camera;
     MovieDownloadReporter& m_reporter;

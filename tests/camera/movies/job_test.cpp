@@ -4,8 +4,13 @@
 
 #include "sdk/sim/sim_failures.h"
 
+#include <wx/dir.h>
+
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 
 namespace {
 
@@ -33,7 +38,11 @@ TEST_F(MoviesTest, EachSizeArrivesInWholePiecesAndTheRest)
         sim::ClearCallLog();
 
         MovieDownloadJob& run = NewJob();
+        // Until the movie is whole nothing stands under its name.
+        int seenUnderItsName = 0;
+        reporter.onProgress = [&](int) { seenUnderItsName += wxFileName::Exists(moviePath) ? 1 : 0; };
         run.DownloadMoviesThread(wxArrayString(1, &thumbnail));
+        EXPECT_EQ(seenUnderItsName, 0);
 
         EXPECT_EQ(PiecesRequested(), row.pieces);
         EXPECT_EQ(run.m_downloadedCount, 1);
@@ -503,21 +512,64 @@ TEST_F(MoviesTest, NoStreamOrNoFileSkipsTheMovie)
 }
 
 // The disk's own files give the system's reason for each step that fails: a
-// full disk while writing, a folder where the file should be.
+// disk that takes no more bytes while writing (a file size limit stands for
+// a full one), a folder where the file should be, a folder that is not
+// there. The movie is written under a name of its own, and has its name only
+// once named: a file left unnamed goes.
 TEST(MovieFilesOnDisk, EachFailedStepGivesTheSystemsReason)
 {
+    const wxString folder = MakeTempFolder("calvexa-movie-files");
+    const wxString movie = folder + "/MVI_0001.MOV";
+    const std::vector<unsigned char> piece(4096, 0x5A);
+    wxArrayString left;
+    {
+        MovieFiles files;
+        int error = 0;
+        ASSERT_TRUE(files.Create(movie, error));
+        EXPECT_FALSE(files.Unnamed().empty());
+        EXPECT_NE(files.Unnamed(), movie);
+        EXPECT_FALSE(wxFileName::Exists(movie));
+        // A file may grow no further than one piece: the next write is refused.
+        struct rlimit kept;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
+        void (*const keptSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = kept;
+        limit.rlim_cur = piece.size();
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const bool first = files.Write(piece.data(), piece.size(), error);
+        const bool second = files.Write(piece.data(), piece.size(), error);
+        setrlimit(RLIMIT_FSIZE, &kept);
+        std::signal(SIGXFSZ, keptSignal);
+        EXPECT_TRUE(first);
+        EXPECT_FALSE(second);
+        EXPECT_EQ(error, EFBIG);
+        files.Discard();
+        wxDir::GetAllFiles(folder, &left);
+        EXPECT_TRUE(left.empty()) << left.size();
+
+        // Complete, it is named in the movie's place.
+        ASSERT_TRUE(files.Create(movie, error));
+        ASSERT_TRUE(files.Write(piece.data(), piece.size(), error));
+        ASSERT_TRUE(files.Close(error));
+        ASSERT_TRUE(files.Name(movie, error));
+        EXPECT_TRUE(files.Unnamed().empty());
+        uint64_t size = 0;
+        EXPECT_TRUE(files.FileSize(movie, size));
+        EXPECT_EQ(size, piece.size());
+        files.Discard();
+        EXPECT_TRUE(wxFileName::FileExists(movie)) << "a named movie is no longer the files' to remove";
+        wxRemoveFile(movie);
+
+        // Unnamed when its download stops, it goes with the files.
+        ASSERT_TRUE(files.Create(movie, error));
+        ASSERT_TRUE(files.Write(piece.data(), piece.size(), error));
+    }
+    left.clear();
+    wxDir::GetAllFiles(folder, &left);
+    EXPECT_TRUE(left.empty()) << left.size();
+
     MovieFiles files;
     int error = 0;
-    const std::vector<unsigned char> piece(4096, 0x5A);
-    if (wxFileName::FileExists("/dev/full") || wxFileName::Exists("/dev/full")) {
-        ASSERT_TRUE(files.Create("/dev/full", error));
-        EXPECT_FALSE(files.Write(piece.data(), piece.size(), error));
-        EXPECT_EQ(error, ENOSPC);
-        error = 0;
-        files.Close(error);
-    }
-    const wxString folder = MakeTempFolder("calvexa-movie-files");
-    error = 0;
     EXPECT_FALSE(files.Create(folder, error));
     EXPECT_EQ(error, EISDIR);
     error = 0;
