@@ -598,6 +598,11 @@ public:
     // its own there, nor with Auto Reconnect on on stderr.
     long m_goingSaidByPicture = -1;
     long m_goingSaidOnKiosk = -1;
+    // The words of a RAW+JPEG pair's file lost with the camera, the picture
+    // kept in the other file, until the next shot starts or a picture
+    // arrives: the camera's shutdown gives them in its box, or as why a
+    // guest's session stopped, instead of its own.
+    wxString m_pairFileLostWithCamera;
     MainTimerSchedule m_timerSchedule;
     // A tick is running (a box or dialog inside it runs an event loop).
     bool m_inTimerTick = false;

@@ -8,6 +8,7 @@
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
@@ -68,10 +69,16 @@ void CollectDays(const wxString& folder, const std::vector<wxString>& shapes, si
 }
 
 // The names the program gives a download: a JPEG, a RAW file, a movie's
-// thumbnail.
+// thumbnail, a movie.
 bool IsDownloadName(const wxString& name)
 {
-    return name.EndsWith(wxS(".JPG")) || name.EndsWith(wxS(".CR2")) || name.EndsWith(wxS(".THM"));
+    return name.EndsWith(wxS(".JPG")) || name.EndsWith(wxS(".CR2")) || name.EndsWith(wxS(".THM")) ||
+           name.EndsWith(wxS(".MOV"));
+}
+
+bool IsMovieName(const wxString& name)
+{
+    return name.EndsWith(wxS(".MOV"));
 }
 
 // What the bytes of a leftover are worth.
@@ -79,6 +86,10 @@ enum class LeftoverBytes { Whole, Unchecked, Cut };
 
 LeftoverBytes JudgeLeftover(const wxString& leftover, const wxString& target)
 {
+    // A movie is named once its last piece is written: one that was not is
+    // cut short.
+    if (IsMovieName(target))
+        return LeftoverBytes::Cut;
     if (target.EndsWith(wxS(".CR2"))) {
         // Nothing in a RAW file tells where it should end: any bytes are kept.
         wxStructStat info;
@@ -156,8 +167,16 @@ void FinishDownloadLeftovers(const wxString& folder, DownloadLeftovers& outcome)
         const LeftoverBytes bytes = JudgeLeftover(leftover, target);
         if (bytes == LeftoverBytes::Cut) {
             wxLogNull quiet;
-            if (wxRemoveFile(leftover))
-                outcome.removed.push_back(target);
+            if (!wxRemoveFile(leftover))
+                continue;
+            outcome.removed.push_back(target);
+            // Nothing of a movie that did not come stays: its thumbnail goes
+            // too, unless a movie stands under its name.
+            if (IsMovieName(target) && !wxFileName::Exists(target)) {
+                const wxString thumbnail = target.Left(target.length() - 3) + wxS("THM");
+                if (wxFileName::FileExists(thumbnail))
+                    wxRemoveFile(thumbnail);
+            }
             continue;
         }
         // A thumbnail keeps its stem free for the movie stored beside it.

@@ -46,8 +46,10 @@ struct DownloadLeftovers {
 // and a RAW file that has any bytes at all (its end cannot be told from its
 // bytes, and a file kept is better than a picture lost), get their own name
 // or the next free one, never replacing a file (RenameToNewFile); an empty or
-// cut one is removed. Only the temporary names of the program's own downloads (".JPG",
-// ".CR2", ".THM") are touched, none of a write this process is running.
+// cut one is removed. A movie's is always cut (it is named once whole), and
+// its thumbnail goes with it unless a movie stands under its name. Only the
+// temporary names of the program's own downloads (".JPG", ".CR2", ".THM",
+// ".MOV") are touched, none of a write this process is running.
 void FinishDownloadLeftovers(const wxString& folder, DownloadLeftovers& outcome);
 
 // What a start said of the files that killed writes left (downloads, page

@@ -11,6 +11,7 @@
 #include <wx/log.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -126,13 +127,25 @@ EdsError DownloadProgressFunc(EdsUInt32 percent, EdsVoid* context, EdsBool* /*ca
 
 // ----- MovieFiles
 
+MovieFiles::~MovieFiles()
+{
+    Discard();
+}
+
 bool MovieFiles::Create(const wxString& path, int& error)
 {
     wxLogNull quiet;  // failures are reported in the dialog
-    if (m_file.Create(path, true))
-        return true;
-    error = m_file.GetLastError();
-    return false;
+    Discard();
+    // Nothing could be named there: no piece is asked for.
+    if (wxFileName::DirExists(path)) {
+        error = EISDIR;
+        return false;
+    }
+    const int fd = CreateSaveTemporary(path, &m_unnamed, &error);
+    if (fd < 0)
+        return false;
+    m_file.Attach(fd);
+    return true;
 }
 
 bool MovieFiles::Write(const void* data, size_t size, int& error)
@@ -160,6 +173,34 @@ bool MovieFiles::Close(int& error)
         return true;
     error = m_file.GetLastError();
     return false;
+}
+
+bool MovieFiles::Name(const wxString& path, int& error)
+{
+    if (m_unnamed.empty()) {
+        error = ENOENT;
+        return false;
+    }
+    if (std::rename(m_unnamed.fn_str(), path.fn_str()) != 0) {
+        error = errno;
+        return false;
+    }
+    ReleaseSaveTemporary(m_unnamed);
+    m_unnamed.clear();
+    return true;
+}
+
+void MovieFiles::Discard()
+{
+    if (m_unnamed.empty())
+        return;
+    if (m_file.IsOpened()) {
+        wxLogNull quiet;
+        m_file.Close();
+    }
+    std::remove(m_unnamed.fn_str());
+    ReleaseSaveTemporary(m_unnamed);
+    m_unnamed.clear();
 }
 
 bool MovieFiles::FileSize(const wxString& path, uint64_t& size)
@@ -233,13 +274,13 @@ MovieOutcome MovieDownloadJob::DownloadMovieFile(const wxString& thumbnailPath)
         // A user's cancel is said as such, whatever else happens.
         const bool cancelled = m_cancelRequested.load();
         if (!cancelled && CameraGoneNow())
-            return LostWithCamera(name, thumbnailPath);
+            return LostWithCamera(nullptr, name, thumbnailPath);
         ScopedRef item(FindMovieOnCard(m_camera->m_cameraRef, info.m_itemInfo));
         if (item.get())
             return TransferMovie(item.get(), info.m_itemInfo.size, moviePath, thumbnailPath, name);
         // Not found on a card that went with its camera.
         if (!cancelled && (CameraGoneNow() || m_camera->TellIfGone()))
-            return LostWithCamera(name, thumbnailPath);
+            return LostWithCamera(nullptr, name, thumbnailPath);
     }
     m_reporter.SetMessage(_("Movie file not found on memory card"));
     ++m_notFoundCount;
@@ -314,33 +355,27 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
         // report can follow them.
     }
 
-    if (!fileMade) {
-        m_reporter.SetMessage(failure);
-        return MovieOutcome::Skipped;
-    }
-    if (cameraWent) {
-        AbandonTransfer(item, moviePath);
-        return LostWithCamera(name, thumbnailPath);
-    }
-    if (m_cancelRequested.load()) {
-        AbandonTransfer(item, moviePath);
-        m_reporter.SetMessage(_("Download cancelled: ") + name);
-        return MovieOutcome::Cancelled;
-    }
+    if (!fileMade)
+        return EndWithoutMovie(MovieOutcome::Skipped, nullptr, thumbnailPath, failure);
+    if (cameraWent)
+        return LostWithCamera(item, name, thumbnailPath);
+    if (m_cancelRequested.load())
+        return EndWithoutMovie(MovieOutcome::Cancelled, item, thumbnailPath,
+                               _("Download cancelled: ") + name);
     uint64_t written = 0;
     if (failure.empty()) {
-        if (!files.FileSize(moviePath, written))
+        int error = 0;
+        if (!files.FileSize(files.Unnamed(), written))
             failure = WriteErrorText(moviePath, ENOENT);
         else if (written != size)
             failure = WriteErrorText(moviePath, 0) +
                       wxString::Format(_(" (the file holds %llu of the movie's %u bytes)"),
                                        static_cast<unsigned long long>(written), size);
+        else if (!files.Name(moviePath, error))
+            failure = WriteErrorText(moviePath, error);
     }
-    if (!failure.empty()) {
-        AbandonTransfer(item, moviePath);
-        m_reporter.SetMessage(failure);
-        return MovieOutcome::Failed;
-    }
+    if (!failure.empty())
+        return EndWithoutMovie(MovieOutcome::Failed, item, thumbnailPath, failure);
 
     EdsDownloadComplete(item);
     ++m_downloadedCount;
@@ -351,17 +386,28 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
     return MovieOutcome::Downloaded;
 }
 
-MovieOutcome MovieDownloadJob::LostWithCamera(const wxString& name, const wxString& thumbnailPath)
+MovieOutcome MovieDownloadJob::LostWithCamera(EdsDirectoryItemRef item, const wxString& name,
+                                              const wxString& thumbnailPath)
 {
-    (m_files ? *m_files : m_localFiles).Remove(thumbnailPath);
     m_lostWithCamera = MovieDownloadFailedText(name, EDS_ERR_COMM_DISCONNECTED);
-    m_reporter.SetMessage(m_lostWithCamera);
-    return MovieOutcome::CameraGone;
+    return EndWithoutMovie(MovieOutcome::CameraGone, item, thumbnailPath, m_lostWithCamera);
 }
 
-void MovieDownloadJob::AbandonTransfer(EdsDirectoryItemRef item, const wxString& moviePath)
+MovieOutcome MovieDownloadJob::EndWithoutMovie(MovieOutcome outcome, EdsDirectoryItemRef item,
+                                               const wxString& thumbnailPath, const wxString& text)
 {
-    EdsDownloadCancel(item);
-    (m_files ? *m_files : m_localFiles).Remove(moviePath);
-    m_reporter.SetProgress(0);
+    MovieFiles& files = m_files ? *m_files : m_localFiles;
+    if (item) {
+        EdsDownloadCancel(item);
+        files.Discard();
+        m_reporter.SetProgress(0);
+    }
+    // The thumbnail stood for a movie that is not here: it goes with
+    // whatever else was written of the movie, and the movie is not offered
+    // again (it stays on the card).
+    files.Remove(thumbnailPath);
+    if (m_camera)
+        m_camera->ForgetVideoFile(thumbnailPath);
+    m_reporter.SetMessage(text);
+    return outcome;
 }

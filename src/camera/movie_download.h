@@ -63,25 +63,38 @@ public:
 // MovieDownloadReporter. Never asks the SDK to cancel.
 EdsError DownloadProgressFunc(EdsUInt32 percent, EdsVoid* context, EdsBool* cancel);
 
-// The movie file being written, and the files around it. The default works
-// on the local disk; tests replace single operations to make them fail. A
-// step that fails gives the system's error number in `error` (0 when it
-// gave none).
+// The movie file being written, and the files around it. A movie is written
+// under a temporary name beside its place (CreateSaveTemporary) and named
+// only once it is complete, so that a program stopped during a download
+// leaves no cut movie under a movie's name (the next start removes what it
+// left, FinishDownloadLeftovers). The default works on the local disk; tests
+// replace single operations to make them fail. A step that fails gives the
+// system's error number in `error` (0 when it gave none).
 class MovieFiles {
 public:
-    virtual ~MovieFiles() = default;
-    // Creates the file for writing, replacing one that exists.
+    virtual ~MovieFiles();
+    // Creates the file of the movie whose place is `path`, under a temporary
+    // name; a file still unnamed from an earlier movie goes first. A folder
+    // in the movie's place fails it at once (EISDIR).
     virtual bool Create(const wxString& path, int& error);
     // Writes all `size` bytes, or answers false.
     virtual bool Write(const void* data, size_t size, int& error);
     // Closes the file; false when that failed.
     virtual bool Close(int& error);
+    // Gives the closed file its place `path`, replacing a file there; false
+    // when that failed (the file stays unnamed).
+    virtual bool Name(const wxString& path, int& error);
+    // The file made by Create while it has not been named; empty otherwise.
+    const wxString& Unnamed() const { return m_unnamed; }
+    // Removes the file made by Create unless it has been named.
+    void Discard();
     // The size of a regular file at `path`; false when there is none.
     virtual bool FileSize(const wxString& path, uint64_t& size);
     virtual void Remove(const wxString& path);
 
 private:
     wxFile m_file;
+    wxString m_unnamed;
 };
 
 // The text line of a movie whose transfer the camera broke off with `code`:
@@ -89,7 +102,9 @@ private:
 // could not be made, written or closed says WriteErrorText of its path.
 wxString MovieDownloadFailedText(const wxString& name, EdsError code);
 
-// How one movie of a run ended.
+// How one movie of a run ended. Every end without the movie (Cancelled,
+// Failed, Skipped, CameraGone) leaves nothing of it: neither a part of its
+// file nor its thumbnail, and the session no longer lists it.
 enum class MovieOutcome {
     Downloaded,         // copied in full
     AlreadyDownloaded,  // a complete copy was on disk; the card was not read
@@ -106,7 +121,7 @@ enum class MovieOutcome {
 // dialog's worker); the cancel flag may be set from any thread and is read
 // before each piece. A camera that goes during the run (a piece answered as
 // by a camera that no longer answers, or m_cameraGone set) fails the movie
-// under way, which leaves no part of it, and ends the run.
+// under way and ends the run.
 class MovieDownloadJob {
 public:
     // `camera` (null for none) is read for its card and movie list and must
@@ -135,13 +150,17 @@ public:
 private:
     MovieOutcome TransferMovie(EdsDirectoryItemRef item, uint32_t size, const wxString& moviePath,
                                const wxString& thumbnailPath, const wxString& name);
-    // Ends a transfer that is not complete: the SDK, the file and the gauge.
-    void AbandonTransfer(EdsDirectoryItemRef item, const wxString& moviePath);
     bool CameraGoneNow() const { return m_cameraGone && m_cameraGone->load(); }
-    // The movie `name` did not come because the camera went: its thumbnail
-    // goes too (the movie can no longer be fetched through it), the text
-    // line says why, and the rest of the run is not tried.
-    MovieOutcome LostWithCamera(const wxString& name, const wxString& thumbnailPath);
+    // The movie `name` did not come because the camera went: the rest of
+    // the run is not tried, and its summary says why.
+    MovieOutcome LostWithCamera(EdsDirectoryItemRef item, const wxString& name, const wxString& thumbnailPath);
+    // Every end of a movie without the movie (cancelled, failed, skipped,
+    // lost with the camera) goes here: a transfer begun on `item` (null for
+    // none) is cancelled and what its file got removed, the gauge drops to 0;
+    // the thumbnail goes too, and the movie leaves the session's list; the
+    // text line says `text`.
+    MovieOutcome EndWithoutMovie(MovieOutcome outcome, EdsDirectoryItemRef item, const wxString& thumbnailPath,
+                                 const wxString& text);
 
     CCamera* m_camera;
     MovieDownloadReporter& m_reporter;

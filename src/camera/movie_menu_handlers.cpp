@@ -38,10 +38,11 @@ void DeleteIfDisposed(CCamera* camera)
         delete camera;
 }
 
-// A movie lost with its camera takes its thumbnail out of the folder (the
-// download's worker removed it): its entry leaves the image list too. The
-// status line keeps saying that the camera went, whatever is shown instead.
-void ForgetRemovedThumbnails(CalvexaWin& window, const wxArrayString& thumbnailPaths)
+// A movie whose download ended without it takes its thumbnail out of the
+// folder (the download's worker removed it): its entry leaves the image list
+// too, and the picture shown instead says its own line. After a camera that
+// went (`cameraWent`) the status line keeps saying so, whatever is shown.
+void ForgetRemovedThumbnails(CalvexaWin& window, const wxArrayString& thumbnailPaths, bool cameraWent)
 {
     const wxString status = window.m_statusBar ? window.m_statusBar->GetStatusText(0) : wxString();
     bool forgotten = false;
@@ -55,7 +56,7 @@ void ForgetRemovedThumbnails(CalvexaWin& window, const wxArrayString& thumbnailP
             }
         }
     }
-    if (forgotten && window.m_statusBar)
+    if (forgotten && cameraWent && window.m_statusBar)
         window.m_statusBar->SetStatusText(status, 0);
 }
 
@@ -87,8 +88,9 @@ void CalvexaWin::OnDownloadMoviesMenuClick(wxCommandEvent& /*event*/)
     CCamera* camera = m_camera;
     const wxArrayString thumbnailPaths = camera->VideoThumbnailPaths();
     camera->DownloadMovies();
+    const bool cameraWent = camera->m_deleteAfterMovieDownload;
     DeleteIfDisposed(camera);
-    ForgetRemovedThumbnails(*this, thumbnailPaths);
+    ForgetRemovedThumbnails(*this, thumbnailPaths, cameraWent);
 }
 
 void CalvexaWin::OnDownloadMovieMenuClick(wxCommandEvent& /*event*/)
@@ -103,8 +105,9 @@ void CalvexaWin::OnDownloadMovieMenuClick(wxCommandEvent& /*event*/)
         return;
     CCamera* camera = m_camera;
     camera->DownloadMovie(thumbnailPath);
+    const bool cameraWent = camera->m_deleteAfterMovieDownload;
     DeleteIfDisposed(camera);
-    ForgetRemovedThumbnails(*this, wxArrayString(1, &thumbnailPath));
+    ForgetRemovedThumbnails(*this, wxArrayString(1, &thumbnailPath), cameraWent);
 
     // Whatever the dialog's result: a movie that was already on disk is
     // announced too, a cancelled or missing one is not.

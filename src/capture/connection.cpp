@@ -286,6 +286,11 @@ void CalvexaWin::CameraShutdown(int reason)
     }
     const bool goingSaidOnKiosk = m_goingSaidOnKiosk == m_cameraSession;
     const bool goingSaidByPicture = m_goingSaidByPicture == m_cameraSession;
+    // A pair's file lost with the camera names the file and tells the going:
+    // its words stand for the going's own, once.
+    const wxString pairFileLost =
+        goingSaidByPicture ? std::exchange(m_pairFileLostWithCamera, wxString()) : wxString();
+    const wxString going = pairFileLost.empty() ? CameraShutdownMessage(reason) : pairFileLost;
     // Further shutdown events of this session, for instance while the box
     // below is up, change nothing.
     ++m_cameraSession;
@@ -303,7 +308,7 @@ void CalvexaWin::CameraShutdown(int reason)
     const bool sessionStopped = m_photoboothShotsRemaining > 0;
     if (sessionStopped) {
         m_photoboothShotsRemaining = -1;
-        SaySessionStopped(*this, CameraShutdownMessage(reason), true);
+        SaySessionStopped(*this, going, true);
     }
     m_liveViewHooks->CameraDisconnected();
     if (m_liveViewHooks->LiveViewRunning())
@@ -341,7 +346,7 @@ void CalvexaWin::CameraShutdown(int reason)
     // has said its going.
     if (!m_autoReconnect) {
         if (!goingSaidOnKiosk)
-            ReportError(CameraShutdownMessage(reason), wxOK | wxICON_ERROR, -1);
+            ReportError(going, wxOK | wxICON_ERROR, -1);
     } else if (!bracketingStopped.empty() && !m_timeLapseDlg) {
         // No box tells of the camera's going, and the status line will say
         // it is connected again before the photographer looks. A run under

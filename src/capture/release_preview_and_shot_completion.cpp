@@ -480,6 +480,7 @@ ReleaseOutcome CalvexaWin::ReleaseShutter()
     m_busy = true;
     m_shotFilesToCome = ShotFilesToCome(RawPlusJpeg(), m_storeImage, m_enableOnlyDownloadJpegToPC);
     m_lostPictureText.clear();
+    m_pairFileLostWithCamera.clear();
     m_bracketingStoppedText.clear();
     m_cameraGoneText.clear();
     // From here the camera's callbacks hold their property events back.
@@ -548,6 +549,7 @@ void CalvexaWin::OnPreviewButtonClick(wxCommandEvent& /*event*/)
     m_busy = true;
     m_shotFilesToCome = ShotFilesToCome(RawPlusJpeg() && !smallJpeg, m_storeImage, m_enableOnlyDownloadJpegToPC);
     m_lostPictureText.clear();
+    m_pairFileLostWithCamera.clear();
     m_bracketingStoppedText.clear();
     m_cameraGoneText.clear();
     PublishSnapshot();
@@ -667,8 +669,14 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
         if (caption.failed)
             ClearDisplayedPicture(*this, caption.text);
     }
-    // A lost picture stays said through the camera's going and coming back.
-    m_lostPictureText = caption.failed ? caption.text : wxString();
+    // The file of a RAW+JPEG pair that did not come because the camera went,
+    // the picture kept in the other: its words name both and tell the
+    // camera's going, which says nothing more of its own.
+    const bool pairFileLostWithCamera = event.m_cameraGone && !hasBytes && !caption.failed;
+    // A lost picture, or file, stays said through the camera's going and
+    // coming back.
+    m_lostPictureText = caption.failed || pairFileLostWithCamera ? caption.text : wxString();
+    m_pairFileLostWithCamera = pairFileLostWithCamera ? caption.text : wxString();
 
     // Outside a guest's session the kiosk shows each picture as it comes; a
     // one-image booth prints at the shot's end instead.
@@ -695,6 +703,8 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     } else if (caption.failed && kiosk) {
         m_photoboothHooks->ShowFailure(caption.text);
         toldOnKiosk = true;
+    } else if (pairFileLostWithCamera && kiosk) {
+        // Said on the kiosk's line once the shot has ended.
     } else if (!trouble.empty()) {
         std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(trouble.utf8_str()));
     }
@@ -708,10 +718,17 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     } else {
         toldByTimeLapse = m_sequenceHooks->TimeLapseShotUnderWay();
     }
+    // A guest's session that goes on after the pair's kept picture is stopped
+    // by the camera's shutdown, which gives these words as why; else the
+    // kiosk's line says them now.
+    if (pairFileLostWithCamera && kiosk && m_photoboothShotsRemaining <= 0) {
+        m_photoboothHooks->ShowFailure(caption.text);
+        toldOnKiosk = true;
+    }
     // The lost picture's words say that the camera went: on the kiosk's line
     // they are all that is said of it, and with Auto Reconnect on its
     // shutdown says no more.
-    if (event.m_cameraGone && caption.failed) {
+    if (event.m_cameraGone && (caption.failed || pairFileLostWithCamera)) {
         m_goingSaidByPicture = m_cameraSession;
         if (toldOnKiosk)
             m_goingSaidOnKiosk = m_cameraSession;

@@ -436,6 +436,24 @@ wxString SaveTargetOf(const wxString& leftover)
     return wxString(TempStem(path).c_str(), *wxConvFileName);
 }
 
+int CreateSaveTemporary(const wxString& target, wxString* temporary, int* error)
+{
+    std::string path;
+    const int fd = CreateTemp(Native(target), &path);
+    if (fd < 0) {
+        if (error)
+            *error = errno;
+        return -1;
+    }
+    *temporary = wxString(path.c_str(), *wxConvFileName);
+    return fd;
+}
+
+void ReleaseSaveTemporary(const wxString& temporary)
+{
+    ForgetTemp(Native(temporary));
+}
+
 bool IsSaveTemporaryName(const wxString& name)
 {
     return IsTempName(Native(name));

@@ -90,6 +90,18 @@ bool WriteThroughTemporary(const wxString& target, const void* data, std::size_t
                            const std::function<bool(const wxString& temporary)>& name,
                            int* error = nullptr, const SaveFaultInjector& inject = {});
 
+// Creates a new empty file beside `target` under a temporary name of its
+// own, for a file written in pieces over a long time (a movie), which is
+// named `target` only once complete: a name SaveLeftoversIn and
+// RemoveStaleSaveFiles know, never taken for a leftover while this process
+// holds it (until ReleaseSaveTemporary). Answers the open descriptor, the
+// caller's to close, and sets `temporary`; -1 with the system's error number
+// in `error` (when not null).
+int CreateSaveTemporary(const wxString& target, wxString* temporary, int* error = nullptr);
+
+// This process no longer holds `temporary` (named or removed).
+void ReleaseSaveTemporary(const wxString& temporary);
+
 // Why ReadRegularFile failed.
 enum class FileReadFault { None, NotFound, NotReadable, NotRegular, TooLarge, ReadFailed };
 

@@ -4,8 +4,13 @@
 
 #include "sdk/sim/sim_failures.h"
 
+#include <wx/dir.h>
+
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 
 namespace {
 
@@ -33,7 +38,11 @@ TEST_F(MoviesTest, EachSizeArrivesInWholePiecesAndTheRest)
         sim::ClearCallLog();
 
         MovieDownloadJob& run = NewJob();
+        // Until the movie is whole nothing stands under its name.
+        int seenUnderItsName = 0;
+        reporter.onProgress = [&](int) { seenUnderItsName += wxFileName::Exists(moviePath) ? 1 : 0; };
         run.DownloadMoviesThread(wxArrayString(1, &thumbnail));
+        EXPECT_EQ(seenUnderItsName, 0);
 
         EXPECT_EQ(PiecesRequested(), row.pieces);
         EXPECT_EQ(run.m_downloadedCount, 1);
@@ -152,6 +161,12 @@ TEST_F(MoviesTest, CancelDuringTheSecondOfThree)
     EXPECT_TRUE(wxFileName::FileExists(MoviePath(first)));
     EXPECT_FALSE(wxFileName::FileExists(MoviePath(second)));
     EXPECT_FALSE(wxFileName::FileExists(MoviePath(third)));
+    // A cancelled movie leaves nothing of itself, its thumbnail included, and
+    // is not offered again.
+    EXPECT_TRUE(wxFileName::FileExists(first));
+    EXPECT_FALSE(wxFileName::FileExists(second));
+    EXPECT_FALSE(wxFileName::FileExists(third));
+    EXPECT_EQ(camera->VideoThumbnailPaths(), wxArrayString(1, &first));
     // The first movie's one piece, then one piece of the second; none of the third.
     EXPECT_EQ(PiecesRequested(), (std::vector<int64_t>{MB / 2, MB}));
     EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 2);
@@ -176,7 +191,8 @@ TEST_F(MoviesTest, CancelDuringTheSecondOfThree)
 // answering as one pulled off its cable. The movie under way fails, not
 // cancelled, and leaves no part of itself, its thumbnail included; the
 // third is not tried, and the run's summary says why it ended. A user's
-// cancel before the camera's going is still a cancel.
+// cancel before the camera's going is still a cancel, which leaves nothing
+// of the movie either.
 TEST_F(MoviesTest, CameraGoneFailsTheMovieUnderWayAndLeavesNoPartOfIt)
 {
     enum class Gone { Unplugged, SessionEnded, AnswersGone, AfterTheUsersCancel };
@@ -236,7 +252,7 @@ TEST_F(MoviesTest, CameraGoneFailsTheMovieUnderWayAndLeavesNoPartOfIt)
         EXPECT_TRUE(wxFileName::FileExists(MoviePath(first)));
         EXPECT_TRUE(wxFileName::FileExists(first));
         EXPECT_FALSE(wxFileName::FileExists(MoviePath(second)));
-        EXPECT_EQ(wxFileName::FileExists(second), cancelled) << "the thumbnail of the movie lost with the camera";
+        EXPECT_FALSE(wxFileName::FileExists(second)) << "the thumbnail of the movie that did not come";
         EXPECT_FALSE(wxFileName::FileExists(MoviePath(third)));
         EXPECT_TRUE(wxFileName::FileExists(third)) << "the third was not tried";
         // The first movie's piece, the second's first; a second piece of it
@@ -363,6 +379,7 @@ TEST_F(MoviesTest, FailureAnywhereDeletesNothingFromTheCard)
     struct Row {
         const char* what;
         const char* sdkCall;  // fails from its third call on, or null
+        EdsError code;        // what it answers
         int failWrite;
         bool failClose;
         bool shortOnDisk;
@@ -370,12 +387,15 @@ TEST_F(MoviesTest, FailureAnywhereDeletesNothingFromTheCard)
         const char* text;
     };
     const Row rows[] = {
-        {"third piece", "EdsDownload", 0, false, false,
+        {"third piece", "EdsDownload", EDS_ERR_COMM_DISCONNECTED, 0, false, false,
          "Download failed: # (The connection to the camera was lost)"},
-        {"seek", "EdsSeek", 0, false, false, "Download failed: # (The connection to the camera was lost)"},
-        {"short write", nullptr, 2, false, false, "Error writing file: @ (No space left on device)"},
-        {"close", nullptr, 0, true, false, "Error writing file: @ (Input/output error)"},
-        {"size on disk", nullptr, 0, false, true,
+        {"third piece refused by a camera still there", "EdsDownload", 0x8C, 0, false, false,
+         "Download failed: # (Camera error (0x0000008c))"},
+        {"seek", "EdsSeek", EDS_ERR_COMM_DISCONNECTED, 0, false, false,
+         "Download failed: # (The connection to the camera was lost)"},
+        {"short write", nullptr, 0, 2, false, false, "Error writing file: @ (No space left on device)"},
+        {"close", nullptr, 0, 0, true, false, "Error writing file: @ (Input/output error)"},
+        {"size on disk", nullptr, 0, 0, false, true,
          "Error writing file: @ (the file holds 3145728 of the movie's 3145729 bytes)"},
     };
     gs_deleteMoviesAfterDownloading = true;
@@ -385,7 +405,7 @@ TEST_F(MoviesTest, FailureAnywhereDeletesNothingFromTheCard)
         const size_t onCard = sim::CardFiles(body).size();
         sim::ClearCallLog();
         if (row.sdkCall)
-            sim::InjectFailureAfter(row.sdkCall, EDS_ERR_COMM_DISCONNECTED, 2);
+            sim::InjectFailureAfter(row.sdkCall, row.code, 2);
         FailingFiles files;
         files.failWrite = row.failWrite;
         files.failClose = row.failClose;
@@ -402,7 +422,6 @@ TEST_F(MoviesTest, FailureAnywhereDeletesNothingFromTheCard)
         EXPECT_EQ(sim::CountCalls("EdsDownloadComplete"), 0);
         EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 1);
         EXPECT_EQ(sim::CardFiles(body).size(), onCard);
-        EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
         ASSERT_GE(reporter.reports.size(), 2u);
         EXPECT_EQ(reporter.reports[reporter.reports.size() - 2], "gauge:0");
         wxString text = row.text;
@@ -410,10 +429,14 @@ TEST_F(MoviesTest, FailureAnywhereDeletesNothingFromTheCard)
         text.Replace("#", NameOf(thumbnail));
         EXPECT_EQ(reporter.lastText, text);
 
-        // The movie can be fetched again afterwards.
+        // Nothing of the movie is left beside the others, its thumbnail
+        // included, and it is not offered again: it stays on the card.
+        EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
+        EXPECT_FALSE(wxFileName::FileExists(thumbnail));
+        EXPECT_EQ(camera->VideoThumbnailPaths().Index(thumbnail), wxNOT_FOUND);
         MovieDownloadJob& again = NewJob();
-        EXPECT_EQ(again.DownloadMovieFile(thumbnail), MovieOutcome::Downloaded);
-        EXPECT_TRUE(FileBytes(MoviePath(thumbnail)) == CardBytes(thumbnail));
+        EXPECT_EQ(again.DownloadMovieFile(thumbnail), MovieOutcome::NotFound);
+        EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
     }
 }
 
@@ -447,14 +470,12 @@ TEST_F(MoviesTest, DeletionAfterACompleteCopy)
 
 TEST_F(MoviesTest, NoStreamOrNoFileSkipsTheMovie)
 {
-    const wxString thumbnail = Record(2 * MB);
     struct Row {
         const char* what;
         const char* failingCall;
         bool blockFile;
         const char* text;
     };
-    const wxString name = NameOf(thumbnail);
     const Row rows[] = {
         {"stream", "EdsCreateMemoryStreamFromPointer", false, "Download failed: # (Camera error (0x00000003))"},
         {"progress", "EdsSetProgressCallback", false, "Download failed: # (Camera error (0x00000003))"},
@@ -462,6 +483,8 @@ TEST_F(MoviesTest, NoStreamOrNoFileSkipsTheMovie)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        const wxString thumbnail = Record(2 * MB);
+        const wxString name = NameOf(thumbnail);
         if (row.failingCall)
             sim::InjectFailure(row.failingCall, EDS_ERR_MEM_ALLOC_FAILED);
         if (row.blockFile) {
@@ -476,29 +499,77 @@ TEST_F(MoviesTest, NoStreamOrNoFileSkipsTheMovie)
         text.Replace("@", MoviePath(thumbnail));
         text.Replace("#", name);
         EXPECT_EQ(reporter.lastText, text);
+        // What was in the movie's place is not the program's to remove.
+        EXPECT_EQ(wxFileName::DirExists(MoviePath(thumbnail)), row.blockFile);
         if (row.blockFile)
             wxFileName::Rmdir(MoviePath(thumbnail));
         EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
+        // No movie came: its thumbnail goes, and it is not offered again.
+        EXPECT_FALSE(wxFileName::FileExists(thumbnail));
+        EXPECT_EQ(camera->VideoThumbnailPaths().Index(thumbnail), wxNOT_FOUND);
         sim::ClearFailures();
     }
 }
 
 // The disk's own files give the system's reason for each step that fails: a
-// full disk while writing, a folder where the file should be.
+// disk that takes no more bytes while writing (a file size limit stands for
+// a full one), a folder where the file should be, a folder that is not
+// there. The movie is written under a name of its own, and has its name only
+// once named: a file left unnamed goes.
 TEST(MovieFilesOnDisk, EachFailedStepGivesTheSystemsReason)
 {
+    const wxString folder = MakeTempFolder("calvexa-movie-files");
+    const wxString movie = folder + "/MVI_0001.MOV";
+    const std::vector<unsigned char> piece(4096, 0x5A);
+    wxArrayString left;
+    {
+        MovieFiles files;
+        int error = 0;
+        ASSERT_TRUE(files.Create(movie, error));
+        EXPECT_FALSE(files.Unnamed().empty());
+        EXPECT_NE(files.Unnamed(), movie);
+        EXPECT_FALSE(wxFileName::Exists(movie));
+        // A file may grow no further than one piece: the next write is refused.
+        struct rlimit kept;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
+        void (*const keptSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = kept;
+        limit.rlim_cur = piece.size();
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const bool first = files.Write(piece.data(), piece.size(), error);
+        const bool second = files.Write(piece.data(), piece.size(), error);
+        setrlimit(RLIMIT_FSIZE, &kept);
+        std::signal(SIGXFSZ, keptSignal);
+        EXPECT_TRUE(first);
+        EXPECT_FALSE(second);
+        EXPECT_EQ(error, EFBIG);
+        files.Discard();
+        wxDir::GetAllFiles(folder, &left);
+        EXPECT_TRUE(left.empty()) << left.size();
+
+        // Complete, it is named in the movie's place.
+        ASSERT_TRUE(files.Create(movie, error));
+        ASSERT_TRUE(files.Write(piece.data(), piece.size(), error));
+        ASSERT_TRUE(files.Close(error));
+        ASSERT_TRUE(files.Name(movie, error));
+        EXPECT_TRUE(files.Unnamed().empty());
+        uint64_t size = 0;
+        EXPECT_TRUE(files.FileSize(movie, size));
+        EXPECT_EQ(size, piece.size());
+        files.Discard();
+        EXPECT_TRUE(wxFileName::FileExists(movie)) << "a named movie is no longer the files' to remove";
+        wxRemoveFile(movie);
+
+        // Unnamed when its download stops, it goes with the files.
+        ASSERT_TRUE(files.Create(movie, error));
+        ASSERT_TRUE(files.Write(piece.data(), piece.size(), error));
+    }
+    left.clear();
+    wxDir::GetAllFiles(folder, &left);
+    EXPECT_TRUE(left.empty()) << left.size();
+
     MovieFiles files;
     int error = 0;
-    const std::vector<unsigned char> piece(4096, 0x5A);
-    if (wxFileName::FileExists("/dev/full") || wxFileName::Exists("/dev/full")) {
-        ASSERT_TRUE(files.Create("/dev/full", error));
-        EXPECT_FALSE(files.Write(piece.data(), piece.size(), error));
-        EXPECT_EQ(error, ENOSPC);
-        error = 0;
-        files.Close(error);
-    }
-    const wxString folder = MakeTempFolder("calvexa-movie-files");
-    error = 0;
     EXPECT_FALSE(files.Create(folder, error));
     EXPECT_EQ(error, EISDIR);
     error = 0;

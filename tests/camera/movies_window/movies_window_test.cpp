@@ -99,6 +99,92 @@ TEST_F(MoviesWindowTest, CancelDuringTheSecondOfThreeEndsWithCancel)
     EXPECT_FALSE(wxFileName::FileExists(MoviePath(third)));
 }
 
+// A movie download that ends without its movie while the camera stays: the
+// user's Cancel, the dialog's close box (which is the same), or a transfer
+// step the camera refuses (0x8C). The dialog says which, nothing of the
+// movie is left in the folder, its thumbnail neither, its entry leaves the
+// image list, and the camera stays. A movie the run did not reach keeps its
+// thumbnail; one that came later in it lies beside its own.
+TEST_F(MoviesWindowTest, AMovieThatDidNotComeLeavesNothingOfItWithTheCameraThere)
+{
+    enum class End { Cancel, CloseBox, Refused };
+    struct Row {
+        const char* what;
+        int command;
+        End end;
+        // The dialog's last line; %s is the first movie's name.
+        const char* text;
+        // What became of the second movie: downloaded, or left as it was
+        // (thumbnail kept) or ended without it (nothing left).
+        bool secondDownloaded;
+        bool secondKept;
+    };
+    const Row rows[] = {
+        {"Download Movie, Cancel", ID_MENU_DOWNLOAD_MOVIE, End::Cancel, "Download cancelled: %s", false, true},
+        {"Download Movie, the close box", ID_MENU_DOWNLOAD_MOVIE, End::CloseBox, "Download cancelled: %s", false,
+         true},
+        {"Download Movie, a piece refused", ID_MENU_DOWNLOAD_MOVIE, End::Refused,
+         "Download failed: %s (Camera error (0x0000008c))", false, true},
+        {"Download Movies, Cancel", ID_MENU_DOWNLOAD_MOVIES, End::Cancel, "2 movies, 0 downloaded", false, false},
+        {"Download Movies, a piece refused", ID_MENU_DOWNLOAD_MOVIES, End::Refused, "2 movies, 1 downloaded", true,
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Restart();
+        frame->Show();
+        const wxString first = Record(3 * MB);
+        const wxString second = Record(MB);
+        frame->DisplayImage(0);
+        ASSERT_EQ(frame->m_currentImage, 0);
+        CCamera* const connected = frame->m_camera;
+        sim::SetDelay("EdsDownload", std::chrono::milliseconds(100));
+
+        wxString last;
+        driver.act = [&](CDownloadMovieDlg& dialog) {
+            EXPECT_TRUE(RunEventsUntil(
+                [&] { return dialog.m_messageText->GetLabel() == "Downloading " + NameOf(first) + "..."; }));
+            switch (row.end) {
+            case End::Cancel:
+                Click(dialog);
+                break;
+            case End::CloseBox:
+                dialog.Close();
+                break;
+            case End::Refused:
+                sim::InjectFailure("EdsDownload", 0x8C, 1);
+                break;
+            }
+            EXPECT_TRUE(RunEventsUntil([&dialog] { return dialog.m_finished; }));
+            last = dialog.m_messageText->GetLabel();
+            Screenshot(wxString("movie-not-come-") + row.what);
+            Click(dialog);
+        };
+        Command(row.command);
+        sim::SetDelay("EdsDownload", std::chrono::milliseconds(0));
+        sim::ClearFailures();
+        Settle();
+
+        wxString text(row.text);
+        text.Replace("%s", NameOf(first));
+        EXPECT_EQ(last, text);
+        EXPECT_EQ(driver.lastResult, row.end == End::Refused ? wxID_OK : wxID_CANCEL);
+        EXPECT_EQ(frame->m_camera, connected);
+        EXPECT_FALSE(wxFileName::FileExists(MoviePath(first)));
+        EXPECT_FALSE(wxFileName::FileExists(first));
+        EXPECT_EQ(wxFileName::FileExists(MoviePath(second)), row.secondDownloaded);
+        EXPECT_EQ(wxFileName::FileExists(second), row.secondKept);
+        wxArrayString listed;
+        for (size_t i = 0; i < frame->m_images.Count(); ++i)
+            listed.Add(frame->m_images[i].m_pathname);
+        EXPECT_EQ(listed, row.secondKept ? wxArrayString(1, &second) : wxArrayString());
+        EXPECT_EQ(frame->m_camera->VideoThumbnailPaths(), listed) << "only what is listed is offered";
+        EXPECT_NE(frame->m_displayExif.m_pathname, first);
+        EXPECT_EQ(Status().Find(first), wxNOT_FOUND) << "the status line names no file that has gone: " << Status();
+        EXPECT_TRUE(driver.boxes.empty());
+    }
+}
+
 TEST_F(MoviesWindowTest, DownloadMovieAnnouncesTheFileOnTheStatusBar)
 {
     frame->Show();

@@ -159,6 +159,13 @@ TEST_F(DownloadLeftoversTest, AStartFinishesWholeDownloadsAndRemovesCutOnesInEve
     Killed("shots/2024/05/03/0009.CR2", "");
     Killed("shots/2024/04/30/0003.THM", jpeg);
     Touch("shots/2024/04/30/0003.MOV", "movie");
+    // A movie's download stopped: nothing of it stays, its thumbnail
+    // included, unless a movie stands under its name.
+    Killed("shots/2024/05/03/0010.MOV", "the first pieces");
+    Touch("shots/2024/05/03/0010.THM", "thumbnail");
+    Killed("shots/2024/04/30/0006.MOV", "the first pieces");
+    Touch("shots/2024/04/30/0006.MOV", "a whole movie");
+    Touch("shots/2024/04/30/0006.THM", "thumbnail");
     Killed("shots/2024/04/30/settings.xml", "<theirs/>");
     Killed("shots/2024/04/30/notes.jpg", jpeg);
     Killed("shots/2024/05/party/0005.JPG", jpeg);
@@ -173,6 +180,7 @@ TEST_F(DownloadLeftoversTest, AStartFinishesWholeDownloadsAndRemovesCutOnesInEve
 
     EXPECT_EQ(Entries(), (std::vector<std::string>{
                              "shots/2024/04/30/0003.MOV", "shots/2024/04/30/0003_1.THM",
+                             "shots/2024/04/30/0006.MOV", "shots/2024/04/30/0006.THM",
                              "shots/2024/04/30/notes.jpg.calvexa-*",
                              "shots/2024/04/30/settings.xml.calvexa-*", "shots/2024/05/03/0008.CR2",
                              "shots/2024/05/03/IMG_0007.JPG", "shots/2024/05/03/IMG_0007_1.JPG",
@@ -193,6 +201,8 @@ TEST_F(DownloadLeftoversTest, AStartFinishesWholeDownloadsAndRemovesCutOnesInEve
             "/shots/2024/05/03/0008.CR2 with the bytes it had: it may be cut short",
         cut + m_dir + "/shots/2024/05/17/0002.JPG",
         cut + m_dir + "/shots/2024/05/03/0009.CR2",
+        cut + m_dir + "/shots/2024/05/03/0010.MOV",
+        cut + m_dir + "/shots/2024/04/30/0006.MOV",
         cut + m_dir + "/data/Calvexa/rescue/0004.JPG",
     };
     std::string expectedPrinted;
@@ -200,7 +210,7 @@ TEST_F(DownloadLeftoversTest, AStartFinishesWholeDownloadsAndRemovesCutOnesInEve
         expectedPrinted += "Calvexa: " + line.utf8_string() + "\n";
     EXPECT_EQ(found.kept, (std::vector<wxString>{lines[0], lines[1], lines[2]}));
     EXPECT_EQ(found.uncertain, std::vector<wxString>{lines[3]});
-    EXPECT_EQ(found.lost, (std::vector<wxString>{lines[4], lines[5], lines[6]}));
+    EXPECT_EQ(found.lost, (std::vector<wxString>{lines[4], lines[5], lines[6], lines[7], lines[8]}));
     EXPECT_EQ(printed, expectedPrinted);
 
     // Said once: a second start finds nothing.

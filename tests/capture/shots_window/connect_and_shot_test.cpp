@@ -622,29 +622,67 @@ TEST_F(ShotsWindowTest, AMomentsTroubleKeepsTheConnectionAndSaysTheClicksOwnErro
 // Pulled while the shot's picture downloads, the lost picture says that the
 // camera went, on the status line and once on stderr; the shutdown's box is
 // the only box (none with Auto Reconnect on), and with Auto Reconnect on the
-// shutdown adds no words of its own.
+// shutdown adds no words of its own. The second file of a RAW+JPEG pair,
+// in either order, lost the same way, is told the same way by its own line,
+// which names it and the file kept; the pair's picture on screen, that line
+// is the box too. A body left on its cable but answering as one pulled off
+// is told as one pulled off.
 TEST_F(ShotsWindowTest, ACameraPulledAtTheDownloadIsToldOnceByTheLostPicture)
 {
+    enum class Files { Jpeg, RawFirst, JpegFirst };
     const struct {
         const char* body;
         int button;
+        Files files;
+        bool attached;  // left on its cable, answering as pulled off
     } rows[] = {
-        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON},  // the shutter button, on this thread
-        {"Canon EOS 5D Mark III", ID_PREVIEW_BUTTON},
-        {"Canon EOS 40D", ID_RELEASE_BUTTON},  // a worker's release
+        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON, Files::Jpeg, false},  // the shutter button, on this thread
+        {"Canon EOS 5D Mark III", ID_PREVIEW_BUTTON, Files::Jpeg, false},
+        {"Canon EOS 40D", ID_RELEASE_BUTTON, Files::Jpeg, false},  // a worker's release
+        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON, Files::Jpeg, true},
+        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON, Files::RawFirst, false},
+        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON, Files::JpegFirst, false},
+        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON, Files::RawFirst, true},
+        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON, Files::JpegFirst, true},
     };
-    const std::string lost = "Error downloading image: IMG_0001.JPG (The connection to the camera was lost). The "
-                             "picture could not be transferred and is lost.";
     for (bool autoReconnect : {false, true}) {
         for (const auto& row : rows) {
+            const bool pair = row.files != Files::Jpeg;
             SCOPED_TRACE(std::string(row.body) + (row.button == ID_PREVIEW_BUTTON ? ", Preview" : ", Release") +
+                         (row.files == Files::RawFirst    ? ", RAW+JPEG, RAW first"
+                          : row.files == Files::JpegFirst ? ", RAW+JPEG, JPEG first"
+                                                          : "") +
+                         (row.attached ? ", left on its cable" : ", pulled off") +
                          (autoReconnect ? ", Auto Reconnect on" : ""));
             Open(row.body);
             frame->m_autoReconnect = autoReconnect;
+            sim::Knobs knobs = sim::GetKnobs();
+            knobs.jpegFirst = row.files == Files::JpegFirst;
+            sim::SetKnobs(knobs);
+            if (pair) {
+                wxChoice* quality = frame->m_sizeQualityChoice;
+                ASSERT_NE(quality->FindString("Raw+L/fine"), wxNOT_FOUND);
+                quality->SetSelection(quality->FindString("Raw+L/fine"));
+                wxCommandEvent empty;
+                frame->OnSizeQualityChoiceSelected(empty);
+            }
             Settle();
             recorder.messages.clear();
             testing::internal::CaptureStderr();
-            simwindow::UnplugDuringTheNextDownload(frame->m_camera, body);
+            // The shot's last file fails: the pair's second one.
+            const int before = pair ? 1 : 0;
+            if (row.attached) {
+                sim::InjectFailureAfter("EdsDownload", EDS_ERR_COMM_DISCONNECTED, before, -1);
+                sim::InjectFailure("EdsGetPropertySize", EDS_ERR_COMM_DISCONNECTED, -1);
+            } else {
+                sim::InjectFailureAfter("EdsDownload", EDS_ERR_INTERNAL_ERROR, before, 1);
+                CCamera* camera = frame->m_camera;
+                const sim::CameraId pulled = body;
+                camera->SetSleepFunction([camera, pulled](unsigned) {
+                    if (camera->IsDownloading())
+                        sim::DetachCamera(pulled);
+                });
+            }
             Click(row.button);
             if (frame->m_camera)
                 frame->m_camera->WaitForReleaseWorkers();
@@ -654,13 +692,40 @@ TEST_F(ShotsWindowTest, ACameraPulledAtTheDownloadIsToldOnceByTheLostPicture)
             const std::string printed = testing::internal::GetCapturedStderr();
             EXPECT_EQ(frame->m_camera, nullptr);
             EXPECT_FALSE(frame->m_busy);
-            EXPECT_EQ(recorder.messages, autoReconnect ? std::vector<wxString>{}
-                                                       : std::vector<wxString>{"Camera shutdown: connection lost"});
-            EXPECT_EQ(Status().utf8_string(), "Not connected - " + lost);
-            EXPECT_EQ(printed, "Calvexa: " + lost + "\n");
+            wxString lost = "Error downloading image: IMG_0001.JPG (The connection to the camera was lost). The "
+                            "picture could not be transferred and is lost.";
+            if (pair) {
+                ASSERT_EQ(frame->m_images.Count(), 1u);
+                const wxString kept = frame->m_images[0].m_pathname;
+                EXPECT_TRUE(kept.EndsWith(row.files == Files::RawFirst ? ".CR2" : ".JPG")) << kept;
+                EXPECT_TRUE(wxFileExists(kept)) << kept;
+                EXPECT_NE(frame->m_displayJpeg, nullptr) << "the kept file stays on screen";
+                lost = wxString("Error downloading image: ") +
+                       (row.files == Files::RawFirst ? "IMG_0001.JPG" : "IMG_0001.CR2") +
+                       " (The connection to the camera was lost). The picture is kept in its other file: " + kept;
+            }
+            std::vector<wxString> boxes;
+            if (!autoReconnect)
+                boxes.push_back(pair ? lost : wxString("Camera shutdown: connection lost"));
+            EXPECT_EQ(recorder.messages, boxes);
+            EXPECT_EQ(Status(), "Not connected - " + lost);
+            EXPECT_EQ(printed, "Calvexa: " + lost.utf8_string() + "\n");
+
+            // The camera answers again: the status line still says it.
+            if (row.attached)
+                sim::ClearFailures();
+            else
+                body = sim::AttachCamera(row.body);
+            frame->Connect();
+            Settle();
+            ASSERT_NE(frame->m_camera, nullptr);
+            EXPECT_EQ(Status(), "Connected to " + wxString(row.body) + " - " + lost);
             Close();
         }
     }
+    sim::Knobs knobs = sim::GetKnobs();
+    knobs.jpegFirst = false;
+    sim::SetKnobs(knobs);
 }
 
 TEST_F(ShotsWindowTest, ReleaseAnsweredYesReconnectsWithoutAShot)

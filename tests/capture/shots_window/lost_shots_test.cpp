@@ -541,7 +541,8 @@ TEST_F(ShotsWindowTest, PairWhoseJpegFailsKeepsItsRawOnScreenAndIsNotSaidLost)
 
 // The camera goes once the first file of a RAW+JPEG pair is in the folder, in
 // either order: the other file, whose name the camera no longer answers, is
-// named with the camera's going, and the picture is said kept in the first.
+// named with the camera's going, and the picture is said kept in the first,
+// once: in the box that tells the going, on the status line and on stderr.
 TEST_F(ShotsWindowTest, PairWhoseCameraGoesAfterItsFirstFileNamesTheFileThatDidNotCome)
 {
     for (bool jpegFirst : {false, true}) {
@@ -568,11 +569,11 @@ TEST_F(ShotsWindowTest, PairWhoseCameraGoesAfterItsFirstFileNamesTheFileThatDidN
         const wxString said = wxString("Error downloading image: ") + (jpegFirst ? "IMG_0001.CR2" : "IMG_0001.JPG") +
                               " (The connection to the camera was lost). The picture is kept in its other file: " +
                               kept;
-        EXPECT_NE(printed.find("Calvexa: " + said.utf8_string() + "\n"), std::string::npos) << printed;
-        EXPECT_EQ(printed.find("lost."), std::string::npos) << printed;
+        EXPECT_EQ(printed, "Calvexa: " + said.utf8_string() + "\n");
         EXPECT_EQ(frame->m_camera, nullptr);
         EXPECT_NE(frame->m_displayJpeg, nullptr);
-        EXPECT_EQ(recorder.messages, std::vector<wxString>{"Camera shutdown: connection lost"});
+        EXPECT_EQ(recorder.messages, std::vector<wxString>{said});
+        EXPECT_EQ(Status(), "Not connected - " + said);
     }
     sim::Knobs knobs = sim::GetKnobs();
     knobs.jpegFirst = false;

@@ -12,9 +12,11 @@
 #include "photobooth/fullscreen_sound.h"
 #include "photobooth/shot_sequence.h"
 #include "sdk/sim/sim.h"
+#include "sdk/sim/sim_failures.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -857,42 +859,83 @@ TEST_F(FullScreenWindowTest, ALostPictureIsSaidOnceOnTheKiosk)
 // A picture lost because the camera went during its download is said on the
 // kiosk's line in one part with the camera's going, whether or not a guest's
 // session was running, with Auto Reconnect on as with it off: the camera's
-// shutdown adds no words of its own there, and stderr has the line once.
+// shutdown adds no words of its own there, and stderr has the line once. The
+// second file of a RAW+JPEG pair lost the same way, in either order, is said
+// the same way by its own line, which names it and the file kept: the
+// session that it leaves running is stopped by the going, with those words.
 TEST_F(FullScreenWindowTest, APictureLostWithTheCameraIsOnePartOfTheKiosksLine)
 {
-    const wxString lost = "Error downloading image: IMG_0001.JPG (The connection to the camera was lost). The "
-                          "picture could not be transferred and is lost.";
+    enum class Files { Jpeg, RawFirst, JpegFirst };
     OpenPhotobooth();
-    for (bool session : {false, true}) {
-        for (bool autoReconnect : {false, true}) {
-            SCOPED_TRACE(std::string(session ? "in a session" : "no session") +
-                         (autoReconnect ? ", Auto Reconnect on" : ""));
-            if (!frame->m_camera) {
-                body = sim::AttachCamera("Canon EOS 5D Mark III");
-                frame->Connect();
+    for (Files files : {Files::Jpeg, Files::RawFirst, Files::JpegFirst}) {
+        for (bool session : {false, true}) {
+            for (bool autoReconnect : {false, true}) {
+                const bool pair = files != Files::Jpeg;
+                SCOPED_TRACE(std::string(files == Files::RawFirst    ? "RAW+JPEG, RAW first, "
+                                         : files == Files::JpegFirst ? "RAW+JPEG, JPEG first, "
+                                                                     : "") +
+                             (session ? "in a session" : "no session") + (autoReconnect ? ", Auto Reconnect on" : ""));
+                if (!frame->m_camera) {
+                    body = sim::AttachCamera("Canon EOS 5D Mark III");
+                    frame->Connect();
+                    simwindow::SettleShots(frame);
+                }
+                ASSERT_NE(frame->m_camera, nullptr);
+                sim::Knobs knobs = sim::GetKnobs();
+                knobs.jpegFirst = files == Files::JpegFirst;
+                sim::SetKnobs(knobs);
+                if (pair) {
+                    wxChoice* quality = frame->m_sizeQualityChoice;
+                    ASSERT_NE(quality->FindString("Raw+L/fine"), wxNOT_FOUND);
+                    quality->SetSelection(quality->FindString("Raw+L/fine"));
+                    wxCommandEvent empty;
+                    frame->OnSizeQualityChoiceSelected(empty);
+                    simwindow::SettleShots(frame);
+                }
+                frame->m_autoReconnect = autoReconnect;
+                window->ClearFailure();
+                frame->m_photoboothShotsRemaining = session ? 2 : -1;
+                const size_t listed = frame->m_images.Count();
+                // The shot's last file fails, and the camera is pulled in
+                // the pause before its next try.
+                sim::InjectFailureAfter("EdsDownload", EDS_ERR_INTERNAL_ERROR, pair ? 1 : 0, 1);
+                CCamera* camera = frame->m_camera;
+                const sim::CameraId pulled = body;
+                camera->SetSleepFunction([camera, pulled](unsigned) {
+                    if (camera->IsDownloading())
+                        sim::DetachCamera(pulled);
+                });
+                testing::internal::CaptureStderr();
+                ASSERT_EQ(frame->ReleaseShutter(), ReleaseOutcome::Started);
                 simwindow::SettleShots(frame);
+                const std::string printed = testing::internal::GetCapturedStderr();
+                sim::ClearFailures();
+                EXPECT_EQ(frame->m_camera, nullptr);
+                EXPECT_EQ(frame->m_photoboothShotsRemaining, -1);
+                wxString lost = "Error downloading image: IMG_0001.JPG (The connection to the camera was lost). The "
+                                "picture could not be transferred and is lost.";
+                if (pair) {
+                    ASSERT_EQ(frame->m_images.Count(), listed + 1);
+                    const wxString kept = frame->m_images.Last().m_pathname;
+                    lost = wxString("Error downloading image: ") +
+                           (files == Files::RawFirst ? "IMG_0001.JPG" : "IMG_0001.CR2") +
+                           " (The connection to the camera was lost). The picture is kept in its other file: " + kept;
+                }
+                const wxString said =
+                    session ? "The photobooth session was stopped and no page was made: " + lost : lost;
+                EXPECT_EQ(window->FailureText(), "  " + said + "  ");
+                size_t lines = 0;
+                for (size_t at = printed.find("Calvexa: "); at != std::string::npos;
+                     at = printed.find("Calvexa: ", at + 1))
+                    ++lines;
+                EXPECT_EQ(lines, 1u) << printed;
+                EXPECT_NE(printed.find("Calvexa: " + said.utf8_string() + "\n"), std::string::npos) << printed;
             }
-            ASSERT_NE(frame->m_camera, nullptr);
-            frame->m_autoReconnect = autoReconnect;
-            window->ClearFailure();
-            frame->m_photoboothShotsRemaining = session ? 2 : -1;
-            simwindow::UnplugDuringTheNextDownload(frame->m_camera, body);
-            testing::internal::CaptureStderr();
-            ASSERT_EQ(frame->ReleaseShutter(), ReleaseOutcome::Started);
-            simwindow::SettleShots(frame);
-            const std::string printed = testing::internal::GetCapturedStderr();
-            sim::ClearFailures();
-            EXPECT_EQ(frame->m_camera, nullptr);
-            EXPECT_EQ(frame->m_photoboothShotsRemaining, -1);
-            const wxString said = session ? "The photobooth session was stopped and no page was made: " + lost : lost;
-            EXPECT_EQ(window->FailureText(), "  " + said + "  ");
-            size_t lines = 0;
-            for (size_t at = printed.find("Calvexa: "); at != std::string::npos; at = printed.find("Calvexa: ", at + 1))
-                ++lines;
-            EXPECT_EQ(lines, 1u) << printed;
-            EXPECT_NE(printed.find("Calvexa: " + said.utf8_string() + "\n"), std::string::npos) << printed;
         }
     }
+    sim::Knobs knobs = sim::GetKnobs();
+    knobs.jpegFirst = false;
+    sim::SetKnobs(knobs);
 }
 
 // Runs events until `done` holds or five seconds have passed.
