@@ -401,8 +401,8 @@ TEST_F(PrintServerTest, AReplyIsWaitedForWhileItsPiecesCome)
     }
 }
 
-// Where no server listens at all, the print system answers at once that it
-// has no printers: that is no silence.
+// Where no server listens at all, the print system says so at once: that
+// is no silence (what it says is the next test's).
 TEST_F(PrintServerTest, WhereNoServerIsThereAreNoPrinters)
 {
     SetPrintServerWaits({60000, 60000});
