@@ -358,6 +358,8 @@ TEST_F(LatePrintServerTest, ABoothThatStartsByItselfSaysTheUnreadPaperOnce)
         const wxString unread = "pages are laid out on A4 paper until the server answers";
         EXPECT_EQ(Count(line.ToStdString(), unread), 1) << line;
         EXPECT_EQ(Count(err, unread), 1) << err;
+        // Its captures end with this row.
+        hook.script = nullptr;
         CloseFrame();
         Comes();
     }
