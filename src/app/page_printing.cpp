@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -397,6 +398,11 @@ void PagePrintQueue::Run()
             work = std::move(m_work.front());
             m_work.pop_front();
         }
+        // A window's question ends within a window's bound in all, so that
+        // the next one, which an operator may wait for, is not held behind it.
+        std::optional<PrintServerDeadline> within;
+        if (m_wait == PrintServerWait::Window)
+            within.emplace(PrintServerDeadline::WindowBoundFromNow());
         work(m_cancelled);
     }
 }

@@ -193,6 +193,7 @@ private:
 // The program's page printing.
 extern PagePrintQueue g_pagePrintQueue;
 // The questions a window asks the print server (its printers, a paper they
-// lack), so that the window answers while the server does not; each comes
-// back through the window's event queue.
+// lack), so that the window answers while the server does not; each ends
+// within a window's bound in all (PrintServerDeadline) and comes back
+// through the window's event queue.
 extern PagePrintQueue g_printServerQuestions;

@@ -24,6 +24,7 @@
 #include "layouts/test_page.h"
 #include "photobooth/confirm_printing_dlg.h"
 #include "photobooth/fullscreen_dlg.h"
+#include "photobooth/print_problem.h"
 #include "photobooth/print_slot.h"
 
 #include <gtest/gtest.h>
@@ -1542,6 +1543,8 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
         int gapMs;
         // What opens: a box's text, else Page Setup on the chosen printer.
         const char* box;
+        // Clicked while the check of a paper, asked just before, still waits.
+        bool behindACheck = false;
     };
     const Row rows[] = {
         {"Printer Setup, a byte every 150 ms", ID_MENU_PRINT_SETUP, "", 1, 150,
@@ -1551,6 +1554,9 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
          "it answers, or choose a printer with Printer Setup."},
         {"Page Setup on a chosen printer whose paper is to be read, a piece a second", ID_MENU_PAGE_SETUP,
          cupspdf::PhotoPrinterName(), 0, 1000, nullptr},
+        {"Printer Setup behind a paper's check, a byte every 150 ms", ID_MENU_PRINT_SETUP, "", 1, 150,
+         "The print server did not answer within 2 s: its printers cannot be listed. Try again once it answers.",
+         true},
     };
     const auto bound = std::chrono::milliseconds(CurrentPrintServerWaits().windowMs);
     for (const Row& row : rows) {
@@ -1574,6 +1580,8 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
             return PageSetupAnswer(wxID_CANCEL);
         });
         proxy->SetPieces(row.bytes, std::chrono::milliseconds(row.gapMs));
+        if (row.behindACheck)
+            CheckPrinterPaper(*frame);
         const Clock::time_point clicked = Clock::now();
         wxCommandEvent event(wxEVT_MENU, row.id);
         frame->ProcessWindowEvent(event);
