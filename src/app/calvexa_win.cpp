@@ -43,7 +43,6 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -320,27 +319,25 @@ void CalvexaWin::Init()
     // as their parent: Create makes them.
     g_printData = new wxPrintData;
     // A booth restarted after a power cut prints on the paper its printer
-    // holds, not on the toolkit's A4. The window is not up yet, so nothing
-    // waits on it while the print server is asked (within a window's bound).
+    // holds, not on the toolkit's A4. The window is not up yet: the print
+    // server is asked within a window's bound in all, however it goes on
+    // sending, since a paper not learnt now is read again later anyway.
     bool paperAnswered = true;
     PrintServerFailure paperFailure;
-    const auto asked = std::chrono::steady_clock::now();
-    ApplyPaperDefaults(DestinationPaperDefaults(g_printData->GetPrinterName(), &paperAnswered, &paperFailure),
-                       *g_printData);
-    // A server that went on sending may have been waited for longer than a
-    // window's bound: said in the whole seconds waited.
-    const auto waitedMs = static_cast<unsigned>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - asked).count() * 1000);
+    {
+        const PrintServerDeadline within(PrintServerDeadline::WindowBoundFromNow());
+        ApplyPaperDefaults(DestinationPaperDefaults(g_printData->GetPrinterName(), &paperAnswered, &paperFailure),
+                           *g_printData);
+    }
     g_printerPaper = PrinterPaperReading();
     wxString serverSilent;
     if (!paperAnswered || paperFailure.AnswerLost()) {
-        // A print server that comes up after the program (silent, or still
-        // closing its connections as it starts) is asked again before the
-        // booth's next page.
+        // A print server that comes up after the program (not reachable yet,
+        // silent, or still closing its connections as it starts) is asked
+        // again at the booth's start and before each of its pages.
         g_printerPaper.NotAnswered();
         const wxString why =
-            paperAnswered ? PrintServerFailureSentence(paperFailure)
-                          : PrintServerSilentTextAfter(std::max(waitedMs, PrintServerWaitMs(PrintServerWait::Window)));
+            paperAnswered ? PrintServerFailureSentence(paperFailure) : PrintServerSilentText(PrintServerWait::Window);
         serverSilent = PaperUnreadText(wxString::Format(_("%s at start"), why), PaperSizeForPrintData(g_printData));
         // On stderr (the window is not up yet), once however often it is met.
         ReportPrintServerSilent(*this, serverSilent);
@@ -365,10 +362,11 @@ void CalvexaWin::Init()
                 return leftovers + serverSilent;
             return leftovers + wxS(" - ") + serverSilent;
         };
-        if (m_startPhotoboothOnConnect)
+        if (m_startPhotoboothOnConnect) {
             m_startNotice += (m_startNotice.empty() ? wxString() : wxString(wxS(" "))) +
                              withSilence(found.Empty() ? wxString() : LeftoversLine(found, HeldValues::kOnTheKiosk));
-        else
+            m_startPaperUnread = serverSilent;
+        } else
             m_startStatus = withSilence(found.Empty() ? wxString() : LeftoversLine(found));
     }
 

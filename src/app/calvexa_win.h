@@ -654,6 +654,9 @@ private:
     // when the booth starts by itself on connection (no box may wait for an
     // operator there); "" once told.
     wxString m_startNotice;
+    // The printer's paper not read at start, as m_startNotice says it: the
+    // booth's start, which asks again, does not say it there a second time.
+    wxString m_startPaperUnread;
     // What the start found for the status line (the page copies and downloads
     // a kill left), written once the first connection has written its own;
     // "" once told.

@@ -1,6 +1,7 @@
 #include "app/page_printing.h"
 
 #include "app/page_pdf.h"
+#include "app/page_setup_rules.h"
 #include "app/print_globals.h"
 #include "app/print_server.h"
 #include "app/printer_destinations.h"
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -310,6 +312,41 @@ PagePrintResult PrintPage(const wxBitmap& page, int copies, wxString* error)
     return PrintPage(image, job, copies >= 1 ? LookUpJobPrinter(job) : JobPrinter(), never, error);
 }
 
+void ReadPrinterPaperOn(PagePrintQueue& queue, std::function<void(std::function<void()>)> onGui,
+                        std::function<void(const PrinterPaperRead&)> then, std::chrono::steady_clock::time_point until)
+{
+    if (!g_printerPaper.ToRead() || !g_printData) {
+        then(PrinterPaperRead());
+        return;
+    }
+    const wxString printer(g_printData->GetPrinterName().wc_str());
+    queue.Start([&queue, printer, onGui, then, until](const std::atomic<bool>& /*cancelled*/) {
+        const PrintServerDeadline within(until);
+        bool answered = false;
+        PrintServerFailure failure;
+        const PrinterPaperDefaults found = DestinationPaperDefaults(printer, &answered, &failure);
+        // A list of printers that did not come tells no paper either.
+        const bool read = answered && !failure.AnswerLost();
+        // Made here: its bound is the worker's.
+        const wxString why = read ? wxString()
+                             : answered ? PrintServerFailureSentence(failure)
+                                        : PrintServerSilentText(DefaultPrintServerWait());
+        queue.Deliver([onGui, read, found, why, then] {
+            onGui([read, found, why, then] {
+                const wxSize standing = PaperSizeForPrintData(g_printData);
+                const PrinterPaperReading::Outcome outcome = g_printerPaper.Answer(read, found, standing);
+                if (outcome.apply && g_printData)
+                    ApplyPaperDefaults(found, *g_printData);
+                PrinterPaperRead told;
+                told.said = outcome.said;
+                if (g_printerPaper.ToRead())
+                    told.unread = PaperUnreadText(why, standing);
+                then(told);
+            });
+        });
+    });
+}
+
 // ---- PagePrintQueue ----
 
 PagePrintQueue::PagePrintQueue(PrintServerWait wait) : m_wait(wait) {}
@@ -361,6 +398,11 @@ void PagePrintQueue::Run()
             work = std::move(m_work.front());
             m_work.pop_front();
         }
+        // A window's question ends within a window's bound in all, so that
+        // the next one, which an operator may wait for, is not held behind it.
+        std::optional<PrintServerDeadline> within;
+        if (m_wait == PrintServerWait::Window)
+            within.emplace(PrintServerDeadline::WindowBoundFromNow());
         work(m_cancelled);
     }
 }

@@ -14,6 +14,7 @@
 #include <wx/string.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -116,6 +117,28 @@ wxString PaperNotCheckedText();
 // system's default) because of `failure`, in one sentence. Window-free.
 wxString PrintingFailedText(const wxString& printer, const PrintServerFailure& failure);
 
+class PagePrintQueue;
+
+// What a late read of the printer's paper comes to (ReadPrinterPaperOn).
+struct PrinterPaperRead {
+    // What to say of it, once: the paper found, or that the paper pages are
+    // laid out on stands (PrinterPaperReading::Answer); empty otherwise.
+    wxString said;
+    // While the paper is still unknown (the server did not answer, or its
+    // answer did not come whole), PaperUnreadText; empty once it is known.
+    wxString unread;
+};
+
+// Reads the printer's paper again on `queue`'s worker, within its bound and
+// by `until` (a window's question begun earlier: PrintServerDeadline), when
+// it could not be read so far (g_printerPaper): `onGui` runs a call on the
+// GUI thread (dropping it once whoever asked has gone), where the paper found
+// goes into g_printData and `then` gets what it came to. `then` runs at once,
+// with nothing to say, when the paper is known already. GUI thread.
+void ReadPrinterPaperOn(PagePrintQueue& queue, std::function<void(std::function<void()>)> onGui,
+                        std::function<void(const PrinterPaperRead&)> then,
+                        std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
+
 // Prints `job.copies` sheets of the page in one job on `printer`
 // (LookUpJobPrinter's answer). copies < 1 starts no job; a printer the
 // print server did not answer for is not asked again (Unanswered). Any
@@ -170,6 +193,7 @@ private:
 // The program's page printing.
 extern PagePrintQueue g_pagePrintQueue;
 // The questions a window asks the print server (its printers, a paper they
-// lack), so that the window answers while the server does not; each comes
-// back through the window's event queue.
+// lack), so that the window answers while the server does not; each ends
+// within a window's bound in all (PrintServerDeadline) and comes back
+// through the window's event queue.
 extern PagePrintQueue g_printServerQuestions;

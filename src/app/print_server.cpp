@@ -53,6 +53,8 @@ std::atomic<bool> g_pageLossSaid{false};
 // -1: by thread; else a PrintServerWait.
 thread_local int t_waitFor = -1;
 thread_local const std::atomic<bool>* t_cancelled = nullptr;
+// This thread's PrintServerDeadline: none by default.
+thread_local Clock::time_point t_deadline = Clock::time_point::max();
 
 // The exchanges under way, those left alone included. Never freed: one left
 // alone may end while the process ends.
@@ -185,6 +187,21 @@ PrintServerAsking::~PrintServerAsking()
     t_cancelled = m_cancelledBefore;
 }
 
+PrintServerDeadline::PrintServerDeadline(std::chrono::steady_clock::time_point until) : m_before(t_deadline)
+{
+    t_deadline = std::min(t_deadline, until);
+}
+
+PrintServerDeadline::~PrintServerDeadline()
+{
+    t_deadline = m_before;
+}
+
+std::chrono::steady_clock::time_point PrintServerDeadline::WindowBoundFromNow()
+{
+    return Clock::now() + std::chrono::milliseconds(PrintServerWaitMs(PrintServerWait::Window));
+}
+
 PrintServerExchange::PrintServerExchange(std::shared_ptr<State> state) : m_state(std::move(state)) {}
 
 PrintServerExchange::~PrintServerExchange()
@@ -289,6 +306,10 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
     if (!cancelled)
         cancelled = t_cancelled;
     const auto bound = std::chrono::milliseconds(PrintServerWaitMs(wait));
+    // Past its asker's deadline, a question is not asked.
+    const Clock::time_point deadlineOfAll = t_deadline;
+    if (Clock::now() >= deadlineOfAll)
+        return false;
     auto state = std::make_shared<PrintServerExchange::State>();
     state->boundMs = PrintServerWaitMs(wait);
     Count(+1);
@@ -315,7 +336,8 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
     std::unique_lock<std::mutex> lock(state->mutex);
     while (!state->done) {
         const Clock::time_point now = Clock::now();
-        const Clock::time_point deadline = std::min(state->lastAnswer + bound, state->stepStart + stepMost);
+        const Clock::time_point deadline =
+            std::min({state->lastAnswer + bound, state->stepStart + stepMost, deadlineOfAll});
         if ((cancelled && *cancelled) || now >= deadline)
             break;
         const Clock::time_point until = cancelled ? std::min(deadline, now + kCancelPoll) : deadline;

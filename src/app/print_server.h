@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,15 +70,11 @@ struct PrintServerFailure {
     // The print system's words for Said, UTF-8.
     std::string said;
 
-    // A server was there but its answer did not come (it closed the
-    // connection, could not be read, or said an error): what was asked is
-    // still unknown. Where no server could be reached at all, the print
-    // system has no printers: that is an answer.
-    bool AnswerLost() const
-    {
-        return fault == PrintServerFault::Closed || fault == PrintServerFault::NotRead ||
-               fault == PrintServerFault::Said;
-    }
+    // What was asked is still unknown: the server could not be reached (not
+    // up yet, or booting on another machine after a power cut), closed the
+    // connection, its answer could not be read, or it said an error. Only a
+    // server that answered (with no printers, say) told something.
+    bool AnswerLost() const { return fault != PrintServerFault::None; }
 };
 
 // What happened, as words to follow a colon, without a full stop: "the
@@ -122,6 +119,24 @@ private:
     bool m_lastConnectFailed = false;
 };
 
+// While it lives, this thread's questions (AskPrintServer) end by `until`
+// however the server goes on sending, and those asked after it at once: a
+// window's question of several exchanges (a list, then a paper) ends within
+// one bound in all. An earlier deadline of an outer one stands.
+class PrintServerDeadline {
+public:
+    explicit PrintServerDeadline(std::chrono::steady_clock::time_point until);
+    ~PrintServerDeadline();
+    PrintServerDeadline(const PrintServerDeadline&) = delete;
+    PrintServerDeadline& operator=(const PrintServerDeadline&) = delete;
+
+    // A window's bound from now: the end of a question an operator waits for.
+    static std::chrono::steady_clock::time_point WindowBoundFromNow();
+
+private:
+    std::chrono::steady_clock::time_point m_before;
+};
+
 // Runs `exchange` on a thread of its own and waits for it, up to `wait`'s
 // bound after its start, its last Answered or the last piece the server sent
 // on a connection of its Connect, or until `cancelled` (else this thread's
@@ -132,7 +147,8 @@ private:
 // shared state). False at once when no thread could be started. Any thread;
 // the GUI thread only where a window may wait that long. However long the
 // server goes on sending, one step (from the start or an Answered to the
-// next) ends after five bounds on the GUI thread, thirty elsewhere.
+// next) ends after five bounds on the GUI thread, thirty elsewhere, and the
+// whole wait by this thread's PrintServerDeadline.
 bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange&)> exchange,
                     const std::atomic<bool>* cancelled = nullptr);
 

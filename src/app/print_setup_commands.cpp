@@ -12,8 +12,10 @@
 
 #include <wx/cmndata.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -29,27 +31,63 @@ bool g_inDialog = false;
 
 // Why the print server's printers are not known: empty when they are.
 using NotListed = wxString;
+using Clock = std::chrono::steady_clock;
+
+// The busy cursor a question of these commands shows from the click until its
+// answer is in (or its wait has ended), so that an operator waiting on a slow
+// server sees that the program is asking. GUI thread.
+bool g_busyCursor = false;
+
+void ShowAsking()
+{
+    if (!g_busyCursor) {
+        g_busyCursor = true;
+        wxBeginBusyCursor();
+    }
+}
+
+void AskingEnded()
+{
+    if (g_busyCursor) {
+        g_busyCursor = false;
+        wxEndBusyCursor();
+    }
+}
+
+// What a command does with the print server's printers, or why they did not
+// come; `until` is the end of the command's question, which began at the
+// click (a question that goes on asks within it).
+using PrintersThen =
+    std::function<void(const NotListed& why, const std::vector<PrinterDestination>& printers, Clock::time_point until)>;
 
 // Asks the print server for its printers on the questions' worker, whose
 // waits are a window's, and hands them to `then` on the GUI thread, or why
-// they did not come (the server did not answer in time, closed the
-// connection...): the window answers meanwhile. Asks nothing while an
-// earlier question still waits.
-void AskPrintersThen(CalvexaWin& window,
-                     std::function<void(const NotListed& why, const std::vector<PrinterDestination>& printers)> then)
+// they did not come (the server did not answer within a window's bound in
+// all, however it went on sending, closed the connection...): the window
+// answers meanwhile, under a busy cursor that `then` ends (AskingEnded).
+// Asks nothing while an earlier question still waits.
+void AskPrintersThen(CalvexaWin& window, PrintersThen then)
 {
     if (g_asking.exchange(true))
         return;
-    g_printServerQuestions.Start([&window, then](const std::atomic<bool>& /*cancelled*/) {
+    ShowAsking();
+    const Clock::time_point until = PrintServerDeadline::WindowBoundFromNow();
+    g_printServerQuestions.Start([&window, then, until](const std::atomic<bool>& /*cancelled*/) {
         bool answered = false;
         PrintServerFailure failure;
-        const std::vector<PrinterDestination> printers = ListPrinterDestinations(&answered, &failure);
+        std::vector<PrinterDestination> printers;
+        {
+            const PrintServerDeadline within(until);
+            printers = ListPrinterDestinations(&answered, &failure);
+        }
         const NotListed why =
             answered ? PrintServerFailureSentence(failure) : PrintServerSilentText(PrintServerWait::Window);
-        g_printServerQuestions.Deliver([&window, why, printers, then] {
-            CallOnWindow(window, [why, printers, then] {
-                if (!g_inDialog)
-                    then(why, printers);
+        g_printServerQuestions.Deliver([&window, why, printers, then, until] {
+            CallOnWindow(window, [why, printers, then, until] {
+                if (g_inDialog)
+                    AskingEnded();
+                else
+                    then(why, printers, until);
             });
         });
         g_asking = false;
@@ -112,7 +150,9 @@ void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/)
     // The toolkit's print dialog on this platform prints instead of choosing,
     // so the printer is picked from the print system's list, asked for on a
     // worker.
-    AskPrintersThen(*this, [this](const NotListed& why, const std::vector<PrinterDestination>& printers) {
+    AskPrintersThen(*this, [this](const NotListed& why, const std::vector<PrinterDestination>& printers,
+                                  Clock::time_point /*until*/) {
+        AskingEnded();
         if (!g_printData)
             return;
         if (!why.empty()) {
@@ -150,11 +190,15 @@ void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
     // the printer its jobs go to. A printer the print system no longer has
     // is said, and the dialog opens on "Any Printer", which is what it shows
     // then. The printers are asked for on a worker.
-    AskPrintersThen(*this, [this](const NotListed& why, const std::vector<PrinterDestination>& printers) {
-        if (!g_printData || !g_pageSetupData)
+    AskPrintersThen(*this, [this](const NotListed& why, const std::vector<PrinterDestination>& printers,
+                                  Clock::time_point until) {
+        if (!g_printData || !g_pageSetupData) {
+            AskingEnded();
             return;
+        }
         const wxString chosen = g_printData->GetPrinterName();
         if (!why.empty() && chosen.empty()) {
+            AskingEnded();
             SayNotListed(*this, why,
                          _("Page Setup cannot find the default printer. Try again once it answers, or "
                            "choose a printer with Printer Setup."));
@@ -163,18 +207,24 @@ void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
         // Without the list, a chosen printer cannot be told gone: the dialog
         // opens on it.
         const wxString printer = why.empty() ? ResolvePrinter(printers, chosen) : chosen;
-        if (!chosen.empty() && printer.empty()) {
-            RunDialog([this, &chosen] {
-                wxMessageBox(PageSetupPrinterGoneMessage(chosen), wxS("Calvexa for Mac"), wxOK | wxICON_WARNING,
-                             this);
-            });
-        }
         // A printer's paper the server did not say at start is read first,
-        // so that the dialog opens on it; an answer that comes while a
-        // dialog of these commands is up opens no second one.
-        ReadPrinterPaperThen(*this, g_printServerQuestions, [this, printer](const wxString& /*unread*/) {
-            if (!g_inDialog)
+        // within what is left of the question's bound, so that the dialog
+        // opens on it; an answer that comes while a dialog of these commands
+        // is up opens no second one.
+        ReadPrinterPaperThen(
+            *this, g_printServerQuestions,
+            [this, printer, chosen](const wxString& /*unread*/) {
+                AskingEnded();
+                if (g_inDialog)
+                    return;
+                if (!chosen.empty() && printer.empty()) {
+                    RunDialog([this, &chosen] {
+                        wxMessageBox(PageSetupPrinterGoneMessage(chosen), wxS("Calvexa for Mac"),
+                                     wxOK | wxICON_WARNING, this);
+                    });
+                }
                 RunPageSetup(*this, printer);
-        });
+            },
+            until);
     });
 }

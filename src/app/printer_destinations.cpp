@@ -254,8 +254,14 @@ PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName, bool*
     auto read = std::make_shared<Read>();
     // A copy of its own: the exchange may outlive this call.
     const wxString name(printerName.wc_str());
-    const bool inTime = AskPrintServer(DefaultPrintServerWait(), [read, name](PrintServerExchange& exchange) {
-        read->defaults = PaperDefaultsOver(exchange, exchange.Connect(), name, &read->failure);
+    // A lister of a test's answers in the server's place: its printers say
+    // no paper.
+    const PrinterDestinationLister lister = Lister();
+    const bool inTime = AskPrintServer(DefaultPrintServerWait(), [read, name, lister](PrintServerExchange& exchange) {
+        if (lister)
+            lister();
+        else
+            read->defaults = PaperDefaultsOver(exchange, exchange.Connect(), name, &read->failure);
     });
     if (answered)
         *answered = inTime;

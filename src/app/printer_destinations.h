@@ -39,7 +39,8 @@ void MarkServerDefault(std::vector<PrinterDestination>& destinations, const wxSt
 
 // Test seam: the lister ListPrinterDestinations answers with, run where the
 // server would be asked (one that does not return is a server that does not
-// answer); an empty function puts back the print system's.
+// answer); DestinationPaperDefaults then answers without a paper. An empty
+// function puts back the print system's.
 using PrinterDestinationLister = std::function<std::vector<PrinterDestination>()>;
 void SetPrinterDestinationLister(PrinterDestinationLister lister);
 

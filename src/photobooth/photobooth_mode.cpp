@@ -301,11 +301,14 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     // finds goes on the kiosk's line and stderr when it comes. A paper the
     // server did not say at start is asked for first, and checked once it
     // is known.
+    // The start's own notice on the kiosk's line may say already that the
+    // paper is unread: a server still not answering adds nothing to it.
+    const bool unreadOnTheKiosk = !m_startPaperUnread.empty() && kioskLine.Contains(m_startPaperUnread);
     if (PlanPageOutput(m_photoboothOutput).print)
-        ReadPrinterPaperThen(*this, g_printServerQuestions, [this](const wxString& unread) {
+        ReadPrinterPaperThen(*this, g_printServerQuestions, [this, unreadOnTheKiosk](const wxString& unread) {
             if (unread.empty())
                 CheckPrinterPaper(*this);
-            else
+            else if (!unreadOnTheKiosk)
                 ReportPrintServerSilent(*this, unread);
         });
 

@@ -92,35 +92,17 @@ void CheckPrinterPaper(CalvexaWin& window)
     });
 }
 
-void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::function<void(const wxString& unread)> then)
+void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::function<void(const wxString& unread)> then,
+                          std::chrono::steady_clock::time_point until)
 {
-    if (!g_printerPaper.ToRead() || !g_printData) {
-        then(wxString());
-        return;
-    }
-    const wxString printer(g_printData->GetPrinterName().wc_str());
-    queue.Start([&window, &queue, printer, then](const std::atomic<bool>& /*cancelled*/) {
-        bool answered = false;
-        PrintServerFailure failure;
-        const PrinterPaperDefaults found = DestinationPaperDefaults(printer, &answered, &failure);
-        // A list of printers that did not come tells no paper either.
-        const bool read = answered && !failure.AnswerLost();
-        // Made here: its bound is the worker's.
-        const wxString silence = read ? wxString()
-                                 : answered ? PrintServerFailureSentence(failure)
-                                            : PrintServerSilentText(DefaultPrintServerWait());
-        queue.Deliver([&window, read, found, silence, then] {
-            CallOnWindow(window, [&window, read, found, silence, then] {
-                const wxSize standing = PaperSizeForPrintData(g_printData);
-                const PrinterPaperReading::Outcome outcome = g_printerPaper.Answer(read, found, standing);
-                if (outcome.apply && g_printData)
-                    ApplyPaperDefaults(found, *g_printData);
-                if (!outcome.said.empty())
-                    ReportPrintProblem(window, outcome.said);
-                then(g_printerPaper.ToRead() ? PaperUnreadText(silence, standing) : wxString());
-            });
-        });
-    });
+    ReadPrinterPaperOn(
+        queue, [&window](std::function<void()> call) { CallOnWindow(window, std::move(call)); },
+        [&window, then](const PrinterPaperRead& read) {
+            if (!read.said.empty())
+                ReportPrintProblem(window, read.said);
+            then(read.unread);
+        },
+        until);
 }
 
 void PrintingEnded(CalvexaWin& window)

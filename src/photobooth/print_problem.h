@@ -2,6 +2,7 @@
 // happen reaches the operator.
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 class CalvexaWin;
@@ -48,8 +49,10 @@ void CheckPrinterPaper(CalvexaWin& window);
 // when it could not be read so far (g_printerPaper), and runs `then` on the
 // GUI thread once it is known or the server did not answer (`then` gets
 // PaperUnreadText then, else nothing); at once when it is known already.
-// What the answer finds is said once. GUI thread.
-void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::function<void(const wxString& unread)> then);
+// What the answer finds is said once. A window's question passes its end,
+// `until` (PrintServerDeadline). GUI thread.
+void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::function<void(const wxString& unread)> then,
+                          std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
 
 // One part of a print (its composition, its hand-over to the printer) has
 // ended: it gives its printing mark back, and the last to end shows the

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/print_server.h"
+#include "app/printer_destinations.h"
 
 #include <wx/string.h>
 #include <wx/utils.h>
@@ -48,4 +49,19 @@ public:
 private:
     wxString m_before;
     bool m_had;
+};
+
+// A print server that answers that it has no printers, in the print
+// system's place for a scope (SetPrinterDestinationLister), then the print
+// system's again. Windows started under it learn no paper and have none to
+// read: the start of a test that is not about a late print server.
+class ScopedServerWithoutPrinters {
+public:
+    ScopedServerWithoutPrinters()
+    {
+        SetPrinterDestinationLister([] { return std::vector<PrinterDestination>(); });
+    }
+    ~ScopedServerWithoutPrinters() { SetPrinterDestinationLister(PrinterDestinationLister()); }
+    ScopedServerWithoutPrinters(const ScopedServerWithoutPrinters&) = delete;
+    ScopedServerWithoutPrinters& operator=(const ScopedServerWithoutPrinters&) = delete;
 };

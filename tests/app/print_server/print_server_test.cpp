@@ -401,8 +401,8 @@ TEST_F(PrintServerTest, AReplyIsWaitedForWhileItsPiecesCome)
     }
 }
 
-// Where no server listens at all, the print system answers at once that it
-// has no printers: that is no silence.
+// Where no server listens at all, the print system says so at once: that
+// is no silence (what it says is the next test's).
 TEST_F(PrintServerTest, WhereNoServerIsThereAreNoPrinters)
 {
     SetPrintServerWaits({60000, 60000});
@@ -417,7 +417,8 @@ TEST_F(PrintServerTest, WhereNoServerIsThereAreNoPrinters)
 
 // Where no server listens at all, a page says that the print server could
 // not be reached, not that no printer is set up; so does the list of
-// printers.
+// printers. No answer came: the printer's paper is still to be read (a
+// server still booting comes later).
 TEST_F(PrintServerTest, WhereNoServerIsAPageSaysItCouldNotBeReached)
 {
     SetPrintServerWaits({60000, 60000});
@@ -427,6 +428,12 @@ TEST_F(PrintServerTest, WhereNoServerIsAPageSaysItCouldNotBeReached)
     EXPECT_TRUE(ListPrinterDestinations(&answered, &failure).empty());
     EXPECT_TRUE(answered);
     EXPECT_EQ(failure.fault, PrintServerFault::NotReached);
+    EXPECT_TRUE(failure.AnswerLost());
+    failure = PrintServerFailure();
+    EXPECT_FALSE(DestinationPaperDefaults(wxString(), &answered, &failure).hasPaper);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(failure.fault, PrintServerFault::NotReached);
+    EXPECT_TRUE(failure.AnswerLost());
 
     wxImage page(120, 180);
     page.SetRGB(wxRect(0, 0, 120, 180), 255, 255, 255);

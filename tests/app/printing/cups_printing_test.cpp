@@ -24,6 +24,7 @@
 #include "layouts/test_page.h"
 #include "photobooth/confirm_printing_dlg.h"
 #include "photobooth/fullscreen_dlg.h"
+#include "photobooth/print_problem.h"
 #include "photobooth/print_slot.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,11 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/mstream.h>
+#include <wx/utils.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,9 +61,14 @@ public:
     // What each printer choice offered (it is cancelled).
     std::vector<wxArrayString> choices;
 
+    // Runs first for each dialog, as it opens.
+    std::function<void(wxDialog&)> opening;
+
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (opening)
+            opening(*dialog);
         if (dynamic_cast<wxSingleChoiceDialog*>(dialog)) {
             wxArrayString offered;
             for (wxWindow* child : dialog->GetChildren())
@@ -1434,6 +1443,9 @@ TEST_F(PrintServerAnswersTest, ABoothPrintsEveryPageThroughASlowLink)
     if (!PhotoPrinterTheUsersDefault())
         GTEST_SKIP() << "HOME is not the tests' CUPS home, where the user's lpoptions are written";
     proxy->SetPieces(0, std::chrono::milliseconds(300));
+    // The start's question ends within a window's bound in all: one that
+    // holds the whole of it through this link.
+    SetPrintServerWaits({15000, 3000});
     simwindow::Close(frame);
     testing::internal::CaptureStderr();
     frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
@@ -1475,6 +1487,9 @@ TEST_F(PrintServerAnswersTest, ABoothPrintsEveryPageThroughASlowLink)
 TEST_F(PrintServerAnswersTest, EveryQuestionIsAnsweredThroughASlowLink)
 {
     proxy->SetPieces(0, std::chrono::milliseconds(300));
+    // A window's question ends within its bound in all: one that holds the
+    // whole of each through this link.
+    SetPrintServerWaits({15000, 3000});
     bool answered = false;
     PrintServerFailure failure;
     const std::vector<PrinterDestination> printers = ListPrinterDestinations(&answered, &failure);
@@ -1507,6 +1522,90 @@ TEST_F(PrintServerAnswersTest, EveryQuestionIsAnsweredThroughASlowLink)
     EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs + 1);
     EXPECT_FALSE(NewestPdf(pdfs).empty());
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
+}
+
+// Printer Setup and Page Setup while the server goes on sending its reply
+// without finishing it, or sends each piece a second apart: from the click
+// the program shows that it asks (a busy cursor), and the whole wait (Page
+// Setup's list and the printer's paper together) ends within the window's
+// bound, when the box that says so, or the dialog, opens without it.
+TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderABusyCursor)
+{
+    using Clock = std::chrono::steady_clock;
+    struct Row {
+        const char* what;
+        int id;
+        // The printer chosen before (empty: the print system's default).
+        const char* printer;
+        // The link's pieces: so many bytes (0: as the server wrote them),
+        // so far apart.
+        size_t bytes;
+        int gapMs;
+        // What opens: a box's text, else Page Setup on the chosen printer.
+        const char* box;
+        // Clicked while the check of a paper, asked just before, still waits.
+        bool behindACheck = false;
+    };
+    const Row rows[] = {
+        {"Printer Setup, a byte every 150 ms", ID_MENU_PRINT_SETUP, "", 1, 150,
+         "The print server did not answer within 2 s: its printers cannot be listed. Try again once it answers."},
+        {"Page Setup on the default printer, a byte every 150 ms", ID_MENU_PAGE_SETUP, "", 1, 150,
+         "The print server did not answer within 2 s: Page Setup cannot find the default printer. Try again once "
+         "it answers, or choose a printer with Printer Setup."},
+        {"Page Setup on a chosen printer whose paper is to be read, a piece a second", ID_MENU_PAGE_SETUP,
+         cupspdf::PhotoPrinterName(), 0, 1000, nullptr},
+        {"Printer Setup behind a paper's check, a byte every 150 ms", ID_MENU_PRINT_SETUP, "", 1, 150,
+         "The print server did not answer within 2 s: its printers cannot be listed. Try again once it answers.",
+         true},
+    };
+    const auto bound = std::chrono::milliseconds(CurrentPrintServerWaits().windowMs);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        g_printData->SetPrinterName(row.printer);
+        g_printerPaper = PrinterPaperReading();
+        if (!row.box)
+            g_printerPaper.NotAnswered();
+        dialogs.messages.clear();
+        Clock::time_point opened{};
+        bool busyAtOpening = true;
+        dialogs.opening = [&](wxDialog&) {
+            opened = Clock::now();
+            busyAtOpening = wxIsBusy();
+        };
+        std::string shown = "not shown";
+        SetPageSetupTester([&](const PageSetupShown& dialog) {
+            opened = Clock::now();
+            busyAtOpening = wxIsBusy();
+            shown = dialog.printer.utf8_string();
+            return PageSetupAnswer(wxID_CANCEL);
+        });
+        proxy->SetPieces(row.bytes, std::chrono::milliseconds(row.gapMs));
+        if (row.behindACheck)
+            CheckPrinterPaper(*frame);
+        const Clock::time_point clicked = Clock::now();
+        wxCommandEvent event(wxEVT_MENU, row.id);
+        frame->ProcessWindowEvent(event);
+        EXPECT_TRUE(wxIsBusy()) << "no sign that the program asks";
+        printquestions::Settle();
+        SetPageSetupTester(PageSetupTester());
+        dialogs.opening = nullptr;
+
+        ASSERT_NE(opened, Clock::time_point()) << "nothing opened";
+        EXPECT_LT(opened - clicked, bound + std::chrono::milliseconds(1500))
+            << std::chrono::duration_cast<std::chrono::milliseconds>(opened - clicked).count() << " ms";
+        EXPECT_FALSE(busyAtOpening);
+        EXPECT_FALSE(wxIsBusy());
+        if (row.box) {
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages[0], row.box);
+        } else {
+            EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
+            EXPECT_EQ(shown, row.printer);
+        }
+        proxy->SetPieces(0, std::chrono::milliseconds(0));
+        ASSERT_TRUE(WaitForPrintServerExchanges(60000));
+    }
+    g_printerPaper = PrinterPaperReading();
 }
 
 // A page through a link that holds each piece of the server's replies: it

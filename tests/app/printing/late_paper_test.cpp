@@ -13,11 +13,13 @@
 
 #include "app/page_setup_dialog.h"
 #include "app/page_setup_rules.h"
+#include "app/preferences.h"
 #include "app/print_globals.h"
 #include "app/print_server.h"
 #include "app/printer_destinations.h"
 #include "layouts/page_geometry.h"
 
+#include <wx/ffile.h>
 #include <wx/file.h>
 
 namespace {
@@ -54,7 +56,8 @@ protected:
         link = std::make_unique<PrintServerProxy>((booth + "/link.sock").ToStdString(), direct.ToStdString());
         ASSERT_TRUE(link->Ok());
         ASSERT_TRUE(WaitForPrintServerExchanges(60000));
-        pointed = std::make_unique<ScopedCupsServer>(link->Path());
+        pointedAt = link->Path();
+        pointed = std::make_unique<ScopedCupsServer>(pointedAt);
         waits = std::make_unique<ScopedPrintServerWaits>(PrintServerWaits{1500, 3000});
         RemoveRescuedJpegs();
     }
@@ -76,6 +79,24 @@ protected:
     }
 
     static int PhotoJobs() { return cupspdf::JobCount(CUPS_WHICHJOBS_ALL, cupspdf::PhotoPrinterName()); }
+
+    // Nothing listens where the program finds its print server, as while a
+    // server on another machine still boots after a power cut.
+    void NotListening()
+    {
+        ASSERT_TRUE(WaitForPrintServerExchanges(60000));
+        link.reset();
+    }
+
+    // The server comes (again): it listens and answers.
+    void Comes()
+    {
+        if (!link) {
+            link = std::make_unique<PrintServerProxy>(pointedAt, direct.ToStdString());
+            ASSERT_TRUE(link->Ok());
+        }
+        link->Resume();
+    }
 
     // The booth's pages since `jobsBefore`: those on the photo queue and
     // those kept.
@@ -102,6 +123,7 @@ protected:
     wxString out;
     wxString direct;
     wxString lpoptions;
+    std::string pointedAt;
     std::unique_ptr<PrintServerProxy> link;
     std::unique_ptr<ScopedCupsServer> pointed;
     std::unique_ptr<ScopedPrintServerWaits> waits;
@@ -110,11 +132,12 @@ protected:
 const wxString kFound = "The print server answered: pages are laid out on the printer's 4x6 paper.";
 
 // The server says nothing when the program starts (or goes on sending
-// without finishing its answer, or closes its connections) and answers later, before the booth starts or
+// without finishing its answer, closes its connections, or is not listening
+// yet) and answers later, before the booth starts or
 // only once it runs: either way the guest's page is laid
 // out on the photo queue's own paper, 1200 x 1800 pixels, and sent as its
 // borderless 4 x 6 in paper; what was found is said once, where the operator
-// looks.
+// looks. The start waits no longer than a window's bound in all.
 TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLaidOut)
 {
     // What the server does at the program's start.
@@ -126,6 +149,9 @@ TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLai
         // It closes each connection at the list of printers, as a server
         // still starting does: no list, no paper.
         Closes,
+        // Nothing listens yet (a server on another machine still booting,
+        // a cupsd that comes up after the booth): no answer either.
+        NotListening,
     };
     struct Row {
         const char* what;
@@ -139,6 +165,9 @@ TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLai
         {"answering once the booth runs", false},
         {"going on sending at start, answering before the booth starts", true, AtStart::Trickles},
         {"closing its connections at start, answering before the booth starts", true, AtStart::Closes},
+        {"not listening at start, answering before the booth starts", true, AtStart::NotListening},
+        {"not listening at start nor at the booth's start, answering once the booth runs", false,
+         AtStart::NotListening},
     };
     const std::string unread = " at start: pages are laid out on A4 paper until the server answers or Page Setup "
                                "chooses another.";
@@ -148,6 +177,8 @@ TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLai
             link->SetPieces(1, std::chrono::milliseconds(150));
         else if (row.atStart == AtStart::Closes)
             link->CloseAt(PrintServerProxy::kGetPrinters);
+        else if (row.atStart == AtStart::NotListening)
+            NotListening();
         else
             link->SetMode(PrintServerProxy::Mode::Silent);
         testing::internal::CaptureStderr();
@@ -157,21 +188,20 @@ TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLai
         EXPECT_EQ(PaperSizeForPrintData(g_printData), DefaultPaperSizeTenthsMM());
         if (row.atStart == AtStart::Closes) {
             EXPECT_NE(atStart.find("The print server closed the connection" + unread), std::string::npos) << atStart;
+        } else if (row.atStart == AtStart::NotListening) {
+            EXPECT_NE(atStart.find("The print server could not be reached" + unread), std::string::npos) << atStart;
         } else {
-            // Said in the whole seconds the window waited: at least its five
-            // bounds of 1.5 s for the one that went on sending.
-            const size_t number = atStart.find("The print server did not answer within ");
-            ASSERT_NE(number, std::string::npos) << atStart;
-            const unsigned waited = static_cast<unsigned>(std::stoul(atStart.substr(number + 39)));
-            EXPECT_GE(waited, row.atStart == AtStart::Trickles ? 7u : 1u) << atStart;
-            if (row.atStart == AtStart::Silent)
-                EXPECT_LE(waited, 2u) << atStart;
-            EXPECT_NE(atStart.find(" s" + unread), std::string::npos) << atStart;
+            // Within the window's bound of 1.5 s in all, also for the one
+            // that went on sending.
+            EXPECT_NE(atStart.find("The print server did not answer within 2 s" + unread), std::string::npos)
+                << atStart;
         }
-        link->SetPieces(0, std::chrono::milliseconds(0));
-        link->CloseAt(0);
+        if (link) {
+            link->SetPieces(0, std::chrono::milliseconds(0));
+            link->CloseAt(0);
+        }
         if (row.answersBeforeTheBooth)
-            link->Resume();
+            Comes();
 
         const int jobsBefore = PhotoJobs();
         wxString startLine;
@@ -179,7 +209,7 @@ TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLai
             1,
             [&](int, CFullScreenDlg& kiosk) {
                 startLine = kiosk.FailureText();
-                link->Resume();
+                Comes();
             },
             [jobsBefore] { return PagesSince(jobsBefore); });
         const std::string& err = run.err;
@@ -192,13 +222,146 @@ TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLai
         if (row.answersBeforeTheBooth) {
             EXPECT_TRUE(startLine.Contains(kFound)) << startLine;
         } else {
-            EXPECT_TRUE(startLine.Contains("The print server did not answer within 2 s: pages are laid out on A4 "
-                                           "paper until the server answers or Page Setup chooses another."))
+            const wxString why = row.atStart == AtStart::NotListening ? "The print server could not be reached"
+                                                                      : "The print server did not answer within 2 s";
+            EXPECT_TRUE(startLine.Contains(why + ": pages are laid out on A4 paper until the server answers or Page "
+                                                 "Setup chooses another."))
                 << startLine;
         }
         EXPECT_EQ(Count(err, kFound), 1) << err;
         EXPECT_TRUE(RescuedJpegs().empty());
         CloseFrame();
+    }
+}
+
+// The main window comes up within a window's bound of the server's start
+// however the server answers (the paper not learnt then is read later): no
+// more than 3 s after it would with a server that answers at once. Only a
+// server that answered leaves nothing to read.
+TEST_F(LatePrintServerTest, TheWindowComesUpWithinABoundWhateverTheServerDoes)
+{
+    enum class AtStart { Answers, Silent, Trickles, TricklesSlowly, Closes, NotListening };
+    struct Row {
+        const char* what;
+        AtStart atStart;
+        bool paperToRead;
+    };
+    const Row rows[] = {
+        {"answering at once", AtStart::Answers, false},
+        {"silent", AtStart::Silent, true},
+        {"going on sending a byte every 150 ms", AtStart::Trickles, true},
+        {"going on sending a byte every second", AtStart::TricklesSlowly, true},
+        {"closing its connections at the list of printers", AtStart::Closes, true},
+        {"not listening yet", AtStart::NotListening, true},
+    };
+    using Clock = std::chrono::steady_clock;
+    Clock::duration quick{};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        switch (row.atStart) {
+        case AtStart::Answers:
+            break;
+        case AtStart::Silent:
+            link->SetMode(PrintServerProxy::Mode::Silent);
+            break;
+        case AtStart::Trickles:
+            link->SetPieces(1, std::chrono::milliseconds(150));
+            break;
+        case AtStart::TricklesSlowly:
+            link->SetPieces(1, std::chrono::milliseconds(1000));
+            break;
+        case AtStart::Closes:
+            link->CloseAt(PrintServerProxy::kGetPrinters);
+            break;
+        case AtStart::NotListening:
+            NotListening();
+            break;
+        }
+        testing::internal::CaptureStderr();
+        const Clock::time_point before = Clock::now();
+        Open("");
+        const Clock::duration took = Clock::now() - before;
+        testing::internal::GetCapturedStderr();
+        if (row.atStart == AtStart::Answers)
+            quick = took;
+        EXPECT_LT(took - quick, std::chrono::seconds(3))
+            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms against "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(quick).count() << " ms";
+        EXPECT_EQ(g_printerPaper.ToRead(), row.paperToRead);
+        EXPECT_EQ(PaperPpdName(*g_printData), row.paperToRead ? "" : "4x6.Borderless");
+        CloseFrame();
+        Comes();
+        link->SetPieces(0, std::chrono::milliseconds(0));
+        link->CloseAt(0);
+        ASSERT_TRUE(WaitForPrintServerExchanges(60000));
+    }
+}
+
+// A booth that starts by itself while the server is late says on the
+// kiosk's line once that its pages are laid out on A4 paper for now: the
+// booth's own start, which asks again, adds nothing while the server still
+// does not answer.
+TEST_F(LatePrintServerTest, ABoothThatStartsByItselfSaysTheUnreadPaperOnce)
+{
+    struct Row {
+        const char* what;
+        bool listening;
+    };
+    const Row rows[] = {
+        {"silent", true},
+        {"not listening", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        {
+            wxFFile file(PreferencesPath(), "wb");
+            ASSERT_TRUE(file.IsOpened());
+            file.Write("StartPhotoboothOnConnect=1\nNumberOfPhotoboothImages=1\n");
+        }
+        SaveAllScreens(1);
+        if (row.listening)
+            link->SetMode(PrintServerProxy::Mode::Silent);
+        else
+            NotListening();
+        wxString line;
+        std::function<bool(CFullScreenDlg&)> answered;
+        hook.script = [&](CFullScreenDlg& kiosk) {
+            // Once the booth's own question has come back.
+            if (!answered)
+                answered = OnceAnswered([&line](CFullScreenDlg& window) {
+                    line = window.FailureText();
+                    LeaveBooth(window);
+                    return true;
+                });
+            return answered(kiosk);
+        };
+        testing::internal::CaptureStderr();
+        // Connected at start, as the program is: the booth starts by itself,
+        // printing its pages.
+        sim::Reset();
+        body = sim::AttachCamera("Canon EOS 5D Mark III");
+        EdsInitializeSDK();
+        frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                               wxDEFAULT_FRAME_STYLE);
+        frame->m_directory = downloads;
+        frame->m_photoboothImageDir = booth;
+        frame->m_photoboothEnableLiveView = false;
+        frame->m_photoboothOutput = OUTPUT_PRINT_ONLY;
+        frame->PublishSnapshot();
+        ASSERT_TRUE(PumpUntil([this] { return hook.fullScreenRuns == 1 && !frame->m_fullScreenDlg; }));
+        const std::string err = testing::internal::GetCapturedStderr();
+        hook.fullScreenRuns = 0;
+        // Not in the next row's preferences.
+        frame->m_startPhotoboothOnConnect = false;
+
+        EXPECT_TRUE(g_printerPaper.ToRead());
+        const wxString unread = "pages are laid out on A4 paper until the server answers";
+        EXPECT_EQ(Count(line.ToStdString(), unread), 1) << line;
+        EXPECT_EQ(Count(err, unread), 1) << err;
+        // Its captures end with this row.
+        hook.script = nullptr;
+        CloseFrame();
+        Comes();
     }
 }
 

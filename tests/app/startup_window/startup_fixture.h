@@ -8,6 +8,7 @@
 #include "app/preferences.h"
 #include "camera/camera.h"
 #include "sdk/sim/sim.h"
+#include "common/scoped_print_server.h"
 #include "common/temp_folder.h"
 #include "common/wait.h"
 
@@ -23,6 +24,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,8 +103,16 @@ protected:
     // raised; the event loop then delivers the start-up event.
     void Start()
     {
-        frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, _("Calvexa"), wxDefaultPosition,
-                               wxSize(800, 650), wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN);
+        {
+            // Without a print server of the test's own (CUPS_SERVER), the
+            // start is as where the print server answered that it has no
+            // printers, whatever the machine has.
+            std::optional<ScopedServerWithoutPrinters> noServer;
+            if (!wxGetEnv("CUPS_SERVER", nullptr))
+                noServer.emplace();
+            frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, _("Calvexa"), wxDefaultPosition,
+                                   wxSize(800, 650), wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN);
+        }
         startupBoxes = recorder.boxes;
         recorder.boxes.clear();
         createdRect = frame->GetRect();

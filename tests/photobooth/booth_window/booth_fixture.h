@@ -4,6 +4,7 @@
 // inside the modal run of the full-screen window.
 #pragma once
 
+#include "common/scoped_print_server.h"
 #include "common/sim_window.h"
 
 #include "app/calvexa_win.h"
@@ -35,6 +36,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -207,8 +209,16 @@ protected:
         if (!productName.empty())
             body = sim::AttachCamera(productName);
         EdsInitializeSDK();
-        frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
-                               wxDEFAULT_FRAME_STYLE);
+        {
+            // A test without a print server of its own (CUPS_SERVER) starts
+            // as where the print server answered that it has no printers,
+            // whatever the machine has.
+            std::optional<ScopedServerWithoutPrinters> noServer;
+            if (!wxGetEnv("CUPS_SERVER", nullptr))
+                noServer.emplace();
+            frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
+                                   wxDEFAULT_FRAME_STYLE);
+        }
         frame->m_directory = downloads;
         frame->m_photoboothImageDir = booth;
         frame->m_photoboothEnableLiveView = false;
