@@ -354,7 +354,7 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
 MovieOutcome MovieDownloadJob::LostWithCamera(const wxString& name, const wxString& thumbnailPath)
 {
     (m_files ? *m_files : m_localFiles).Remove(thumbnailPath);
-    m_lostWithCamera = MovieDownloadFailedText(name, EDS_ERR_COMM_DISCONNECTED);
+    m_lostWithCamera = _("Download failed: ") + name + _(" (") + CameraLostText() + _(")");
     m_reporter.SetMessage(m_lostWithCamera);
     return MovieOutcome::CameraGone;
 }
