@@ -586,6 +586,10 @@ public:
     // connected, connected again) come before it, and the empty pane keeps
     // showing it.
     wxString m_lostPictureText;
+    // The camera session in which that picture was lost (m_cameraSession
+    // then): the next going of another session replaces its words, so that
+    // they are never joined to a going that lost no picture.
+    long m_lostPictureSession = -1;
     // Why the camera's going ended a bracketing run, kept the same way until
     // the next shot starts (capture/connection.cpp).
     wxString m_bracketingStoppedText;

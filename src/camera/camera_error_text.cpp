@@ -88,6 +88,11 @@ bool IsCardError(EdsError code)
 
 wxString TransferErrorText(EdsError code)
 {
+    return CallErrorText(code);
+}
+
+wxString CallErrorText(EdsError code)
+{
     const char* words = WordsFor(kCallWords, code);
     return words ? wxGetTranslation(words) : NumberText(code);
 }

@@ -25,6 +25,10 @@ wxString CameraErrorText(EdsError code);
 // pulled off its cable is said as a camera that did not answer.
 wxString TransferErrorText(EdsError code);
 
+// What a person reads for a code any other call met: the transfer's words,
+// which speak of no picture.
+wxString CallErrorText(EdsError code);
+
 // "The connection to the camera was lost": the words of a call that found
 // the camera gone (CameraGone), for a picture or a movie lost with it.
 wxString CameraLostText();

@@ -284,8 +284,18 @@ void CalvexaWin::CameraShutdown(int reason)
         EnableDisable();
         return;
     }
-    const bool goingSaidOnKiosk = m_goingSaidOnKiosk == m_cameraSession;
-    const bool goingSaidByPicture = m_goingSaidByPicture == m_cameraSession;
+    const long going = m_cameraSession;
+    const bool goingSaidOnKiosk = m_goingSaidOnKiosk == going;
+    const bool goingSaidByPicture = m_goingSaidByPicture == going;
+    // A new going replaces the words an earlier one left through the
+    // reconnection (its lost picture, the run it stopped, its own words),
+    // and a picture lost in an earlier session: joined to this going they
+    // would read as what it lost. A picture lost in this session, before
+    // the going, stays said beside it.
+    if (m_lostPictureSession != going)
+        m_lostPictureText.clear();
+    m_bracketingStoppedText.clear();
+    m_cameraGoneText.clear();
     // Further shutdown events of this session, for instance while the box
     // below is up, change nothing.
     ++m_cameraSession;
@@ -326,8 +336,10 @@ void CalvexaWin::CameraShutdown(int reason)
     // broke off has said the going already.
     const bool seriesTells = sessionStopped || !bracketingStopped.empty() || m_timeLapseDlg;
     const bool toldWithoutBox = !seriesTells && m_autoReconnect && !goingSaidByPicture;
-    if (!seriesTells && !shotLost.empty())
+    if (!seriesTells && !shotLost.empty()) {
         m_lostPictureText = shotLost;
+        m_lostPictureSession = going;
+    }
     else if (toldWithoutBox)
         m_cameraGoneText = CameraShutdownMessage(reason);
     if (!seriesTells)

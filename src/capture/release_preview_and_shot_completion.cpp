@@ -95,8 +95,10 @@ ReleaseOutcome ShotMayStart(CalvexaWin& window)
         return ReleaseOutcome::Started;
     case ShotRefusal::Busy:
         // A second click during a computer-timed bulb exposure ends it.
-        if (camera && camera->m_bulbActive)
-            camera->EndBulbExposure();
+        if (camera && camera->m_bulbActive) {
+            if (const EdsError answer = camera->EndBulbExposure())
+                SetShotStatus(window, BulbNotEndedText(static_cast<int>(answer)));
+        }
         // The shot under way ends by itself; a later try may go.
         return ReleaseOutcome::Downloading;
     case ShotRefusal::NotConnected:
@@ -669,6 +671,7 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     }
     // A lost picture stays said through the camera's going and coming back.
     m_lostPictureText = caption.failed ? caption.text : wxString();
+    m_lostPictureSession = m_cameraSession;
 
     // Outside a guest's session the kiosk shows each picture as it comes; a
     // one-image booth prints at the shot's end instead.

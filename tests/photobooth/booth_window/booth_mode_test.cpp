@@ -1017,7 +1017,8 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
     // its release has answered that the camera is gone. CameraLeftOn: the
     // camera stays on its cable but answers the release (and the lock) and
     // its name as one pulled off. MomentsTrouble: one release answered so
-    // while the name answers. CameraGoneAtDownload: unplugged between two
+    // while the name answers; MomentsTroubleAtLock: the camera's lock, on
+    // each of the sequence's tries. CameraGoneAtDownload: unplugged between two
     // tries of the first photo's download.
     enum class Cause {
         SilentDrive,
@@ -1026,6 +1027,7 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
         CameraGoneUnheard,
         CameraLeftOn,
         MomentsTrouble,
+        MomentsTroubleAtLock,
         CaptureError,
         Disconnected,
         CameraGoneAtDownload
@@ -1046,7 +1048,9 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
     const char* const lock = "Unable to release the shutter.\nPlease check that the camera's LCD display is off "
                              "and try again";
     const char* const going = "Camera shutdown: connection lost";
-    const char* const trouble = "The connection to the camera was lost";
+    // Said of the camera's answer, not as a lost connection: the camera
+    // still answers its name and stays connected.
+    const char* const trouble = "The camera did not answer the shutter release, though it is still connected";
     const Row rows[] = {
         {"silent drive refuses the release", "Canon EOS 70D", Cause::SilentDrive, true, silent, nullptr},
         {"the camera refuses its lock on every try", "Canon EOS 20D", Cause::LockRefused, true, lock, nullptr},
@@ -1076,6 +1080,10 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
         {"a camera with a lock left on its cable goes, Auto Reconnect on", "Canon EOS 20D", Cause::CameraLeftOn,
          true, going, nullptr, true},
         {"a moment's trouble on the cable", "Canon EOS 5D Mark III", Cause::MomentsTrouble, true, trouble, nullptr},
+        {"a moment's trouble on the cable at a camera's lock", "Canon EOS 20D", Cause::MomentsTroubleAtLock, true,
+         lock, nullptr},
+        {"from the main window: a moment's trouble on the cable at a camera's lock", "Canon EOS 20D",
+         Cause::MomentsTroubleAtLock, false, lock, lock},
         {"a moment's trouble on the cable, Auto Reconnect on", "Canon EOS 5D Mark III", Cause::MomentsTrouble, true,
          trouble, nullptr, true},
         {"from the main window: the camera goes, Auto Reconnect on", "Canon EOS 5D Mark III", Cause::CameraGone,
@@ -1126,6 +1134,10 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
                 // The half press and the full press of the first shot.
                 sim::InjectFailure("EdsSendCommand", EDS_ERR_COMM_DISCONNECTED, 2,
                                    kEdsCameraCommand_PressShutterButton);
+                break;
+            case Cause::MomentsTroubleAtLock:
+                sim::InjectFailure("EdsSendStatusCommand", EDS_ERR_COMM_DISCONNECTED, -1,
+                                   kEdsCameraStatusCommand_UILock);
                 break;
             case Cause::CameraGoneAtDownload:
                 simwindow::UnplugDuringTheNextDownload(frame->m_camera, body);
