@@ -143,6 +143,7 @@ public:
     // card when it is saved there only), else why it did not reach the
     // computer: such a frame is not counted as taken unless `onCard`, the
     // camera keeping it on its card (saved to the camera and the computer).
+    // A kept picture with `onCard` is saved on the card only.
     // True when the shot was the series' own, whose end the open time-lapse
     // dialog took over: it tells a lost picture on its own line (and stops a
     // series whose shots keep failing), and the main window opens no box for

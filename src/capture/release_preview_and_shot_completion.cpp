@@ -745,6 +745,7 @@ void CalvexaWin::OnJobStatusEvent(wxCommandEvent& event)
     ShotOutcome shot;
     shot.caption = text;
     shot.kept = true;
+    shot.onCard = true;
     EndShot(*this, shot, SeriesOrder::BracketingFirst);
 }
 

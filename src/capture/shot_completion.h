@@ -63,6 +63,7 @@ struct ShotOutcome {
     bool kept = false;
     // Not kept: why its last file was lost (never empty then), and whether
     // the camera keeps it on its card (saved to the camera and the computer).
+    // Kept with `onCard`: saved on the card only, as the save target asks.
     wxString lost;
     bool onCard = false;
     // How it ended for a series that asks: Saved when kept, else how its last
