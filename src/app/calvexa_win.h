@@ -602,6 +602,13 @@ public:
     // its own there, nor with Auto Reconnect on on stderr.
     long m_goingSaidByPicture = -1;
     long m_goingSaidOnKiosk = -1;
+    // What the camera's going of session m_goingOnKioskSession put on the
+    // kiosk's line (the session it stopped, the going itself): a going of
+    // another session takes it off again (ReplaceGoingOnKiosk), as it
+    // replaces its words on the status line.
+    std::vector<wxString> m_goingOnKiosk;
+    long m_goingOnKioskSession = -1;
+    void ReplaceGoingOnKiosk(long going);
     MainTimerSchedule m_timerSchedule;
     // A tick is running (a box or dialog inside it runs an event loop).
     bool m_inTimerTick = false;

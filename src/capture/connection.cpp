@@ -278,6 +278,16 @@ void CalvexaWin::OnCameraShutdownEvent(wxCommandEvent& event)
     }
 }
 
+void CalvexaWin::ReplaceGoingOnKiosk(long going)
+{
+    if (m_goingOnKioskSession == going)
+        return;
+    for (const wxString& said : m_goingOnKiosk)
+        m_photoboothHooks->ForgetFailure(said);
+    m_goingOnKiosk.clear();
+    m_goingOnKioskSession = going;
+}
+
 void CalvexaWin::CameraShutdown(int reason)
 {
     if (!m_camera) {
@@ -296,6 +306,7 @@ void CalvexaWin::CameraShutdown(int reason)
         m_lostPictureText.clear();
     m_bracketingStoppedText.clear();
     m_cameraGoneText.clear();
+    ReplaceGoingOnKiosk(going);
     // Further shutdown events of this session, for instance while the box
     // below is up, change nothing.
     ++m_cameraSession;
@@ -314,6 +325,7 @@ void CalvexaWin::CameraShutdown(int reason)
     if (sessionStopped) {
         m_photoboothShotsRemaining = -1;
         SaySessionStopped(*this, CameraShutdownMessage(reason), true);
+        m_goingOnKiosk.push_back(SessionStoppedText(CameraShutdownMessage(reason)));
     }
     m_liveViewHooks->CameraDisconnected();
     if (m_liveViewHooks->LiveViewRunning())
@@ -352,8 +364,10 @@ void CalvexaWin::CameraShutdown(int reason)
     // went on the failure line, which keeps both; one lost with the camera
     // has said its going.
     if (!m_autoReconnect) {
-        if (!goingSaidOnKiosk)
+        if (!goingSaidOnKiosk) {
             ReportError(CameraShutdownMessage(reason), wxOK | wxICON_ERROR, -1);
+            m_goingOnKiosk.push_back(CameraShutdownMessage(reason));
+        }
     } else if (!bracketingStopped.empty() && !m_timeLapseDlg) {
         // No box tells of the camera's going, and the status line will say
         // it is connected again before the photographer looks. A run under

@@ -74,6 +74,10 @@ public:
     // refused session): kept on the kiosk's display until the next session
     // starts. Outside the photobooth it shows nothing.
     virtual void ShowFailure(const wxString& /*reason*/) {}
+    // Takes `reason`, as ShowFailure put it there, off the kiosk's display
+    // (what an earlier going of the camera said, which a new going
+    // replaces); the rest of the line stays.
+    virtual void ForgetFailure(const wxString& /*reason*/) {}
 
     static PhotoboothHooks& None();
 };

@@ -716,8 +716,14 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     // shutdown says no more.
     if (event.m_cameraGone && caption.failed) {
         m_goingSaidByPicture = m_cameraSession;
-        if (toldOnKiosk)
+        if (toldOnKiosk) {
             m_goingSaidOnKiosk = m_cameraSession;
+            // On the kiosk's line as the lost picture, or as the session it
+            // stopped.
+            ReplaceGoingOnKiosk(m_cameraSession);
+            m_goingOnKiosk.push_back(caption.text);
+            m_goingOnKiosk.push_back(SessionStoppedText(caption.text));
+        }
     }
     if (hasBytes) {
         if (!shown)

@@ -4,6 +4,7 @@
 #include "booth_fixture.h"
 
 #include "common/focus_keys.h"
+#include "common/sim_window.h"
 #include "common/large_jpeg.h"
 #include "common/recording_print_backend.h"
 
@@ -1263,6 +1264,94 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
             EXPECT_TRUE(hook.messages.empty());
         }
         CloseFrame();
+    }
+}
+
+// A guest's session stopped by the camera's going (its picture lost with the
+// camera, or the camera gone during the countdown) is said on the kiosk's
+// line through the camera's coming back; a later going with no session under
+// way replaces it there, as on the status line behind the kiosk: the line
+// then says only that going (with Auto Reconnect off; with it on the kiosk's
+// line says nothing of it), never joined to the earlier session's loss.
+TEST_F(BoothWindowTest, ANewGoingReplacesTheEarlierOneOnTheKiosksLine)
+{
+    const wxString stopped = "The photobooth session was stopped and no page was made: ";
+    const wxString lostWithCamera = "Error downloading image: IMG_0001.JPG (The connection to the camera was "
+                                    "lost). The picture could not be transferred and is lost.";
+    const wxString going = "Camera shutdown: connection lost";
+    const struct {
+        const char* what;
+        bool atDownload;  // else the camera goes during the countdown
+        const wxString first;
+    } rows[] = {
+        {"the picture lost with the camera", true, stopped + lostWithCamera},
+        {"the camera gone during the countdown", false, stopped + going},
+    };
+    UseTickClock();
+    for (bool autoReconnect : {false, true}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (autoReconnect ? ", Auto Reconnect on" : ""));
+            Open("Canon EOS 5D Mark III");
+            frame->m_autoReconnect = autoReconnect;
+            frame->m_numberOfPhotoboothImages = 2;
+            frame->m_photoboothFirstInterval = 1;
+            frame->m_photoboothInterval = 1;
+            frame->PublishSnapshot();
+            SaveAllScreens(2);
+            int step = 0;
+            wxString firstLine, backLine, laterLine, laterStatus;
+            const auto deadline = StateWaitDeadline();
+            hook.script = [&](CFullScreenDlg& window) {
+                if (StateWaitOver(deadline)) {
+                    ADD_FAILURE() << "step " << step << " did not end";
+                    LeaveBooth(window);
+                    return true;
+                }
+                switch (step) {
+                case 0:
+                    if (row.atDownload)
+                        simwindow::UnplugDuringTheNextDownload(frame->m_camera, body);
+                    Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                    if (!row.atDownload)
+                        sim::DetachCamera(body);
+                    step = 1;
+                    return false;
+                case 1:
+                    if (frame->m_camera || frame->m_busy || frame->m_photoboothShotsRemaining != -1)
+                        return false;
+                    firstLine = window.FailureText();
+                    // The camera is back, as Auto Reconnect's tries find it.
+                    body = sim::AttachCamera("Canon EOS 5D Mark III");
+                    frame->Connect();
+                    step = 2;
+                    return false;
+                case 2:
+                    if (!frame->m_camera)
+                        return false;
+                    backLine = window.FailureText();
+                    sim::DetachCamera(body);
+                    step = 3;
+                    return false;
+                default:
+                    if (frame->m_camera)
+                        return false;
+                    laterLine = window.FailureText();
+                    laterStatus = Status();
+                    LeaveBooth(window);
+                    return true;
+                }
+            };
+            testing::internal::CaptureStderr();
+            Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(firstLine.Strip(wxString::both).utf8_string(), row.first.utf8_string());
+            EXPECT_EQ(backLine, firstLine);
+            const wxString later = autoReconnect ? wxString() : "  " + going + "  ";
+            EXPECT_EQ(laterLine.utf8_string(), later.utf8_string());
+            EXPECT_EQ(laterStatus.utf8_string(), ("Not connected" + (autoReconnect ? " - " + going : wxString())).utf8_string());
+            EXPECT_TRUE(hook.messages.empty());
+            CloseFrame();
+        }
     }
 }
 
