@@ -645,6 +645,10 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     // of which one file was kept is no lost picture.
     const bool shotEnds = ShotEndsWithThisFile(*this);
     AddShotFile(m_shotOutcome, caption, hasBytes, event.m_cameraGone);
+    // A picture lost with the camera is this going's words: what an earlier
+    // going left on the kiosk's line goes before they come.
+    if (event.m_cameraGone && caption.failed)
+        ReplaceGoingOnKiosk(m_cameraSession);
     // The guest's session ends with this file, which says why.
     const bool sessionEnds = shotEnds && !m_shotOutcome.kept && m_photoboothShotsRemaining > 0;
 
@@ -720,7 +724,6 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
             m_goingSaidOnKiosk = m_cameraSession;
             // On the kiosk's line as the lost picture, or as the session it
             // stopped.
-            ReplaceGoingOnKiosk(m_cameraSession);
             m_goingOnKiosk.push_back(caption.text);
             m_goingOnKiosk.push_back(SessionStoppedText(caption.text));
         }

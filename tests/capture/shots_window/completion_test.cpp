@@ -115,7 +115,8 @@ TEST_F(ShotsWindowTest, LaterAreasAreCalledInOrderAfterTheShotEnded)
         "UpdateImagePreview " + std::to_string(frame->m_displayJpegSize) + " 0"};
     EXPECT_EQ(log.calls, afterImage);
 
-    // A card-only save: the bracketing run first, then the time-lapse dialog.
+    // A card-only save: the bracketing run first, then the time-lapse dialog,
+    // which hears that the picture is on the card only.
     log.calls.clear();
     frame->m_storeImage = 2;
     frame->m_busy = true;
@@ -125,7 +126,7 @@ TEST_F(ShotsWindowTest, LaterAreasAreCalledInOrderAfterTheShotEnded)
     frame->GetEventHandler()->ProcessEvent(cardOnly);
     EXPECT_EQ(Status(), "Image stored on memory card");
     const std::vector<std::string> afterCardOnly = {"TakeNextAutoBracketShot Image stored on memory card",
-                                                    "TimeLapseFinishedTakingPhoto"};
+                                                    "TimeLapseFinishedTakingPhoto on the card"};
     EXPECT_EQ(log.calls, afterCardOnly);
     EXPECT_FALSE(frame->m_busy);
 }
