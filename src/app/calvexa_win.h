@@ -586,6 +586,10 @@ public:
     // connected, connected again) come before it, and the empty pane keeps
     // showing it.
     wxString m_lostPictureText;
+    // The camera session in which that picture was lost (m_cameraSession
+    // then): the next going of another session replaces its words, so that
+    // they are never joined to a going that lost no picture.
+    long m_lostPictureSession = -1;
     // Why the camera's going ended a bracketing run, kept the same way until
     // the next shot starts (capture/connection.cpp).
     wxString m_bracketingStoppedText;
@@ -603,6 +607,13 @@ public:
     // arrives: the camera's shutdown gives them in its box, or as why a
     // guest's session stopped, instead of its own.
     wxString m_pairFileLostWithCamera;
+    // What the camera's going of session m_goingOnKioskSession put on the
+    // kiosk's line (the session it stopped, the going itself): a going of
+    // another session takes it off again (ReplaceGoingOnKiosk), as it
+    // replaces its words on the status line.
+    std::vector<wxString> m_goingOnKiosk;
+    long m_goingOnKioskSession = -1;
+    void ReplaceGoingOnKiosk(long going);
     MainTimerSchedule m_timerSchedule;
     // A tick is running (a box or dialog inside it runs an event loop).
     bool m_inTimerTick = false;

@@ -175,8 +175,15 @@ public:
     bool ReleaseWorkersRunning();
     // The shot itself; on the caller's thread or on a ReleaseThread.
     void TriggerReleaseThread(bool preview);
-    void EndBulbExposure();
-    bool Shutter(EdsUInt32 state);
+    // Ends an open bulb exposure. EDS_ERR_OK once it has ended (or none was
+    // open, or the camera has gone, which its shutdown tells); else the
+    // camera's answer, and the exposure stays open (m_bulbActive), so that the
+    // next click or timer tick tries again instead of the window waiting for
+    // a file that never comes.
+    EdsError EndBulbExposure();
+    // The press-and-hold button's state; false when the camera did not take
+    // it, with its answer in `answer` when given.
+    bool Shutter(EdsUInt32 state, EdsError* answer = nullptr);
 
     // ----- live view, movie mode and mirror lock-up
     bool EvfOn();

@@ -10,14 +10,28 @@
 // apart, before the shot is given up.
 constexpr int kBusyShutterRetries = 3;
 
-// What a person reads for a camera code: the common codes in words, any
-// other as "Camera error (0x0000abcd)". A code 0 (a capture error that named
-// no cause) is told in words too, never as a number.
+// What a person reads for a code a shot met (its release, or the camera's
+// capture error): every code the SDK declares, and the card codes the camera
+// reports at the shot, in words; a code 0 (a capture error that named no
+// cause) too. Only a code nobody declared is said as "Camera error
+// (0x0000abcd)". An answer of a camera pulled off its cable (IsGoneAnswer)
+// is said as a release the camera did not answer: a camera that has gone is
+// told by its shutdown instead.
 wxString CameraErrorText(EdsError code);
 
 // What a person reads for a code a transfer from the camera met (not a shot):
-// a lost connection in words, any other code as "Camera error (0x0000abcd)".
+// every declared code in words that do not speak of a picture not taken;
+// one nobody declared as "Camera error (0x0000abcd)". An answer of a camera
+// pulled off its cable is said as a camera that did not answer.
 wxString TransferErrorText(EdsError code);
+
+// What a person reads for a code any other call met: the transfer's words,
+// which speak of no picture.
+wxString CallErrorText(EdsError code);
+
+// "The connection to the camera was lost": the words of a call that found
+// the camera gone (CameraGone), for a picture or a movie lost with it.
+wxString CameraLostText();
 
 // The memory card is missing (as the camera reports it at the shot, 135, or
 // as the release answers, 0x8D06) or full (42): a series cannot go on.

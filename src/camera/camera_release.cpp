@@ -139,20 +139,30 @@ bool CCamera::TellIfGone()
     return true;
 }
 
-void CCamera::EndBulbExposure()
+EdsError CCamera::EndBulbExposure()
 {
     if (!m_cameraRef || !EvfSupported() || !m_bulbActive)
-        return;
+        return EDS_ERR_OK;
     const EdsError ended = EdsSendCommand(m_cameraRef, kEdsCameraCommand_BulbEnd, 0);
     const EdsError released =
         EdsSendCommand(m_cameraRef, kEdsCameraCommand_PressShutterButton, kEdsCameraCommand_ShutterButton_OFF);
-    m_bulbActive = false;
+    // Either closes the shutter: the bulb command, or a press-shutter body
+    // letting go of its button (which the other bodies refuse).
+    if (ended == EDS_ERR_OK || released == EDS_ERR_OK) {
+        m_bulbActive = false;
+        return EDS_ERR_OK;
+    }
+    const EdsError answer = IsGoneAnswer(ended) || !IsGoneAnswer(released) ? ended : released;
     // A camera pulled off its cable sends no file of the exposure, which the
     // window would wait for: its going is told instead.
-    TellIfGoneAnswer(IsGoneAnswer(ended) ? ended : released);
+    if (TellIfGoneAnswer(answer)) {
+        m_bulbActive = false;
+        return EDS_ERR_OK;
+    }
+    return answer;
 }
 
-bool CCamera::Shutter(EdsUInt32 state)
+bool CCamera::Shutter(EdsUInt32 state, EdsError* answer)
 {
     if (!m_cameraRef)
         return false;
@@ -162,5 +172,7 @@ bool CCamera::Shutter(EdsUInt32 state)
         EdsSendStatusCommand(m_cameraRef, kEdsCameraStatusCommand_UIUnLock, 0);
     // As for a release: a press that finds the camera gone tells its going.
     TellIfGoneAnswer(result);
+    if (answer)
+        *answer = result;
     return result == EDS_ERR_OK;
 }

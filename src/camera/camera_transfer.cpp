@@ -134,7 +134,7 @@ wxString DownloadGivenUpText(const wxString& cameraName, bool keptOnCard, const 
     wxString error =
         cameraName.empty() ? wxString(_("Error downloading image")) : _("Error downloading image: ") + cameraName;
     if (cameraGone)
-        error += _(" (") + TransferErrorText(EDS_ERR_COMM_DISCONNECTED) + _(")");
+        error += _(" (") + CameraLostText() + _(")");
     return error + WhereThePictureIs(keptOnCard, pairSavedAs,
                                      otherFileToCome ? _(". This file of its RAW+JPEG pair is lost.")
                                                      : _(". The picture could not be transferred and is lost."));

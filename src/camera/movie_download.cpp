@@ -389,7 +389,7 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
 MovieOutcome MovieDownloadJob::LostWithCamera(EdsDirectoryItemRef item, const wxString& name,
                                               const wxString& thumbnailPath)
 {
-    m_lostWithCamera = MovieDownloadFailedText(name, EDS_ERR_COMM_DISCONNECTED);
+    m_lostWithCamera = _("Download failed: ") + name + _(" (") + CameraLostText() + _(")");
     return EndWithoutMovie(MovieOutcome::CameraGone, item, thumbnailPath, m_lostWithCamera);
 }
 

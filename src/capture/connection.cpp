@@ -278,19 +278,40 @@ void CalvexaWin::OnCameraShutdownEvent(wxCommandEvent& event)
     }
 }
 
+void CalvexaWin::ReplaceGoingOnKiosk(long going)
+{
+    if (m_goingOnKioskSession == going)
+        return;
+    for (const wxString& said : m_goingOnKiosk)
+        m_photoboothHooks->ForgetFailure(said);
+    m_goingOnKiosk.clear();
+    m_goingOnKioskSession = going;
+}
+
 void CalvexaWin::CameraShutdown(int reason)
 {
     if (!m_camera) {
         EnableDisable();
         return;
     }
-    const bool goingSaidOnKiosk = m_goingSaidOnKiosk == m_cameraSession;
-    const bool goingSaidByPicture = m_goingSaidByPicture == m_cameraSession;
+    const long going = m_cameraSession;
+    const bool goingSaidOnKiosk = m_goingSaidOnKiosk == going;
+    const bool goingSaidByPicture = m_goingSaidByPicture == going;
     // A pair's file lost with the camera names the file and tells the going:
     // its words stand for the going's own, once.
     const wxString pairFileLost =
         goingSaidByPicture ? std::exchange(m_pairFileLostWithCamera, wxString()) : wxString();
-    const wxString going = pairFileLost.empty() ? CameraShutdownMessage(reason) : pairFileLost;
+    const wxString goingText = pairFileLost.empty() ? CameraShutdownMessage(reason) : pairFileLost;
+    // A new going replaces the words an earlier one left through the
+    // reconnection (its lost picture, the run it stopped, its own words),
+    // and a picture lost in an earlier session: joined to this going they
+    // would read as what it lost. A picture lost in this session, before
+    // the going, stays said beside it.
+    if (m_lostPictureSession != going)
+        m_lostPictureText.clear();
+    m_bracketingStoppedText.clear();
+    m_cameraGoneText.clear();
+    ReplaceGoingOnKiosk(going);
     // Further shutdown events of this session, for instance while the box
     // below is up, change nothing.
     ++m_cameraSession;
@@ -308,7 +329,8 @@ void CalvexaWin::CameraShutdown(int reason)
     const bool sessionStopped = m_photoboothShotsRemaining > 0;
     if (sessionStopped) {
         m_photoboothShotsRemaining = -1;
-        SaySessionStopped(*this, going, true);
+        SaySessionStopped(*this, goingText, true);
+        m_goingOnKiosk.push_back(SessionStoppedText(goingText));
     }
     m_liveViewHooks->CameraDisconnected();
     if (m_liveViewHooks->LiveViewRunning())
@@ -331,8 +353,10 @@ void CalvexaWin::CameraShutdown(int reason)
     // broke off has said the going already.
     const bool seriesTells = sessionStopped || !bracketingStopped.empty() || m_timeLapseDlg;
     const bool toldWithoutBox = !seriesTells && m_autoReconnect && !goingSaidByPicture;
-    if (!seriesTells && !shotLost.empty())
+    if (!seriesTells && !shotLost.empty()) {
         m_lostPictureText = shotLost;
+        m_lostPictureSession = going;
+    }
     else if (toldWithoutBox)
         m_cameraGoneText = CameraShutdownMessage(reason);
     if (!seriesTells)
@@ -345,8 +369,10 @@ void CalvexaWin::CameraShutdown(int reason)
     // went on the failure line, which keeps both; one lost with the camera
     // has said its going.
     if (!m_autoReconnect) {
-        if (!goingSaidOnKiosk)
-            ReportError(going, wxOK | wxICON_ERROR, -1);
+        if (!goingSaidOnKiosk) {
+            ReportError(goingText, wxOK | wxICON_ERROR, -1);
+            m_goingOnKiosk.push_back(goingText);
+        }
     } else if (!bracketingStopped.empty() && !m_timeLapseDlg) {
         // No box tells of the camera's going, and the status line will say
         // it is connected again before the photographer looks. A run under

@@ -74,6 +74,10 @@ public:
     // refused session): kept on the kiosk's display until the next session
     // starts. Outside the photobooth it shows nothing.
     virtual void ShowFailure(const wxString& /*reason*/) {}
+    // Takes `reason`, as ShowFailure put it there, off the kiosk's display
+    // (what an earlier going of the camera said, which a new going
+    // replaces); the rest of the line stays.
+    virtual void ForgetFailure(const wxString& /*reason*/) {}
 
     static PhotoboothHooks& None();
 };
@@ -143,6 +147,7 @@ public:
     // card when it is saved there only), else why it did not reach the
     // computer: such a frame is not counted as taken unless `onCard`, the
     // camera keeping it on its card (saved to the camera and the computer).
+    // A kept picture with `onCard` is saved on the card only.
     // True when the shot was the series' own, whose end the open time-lapse
     // dialog took over: it tells a lost picture on its own line (and stops a
     // series whose shots keep failing), and the main window opens no box for

@@ -95,8 +95,10 @@ ReleaseOutcome ShotMayStart(CalvexaWin& window)
         return ReleaseOutcome::Started;
     case ShotRefusal::Busy:
         // A second click during a computer-timed bulb exposure ends it.
-        if (camera && camera->m_bulbActive)
-            camera->EndBulbExposure();
+        if (camera && camera->m_bulbActive) {
+            if (const EdsError answer = camera->EndBulbExposure())
+                SetShotStatus(window, BulbNotEndedText(static_cast<int>(answer)));
+        }
         // The shot under way ends by itself; a later try may go.
         return ReleaseOutcome::Downloading;
     case ShotRefusal::NotConnected:
@@ -645,6 +647,11 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     // of which one file was kept is no lost picture.
     const bool shotEnds = ShotEndsWithThisFile(*this);
     AddShotFile(m_shotOutcome, caption, hasBytes, event.m_cameraGone);
+    // A picture, or a pair's file, lost with the camera is this going's
+    // words: what an earlier going left on the kiosk's line goes before they
+    // come.
+    if (event.m_cameraGone && (caption.failed || !hasBytes))
+        ReplaceGoingOnKiosk(m_cameraSession);
     // The guest's session ends with this file, which says why.
     const bool sessionEnds = shotEnds && !m_shotOutcome.kept && m_photoboothShotsRemaining > 0;
 
@@ -676,6 +683,7 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     // A lost picture, or file, stays said through the camera's going and
     // coming back.
     m_lostPictureText = caption.failed || pairFileLostWithCamera ? caption.text : wxString();
+    m_lostPictureSession = m_cameraSession;
     m_pairFileLostWithCamera = pairFileLostWithCamera ? caption.text : wxString();
 
     // Outside a guest's session the kiosk shows each picture as it comes; a
@@ -730,8 +738,13 @@ void CalvexaWin::OnDisplayImageEvent(CDisplayImageEvent& event)
     // shutdown says no more.
     if (event.m_cameraGone && (caption.failed || pairFileLostWithCamera)) {
         m_goingSaidByPicture = m_cameraSession;
-        if (toldOnKiosk)
+        if (toldOnKiosk) {
             m_goingSaidOnKiosk = m_cameraSession;
+            // On the kiosk's line as the lost picture, or as the session it
+            // stopped.
+            m_goingOnKiosk.push_back(caption.text);
+            m_goingOnKiosk.push_back(SessionStoppedText(caption.text));
+        }
     }
     if (hasBytes) {
         if (!shown)
@@ -759,6 +772,7 @@ void CalvexaWin::OnJobStatusEvent(wxCommandEvent& event)
     ShotOutcome shot;
     shot.caption = text;
     shot.kept = true;
+    shot.onCard = true;
     EndShot(*this, shot, SeriesOrder::BracketingFirst);
 }
 

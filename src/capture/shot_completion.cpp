@@ -96,6 +96,17 @@ CaptureErrorReport DescribeCaptureError(int code, bool afCodeOneBody)
     return report;
 }
 
+wxString BulbNotEndedText(int code)
+{
+    return _("The bulb exposure did not end: ") + CallErrorText(static_cast<EdsError>(code)) +
+           _(". It is still open; Release ends it.");
+}
+
+wxString ShutterButtonFailedText(int code)
+{
+    return _("The shutter button failed: ") + CallErrorText(static_cast<EdsError>(code));
+}
+
 wxString SessionStoppedText(const wxString& reason)
 {
     return _("The photobooth session was stopped and no page was made: ") + reason;

@@ -63,6 +63,7 @@ struct ShotOutcome {
     bool kept = false;
     // Not kept: why its last file was lost (never empty then), and whether
     // the camera keeps it on its card (saved to the camera and the computer).
+    // Kept with `onCard`: saved on the card only, as the save target asks.
     wxString lost;
     bool onCard = false;
     // How it ended for a series that asks: Saved when kept, else how its last
@@ -119,6 +120,13 @@ struct CaptureErrorReport {
 
 // `afCodeOneBody`: the EOS 5D or 20D, which report a failed autofocus as 1.
 CaptureErrorReport DescribeCaptureError(int code, bool afCodeOneBody);
+
+// The status line's words for a bulb exposure the camera did not end
+// (`code`, its answer): it is still open, and the next click ends it.
+wxString BulbNotEndedText(int code);
+// The status line's words for a press-and-hold button's state the camera did
+// not take (`code`, its answer).
+wxString ShutterButtonFailedText(int code);
 
 // What a photobooth session that ends before its page says, on the kiosk and
 // on stderr: that no page was made, then why (`reason`, the failure that

@@ -3,10 +3,12 @@
 
 #include "camera/camera.h"
 #include "capture/bulb_timer.h"
+#include "capture/shot_completion.h"
 #include "capture/shutter_button.h"
 
 #include <wx/button.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 
 #include <ctime>
 
@@ -24,6 +26,15 @@ ShutterMouse MouseKind(const wxMouseEvent& event)
     return ShutterMouse::Other;
 }
 
+// Ends the open bulb exposure; one the camera did not end stays open and
+// the status line says so, until a later click or tick ends it.
+void EndBulbOrSayWhy(CalvexaWin& w)
+{
+    const EdsError answer = w.m_camera->EndBulbExposure();
+    if (answer != EDS_ERR_OK && w.m_statusBar)
+        w.m_statusBar->SetStatusText(BulbNotEndedText(static_cast<int>(answer)), 0);
+}
+
 }  // namespace
 
 // ----- press-and-hold shutter button
@@ -34,13 +45,19 @@ bool CalvexaWin::Shutter(unsigned long state)
     case ShutterGate::Refuse:
         return false;
     case ShutterGate::EndBulb:
-        m_camera->EndBulbExposure();
+        EndBulbOrSayWhy(*this);
         return true;
     case ShutterGate::Send:
         break;
     }
-    if (!m_camera->Shutter(static_cast<EdsUInt32>(state)))
+    EdsError answer = EDS_ERR_OK;
+    if (!m_camera->Shutter(static_cast<EdsUInt32>(state), &answer)) {
+        // A camera that has gone is told by its shutdown; one that still
+        // answers its name says what failed.
+        if (!m_camera->GoneTold() && m_statusBar)
+            m_statusBar->SetStatusText(ShutterButtonFailedText(static_cast<int>(answer)), 0);
         return false;
+    }
     wxString label;
     if (m_shutterReleaseButton && ShutterButtonLabel(state, label))
         m_shutterReleaseButton->SetLabel(label);
@@ -79,5 +96,5 @@ void CalvexaWin::OnBulbTimeEvent(wxCommandEvent& event)
     if (m_statusText)
         m_statusText->SetLabel(step.text);
     if (step.endExposure)
-        m_camera->EndBulbExposure();
+        EndBulbOrSayWhy(*this);
 }

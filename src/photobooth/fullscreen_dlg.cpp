@@ -128,6 +128,11 @@ void FullScreenHooks::ShowFailure(const wxString& reason)
         m_window.ShowFailure(reason);
 }
 
+void FullScreenHooks::ForgetFailure(const wxString& reason)
+{
+    m_window.ForgetFailure(reason);
+}
+
 void FullScreenHooks::PhotoboothImage(const wxString& path, bool sound)
 {
     if (Open())
@@ -552,6 +557,15 @@ void CFullScreenDlg::SetFailureLine(const wxString& reason, bool log)
         m_failureParts.Replace(reason);
     }
     m_failureText = wxS("  ") + m_failureParts.Line() + wxS("  ");
+    RepaintStatusBand();
+}
+
+void CFullScreenDlg::ForgetFailure(const wxString& reason)
+{
+    if (!m_failureParts.Remove(reason))
+        return;
+    const wxString line = m_failureParts.Line();
+    m_failureText = line.empty() ? wxString() : wxS("  ") + line + wxS("  ");
     RepaintStatusBand();
 }
 

@@ -55,6 +55,7 @@ public:
     void DisplayJpeg() override;
     void SequenceAbandoned(const wxString& reason) override;
     void ShowFailure(const wxString& reason) override;
+    void ForgetFailure(const wxString& reason) override;
 
 private:
     bool Open() const;
@@ -125,6 +126,9 @@ public:
     void ScreenAlreadySaid(const wxString& path);
     // A session starts: the failure line goes.
     void ClearFailure();
+    // Takes `reason` (as ShowFailure was given it) off the failure line,
+    // leaving the rest.
+    void ForgetFailure(const wxString& reason);
     // Takes the status line down before its two seconds are up when it still
     // shows `text` (a refusal that a session just started has made untrue).
     void WithdrawStatus(const wxString& text);

@@ -351,6 +351,16 @@ void KioskFailureParts::Replace(const wxString& notice)
     Add(notice);
 }
 
+bool KioskFailureParts::Remove(const wxString& reason)
+{
+    const wxString part = OneKioskLine(reason);
+    const auto at = std::find(m_parts.begin(), m_parts.end(), part);
+    if (part.empty() || at == m_parts.end())
+        return false;
+    m_parts.erase(at);
+    return true;
+}
+
 wxString KioskFailureParts::Line() const
 {
     wxString line;

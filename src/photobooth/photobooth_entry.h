@@ -212,6 +212,9 @@ public:
     bool Add(const wxString& reason);
     // The line becomes `notice` alone (a start notice is one whole line).
     void Replace(const wxString& notice);
+    // Takes `reason` (made one line, as Add keeps it) off the line; false
+    // when it is not a part of it.
+    bool Remove(const wxString& reason);
     void Clear() { m_parts.clear(); }
     // The reasons joined as one kiosk line ("" when none).
     wxString Line() const;

@@ -97,7 +97,8 @@ public:
 
     // The shot has ended: `lost` is empty when its picture was kept, else why
     // it did not reach the computer, and the frame is then not counted unless
-    // the camera keeps it on its card (`onCard`). True when it was the
+    // the camera keeps it on its card (`onCard`, which with `lost` empty is a
+    // picture saved on the card only). True when it was the
     // series' shot, whose loss the dialog tells on its own line.
     bool FinishedTakingPhoto(const wxString& lost = wxString(), bool onCard = false);
     // A camera error handed over by the main window; the code is the event's

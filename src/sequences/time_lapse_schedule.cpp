@@ -57,6 +57,8 @@ void TimeLapseSchedule::Reset()
     m_shotCounted = false;
     m_shotsTaken = 0;
     m_failuresInRow = 0;
+    m_cardOnlyFrames = 0;
+    m_cardOnlyReason.clear();
     m_failure.clear();
     m_stoppedLine.clear();
     m_notice.clear();
@@ -86,6 +88,8 @@ bool TimeLapseSchedule::Start(const TimeLapseStart& start)
     // this series' shots.
     m_shotCounted = false;
     m_failuresInRow = 0;
+    m_cardOnlyFrames = 0;
+    m_cardOnlyReason.clear();
     m_failure.clear();
     m_stoppedLine.clear();
     m_session = m_world.cameraSession();
@@ -105,9 +109,9 @@ wxString TimeLapseSchedule::Tick()
         m_failure.clear();
         // Words that stay true once a camera is back.
         m_stoppedLine = wxString::Format(m_startedConnected
-                                             ? _("Sequence stopped at %s, %d shots taken: the camera was disconnected")
-                                             : _("Sequence stopped at %s, %d shots taken: no camera was connected"),
-                                         HourAndMinute(now), m_shotsTaken);
+                                             ? _("Sequence stopped at %s, %d shots taken%s: the camera was disconnected")
+                                             : _("Sequence stopped at %s, %d shots taken%s: no camera was connected"),
+                                         HourAndMinute(now), m_shotsTaken, CardOnlyAside());
         if (m_world.autoReconnect())
             m_notice = m_stoppedLine;
     }
@@ -148,8 +152,7 @@ wxString TimeLapseSchedule::Tick()
     } else {
         text = wxString::Format(_("Sequence stopped, %d shots taken"), m_shotsTaken);
     }
-    if (!m_failure.empty())
-        text += m_failure;
+    text += CardOnlyPart() + m_failure;
     wxString line = TimeOfDayPrefix(now) + text;
     if (m_running)
         line += _(" - running");
@@ -163,6 +166,7 @@ void TimeLapseSchedule::TakePhoto()
     m_takingPhoto = true;
     m_shotCounted = true;
     m_failure.clear();
+    m_cardOnlyReason.clear();
     if (m_world.bulbShots()) {
         m_bulbExpTime = m_world.bulbFieldSeconds();
         m_world.setBulbExposure(m_bulbExpTime);
@@ -189,9 +193,13 @@ void TimeLapseSchedule::FinishedTakingPhoto(const wxString& lost, bool onCard)
         return;
     }
     // A frame on the card is a frame of the series, also when its copy did
-    // not reach the computer.
-    if (m_takingPhoto && m_shotCounted && !lost.empty())
-        m_failure = wxString::Format(_(", shot %d kept on the camera's memory card only: %s"), m_shotsTaken, lost);
+    // not reach the computer; the series counts them, to say how many are
+    // there only.
+    if (m_takingPhoto && m_shotCounted && onCard) {
+        ++m_cardOnlyFrames;
+        m_lastCardOnlyShot = m_shotsTaken;
+        m_cardOnlyReason = lost;
+    }
     if (m_takingPhoto && m_shotCounted)
         m_failuresInRow = 0;
     m_takingPhoto = false;
@@ -224,9 +232,39 @@ void TimeLapseSchedule::ShotFailed(const wxString& reason)
     // fail every frame to the end (a box each, overnight).
     Stop();
     m_failure.clear();
-    m_stoppedLine = wxString::Format(_("Sequence stopped at %s, %d shots taken: %d shots in a row failed: %s"),
-                                     HourAndMinute(m_world.now()), m_shotsTaken, m_failuresInRow, reason);
+    m_stoppedLine = wxString::Format(_("Sequence stopped at %s, %d shots taken%s: %d shots in a row failed: %s"),
+                                     HourAndMinute(m_world.now()), m_shotsTaken, CardOnlyAside(), m_failuresInRow,
+                                     reason);
     m_world.status(m_stoppedLine);
+}
+
+wxString TimeLapseSchedule::CardOnlyCount() const
+{
+    if (m_cardOnlyFrames == 1)
+        return wxString::Format(_("shot %d kept on the camera's memory card only"), m_lastCardOnlyShot);
+    if (m_cardOnlyFrames > 1 && m_cardOnlyFrames == m_shotsTaken)
+        return wxString::Format(_("all %d shots kept on the camera's memory card only"), m_cardOnlyFrames);
+    if (m_cardOnlyFrames > 1)
+        return wxString::Format(_("%d shots kept on the camera's memory card only"), m_cardOnlyFrames);
+    return wxString();
+}
+
+wxString TimeLapseSchedule::CardOnlyPart() const
+{
+    const wxString count = CardOnlyCount();
+    if (count.empty())
+        return count;
+    if (m_cardOnlyReason.empty())
+        return _(", ") + count;
+    if (m_cardOnlyFrames == 1)
+        return _(", ") + count + _(": ") + m_cardOnlyReason;
+    return _(", ") + count + _(", the last: ") + m_cardOnlyReason;
+}
+
+wxString TimeLapseSchedule::CardOnlyAside() const
+{
+    const wxString count = CardOnlyCount();
+    return count.empty() ? count : _(" (") + count + _(")");
 }
 
 bool TimeLapseSchedule::CameraError(int code)

@@ -100,10 +100,12 @@ public:
     }
 
     // The shot under way has ended. `lost` empty: its picture was kept (in a
-    // folder, or on the card when it is saved there only); otherwise why it
-    // did not reach the computer. With `onCard` the camera keeps it on its
-    // card: the frame counts as taken and ends a run of failures, and the
-    // line says where it is and why until the next shot starts. Without, it
+    // folder, or, with `onCard`, on the card only, where it is saved);
+    // otherwise why it did not reach the computer. With `onCard` the camera
+    // keeps it on its card: the frame counts as taken and ends a run of
+    // failures, and every line of the series from then on says how many of
+    // its frames are on the card only (naming the frame when it is one), and
+    // why the last did not come over until the next shot starts. Without, it
     // was lost: the frame is not counted, the line says why until the next
     // shot starts, and a failure that makes kTimeLapseFailuresInRow in a row
     // stops the series (see ShotFailed).
@@ -138,6 +140,15 @@ private:
     // a row stops the series, said once on the series' line and the main
     // window's status line with the frames kept.
     void ShotFailed(const wxString& reason);
+    // How many of the series' frames are on the camera's card only, in
+    // words ("" for none): the frame by its number when it is one, "all"
+    // when every frame taken is.
+    wxString CardOnlyCount() const;
+    // That count as a part of the running or ended line, with why the last
+    // of them did not come over until the next shot starts.
+    wxString CardOnlyPart() const;
+    // That count in brackets, for a stop line whose reason follows.
+    wxString CardOnlyAside() const;
 
     TimeLapseWorld m_world;
     time_t m_startTime = 0;
@@ -157,6 +168,11 @@ private:
     wxString m_failure;
     // Shots of the series that failed since the last one kept.
     int m_failuresInRow = 0;
+    // Frames of the series kept on the camera's card only, the number of the
+    // last of them, and why it did not come over (until a shot starts).
+    int m_cardOnlyFrames = 0;
+    int m_lastCardOnlyShot = 0;
+    wxString m_cardOnlyReason;
     // A card error's box is up; no shot fires and no second box opens.
     bool m_showingError = false;
     // The camera session the series started in, and whether it had a camera.

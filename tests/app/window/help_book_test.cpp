@@ -374,6 +374,48 @@ TEST_F(HelpBook, SaysThatABoothStartedByItselfMakesMissingScreens)
     EXPECT_TRUE(html.Contains("Screen images were missing in")) << page.GetFullPath();
 }
 
+// Where the book describes printing, it says what becomes of a "Print only"
+// page the printer did not get (kept in the rescue folder, never printed
+// later), and that the printer's paper a silent server did not say is read
+// when it answers: each in one sentence of that section.
+TEST_F(HelpBook, SaysWhereAPrintOnlyPageIsKeptAndWhenThePaperIsRead)
+{
+    wxFileName page = HelpFolder();
+    page.SetFullName("photobooth.html");
+    const wxString html = ReadFile(page);
+    const int start = html.Find("<h3>Layouts, captions and printing</h3>");
+    ASSERT_NE(start, wxNOT_FOUND) << page.GetFullPath();
+    wxString printing = html.Mid(start);
+    printing.Replace("\n", " ");
+    const struct {
+        const char* what;
+        std::vector<const char*> words;  // all in one sentence
+    } rows[] = {
+        {"a Print only page is kept in the rescue folder", {"<b>Print only</b>", "rescue folder"}},
+        {"a kept page is never printed later", {"kept page", "never", "twice"}},
+        {"the paper is read when the server answers", {"paper", "server answers"}},
+        {"a page laid out on an unknown paper is not sent", {"paper", "unknown", "not sent"}},
+        {"Page Setup's paper ends the asking", {"<b>Page Setup...</b>", "paper", "asking"}},
+    };
+    // Sentences end with ". " ("Page Setup..." is a name).
+    std::vector<wxString> sentences;
+    for (size_t from = 0; from < printing.length();) {
+        const size_t end = printing.find(". ", from);
+        sentences.push_back(printing.substr(from, end == wxString::npos ? wxString::npos : end - from));
+        from = end == wxString::npos ? printing.length() : end + 2;
+    }
+    for (const auto& row : rows) {
+        bool said = false;
+        for (const wxString& sentence : sentences) {
+            bool all = true;
+            for (const char* word : row.words)
+                all = all && sentence.Contains(word);
+            said = said || all;
+        }
+        EXPECT_TRUE(said) << row.what;
+    }
+}
+
 TEST_F(HelpBook, NamesInBoldOnlyWhatTheProgramShows)
 {
     // A connected camera: the live view window and its menu show everything.

@@ -387,12 +387,13 @@ TEST_F(MoviesTest, FailureAnywhereDeletesNothingFromTheCard)
         const char* text;
     };
     const Row rows[] = {
+        // A camera that still answers its name did not answer a call.
         {"third piece", "EdsDownload", EDS_ERR_COMM_DISCONNECTED, 0, false, false,
-         "Download failed: # (The connection to the camera was lost)"},
+         "Download failed: # (The camera did not answer, though it is still connected)"},
         {"third piece refused by a camera still there", "EdsDownload", 0x8C, 0, false, false,
          "Download failed: # (Camera error (0x0000008c))"},
         {"seek", "EdsSeek", EDS_ERR_COMM_DISCONNECTED, 0, false, false,
-         "Download failed: # (The connection to the camera was lost)"},
+         "Download failed: # (The camera did not answer, though it is still connected)"},
         {"short write", nullptr, 0, 2, false, false, "Error writing file: @ (No space left on device)"},
         {"close", nullptr, 0, 0, true, false, "Error writing file: @ (Input/output error)"},
         {"size on disk", nullptr, 0, 0, false, true,
@@ -477,8 +478,8 @@ TEST_F(MoviesTest, NoStreamOrNoFileSkipsTheMovie)
         const char* text;
     };
     const Row rows[] = {
-        {"stream", "EdsCreateMemoryStreamFromPointer", false, "Download failed: # (Camera error (0x00000003))"},
-        {"progress", "EdsSetProgressCallback", false, "Download failed: # (Camera error (0x00000003))"},
+        {"stream", "EdsCreateMemoryStreamFromPointer", false, "Download failed: # (There was not enough memory for the camera's data)"},
+        {"progress", "EdsSetProgressCallback", false, "Download failed: # (There was not enough memory for the camera's data)"},
         {"file", nullptr, true, "Error writing file: @ (Is a directory)"},
     };
     for (const Row& row : rows) {

@@ -136,17 +136,19 @@ TEST(CaptureError, Table)
         {0x8D01, true, "", "AF unable to lock"},
         {1, true, "", "AF unable to lock"},
         // The status line keeps the reason: the only one where no box shows.
-        {1, false, "Camera error (0x00000001)", "Error taking picture: Camera error (0x00000001)"},
+        {1, false, "The camera does not offer this function",
+         "Error taking picture: The camera does not offer this function"},
         {0x8D06, false, "Error: no CF card", "Error taking picture: Error: no CF card"},
         {42, false, "Error: CF card full", "Error taking picture: Error: CF card full"},
         {141, false, "", "Error taking picture: Camera error (0x0000008d)"},
-        {2, false, "", "Error taking picture: Camera error (0x00000002)"},
+        {2, false, "", "Error taking picture: The camera reported an internal error"},
         {0x81, false, "The camera stayed busy and did not take the picture",
          "Error taking picture: The camera stayed busy and did not take the picture"},
         {0x8D07, true, "The camera cannot write to its memory card",
          "Error taking picture: The camera cannot write to its memory card"},
-        {EDS_ERR_COMM_DISCONNECTED, false, "The connection to the camera was lost",
-         "Error taking picture: The connection to the camera was lost"},
+        // Said only while the camera still answers its name.
+        {EDS_ERR_COMM_DISCONNECTED, false, "The camera did not answer the shutter release, though it is still connected",
+         "Error taking picture: The camera did not answer the shutter release, though it is still connected"},
         {-1, false, "Camera error (0xffffffff)", "Error taking picture: Camera error (0xffffffff)"},
         // A capture error that named no cause.
         {0, false, "The camera could not take the picture",

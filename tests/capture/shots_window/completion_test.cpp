@@ -115,7 +115,8 @@ TEST_F(ShotsWindowTest, LaterAreasAreCalledInOrderAfterTheShotEnded)
         "UpdateImagePreview " + std::to_string(frame->m_displayJpegSize) + " 0"};
     EXPECT_EQ(log.calls, afterImage);
 
-    // A card-only save: the bracketing run first, then the time-lapse dialog.
+    // A card-only save: the bracketing run first, then the time-lapse dialog,
+    // which hears that the picture is on the card only.
     log.calls.clear();
     frame->m_storeImage = 2;
     frame->m_busy = true;
@@ -125,7 +126,7 @@ TEST_F(ShotsWindowTest, LaterAreasAreCalledInOrderAfterTheShotEnded)
     frame->GetEventHandler()->ProcessEvent(cardOnly);
     EXPECT_EQ(Status(), "Image stored on memory card");
     const std::vector<std::string> afterCardOnly = {"TakeNextAutoBracketShot Image stored on memory card",
-                                                    "TimeLapseFinishedTakingPhoto"};
+                                                    "TimeLapseFinishedTakingPhoto on the card"};
     EXPECT_EQ(log.calls, afterCardOnly);
     EXPECT_FALSE(frame->m_busy);
 }
@@ -180,11 +181,12 @@ TEST_F(ShotsWindowTest, CaptureErrorsAtTheWindow)
         {0x8D01, "Canon EOS 7D", nullptr, "AF unable to lock"},
         {1, "Canon EOS 5D", nullptr, "AF unable to lock"},
         {1, "Canon EOS 20D", nullptr, "AF unable to lock"},
-        {1, "Canon EOS 7D", "Camera error (0x00000001)", "Error taking picture: Camera error (0x00000001)"},
+        {1, "Canon EOS 7D", "The camera does not offer this function",
+         "Error taking picture: The camera does not offer this function"},
         {0x8D06, "Canon EOS 7D", "Error: no CF card", "Error taking picture: Error: no CF card"},
         {42, "Canon EOS 7D", "Error: CF card full", "Error taking picture: Error: CF card full"},
         {141, "Canon EOS 7D", nullptr, "Error taking picture: Camera error (0x0000008d)"},
-        {2, "Canon EOS 7D", nullptr, "Error taking picture: Camera error (0x00000002)"},
+        {2, "Canon EOS 7D", nullptr, "Error taking picture: The camera reported an internal error"},
         {0x8D07, "Canon EOS 7D", "The camera cannot write to its memory card",
          "Error taking picture: The camera cannot write to its memory card"},
     };

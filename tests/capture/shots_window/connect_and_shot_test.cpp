@@ -559,13 +559,113 @@ TEST_F(ShotsWindowTest, AShotUnderWayLostWithTheCameraIsSaid)
     }
 }
 
+// A picture lost stays said through the camera's going and coming back, but
+// a new going replaces it: joined to a going with no shot under way it would
+// read as what that going lost. The next going says only itself (in a box,
+// or with Auto Reconnect on on the status line), or the shot it took along;
+// a picture lost in the same session before the going stays beside it.
+TEST_F(ShotsWindowTest, ANewGoingReplacesTheLossOfAnEarlierOne)
+{
+    const wxString withCamera = "The picture being taken was lost: the camera was disconnected";
+    const wxString byDownload = "Error downloading image: IMG_0001.JPG. The picture could not be transferred and "
+                                "is lost.";
+    const wxString going = "Camera shutdown: connection lost";
+    enum class Loss { WithTheCamera, ByItsDownload };
+    const struct {
+        const char* what;
+        Loss loss;
+        bool reconnected;  // between the loss and the going below
+        bool shot;         // a shot under way at that going
+        bool lossStays;    // the loss is still said after that going
+    } rows[] = {
+        {"lost with the camera; back; gone with no shot", Loss::WithTheCamera, true, false, false},
+        {"lost with the camera; back; gone with a shot", Loss::WithTheCamera, true, true, false},
+        {"lost by its download; gone with no shot", Loss::ByItsDownload, false, false, true},
+        {"lost by its download; gone and back; gone with no shot", Loss::ByItsDownload, true, false, false},
+        {"lost by its download; gone and back; gone with a shot", Loss::ByItsDownload, true, true, false},
+    };
+    for (bool autoReconnect : {false, true}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (autoReconnect ? ", Auto Reconnect on" : ""));
+            Open("Canon EOS 5D Mark III");
+            frame->m_autoReconnect = autoReconnect;
+            testing::internal::CaptureStderr();
+            const auto goAway = [&] {
+                sim::DetachCamera(body);
+                for (const auto deadline = StateWaitDeadline(); frame->m_camera && !StateWaitOver(deadline);) {
+                    sim::DrainEvents();
+                    wxTheApp->ProcessPendingEvents();
+                    wxTheApp->Yield(true);
+                    wxMilliSleep(5);
+                }
+                Settle();
+                ASSERT_EQ(frame->m_camera, nullptr);
+                sim::SetDeterministic(true);
+            };
+            const auto comeBack = [&] {
+                body = sim::AttachCamera("Canon EOS 5D Mark III");
+                frame->Connect();
+                Settle();
+                ASSERT_NE(frame->m_camera, nullptr);
+            };
+            // A shot whose files would come only after a long exposure.
+            const auto startLongShot = [&] {
+                sim::Knobs knobs = sim::GetKnobs();
+                knobs.shotDelay = std::chrono::seconds(30);
+                sim::SetKnobs(knobs);
+                sim::SetDeterministic(false);
+                Click(ID_RELEASE_BUTTON);
+                ASSERT_TRUE(frame->m_busy);
+            };
+            const wxString lost = row.loss == Loss::WithTheCamera ? withCamera : byDownload;
+            if (row.loss == Loss::WithTheCamera) {
+                startLongShot();
+                goAway();
+                comeBack();
+            } else {
+                sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR, -1);
+                Click(ID_RELEASE_BUTTON);
+                Settle();
+                sim::ClearFailures();
+                if (row.reconnected) {
+                    goAway();
+                    comeBack();
+                }
+            }
+            EXPECT_TRUE(Status().Contains(lost)) << Status();
+            recorder.messages.clear();
+
+            if (row.shot)
+                startLongShot();
+            goAway();
+            const wxString shotLost = row.shot ? " - " + withCamera : wxString();
+            const wxString stays = row.lossStays ? " - " + lost : wxString();
+            // With Auto Reconnect on and no shot taken along, the going is
+            // said on the status line.
+            const wxString itself = autoReconnect && !row.shot ? " - " + going : wxString();
+            EXPECT_EQ(Status().utf8_string(), ("Not connected" + stays + shotLost + itself).utf8_string());
+            EXPECT_EQ(recorder.messages, autoReconnect ? std::vector<wxString>() : std::vector<wxString>{going});
+            comeBack();
+            EXPECT_EQ(Status().utf8_string(),
+                      ("Connected to Canon EOS 5D Mark III" + stays + shotLost + itself).utf8_string());
+            testing::internal::GetCapturedStderr();
+            sim::Knobs knobs = sim::GetKnobs();
+            knobs.shotDelay = std::chrono::milliseconds(20);
+            sim::SetKnobs(knobs);
+            Close();
+        }
+    }
+}
+
 // A moment's trouble on the cable: one click's call answered as by a camera
 // pulled off (0xC1) while the camera still answers its name keeps the
-// connection and says the call's own error, with Auto Reconnect on as with it
-// off; the next click takes its picture.
+// connection and says the call's own error, never a lost connection, with
+// Auto Reconnect on as with it off; the next click takes its picture (and a
+// second ends its bulb exposure).
 TEST_F(ShotsWindowTest, AMomentsTroubleKeepsTheConnectionAndSaysTheClicksOwnError)
 {
-    const char* const lost = "The connection to the camera was lost";
+    const char* const trouble = "The camera did not answer the shutter release, though it is still connected";
+    const std::string status = "Error taking picture: " + std::string(trouble);
     const char* const lock = "Unable to release the shutter.\nPlease check that the camera's LCD display is off "
                              "and try again";
     const struct {
@@ -576,17 +676,24 @@ TEST_F(ShotsWindowTest, AMomentsTroubleKeepsTheConnectionAndSaysTheClicksOwnErro
         int64_t arg;
         const char* box;
         const char* status;  // null: the status line is not the click's
+        bool bulb = false;   // a bulb exposure, in the exposure mode bulb
     } rows[] = {
         // The shutter button's complete press, after its half press.
-        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON, "EdsSendCommand", 1, kEdsCameraCommand_PressShutterButton, lost,
-         "Error taking picture: The connection to the camera was lost"},
-        {"Canon EOS 5D Mark III", ID_PREVIEW_BUTTON, "EdsSendCommand", 1, kEdsCameraCommand_PressShutterButton, lost,
-         "Error taking picture: The connection to the camera was lost"},
+        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON, "EdsSendCommand", 1, kEdsCameraCommand_PressShutterButton,
+         trouble, status.c_str()},
+        {"Canon EOS 5D Mark III", ID_PREVIEW_BUTTON, "EdsSendCommand", 1, kEdsCameraCommand_PressShutterButton,
+         trouble, status.c_str()},
         // A worker's release.
-        {"Canon EOS 40D", ID_RELEASE_BUTTON, "EdsSendCommand", 0, kEdsCameraCommand_TakePicture, lost,
-         "Error taking picture: The connection to the camera was lost"},
+        {"Canon EOS 40D", ID_RELEASE_BUTTON, "EdsSendCommand", 0, kEdsCameraCommand_TakePicture, trouble,
+         status.c_str()},
         {"Canon EOS 20D", ID_RELEASE_BUTTON, "EdsSendStatusCommand", 0, kEdsCameraStatusCommand_UILock, lock,
          nullptr},
+        // The start of a bulb exposure: the bulb command, a press-shutter
+        // body's complete press.
+        {"Canon EOS 40D", ID_RELEASE_BUTTON, "EdsSendCommand", 0, kEdsCameraCommand_BulbStart, trouble,
+         status.c_str(), true},
+        {"Canon EOS 5D Mark III", ID_RELEASE_BUTTON, "EdsSendCommand", 1, kEdsCameraCommand_PressShutterButton,
+         trouble, status.c_str(), true},
     };
     for (bool autoReconnect : {false, true}) {
         for (const auto& row : rows) {
@@ -594,6 +701,11 @@ TEST_F(ShotsWindowTest, AMomentsTroubleKeepsTheConnectionAndSaysTheClicksOwnErro
                          (autoReconnect ? ", Auto Reconnect on" : ""));
             Open(row.body);
             frame->m_autoReconnect = autoReconnect;
+            if (row.bulb) {
+                sim::SetPropertyValue(body, kEdsPropID_AEMode, 4);
+                Settle();
+                ASSERT_TRUE(frame->m_camera->m_bulbMode);
+            }
             const CCamera* const connected = frame->m_camera;
             const wxString statusBefore = Status();
             sim::InjectFailureAfter(row.call, EDS_ERR_COMM_DISCONNECTED, row.skip, 1, row.arg);
@@ -612,10 +724,78 @@ TEST_F(ShotsWindowTest, AMomentsTroubleKeepsTheConnectionAndSaysTheClicksOwnErro
 
             Click(ID_RELEASE_BUTTON);
             Settle();
+            if (row.bulb) {
+                EXPECT_TRUE(sim::BulbActive(body));
+                Click(ID_RELEASE_BUTTON);
+                Settle();
+            }
             EXPECT_EQ(Downloaded().size(), 1u);
             Close();
             recorder.messages.clear();
         }
+    }
+}
+
+// A moment's trouble at the end of a bulb exposure (the body's bulb command,
+// and a press-shutter body's letting go of its button, each answered once as
+// by a camera pulled off while the name answers): the exposure stays open and
+// the status line says so, without a box and without a lost connection; the
+// next click ends it and its picture comes. The same at a press of the
+// press-and-hold button: the status line says that the button failed.
+TEST_F(ShotsWindowTest, AMomentsTroubleAtTheBulbsEndOrTheButtonKeepsTheConnection)
+{
+    const wxString notEnded = "The bulb exposure did not end: The camera did not answer, though it is still "
+                              "connected. It is still open; Release ends it.";
+    for (bool autoReconnect : {false, true}) {
+        for (const char* productName : {"Canon EOS 40D", "Canon EOS 5D Mark III"}) {
+            SCOPED_TRACE(std::string(productName) + (autoReconnect ? ", Auto Reconnect on" : ""));
+            Open(productName);
+            frame->m_autoReconnect = autoReconnect;
+            const CCamera* const connected = frame->m_camera;
+            sim::SetPropertyValue(body, kEdsPropID_AEMode, 4);
+            Settle();
+            ASSERT_TRUE(frame->m_camera->m_bulbMode);
+            Click(ID_RELEASE_BUTTON);
+            Settle();
+            ASSERT_TRUE(sim::BulbActive(body));
+            sim::InjectFailure("EdsSendCommand", EDS_ERR_COMM_DISCONNECTED, 1, kEdsCameraCommand_BulbEnd);
+            sim::InjectFailure("EdsSendCommand", EDS_ERR_COMM_DISCONNECTED, 1,
+                               kEdsCameraCommand_PressShutterButton);
+            testing::internal::CaptureStderr();
+            Click(ID_RELEASE_BUTTON);
+            Settle();
+            EXPECT_EQ(frame->m_camera, connected);
+            EXPECT_TRUE(sim::BulbActive(body));
+            EXPECT_TRUE(frame->m_camera->m_bulbActive);
+            EXPECT_TRUE(frame->m_busy);
+            EXPECT_EQ(Status(), notEnded);
+            EXPECT_TRUE(recorder.messages.empty()) << recorder.messages[0];
+
+            Click(ID_RELEASE_BUTTON);
+            Settle();
+            const std::string printed = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(printed.find("Camera shutdown"), std::string::npos) << printed;
+            EXPECT_EQ(frame->m_camera, connected);
+            EXPECT_FALSE(sim::BulbActive(body));
+            EXPECT_FALSE(frame->m_busy);
+            EXPECT_EQ(Downloaded().size(), 1u);
+            EXPECT_TRUE(recorder.messages.empty()) << recorder.messages[0];
+            Close();
+            recorder.messages.clear();
+        }
+        // The press-and-hold button of a press-shutter body.
+        Open("Canon EOS 5D Mark III");
+        frame->m_autoReconnect = autoReconnect;
+        const CCamera* const connected = frame->m_camera;
+        sim::InjectFailure("EdsSendCommand", EDS_ERR_COMM_DISCONNECTED, 1, kEdsCameraCommand_PressShutterButton);
+        EXPECT_FALSE(frame->Shutter(kEdsCameraCommand_ShutterButton_Halfway));
+        Settle();
+        EXPECT_EQ(frame->m_camera, connected);
+        EXPECT_EQ(Status(), "The shutter button failed: The camera did not answer, though it is still connected");
+        EXPECT_TRUE(recorder.messages.empty());
+        EXPECT_TRUE(frame->Shutter(kEdsCameraCommand_ShutterButton_Halfway));
+        EXPECT_TRUE(frame->Shutter(kEdsCameraCommand_ShutterButton_OFF));
+        Close();
     }
 }
 

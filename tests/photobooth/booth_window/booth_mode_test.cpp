@@ -4,6 +4,7 @@
 #include "booth_fixture.h"
 
 #include "common/focus_keys.h"
+#include "common/sim_window.h"
 #include "common/large_jpeg.h"
 #include "common/recording_print_backend.h"
 
@@ -1017,7 +1018,8 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
     // its release has answered that the camera is gone. CameraLeftOn: the
     // camera stays on its cable but answers the release (and the lock) and
     // its name as one pulled off. MomentsTrouble: one release answered so
-    // while the name answers. CameraGoneAtDownload: unplugged between two
+    // while the name answers; MomentsTroubleAtLock: the camera's lock, on
+    // each of the sequence's tries. CameraGoneAtDownload: unplugged between two
     // tries of the first photo's download.
     enum class Cause {
         SilentDrive,
@@ -1026,6 +1028,7 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
         CameraGoneUnheard,
         CameraLeftOn,
         MomentsTrouble,
+        MomentsTroubleAtLock,
         CaptureError,
         Disconnected,
         CameraGoneAtDownload
@@ -1046,7 +1049,9 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
     const char* const lock = "Unable to release the shutter.\nPlease check that the camera's LCD display is off "
                              "and try again";
     const char* const going = "Camera shutdown: connection lost";
-    const char* const trouble = "The connection to the camera was lost";
+    // Said of the camera's answer, not as a lost connection: the camera
+    // still answers its name and stays connected.
+    const char* const trouble = "The camera did not answer the shutter release, though it is still connected";
     const Row rows[] = {
         {"silent drive refuses the release", "Canon EOS 70D", Cause::SilentDrive, true, silent, nullptr},
         {"the camera refuses its lock on every try", "Canon EOS 20D", Cause::LockRefused, true, lock, nullptr},
@@ -1076,6 +1081,10 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
         {"a camera with a lock left on its cable goes, Auto Reconnect on", "Canon EOS 20D", Cause::CameraLeftOn,
          true, going, nullptr, true},
         {"a moment's trouble on the cable", "Canon EOS 5D Mark III", Cause::MomentsTrouble, true, trouble, nullptr},
+        {"a moment's trouble on the cable at a camera's lock", "Canon EOS 20D", Cause::MomentsTroubleAtLock, true,
+         lock, nullptr},
+        {"from the main window: a moment's trouble on the cable at a camera's lock", "Canon EOS 20D",
+         Cause::MomentsTroubleAtLock, false, lock, lock},
         {"a moment's trouble on the cable, Auto Reconnect on", "Canon EOS 5D Mark III", Cause::MomentsTrouble, true,
          trouble, nullptr, true},
         {"from the main window: the camera goes, Auto Reconnect on", "Canon EOS 5D Mark III", Cause::CameraGone,
@@ -1126,6 +1135,10 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
                 // The half press and the full press of the first shot.
                 sim::InjectFailure("EdsSendCommand", EDS_ERR_COMM_DISCONNECTED, 2,
                                    kEdsCameraCommand_PressShutterButton);
+                break;
+            case Cause::MomentsTroubleAtLock:
+                sim::InjectFailure("EdsSendStatusCommand", EDS_ERR_COMM_DISCONNECTED, -1,
+                                   kEdsCameraStatusCommand_UILock);
                 break;
             case Cause::CameraGoneAtDownload:
                 simwindow::UnplugDuringTheNextDownload(frame->m_camera, body);
@@ -1251,6 +1264,94 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
             EXPECT_TRUE(hook.messages.empty());
         }
         CloseFrame();
+    }
+}
+
+// A guest's session stopped by the camera's going (its picture lost with the
+// camera, or the camera gone during the countdown) is said on the kiosk's
+// line through the camera's coming back; a later going with no session under
+// way replaces it there, as on the status line behind the kiosk: the line
+// then says only that going (with Auto Reconnect off; with it on the kiosk's
+// line says nothing of it), never joined to the earlier session's loss.
+TEST_F(BoothWindowTest, ANewGoingReplacesTheEarlierOneOnTheKiosksLine)
+{
+    const wxString stopped = "The photobooth session was stopped and no page was made: ";
+    const wxString lostWithCamera = "Error downloading image: IMG_0001.JPG (The connection to the camera was "
+                                    "lost). The picture could not be transferred and is lost.";
+    const wxString going = "Camera shutdown: connection lost";
+    const struct {
+        const char* what;
+        bool atDownload;  // else the camera goes during the countdown
+        const wxString first;
+    } rows[] = {
+        {"the picture lost with the camera", true, stopped + lostWithCamera},
+        {"the camera gone during the countdown", false, stopped + going},
+    };
+    UseTickClock();
+    for (bool autoReconnect : {false, true}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (autoReconnect ? ", Auto Reconnect on" : ""));
+            Open("Canon EOS 5D Mark III");
+            frame->m_autoReconnect = autoReconnect;
+            frame->m_numberOfPhotoboothImages = 2;
+            frame->m_photoboothFirstInterval = 1;
+            frame->m_photoboothInterval = 1;
+            frame->PublishSnapshot();
+            SaveAllScreens(2);
+            int step = 0;
+            wxString firstLine, backLine, laterLine, laterStatus;
+            const auto deadline = StateWaitDeadline();
+            hook.script = [&](CFullScreenDlg& window) {
+                if (StateWaitOver(deadline)) {
+                    ADD_FAILURE() << "step " << step << " did not end";
+                    LeaveBooth(window);
+                    return true;
+                }
+                switch (step) {
+                case 0:
+                    if (row.atDownload)
+                        simwindow::UnplugDuringTheNextDownload(frame->m_camera, body);
+                    Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                    if (!row.atDownload)
+                        sim::DetachCamera(body);
+                    step = 1;
+                    return false;
+                case 1:
+                    if (frame->m_camera || frame->m_busy || frame->m_photoboothShotsRemaining != -1)
+                        return false;
+                    firstLine = window.FailureText();
+                    // The camera is back, as Auto Reconnect's tries find it.
+                    body = sim::AttachCamera("Canon EOS 5D Mark III");
+                    frame->Connect();
+                    step = 2;
+                    return false;
+                case 2:
+                    if (!frame->m_camera)
+                        return false;
+                    backLine = window.FailureText();
+                    sim::DetachCamera(body);
+                    step = 3;
+                    return false;
+                default:
+                    if (frame->m_camera)
+                        return false;
+                    laterLine = window.FailureText();
+                    laterStatus = Status();
+                    LeaveBooth(window);
+                    return true;
+                }
+            };
+            testing::internal::CaptureStderr();
+            Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(firstLine.Strip(wxString::both).utf8_string(), row.first.utf8_string());
+            EXPECT_EQ(backLine, firstLine);
+            const wxString later = autoReconnect ? wxString() : "  " + going + "  ";
+            EXPECT_EQ(laterLine.utf8_string(), later.utf8_string());
+            EXPECT_EQ(laterStatus.utf8_string(), ("Not connected" + (autoReconnect ? " - " + going : wxString())).utf8_string());
+            EXPECT_TRUE(hook.messages.empty());
+            CloseFrame();
+        }
     }
 }
 

@@ -604,9 +604,9 @@ TEST(BoothNotStarted, OneLineWithWhy)
 TEST(KioskFailureLine, KeepsEachReasonOnceNewestLast)
 {
     struct Step {
-        enum { Add, Replace, Clear } what;
+        enum { Add, Replace, Clear, Remove } what;
         const char* text;
-        bool said;  // Add's answer: a new reason, to be said on stderr
+        bool said;  // Add's answer: a new reason, to be said on stderr; Remove's: taken off
         const char* line;
     };
     const Step steps[] = {
@@ -621,6 +621,14 @@ TEST(KioskFailureLine, KeepsEachReasonOnceNewestLast)
         {Step::Add, "Busy", true, "Busy"},
         {Step::Replace, "Placeholders have been made.", false, "Placeholders have been made."},
         {Step::Add, "No printer is set up.", true, "Placeholders have been made. No printer is set up."},
+        // A part taken off (an earlier going of the camera) leaves the rest;
+        // one that is not on the line changes nothing.
+        {Step::Add, "Camera shutdown:\nconnection lost", true,
+         "Placeholders have been made. No printer is set up. Camera shutdown: connection lost"},
+        {Step::Remove, "Camera shutdown:\nconnection lost", true,
+         "Placeholders have been made. No printer is set up."},
+        {Step::Remove, "Camera shutdown: connection lost", false, "Placeholders have been made. No printer is set up."},
+        {Step::Remove, "No printer", false, "Placeholders have been made. No printer is set up."},
     };
     KioskFailureParts parts;
     int row = 0;
@@ -630,6 +638,8 @@ TEST(KioskFailureLine, KeepsEachReasonOnceNewestLast)
             EXPECT_EQ(parts.Add(step.text), step.said);
         else if (step.what == Step::Replace)
             parts.Replace(step.text);
+        else if (step.what == Step::Remove)
+            EXPECT_EQ(parts.Remove(step.text), step.said);
         else
             parts.Clear();
         EXPECT_EQ(parts.Line(), step.line);

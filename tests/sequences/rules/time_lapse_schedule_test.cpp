@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -346,6 +347,107 @@ TEST_F(TimeLapseScheduleTest, AFrameKeptOnTheCardIsCounted)
     }
     EXPECT_TRUE(schedule.Running());
     EXPECT_EQ(schedule.ShotsTaken(), 1);
+}
+
+// However many of a series' frames stay on the camera's card only (one, some,
+// every one; whether their downloads failed or the pictures are saved on the
+// card only), its line says how many, to its end and in its stop: the frame
+// by its number when it is one, "all" when it is every frame taken, and why
+// the last did not come over while no shot has started since.
+TEST_F(TimeLapseScheduleTest, HowManyFramesStayedOnTheCardOnlyIsSaid)
+{
+    enum class End { Completed, StoppedByTheUser, CameraGone, FailuresInARow };
+    // One letter a shot: k kept on the computer, c saved on the card only,
+    // f on the card after its download failed, x lost.
+    const struct {
+        const char* what;
+        const char* shots;
+        End end;
+        const char* line;  // "@" the hour and minute of a stop, "R" the reason
+    } rows[] = {
+        {"one frame, not the last, after a failed download", "kfk", End::Completed,
+         "Sequence completed, 3 shots taken, shot 2 kept on the camera's memory card only"},
+        {"the last frame, after a failed download", "kkf", End::Completed,
+         "Sequence completed, 3 shots taken, shot 3 kept on the camera's memory card only: R"},
+        {"one frame saved on the card only", "kck", End::Completed,
+         "Sequence completed, 3 shots taken, shot 2 kept on the camera's memory card only"},
+        {"some frames, the last of them", "fkf", End::Completed,
+         "Sequence completed, 3 shots taken, 2 shots kept on the camera's memory card only, the last: R"},
+        {"some frames, then one kept on the computer", "ffk", End::Completed,
+         "Sequence completed, 3 shots taken, 2 shots kept on the camera's memory card only"},
+        {"some frames, with a lost one between", "fxfk", End::Completed,
+         "Sequence completed, 3 shots taken, 2 shots kept on the camera's memory card only"},
+        {"every frame, each download failing", "fff", End::Completed,
+         "Sequence completed, 3 shots taken, all 3 shots kept on the camera's memory card only, the last: R"},
+        {"every frame, saved on the card only", "ccc", End::Completed,
+         "Sequence completed, 3 shots taken, all 3 shots kept on the camera's memory card only"},
+        {"every frame, saved on the card only or after a failed download", "cfc", End::Completed,
+         "Sequence completed, 3 shots taken, all 3 shots kept on the camera's memory card only"},
+        {"stopped by the user", "ff", End::StoppedByTheUser,
+         "Sequence stopped, 2 shots taken, all 2 shots kept on the camera's memory card only, the last: R"},
+        {"the camera goes", "fk", End::CameraGone,
+         "Sequence stopped at @, 2 shots taken (shot 1 kept on the camera's memory card only): the camera was "
+         "disconnected"},
+        {"the camera goes, every frame on the card", "cc", End::CameraGone,
+         "Sequence stopped at @, 2 shots taken (all 2 shots kept on the camera's memory card only): the camera was "
+         "disconnected"},
+        {"the shots keep failing", "ffkxxx", End::FailuresInARow,
+         "Sequence stopped at @, 3 shots taken (2 shots kept on the camera's memory card only): 3 shots in a row "
+         "failed: lost"},
+    };
+    const wxString reason = "Error downloading image: IMG_0003.JPG. The picture is still on the camera's memory card.";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        connected = true;
+        const std::string shots = row.shots;
+        const int frames = static_cast<int>(std::count_if(shots.begin(), shots.end(), [](char c) { return c != 'x'; }));
+        ASSERT_TRUE(StartFrames(row.end == End::Completed ? frames : 100, 2));
+        time_t lastShot = now;
+        for (char shot : shots) {
+            schedule.Tick();
+            ASSERT_TRUE(schedule.TakingPhoto()) << shot;
+            lastShot = now;
+            switch (shot) {
+            case 'k':
+                schedule.FinishedTakingPhoto();
+                break;
+            case 'c':
+                schedule.FinishedTakingPhoto(wxString(), true);
+                break;
+            case 'f':
+                schedule.FinishedTakingPhoto(reason, true);
+                break;
+            default:
+                schedule.FinishedTakingPhoto("lost");
+                break;
+            }
+            now += 2;
+        }
+        std::string line;
+        switch (row.end) {
+        case End::Completed:
+            line = Text(schedule.Tick());
+            break;
+        case End::StoppedByTheUser:
+            schedule.Stop();
+            line = Text(schedule.Tick());
+            break;
+        case End::CameraGone:
+            connected = false;
+            line = schedule.Tick().utf8_string();
+            break;
+        case End::FailuresInARow:
+            line = schedule.Tick().utf8_string();
+            break;
+        }
+        wxString expected = wxString::FromUTF8(row.line);
+        // A series stops by its failures as its last shot fails.
+        expected.Replace("@", HourAndMinute(row.end == End::FailuresInARow ? lastShot : now));
+        expected.Replace("R", reason);
+        EXPECT_EQ(line, expected.utf8_string());
+        EXPECT_FALSE(schedule.Running());
+        schedule.Reset();
+    }
 }
 
 TEST_F(TimeLapseScheduleTest, AFailedShotIsToldInWordsNeverAsABareNumber)

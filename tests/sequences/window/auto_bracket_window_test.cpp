@@ -483,6 +483,56 @@ TEST_F(SequencesWindowTest, CameraGoneEndsTheRunAndTheNextReleaseStartsANewOne)
     }
 }
 
+// Where a run stopped with the camera stays said through its coming back,
+// until a new going replaces it: that going says only itself (with Auto
+// Reconnect on on the status line, else in a box), never beside the run an
+// earlier going stopped.
+TEST_F(SequencesWindowTest, ANewGoingReplacesWhereAnEarlierOneStoppedTheRun)
+{
+    const std::string afterOne = "Auto-bracket sequence stopped after 1 of 5 shots: the camera was disconnected";
+    const auto goAway = [this] {
+        sim::DetachCamera(body);
+        const auto deadline = StateWaitDeadline();
+        while (frame->m_camera && !StateWaitOver(deadline)) {
+            sim::DrainEvents();
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        Settle();
+    };
+    for (bool autoReconnect : {false, true}) {
+        SCOPED_TRACE(autoReconnect ? "Auto Reconnect on" : "Auto Reconnect off");
+        OpenManual("Canon EOS 5D Mark III");
+        frame->m_autoBracketNumShots = 5;
+        frame->m_autoReconnect = autoReconnect;
+        Click(ID_RELEASE_BUTTON);
+        frame->m_camera->WaitForReleaseWorkers();
+        // The first shot's file is over; the second shot waits for the
+        // camera's acknowledgement when the camera goes.
+        sim::DrainEvents();
+        frame->m_camera->Downloading(true);
+        wxTheApp->ProcessPendingEvents();
+        ASSERT_EQ(frame->m_autoBracketIndex, 2);
+        goAway();
+        ASSERT_EQ(frame->m_camera, nullptr);
+        EXPECT_EQ(Status().utf8_string(), "Not connected - " + afterOne);
+        body = sim::AttachCamera("Canon EOS 5D Mark III");
+        frame->Connect();
+        Settle();
+        ASSERT_NE(frame->m_camera, nullptr);
+        EXPECT_EQ(Status().utf8_string(), "Connected to Canon EOS 5D Mark III - " + afterOne);
+
+        recorder.messages.clear();
+        goAway();
+        ASSERT_EQ(frame->m_camera, nullptr);
+        EXPECT_EQ(Status().utf8_string(),
+                  autoReconnect ? "Not connected - Camera shutdown: connection lost" : "Not connected");
+        EXPECT_EQ(recorder.messages, autoReconnect ? std::vector<wxString>()
+                                                   : std::vector<wxString>{"Camera shutdown: connection lost"});
+    }
+}
+
 // Each frame of a time lapse is a bracketing run: the camera going in the
 // middle of one stops both, and with Auto Reconnect on the one box is the
 // series'; the main window's status line says where the run stopped.

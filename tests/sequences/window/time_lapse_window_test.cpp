@@ -4,6 +4,7 @@
 #include "app/status_line.h"
 #include "common/tooltip_rows.h"
 #include "imaging/text_rows.h"
+#include "sdk/sim/sim_failures.h"
 
 #include <wx/button.h>
 #include <wx/datectrl.h>
@@ -480,7 +481,9 @@ TEST_F(SequencesWindowTest, RawPlusJpegFramesCountWhenEitherFileWasKept)
         {"neither file written anywhere", 100, 1, true, false, kTimeLapseFailuresInRow,
          ", 0 shots taken: 3 shots in a row failed: Error writing file: ", 0},
         {"neither file written anywhere, camera and computer", 6, 3, true, false, 6,
-         "Sequence completed, 6 shots taken, shot 6 kept on the camera's memory card only: Error writing file: ", 0},
+         "Sequence completed, 6 shots taken, all 6 shots kept on the camera's memory card only, the last: Error "
+         "writing file: ",
+         0},
         {"every RAW fails to come over", 4, 1, false, false, 4, "Sequence completed, 4 shots taken", 4},
         {"every JPEG, sent first, fails to come over", 4, 1, false, true, 4, "Sequence completed, 4 shots taken", 4},
     };
@@ -543,39 +546,62 @@ TEST_F(SequencesWindowTest, RawPlusJpegFramesCountWhenEitherFileWasKept)
     sim::SetKnobs(knobs);
 }
 
-// Saved to the camera and the computer, with every download failing: each
-// frame is on the card, so the series counts it and goes on to its end,
-// opening no box; its line says where the last frame is, on rows that keep
-// to the dialog.
+// Frames that stay on the camera's card only count, and the series says how
+// many, to its end: saved to the camera and the computer with every download
+// failing (each frame is on the card; the series goes on to its end, opening
+// no box, and its line says where the last frame is, on rows that keep to the
+// dialog), with one download failing, and saved on the card only.
 TEST_F(SequencesWindowTest, FramesKeptOnTheCardCountWhenTheirDownloadsFail)
 {
-    Open("Canon EOS 5D Mark III");
-    frame->m_storeImage = 3;
-    frame->m_camera->StoreOnCF(3);
-    frame->PublishSnapshot();
-    OpenTimeLapse(4, 2);
-    sim::InjectFailure("EdsDownload", EDS_ERR_INTERNAL_ERROR, -1);
-    Command(dialog, wxEVT_BUTTON, ID_TIME_LAPSE_START_BUTTON);
-    Settle();
-    std::string completed;
-    for (int second = 0; second < 30 && completed.empty(); ++second) {
-        ++now;
-        Tick();
+    const struct {
+        const char* what;
+        int storeImage;
+        int downloadsBefore;  // downloads that go through before they fail
+        int failing;          // downloads that fail (-1: every one)
+        const char* completed;
+        size_t downloaded;
+    } rows[] = {
+        {"every download failing", 3, 0, -1,
+         "Sequence completed, 4 shots taken, all 4 shots kept on the camera's memory card only, the last: Error "
+         "downloading image: IMG_0004.JPG",
+         0},
+        // The first try at the second frame's download and three more.
+        {"the second frame's download failing", 3, 1, 4,
+         "Sequence completed, 4 shots taken, shot 2 kept on the camera's memory card only", 3},
+        {"saved on the card only", 2, 0, 0, "Sequence completed, 4 shots taken, all 4 shots kept on the camera's "
+                                             "memory card only",
+         0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Open("Canon EOS 5D Mark III");
+        frame->m_storeImage = row.storeImage;
+        frame->m_camera->StoreOnCF(row.storeImage);
+        frame->PublishSnapshot();
         Settle();
-        if (TimeLapseStatus().find("Sequence completed") == 0)
-            completed = TimeLapseStatus();
+        recorder.messages.clear();
+        OpenTimeLapse(4, 2);
+        if (row.failing != 0)
+            sim::InjectFailureAfter("EdsDownload", EDS_ERR_INTERNAL_ERROR, row.downloadsBefore, row.failing);
+        Command(dialog, wxEVT_BUTTON, ID_TIME_LAPSE_START_BUTTON);
+        Settle();
+        std::string completed;
+        for (int second = 0; second < 30 && completed.empty(); ++second) {
+            ++now;
+            Tick();
+            Settle();
+            if (TimeLapseStatus().find("Sequence completed") == 0)
+                completed = TimeLapseStatus();
+        }
+        sim::ClearFailures();
+        EXPECT_EQ(completed.find(row.completed), 0u) << completed;
+        EXPECT_EQ(sim::CardFiles(body).size(), 4u);
+        EXPECT_EQ(Downloaded().size(), row.downloaded);
+        EXPECT_TRUE(recorder.messages.empty()) << recorder.messages.size() << " boxes, the first: "
+                                               << (recorder.messages.empty() ? wxString() : recorder.messages[0]);
+        EXPECT_FALSE(frame->m_busy);
+        CloseTimeLapse();
     }
-    sim::ClearFailures();
-    EXPECT_EQ(completed.find("Sequence completed, 4 shots taken, shot 4 kept on the camera's memory card only: "
-                             "Error downloading image: IMG_0004.JPG"),
-              0u)
-        << completed;
-    EXPECT_EQ(sim::CardFiles(body).size(), 4u);
-    EXPECT_TRUE(Downloaded().empty());
-    EXPECT_TRUE(recorder.messages.empty()) << recorder.messages.size() << " boxes, the first: "
-                                           << (recorder.messages.empty() ? wxString() : recorder.messages[0]);
-    EXPECT_FALSE(frame->m_busy);
-    CloseTimeLapse();
 }
 
 // A stop whose reason is longer than the dialog is wide (a picture no folder
