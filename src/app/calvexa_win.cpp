@@ -43,7 +43,6 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -324,13 +323,8 @@ void CalvexaWin::Init()
     // waits on it while the print server is asked (within a window's bound).
     bool paperAnswered = true;
     PrintServerFailure paperFailure;
-    const auto asked = std::chrono::steady_clock::now();
     ApplyPaperDefaults(DestinationPaperDefaults(g_printData->GetPrinterName(), &paperAnswered, &paperFailure),
                        *g_printData);
-    // A server that went on sending may have been waited for longer than a
-    // window's bound: said in the whole seconds waited.
-    const auto waitedMs = static_cast<unsigned>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - asked).count() * 1000);
     g_printerPaper = PrinterPaperReading();
     wxString serverSilent;
     if (!paperAnswered || paperFailure.AnswerLost()) {
@@ -338,9 +332,10 @@ void CalvexaWin::Init()
         // closing its connections as it starts) is asked again before the
         // booth's next page.
         g_printerPaper.NotAnswered();
+        // A silence, or a reply that went on coming for longer than the
+        // window waits, as it happened.
         const wxString why =
-            paperAnswered ? PrintServerFailureSentence(paperFailure)
-                          : PrintServerSilentTextAfter(std::max(waitedMs, PrintServerWaitMs(PrintServerWait::Window)));
+            paperAnswered ? PrintServerFailureSentence(paperFailure) : PrintServerSilentText(PrintServerWait::Window);
         serverSilent = PaperUnreadText(wxString::Format(_("%s at start"), why), PaperSizeForPrintData(g_printData));
         // On stderr (the window is not up yet), once however often it is met.
         ReportPrintServerSilent(*this, serverSilent);

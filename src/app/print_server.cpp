@@ -53,6 +53,8 @@ std::atomic<bool> g_pageLossSaid{false};
 // -1: by thread; else a PrintServerWait.
 thread_local int t_waitFor = -1;
 thread_local const std::atomic<bool>* t_cancelled = nullptr;
+// What ended this thread's last question.
+thread_local PrintServerUnanswered t_lastUnanswered;
 
 // The exchanges under way, those left alone included. Never freed: one left
 // alone may end while the process ends.
@@ -309,15 +311,28 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
         }).detach();
     } catch (const std::system_error&) {
         Count(-1);
+        t_lastUnanswered = {PrintServerGiveUp::Silence, PrintServerWaitMs(wait)};
         return false;
     }
     const auto stepMost = (wxThread::IsMain() ? kGuiThreadStepBounds : kWorkerStepBounds) * bound;
+    PrintServerUnanswered unanswered;
     std::unique_lock<std::mutex> lock(state->mutex);
     while (!state->done) {
         const Clock::time_point now = Clock::now();
         const Clock::time_point deadline = std::min(state->lastAnswer + bound, state->stepStart + stepMost);
-        if ((cancelled && *cancelled) || now >= deadline)
+        if (cancelled && *cancelled) {
+            unanswered.why = PrintServerGiveUp::Cancelled;
             break;
+        }
+        if (now >= deadline) {
+            // A bound without a byte is a silence, whatever the step's time.
+            if (now >= state->lastAnswer + bound)
+                unanswered = {PrintServerGiveUp::Silence, PrintServerWaitMs(wait)};
+            else
+                unanswered = {PrintServerGiveUp::Unfinished,
+                              static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(stepMost).count())};
+            break;
+        }
         const Clock::time_point until = cancelled ? std::min(deadline, now + kCancelPoll) : deadline;
         if (state->watch < 0) {
             state->changed.wait_until(lock, until);
@@ -340,8 +355,10 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
     if (state->done) {
         g_silenceSaid = false;
         g_pageLossSaid = false;
+        t_lastUnanswered = PrintServerUnanswered();
         return true;
     }
+    t_lastUnanswered = unanswered;
     state->givenUp = true;
     // Whatever waits on the exchange's connections ends now, not when
     // libcups's own timeout would end it.
@@ -393,8 +410,28 @@ bool FirstPageLostToPrintServerSilence()
     return !g_pageLossSaid.exchange(true);
 }
 
+PrintServerUnanswered LastPrintServerUnanswered()
+{
+    return t_lastUnanswered;
+}
+
 wxString PrintServerSilentText(PrintServerWait wait)
 {
+    return PrintServerUnansweredText(t_lastUnanswered, wait);
+}
+
+wxString PrintServerUnansweredText(const PrintServerUnanswered& unanswered, PrintServerWait wait)
+{
+    switch (unanswered.why) {
+    case PrintServerGiveUp::Silence:
+        return PrintServerSilentTextAfter(unanswered.ms);
+    case PrintServerGiveUp::Unfinished:
+        return wxString::Format(_("The print server's answer did not finish within %u s"),
+                                (unanswered.ms + 999) / 1000);
+    case PrintServerGiveUp::None:
+    case PrintServerGiveUp::Cancelled:
+        break;
+    }
     return PrintServerSilentTextAfter(PrintServerWaitMs(wait));
 }
 

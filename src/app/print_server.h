@@ -136,6 +136,26 @@ private:
 bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange&)> exchange,
                     const std::atomic<bool>* cancelled = nullptr);
 
+// Why an asker stopped waiting before its exchange ended.
+enum class PrintServerGiveUp {
+    None,        // it did not: the exchange ended in time
+    Silence,     // the bound passed without a byte from the server
+    Unfinished,  // the server went on sending, but the step's reply did not end in its time
+    Cancelled,   // the asker's own cancel
+};
+
+struct PrintServerUnanswered {
+    PrintServerGiveUp why = PrintServerGiveUp::None;
+    // The silence's bound (Silence), or the time the step's reply was given
+    // (Unfinished).
+    unsigned ms = 0;
+};
+
+// What ended this thread's last AskPrintServer: None when its exchange ended
+// in time (or none was asked), so that what is said of a question not
+// answered is what happened to it.
+PrintServerUnanswered LastPrintServerUnanswered();
+
 // True for the first caller that asks since the print server last answered a
 // question in time: a silence is said once, not once per page or question.
 // Any thread.
@@ -146,9 +166,15 @@ bool FirstToSayPrintServerSilent();
 // on its own, not only a question's silence before it. Any thread.
 bool FirstPageLostToPrintServerSilence();
 
-// "The print server did not answer within 10 s" (no full stop), with the
-// bound of `wait`.
+// What this thread's last question that was not answered in time met, no
+// full stop: "The print server did not answer within 10 s" where its bound
+// passed without a byte (the bound of `wait` where this thread's last
+// question was answered), "The print server's answer did not finish within
+// 300 s" where the server went on sending and the reply did not end in the
+// time its step was given.
 wxString PrintServerSilentText(PrintServerWait wait);
+// The same for `unanswered` (the bound of `wait` for None and Cancelled).
+wxString PrintServerUnansweredText(const PrintServerUnanswered& unanswered, PrintServerWait wait);
 // The same for an asker that waited `ms` in all (the GUI thread's wait has an
 // end of its own, however the server goes on sending).
 wxString PrintServerSilentTextAfter(unsigned ms);

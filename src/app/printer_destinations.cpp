@@ -495,7 +495,9 @@ PpdFile FetchPpd(http_t* http, const char* printer)
             break;
     }
     ::close(fd);
-    if (status == HTTP_STATUS_OK) {
+    // A reply cut short (the server closed the connection) has its status
+    // but not its end: a part of a PPD is no PPD.
+    if (status == HTTP_STATUS_OK && httpGetState(http) == HTTP_STATE_WAITING) {
         file.path = temp;
         file.fetched = true;
     } else {

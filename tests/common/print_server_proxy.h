@@ -111,6 +111,14 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_closeAt = operation;
     }
+    // A server that closes each connection once `bytes` bytes of its
+    // replies have gone on to the client, mid-reply, as a server that goes
+    // down or a link that drops does; 0 for none.
+    void CloseMidReply(size_t bytes)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_closeMidReply = bytes;
+    }
     // The pieces that went to clients so far.
     int PiecesSent()
     {
@@ -171,8 +179,11 @@ private:
         size_t bodySeen = 0;
         char operation[4] = {};
         bool operationSeen = false;
-        // Closed at the next step, its request not passed on (CloseAt).
+        // Closed at the next step, its request not passed on (CloseAt), or
+        // mid-reply (CloseMidReply).
         bool closing = false;
+        // The bytes of replies that went on to the client.
+        size_t sentToClient = 0;
     };
 
     static sockaddr_un Address(const std::string& path)
@@ -368,13 +379,19 @@ private:
                     if (put > 0)
                         c.toServer.erase(0, static_cast<size_t>(put));
                 }
-                if (!m_silent && (clientFd.revents & POLLOUT) && !c.toClient.empty()) {
+                if (!m_silent && (clientFd.revents & POLLOUT) && !c.toClient.empty() && !c.closing) {
                     Piece& piece = c.toClient.front();
-                    const ssize_t put = ::send(c.client, piece.bytes.data(), piece.bytes.size(), MSG_NOSIGNAL);
+                    size_t size = piece.bytes.size();
+                    if (m_closeMidReply != 0)
+                        size = std::min(size, m_closeMidReply - std::min(m_closeMidReply, c.sentToClient));
+                    const ssize_t put = size == 0 ? 0 : ::send(c.client, piece.bytes.data(), size, MSG_NOSIGNAL);
                     if (put > 0) {
                         piece.bytes.erase(0, static_cast<size_t>(put));
                         piece.started = true;
+                        c.sentToClient += static_cast<size_t>(put);
                     }
+                    if (m_closeMidReply != 0 && c.sentToClient >= m_closeMidReply)
+                        c.closing = true;
                     if (piece.bytes.empty()) {
                         c.toClient.pop_front();
                         c.lastWent = Clock::now();
@@ -423,6 +440,7 @@ private:
     std::chrono::milliseconds m_gap{0};
     int m_piecesSent = 0;
     int m_closeAt = 0;
+    size_t m_closeMidReply = 0;
     int m_accepted = 0;
     std::vector<int> m_operations;
     std::list<Connection> m_connections;

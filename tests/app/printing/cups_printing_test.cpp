@@ -1123,6 +1123,7 @@ protected:
         if (proxy) {
             proxy->SetPieces(0, std::chrono::milliseconds(0));
             proxy->CloseAt(0);
+            proxy->CloseMidReply(0);
             proxy->Resume();
             EXPECT_TRUE(g_pagePrintQueue.WaitIdle(120000));
             EXPECT_TRUE(WaitForPrintServerExchanges(120000));
@@ -1551,16 +1552,30 @@ TEST_F(PrintServerAnswersTest, APageThroughASlowLinkPrintsWhileEachPieceComesWit
 
 // A print server that closes the connection (it went down, a link dropped
 // it): the page, Printer Setup and Page Setup say so, and not that no
-// printer is set up, whether it closed at the list of printers or at the
-// job.
+// printer is set up, whether it closed at the list of printers, at the job,
+// or in the middle of its reply, through a link of small pieces or not.
 TEST_F(PrintServerAnswersTest, AClosedConnectionIsSaidAsSuch)
 {
     PrintingBooth();
     const wxString closed =
         wxString::Format("Printing to \"%s\" failed: the print server closed the connection.", cupspdf::PrinterName());
-    for (const int at : {PrintServerProxy::kGetPrinters, PrintServerProxy::kCreateJob}) {
-        SCOPED_TRACE(at == PrintServerProxy::kCreateJob ? "closed at the job" : "closed at the list");
-        proxy->CloseAt(at);
+    struct Row {
+        const char* what;
+        int closeAt;           // the request it closes at, or 0
+        size_t midReplyBytes;  // the reply's bytes it closes after, or 0
+        size_t pieceBytes;     // the link's pieces, 0 for whole
+    };
+    const Row rows[] = {
+        {"closed at the list", PrintServerProxy::kGetPrinters, 0, 0},
+        {"closed at the job", PrintServerProxy::kCreateJob, 0, 0},
+        {"closed mid-reply", 0, 600, 0},
+        {"closed mid-reply through a link of small pieces", 0, 3000, 1400},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        proxy->CloseAt(row.closeAt);
+        proxy->CloseMidReply(row.midReplyBytes);
+        proxy->SetPieces(row.pieceBytes, std::chrono::milliseconds(row.pieceBytes == 0 ? 0 : 300));
         const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
         PageSaying(scratch + "/copy.jpg");
         EXPECT_TRUE(wxFileName::FileExists(scratch + "/copy.jpg"));
@@ -1569,21 +1584,54 @@ TEST_F(PrintServerAnswersTest, AClosedConnectionIsSaidAsSuch)
         EXPECT_EQ(window->FailureText().Strip(wxString::both), closed);
         EXPECT_EQ(frame->m_statusBar->GetStatusText(0), closed);
         window->ClearFailure();
+
+        if (row.closeAt == PrintServerProxy::kCreateJob)
+            continue;
+        dialogs.messages.clear();
+        PrinterSetup();
+        EXPECT_TRUE(dialogs.choices.empty());
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0],
+                  "The print server closed the connection: its printers cannot be listed. Try again once it answers.");
     }
+    proxy->CloseMidReply(0);
+    proxy->SetPieces(0, std::chrono::milliseconds(0));
 
     proxy->CloseAt(PrintServerProxy::kGetPrinters);
-    dialogs.messages.clear();
-    PrinterSetup();
-    EXPECT_TRUE(dialogs.choices.empty());
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0],
-              "The print server closed the connection: its printers cannot be listed. Try again once it answers.");
 
     dialogs.messages.clear();
     EXPECT_EQ(PageSetupOnTheDefaultPrinter(), "not shown");
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], "The print server closed the connection: Page Setup cannot find the default "
                                    "printer. Try again once it answers, or choose a printer with Printer Setup.");
+}
+
+// A print server that goes on sending, a byte at a time, without ever
+// finishing its answer: Printer Setup and a booth's page each give it up
+// once the time their step is given has passed (thirty bounds on their
+// workers) and say that its answer did not finish in that time, not that it
+// was silent; the booth's copy is kept and the booth goes on.
+TEST_F(PrintServerAnswersTest, AnAnswerThatNeverFinishesIsSaidAsSuch)
+{
+    SetPrintServerWaits({500, 1000});
+    PrintingBooth();
+    proxy->SetPieces(1, std::chrono::milliseconds(200));
+
+    dialogs.messages.clear();
+    PrinterSetup();
+    EXPECT_TRUE(dialogs.choices.empty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], "The print server's answer did not finish within 15 s: its printers cannot be "
+                                   "listed. Try again once it answers.");
+
+    const wxString notPrinted = "The print server's answer did not finish within 30 s: the page was not printed.";
+    const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+    const std::string err = PageSaying(scratch + "/copy.jpg");
+    EXPECT_TRUE(wxFileName::FileExists(scratch + "/copy.jpg"));
+    EXPECT_EQ(frame->m_photoboothPrinting, 0);
+    EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs);
+    EXPECT_TRUE(window->FailureText().Contains(notPrinted)) << window->FailureText();
+    EXPECT_EQ(err.find("did not answer"), std::string::npos) << err;
 }
 
 }  // namespace

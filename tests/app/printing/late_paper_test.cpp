@@ -157,16 +157,14 @@ TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLai
         EXPECT_EQ(PaperSizeForPrintData(g_printData), DefaultPaperSizeTenthsMM());
         if (row.atStart == AtStart::Closes) {
             EXPECT_NE(atStart.find("The print server closed the connection" + unread), std::string::npos) << atStart;
+        } else if (row.atStart == AtStart::Trickles) {
+            // Said as it happened: the answer went on coming for the five
+            // bounds of 1.5 s the window waits, and did not finish.
+            EXPECT_NE(atStart.find("The print server's answer did not finish within 8 s" + unread), std::string::npos)
+                << atStart;
+            EXPECT_EQ(atStart.find("did not answer"), std::string::npos) << atStart;
         } else {
-            // Said in the whole seconds the window waited: at least its five
-            // bounds of 1.5 s for the one that went on sending.
-            const size_t number = atStart.find("The print server did not answer within ");
-            ASSERT_NE(number, std::string::npos) << atStart;
-            const unsigned waited = static_cast<unsigned>(std::stoul(atStart.substr(number + 39)));
-            EXPECT_GE(waited, row.atStart == AtStart::Trickles ? 7u : 1u) << atStart;
-            if (row.atStart == AtStart::Silent)
-                EXPECT_LE(waited, 2u) << atStart;
-            EXPECT_NE(atStart.find(" s" + unread), std::string::npos) << atStart;
+            EXPECT_NE(atStart.find("The print server did not answer within 2 s" + unread), std::string::npos) << atStart;
         }
         link->SetPieces(0, std::chrono::milliseconds(0));
         link->CloseAt(0);
