@@ -241,6 +241,16 @@ http_t* PrintServerExchange::Connect()
     return http;
 }
 
+http_t* PrintServerExchange::Ready(http_t* http)
+{
+    if (!http)
+        return Connect();
+    const http_status_t status = httpGetStatus(http);
+    if (status == HTTP_STATUS_ERROR || status >= HTTP_STATUS_BAD_REQUEST)
+        return Connect();
+    return GivenUp() ? nullptr : http;
+}
+
 bool PrintServerExchange::GivenUp() const
 {
     return m_state->givenUp;

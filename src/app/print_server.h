@@ -104,6 +104,11 @@ public:
     // server sends on it is an answer (Answered), however a reply is cut
     // into pieces. Null when none could be made, and once given up.
     http_t* Connect();
+    // `http` (one of Connect's) as the next request may use it: libcups
+    // opens a connection again before the request that follows an error or
+    // a refusal (HTTP 400 and above), on a socket the asker does not watch,
+    // so such a one is left for a new one of Connect's. Null as Connect is.
+    http_t* Ready(http_t* http);
     // The asker has stopped waiting: take no further step.
     bool GivenUp() const;
     // A step was answered: the asker's wait starts again from now, so a long

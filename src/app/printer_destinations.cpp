@@ -107,7 +107,8 @@ const pwg_media_t* MediaFor(const char* name)
 // The papers of the printer's PPD over `http`, its default read with
 // `options` marked (the destination's, as a job without a paper of its own
 // gets them); nothing without a connection.
-PpdPapers PpdPapersOver(http_t* http, const char* printer, int numOptions, cups_option_t* options);
+PpdPapers PpdPapersOver(PrintServerExchange& exchange, http_t* http, const char* printer, int numOptions,
+                        cups_option_t* options);
 
 PrinterDestinationLister& Lister()
 {
@@ -227,7 +228,7 @@ PrinterPaperDefaults PaperDefaultsOver(PrintServerExchange& exchange, http_t* ht
         const PrinterPaperDefaults paper =
             QueuePaper({text(option("media")), text(option("PageSize")), attributeText("media"),
                         attributeText("PageSize")},
-                       PpdPapersOver(http, name.data(), dest->num_options, dest->options));
+                       PpdPapersOver(exchange, http, name.data(), dest->num_options, dest->options));
         defaults.hasPaper = paper.hasPaper;
         defaults.tenthsMM = paper.tenthsMM;
         defaults.ppdName = paper.ppdName;
@@ -462,7 +463,7 @@ struct PpdFile {
 // connection's host and port (a local socket, a server named otherwise than
 // it names itself), and a long PPD through a slow link then looks like a
 // silence.
-PpdFile FetchPpd(http_t* http, const char* printer)
+PpdFile FetchPpd(PrintServerExchange& exchange, http_t* http, const char* printer)
 {
     PpdFile file;
     char host[256] = "";
@@ -490,6 +491,11 @@ PpdFile FetchPpd(http_t* http, const char* printer)
             httpSeparateURI(HTTP_URI_CODING_NONE, uri, scheme, sizeof scheme, user, sizeof user, hostname,
                             sizeof hostname, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
             break;
+        http = exchange.Ready(http);
+        if (!http)
+            break;
+        if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+            break;
         status = cupsGetFd(http, resource, fd);
         if (status != HTTP_STATUS_NOT_FOUND)
             break;
@@ -497,7 +503,7 @@ PpdFile FetchPpd(http_t* http, const char* printer)
     ::close(fd);
     // A reply cut short (the server closed the connection) has its status
     // but not its end: a part of a PPD is no PPD.
-    if (status == HTTP_STATUS_OK && httpGetState(http) == HTTP_STATE_WAITING) {
+    if (http && status == HTTP_STATUS_OK && httpGetState(http) == HTTP_STATE_WAITING) {
         file.path = temp;
         file.fetched = true;
     } else {
@@ -506,7 +512,8 @@ PpdFile FetchPpd(http_t* http, const char* printer)
     return file;
 }
 
-PpdPapers PpdPapersOver(http_t* http, const char* printer, int numOptions, cups_option_t* options)
+PpdPapers PpdPapersOver(PrintServerExchange& exchange, http_t* http, const char* printer, int numOptions,
+                        cups_option_t* options)
 {
     PpdPapers papers;
     if (!http)
@@ -515,7 +522,7 @@ PpdPapers PpdPapersOver(http_t* http, const char* printer, int numOptions, cups_
 // deprecated, yet a queue with a PPD reads nothing else.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    const PpdFile file = FetchPpd(http, printer);
+    const PpdFile file = FetchPpd(exchange, http, printer);
     if (file.path.empty())
         return papers;
     ppd_file_t* ppd = ppdOpenFile(file.path.c_str());
@@ -560,7 +567,7 @@ JobPrinter ReadJobPrinter(const wxString& printerName)
         exchange.Answered();
         if (!http)
             http = exchange.Connect();
-        found->papers = PpdPapersOver(http, found->name.utf8_str().data(), 0, nullptr);
+        found->papers = PpdPapersOver(exchange, http, found->name.utf8_str().data(), 0, nullptr);
     });
     if (!inTime) {
         JobPrinter unanswered;

@@ -373,7 +373,7 @@ protected:
     {
         SessionsRun run;
         bool left = false;
-        auto deadline = StateWaitDeadline();
+        auto deadline = std::chrono::steady_clock::now() + sessionBound;
         auto next = OnceAnswered([&](CFullScreenDlg& kiosk) {
             if (run.started > 0)
                 run.lines.push_back(kiosk.FailureText());
