@@ -30,13 +30,18 @@
 
 namespace {
 
-// A server that writes `text` to each connection it takes and then, as
+// A server that writes `text` to each connection it takes (the next of
+// `texts` to each, the last again once they are spent) and then, as
 // `thenClose` says, closes it or keeps it open, saying nothing more, until
 // it ends.
 class TextServer {
 public:
     TextServer(const std::string& path, std::string text, bool thenClose)
-        : m_path(path), m_text(std::move(text)), m_thenClose(thenClose)
+        : TextServer(path, std::vector<std::string>{std::move(text)}, thenClose)
+    {
+    }
+    TextServer(const std::string& path, std::vector<std::string> texts, bool thenClose)
+        : m_path(path), m_texts(std::move(texts)), m_thenClose(thenClose)
     {
         ::unlink(path.c_str());
         m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -51,7 +56,8 @@ public:
                 const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
                 if (client < 0)
                     return;
-                [[maybe_unused]] const ssize_t sent = ::send(client, m_text.data(), m_text.size(), MSG_NOSIGNAL);
+                const std::string& text = m_texts[std::min(m_taken++, m_texts.size() - 1)];
+                [[maybe_unused]] const ssize_t sent = ::send(client, text.data(), text.size(), MSG_NOSIGNAL);
                 if (m_thenClose)
                     ::close(client);
                 else
@@ -73,7 +79,8 @@ public:
 
 private:
     std::string m_path;
-    std::string m_text;
+    std::vector<std::string> m_texts;
+    size_t m_taken = 0;
     bool m_thenClose;
     int m_listen = -1;
     std::vector<int> m_open;
@@ -563,6 +570,63 @@ TEST_F(PrintServerTest, AReplyThatDoesNotComeWholeIsSaidAsItEnded)
             EXPECT_TRUE(WaitForPrintServerExchanges(60000));
         }
     }
+}
+
+// libcups opens a connection again for the request after a refusal (a
+// printer's PPD asked for as a class's after the printers' "not found"):
+// that request goes on a new connection of the exchange's, whose slow reply
+// is waited for while its pieces come; a connection whose last reply came is
+// used again.
+TEST_F(PrintServerTest, ARequestAfterARefusalGoesOnAWatchedConnection)
+{
+    SetPrintServerWaits({1000, 1000});
+    const std::string body(400, 'x');
+    TextServer server(folder.ToStdString() + "/text.sock",
+                      std::vector<std::string>{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n",
+                                               "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                                   std::to_string(body.size()) + "\r\n\r\n" + body},
+                      false);
+    PrintServerProxy link(folder.ToStdString() + "/link.sock", server.Path());
+    ASSERT_TRUE(link.Ok());
+    // Some 3.6 s for the second reply, 0.3 s a piece.
+    link.SetPieces(40, std::chrono::milliseconds(300));
+    ServerAt(link.Path());
+    struct Got {
+        http_status_t refused = HTTP_STATUS_NONE;
+        http_status_t fetched = HTTP_STATUS_NONE;
+        bool newAfterRefusal = false;
+        bool sameAfterReply = false;
+        bool whole = false;
+    };
+    auto got = std::make_shared<Got>();
+    bool inTime = false;
+    std::thread([&inTime, got] {
+        inTime = AskPrintServer(PrintServerWait::Worker, [got](PrintServerExchange& exchange) {
+            char temp[1024] = "";
+            const int fd = cupsTempFd(temp, sizeof temp);
+            http_t* http = exchange.Connect();
+            if (fd < 0 || !http)
+                return;
+            got->refused = cupsGetFd(http, "/printers/any.ppd", fd);
+            http_t* again = exchange.Ready(http);
+            got->newAfterRefusal = again && again != http;
+            if (again) {
+                got->fetched = cupsGetFd(again, "/classes/any.ppd", fd);
+                got->whole = httpGetState(again) == HTTP_STATE_WAITING;
+                got->sameAfterReply = exchange.Ready(again) == again;
+            }
+            ::close(fd);
+            ::unlink(temp);
+        });
+    }).join();
+    EXPECT_TRUE(inTime);
+    EXPECT_EQ(got->refused, HTTP_STATUS_NOT_FOUND);
+    EXPECT_TRUE(got->newAfterRefusal);
+    EXPECT_EQ(got->fetched, HTTP_STATUS_OK);
+    EXPECT_TRUE(got->whole);
+    EXPECT_TRUE(got->sameAfterReply);
+    EXPECT_EQ(link.Accepted(), 2);
+    EXPECT_TRUE(WaitForPrintServerExchanges(60000));
 }
 
 // Where no server listens at all, the print system answers at once that it
