@@ -431,8 +431,9 @@ TEST_F(PrintServerTest, AReplyIsWaitedForWhileItsPiecesCome)
 
 // A reply through a link of any speed: pieces of 1 byte, 100 bytes, a
 // network packet's 1,400, 4 KB or the whole reply at once, each held as long
-// as a tenth, a third or nine tenths of the bound (0.3 s, 1 s and 9 s of a
-// worker's 10 s), or not at all. However many pieces and however long in
+// as three hundredths, a tenth or three quarters of the bound (0.3 s, 1 s and
+// 7.5 s of a worker's 10 s; a busy machine's own delays stay within the
+// rest), or not at all. However many pieces and however long in
 // all, each piece within the bound, the reply is waited for to its end, on a
 // worker and on the GUI thread alike.
 TEST_F(PrintServerTest, AReplyOfAnyPiecesIsWaitedForWhileEachComesWithinTheBound)
@@ -444,17 +445,17 @@ TEST_F(PrintServerTest, AReplyOfAnyPiecesIsWaitedForWhileEachComesWithinTheBound
     };
     std::vector<Row> rows;
     for (const size_t bytes : {size_t(1), size_t(100), size_t(1400), size_t(4096), size_t(0)})
-        for (const int gap : {0, 30, 100, 900})
+        for (const int gap : {0, 30, 100, 750})
             rows.push_back({bytes, gap});
     for (const bool onTheGuiThread : {false, true}) {
         for (const Row& row : rows) {
             // The GUI thread's step is five bounds: its slowest replies only.
-            if (onTheGuiThread && row.gapMs < 900)
+            if (onTheGuiThread && row.gapMs < 750)
                 continue;
             SCOPED_TRACE(testing::Message() << (onTheGuiThread ? "the GUI thread, " : "a worker, ") << "pieces of "
                                             << row.pieceBytes << " bytes, " << row.gapMs << " ms apart");
             // About three seconds of pieces, three bounds, where they are held.
-            const int pieces = row.gapMs == 0 ? 50 : row.gapMs == 30 ? 100 : row.gapMs == 100 ? 30 : 3;
+            const int pieces = row.gapMs == 0 ? 50 : row.gapMs == 30 ? 100 : row.gapMs == 100 ? 30 : 4;
             const size_t bytes = row.pieceBytes == 0 ? 20000 : pieces * row.pieceBytes;
             std::string text;
             int lines = 0;

@@ -1615,7 +1615,7 @@ TEST_F(PrintServerAnswersTest, AnAnswerThatNeverFinishesIsSaidAsSuch)
 {
     SetPrintServerWaits({500, 1000});
     PrintingBooth();
-    proxy->SetPieces(1, std::chrono::milliseconds(200));
+    proxy->SetPieces(1, std::chrono::milliseconds(100));
 
     dialogs.messages.clear();
     PrinterSetup();
