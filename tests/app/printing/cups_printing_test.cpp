@@ -1266,12 +1266,36 @@ TEST_F(PrintServerAnswersTest, ASilentServerCostsEachPageItsPrintAndIsSaidOnce)
 // A page asks the print server about its printer once: the printers are
 // listed and the printer's PPD read in one exchange for both the check of
 // its paper and its job, which goes in one more; for a booth's page and for
-// the layout test page alike.
+// the layout test page alike, and whether this machine's server root holds
+// the printer's PPD or it comes from the server, on the exchange's own
+// connection (one libcups would open of its own is one the wait does not
+// watch).
 TEST_F(PrintServerAnswersTest, APageAsksForItsPrinterOnce)
 {
     PrintingBooth();
-    for (const bool testPage : {false, true}) {
-        SCOPED_TRACE(testPage ? "the layout test page" : "a booth's page");
+    struct ServerRoot {
+        wxString own;
+        ~ServerRoot()
+        {
+            EXPECT_TRUE(WaitForPrintServerExchanges(60000));
+            setenv("CUPS_SERVERROOT", own.utf8_str(), 1);
+        }
+    } serverRoot;
+    ASSERT_TRUE(wxGetEnv("CUPS_SERVERROOT", &serverRoot.own));
+    // A server root without the server's PPDs, as on another machine.
+    const wxString clientRoot = scratch + "/client-root";
+    ASSERT_TRUE(wxFileName::Mkdir(clientRoot));
+    struct Row {
+        bool testPage;
+        bool localPpd;
+    };
+    for (const Row& row : {Row{false, true}, Row{true, true}, Row{false, false}, Row{true, false}}) {
+        const bool testPage = row.testPage;
+        SCOPED_TRACE(testing::Message() << (testPage ? "the layout test page" : "a booth's page")
+                                        << (row.localPpd ? ", its PPD in this machine's server root"
+                                                         : ", its PPD from the server"));
+        ASSERT_TRUE(WaitForPrintServerExchanges(60000));
+        setenv("CUPS_SERVERROOT", (row.localPpd ? serverRoot.own : clientRoot).utf8_str(), 1);
         const int lists = proxy->Operations(PrintServerProxy::kGetPrinters);
         const int connections = proxy->Accepted();
         const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
