@@ -1306,7 +1306,12 @@ TEST_F(PrintServerAnswersTest, APageAsksForItsPrinterOnce)
             HandOver(scratch + "/1.jpg");
         }
         EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs + 1);
-        EXPECT_FALSE(NewestPdf(pdfs).empty());
+        const wxString pdf = NewestPdf(pdfs);
+        EXPECT_FALSE(pdf.empty());
+        // The next test page's PDF has the same name, and may have the same
+        // size and second.
+        if (testPage && !pdf.empty())
+            wxRemoveFile(pdf);
         EXPECT_EQ(proxy->Operations(PrintServerProxy::kGetPrinters) - lists, 1);
         EXPECT_EQ(proxy->Accepted() - connections, 2);
     }
