@@ -85,7 +85,7 @@ set(CALVEXA_TEST_COSTS
   photobooth_fullscreen_evf_tests 63 test_photobooth_settings_dialogs 57
   photobooth_fullscreen_window_tests 54 capture_shots_window_tests 50 liveview_window_tests 49
   photobooth_print_window_tests 48 sequences_window_tests 42 app_startup_window_tests 40
-  wizard_setup_tests 31 capture_menus_window_tests 29)
+  app_print_server_tests 35 wizard_setup_tests 31 capture_menus_window_tests 29)
 
 # calvexa_test(<name> [GUI] [OWN_DISPLAY] LIBS <libs>...): one GoogleTest
 # program from every .cpp in the current folder, registered with ctest. GUI

@@ -336,6 +336,8 @@ void CalvexaWin::Init()
         // silent, or still closing its connections as it starts) is asked
         // again at the booth's start and before each of its pages.
         g_printerPaper.NotAnswered();
+        // A silence, or a reply that went on coming for longer than the
+        // window waits, as it happened.
         const wxString why =
             paperAnswered ? PrintServerFailureSentence(paperFailure) : PrintServerSilentText(PrintServerWait::Window);
         serverSilent = PaperUnreadText(wxString::Format(_("%s at start"), why), PaperSizeForPrintData(g_printData));

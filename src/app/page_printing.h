@@ -106,11 +106,13 @@ JobPrinter LookUpJobPrinter(const PagePrintJob& job);
 wxString PaperNotice(const PagePrintJob& job, const JobPrinter& printer);
 
 // What is said of a page that did not go to the printer because the print
-// server did not answer within the calling thread's bound.
+// server did not answer within the calling thread's bound, or its answer did
+// not finish in its time (PrintServerSilentText).
 wxString PageNotPrintedText();
 
 // What is said when a paper's check met a print server that did not answer
-// within the calling thread's bound.
+// within the calling thread's bound, or whose answer did not finish in its
+// time (PrintServerSilentText).
 wxString PaperNotCheckedText();
 
 // What is said of a page that did not go to `printer` (empty: the print

@@ -16,7 +16,9 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <sys/epoll.h>
+#include <sys/ioctl.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -33,6 +35,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kConnectionTimeoutBeyondBound(1000);
 // How often the asker looks at `cancelled` while it waits.
 constexpr std::chrono::milliseconds kCancelPoll(50);
+// How often it looks at how much of a request the server has taken.
+constexpr std::chrono::milliseconds kUploadLook(250);
 // A server that goes on sending a reply without ever finishing it would hold
 // its asker for good: one step of an exchange (from its start or its last
 // Answered: a reply, a piece of a page's upload) may take this many bounds
@@ -53,8 +57,12 @@ std::atomic<bool> g_pageLossSaid{false};
 // -1: by thread; else a PrintServerWait.
 thread_local int t_waitFor = -1;
 thread_local const std::atomic<bool>* t_cancelled = nullptr;
-// This thread's PrintServerDeadline: none by default.
+// This thread's PrintServerDeadline: none by default; and the time it gave
+// the whole question, to say when a reply did not finish within it.
 thread_local Clock::time_point t_deadline = Clock::time_point::max();
+thread_local unsigned t_deadlineGivenMs = 0;
+// What ended this thread's last question.
+thread_local PrintServerUnanswered t_lastUnanswered;
 
 // The exchanges under way, those left alone included. Never freed: one left
 // alone may end while the process ends.
@@ -123,6 +131,11 @@ struct PrintServerExchange::State {
     // The start of the step under way: the exchange's start or its last
     // Answered.
     Clock::time_point stepStart = lastAnswer;
+    // The server sent a byte of an answer (a piece of a reply, or a whole
+    // step Answered) since the exchange began; one that only took the
+    // request has not answered. A give-up before any is a silence, whatever
+    // ended the wait.
+    bool heard = false;
     std::atomic<bool> givenUp{false};
     unsigned boundMs = 0;
     // The asker waits here for the exchange's end and for each piece the
@@ -136,6 +149,12 @@ struct PrintServerExchange::State {
     // give-up shuts them, which ends their waits at once (a connection whose
     // socket could not be copied ends them by its timeout). Under `mutex`.
     std::vector<int> sockets;
+    // For each of `sockets`: the bytes of a request the server had not yet
+    // taken when last looked at (-1: not looked at yet), and whether the
+    // watch has reported it once (a new connection is reported writable as
+    // it is added, which tells nothing of the server).
+    std::vector<int> unsent;
+    std::vector<char> reported;
 };
 
 namespace {
@@ -187,14 +206,20 @@ PrintServerAsking::~PrintServerAsking()
     t_cancelled = m_cancelledBefore;
 }
 
-PrintServerDeadline::PrintServerDeadline(std::chrono::steady_clock::time_point until) : m_before(t_deadline)
+PrintServerDeadline::PrintServerDeadline(std::chrono::steady_clock::time_point until)
+    : m_before(t_deadline), m_givenBefore(t_deadlineGivenMs)
 {
-    t_deadline = std::min(t_deadline, until);
+    if (until < t_deadline) {
+        t_deadline = until;
+        const auto given = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        t_deadlineGivenMs = static_cast<unsigned>(std::max<long long>(given, 0));
+    }
 }
 
 PrintServerDeadline::~PrintServerDeadline()
 {
     t_deadline = m_before;
+    t_deadlineGivenMs = m_givenBefore;
 }
 
 std::chrono::steady_clock::time_point PrintServerDeadline::WindowBoundFromNow()
@@ -214,6 +239,8 @@ PrintServerExchange::~PrintServerExchange()
     for (int socket : m_state->sockets)
         ::close(socket);
     m_state->sockets.clear();
+    m_state->unsent.clear();
+    m_state->reported.clear();
 }
 
 http_t* PrintServerExchange::Connect()
@@ -238,6 +265,8 @@ http_t* PrintServerExchange::Connect()
         givenUp = m_state->givenUp;
         if (!givenUp && socket >= 0) {
             m_state->sockets.push_back(socket);
+            m_state->unsent.push_back(-1);
+            m_state->reported.push_back(0);
             if (m_state->watch >= 0) {
                 epoll_event event{};
                 event.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
@@ -256,6 +285,16 @@ http_t* PrintServerExchange::Connect()
     return http;
 }
 
+http_t* PrintServerExchange::Ready(http_t* http)
+{
+    if (!http)
+        return Connect();
+    const http_status_t status = httpGetStatus(http);
+    if (status == HTTP_STATUS_ERROR || status >= HTTP_STATUS_BAD_REQUEST)
+        return Connect();
+    return GivenUp() ? nullptr : http;
+}
+
 bool PrintServerExchange::GivenUp() const
 {
     return m_state->givenUp;
@@ -266,6 +305,7 @@ void PrintServerExchange::Answered()
     std::lock_guard<std::mutex> lock(m_state->mutex);
     m_state->lastAnswer = Clock::now();
     m_state->stepStart = m_state->lastAnswer;
+    m_state->heard = true;
     m_state->changed.notify_all();
 }
 
@@ -306,12 +346,18 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
     if (!cancelled)
         cancelled = t_cancelled;
     const auto bound = std::chrono::milliseconds(PrintServerWaitMs(wait));
-    // Past its asker's deadline, a question is not asked.
+    // Past its asker's deadline, a question is not asked: the question it
+    // is part of did not finish in its time, unless an exchange before it
+    // was left unanswered, which says what happened.
     const Clock::time_point deadlineOfAll = t_deadline;
-    if (Clock::now() >= deadlineOfAll)
+    if (Clock::now() >= deadlineOfAll) {
+        if (t_lastUnanswered.why == PrintServerGiveUp::None)
+            t_lastUnanswered = {PrintServerGiveUp::Unfinished, t_deadlineGivenMs};
         return false;
+    }
     auto state = std::make_shared<PrintServerExchange::State>();
     state->boundMs = PrintServerWaitMs(wait);
+    const Clock::time_point asked = state->stepStart;
     Count(+1);
     try {
         std::thread([state, work = std::move(exchange)]() mutable {
@@ -330,17 +376,42 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
         }).detach();
     } catch (const std::system_error&) {
         Count(-1);
+        t_lastUnanswered = {PrintServerGiveUp::Silence, PrintServerWaitMs(wait)};
         return false;
     }
     const auto stepMost = (wxThread::IsMain() ? kGuiThreadStepBounds : kWorkerStepBounds) * bound;
+    PrintServerUnanswered unanswered;
     std::unique_lock<std::mutex> lock(state->mutex);
     while (!state->done) {
         const Clock::time_point now = Clock::now();
         const Clock::time_point deadline =
             std::min({state->lastAnswer + bound, state->stepStart + stepMost, deadlineOfAll});
-        if ((cancelled && *cancelled) || now >= deadline)
+        if (cancelled && *cancelled) {
+            unanswered.why = PrintServerGiveUp::Cancelled;
             break;
-        const Clock::time_point until = cancelled ? std::min(deadline, now + kCancelPoll) : deadline;
+        }
+        if (now >= deadline) {
+            // A bound without a byte is a silence, whatever the step's time.
+            // Else the reply was still coming: said with the time it was
+            // given, the step's or the whole question's. A server that sent
+            // no byte of an answer before the question's time ran out was
+            // silent for as long as it was asked.
+            if (now >= state->lastAnswer + bound)
+                unanswered = {PrintServerGiveUp::Silence, PrintServerWaitMs(wait)};
+            else if (!state->heard)
+                unanswered = {PrintServerGiveUp::Silence,
+                              static_cast<unsigned>(
+                                  std::chrono::duration_cast<std::chrono::milliseconds>(now - asked).count())};
+            else if (now >= deadlineOfAll)
+                unanswered = {PrintServerGiveUp::Unfinished, t_deadlineGivenMs};
+            else
+                unanswered = {PrintServerGiveUp::Unfinished,
+                              static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(stepMost).count())};
+            break;
+        }
+        Clock::time_point until = cancelled ? std::min(deadline, now + kCancelPoll) : deadline;
+        if (!state->sockets.empty())
+            until = std::min(until, now + kUploadLook);
         if (state->watch < 0) {
             state->changed.wait_until(lock, until);
             continue;
@@ -355,15 +426,40 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
                 uint64_t drained = 0;
                 [[maybe_unused]] const ssize_t read = ::read(state->wake, &drained, sizeof drained);
             } else {
+                const auto at = std::find(state->sockets.begin(), state->sockets.end(), events[i].data.fd);
+                if (at == state->sockets.end())
+                    continue;
+                char& reported = state->reported[at - state->sockets.begin()];
+                const bool added = !reported && (events[i].events & ~static_cast<uint32_t>(EPOLLOUT)) == 0;
+                reported = 1;
+                if (added)
+                    continue;
                 state->lastAnswer = Clock::now();
+                if (events[i].events & EPOLLIN)
+                    state->heard = true;
             }
+        }
+        // A request the server takes slowly (a page's upload through a slow
+        // link) is no silence either: the socket reports itself writable
+        // again only once much of its buffer has gone, which at a slow link's
+        // pace can take longer than the bound, so what it still holds is
+        // looked at as it goes down.
+        for (size_t i = 0; i < state->sockets.size(); ++i) {
+            int unsent = 0;
+            if (::ioctl(state->sockets[i], SIOCOUTQ, &unsent) != 0)
+                continue;
+            if (state->unsent[i] >= 0 && unsent < state->unsent[i])
+                state->lastAnswer = Clock::now();
+            state->unsent[i] = unsent;
         }
     }
     if (state->done) {
         g_silenceSaid = false;
         g_pageLossSaid = false;
+        t_lastUnanswered = PrintServerUnanswered();
         return true;
     }
+    t_lastUnanswered = unanswered;
     state->givenUp = true;
     // Whatever waits on the exchange's connections ends now, not when
     // libcups's own timeout would end it.
@@ -415,8 +511,28 @@ bool FirstPageLostToPrintServerSilence()
     return !g_pageLossSaid.exchange(true);
 }
 
+PrintServerUnanswered LastPrintServerUnanswered()
+{
+    return t_lastUnanswered;
+}
+
 wxString PrintServerSilentText(PrintServerWait wait)
 {
+    return PrintServerUnansweredText(t_lastUnanswered, wait);
+}
+
+wxString PrintServerUnansweredText(const PrintServerUnanswered& unanswered, PrintServerWait wait)
+{
+    switch (unanswered.why) {
+    case PrintServerGiveUp::Silence:
+        return PrintServerSilentTextAfter(unanswered.ms);
+    case PrintServerGiveUp::Unfinished:
+        return wxString::Format(_("The print server's answer did not finish within %u s"),
+                                (unanswered.ms + 999) / 1000);
+    case PrintServerGiveUp::None:
+    case PrintServerGiveUp::Cancelled:
+        break;
+    }
     return PrintServerSilentTextAfter(PrintServerWaitMs(wait));
 }
 

@@ -101,6 +101,11 @@ public:
     // server sends on it is an answer (Answered), however a reply is cut
     // into pieces. Null when none could be made, and once given up.
     http_t* Connect();
+    // `http` (one of Connect's) as the next request may use it: libcups
+    // opens a connection again before the request that follows an error or
+    // a refusal (HTTP 400 and above), on a socket the asker does not watch,
+    // so such a one is left for a new one of Connect's. Null as Connect is.
+    http_t* Ready(http_t* http);
     // The asker has stopped waiting: take no further step.
     bool GivenUp() const;
     // A step was answered: the asker's wait starts again from now, so a long
@@ -135,6 +140,7 @@ public:
 
 private:
     std::chrono::steady_clock::time_point m_before;
+    unsigned m_givenBefore;
 };
 
 // Runs `exchange` on a thread of its own and waits for it, up to `wait`'s
@@ -152,6 +158,26 @@ private:
 bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange&)> exchange,
                     const std::atomic<bool>* cancelled = nullptr);
 
+// Why an asker stopped waiting before its exchange ended.
+enum class PrintServerGiveUp {
+    None,        // it did not: the exchange ended in time
+    Silence,     // the bound passed without a byte from the server
+    Unfinished,  // the server went on sending, but the step's reply did not end in its time
+    Cancelled,   // the asker's own cancel
+};
+
+struct PrintServerUnanswered {
+    PrintServerGiveUp why = PrintServerGiveUp::None;
+    // The silence's bound (Silence), or the time the step's reply was given
+    // (Unfinished).
+    unsigned ms = 0;
+};
+
+// What ended this thread's last AskPrintServer: None when its exchange ended
+// in time (or none was asked), so that what is said of a question not
+// answered is what happened to it.
+PrintServerUnanswered LastPrintServerUnanswered();
+
 // True for the first caller that asks since the print server last answered a
 // question in time: a silence is said once, not once per page or question.
 // Any thread.
@@ -162,9 +188,15 @@ bool FirstToSayPrintServerSilent();
 // on its own, not only a question's silence before it. Any thread.
 bool FirstPageLostToPrintServerSilence();
 
-// "The print server did not answer within 10 s" (no full stop), with the
-// bound of `wait`.
+// What this thread's last question that was not answered in time met, no
+// full stop: "The print server did not answer within 10 s" where its bound
+// passed without a byte (the bound of `wait` where this thread's last
+// question was answered), "The print server's answer did not finish within
+// 300 s" where the server went on sending and the reply did not end in the
+// time its step was given.
 wxString PrintServerSilentText(PrintServerWait wait);
+// The same for `unanswered` (the bound of `wait` for None and Cancelled).
+wxString PrintServerUnansweredText(const PrintServerUnanswered& unanswered, PrintServerWait wait);
 // The same for an asker that waited `ms` in all (the GUI thread's wait has an
 // end of its own, however the server goes on sending).
 wxString PrintServerSilentTextAfter(unsigned ms);

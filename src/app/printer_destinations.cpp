@@ -16,6 +16,7 @@
 #include <mutex>
 #include <set>
 
+#include <strings.h>
 #include <unistd.h>
 
 namespace {
@@ -106,7 +107,8 @@ const pwg_media_t* MediaFor(const char* name)
 // The papers of the printer's PPD over `http`, its default read with
 // `options` marked (the destination's, as a job without a paper of its own
 // gets them); nothing without a connection.
-PpdPapers PpdPapersOver(http_t* http, const char* printer, int numOptions, cups_option_t* options);
+PpdPapers PpdPapersOver(PrintServerExchange& exchange, http_t* http, const char* printer, int numOptions,
+                        cups_option_t* options);
 
 PrinterDestinationLister& Lister()
 {
@@ -189,20 +191,24 @@ wxString ResolvePrinter(const std::vector<PrinterDestination>& destinations,
 
 namespace {
 
-PrinterPaperDefaults PaperDefaultsOver(const PrintServerExchange& exchange, http_t* http,
-                                       const wxString& printerName, PrintServerFailure* failure)
+// Each reply that has come whole is an answer of its own (Answered): a
+// slow link's next reply has its own step.
+PrinterPaperDefaults PaperDefaultsOver(PrintServerExchange& exchange, http_t* http, const wxString& printerName,
+                                       PrintServerFailure* failure)
 {
     PrinterPaperDefaults defaults;
     cups_dest_t* dests = nullptr;
     const int count = GetDests(exchange, http, &dests, failure);
     if (count < 0)
         return defaults;
+    exchange.Answered();
     // The printer a job goes to, found as the job finds it.
     const wxString printer = ResolvePrinter(DestinationsWithDefault(http, count, dests), printerName);
     const wxScopedCharBuffer name = printer.utf8_str();
     cups_dest_t* dest = printer.empty() ? nullptr : cupsGetDest(name.data(), nullptr, count, dests);
     if (dest) {
         cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
+        exchange.Answered();
         auto option = [dest](const char* key) { return cupsGetOption(key, dest->num_options, dest->options); };
         auto attribute = [http, dest, info](const char* key) -> ipp_attribute_t* {
             return info ? cupsFindDestDefault(http, dest, info, key) : nullptr;
@@ -222,7 +228,7 @@ PrinterPaperDefaults PaperDefaultsOver(const PrintServerExchange& exchange, http
         const PrinterPaperDefaults paper =
             QueuePaper({text(option("media")), text(option("PageSize")), attributeText("media"),
                         attributeText("PageSize")},
-                       PpdPapersOver(http, name.data(), dest->num_options, dest->options));
+                       PpdPapersOver(exchange, http, name.data(), dest->num_options, dest->options));
         defaults.hasPaper = paper.hasPaper;
         defaults.tenthsMM = paper.tenthsMM;
         defaults.ppdName = paper.ppdName;
@@ -448,7 +454,72 @@ wxString MissingPaperMessage(const wxString& printer, const PpdPapers& papers, c
 
 namespace {
 
-PpdPapers PpdPapersOver(http_t* http, const char* printer, int numOptions, cups_option_t* options)
+// A printer's PPD as a file to read; empty when there is none.
+struct PpdFile {
+    std::string path;
+    // A copy of the caller's, removed once read.
+    bool fetched = false;
+};
+
+// The PPD of `printer` over `http`: the server root's own copy where the
+// server is this machine's and the copy can be read, as libcups reads it;
+// else a copy fetched over `http` itself, so that each piece of it is an
+// answer the exchange's wait sees. libcups's own fetch (cupsGetPPD2) opens a
+// connection of its own wherever the printer's address does not name the
+// connection's host and port (a local socket, a server named otherwise than
+// it names itself), and a long PPD through a slow link then looks like a
+// silence.
+PpdFile FetchPpd(PrintServerExchange& exchange, http_t* http, const char* printer)
+{
+    PpdFile file;
+    char host[256] = "";
+    httpGetHostname(http, host, sizeof host);
+    if (strcasecmp(host, "localhost") == 0) {
+        const char* root = std::getenv("CUPS_SERVERROOT");
+        const std::string local = std::string(root && *root ? root : "/etc/cups") + "/ppd/" + printer + ".ppd";
+        if (::access(local.c_str(), R_OK) == 0) {
+            file.path = local;
+            return file;
+        }
+    }
+    char temp[1024] = "";
+    const int fd = cupsTempFd(temp, sizeof temp);
+    if (fd < 0)
+        return file;
+    // A class's PPD is its first printer's, under the class's own name.
+    http_status_t status = HTTP_STATUS_NOT_FOUND;
+    for (const char* kind : {"printers", "classes"}) {
+        char uri[HTTP_MAX_URI];
+        char scheme[32], user[256], hostname[256], resource[HTTP_MAX_URI];
+        int port = 0;
+        if (httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "http", nullptr, "localhost", 0, "/%s/%s.ppd",
+                             kind, printer) < HTTP_URI_STATUS_OK ||
+            httpSeparateURI(HTTP_URI_CODING_NONE, uri, scheme, sizeof scheme, user, sizeof user, hostname,
+                            sizeof hostname, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
+            break;
+        http = exchange.Ready(http);
+        if (!http)
+            break;
+        if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+            break;
+        status = cupsGetFd(http, resource, fd);
+        if (status != HTTP_STATUS_NOT_FOUND)
+            break;
+    }
+    ::close(fd);
+    // A reply cut short (the server closed the connection) has its status
+    // but not its end: a part of a PPD is no PPD.
+    if (http && status == HTTP_STATUS_OK && httpGetState(http) == HTTP_STATE_WAITING) {
+        file.path = temp;
+        file.fetched = true;
+    } else {
+        ::unlink(temp);
+    }
+    return file;
+}
+
+PpdPapers PpdPapersOver(PrintServerExchange& exchange, http_t* http, const char* printer, int numOptions,
+                        cups_option_t* options)
 {
     PpdPapers papers;
     if (!http)
@@ -457,14 +528,12 @@ PpdPapers PpdPapersOver(http_t* http, const char* printer, int numOptions, cups_
 // deprecated, yet a queue with a PPD reads nothing else.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    // A file of the caller's (a link to a local printer's PPD, a copy of a
-    // remote one's) that is removed after reading.
-    const char* file = cupsGetPPD2(http, printer);
-    if (!file)
+    const PpdFile file = FetchPpd(exchange, http, printer);
+    if (file.path.empty())
         return papers;
-    const std::string path = file;
-    ppd_file_t* ppd = ppdOpenFile(path.c_str());
-    ::unlink(path.c_str());
+    ppd_file_t* ppd = ppdOpenFile(file.path.c_str());
+    if (file.fetched)
+        ::unlink(file.path.c_str());
     if (!ppd)
         return papers;
     papers.hasPpd = true;
@@ -504,7 +573,7 @@ JobPrinter ReadJobPrinter(const wxString& printerName)
         exchange.Answered();
         if (!http)
             http = exchange.Connect();
-        found->papers = PpdPapersOver(http, found->name.utf8_str().data(), 0, nullptr);
+        found->papers = PpdPapersOver(exchange, http, found->name.utf8_str().data(), 0, nullptr);
     });
     if (!inTime) {
         JobPrinter unanswered;

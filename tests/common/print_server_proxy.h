@@ -103,6 +103,17 @@ public:
         }
         Wake();
     }
+    // Takes at most `bytes` of what a client sends every `gap`, as a slow
+    // link takes an upload; 0 for as fast as it comes.
+    void SetUploadPace(size_t bytes, std::chrono::milliseconds gap)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_takeBytes = bytes;
+            m_takeGap = gap;
+        }
+        Wake();
+    }
     // A server that closes the connection when a request of the IPP
     // `operation` comes (passing nothing of it on), as a server that goes
     // down or a link that drops does; 0 for none.
@@ -110,6 +121,14 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_closeAt = operation;
+    }
+    // A server that closes each connection once `bytes` bytes of its
+    // replies have gone on to the client, mid-reply, as a server that goes
+    // down or a link that drops does; 0 for none.
+    void CloseMidReply(size_t bytes)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_closeMidReply = bytes;
     }
     // The pieces that went to clients so far.
     int PiecesSent()
@@ -171,8 +190,13 @@ private:
         size_t bodySeen = 0;
         char operation[4] = {};
         bool operationSeen = false;
-        // Closed at the next step, its request not passed on (CloseAt).
+        // Closed at the next step, its request not passed on (CloseAt), or
+        // mid-reply (CloseMidReply).
         bool closing = false;
+        // The bytes of replies that went on to the client.
+        size_t sentToClient = 0;
+        // When the client's next bytes may be taken (SetUploadPace).
+        Clock::time_point nextTake;
     };
 
     static sockaddr_un Address(const std::string& path)
@@ -300,6 +324,10 @@ private:
             Clock::time_point next = Clock::now() + std::chrono::seconds(1);
             for (Connection& c : m_connections) {
                 short clientEvents = c.clientDone ? 0 : POLLIN;
+                if (clientEvents && m_takeBytes != 0 && c.nextTake > Clock::now()) {
+                    clientEvents = 0;
+                    next = std::min(next, c.nextTake);
+                }
                 short serverEvents = c.serverDone || c.server < 0 ? 0 : POLLIN;
                 if (!m_silent && !c.toServer.empty() && c.server >= 0)
                     serverEvents |= POLLOUT;
@@ -347,7 +375,10 @@ private:
                 const pollfd& serverFd = fds[index++];
                 char buffer[65536];
                 if (clientFd.revents & (POLLIN | POLLHUP | POLLERR)) {
-                    const ssize_t got = ::read(c.client, buffer, sizeof buffer);
+                    const size_t most = m_takeBytes != 0 ? std::min(m_takeBytes, sizeof buffer) : sizeof buffer;
+                    const ssize_t got = ::read(c.client, buffer, most);
+                    if (m_takeBytes != 0)
+                        c.nextTake = Clock::now() + m_takeGap;
                     if (got > 0) {
                         Watch(c, buffer, static_cast<size_t>(got));
                         if (!c.closing)
@@ -368,13 +399,19 @@ private:
                     if (put > 0)
                         c.toServer.erase(0, static_cast<size_t>(put));
                 }
-                if (!m_silent && (clientFd.revents & POLLOUT) && !c.toClient.empty()) {
+                if (!m_silent && (clientFd.revents & POLLOUT) && !c.toClient.empty() && !c.closing) {
                     Piece& piece = c.toClient.front();
-                    const ssize_t put = ::send(c.client, piece.bytes.data(), piece.bytes.size(), MSG_NOSIGNAL);
+                    size_t size = piece.bytes.size();
+                    if (m_closeMidReply != 0)
+                        size = std::min(size, m_closeMidReply - std::min(m_closeMidReply, c.sentToClient));
+                    const ssize_t put = size == 0 ? 0 : ::send(c.client, piece.bytes.data(), size, MSG_NOSIGNAL);
                     if (put > 0) {
                         piece.bytes.erase(0, static_cast<size_t>(put));
                         piece.started = true;
+                        c.sentToClient += static_cast<size_t>(put);
                     }
+                    if (m_closeMidReply != 0 && c.sentToClient >= m_closeMidReply)
+                        c.closing = true;
                     if (piece.bytes.empty()) {
                         c.toClient.pop_front();
                         c.lastWent = Clock::now();
@@ -420,9 +457,12 @@ private:
     bool m_silent = false;
     std::chrono::milliseconds m_delay{0};
     size_t m_pieceBytes = 0;
+    size_t m_takeBytes = 0;
+    std::chrono::milliseconds m_takeGap{0};
     std::chrono::milliseconds m_gap{0};
     int m_piecesSent = 0;
     int m_closeAt = 0;
+    size_t m_closeMidReply = 0;
     int m_accepted = 0;
     std::vector<int> m_operations;
     std::list<Connection> m_connections;

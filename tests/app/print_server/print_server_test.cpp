@@ -30,13 +30,18 @@
 
 namespace {
 
-// A server that writes `text` to each connection it takes and then, as
+// A server that writes `text` to each connection it takes (the next of
+// `texts` to each, the last again once they are spent) and then, as
 // `thenClose` says, closes it or keeps it open, saying nothing more, until
 // it ends.
 class TextServer {
 public:
     TextServer(const std::string& path, std::string text, bool thenClose)
-        : m_path(path), m_text(std::move(text)), m_thenClose(thenClose)
+        : TextServer(path, std::vector<std::string>{std::move(text)}, thenClose)
+    {
+    }
+    TextServer(const std::string& path, std::vector<std::string> texts, bool thenClose)
+        : m_path(path), m_texts(std::move(texts)), m_thenClose(thenClose)
     {
         ::unlink(path.c_str());
         m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -51,7 +56,8 @@ public:
                 const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
                 if (client < 0)
                     return;
-                [[maybe_unused]] const ssize_t sent = ::send(client, m_text.data(), m_text.size(), MSG_NOSIGNAL);
+                const std::string& text = m_texts[std::min(m_taken++, m_texts.size() - 1)];
+                [[maybe_unused]] const ssize_t sent = ::send(client, text.data(), text.size(), MSG_NOSIGNAL);
                 if (m_thenClose)
                     ::close(client);
                 else
@@ -73,7 +79,8 @@ public:
 
 private:
     std::string m_path;
-    std::string m_text;
+    std::vector<std::string> m_texts;
+    size_t m_taken = 0;
     bool m_thenClose;
     int m_listen = -1;
     std::vector<int> m_open;
@@ -206,13 +213,16 @@ TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBounds)
         bool onTheGuiThread;
         int lines;  // each a piece of its own, 0.1 s apart
         bool inTime;
+        // What the asker says of it: the time the reply was given, not a
+        // silence that never was.
+        const char* said;
     };
     const Row rows[] = {
         // 4 s: over the GUI thread's 2 s, within a worker's 12 s.
-        {"the GUI thread, a reply of 4 s", true, 40, false},
-        {"a worker, a reply of 4 s", false, 40, true},
+        {"the GUI thread, a reply of 4 s", true, 40, false, "The print server's answer did not finish within 2 s"},
+        {"a worker, a reply of 4 s", false, 40, true, ""},
         // 30 s: over a worker's 12 s too.
-        {"a worker, a reply of 30 s", false, 300, false},
+        {"a worker, a reply of 30 s", false, 300, false, "The print server's answer did not finish within 12 s"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -234,11 +244,20 @@ TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBounds)
             });
         };
         bool inTime = false;
-        if (row.onTheGuiThread)
+        PrintServerUnanswered unanswered;
+        wxString said;
+        const auto askAndSay = [&] {
             inTime = ask();
+            unanswered = LastPrintServerUnanswered();
+            said = inTime ? wxString() : PrintServerSilentText(PrintServerWait::Window);
+        };
+        if (row.onTheGuiThread)
+            askAndSay();
         else
-            std::thread([&inTime, &ask] { inTime = ask(); }).join();
+            std::thread(askAndSay).join();
         EXPECT_EQ(inTime, row.inTime);
+        EXPECT_EQ(unanswered.why, row.inTime ? PrintServerGiveUp::None : PrintServerGiveUp::Unfinished);
+        EXPECT_EQ(said, row.said);
         EXPECT_TRUE(WaitForPrintServerExchanges(60000)) << "a connection's wait went on after its asker gave up";
         if (row.inTime)
             EXPECT_EQ(*read, row.lines);
@@ -267,6 +286,7 @@ TEST_F(PrintServerTest, ACancelEndsTheWaitAtOnce)
             held->End();
         },
         &cancelled));
+    EXPECT_EQ(LastPrintServerUnanswered().why, PrintServerGiveUp::Cancelled);
     canceller.join();
     ASSERT_TRUE(held->WaitEnded());
     EXPECT_TRUE(held->sawGivenUp);
@@ -369,10 +389,11 @@ TEST_F(PrintServerTest, AReplyIsWaitedForWhileItsPiecesCome)
         int lines;       // the server's, each a piece of its own
         bool thenClose;  // else it says nothing more
         bool inTime;
+        PrintServerGiveUp why;
     };
     const Row rows[] = {
-        {"pieces to the end", 12, true, true},
-        {"pieces, then silence", 6, false, false},
+        {"pieces to the end", 12, true, true, PrintServerGiveUp::None},
+        {"pieces, then silence", 6, false, false, PrintServerGiveUp::Silence},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -387,18 +408,290 @@ TEST_F(PrintServerTest, AReplyIsWaitedForWhileItsPiecesCome)
         auto read = std::make_shared<std::atomic<int>>(0);
         // The print worker's wait, on a thread of its own as the worker's.
         bool inTime = false;
-        std::thread([&inTime, read] {
+        PrintServerUnanswered unanswered;
+        wxString said;
+        std::thread([&inTime, &unanswered, &said, read] {
             inTime = AskPrintServer(PrintServerWait::Worker, [read](PrintServerExchange& exchange) {
                 http_t* http = exchange.Connect();
                 char got[128];
                 while (http && httpGets(got, sizeof got, http))
                     ++*read;
             });
+            unanswered = LastPrintServerUnanswered();
+            said = PrintServerSilentText(PrintServerWait::Worker);
         }).join();
         EXPECT_EQ(inTime, row.inTime);
+        EXPECT_EQ(unanswered.why, row.why);
+        if (!row.inTime)
+            EXPECT_EQ(said, "The print server did not answer within 1 s");
         EXPECT_TRUE(WaitForPrintServerExchanges(60000)) << "a connection's wait went on after its asker gave up";
         EXPECT_EQ(*read, row.lines);
     }
+}
+
+// A request the server takes slowly, as a page's upload goes through a slow
+// link: the socket says it is writable again only once most of its buffer
+// has gone, which at this pace takes longer than the bound, yet the server
+// takes a piece every fifth of it. The upload is waited for to its end, on
+// a worker and on the GUI thread alike; a server that stops taking it is
+// silent after the bound.
+TEST_F(PrintServerTest, ARequestTakenSlowlyIsWaitedForWhileTheServerTakesIt)
+{
+    SetPrintServerWaits({2000, 2000});
+    struct Row {
+        const char* what;
+        bool onTheGuiThread;
+        std::chrono::milliseconds takeGap;  // between its pieces of 16 KB
+        bool inTime;
+    };
+    const Row rows[] = {
+        {"the GUI thread, 16 KB taken every 400 ms", true, std::chrono::milliseconds(400), true},
+        {"a worker, 16 KB taken every 400 ms", false, std::chrono::milliseconds(400), true},
+        {"a worker, the server taking nothing after its first piece", false, std::chrono::milliseconds(60000),
+         false},
+        {"the GUI thread, the server taking nothing after its first piece", true, std::chrono::milliseconds(60000),
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // It answers nothing: only what it takes tells that it is there.
+        TextServer server(folder.ToStdString() + "/text.sock", std::string(), false);
+        PrintServerProxy link(folder.ToStdString() + "/link.sock", server.Path());
+        ASSERT_TRUE(link.Ok());
+        link.SetUploadPace(16384, row.takeGap);
+        ServerAt(link.Path());
+        auto sent = std::make_shared<std::atomic<size_t>>(0);
+        bool inTime = false;
+        // About twice what the sockets between hold.
+        constexpr size_t total = 400000;
+        PrintServerUnanswered unanswered;
+        const auto ask = [&inTime, &unanswered, sent] {
+            inTime = AskPrintServer(DefaultPrintServerWait(), [sent](PrintServerExchange& exchange) {
+                http_t* http = exchange.Connect();
+                if (!http)
+                    return;
+                const std::string piece(8192, 'x');
+                while (*sent < total) {
+                    const ssize_t put = ::send(httpGetFd(http), piece.data(), std::min(piece.size(), total - *sent),
+                                               MSG_NOSIGNAL);
+                    if (put <= 0)
+                        return;
+                    *sent += static_cast<size_t>(put);
+                }
+            });
+            unanswered = LastPrintServerUnanswered();
+        };
+        if (row.onTheGuiThread)
+            ask();
+        else
+            std::thread(ask).join();
+        EXPECT_EQ(inTime, row.inTime) << *sent << " of " << total << " bytes taken, "
+                                      << PrintServerUnansweredText(unanswered, DefaultPrintServerWait());
+        if (row.inTime)
+            EXPECT_EQ(*sent, total);
+        EXPECT_TRUE(WaitForPrintServerExchanges(60000));
+    }
+}
+
+// A reply through a link of any speed: pieces of 1 byte, 100 bytes, a
+// network packet's 1,400, 4 KB or the whole reply at once, each held as long
+// as three hundredths, a tenth or three quarters of the bound (0.3 s, 1 s and
+// 7.5 s of a worker's 10 s; a busy machine's own delays stay within the
+// rest), or not at all. However many pieces and however long in
+// all, each piece within the bound, the reply is waited for to its end, on a
+// worker and on the GUI thread alike.
+TEST_F(PrintServerTest, AReplyOfAnyPiecesIsWaitedForWhileEachComesWithinTheBound)
+{
+    SetPrintServerWaits({1000, 1000});
+    struct Row {
+        size_t pieceBytes;  // 0: the whole reply at once
+        int gapMs;
+    };
+    std::vector<Row> rows;
+    for (const size_t bytes : {size_t(1), size_t(100), size_t(1400), size_t(4096), size_t(0)})
+        for (const int gap : {0, 30, 100, 750})
+            rows.push_back({bytes, gap});
+    for (const bool onTheGuiThread : {false, true}) {
+        for (const Row& row : rows) {
+            // The GUI thread's step is five bounds: its slowest replies only.
+            if (onTheGuiThread && row.gapMs < 750)
+                continue;
+            SCOPED_TRACE(testing::Message() << (onTheGuiThread ? "the GUI thread, " : "a worker, ") << "pieces of "
+                                            << row.pieceBytes << " bytes, " << row.gapMs << " ms apart");
+            // About three seconds of pieces, three bounds, where they are held.
+            const int pieces = row.gapMs == 0 ? 50 : row.gapMs == 30 ? 100 : row.gapMs == 100 ? 30 : 4;
+            const size_t bytes = row.pieceBytes == 0 ? 20000 : pieces * row.pieceBytes;
+            std::string text;
+            int lines = 0;
+            while (text.size() < bytes) {
+                const size_t line = std::min<size_t>(40, bytes - text.size());
+                text += std::string(line - 1, 'x') + '\n';
+                ++lines;
+            }
+            TextServer server(folder.ToStdString() + "/text.sock", text, true);
+            PrintServerProxy link(folder.ToStdString() + "/link.sock", server.Path());
+            ASSERT_TRUE(link.Ok());
+            link.SetPieces(row.pieceBytes, std::chrono::milliseconds(row.gapMs));
+            ServerAt(link.Path());
+            auto read = std::make_shared<std::atomic<int>>(0);
+            bool inTime = false;
+            const auto ask = [&inTime, read] {
+                inTime = AskPrintServer(DefaultPrintServerWait(), [read](PrintServerExchange& exchange) {
+                    http_t* http = exchange.Connect();
+                    char got[128];
+                    while (http && httpGets(got, sizeof got, http))
+                        ++*read;
+                });
+            };
+            if (onTheGuiThread)
+                ask();
+            else
+                std::thread(ask).join();
+            EXPECT_TRUE(inTime);
+            EXPECT_EQ(*read, lines);
+            EXPECT_TRUE(WaitForPrintServerExchanges(60000));
+        }
+    }
+}
+
+// How a reply ends when it does not come whole, on a worker and on the GUI
+// thread: a silence longer than the bound is given up and said as a silence
+// of the bound; a server that closes the connection mid-reply has answered,
+// and that it closed is said; bytes that are not HTTP end as what follows
+// them does.
+TEST_F(PrintServerTest, AReplyThatDoesNotComeWholeIsSaidAsItEnded)
+{
+    SetPrintServerWaits({500, 500});
+    struct Row {
+        const char* what;
+        std::string text;
+        bool thenClose;
+        int gapMs;  // before each piece
+        bool inTime;
+        PrintServerGiveUp why;
+        PrintServerFault fault;  // when in time
+    };
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n";
+    const std::string garbage = std::string("\x01\x02\xfe garbage \x7f\r\n") + std::string(3000, '\x03') + "\r\n";
+    const Row rows[] = {
+        {"a silence longer than the bound", head + std::string(500, 'x'), false, 1500, false,
+         PrintServerGiveUp::Silence, PrintServerFault::None},
+        {"closing mid-reply", head + std::string(3000, 'x'), true, 100, true, PrintServerGiveUp::None,
+         PrintServerFault::Closed},
+        // libcups reads on to the end of what it cannot read: a server that
+        // then says nothing is silent, one that closes has closed.
+        {"bytes that are not HTTP, then nothing", garbage, false, 100, false, PrintServerGiveUp::Silence,
+         PrintServerFault::None},
+        {"bytes that are not HTTP, then closing", garbage, true, 100, true, PrintServerGiveUp::None,
+         PrintServerFault::Closed},
+    };
+    for (const bool onTheGuiThread : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << (onTheGuiThread ? "the GUI thread, " : "a worker, ") << row.what);
+            TextServer server(folder.ToStdString() + "/text.sock", row.text, row.thenClose);
+            PrintServerProxy link(folder.ToStdString() + "/link.sock", server.Path());
+            ASSERT_TRUE(link.Ok());
+            link.SetPieces(1000, std::chrono::milliseconds(row.gapMs));
+            ServerAt(link.Path());
+            struct Got {
+                PrintServerFailure failure;
+                bool whole = false;
+            };
+            auto got = std::make_shared<Got>();
+            bool inTime = false;
+            PrintServerUnanswered unanswered;
+            wxString said;
+            const auto ask = [&] {
+                // A file as a printer's PPD is fetched.
+                inTime = AskPrintServer(DefaultPrintServerWait(), [got](PrintServerExchange& exchange) {
+                    http_t* http = exchange.Connect();
+                    char temp[1024] = "";
+                    const int fd = cupsTempFd(temp, sizeof temp);
+                    // A reply cut short has its status, but not its end.
+                    got->whole = http && fd >= 0 && cupsGetFd(http, "/printers/any.ppd", fd) == HTTP_STATUS_OK &&
+                                 httpGetState(http) == HTTP_STATE_WAITING;
+                    if (!got->whole)
+                        got->failure = exchange.Failure();
+                    if (fd >= 0) {
+                        ::close(fd);
+                        ::unlink(temp);
+                    }
+                });
+                unanswered = LastPrintServerUnanswered();
+                said = inTime ? wxString() : PrintServerSilentText(DefaultPrintServerWait());
+            };
+            if (onTheGuiThread)
+                ask();
+            else
+                std::thread(ask).join();
+            EXPECT_EQ(inTime, row.inTime);
+            EXPECT_EQ(unanswered.why, row.why);
+            if (row.inTime) {
+                EXPECT_FALSE(got->whole);
+                EXPECT_EQ(got->failure.fault, row.fault) << PrintServerFailureText(got->failure);
+            } else {
+                EXPECT_EQ(said, "The print server did not answer within 1 s");
+            }
+            EXPECT_TRUE(WaitForPrintServerExchanges(60000));
+        }
+    }
+}
+
+// libcups opens a connection again for the request after a refusal (a
+// printer's PPD asked for as a class's after the printers' "not found"):
+// that request goes on a new connection of the exchange's, whose slow reply
+// is waited for while its pieces come; a connection whose last reply came is
+// used again.
+TEST_F(PrintServerTest, ARequestAfterARefusalGoesOnAWatchedConnection)
+{
+    SetPrintServerWaits({1000, 1000});
+    const std::string body(400, 'x');
+    TextServer server(folder.ToStdString() + "/text.sock",
+                      std::vector<std::string>{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n",
+                                               "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                                   std::to_string(body.size()) + "\r\n\r\n" + body},
+                      false);
+    PrintServerProxy link(folder.ToStdString() + "/link.sock", server.Path());
+    ASSERT_TRUE(link.Ok());
+    // Some 3.6 s for the second reply, 0.3 s a piece.
+    link.SetPieces(40, std::chrono::milliseconds(300));
+    ServerAt(link.Path());
+    struct Got {
+        http_status_t refused = HTTP_STATUS_NONE;
+        http_status_t fetched = HTTP_STATUS_NONE;
+        bool newAfterRefusal = false;
+        bool sameAfterReply = false;
+        bool whole = false;
+    };
+    auto got = std::make_shared<Got>();
+    bool inTime = false;
+    std::thread([&inTime, got] {
+        inTime = AskPrintServer(PrintServerWait::Worker, [got](PrintServerExchange& exchange) {
+            char temp[1024] = "";
+            const int fd = cupsTempFd(temp, sizeof temp);
+            http_t* http = exchange.Connect();
+            if (fd < 0 || !http)
+                return;
+            got->refused = cupsGetFd(http, "/printers/any.ppd", fd);
+            http_t* again = exchange.Ready(http);
+            got->newAfterRefusal = again && again != http;
+            if (again) {
+                got->fetched = cupsGetFd(again, "/classes/any.ppd", fd);
+                got->whole = httpGetState(again) == HTTP_STATE_WAITING;
+                got->sameAfterReply = exchange.Ready(again) == again;
+            }
+            ::close(fd);
+            ::unlink(temp);
+        });
+    }).join();
+    EXPECT_TRUE(inTime);
+    EXPECT_EQ(got->refused, HTTP_STATUS_NOT_FOUND);
+    EXPECT_TRUE(got->newAfterRefusal);
+    EXPECT_EQ(got->fetched, HTTP_STATUS_OK);
+    EXPECT_TRUE(got->whole);
+    EXPECT_TRUE(got->sameAfterReply);
+    EXPECT_EQ(link.Accepted(), 2);
+    EXPECT_TRUE(WaitForPrintServerExchanges(60000));
 }
 
 // Where no server listens at all, the print system says so at once: that

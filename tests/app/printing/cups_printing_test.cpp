@@ -17,6 +17,7 @@
 #include "common/print_questions.h"
 #include "common/print_server_proxy.h"
 #include "common/rescued_pages.h"
+#include "common/scoped_print_server.h"
 #include "common/temp_folder.h"
 #include "common/toolkit_criticals.h"
 #include "common/toolkit_page_setup.h"
@@ -1132,6 +1133,7 @@ protected:
         if (proxy) {
             proxy->SetPieces(0, std::chrono::milliseconds(0));
             proxy->CloseAt(0);
+            proxy->CloseMidReply(0);
             proxy->Resume();
             EXPECT_TRUE(g_pagePrintQueue.WaitIdle(120000));
             EXPECT_TRUE(WaitForPrintServerExchanges(120000));
@@ -1274,12 +1276,36 @@ TEST_F(PrintServerAnswersTest, ASilentServerCostsEachPageItsPrintAndIsSaidOnce)
 // A page asks the print server about its printer once: the printers are
 // listed and the printer's PPD read in one exchange for both the check of
 // its paper and its job, which goes in one more; for a booth's page and for
-// the layout test page alike.
+// the layout test page alike, and whether this machine's server root holds
+// the printer's PPD or it comes from the server, on the exchange's own
+// connection (one libcups would open of its own is one the wait does not
+// watch).
 TEST_F(PrintServerAnswersTest, APageAsksForItsPrinterOnce)
 {
     PrintingBooth();
-    for (const bool testPage : {false, true}) {
-        SCOPED_TRACE(testPage ? "the layout test page" : "a booth's page");
+    struct ServerRoot {
+        wxString own;
+        ~ServerRoot()
+        {
+            EXPECT_TRUE(WaitForPrintServerExchanges(60000));
+            setenv("CUPS_SERVERROOT", own.utf8_str(), 1);
+        }
+    } serverRoot;
+    ASSERT_TRUE(wxGetEnv("CUPS_SERVERROOT", &serverRoot.own));
+    // A server root without the server's PPDs, as on another machine.
+    const wxString clientRoot = scratch + "/client-root";
+    ASSERT_TRUE(wxFileName::Mkdir(clientRoot));
+    struct Row {
+        bool testPage;
+        bool localPpd;
+    };
+    for (const Row& row : {Row{false, true}, Row{true, true}, Row{false, false}, Row{true, false}}) {
+        const bool testPage = row.testPage;
+        SCOPED_TRACE(testing::Message() << (testPage ? "the layout test page" : "a booth's page")
+                                        << (row.localPpd ? ", its PPD in this machine's server root"
+                                                         : ", its PPD from the server"));
+        ASSERT_TRUE(WaitForPrintServerExchanges(60000));
+        setenv("CUPS_SERVERROOT", (row.localPpd ? serverRoot.own : clientRoot).utf8_str(), 1);
         const int lists = proxy->Operations(PrintServerProxy::kGetPrinters);
         const int connections = proxy->Accepted();
         const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
@@ -1290,7 +1316,12 @@ TEST_F(PrintServerAnswersTest, APageAsksForItsPrinterOnce)
             HandOver(scratch + "/1.jpg");
         }
         EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs + 1);
-        EXPECT_FALSE(NewestPdf(pdfs).empty());
+        const wxString pdf = NewestPdf(pdfs);
+        EXPECT_FALSE(pdf.empty());
+        // The next test page's PDF has the same name, and may have the same
+        // size and second.
+        if (testPage && !pdf.empty())
+            wxRemoveFile(pdf);
         EXPECT_EQ(proxy->Operations(PrintServerProxy::kGetPrinters) - lists, 1);
         EXPECT_EQ(proxy->Accepted() - connections, 2);
     }
@@ -1650,16 +1681,30 @@ TEST_F(PrintServerAnswersTest, APageThroughASlowLinkPrintsWhileEachPieceComesWit
 
 // A print server that closes the connection (it went down, a link dropped
 // it): the page, Printer Setup and Page Setup say so, and not that no
-// printer is set up, whether it closed at the list of printers or at the
-// job.
+// printer is set up, whether it closed at the list of printers, at the job,
+// or in the middle of its reply, through a link of small pieces or not.
 TEST_F(PrintServerAnswersTest, AClosedConnectionIsSaidAsSuch)
 {
     PrintingBooth();
     const wxString closed =
         wxString::Format("Printing to \"%s\" failed: the print server closed the connection.", cupspdf::PrinterName());
-    for (const int at : {PrintServerProxy::kGetPrinters, PrintServerProxy::kCreateJob}) {
-        SCOPED_TRACE(at == PrintServerProxy::kCreateJob ? "closed at the job" : "closed at the list");
-        proxy->CloseAt(at);
+    struct Row {
+        const char* what;
+        int closeAt;           // the request it closes at, or 0
+        size_t midReplyBytes;  // the reply's bytes it closes after, or 0
+        size_t pieceBytes;     // the link's pieces, 0 for whole
+    };
+    const Row rows[] = {
+        {"closed at the list", PrintServerProxy::kGetPrinters, 0, 0},
+        {"closed at the job", PrintServerProxy::kCreateJob, 0, 0},
+        {"closed mid-reply", 0, 600, 0},
+        {"closed mid-reply through a link of small pieces", 0, 3000, 1400},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        proxy->CloseAt(row.closeAt);
+        proxy->CloseMidReply(row.midReplyBytes);
+        proxy->SetPieces(row.pieceBytes, std::chrono::milliseconds(row.pieceBytes == 0 ? 0 : 300));
         const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
         PageSaying(scratch + "/copy.jpg");
         EXPECT_TRUE(wxFileName::FileExists(scratch + "/copy.jpg"));
@@ -1668,21 +1713,59 @@ TEST_F(PrintServerAnswersTest, AClosedConnectionIsSaidAsSuch)
         EXPECT_EQ(window->FailureText().Strip(wxString::both), closed);
         EXPECT_EQ(frame->m_statusBar->GetStatusText(0), closed);
         window->ClearFailure();
+
+        if (row.closeAt == PrintServerProxy::kCreateJob)
+            continue;
+        // Printer Setup's list takes longer through small pieces than a
+        // window waits in all: it is given time to meet the close.
+        const ScopedPrintServerWaits waits(row.pieceBytes ? PrintServerWaits{15000, 1500}
+                                                          : CurrentPrintServerWaits());
+        dialogs.messages.clear();
+        PrinterSetup();
+        EXPECT_TRUE(dialogs.choices.empty());
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0],
+                  "The print server closed the connection: its printers cannot be listed. Try again once it answers.");
     }
+    proxy->CloseMidReply(0);
+    proxy->SetPieces(0, std::chrono::milliseconds(0));
 
     proxy->CloseAt(PrintServerProxy::kGetPrinters);
-    dialogs.messages.clear();
-    PrinterSetup();
-    EXPECT_TRUE(dialogs.choices.empty());
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0],
-              "The print server closed the connection: its printers cannot be listed. Try again once it answers.");
 
     dialogs.messages.clear();
     EXPECT_EQ(PageSetupOnTheDefaultPrinter(), "not shown");
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], "The print server closed the connection: Page Setup cannot find the default "
                                    "printer. Try again once it answers, or choose a printer with Printer Setup.");
+}
+
+// A print server that goes on sending, a byte at a time, without ever
+// finishing its answer: Printer Setup gives it up once a window's bound has
+// passed in all, a booth's page once the time its step is given has passed
+// (thirty bounds on the print worker), and each says that its answer did not
+// finish in that time, not that it was silent; the booth's copy is kept and
+// the booth goes on.
+TEST_F(PrintServerAnswersTest, AnAnswerThatNeverFinishesIsSaidAsSuch)
+{
+    SetPrintServerWaits({500, 1000});
+    PrintingBooth();
+    proxy->SetPieces(1, std::chrono::milliseconds(100));
+
+    dialogs.messages.clear();
+    PrinterSetup();
+    EXPECT_TRUE(dialogs.choices.empty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], "The print server's answer did not finish within 1 s: its printers cannot be "
+                                   "listed. Try again once it answers.");
+
+    const wxString notPrinted = "The print server's answer did not finish within 30 s: the page was not printed.";
+    const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+    const std::string err = PageSaying(scratch + "/copy.jpg");
+    EXPECT_TRUE(wxFileName::FileExists(scratch + "/copy.jpg"));
+    EXPECT_EQ(frame->m_photoboothPrinting, 0);
+    EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs);
+    EXPECT_TRUE(window->FailureText().Contains(notPrinted)) << window->FailureText();
+    EXPECT_EQ(err.find("did not answer"), std::string::npos) << err;
 }
 
 }  // namespace

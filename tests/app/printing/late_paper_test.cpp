@@ -144,7 +144,7 @@ TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLai
     enum class AtStart {
         Silent,
         // It goes on sending a byte at a time, never finishing its answer:
-        // the window, which waits on it, comes up after five bounds.
+        // the window, which waits on it, comes up after its bound in all.
         Trickles,
         // It closes each connection at the list of printers, as a server
         // still starting does: no list, no paper.
@@ -190,9 +190,13 @@ TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLai
             EXPECT_NE(atStart.find("The print server closed the connection" + unread), std::string::npos) << atStart;
         } else if (row.atStart == AtStart::NotListening) {
             EXPECT_NE(atStart.find("The print server could not be reached" + unread), std::string::npos) << atStart;
+        } else if (row.atStart == AtStart::Trickles) {
+            // Said as it happened: the answer went on coming for the
+            // window's bound of 1.5 s in all, and did not finish.
+            EXPECT_NE(atStart.find("The print server's answer did not finish within 2 s" + unread), std::string::npos)
+                << atStart;
+            EXPECT_EQ(atStart.find("did not answer"), std::string::npos) << atStart;
         } else {
-            // Within the window's bound of 1.5 s in all, also for the one
-            // that went on sending.
             EXPECT_NE(atStart.find("The print server did not answer within 2 s" + unread), std::string::npos)
                 << atStart;
         }
@@ -461,6 +465,56 @@ TEST_F(LatePrintServerTest, ThePaperChosenInPageSetupIsNotReplaced)
     const int job = cupspdf::NewestJobId(cupspdf::PhotoPrinterName());
     EXPECT_EQ(cupspdf::JobText(job, "PageSize"), "5x7");
     EXPECT_EQ(cupspdf::FirstImageSize(cupspdf::SentDocument(out, job)), wxSize(1500, 2100));
+}
+
+// A print server on another machine, as the booth meets one through a slow
+// link (Wi-Fi, a VPN): each piece of its replies comes a second after the
+// one before, 1,400 bytes at a time, and the printer's PPD (some 22 KB, 16 s
+// at this speed) comes over the link too, there being no copy of it in this
+// machine's server root. However long a reply takes in all, each piece comes
+// within the bound: the paper is read and every page prints on the photo
+// queue's borderless 4 x 6 in paper, and no failure is said.
+TEST_F(LatePrintServerTest, EveryPageOfABoothPrintsThroughALinkOfSmallPiecesASecondApart)
+{
+    // The client's server root holds no PPD: it is fetched from the server.
+    const wxString clientRoot = booth + "/client-root";
+    ASSERT_TRUE(wxFileName::Mkdir(clientRoot));
+    wxString serverRoot;
+    const bool hadRoot = wxGetEnv("CUPS_SERVERROOT", &serverRoot);
+    setenv("CUPS_SERVERROOT", clientRoot.utf8_str(), 1);
+    struct PutBack {
+        bool had;
+        wxString root;
+        ~PutBack()
+        {
+            EXPECT_TRUE(WaitForPrintServerExchanges(120000));
+            if (had)
+                setenv("CUPS_SERVERROOT", root.utf8_str(), 1);
+            else
+                unsetenv("CUPS_SERVERROOT");
+        }
+    } putBack{hadRoot, serverRoot};
+    link->SetPieces(1400, std::chrono::milliseconds(1000));
+
+    OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+    const int jobsBefore = PhotoJobs();
+    const int piecesBefore = link->PiecesSent();
+    // One page's replies take some 41 s through this link.
+    const SessionsRun run = RunSessions(
+        2, [](int, CFullScreenDlg&) {}, [jobsBefore] { return PagesSince(jobsBefore); }, std::chrono::seconds(240));
+
+    ASSERT_EQ(run.started, 2);
+    ASSERT_EQ(PhotoJobs(), jobsBefore + 2) << run.err;
+    const int newest = cupspdf::NewestJobId(cupspdf::PhotoPrinterName());
+    for (const int job : {newest - 1, newest})
+        ExpectFourBySixBorderless(job);
+    EXPECT_EQ(PaperPpdName(*g_printData), "4x6.Borderless");
+    for (const wxString& line : run.lines)
+        EXPECT_FALSE(line.Contains("did not") || line.Contains("failed")) << line;
+    EXPECT_EQ(run.err.find("did not"), std::string::npos) << run.err;
+    EXPECT_TRUE(RescuedJpegs().empty());
+    // The PPD alone is some 16 pieces.
+    EXPECT_GT(link->PiecesSent() - piecesBefore, 40) << "the link did not cut the replies into pieces";
 }
 
 }  // namespace

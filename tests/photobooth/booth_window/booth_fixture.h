@@ -325,14 +325,17 @@ protected:
     // the questions to the print server asked so far (the booth's start asks
     // about its paper on g_printServerQuestions) have been answered and the
     // window has taken their answers: what they say is on display then.
-    std::function<bool(CFullScreenDlg&)> OnceAnswered(std::function<bool(CFullScreenDlg&)> then)
+    std::function<bool(CFullScreenDlg&)> OnceAnswered(std::function<bool(CFullScreenDlg&)> then,
+                                                      std::chrono::seconds bound = kStateWaitBound)
     {
         struct Waiting {
+            explicit Waiting(std::chrono::seconds bound) : bound(bound) {}
+            std::chrono::seconds bound;
             // 0: the questions run; 1: the mark is on its way; 2: taken.
             int stage = 0;
-            std::chrono::steady_clock::time_point deadline = StateWaitDeadline();
+            std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + bound;
         };
-        auto waiting = std::make_shared<Waiting>();
+        auto waiting = std::make_shared<Waiting>(bound);
         CalvexaWin* window = frame;
         return [waiting, window, then](CFullScreenDlg& kiosk) {
             if (waiting->stage == 0 && g_printServerQuestions.WaitIdle(0)) {
@@ -345,7 +348,7 @@ protected:
             EXPECT_EQ(waiting->stage, 2) << "the print server's answers never reached the window";
             const bool done = then(kiosk);
             if (done)
-                *waiting = Waiting();
+                *waiting = Waiting(waiting->bound);
             return done;
         };
     }
@@ -371,12 +374,16 @@ protected:
     // after another, then leaves it: each starts once the pages of those
     // before it have ended (`pagesEnded` counts them), the booth is ready and
     // the print server's answers so far have reached the window;
-    // `before(n, kiosk)` runs just before session n (from 0) starts.
+    // `before(n, kiosk)` runs just before session n (from 0) starts. Each
+    // session, and each wait for the answers before it, ends within
+    // `sessionBound` (a slow link's answers take longer than any other wait).
     SessionsRun RunSessions(int sessions, const std::function<void(int, CFullScreenDlg&)>& before,
-                            const std::function<int()>& pagesEnded)
+                            const std::function<int()>& pagesEnded,
+                            std::chrono::seconds sessionBound = kStateWaitBound)
     {
         SessionsRun run;
         bool left = false;
+        auto deadline = std::chrono::steady_clock::now() + sessionBound;
         auto next = OnceAnswered([&](CFullScreenDlg& kiosk) {
             if (run.started > 0)
                 run.lines.push_back(kiosk.FailureText());
@@ -387,10 +394,10 @@ protected:
             }
             before(run.started, kiosk);
             ++run.started;
+            deadline = std::chrono::steady_clock::now() + sessionBound;
             Menu(ID_MENU_PHOTOBOOTH_SHOT);
             return true;
-        });
-        const auto deadline = StateWaitDeadline();
+        }, sessionBound);
         hook.script = [&](CFullScreenDlg& kiosk) {
             const bool ready = frame->m_photoboothPrinting == 0 && frame->m_photoboothShotsRemaining == -1 &&
                                !frame->m_busy && pagesEnded() == run.started;
