@@ -2,6 +2,8 @@
 // happen reaches the operator.
 #pragma once
 
+#include <cstdint>
+#include <ctime>
 #include <functional>
 
 class CalvexaWin;
@@ -50,6 +52,13 @@ void CheckPrinterPaper(CalvexaWin& window);
 // PaperUnreadText then, else nothing); at once when it is known already.
 // What the answer finds is said once. GUI thread.
 void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::function<void(const wxString& unread)> then);
+
+// Holds the window's processing screen (ProcessingWaits) for a part of a
+// page that waits on the print server, until the part ends or the print
+// worker's bound has passed after the minimum processing time that began at
+// `started` (ProcessingTimeUp); `letGo` as ProcessingWaits::Hold says. The
+// main timer's tick lets go of the parts whose time is up. GUI thread.
+std::uint64_t HoldProcessingScreen(CalvexaWin& window, std::time_t started, std::function<void(bool timeUp)> letGo);
 
 // One part of a print (its composition, its hand-over to the printer) has
 // ended: it gives its printing mark back, and the last to end shows the
