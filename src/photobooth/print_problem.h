@@ -61,8 +61,10 @@ void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::functi
 std::uint64_t HoldProcessingScreen(CalvexaWin& window, std::time_t started, std::function<void(bool timeUp)> letGo);
 
 // One part of a print (its composition, its hand-over to the printer) has
-// ended: it gives its printing mark back, and the last to end shows the
-// ready screen unless a sequence has started meanwhile. GUI thread.
+// ended, or the processing screen has stopped waiting for it
+// (HoldProcessingScreen): it gives its printing mark back, and the last to
+// end shows the ready screen unless a sequence has started meanwhile. GUI
+// thread.
 void PrintingEnded(CalvexaWin& window);
 
 // Reads the photobooth folder's page pictures ahead on a print worker
