@@ -14,8 +14,9 @@
 // minimum processing time. The output is "print only" with no printer set up
 // (the print system's destination list answers with none): the page is
 // composed and captioned and the hand-off makes its bitmap, then the kiosk
-// says "No printer is set up." as it does on a machine without a printer.
-// The shots written to the download folder are removed after each session
+// says "No printer is set up." as it does on a machine without a printer, and
+// the page, which has no copy, is kept in the rescue folder. The shots written
+// to the download folder and the kept pages are removed after each session
 // (disk only: the program holds nothing of a file it wrote).
 //
 // booth/sessions: --booth_sessions=N sessions (default 100) after
@@ -48,7 +49,8 @@
 //   first_stall_ms the same during the first session (the first guest's)
 //   shots         shots taken (4 per session by default)
 //   photos_shown  photos seen on the kiosk (with --booth_display, one a shot)
-//   pages         sessions whose page reached the print hand-off
+//   pages         sessions whose page reached the print hand-off (told by
+//                 the page kept in the rescue folder, whatever the kiosk says)
 //   ping_max_ms   with --booth_ping: the longest the kiosk took to answer a
 //                 ping, taken from outside the process. Target: at most 600
 //   ping_over_600 pings answered later than 600 ms or not at all
@@ -56,8 +58,10 @@
 
 #include "app/calvexa_ids.h"
 #include "app/calvexa_win.h"
+#include "app/page_printing.h"
 #include "app/printer_destinations.h"
 #include "camera/camera.h"
+#include "camera/shot_rescue.h"
 #include "imaging/memory_policy.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/print_compose.h"
@@ -169,6 +173,26 @@ void RemoveDownloads()
     std::error_code ignored;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(WorkDir() / "downloads", ignored))
         if (entry.is_regular_file(ignored))
+            std::filesystem::remove(entry.path(), ignored);
+}
+
+// The pages the booth kept in the rescue folder since they were last removed.
+int KeptPages()
+{
+    int count = 0;
+    std::error_code ignored;
+    const std::filesystem::path folder(std::string(RescueFolder().utf8_str()));
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        count += entry.is_regular_file(ignored) && entry.path().extension() == ".jpg" ? 1 : 0;
+    return count;
+}
+
+void RemoveKeptPages()
+{
+    std::error_code ignored;
+    const std::filesystem::path folder(std::string(RescueFolder().utf8_str()));
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        if (entry.is_regular_file(ignored) && entry.path().extension() == ".jpg")
             std::filesystem::remove(entry.path(), ignored);
 }
 
@@ -433,11 +457,13 @@ void BoothSessions(benchmark::State& state)
     const wxString ready = frame->m_photoboothImageDir + "/ready.jpg";
     const int total = g_warmup + g_sessions;
 
-    // The booth's own work is over; a guest who taps at once does not wait
-    // for the print workers' reading ahead.
+    // The booth's own work is over (its page off the print worker too); a
+    // guest who taps at once does not wait for the print workers' reading
+    // ahead.
     auto idle = [frame] {
         return !frame->m_busy && frame->m_photoboothShotsRemaining < 0 && frame->m_photoboothDisplayCountdown == 0 &&
-               frame->m_photoboothPrinting == 0 && (g_tapAtOnce || g_photoboothPrintJobs.Running() == 0);
+               frame->m_photoboothPrinting == 0 && g_pagePrintQueue.WaitIdle(0) &&
+               (g_tapAtOnce || g_photoboothPrintJobs.Running() == 0);
     };
     auto leave = [](CFullScreenDlg& window) {
         wxKeyEvent key(wxEVT_CHAR_HOOK);
@@ -520,12 +546,13 @@ void BoothSessions(benchmark::State& state)
             error = "a session took " + std::to_string(sim::ShotsTaken(body) - shotsBefore) + " shots";
             return leave(window);
         }
-        if (window.FailureText().Strip(wxString::both) == "No printer is set up.")
+        if (KeptPages() == 1)
             ++pages;
         else
-            std::fprintf(stderr, "bench_booth: session %d ended with \"%s\"\n", done + 1,
-                         window.FailureText().utf8_str().data());
+            std::fprintf(stderr, "bench_booth: session %d kept %d pages and ended with \"%s\"\n", done + 1,
+                         KeptPages(), window.FailureText().utf8_str().data());
         RemoveDownloads();
+        RemoveKeptPages();
         ++done;
         step = Step::WaitReady;
         deadline = Clock::now() + std::chrono::seconds(30);

@@ -404,6 +404,11 @@ void PagePrintQueue::Run()
         if (m_wait == PrintServerWait::Window)
             within.emplace(PrintServerDeadline::WindowBoundFromNow());
         work(m_cancelled);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_ended;
+        }
+        m_changed.notify_all();
     }
 }
 
@@ -419,7 +424,15 @@ bool PagePrintQueue::FinishOrCancel(unsigned finishMs, unsigned cancelMs)
     auto idle = [this] { return !m_running; };
     if (!m_changed.wait_for(lock, std::chrono::milliseconds(finishMs), idle)) {
         m_cancelled = true;
-        m_changed.wait_for(lock, std::chrono::milliseconds(cancelMs), idle);
+        // Each piece of work gets its own time to end once cancelled, so
+        // that pages queued behind one another are each kept.
+        for (;;) {
+            const unsigned long long ended = m_ended;
+            const bool moved = m_changed.wait_for(lock, std::chrono::milliseconds(cancelMs),
+                                                  [this, ended] { return !m_running || m_ended != ended; });
+            if (!moved || !m_running)
+                break;
+        }
     }
     if (!m_running) {
         if (m_thread.joinable())

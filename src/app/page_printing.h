@@ -170,8 +170,10 @@ public:
     // True once nothing is queued or running, within `timeoutMs`.
     bool WaitIdle(unsigned timeoutMs);
     // Lets queued work finish for up to `finishMs`, then cancels what is left
-    // and waits up to `cancelMs` more; true when all has ended. Work that has
-    // not ended by then delivers nothing any more.
+    // and waits up to `cancelMs` more for each piece of it to end (the pages
+    // of several guests queued behind a silent server are each kept); true
+    // when all has ended. Work that has not ended by then delivers nothing
+    // any more.
     bool FinishOrCancel(unsigned finishMs, unsigned cancelMs);
     // Runs `deliver` (which queues a result for the GUI thread) unless the
     // queue has given up waiting for the work: a result then reaches no one.
@@ -186,6 +188,8 @@ private:
     std::condition_variable m_changed;
     std::deque<Work> m_work;
     bool m_running = false;
+    // Pieces of work ended so far.
+    unsigned long long m_ended = 0;
     std::thread m_thread;
     std::atomic<bool> m_cancelled{false};
     std::mutex m_deliverMutex;

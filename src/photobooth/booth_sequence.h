@@ -3,6 +3,7 @@
 // full-screen window and release.
 #pragma once
 
+#include "photobooth/processing_waits.h"
 #include "photobooth/shot_sequence.h"
 
 #include <wx/timer.h>
@@ -60,6 +61,10 @@ public:
     // the shot will be tried again (see ShotSequencer::RetryFailedShot).
     bool RetryFailedShot();
 
+    // How long the processing screen of the window's pages waits for the
+    // print server (its parts are held and let go on the main timer's tick).
+    ProcessingWaits& Processing() { return m_processing; }
+
     // The sequence made of the window's members, for tests and the calls above.
     ShotSequenceState State() const;
     ShotSequenceSettings Settings() const;
@@ -106,6 +111,7 @@ private:
     // What the last refused release said (message and box style).
     wxString m_refusal;
     int m_refusalStyle = 0;
+    ProcessingWaits m_processing;
 };
 
 // Says once that the guest's session ended without a page, and why

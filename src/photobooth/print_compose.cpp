@@ -597,7 +597,7 @@ void RunPrintJob(const PrintJobInput& input, const PrintJobEnv& env,
     auto body = [&] {
         if (!env.sleep(50))
             return;
-        g_startPrintingTime = env.now();
+        g_startPrintingTime = input.processingStarted > 0 ? input.processingStarted : env.now();
         if (input.output != OUTPUT_NONE) {
             const std::time_t started = env.now();
             wxString fileName = PrintCopyStamp(started);

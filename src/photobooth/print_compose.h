@@ -72,6 +72,11 @@ struct PrintJobInput {
     bool addCaptions = false;
     std::array<CaptionSettings, 2> captions;
     int minProcessingSeconds = 0;
+    // When the processing screen came up, in whole seconds of the clock: the
+    // minimum processing time counts from there, not from the job's start,
+    // so that a paper read before the page is laid out does not lengthen
+    // it. 0: from the job's start.
+    std::time_t processingStarted = 0;
     // The guest confirms the print in the full-screen window: the page is
     // handed over only once the last photo is no longer on display.
     bool waitForPhotoDisplay = false;

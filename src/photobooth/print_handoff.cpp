@@ -9,9 +9,11 @@
 #include "app/print_server.h"
 #include "app/printer_destinations.h"
 #include "layouts/page_geometry.h"
+#include "photobooth/booth_sequence.h"
 #include "photobooth/confirm_printing_dlg.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/page_output.h"
+#include "photobooth/photobooth_entry.h"
 #include "photobooth/print_compose.h"
 #include "photobooth/print_problem.h"
 #include "photobooth/print_slot.h"
@@ -19,6 +21,7 @@
 #include <wx/event.h>
 #include <wx/statusbr.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -105,6 +108,18 @@ void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::functi
         until);
 }
 
+std::uint64_t HoldProcessingScreen(CalvexaWin& window, std::time_t started, std::function<void(bool timeUp)> letGo)
+{
+    const long long nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+    const ProcessingWaits::Clock::time_point until =
+        ProcessingTimeUp(started, window.m_photoboothMinProcessingDuration,
+                         std::chrono::milliseconds(PrintServerWaitMs(PrintServerWait::Worker)),
+                         ProcessingWaits::Clock::now(), nowMs);
+    return BoothSequenceOf(window).Processing().Hold(until, std::move(letGo));
+}
+
 void PrintingEnded(CalvexaWin& window)
 {
     if (window.m_photoboothPrinting > 0)
@@ -162,7 +177,7 @@ PagePrintResult SendPage(CalvexaWin& window, PrintedPage& page, const PagePrintJ
 // The copy and the print of a confirmed page, on the print worker; the
 // problems come back to the GUI thread with the end of the print.
 void SaveAndPrint(CalvexaWin& window, PrintedPage& page, const PageOutputPlan& plan, const PagePrintJob& job,
-                  const std::atomic<bool>& cancelled)
+                  std::uint64_t hold, const std::atomic<bool>& cancelled)
 {
     wxString problems;
     wxString error;
@@ -177,7 +192,7 @@ void SaveAndPrint(CalvexaWin& window, PrintedPage& page, const PageOutputPlan& p
         if (printed == PagePrintResult::Unanswered)
             silence = error;
         else if (printed == PagePrintResult::Failed || printed == PagePrintResult::Waiting)
-            problems += (problems.empty() ? wxString() : wxString(wxS("  "))) + error;
+            problems = KioskLineJoined(problems, error);
         // A page that may still print once the server answers is kept too,
         // and never sent again: nothing prints a kept page.
         if (!plan.saveCopy && (printed == PagePrintResult::Unanswered || printed == PagePrintResult::Failed))
@@ -191,12 +206,12 @@ void SaveAndPrint(CalvexaWin& window, PrintedPage& page, const PageOutputPlan& p
             kept.clear();
         } else if (!kept.empty() && printed == PagePrintResult::Failed) {
             // A failure is said with where its page is, in one line.
-            problems += wxS("  ") + kept;
+            problems = KioskLineJoined(problems, kept);
             kept.clear();
         }
     }
-    g_pagePrintQueue.Deliver([&window, problems, silence, kept] {
-        CallOnWindow(window, [&window, problems, silence, kept] {
+    g_pagePrintQueue.Deliver([&window, problems, silence, kept, hold] {
+        CallOnWindow(window, [&window, problems, silence, kept, hold] {
             if (!problems.empty())
                 ReportPrintProblem(window, problems);
             if (!silence.empty())
@@ -206,9 +221,11 @@ void SaveAndPrint(CalvexaWin& window, PrintedPage& page, const PageOutputPlan& p
             if (!kept.empty()) {
                 ReportPrintProblem(window, kept);
                 if (window.m_statusBar)
-                    window.m_statusBar->SetStatusText(silence + wxS("  ") + kept, 0);
+                    window.m_statusBar->SetStatusText(KioskLineJoined(silence, kept), 0);
             }
-            PrintingEnded(window);
+            // The processing screen may have stopped waiting for this page
+            // already: its mark went back then.
+            BoothSequenceOf(window).Processing().End(hold);
         });
     });
 }
@@ -231,11 +248,15 @@ bool HandOff(CalvexaWin& window, PrintedPage& page)
     const PagePrintJob job = PagePrintJobFor(window.m_photoboothPrintCopies,
                                              page.fileName.empty() ? PrintJobTitle() : page.fileName);
     // Taking the page lets its composition end; the print keeps the booth
-    // busy until the page is with the printer.
+    // busy until the page is with the printer, or until the processing
+    // screen has waited for the print server as long as it does: then the
+    // page goes on in the background, behind the pages before it.
     ++window.m_photoboothPrinting;
+    const std::uint64_t hold =
+        HoldProcessingScreen(window, g_startPrintingTime.load(), [&window](bool /*timeUp*/) { PrintingEnded(window); });
     std::shared_ptr<PrintedPage> owned(g_photoboothPrintSlot.Take());
-    g_pagePrintQueue.Start([&window, owned, plan, job](const std::atomic<bool>& cancelled) {
-        SaveAndPrint(window, *owned, plan, job, cancelled);
+    g_pagePrintQueue.Start([&window, owned, plan, job, hold](const std::atomic<bool>& cancelled) {
+        SaveAndPrint(window, *owned, plan, job, hold, cancelled);
     });
     return true;
 }
@@ -244,6 +265,7 @@ bool HandOff(CalvexaWin& window, PrintedPage& page)
 
 void CalvexaWin::TimerPrintHandOff()
 {
+    BoothSequenceOf(*this).Processing().Expire(ProcessingWaits::Clock::now());
     // The confirmation screen runs the event loop; a hand-off started inside
     // it would take the same page again.
     static bool handingOff = false;

@@ -4,6 +4,9 @@
 #include "app/calvexa_win.h"
 #include "app/page_printing.h"
 #include "app/print_globals.h"
+#include "app/page_setup_rules.h"
+#include "app/print_server.h"
+#include "photobooth/booth_sequence.h"
 #include "photobooth/page_output.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/print_compose.h"
@@ -11,6 +14,8 @@
 
 #include <wx/event.h>
 #include <wx/intl.h>
+
+#include <ctime>
 
 namespace {
 
@@ -108,6 +113,7 @@ void CalvexaWin::PrintPhotoBoothImages()
     ++m_photoboothPrinting;
     if (m_fullScreenDlg && m_photoboothDisplayCountdown <= 1)
         m_fullScreenDlg->PhotoboothImage(PhotoboothFolder() + _("/processing.jpg"), true);
+    input->processingStarted = std::time(nullptr);
 
     // A printer's paper the print server did not say at start is asked for
     // on the print worker before the page is laid out on a paper (behind the
@@ -117,10 +123,21 @@ void CalvexaWin::PrintPhotoBoothImages()
         input->paperUnread = !unread.empty();
         ComposePage(*this, std::move(*input));
     };
-    if (PlanPageOutput(input->output).print)
-        ReadPrinterPaperThen(*this, g_pagePrintQueue, compose);
-    else
+    if (!PlanPageOutput(input->output).print || !g_printerPaper.ToRead() || !g_printData) {
         compose(wxString());
+        return;
+    }
+    // The guest waits for the paper no longer than the processing screen
+    // waits for the print server: then the page is laid out on the paper
+    // there is, and not sent. One read serves every page that waits for it.
+    const ProcessingWaits::Id hold = HoldProcessingScreen(*this, input->processingStarted, [this, compose](bool timeUp) {
+        compose(timeUp ? PaperUnreadText(PrintServerSilentText(PrintServerWait::Worker),
+                                         PaperSizeForPrintData(g_printData))
+                       : BoothSequenceOf(*this).Processing().PaperAnswer());
+    });
+    if (BoothSequenceOf(*this).Processing().WaitForPaper(hold))
+        ReadPrinterPaperThen(*this, g_pagePrintQueue,
+                             [this](const wxString& unread) { BoothSequenceOf(*this).Processing().PaperRead(unread); });
 }
 
 void ReadAheadBoothPictures(CalvexaWin& window)

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <functional>
 
 class CalvexaWin;
@@ -54,9 +56,18 @@ void CheckPrinterPaper(CalvexaWin& window);
 void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::function<void(const wxString& unread)> then,
                           std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
 
+// Holds the window's processing screen (ProcessingWaits) for a part of a
+// page that waits on the print server, until the part ends or the print
+// worker's bound has passed after the minimum processing time that began at
+// `started` (ProcessingTimeUp); `letGo` as ProcessingWaits::Hold says. The
+// main timer's tick lets go of the parts whose time is up. GUI thread.
+std::uint64_t HoldProcessingScreen(CalvexaWin& window, std::time_t started, std::function<void(bool timeUp)> letGo);
+
 // One part of a print (its composition, its hand-over to the printer) has
-// ended: it gives its printing mark back, and the last to end shows the
-// ready screen unless a sequence has started meanwhile. GUI thread.
+// ended, or the processing screen has stopped waiting for it
+// (HoldProcessingScreen): it gives its printing mark back, and the last to
+// end shows the ready screen unless a sequence has started meanwhile. GUI
+// thread.
 void PrintingEnded(CalvexaWin& window);
 
 // Reads the photobooth folder's page pictures ahead on a print worker

@@ -118,6 +118,8 @@ private:
 extern PrintPageSlot g_photoboothPrintSlot;
 
 // Start of the minimum processing time of the print under way, in whole
-// seconds of the clock: set by the composition worker when it starts, moved
-// forward by the GUI side when the guest confirms the print.
+// seconds of the clock: set by the composition worker when it starts (to when
+// the processing screen came up), moved forward by the GUI side when the
+// guest confirms the print. The processing screen's wait for the print
+// server counts from its end too (ProcessingWaits).
 extern std::atomic<std::time_t> g_startPrintingTime;

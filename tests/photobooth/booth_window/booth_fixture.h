@@ -323,8 +323,11 @@ protected:
 
     // A script that runs `then` in each run of the full-screen window once
     // the questions to the print server asked so far (the booth's start asks
-    // about its paper on g_printServerQuestions) have been answered and the
-    // window has taken their answers: what they say is on display then.
+    // about its paper on g_printServerQuestions) and the pages on the print
+    // worker have been answered, and the window has taken their answers:
+    // what they say is on display then. (The booth itself may be ready
+    // before a page has gone: its processing screen waits for the print
+    // server only so long.)
     std::function<bool(CFullScreenDlg&)> OnceAnswered(std::function<bool(CFullScreenDlg&)> then,
                                                       std::chrono::seconds bound = kStateWaitBound)
     {
@@ -338,7 +341,7 @@ protected:
         auto waiting = std::make_shared<Waiting>(bound);
         CalvexaWin* window = frame;
         return [waiting, window, then](CFullScreenDlg& kiosk) {
-            if (waiting->stage == 0 && g_printServerQuestions.WaitIdle(0)) {
+            if (waiting->stage == 0 && g_printServerQuestions.WaitIdle(0) && g_pagePrintQueue.WaitIdle(0)) {
                 waiting->stage = 1;
                 // Behind every answer already on its way to the window.
                 CallOnWindow(*window, [waiting] { waiting->stage = 2; });

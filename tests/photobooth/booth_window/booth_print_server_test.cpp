@@ -5,6 +5,7 @@
 // stderr and shown on the kiosk's line after each page it cost, and the
 // pages print again once the server answers.
 #include "booth_fixture.h"
+#include "stoppable_print_server.h"
 
 #include "common/print_server_proxy.h"
 #include "common/rescued_pages.h"
@@ -27,87 +28,6 @@
 #include <mutex>
 
 namespace {
-
-// A printer behind a print server the test stops and starts: while it is
-// stopped, each question to it is left unanswered, through the program's
-// one way of waiting on the server, until the asker gives up.
-class StoppablePrintServer : public PagePrintBackend {
-public:
-    StoppablePrintServer() { SetPagePrintBackend(this); }
-    ~StoppablePrintServer() override
-    {
-        SetStopped(false);
-        g_pagePrintQueue.WaitIdle(60000);
-        WaitForPrintServerExchanges(60000);
-        SetPagePrintBackend(nullptr);
-    }
-
-    void SetStopped(bool stopped)
-    {
-        std::lock_guard<std::mutex> lock(m_state->mutex);
-        m_state->stopped = stopped;
-        m_state->changed.notify_all();
-    }
-
-    JobPrinter LookUp(const PagePrintJob& /*job*/) override
-    {
-        JobPrinter printer;
-        printer.answered = Ask();
-        return printer;
-    }
-
-    PagePrintResult PrintPages(wxImage& /*page*/, const PagePrintJob& job, const JobPrinter& /*printer*/,
-                               const std::atomic<bool>& /*cancelled*/, wxString& error) override
-    {
-        if (!Ask()) {
-            error = PageNotPrintedText();
-            return PagePrintResult::Unanswered;
-        }
-        std::lock_guard<std::mutex> lock(m_state->mutex);
-        m_state->printed.push_back(job.title.ToStdString());
-        return PagePrintResult::Printed;
-    }
-
-    wxString PaperProblem(const PagePrintJob& /*job*/, const JobPrinter& /*printer*/) override
-    {
-        std::lock_guard<std::mutex> lock(m_state->mutex);
-        return wxString(m_state->lacks.wc_str());
-    }
-
-    std::vector<std::string> Printed()
-    {
-        std::lock_guard<std::mutex> lock(m_state->mutex);
-        return m_state->printed;
-    }
-
-    // What the printer is said to lack, once the server has answered.
-    void SetPaperProblem(const wxString& lacks)
-    {
-        std::lock_guard<std::mutex> lock(m_state->mutex);
-        m_state->lacks = wxString(lacks.wc_str());
-    }
-
-private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool stopped = false;
-        std::vector<std::string> printed;
-        wxString lacks;
-    };
-
-    bool Ask()
-    {
-        const std::shared_ptr<State> state = m_state;
-        return AskPrintServer(DefaultPrintServerWait(), [state](PrintServerExchange& exchange) {
-            std::unique_lock<std::mutex> lock(state->mutex);
-            while (state->stopped && !exchange.GivenUp())
-                state->changed.wait_for(lock, std::chrono::milliseconds(10));
-        });
-    }
-
-    std::shared_ptr<State> m_state = std::make_shared<State>();
-};
 
 void PressEscapeOn(CFullScreenDlg& window)
 {
@@ -139,28 +59,12 @@ TEST_F(BoothWindowTest, TheBoothGoesOnWhileThePrintServerIsSilent)
     // The server stops after the first session and comes back after the
     // fourth; the kiosk's line as each session's page has ended.
     constexpr int kSessions = 5;
-    std::vector<wxString> lines;
-    int started = 0;
-    const auto deadline = StateWaitDeadline();
-    hook.script = [&](CFullScreenDlg& window) {
-        const bool ready = frame->m_photoboothPrinting == 0 && frame->m_photoboothShotsRemaining == -1 &&
-                           !frame->m_busy && copies() == started;
-        if (!ready && !StateWaitOver(deadline))
-            return false;
-        if (started > 0)
-            lines.push_back(window.FailureText());
-        if (!ready || started == kSessions) {
-            PressEscapeOn(window);
-            return true;
-        }
-        server.SetStopped(started >= 1 && started < 4);
-        ++started;
-        Menu(ID_MENU_PHOTOBOOTH_SHOT);
-        return false;
-    };
-    testing::internal::CaptureStderr();
-    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
-    const std::string err = testing::internal::GetCapturedStderr();
+    const SessionsRun run = RunSessions(
+        kSessions, [&server](int session, CFullScreenDlg&) { server.SetStopped(session >= 1 && session < 4); },
+        copies);
+    const int started = run.started;
+    const std::vector<wxString>& lines = run.lines;
+    const std::string& err = run.err;
 
     ASSERT_EQ(started, kSessions);
     ASSERT_EQ(lines.size(), size_t(kSessions));

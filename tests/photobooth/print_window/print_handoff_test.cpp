@@ -31,6 +31,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -113,7 +114,9 @@ protected:
         simwindow::Settle(200);
         savedTimeout = CConfirmPrintingDlg::ms_photoboothPrintPreviewTimeout;
         savedTimeoutPrint = CConfirmPrintingDlg::ms_photoboothPrintPreviewTimeoutPrint;
-        g_startPrintingTime = 0;
+        // The page's composition has just begun: the processing screen waits
+        // for the print server from its minimum time on.
+        g_startPrintingTime = std::time(nullptr);
     }
 
     void TearDown() override
@@ -431,6 +434,9 @@ TEST_F(PrintHandOffTest, FailuresReachTheStatusLinesAndStderr)
                 EXPECT_NE(kiosk.Find(badPath), wxNOT_FOUND) << kiosk;
             }
         }
+        // Both failures in one line are joined as sentences are.
+        for (const wxString& line : {status, wxString(kiosk).Strip(wxString::both), wxString(err)})
+            EXPECT_FALSE(line.Contains("  ")) << line;
         booth_window->ClearFailure();
     }
 }
@@ -494,8 +500,11 @@ TEST_F(PrintHandOffTest, APrintOnlyPageThatDidNotReachThePrinterIsKept)
             EXPECT_TRUE(image.LoadFile(kept[0], wxBITMAP_TYPE_JPEG));
             EXPECT_EQ(image.GetSize(), wxSize(120, 180));
             const wxString said = "The page is kept as " + kept[0] + ".";
-            for (const wxString& where : {kiosk, status})
+            for (const wxString& where : {kiosk, status}) {
                 EXPECT_TRUE(where.Contains(row.text) && where.Contains(said)) << where;
+                // One sentence after the other, as a line joins them.
+                EXPECT_TRUE(where.Contains(wxString(row.text) + " " + said)) << where;
+            }
             EXPECT_LT(status.Find(row.text), status.Find(said)) << status;
             EXPECT_NE(err.find(said.ToStdString()), std::string::npos) << err;
         } else {

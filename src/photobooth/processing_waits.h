@@ -1,0 +1,66 @@
+// How long the booth's processing screen waits for the print server,
+// window-free. Each part of a guest's page that waits on the server (the
+// printer's paper read before the page is laid out, the page's way to the
+// printer on the print worker) holds the processing screen, and with it the
+// next guest's start, until the part ends or its time is up, whichever comes
+// first: one bound after the minimum processing time. A part still under way
+// then goes on in the background, and its end lets nothing go a second time.
+#pragma once
+
+#include <wx/string.h>
+
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <vector>
+
+// One per main window. GUI thread.
+class ProcessingWaits {
+public:
+    using Clock = std::chrono::steady_clock;
+    using Id = std::uint64_t;
+
+    // A part that holds the screen until `until` at the latest. `letGo` runs
+    // once: at the part's End (false), or once its time is up (true).
+    Id Hold(Clock::time_point until, std::function<void(bool timeUp)> letGo);
+    // The part has ended: its letGo(false); false, and nothing runs, when its
+    // time was up already (or the id is unknown).
+    bool End(Id id);
+    // Lets go of every part whose time is up at `now`, the earliest first.
+    void Expire(Clock::time_point now);
+    // The part still holds the screen.
+    bool Holding(Id id) const;
+
+    // The printer's paper is read once for every page that waits for it:
+    // `waiting` (a hold) waits for the read under way. True when none was
+    // under way: the caller asks, and hands the answer to PaperRead.
+    bool WaitForPaper(Id waiting);
+    // The paper's read has answered (`unread`: what is said while the paper
+    // is still unknown, empty when it is known): ends every hold still
+    // waiting for it; their letGo(false) finds the answer in PaperAnswer.
+    void PaperRead(const wxString& unread);
+    const wxString& PaperAnswer() const { return m_paperAnswer; }
+
+private:
+    struct Part {
+        Clock::time_point until;
+        std::function<void(bool timeUp)> letGo;
+    };
+    Id m_next = 1;
+    std::map<Id, Part> m_parts;
+    bool m_paperAsked = false;
+    std::vector<Id> m_paperWaiting;
+    wxString m_paperAnswer;
+};
+
+// When the processing screen stops waiting for the print server: `bound`
+// after the minimum processing time of `minSeconds` that began at `started`
+// (whole seconds of the clock) is over, which is once the clock has passed
+// its last whole second, as the page's composition counts it; given as a
+// point of `steadyNow`, seen at `wallNowMs` (milliseconds since the epoch).
+// Already past when that time lies behind.
+ProcessingWaits::Clock::time_point ProcessingTimeUp(std::time_t started, int minSeconds,
+                                                    std::chrono::milliseconds bound,
+                                                    ProcessingWaits::Clock::time_point steadyNow, long long wallNowMs);

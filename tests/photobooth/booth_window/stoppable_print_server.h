@@ -1,0 +1,115 @@
+// A printer behind a print server that a booth test stops, starts, or makes
+// go on sending without ever finishing a reply, through the program's one
+// way of waiting on the print server (AskPrintServer).
+#pragma once
+
+#include "app/page_printing.h"
+#include "app/print_server.h"
+
+#include <wx/string.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// A printer behind a print server the test stops and starts: while it is
+// stopped, each question to it is left unanswered, through the program's
+// one way of waiting on the server, until the asker gives up.
+class StoppablePrintServer : public PagePrintBackend {
+public:
+    StoppablePrintServer() { SetPagePrintBackend(this); }
+    ~StoppablePrintServer() override
+    {
+        SetStopped(false);
+        SetSendingWithoutEnd(false);
+        g_pagePrintQueue.WaitIdle(60000);
+        WaitForPrintServerExchanges(60000);
+        SetPagePrintBackend(nullptr);
+    }
+
+    void SetStopped(bool stopped)
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->stopped = stopped;
+        m_state->changed.notify_all();
+    }
+
+    // While it goes on, each question is answered in pieces that never make
+    // a whole reply, as a server that goes on sending without finishing does:
+    // the asker hears from it all the time and waits on.
+    void SetSendingWithoutEnd(bool sending)
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->sending = sending;
+        m_state->changed.notify_all();
+    }
+
+    JobPrinter LookUp(const PagePrintJob& /*job*/) override
+    {
+        JobPrinter printer;
+        printer.answered = Ask();
+        return printer;
+    }
+
+    PagePrintResult PrintPages(wxImage& /*page*/, const PagePrintJob& job, const JobPrinter& /*printer*/,
+                               const std::atomic<bool>& /*cancelled*/, wxString& error) override
+    {
+        if (!Ask()) {
+            error = PageNotPrintedText();
+            return PagePrintResult::Unanswered;
+        }
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->printed.push_back(job.title.ToStdString());
+        return PagePrintResult::Printed;
+    }
+
+    wxString PaperProblem(const PagePrintJob& /*job*/, const JobPrinter& /*printer*/) override
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        return wxString(m_state->lacks.wc_str());
+    }
+
+    std::vector<std::string> Printed()
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        return m_state->printed;
+    }
+
+    // What the printer is said to lack, once the server has answered.
+    void SetPaperProblem(const wxString& lacks)
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->lacks = wxString(lacks.wc_str());
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool stopped = false;
+        bool sending = false;
+        std::vector<std::string> printed;
+        wxString lacks;
+    };
+
+    bool Ask()
+    {
+        const std::shared_ptr<State> state = m_state;
+        return AskPrintServer(DefaultPrintServerWait(), [state](PrintServerExchange& exchange) {
+            std::unique_lock<std::mutex> lock(state->mutex);
+            while ((state->stopped || state->sending) && !exchange.GivenUp()) {
+                state->changed.wait_for(lock, std::chrono::milliseconds(10));
+                if (state->sending) {
+                    lock.unlock();
+                    exchange.Answered();
+                    lock.lock();
+                }
+            }
+        });
+    }
+
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
