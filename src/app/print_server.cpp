@@ -409,9 +409,11 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
                               static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(stepMost).count())};
             break;
         }
-        Clock::time_point until = cancelled ? std::min(deadline, now + kCancelPoll) : deadline;
-        if (!state->sockets.empty())
-            until = std::min(until, now + kUploadLook);
+        // Also while no connection is watched yet: one made meanwhile is
+        // looked at within kUploadLook, whether or not its first report
+        // woke the wait.
+        const Clock::time_point until = std::min(cancelled ? std::min(deadline, now + kCancelPoll) : deadline,
+                                                 now + kUploadLook);
         if (state->watch < 0) {
             state->changed.wait_until(lock, until);
             continue;

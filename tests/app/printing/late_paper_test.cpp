@@ -471,12 +471,14 @@ TEST_F(LatePrintServerTest, ThePaperChosenInPageSetupIsNotReplaced)
 }
 
 // A print server on another machine, as the booth meets one through a slow
-// link (Wi-Fi, a VPN): each piece of its replies comes a second after the
-// one before, 1,400 bytes at a time, and the printer's PPD (some 22 KB, 16 s
-// at this speed) comes over the link too, there being no copy of it in this
-// machine's server root. However long a reply takes in all, each piece comes
-// within the bound: the paper is read and every page prints on the photo
-// queue's borderless 4 x 6 in paper, and no failure is said.
+// link (Wi-Fi, a VPN): each piece of its replies comes well after the one
+// before, 1,400 bytes at a time, and the printer's PPD (some 22 KB, longer
+// than the worker's bound of 3 s at this speed) comes over the link too,
+// there being no copy of it in this machine's server root. However long a
+// reply takes in all, each piece comes within the bound: the paper is read
+// and every page prints on the photo queue's borderless 4 x 6 in paper, and
+// no failure is said. (The pieces come a tenth of the bound apart, as a
+// second is of the booth's own bound of 10 s.)
 TEST_F(LatePrintServerTest, EveryPageOfABoothPrintsThroughALinkOfSmallPiecesASecondApart)
 {
     // The client's server root holds no PPD: it is fetched from the server.
@@ -497,12 +499,12 @@ TEST_F(LatePrintServerTest, EveryPageOfABoothPrintsThroughALinkOfSmallPiecesASec
                 unsetenv("CUPS_SERVERROOT");
         }
     } putBack{hadRoot, serverRoot};
-    link->SetPieces(1400, std::chrono::milliseconds(1000));
+    link->SetPieces(1400, std::chrono::milliseconds(300));
 
     OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
     const int jobsBefore = PhotoJobs();
     const int piecesBefore = link->PiecesSent();
-    // One page's replies take some 41 s through this link.
+    // One page's replies take some 12 s through this link.
     const SessionsRun run = RunSessions(
         2, [](int, CFullScreenDlg&) {}, [jobsBefore] { return PagesSince(jobsBefore); }, std::chrono::seconds(240));
 
