@@ -502,6 +502,9 @@ TEST_F(LatePrintServerTest, EveryPageOfABoothPrintsThroughALinkOfSmallPiecesASec
     link->SetPieces(1400, std::chrono::milliseconds(300));
 
     OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+    // The booth's start reads the paper, its list and PPD some 8 s through
+    // this link, before the first guest: it is given that time in all.
+    const ScopedPrintServerWaits startRead({20000, 3000});
     const int jobsBefore = PhotoJobs();
     const int piecesBefore = link->PiecesSent();
     // One page's replies take some 12 s through this link.
