@@ -395,13 +395,14 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
             // Else the reply was still coming: said with the time it was
             // given, the step's or the whole question's. A server that sent
             // no byte of an answer before the question's time ran out was
-            // silent for as long as it was asked.
+            // silent for as long as it was asked, within its bound.
             if (now >= state->lastAnswer + bound)
                 unanswered = {PrintServerGiveUp::Silence, PrintServerWaitMs(wait)};
             else if (!state->heard)
                 unanswered = {PrintServerGiveUp::Silence,
-                              static_cast<unsigned>(
-                                  std::chrono::duration_cast<std::chrono::milliseconds>(now - asked).count())};
+                              static_cast<unsigned>(std::min<long long>(
+                                  std::chrono::duration_cast<std::chrono::milliseconds>(now - asked).count(),
+                                  PrintServerWaitMs(wait)))};
             else if (now >= deadlineOfAll)
                 unanswered = {PrintServerGiveUp::Unfinished, t_deadlineGivenMs};
             else
