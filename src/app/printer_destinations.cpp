@@ -474,7 +474,9 @@ PpdFile FetchPpd(PrintServerExchange& exchange, http_t* http, const char* printe
     PpdFile file;
     char host[256] = "";
     httpGetHostname(http, host, sizeof host);
-    if (strcasecmp(host, "localhost") == 0) {
+    // A name the server gave becomes part of a local path only as a plain
+    // file name.
+    if (strcasecmp(host, "localhost") == 0 && !std::strchr(printer, '/') && std::strcmp(printer, "..") != 0) {
         const char* root = std::getenv("CUPS_SERVERROOT");
         const std::string local = std::string(root && *root ? root : "/etc/cups") + "/ppd/" + printer + ".ppd";
         if (::access(local.c_str(), R_OK) == 0) {

@@ -131,7 +131,9 @@ void CalvexaWin::PrintPhotoBoothImages()
     // waits for the print server: then the page is laid out on the paper
     // there is, and not sent. One read serves every page that waits for it.
     const ProcessingWaits::Id hold = HoldProcessingScreen(*this, input->processingStarted, [this, compose](bool timeUp) {
-        compose(timeUp ? PaperUnreadText(PrintServerSilentText(PrintServerWait::Worker),
+        // Said by the time the guest was given: what this thread last asked
+        // the server is not this read's.
+        compose(timeUp ? PaperUnreadText(PrintServerSilentTextAfter(PrintServerWaitMs(PrintServerWait::Worker)),
                                          PaperSizeForPrintData(g_printData))
                        : BoothSequenceOf(*this).Processing().PaperAnswer());
     });
