@@ -237,7 +237,12 @@ PagePrintJob PagePrintJobFor(int copies, const wxString& title)
 
 wxString PageNotPrintedText()
 {
-    return wxString::Format(_("%s: the page was not printed."), PrintServerSilentText(DefaultPrintServerWait()));
+    return PageNotPrintedText(PrintServerSilentText(DefaultPrintServerWait()));
+}
+
+wxString PageNotPrintedText(const wxString& why)
+{
+    return wxString::Format(_("%s: the page was not printed."), why);
 }
 
 wxString PrintingFailedText(const wxString& printer, const PrintServerFailure& failure)
@@ -339,8 +344,10 @@ void ReadPrinterPaperOn(PagePrintQueue& queue, std::function<void(std::function<
                     ApplyPaperDefaults(found, *g_printData);
                 PrinterPaperRead told;
                 told.said = outcome.said;
-                if (g_printerPaper.ToRead())
+                if (g_printerPaper.ToRead()) {
                     told.unread = PaperUnreadText(why, standing);
+                    told.why = why;
+                }
                 then(told);
             });
         });

@@ -109,6 +109,9 @@ wxString PaperNotice(const PagePrintJob& job, const JobPrinter& printer);
 // server did not answer within the calling thread's bound, or its answer did
 // not finish in its time (PrintServerSilentText).
 wxString PageNotPrintedText();
+// The same of a page the print server kept from the printer as `why` says
+// (PrinterPaperRead::why).
+wxString PageNotPrintedText(const wxString& why);
 
 // What is said when a paper's check met a print server that did not answer
 // within the calling thread's bound, or whose answer did not finish in its
@@ -129,6 +132,9 @@ struct PrinterPaperRead {
     // While the paper is still unknown (the server did not answer, or its
     // answer did not come whole), PaperUnreadText; empty once it is known.
     wxString unread;
+    // Why, then, as the server's part of a sentence ("The print server
+    // could not be reached"); empty once it is known.
+    wxString why;
 };
 
 // Reads the printer's paper again on `queue`'s worker, within its bound and

@@ -37,6 +37,12 @@ constexpr std::chrono::milliseconds kConnectionTimeoutBeyondBound(1000);
 constexpr std::chrono::milliseconds kCancelPoll(50);
 // How often it looks at how much of a request the server has taken.
 constexpr std::chrono::milliseconds kUploadLook(250);
+// What the asker passes between libcups and the server at a time, and how
+// much it holds for one side before it takes no more from the other. A
+// request goes on to the server in pieces no larger than this, so that what
+// a local socket still holds falls piece by piece as the server takes it.
+constexpr size_t kRelayPiece = 16 * 1024;
+constexpr size_t kRelayHold = 64 * 1024;
 // A server that goes on sending a reply without ever finishing it would hold
 // its asker for good: one step of an exchange (from its start or its last
 // Answered: a reply, a piece of a page's upload) may take this many bounds
@@ -134,7 +140,8 @@ struct PrintServerExchange::State {
     // The server sent a byte of an answer (a piece of a reply, or a whole
     // step Answered) since the exchange began; one that only took the
     // request has not answered. A give-up before any is a silence, whatever
-    // ended the wait.
+    // ended the wait. Told by the bytes the relay passes on; where there is
+    // none, only by what the socket still held when the asker looked.
     bool heard = false;
     std::atomic<bool> givenUp{false};
     unsigned boundMs = 0;
@@ -145,9 +152,11 @@ struct PrintServerExchange::State {
     int watch = -1;
     int wake = -1;
     // Copies of the exchange's connections' sockets, its own, so that they
-    // stay the same sockets while libcups closes or makes connections: a
-    // give-up shuts them, which ends their waits at once (a connection whose
-    // socket could not be copied ends them by its timeout). Under `mutex`.
+    // stay the same sockets while libcups closes or makes connections (with
+    // a relay, the only ones: libcups holds its end of the pair): a give-up
+    // shuts them and the pairs, which ends libcups's waits at once (a
+    // connection whose socket could not be copied ends them by its
+    // timeout). Under `mutex`.
     std::vector<int> sockets;
     // For each of `sockets`: the bytes of a request the server had not yet
     // taken when last looked at (-1: not looked at yet), and whether the
@@ -155,7 +164,123 @@ struct PrintServerExchange::State {
     // it is added, which tells nothing of the server).
     std::vector<int> unsent;
     std::vector<char> reported;
+
+    // Each connection's bytes pass through the asker: libcups holds one end
+    // of a socket pair in place of its socket, and the asker moves what
+    // either side sends on to the other as it waits. So it counts every byte
+    // of an answer as it comes, which it could not tell by the socket alone
+    // once libcups's reader had taken it, nor apart from the server taking
+    // a request. Under `mutex`.
+    struct Relay {
+        size_t server = 0;  // its index in `sockets`
+        int client = -1;    // the asker's end of the pair
+        std::string toServer, toClient;
+        bool clientEnded = false, serverEnded = false;
+        // The end of either side was passed on to the other.
+        bool clientEndPassed = false, serverEndPassed = false;
+        // The server takes no more of the request, or libcups no more of the reply.
+        bool serverRefuses = false, clientRefuses = false;
+    };
+    std::vector<Relay> relays;
+
+    // Moves what each side of each relay has for the other, as far as it
+    // takes it now: libcups's request on to the server, and the server's
+    // answer on to libcups, each byte of it heard.
+    void PumpRelays();
 };
+
+void PrintServerExchange::State::PumpRelays()
+{
+    char buffer[kRelayPiece];
+    const auto wouldBlock = [] { return errno == EAGAIN || errno == EWOULDBLOCK; };
+    for (Relay& relay : relays) {
+        const int server = sockets[relay.server];
+        for (;;) {
+            if (!relay.toServer.empty()) {
+                const ssize_t put = ::send(server, relay.toServer.data(), std::min(relay.toServer.size(), kRelayPiece),
+                                           MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (put > 0) {
+                    relay.toServer.erase(0, static_cast<size_t>(put));
+                    // What the socket holds grew by it: a fall from there is
+                    // the server taking it.
+                    if (unsent[relay.server] >= 0)
+                        unsent[relay.server] += static_cast<int>(put);
+                    continue;
+                }
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put < 0 && wouldBlock())
+                    break;
+                // The server takes no more: libcups's writes fail, as they
+                // would on its own socket, while it can still read the reply.
+                relay.serverRefuses = true;
+                relay.toServer.clear();
+                ::shutdown(relay.client, SHUT_RD);
+                continue;
+            }
+            if (relay.clientEnded) {
+                if (!relay.clientEndPassed) {
+                    ::shutdown(server, SHUT_WR);
+                    relay.clientEndPassed = true;
+                }
+                break;
+            }
+            if (relay.toServer.size() >= kRelayHold)
+                break;
+            const ssize_t got = ::recv(relay.client, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (got > 0) {
+                if (!relay.serverRefuses)
+                    relay.toServer.append(buffer, static_cast<size_t>(got));
+                continue;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0 && wouldBlock())
+                break;
+            relay.clientEnded = true;
+        }
+        for (;;) {
+            if (!relay.toClient.empty()) {
+                const ssize_t put = ::send(relay.client, relay.toClient.data(), relay.toClient.size(),
+                                           MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (put > 0) {
+                    relay.toClient.erase(0, static_cast<size_t>(put));
+                    continue;
+                }
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put < 0 && wouldBlock())
+                    break;
+                relay.clientRefuses = true;
+                relay.toClient.clear();
+                continue;
+            }
+            if (relay.serverEnded) {
+                if (!relay.serverEndPassed) {
+                    ::shutdown(relay.client, SHUT_WR);
+                    relay.serverEndPassed = true;
+                }
+                break;
+            }
+            if (relay.toClient.size() >= kRelayHold)
+                break;
+            const ssize_t got = ::recv(server, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (got > 0) {
+                heard = true;
+                lastAnswer = Clock::now();
+                if (!relay.clientRefuses)
+                    relay.toClient.append(buffer, static_cast<size_t>(got));
+                continue;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0 && wouldBlock())
+                break;
+            // Closed, or broken: libcups reads the reply so far, then its end.
+            relay.serverEnded = true;
+        }
+    }
+}
 
 namespace {
 
@@ -238,6 +363,9 @@ PrintServerExchange::~PrintServerExchange()
     std::lock_guard<std::mutex> lock(m_state->mutex);
     for (int socket : m_state->sockets)
         ::close(socket);
+    for (const State::Relay& relay : m_state->relays)
+        ::close(relay.client);
+    m_state->relays.clear();
     m_state->sockets.clear();
     m_state->unsent.clear();
     m_state->reported.clear();
@@ -258,7 +386,8 @@ http_t* PrintServerExchange::Connect()
         std::chrono::duration<double>(std::chrono::milliseconds(m_state->boundMs) + kConnectionTimeoutBeyondBound)
             .count();
     httpSetTimeout(http, timeout, &KeepWaiting, m_state.get());
-    const int socket = ::fcntl(httpGetFd(http), F_DUPFD_CLOEXEC, 0);
+    const int own = httpGetFd(http);
+    const int socket = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
     bool givenUp = false;
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);
@@ -271,7 +400,8 @@ http_t* PrintServerExchange::Connect()
                 epoll_event event{};
                 event.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
                 event.data.fd = socket;
-                ::epoll_ctl(m_state->watch, EPOLL_CTL_ADD, socket, &event);
+                if (::epoll_ctl(m_state->watch, EPOLL_CTL_ADD, socket, &event) == 0)
+                    PassThroughAsker(own, m_state->sockets.size() - 1);
             }
         }
     }
@@ -283,6 +413,33 @@ http_t* PrintServerExchange::Connect()
     }
     m_connections.push_back(http);
     return http;
+}
+
+void PrintServerExchange::PassThroughAsker(int own, size_t server)
+{
+    // libcups's socket number is given its end of a pair in place of the
+    // server's socket, as blocking as it was; the server's socket is then
+    // only the asker's copy. Without a pair, libcups keeps the socket and
+    // the asker watches it alone.
+    int pair[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+        return;
+    const int flags = ::fcntl(own, F_GETFL);
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+    event.data.fd = pair[1];
+    if (flags < 0 || ::fcntl(pair[0], F_SETFL, flags & O_NONBLOCK) != 0 ||
+        ::epoll_ctl(m_state->watch, EPOLL_CTL_ADD, pair[1], &event) != 0 ||
+        ::dup3(pair[0], own, O_CLOEXEC) < 0) {
+        ::close(pair[0]);
+        ::close(pair[1]);
+        return;
+    }
+    ::close(pair[0]);
+    State::Relay relay;
+    relay.server = server;
+    relay.client = pair[1];
+    m_state->relays.push_back(std::move(relay));
 }
 
 http_t* PrintServerExchange::Ready(http_t* http)
@@ -442,6 +599,7 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
                     state->heard = true;
             }
         }
+        state->PumpRelays();
         // A request the server takes slowly (a page's upload through a slow
         // link) is no silence either: the socket reports itself writable
         // again only once much of its buffer has gone, which at a slow link's
@@ -464,10 +622,15 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
     }
     t_lastUnanswered = unanswered;
     state->givenUp = true;
-    // Whatever waits on the exchange's connections ends now, not when
-    // libcups's own timeout would end it.
+    // What libcups wrote goes on to the server as far as its sockets take it
+    // now, as it would have from libcups's own sockets; whatever waits on the
+    // exchange's connections ends now, not when libcups's own timeout would
+    // end it.
+    state->PumpRelays();
     for (int socket : state->sockets)
         ::shutdown(socket, SHUT_RDWR);
+    for (const PrintServerExchange::State::Relay& relay : state->relays)
+        ::shutdown(relay.client, SHUT_RDWR);
     return false;
 }
 

@@ -118,6 +118,9 @@ public:
 
 private:
     bool Closed() const;
+    // Passes connection `own`'s bytes through the asker (State::Relay);
+    // `server` is its copy's index in the watched sockets. Under the lock.
+    void PassThroughAsker(int own, size_t server);
 
     std::shared_ptr<State> m_state;
     std::vector<http_t*> m_connections;

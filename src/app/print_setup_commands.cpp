@@ -213,7 +213,7 @@ void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
         // is up opens no second one.
         ReadPrinterPaperThen(
             *this, g_printServerQuestions,
-            [this, printer, chosen](const wxString& /*unread*/) {
+            [this, printer, chosen](const PrinterPaperRead& /*read*/) {
                 AskingEnded();
                 if (g_inDialog)
                     return;

@@ -305,11 +305,11 @@ void CalvexaWin::OnFullscreenPhotoboothModeClick(wxCommandEvent& event)
     // paper is unread: a server still not answering adds nothing to it.
     const bool unreadOnTheKiosk = !m_startPaperUnread.empty() && kioskLine.Contains(m_startPaperUnread);
     if (PlanPageOutput(m_photoboothOutput).print)
-        ReadPrinterPaperThen(*this, g_printServerQuestions, [this, unreadOnTheKiosk](const wxString& unread) {
-            if (unread.empty())
+        ReadPrinterPaperThen(*this, g_printServerQuestions, [this, unreadOnTheKiosk](const PrinterPaperRead& read) {
+            if (read.unread.empty())
                 CheckPrinterPaper(*this);
             else if (!unreadOnTheKiosk)
-                ReportPrintServerSilent(*this, unread);
+                ReportPrintServerSilent(*this, read.unread);
         });
 
     m_fullScreen = true;

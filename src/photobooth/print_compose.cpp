@@ -384,6 +384,7 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
         return nullptr;
     auto printed = std::make_unique<PrintedPage>();
     printed->paperUnread = input.paperUnread;
+    printed->paperUnreadWhy = input.paperUnreadWhy;
     wxImage& page = printed->page;
     page.Create(W, H, false);
     if (!page.IsOk() || page.GetData() == nullptr) {

@@ -83,6 +83,8 @@ struct PrintJobInput {
     // `page` is the paper the program has while the printer's own could not
     // be read (the print server did not answer): the page is not sent.
     bool paperUnread = false;
+    // Why, as the server's part of a sentence (PrinterPaperRead::why).
+    wxString paperUnreadWhy;
 };
 
 // ---- the page ----

@@ -95,7 +95,7 @@ void CheckPrinterPaper(CalvexaWin& window)
     });
 }
 
-void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::function<void(const wxString& unread)> then,
+void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::function<void(const PrinterPaperRead& read)> then,
                           std::chrono::steady_clock::time_point until)
 {
     ReadPrinterPaperOn(
@@ -103,7 +103,7 @@ void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::functi
         [&window, then](const PrinterPaperRead& read) {
             if (!read.said.empty())
                 ReportPrintProblem(window, read.said);
-            then(read.unread);
+            then(read);
         },
         until);
 }
@@ -161,7 +161,9 @@ PagePrintResult SendPage(CalvexaWin& window, PrintedPage& page, const PagePrintJ
                          const std::atomic<bool>& cancelled, wxString* error)
 {
     if (page.paperUnread) {
-        *error = PageNotPrintedText();
+        // Said by why the paper was not read, not by what the print worker
+        // last asked.
+        *error = page.paperUnreadWhy.empty() ? PageNotPrintedText() : PageNotPrintedText(page.paperUnreadWhy);
         return PagePrintResult::Unanswered;
     }
     // The printer is asked for once for the page; a paper it lacks is said

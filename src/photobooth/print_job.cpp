@@ -118,9 +118,10 @@ void CalvexaWin::PrintPhotoBoothImages()
     // A printer's paper the print server did not say at start is asked for
     // on the print worker before the page is laid out on a paper (behind the
     // pages still going out); the photos and settings stay those of now.
-    const auto compose = [this, input](const wxString& unread) {
+    const auto compose = [this, input](const wxString& unreadWhy) {
         input->page = PageGeometryForPrintData(g_printData);
-        input->paperUnread = !unread.empty();
+        input->paperUnread = !unreadWhy.empty();
+        input->paperUnreadWhy = unreadWhy;
         ComposePage(*this, std::move(*input));
     };
     if (!PlanPageOutput(input->output).print || !g_printerPaper.ToRead() || !g_printData) {
@@ -133,13 +134,14 @@ void CalvexaWin::PrintPhotoBoothImages()
     const ProcessingWaits::Id hold = HoldProcessingScreen(*this, input->processingStarted, [this, compose](bool timeUp) {
         // Said by the time the guest was given: what this thread last asked
         // the server is not this read's.
-        compose(timeUp ? PaperUnreadText(PrintServerSilentTextAfter(PrintServerWaitMs(PrintServerWait::Worker)),
-                                         PaperSizeForPrintData(g_printData))
+        compose(timeUp ? PrintServerSilentTextAfter(PrintServerWaitMs(PrintServerWait::Worker))
                        : BoothSequenceOf(*this).Processing().PaperAnswer());
     });
     if (BoothSequenceOf(*this).Processing().WaitForPaper(hold))
         ReadPrinterPaperThen(*this, g_pagePrintQueue,
-                             [this](const wxString& unread) { BoothSequenceOf(*this).Processing().PaperRead(unread); });
+                             [this](const PrinterPaperRead& read) {
+                                 BoothSequenceOf(*this).Processing().PaperRead(read.why);
+                             });
 }
 
 void ReadAheadBoothPictures(CalvexaWin& window)

@@ -9,6 +9,7 @@
 
 class CalvexaWin;
 class PagePrintQueue;
+struct PrinterPaperRead;
 class wxString;
 
 // Says `text` once on the kiosk's status line (while the photobooth runs),
@@ -53,7 +54,7 @@ void CheckPrinterPaper(CalvexaWin& window);
 // PaperUnreadText then, else nothing); at once when it is known already.
 // What the answer finds is said once. A window's question passes its end,
 // `until` (PrintServerDeadline). GUI thread.
-void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::function<void(const wxString& unread)> then,
+void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::function<void(const PrinterPaperRead& read)> then,
                           std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
 
 // Holds the window's processing screen (ProcessingWaits) for a part of a

@@ -44,6 +44,7 @@ struct PrintedPage {
     // Laid out while the printer's paper could not be read
     // (PrintJobInput::paperUnread): its paper may not be the printer's.
     bool paperUnread = false;
+    wxString paperUnreadWhy;
 };
 
 class PrintPageSlot {

@@ -37,9 +37,10 @@ public:
     // `waiting` (a hold) waits for the read under way. True when none was
     // under way: the caller asks, and hands the answer to PaperRead.
     bool WaitForPaper(Id waiting);
-    // The paper's read has answered (`unread`: what is said while the paper
-    // is still unknown, empty when it is known): ends every hold still
-    // waiting for it; their letGo(false) finds the answer in PaperAnswer.
+    // The paper's read has answered (`unread`: why the paper is still
+    // unknown, as the server's part of a sentence, empty when it is known):
+    // ends every hold still waiting for it; their letGo(false) finds the
+    // answer in PaperAnswer.
     void PaperRead(const wxString& unread);
     const wxString& PaperAnswer() const { return m_paperAnswer; }
 

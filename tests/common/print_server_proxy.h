@@ -130,6 +130,8 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_closeMidReply = bytes;
     }
+    // The bytes taken from clients so far.
+    size_t BytesTaken() const { return m_bytesTaken; }
     // The pieces that went to clients so far.
     int PiecesSent()
     {
@@ -380,6 +382,7 @@ private:
                     if (m_takeBytes != 0)
                         c.nextTake = Clock::now() + m_takeGap;
                     if (got > 0) {
+                        m_bytesTaken += static_cast<size_t>(got);
                         Watch(c, buffer, static_cast<size_t>(got));
                         if (!c.closing)
                             c.toServer.append(buffer, static_cast<size_t>(got));
@@ -461,6 +464,7 @@ private:
     std::chrono::milliseconds m_takeGap{0};
     std::chrono::milliseconds m_gap{0};
     int m_piecesSent = 0;
+    std::atomic<size_t> m_bytesTaken{0};
     int m_closeAt = 0;
     size_t m_closeMidReply = 0;
     int m_accepted = 0;

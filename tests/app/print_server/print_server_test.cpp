@@ -429,12 +429,11 @@ TEST_F(PrintServerTest, AReplyIsWaitedForWhileItsPiecesCome)
     }
 }
 
-// A request the server takes slowly, as a page's upload goes through a slow
-// link: the socket says it is writable again only once most of its buffer
-// has gone, which at this pace takes longer than the bound, yet the server
-// takes a piece every fifth of it. The upload is waited for to its end, on
-// a worker and on the GUI thread alike; a server that stops taking it is
-// silent after the bound.
+// A request the server takes slowly (a page's upload through a slow link),
+// however much of it the sockets between hold, is waited for while the
+// server takes it, on a worker and on the GUI thread alike; a server that
+// stops taking it, or that took it all and says nothing, is silent after
+// the bound.
 TEST_F(PrintServerTest, ARequestTakenSlowlyIsWaitedForWhileTheServerTakesIt)
 {
     SetPrintServerWaits({2000, 2000});
@@ -442,7 +441,7 @@ TEST_F(PrintServerTest, ARequestTakenSlowlyIsWaitedForWhileTheServerTakesIt)
         const char* what;
         bool onTheGuiThread;
         std::chrono::milliseconds takeGap;  // between its pieces of 16 KB
-        bool inTime;
+        bool takenWhole;
     };
     const Row rows[] = {
         {"the GUI thread, 16 KB taken every 400 ms", true, std::chrono::milliseconds(400), true},
@@ -461,11 +460,12 @@ TEST_F(PrintServerTest, ARequestTakenSlowlyIsWaitedForWhileTheServerTakesIt)
         link.SetUploadPace(16384, row.takeGap);
         ServerAt(link.Path());
         auto sent = std::make_shared<std::atomic<size_t>>(0);
-        bool inTime = false;
-        // About twice what the sockets between hold.
+        bool inTime = true;
+        // More than the sockets between hold.
         constexpr size_t total = 400000;
         PrintServerUnanswered unanswered;
-        const auto ask = [&inTime, &unanswered, sent] {
+        size_t takenAtTheEnd = 0;
+        const auto ask = [&, sent] {
             inTime = AskPrintServer(DefaultPrintServerWait(), [sent](PrintServerExchange& exchange) {
                 http_t* http = exchange.Connect();
                 if (!http)
@@ -478,17 +478,25 @@ TEST_F(PrintServerTest, ARequestTakenSlowlyIsWaitedForWhileTheServerTakesIt)
                         return;
                     *sent += static_cast<size_t>(put);
                 }
+                // Then it waits for the reply, as libcups does.
+                char byte = 0;
+                while (::recv(httpGetFd(http), &byte, 1, 0) > 0) {
+                }
             });
+            takenAtTheEnd = link.BytesTaken();
             unanswered = LastPrintServerUnanswered();
         };
         if (row.onTheGuiThread)
             ask();
         else
             std::thread(ask).join();
-        EXPECT_EQ(inTime, row.inTime) << *sent << " of " << total << " bytes taken, "
-                                      << PrintServerUnansweredText(unanswered, DefaultPrintServerWait());
-        if (row.inTime)
-            EXPECT_EQ(*sent, total);
+        EXPECT_FALSE(inTime);
+        EXPECT_EQ(unanswered.why, PrintServerGiveUp::Silence)
+            << PrintServerUnansweredText(unanswered, DefaultPrintServerWait());
+        if (row.takenWhole)
+            EXPECT_EQ(takenAtTheEnd, total);
+        else
+            EXPECT_LT(takenAtTheEnd, total);
         EXPECT_TRUE(WaitForPrintServerExchanges(60000));
     }
 }
@@ -632,6 +640,76 @@ TEST_F(PrintServerTest, AReplyThatDoesNotComeWholeIsSaidAsItEnded)
             } else {
                 EXPECT_EQ(said, "The print server did not answer within 1 s");
             }
+            EXPECT_TRUE(WaitForPrintServerExchanges(60000));
+        }
+    }
+}
+
+// A question whose time runs out before the bound has passed (a window's
+// question of several exchanges, or one asked late) is said by what came
+// before its end: a reply still coming, in pieces of any size however
+// quickly libcups's reader takes each, did not finish within the question's
+// time; a server that took the request and said nothing did not answer. On
+// a worker and on the GUI thread alike.
+TEST_F(PrintServerTest, AQuestionCutByItsTimeIsSaidByWhatCameBeforeIt)
+{
+    SetPrintServerWaits({1000, 1000});
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n";
+    struct Row {
+        const char* what;
+        std::string text;
+        size_t pieceBytes;  // 0: whatever the server wrote at a time
+        int gapMs;
+        PrintServerGiveUp why;
+        const char* said;  // the question was given 0.6 s
+    };
+    const Row rows[] = {
+        {"a reply in pieces of 1 byte", head + std::string(2000, 'x'), 1, 20, PrintServerGiveUp::Unfinished,
+         "The print server's answer did not finish within 1 s"},
+        {"a reply in pieces of 1 byte, 0.1 s apart", head + std::string(2000, 'x'), 1, 100,
+         PrintServerGiveUp::Unfinished, "The print server's answer did not finish within 1 s"},
+        {"a reply in pieces of 100 bytes", head + std::string(2000, 'x'), 100, 100, PrintServerGiveUp::Unfinished,
+         "The print server's answer did not finish within 1 s"},
+        {"a reply in pieces of 1,400 bytes", head + std::string(20000, 'x'), 1400, 100,
+         PrintServerGiveUp::Unfinished, "The print server's answer did not finish within 1 s"},
+        {"the head of a reply, then nothing", head, 0, 0, PrintServerGiveUp::Unfinished,
+         "The print server's answer did not finish within 1 s"},
+        {"nothing", "", 0, 0, PrintServerGiveUp::Silence, "The print server did not answer within 1 s"},
+    };
+    for (const bool onTheGuiThread : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << (onTheGuiThread ? "the GUI thread, " : "a worker, ") << row.what);
+            TextServer server(folder.ToStdString() + "/text.sock", row.text, false);
+            PrintServerProxy link(folder.ToStdString() + "/link.sock", server.Path());
+            ASSERT_TRUE(link.Ok());
+            link.SetPieces(row.pieceBytes, std::chrono::milliseconds(row.gapMs));
+            ServerAt(link.Path());
+            bool inTime = true;
+            PrintServerUnanswered unanswered;
+            wxString said;
+            const auto ask = [&] {
+                const PrintServerDeadline within(std::chrono::steady_clock::now() + std::chrono::milliseconds(600));
+                inTime = AskPrintServer(DefaultPrintServerWait(), [](PrintServerExchange& exchange) {
+                    http_t* http = exchange.Connect();
+                    char temp[1024] = "";
+                    const int fd = cupsTempFd(temp, sizeof temp);
+                    if (http && fd >= 0)
+                        cupsGetFd(http, "/printers/any.ppd", fd);
+                    if (fd >= 0) {
+                        ::close(fd);
+                        ::unlink(temp);
+                    }
+                });
+                unanswered = LastPrintServerUnanswered();
+                said = inTime ? wxString() : PrintServerSilentText(DefaultPrintServerWait());
+            };
+            if (onTheGuiThread)
+                ask();
+            else
+                std::thread(ask).join();
+            EXPECT_FALSE(inTime);
+            EXPECT_EQ(unanswered.why, row.why);
+            EXPECT_EQ(said, row.said);
             EXPECT_TRUE(WaitForPrintServerExchanges(60000));
         }
     }

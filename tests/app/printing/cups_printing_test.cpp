@@ -1579,14 +1579,16 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
     };
     const Row rows[] = {
         {"Printer Setup, a byte every 150 ms", ID_MENU_PRINT_SETUP, "", 1, 150,
-         "The print server did not answer within 2 s: its printers cannot be listed. Try again once it answers."},
+         "The print server's answer did not finish within 2 s: its printers cannot be listed. Try again once it "
+         "answers."},
         {"Page Setup on the default printer, a byte every 150 ms", ID_MENU_PAGE_SETUP, "", 1, 150,
-         "The print server did not answer within 2 s: Page Setup cannot find the default printer. Try again once "
-         "it answers, or choose a printer with Printer Setup."},
+         "The print server's answer did not finish within 2 s: Page Setup cannot find the default printer. Try "
+         "again once it answers, or choose a printer with Printer Setup."},
         {"Page Setup on a chosen printer whose paper is to be read, a piece a second", ID_MENU_PAGE_SETUP,
          cupspdf::PhotoPrinterName(), 0, 1000, nullptr},
         {"Printer Setup behind a paper's check, a byte every 150 ms", ID_MENU_PRINT_SETUP, "", 1, 150,
-         "The print server did not answer within 2 s: its printers cannot be listed. Try again once it answers.",
+         "The print server's answer did not finish within 2 s: its printers cannot be listed. Try again once it "
+         "answers.",
          true},
     };
     const auto bound = std::chrono::milliseconds(CurrentPrintServerWaits().windowMs);
@@ -1628,13 +1630,7 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
         EXPECT_FALSE(wxIsBusy());
         if (row.box) {
             ASSERT_EQ(dialogs.messages.size(), 1u);
-            // Said as a reply that did not finish once a byte of it came
-            // within the bound, else as a silence: which of the question's
-            // exchanges the bound cuts depends on the machine's pace.
-            wxString said = dialogs.messages[0];
-            said.Replace("The print server's answer did not finish within 2 s:",
-                         "The print server did not answer within 2 s:");
-            EXPECT_EQ(said, row.box) << dialogs.messages[0];
+            EXPECT_EQ(dialogs.messages[0], row.box);
         } else {
             EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
             EXPECT_EQ(shown, row.printer);

@@ -191,13 +191,8 @@ TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLai
         } else if (row.atStart == AtStart::NotListening) {
             EXPECT_NE(atStart.find("The print server could not be reached" + unread), std::string::npos) << atStart;
         } else if (row.atStart == AtStart::Trickles) {
-            // Within the window's bound of 1.5 s in all: said as a reply
-            // that did not finish once a byte of it came, else as a silence
-            // (which of the start's questions the bound cuts depends on the
-            // machine's pace).
-            EXPECT_TRUE(atStart.find("The print server's answer did not finish within 2 s" + unread) !=
-                            std::string::npos ||
-                        atStart.find("The print server did not answer within 2 s" + unread) != std::string::npos)
+            // Within the window's bound of 1.5 s in all.
+            EXPECT_NE(atStart.find("The print server's answer did not finish within 2 s" + unread), std::string::npos)
                 << atStart;
         } else {
             EXPECT_NE(atStart.find("The print server did not answer within 2 s" + unread), std::string::npos)
@@ -372,48 +367,76 @@ TEST_F(LatePrintServerTest, ABoothThatStartsByItselfSaysTheUnreadPaperOnce)
     }
 }
 
-// While the server says nothing, each page is laid out on the paper the
-// program has and is not sent (its paper may not be the printer's): "Print
-// only" keeps it in the rescue folder and says where. The first page after
-// the server answers is laid out on the printer's paper and printed, once;
-// the kept page never goes to the printer.
+// While the server says nothing (or is not listening, or closes its
+// connections), each page is laid out on the paper the program has and is
+// not sent (its paper may not be the printer's), said by what the server
+// did: "Print only" keeps it in the rescue folder and says where. The first
+// page after the server answers is laid out on the printer's paper and
+// printed, once; the kept page never goes to the printer.
 TEST_F(LatePrintServerTest, APageLaidOutBeforeThePaperIsKnownIsKeptNotSent)
 {
-    link->SetMode(PrintServerProxy::Mode::Silent);
-    OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
-    ASSERT_TRUE(g_printerPaper.ToRead());
-    const int jobsBefore = PhotoJobs();
-    const PageGeometry standing = PageGeometryForPrintData(g_printData);
-    // The server answers again for the second session.
-    const SessionsRun run = RunSessions(
-        2,
-        [this](int session, CFullScreenDlg&) {
-            if (session == 1)
-                link->Resume();
-        },
-        [jobsBefore] { return PagesSince(jobsBefore); });
-    const std::vector<wxString>& lines = run.lines;
-    const std::string& err = run.err;
+    enum class Server { Silent, NotListening, Closes };
+    struct Row {
+        const char* what;
+        Server server;
+        const char* notPrinted;
+    };
+    const Row rows[] = {
+        {"silent", Server::Silent, "The print server did not answer within 3 s: the page was not printed."},
+        {"not listening", Server::NotListening, "The print server could not be reached: the page was not printed."},
+        {"closing its connections", Server::Closes,
+         "The print server closed the connection: the page was not printed."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RemoveRescuedJpegs();
+        if (row.server == Server::Silent)
+            link->SetMode(PrintServerProxy::Mode::Silent);
+        else if (row.server == Server::NotListening)
+            NotListening();
+        else
+            link->CloseAt(PrintServerProxy::kGetPrinters);
+        testing::internal::CaptureStderr();
+        OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(g_printerPaper.ToRead());
+        const int jobsBefore = PhotoJobs();
+        const PageGeometry standing = PageGeometryForPrintData(g_printData);
+        // The server answers again for the second session.
+        const SessionsRun run = RunSessions(
+            2,
+            [this](int session, CFullScreenDlg&) {
+                // The kept page and the printed one are told apart by name.
+                WaitForTheNextSecond();
+                if (session == 1) {
+                    Comes();
+                    link->CloseAt(0);
+                }
+            },
+            [jobsBefore] { return PagesSince(jobsBefore); });
+        const std::vector<wxString>& lines = run.lines;
+        const std::string& err = run.err;
 
-    ASSERT_EQ(run.started, 2);
-    ASSERT_EQ(lines.size(), 2u);
-    const std::vector<wxString> kept = RescuedJpegs();
-    ASSERT_EQ(kept.size(), 1u);
-    wxImage page;
-    ASSERT_TRUE(page.LoadFile(kept[0], wxBITMAP_TYPE_JPEG));
-    EXPECT_EQ(page.GetSize(), wxSize(standing.widthPx, standing.heightPx));
-    const wxString said = "The page is kept as " + kept[0] + ".";
-    EXPECT_TRUE(lines[0].Contains("The print server did not answer within 3 s: the page was not printed."))
-        << lines[0];
-    EXPECT_TRUE(lines[0].Contains(said)) << lines[0];
-    EXPECT_NE(err.find(("Calvexa: " + said).ToStdString()), std::string::npos) << err;
+        ASSERT_EQ(run.started, 2);
+        ASSERT_EQ(lines.size(), 2u);
+        const std::vector<wxString> kept = RescuedJpegs();
+        ASSERT_EQ(kept.size(), 1u);
+        wxImage page;
+        ASSERT_TRUE(page.LoadFile(kept[0], wxBITMAP_TYPE_JPEG));
+        EXPECT_EQ(page.GetSize(), wxSize(standing.widthPx, standing.heightPx));
+        const wxString said = "The page is kept as " + kept[0] + ".";
+        EXPECT_TRUE(lines[0].Contains(row.notPrinted)) << lines[0];
+        EXPECT_TRUE(lines[0].Contains(said)) << lines[0];
+        EXPECT_NE(err.find(("Calvexa: " + said).ToStdString()), std::string::npos) << err;
 
-    ASSERT_EQ(PhotoJobs(), jobsBefore + 1);
-    const int job = cupspdf::NewestJobId(cupspdf::PhotoPrinterName());
-    ExpectFourBySixBorderless(job);
-    EXPECT_NE(cupspdf::JobTitle(job), wxFileName(kept[0]).GetFullName().ToStdString());
-    EXPECT_TRUE(lines[1].Contains(kFound)) << lines[1];
-    EXPECT_FALSE(lines[1].Contains("kept")) << lines[1];
+        ASSERT_EQ(PhotoJobs(), jobsBefore + 1);
+        const int job = cupspdf::NewestJobId(cupspdf::PhotoPrinterName());
+        ExpectFourBySixBorderless(job);
+        EXPECT_NE(cupspdf::JobTitle(job), wxFileName(kept[0]).GetFullName().ToStdString());
+        EXPECT_TRUE(lines[1].Contains(kFound)) << lines[1];
+        EXPECT_FALSE(lines[1].Contains("kept")) << lines[1];
+        CloseFrame();
+    }
 }
 
 // Page Setup opened once the server answers again, while the paper is

@@ -53,6 +53,16 @@ inline void RunNestedLoop(int ms)
     loop.Run();
 }
 
+// Returns once the clock's second has changed. A booth's page is named by
+// the second it was made in: a session begun after it names its page apart
+// from the page before.
+inline void WaitForTheNextSecond()
+{
+    const std::time_t began = std::time(nullptr);
+    while (std::time(nullptr) == began)
+        wxMilliSleep(10);
+}
+
 // Answers message boxes, lets the full-screen window run modally and runs
 // the test's script inside that run, one step per 20 ms.
 class BoothHook : public wxModalDialogHook {

@@ -265,9 +265,14 @@ TEST_F(BoothWindowTest, PrintOnlyKeepsEachPageThePrintServerDidNotTake)
         return static_cast<int>(server.Printed().size() + RescuedJpegs().size());
     };
     // The server stops after the first session and answers again for the
-    // fourth.
+    // fourth. A page is named by the second it was made in: each session
+    // begins in a second of its own, so that no two pages share a name.
     const SessionsRun run = RunSessions(
-        4, [&server](int session, CFullScreenDlg&) { server.SetStopped(session == 1 || session == 2); },
+        4,
+        [&server](int session, CFullScreenDlg&) {
+            WaitForTheNextSecond();
+            server.SetStopped(session == 1 || session == 2);
+        },
         pagesEnded);
 
     ASSERT_EQ(run.started, 4);
