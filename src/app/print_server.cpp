@@ -92,6 +92,67 @@ void Count(int change)
     running.changed.notify_all();
 }
 
+// One way through a relay: what one side sent that the other has not taken.
+struct RelayWay {
+    std::string held;
+    // The sending side ended, and that was passed on to the other.
+    bool ended = false, endPassed = false;
+    // The taking side takes no more: what comes is dropped.
+    bool refused = false;
+};
+
+// Moves what `from` sends on to `to` through `way`, as far as both take it
+// now, `piece` bytes at a time at the most: `got` hears each piece taken
+// from `from`, `sent` each one `to` took, `refused` that `to` takes no more;
+// `from`'s end goes on to `to` once all it sent has.
+template <typename Got, typename Sent, typename Refused>
+void MoveOn(int from, int to, size_t piece, RelayWay& way, Got got, Sent sent, Refused refused)
+{
+    char buffer[kRelayPiece];
+    const auto wouldBlock = [] { return errno == EAGAIN || errno == EWOULDBLOCK; };
+    for (;;) {
+        if (!way.held.empty()) {
+            const ssize_t put =
+                ::send(to, way.held.data(), std::min(way.held.size(), piece), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (put > 0) {
+                way.held.erase(0, static_cast<size_t>(put));
+                sent(static_cast<size_t>(put));
+                continue;
+            }
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0 && wouldBlock())
+                break;
+            way.refused = true;
+            way.held.clear();
+            refused();
+            continue;
+        }
+        if (way.ended) {
+            if (!way.endPassed) {
+                ::shutdown(to, SHUT_WR);
+                way.endPassed = true;
+            }
+            break;
+        }
+        if (way.held.size() >= kRelayHold)
+            break;
+        const ssize_t taken = ::recv(from, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (taken > 0) {
+            got();
+            if (!way.refused)
+                way.held.append(buffer, static_cast<size_t>(taken));
+            continue;
+        }
+        if (taken < 0 && errno == EINTR)
+            continue;
+        if (taken < 0 && wouldBlock())
+            break;
+        // Closed, or broken: the other side takes what came, then the end.
+        way.ended = true;
+    }
+}
+
 }  // namespace
 
 struct PrintServerExchange::State {
@@ -174,12 +235,9 @@ struct PrintServerExchange::State {
     struct Relay {
         size_t server = 0;  // its index in `sockets`
         int client = -1;    // the asker's end of the pair
-        std::string toServer, toClient;
-        bool clientEnded = false, serverEnded = false;
-        // The end of either side was passed on to the other.
-        bool clientEndPassed = false, serverEndPassed = false;
-        // The server takes no more of the request, or libcups no more of the reply.
-        bool serverRefuses = false, clientRefuses = false;
+        // libcups's request on its way to the server, and the server's
+        // answer on its way to libcups.
+        RelayWay up, down;
     };
     std::vector<Relay> relays;
 
@@ -191,94 +249,27 @@ struct PrintServerExchange::State {
 
 void PrintServerExchange::State::PumpRelays()
 {
-    char buffer[kRelayPiece];
-    const auto wouldBlock = [] { return errno == EAGAIN || errno == EWOULDBLOCK; };
     for (Relay& relay : relays) {
         const int server = sockets[relay.server];
-        for (;;) {
-            if (!relay.toServer.empty()) {
-                const ssize_t put = ::send(server, relay.toServer.data(), std::min(relay.toServer.size(), kRelayPiece),
-                                           MSG_NOSIGNAL | MSG_DONTWAIT);
-                if (put > 0) {
-                    relay.toServer.erase(0, static_cast<size_t>(put));
-                    // What the socket holds grew by it: a fall from there is
-                    // the server taking it.
-                    if (unsent[relay.server] >= 0)
-                        unsent[relay.server] += static_cast<int>(put);
-                    continue;
-                }
-                if (put < 0 && errno == EINTR)
-                    continue;
-                if (put < 0 && wouldBlock())
-                    break;
-                // The server takes no more: libcups's writes fail, as they
-                // would on its own socket, while it can still read the reply.
-                relay.serverRefuses = true;
-                relay.toServer.clear();
-                ::shutdown(relay.client, SHUT_RD);
-                continue;
-            }
-            if (relay.clientEnded) {
-                if (!relay.clientEndPassed) {
-                    ::shutdown(server, SHUT_WR);
-                    relay.clientEndPassed = true;
-                }
-                break;
-            }
-            if (relay.toServer.size() >= kRelayHold)
-                break;
-            const ssize_t got = ::recv(relay.client, buffer, sizeof buffer, MSG_DONTWAIT);
-            if (got > 0) {
-                if (!relay.serverRefuses)
-                    relay.toServer.append(buffer, static_cast<size_t>(got));
-                continue;
-            }
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0 && wouldBlock())
-                break;
-            relay.clientEnded = true;
-        }
-        for (;;) {
-            if (!relay.toClient.empty()) {
-                const ssize_t put = ::send(relay.client, relay.toClient.data(), relay.toClient.size(),
-                                           MSG_NOSIGNAL | MSG_DONTWAIT);
-                if (put > 0) {
-                    relay.toClient.erase(0, static_cast<size_t>(put));
-                    continue;
-                }
-                if (put < 0 && errno == EINTR)
-                    continue;
-                if (put < 0 && wouldBlock())
-                    break;
-                relay.clientRefuses = true;
-                relay.toClient.clear();
-                continue;
-            }
-            if (relay.serverEnded) {
-                if (!relay.serverEndPassed) {
-                    ::shutdown(relay.client, SHUT_WR);
-                    relay.serverEndPassed = true;
-                }
-                break;
-            }
-            if (relay.toClient.size() >= kRelayHold)
-                break;
-            const ssize_t got = ::recv(server, buffer, sizeof buffer, MSG_DONTWAIT);
-            if (got > 0) {
+        int& held = unsent[relay.server];
+        MoveOn(
+            relay.client, server, kRelayPiece, relay.up, [] {},
+            // What the socket holds grew by it: a fall from there is the
+            // server taking it.
+            [&held](size_t put) {
+                if (held >= 0)
+                    held += static_cast<int>(put);
+            },
+            // The server takes no more: libcups's writes fail, as they would
+            // on its own socket, while it can still read the reply.
+            [&relay] { ::shutdown(relay.client, SHUT_RD); });
+        MoveOn(
+            server, relay.client, kRelayHold, relay.down,
+            [this] {
                 heard = true;
                 lastAnswer = Clock::now();
-                if (!relay.clientRefuses)
-                    relay.toClient.append(buffer, static_cast<size_t>(got));
-                continue;
-            }
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0 && wouldBlock())
-                break;
-            // Closed, or broken: libcups reads the reply so far, then its end.
-            relay.serverEnded = true;
-        }
+            },
+            [](size_t) {}, [] {});
     }
 }
 
