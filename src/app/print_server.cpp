@@ -67,6 +67,8 @@ thread_local const std::atomic<bool>* t_cancelled = nullptr;
 // the whole question, to say when a reply did not finish within it.
 thread_local Clock::time_point t_deadline = Clock::time_point::max();
 thread_local unsigned t_deadlineGivenMs = 0;
+// The server sent a byte of an answer to an exchange of that question.
+thread_local bool t_questionHeard = false;
 // What ended this thread's last question.
 thread_local PrintServerUnanswered t_lastUnanswered;
 
@@ -323,12 +325,15 @@ PrintServerAsking::~PrintServerAsking()
 }
 
 PrintServerDeadline::PrintServerDeadline(std::chrono::steady_clock::time_point until)
-    : m_before(t_deadline), m_givenBefore(t_deadlineGivenMs)
+    : m_before(t_deadline), m_givenBefore(t_deadlineGivenMs), m_heardBefore(t_questionHeard)
 {
     if (until < t_deadline) {
+        // A question of its own: what this thread asked before it (another
+        // question it waited behind) is not what ends it.
         t_deadline = until;
-        const auto given = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-        t_deadlineGivenMs = static_cast<unsigned>(std::max<long long>(given, 0));
+        t_deadlineGivenMs = PrintServerWaitMs(PrintServerWait::Window);
+        t_questionHeard = false;
+        t_lastUnanswered = PrintServerUnanswered();
     }
 }
 
@@ -336,6 +341,8 @@ PrintServerDeadline::~PrintServerDeadline()
 {
     t_deadline = m_before;
     t_deadlineGivenMs = m_givenBefore;
+    // What an inner question heard, the outer one heard too.
+    t_questionHeard = m_heardBefore || t_questionHeard;
 }
 
 std::chrono::steady_clock::time_point PrintServerDeadline::WindowBoundFromNow()
@@ -495,17 +502,18 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
         cancelled = t_cancelled;
     const auto bound = std::chrono::milliseconds(PrintServerWaitMs(wait));
     // Past its asker's deadline, a question is not asked: the question it
-    // is part of did not finish in its time, unless an exchange before it
-    // was left unanswered, which says what happened.
+    // is part of did not finish in its time (or the server said nothing to
+    // it), unless an exchange of it was left unanswered, which says what
+    // happened.
     const Clock::time_point deadlineOfAll = t_deadline;
     if (Clock::now() >= deadlineOfAll) {
         if (t_lastUnanswered.why == PrintServerGiveUp::None)
-            t_lastUnanswered = {PrintServerGiveUp::Unfinished, t_deadlineGivenMs};
+            t_lastUnanswered = {t_questionHeard ? PrintServerGiveUp::Unfinished : PrintServerGiveUp::Silence,
+                                t_deadlineGivenMs};
         return false;
     }
     auto state = std::make_shared<PrintServerExchange::State>();
     state->boundMs = PrintServerWaitMs(wait);
-    const Clock::time_point asked = state->stepStart;
     Count(+1);
     try {
         std::thread([state, work = std::move(exchange)]() mutable {
@@ -539,20 +547,22 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
             break;
         }
         if (now >= deadline) {
-            // A bound without a byte is a silence, whatever the step's time.
-            // Else the reply was still coming: said with the time it was
-            // given, the step's or the whole question's. A server that sent
-            // no byte of an answer before the question's time ran out was
-            // silent for as long as it was asked, within its bound.
-            if (now >= state->lastAnswer + bound)
+            // Said by what ended it first, however late the asker woke. A
+            // bound without a byte is a silence, whatever the step's time.
+            // The whole question's time: said with the time it was given, as
+            // a reply that did not finish once the server sent a byte of an
+            // answer to the question, else as a silence. The step's time:
+            // a reply still coming, or a request taken and never answered.
+            const Clock::time_point silentAt = state->lastAnswer + bound;
+            const Clock::time_point stepAt = state->stepStart + stepMost;
+            if (silentAt <= deadlineOfAll && silentAt <= stepAt)
                 unanswered = {PrintServerGiveUp::Silence, PrintServerWaitMs(wait)};
+            else if (deadlineOfAll <= stepAt)
+                unanswered = {state->heard || t_questionHeard ? PrintServerGiveUp::Unfinished
+                                                              : PrintServerGiveUp::Silence,
+                              t_deadlineGivenMs};
             else if (!state->heard)
-                unanswered = {PrintServerGiveUp::Silence,
-                              static_cast<unsigned>(std::min<long long>(
-                                  std::chrono::duration_cast<std::chrono::milliseconds>(now - asked).count(),
-                                  PrintServerWaitMs(wait)))};
-            else if (now >= deadlineOfAll)
-                unanswered = {PrintServerGiveUp::Unfinished, t_deadlineGivenMs};
+                unanswered = {PrintServerGiveUp::Silence, PrintServerWaitMs(wait)};
             else
                 unanswered = {PrintServerGiveUp::Unfinished,
                               static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(stepMost).count())};
@@ -605,6 +615,8 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
             state->unsent[i] = unsent;
         }
     }
+    if (state->heard)
+        t_questionHeard = true;
     if (state->done) {
         g_silenceSaid = false;
         g_pageLossSaid = false;

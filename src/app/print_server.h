@@ -130,7 +130,12 @@ private:
 // While it lives, this thread's questions (AskPrintServer) end by `until`
 // however the server goes on sending, and those asked after it at once: a
 // window's question of several exchanges (a list, then a paper) ends within
-// one bound in all. An earlier deadline of an outer one stands.
+// one bound in all. An earlier deadline of an outer one stands. `until` is
+// the end of a window's question (WindowBoundFromNow at its start, the
+// click): one that ends by it is said as given a window's bound, whenever
+// this thread came to it. What ended it is said by what the server did for
+// it: bytes of an answer to any of its exchanges, a reply that did not
+// finish; none, a silence.
 class PrintServerDeadline {
 public:
     explicit PrintServerDeadline(std::chrono::steady_clock::time_point until);
@@ -144,6 +149,7 @@ public:
 private:
     std::chrono::steady_clock::time_point m_before;
     unsigned m_givenBefore;
+    bool m_heardBefore;
 };
 
 // Runs `exchange` on a thread of its own and waits for it, up to `wait`'s

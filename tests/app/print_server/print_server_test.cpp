@@ -645,15 +645,16 @@ TEST_F(PrintServerTest, AReplyThatDoesNotComeWholeIsSaidAsItEnded)
     }
 }
 
-// A question whose time runs out before the bound has passed (a window's
-// question of several exchanges, or one asked late) is said by what came
-// before its end: a reply still coming, in pieces of any size however
-// quickly libcups's reader takes each, did not finish within the question's
-// time; a server that took the request and said nothing did not answer. On
-// a worker and on the GUI thread alike.
+// A window's question whose time runs out before the bound has passed (one
+// of several exchanges, or one asked late) is said with the time it was
+// given and by what came before its end: a reply still coming, in pieces of
+// any size however quickly libcups's reader takes each, did not finish; a
+// server that took the request and said nothing did not answer. On a worker
+// and on the GUI thread alike.
 TEST_F(PrintServerTest, AQuestionCutByItsTimeIsSaidByWhatCameBeforeIt)
 {
-    SetPrintServerWaits({1000, 1000});
+    // The question's 1 s ends before a worker's bound.
+    SetPrintServerWaits({1000, 3000});
     const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n";
     struct Row {
         const char* what;
@@ -661,7 +662,7 @@ TEST_F(PrintServerTest, AQuestionCutByItsTimeIsSaidByWhatCameBeforeIt)
         size_t pieceBytes;  // 0: whatever the server wrote at a time
         int gapMs;
         PrintServerGiveUp why;
-        const char* said;  // the question was given 0.6 s
+        const char* said;
     };
     const Row rows[] = {
         {"a reply in pieces of 1 byte", head + std::string(2000, 'x'), 1, 20, PrintServerGiveUp::Unfinished,
@@ -688,7 +689,7 @@ TEST_F(PrintServerTest, AQuestionCutByItsTimeIsSaidByWhatCameBeforeIt)
             PrintServerUnanswered unanswered;
             wxString said;
             const auto ask = [&] {
-                const PrintServerDeadline within(std::chrono::steady_clock::now() + std::chrono::milliseconds(600));
+                const PrintServerDeadline within(PrintServerDeadline::WindowBoundFromNow());
                 inTime = AskPrintServer(DefaultPrintServerWait(), [](PrintServerExchange& exchange) {
                     http_t* http = exchange.Connect();
                     char temp[1024] = "";

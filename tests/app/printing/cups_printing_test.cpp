@@ -1586,9 +1586,10 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
          "again once it answers, or choose a printer with Printer Setup."},
         {"Page Setup on a chosen printer whose paper is to be read, a piece a second", ID_MENU_PAGE_SETUP,
          cupspdf::PhotoPrinterName(), 0, 1000, nullptr},
+        // The server sent nothing for the click's question: its time went to
+        // the check's.
         {"Printer Setup behind a paper's check, a byte every 150 ms", ID_MENU_PRINT_SETUP, "", 1, 150,
-         "The print server's answer did not finish within 2 s: its printers cannot be listed. Try again once it "
-         "answers.",
+         "The print server did not answer within 2 s: its printers cannot be listed. Try again once it answers.",
          true},
     };
     const auto bound = std::chrono::milliseconds(CurrentPrintServerWaits().windowMs);
