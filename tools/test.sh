@@ -24,9 +24,12 @@ build() {
 }
 # run_tests <dir>: the part's tests; their output goes to <dir>/ctest.log,
 # which show_tests prints once they have ended, so that it does not mix with a
-# build's.
+# build's. Twice as many test programs as cores at once: most of their time is
+# waiting (on two cores the tests and the build beside them kept the cores
+# busy little more than half the time), and the real-printing program, which
+# takes longest, starts first.
 run_tests() {
-  (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs") \
+  (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$((jobs * 2))") \
     > "$1/ctest.log" 2>&1
 }
 show_tests() {
