@@ -338,8 +338,7 @@ void CalvexaWin::Init()
         g_printerPaper.NotAnswered();
         // A silence, or a reply that went on coming for longer than the
         // window waits, as it happened.
-        const wxString why =
-            paperAnswered ? PrintServerFailureSentence(paperFailure) : PrintServerSilentText(PrintServerWait::Window);
+        const wxString why = PrintServerNotToldText(paperAnswered, paperFailure, PrintServerWait::Window);
         serverSilent = PaperUnreadText(wxString::Format(_("%s at start"), why), PaperSizeForPrintData(g_printData));
         // On stderr (the window is not up yet), once however often it is met.
         ReportPrintServerSilent(*this, serverSilent);

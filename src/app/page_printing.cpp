@@ -333,9 +333,7 @@ void ReadPrinterPaperOn(PagePrintQueue& queue, std::function<void(std::function<
         // A list of printers that did not come tells no paper either.
         const bool read = answered && !failure.AnswerLost();
         // Made here: its bound is the worker's.
-        const wxString why = read ? wxString()
-                             : answered ? PrintServerFailureSentence(failure)
-                                        : PrintServerSilentText(DefaultPrintServerWait());
+        const wxString why = PrintServerNotToldText(answered, failure, DefaultPrintServerWait());
         queue.Deliver([onGui, read, found, why, then] {
             onGui([read, found, why, then] {
                 const wxSize standing = PaperSizeForPrintData(g_printData);

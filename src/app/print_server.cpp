@@ -670,6 +670,11 @@ wxString PrintServerFailureSentence(const PrintServerFailure& failure)
     return text;
 }
 
+wxString PrintServerNotToldText(bool answered, const PrintServerFailure& failure, PrintServerWait wait)
+{
+    return answered ? PrintServerFailureSentence(failure) : PrintServerSilentText(wait);
+}
+
 bool FirstToSayPrintServerSilent()
 {
     return !g_silenceSaid.exchange(true);

@@ -83,6 +83,11 @@ struct PrintServerFailure {
 wxString PrintServerFailureText(const PrintServerFailure& failure);
 // The same as a sentence's start: "The print server closed the connection".
 wxString PrintServerFailureSentence(const PrintServerFailure& failure);
+// Why a question of this thread told nothing, as a sentence's start: what the
+// server did where it `answered` (PrintServerFailureSentence), else what
+// ended the wait (PrintServerSilentText with `wait`); empty where it
+// answered without a failure.
+wxString PrintServerNotToldText(bool answered, const PrintServerFailure& failure, PrintServerWait wait);
 
 // What an exchange is given: connections whose waits end once the asker has
 // stopped waiting, and the way to tell the asker that the server still

@@ -80,8 +80,7 @@ void AskPrintersThen(CalvexaWin& window, PrintersThen then)
             const PrintServerDeadline within(until);
             printers = ListPrinterDestinations(&answered, &failure);
         }
-        const NotListed why =
-            answered ? PrintServerFailureSentence(failure) : PrintServerSilentText(PrintServerWait::Window);
+        const NotListed why = PrintServerNotToldText(answered, failure, PrintServerWait::Window);
         g_printServerQuestions.Deliver([&window, why, printers, then, until] {
             CallOnWindow(window, [why, printers, then, until] {
                 if (g_inDialog)

@@ -383,7 +383,6 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
     if (work.Stopped())
         return nullptr;
     auto printed = std::make_unique<PrintedPage>();
-    printed->paperUnread = input.paperUnread;
     printed->paperUnreadWhy = input.paperUnreadWhy;
     wxImage& page = printed->page;
     page.Create(W, H, false);

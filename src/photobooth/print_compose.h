@@ -80,10 +80,9 @@ struct PrintJobInput {
     // The guest confirms the print in the full-screen window: the page is
     // handed over only once the last photo is no longer on display.
     bool waitForPhotoDisplay = false;
-    // `page` is the paper the program has while the printer's own could not
-    // be read (the print server did not answer): the page is not sent.
-    bool paperUnread = false;
-    // Why, as the server's part of a sentence (PrinterPaperRead::why).
+    // Not empty: `page` is the paper the program has while the printer's own
+    // could not be read, and why, as the server's part of a sentence
+    // (PrinterPaperRead::why): the page is not sent.
     wxString paperUnreadWhy;
 };
 

@@ -160,10 +160,10 @@ bool ConfirmPrint(CalvexaWin& window, const PrintedPage& page)
 PagePrintResult SendPage(CalvexaWin& window, PrintedPage& page, const PagePrintJob& job,
                          const std::atomic<bool>& cancelled, wxString* error)
 {
-    if (page.paperUnread) {
+    if (!page.paperUnreadWhy.empty()) {
         // Said by why the paper was not read, not by what the print worker
         // last asked.
-        *error = page.paperUnreadWhy.empty() ? PageNotPrintedText() : PageNotPrintedText(page.paperUnreadWhy);
+        *error = PageNotPrintedText(page.paperUnreadWhy);
         return PagePrintResult::Unanswered;
     }
     // The printer is asked for once for the page; a paper it lacks is said

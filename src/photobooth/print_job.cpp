@@ -120,7 +120,6 @@ void CalvexaWin::PrintPhotoBoothImages()
     // pages still going out); the photos and settings stay those of now.
     const auto compose = [this, input](const wxString& unreadWhy) {
         input->page = PageGeometryForPrintData(g_printData);
-        input->paperUnread = !unreadWhy.empty();
         input->paperUnreadWhy = unreadWhy;
         ComposePage(*this, std::move(*input));
     };

@@ -42,8 +42,8 @@ struct PrintedPage {
     // shown, saved or printed; empty once drawn.
     std::vector<PageCaption> captions;
     // Laid out while the printer's paper could not be read
-    // (PrintJobInput::paperUnread): its paper may not be the printer's.
-    bool paperUnread = false;
+    // (PrintJobInput::paperUnreadWhy, not empty): its paper may not be the
+    // printer's.
     wxString paperUnreadWhy;
 };
 

@@ -125,6 +125,22 @@ struct Held {
     }
 };
 
+// Fetches a file over `http` (null: none) into a temporary file, as a
+// printer's PPD is fetched: true when its reply came whole (a reply cut
+// short has its status, but not its end).
+bool FetchAFile(http_t* http)
+{
+    char temp[1024] = "";
+    const int fd = cupsTempFd(temp, sizeof temp);
+    const bool whole = http && fd >= 0 && cupsGetFd(http, "/printers/any.ppd", fd) == HTTP_STATUS_OK &&
+                       httpGetState(http) == HTTP_STATE_WAITING;
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(temp);
+    }
+    return whole;
+}
+
 class PrintServerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -612,18 +628,9 @@ TEST_F(PrintServerTest, AReplyThatDoesNotComeWholeIsSaidAsItEnded)
             const auto ask = [&] {
                 // A file as a printer's PPD is fetched.
                 inTime = AskPrintServer(DefaultPrintServerWait(), [got](PrintServerExchange& exchange) {
-                    http_t* http = exchange.Connect();
-                    char temp[1024] = "";
-                    const int fd = cupsTempFd(temp, sizeof temp);
-                    // A reply cut short has its status, but not its end.
-                    got->whole = http && fd >= 0 && cupsGetFd(http, "/printers/any.ppd", fd) == HTTP_STATUS_OK &&
-                                 httpGetState(http) == HTTP_STATE_WAITING;
+                    got->whole = FetchAFile(exchange.Connect());
                     if (!got->whole)
                         got->failure = exchange.Failure();
-                    if (fd >= 0) {
-                        ::close(fd);
-                        ::unlink(temp);
-                    }
                 });
                 unanswered = LastPrintServerUnanswered();
                 said = inTime ? wxString() : PrintServerSilentText(DefaultPrintServerWait());
@@ -690,17 +697,8 @@ TEST_F(PrintServerTest, AQuestionCutByItsTimeIsSaidByWhatCameBeforeIt)
             wxString said;
             const auto ask = [&] {
                 const PrintServerDeadline within(PrintServerDeadline::WindowBoundFromNow());
-                inTime = AskPrintServer(DefaultPrintServerWait(), [](PrintServerExchange& exchange) {
-                    http_t* http = exchange.Connect();
-                    char temp[1024] = "";
-                    const int fd = cupsTempFd(temp, sizeof temp);
-                    if (http && fd >= 0)
-                        cupsGetFd(http, "/printers/any.ppd", fd);
-                    if (fd >= 0) {
-                        ::close(fd);
-                        ::unlink(temp);
-                    }
-                });
+                inTime = AskPrintServer(DefaultPrintServerWait(),
+                                        [](PrintServerExchange& exchange) { FetchAFile(exchange.Connect()); });
                 unanswered = LastPrintServerUnanswered();
                 said = inTime ? wxString() : PrintServerSilentText(DefaultPrintServerWait());
             };

@@ -173,7 +173,8 @@ protected:
         page->page = Page();
         page->copyPath = copyPath;
         page->fileName = kFileName;
-        page->paperUnread = paperUnread;
+        if (paperUnread)
+            page->paperUnreadWhy = "The print server did not answer within 10 s";
         g_photoboothPrintSlot.Publish(std::move(page));
         frame->TimerPrintHandOff();
         EXPECT_TRUE(g_photoboothPrintSlot.IsEmpty());
