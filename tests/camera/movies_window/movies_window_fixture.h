@@ -238,6 +238,15 @@ protected:
 
     wxString Status() const { return frame->m_statusBar->GetStatusText(0); }
 
+    // The image list's paths, in order.
+    wxArrayString ImagePaths() const
+    {
+        wxArrayString paths;
+        for (size_t i = 0; i < frame->m_images.Count(); ++i)
+            paths.Add(frame->m_images[i].m_pathname);
+        return paths;
+    }
+
     MovieDialogDriver driver;
     FakeLiveView liveView;
     CalvexaWin* frame = nullptr;
