@@ -29,6 +29,7 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
@@ -39,6 +40,11 @@ inline void PrintTo(const wxString& s, std::ostream* os)
 {
     *os << '"' << s.utf8_string() << '"';
 }
+
+// How long the simulated camera takes for each piece of a movie while a test
+// acts during its download (a Cancel, a camera pulled): the window's events,
+// late on a busy machine, still come while later pieces are to come.
+constexpr std::chrono::milliseconds kSlowPiece{400};
 
 // Runs the event loop until `done` holds, within a generous bound.
 inline bool RunEventsUntil(const std::function<bool()>& done)

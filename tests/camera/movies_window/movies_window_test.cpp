@@ -77,7 +77,7 @@ TEST_F(MoviesWindowTest, CancelDuringTheSecondOfThreeEndsWithCancel)
     const wxString first = Record(MB / 2);
     const wxString second = Record(3 * MB);
     const wxString third = Record(2 * MB);
-    sim::SetDelay("EdsDownload", std::chrono::milliseconds(100));
+    sim::SetDelay("EdsDownload", kSlowPiece);
 
     driver.act = [&](CDownloadMovieDlg& dialog) {
         EXPECT_TRUE(RunEventsUntil(
@@ -155,7 +155,8 @@ TEST_F(MoviesWindowTest, AMovieThatDidNotComeStaysOnOfferWithTheCameraThere)
         Restart();
         frame->Show();
         // The target has four pieces: a Cancel seen at its first is in time
-        // even where the window's events run late. The other has one.
+        // even where the window's events run late (kSlowPiece). The other has
+        // one.
         wxString recorded[2];
         for (int i = 0; i < 2; ++i)
             recorded[i] = Record(i == row.target ? 4 * MB : MB);
@@ -171,11 +172,11 @@ TEST_F(MoviesWindowTest, AMovieThatDidNotComeStaysOnOfferWithTheCameraThere)
         const int before = row.command == ID_MENU_DOWNLOAD_MOVIES && row.target == 1 ? 2 : 1;
         struct rlimit keptLimit;
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &keptLimit), 0);
-        void (*const keptSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        void (*keptSignal)(int) = SIG_DFL;
         switch (row.end) {
         case End::Cancel:
         case End::CloseBox:
-            sim::SetDelay("EdsDownload", std::chrono::milliseconds(250));
+            sim::SetDelay("EdsDownload", kSlowPiece);
             break;
         case End::Refused:
             sim::InjectFailureAfter("EdsDownload", 0x8C, before);
@@ -184,10 +185,12 @@ TEST_F(MoviesWindowTest, AMovieThatDidNotComeStaysOnOfferWithTheCameraThere)
             ASSERT_TRUE(wxFileName::Mkdir(MoviePath(target)));
             break;
         case End::DiskFull: {
-            // Room for the other movie, not for the target.
+            // Room for the other movie, not for the target; a write beyond
+            // it is refused instead of ending the process.
+            keptSignal = std::signal(SIGXFSZ, SIG_IGN);
             struct rlimit limit = keptLimit;
             limit.rlim_cur = 2 * MB;
-            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+            EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
             break;
         }
         }
@@ -208,8 +211,10 @@ TEST_F(MoviesWindowTest, AMovieThatDidNotComeStaysOnOfferWithTheCameraThere)
             Click(dialog);
         };
         Command(row.command);
-        setrlimit(RLIMIT_FSIZE, &keptLimit);
-        std::signal(SIGXFSZ, keptSignal);
+        if (row.end == End::DiskFull) {
+            setrlimit(RLIMIT_FSIZE, &keptLimit);
+            std::signal(SIGXFSZ, keptSignal);
+        }
         sim::SetDelay("EdsDownload", std::chrono::milliseconds(0));
         sim::ClearFailures();
         if (row.end == End::NoFile)
@@ -270,7 +275,7 @@ TEST_F(MoviesWindowTest, ACancelledThenFailedMovieComesWholeTheThirdTime)
         for (const Attempt attempt : {Attempt::Cancelled, Attempt::Failed, Attempt::Whole}) {
             SCOPED_TRACE(int(attempt));
             if (attempt == Attempt::Cancelled)
-                sim::SetDelay("EdsDownload", std::chrono::milliseconds(250));
+                sim::SetDelay("EdsDownload", kSlowPiece);
             if (attempt == Attempt::Failed)
                 sim::InjectFailureAfter("EdsDownload", 0x8C, 2);
             wxString last;
@@ -510,7 +515,7 @@ TEST_F(MoviesWindowTest, AMovieDownloadWithTheCameraPulledFailsAndKeepsItsThumbn
         frame->DisplayImage(0);
         ASSERT_EQ(frame->m_currentImage, 0);
         const wxArrayString listed = ImagePaths();
-        sim::SetDelay("EdsDownload", std::chrono::milliseconds(100));
+        sim::SetDelay("EdsDownload", kSlowPiece);
 
         const wxString failed = "Download failed: " + NameOf(first) + " (The connection to the camera was lost)";
         driver.act = [&](CDownloadMovieDlg& dialog) {
@@ -586,7 +591,7 @@ TEST_F(MoviesWindowTest, AStartRemovesACutMovieAndKeepsItsThumbnail)
 TEST_F(MoviesWindowTest, CameraGoneDuringTheDialogIsDeletedAfterIt)
 {
     const wxString thumbnail = Record(3 * MB);
-    sim::SetDelay("EdsDownload", std::chrono::milliseconds(100));
+    sim::SetDelay("EdsDownload", kSlowPiece);
 
     driver.act = [&](CDownloadMovieDlg& dialog) {
         EXPECT_TRUE(RunEventsUntil(
