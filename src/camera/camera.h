@@ -226,9 +226,6 @@ public:
     bool GetVideoFileInfo(VideoFileInfo& info, wxString thumbnailPath);
     // The thumbnail paths of the listed movies, in list order.
     wxArrayString VideoThumbnailPaths();
-    // Takes the movies of this thumbnail path off the list: their thumbnail
-    // has gone, and Download Movies no longer offers them.
-    void ForgetVideoFile(const wxString& thumbnailPath);
 
     // ----- movie download (movie_download_dlg.cpp; GUI thread)
     // Show the download dialog modally for every listed movie, or for the

@@ -8,7 +8,6 @@
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
@@ -169,14 +168,9 @@ void FinishDownloadLeftovers(const wxString& folder, DownloadLeftovers& outcome)
             wxLogNull quiet;
             if (!wxRemoveFile(leftover))
                 continue;
-            outcome.removed.push_back(target);
-            // Nothing of a movie that did not come stays: its thumbnail goes
-            // too, unless a movie stands under its name.
-            if (IsMovieName(target) && !wxFileName::Exists(target)) {
-                const wxString thumbnail = target.Left(target.length() - 3) + wxS("THM");
-                if (wxFileName::FileExists(thumbnail))
-                    wxRemoveFile(thumbnail);
-            }
+            // A movie's thumbnail was written when it was recorded and is no
+            // part of its download: it stays, as the movie on the card.
+            (IsMovieName(target) ? outcome.moviesRemoved : outcome.removed).push_back(target);
             continue;
         }
         // A thumbnail keeps its stem free for the movie stored beside it.
@@ -206,6 +200,11 @@ LeftoversSaid FinishDownloadLeftoversAtStart(const HostSnapshot& host, std::time
     for (const wxString& path : outcome.removed)
         said.lost.push_back(wxString::Format(
             _("A download interrupted when the program last stopped was cut short and is lost: %s"), path));
+    for (const wxString& path : outcome.moviesRemoved)
+        said.notDownloaded.push_back(
+            wxString::Format(_("A movie download interrupted when the program last stopped was cut short: the movie "
+                               "%s was not downloaded and is still on the camera's memory card"),
+                             path));
     return SayLeftoverLines(said);
 }
 
@@ -214,11 +213,12 @@ void LeftoversSaid::Add(const LeftoversSaid& other)
     kept.insert(kept.end(), other.kept.begin(), other.kept.end());
     uncertain.insert(uncertain.end(), other.uncertain.begin(), other.uncertain.end());
     lost.insert(lost.end(), other.lost.begin(), other.lost.end());
+    notDownloaded.insert(notDownloaded.end(), other.notDownloaded.begin(), other.notDownloaded.end());
 }
 
 LeftoversSaid SayLeftoverLines(const LeftoversSaid& said)
 {
-    for (const std::vector<wxString>* lines : {&said.kept, &said.uncertain, &said.lost})
+    for (const std::vector<wxString>* lines : {&said.kept, &said.uncertain, &said.notDownloaded, &said.lost})
         for (const wxString& line : *lines)
             std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
     if (!said.Empty())
@@ -228,7 +228,7 @@ LeftoversSaid SayLeftoverLines(const LeftoversSaid& said)
 
 wxString LeftoversLine(const LeftoversSaid& said, size_t most)
 {
-    const size_t count = said.kept.size() + said.uncertain.size() + said.lost.size();
+    const size_t count = said.kept.size() + said.uncertain.size() + said.lost.size() + said.notDownloaded.size();
     if (count == 0)
         return wxString();
     wxString line;
@@ -239,12 +239,16 @@ wxString LeftoversLine(const LeftoversSaid& said, size_t most)
                 counts += (counts.empty() ? wxString() : wxString(wxS(", "))) + wxString::Format(format, n);
         };
         part(said.lost.size(), _("%zu cut short and lost"));
+        if (!said.notDownloaded.empty())
+            part(said.notDownloaded.size(),
+                 wxPLURAL("%zu movie not downloaded (still on the camera's memory card)",
+                          "%zu movies not downloaded (still on the camera's memory card)", said.notDownloaded.size()));
         part(said.uncertain.size(), _("%zu RAW kept that may be cut short"));
         part(said.kept.size(), _("%zu kept whole"));
         line = _("Files interrupted when the program last stopped: ") + counts;
     }
     size_t named = 0;
-    for (const std::vector<wxString>* lines : {&said.lost, &said.uncertain, &said.kept})
+    for (const std::vector<wxString>* lines : {&said.lost, &said.notDownloaded, &said.uncertain, &said.kept})
         for (const wxString& text : *lines)
             if (named++ < most)
                 line += (line.empty() ? wxString() : wxString(wxS(" - "))) + text;

@@ -39,6 +39,10 @@ struct DownloadLeftovers {
     // cannot be told, so they may be cut short.
     std::vector<wxString> unchecked;
     std::vector<wxString> removed;   // cut short: the names they were meant for
+    // Movies cut short: the names they were meant for. Only what was written
+    // of them is removed: each is still on the camera's card, and its
+    // thumbnail stays.
+    std::vector<wxString> moviesRemoved;
 };
 
 // Finishes the downloads that a killed write left in `folder` under their
@@ -46,10 +50,10 @@ struct DownloadLeftovers {
 // and a RAW file that has any bytes at all (its end cannot be told from its
 // bytes, and a file kept is better than a picture lost), get their own name
 // or the next free one, never replacing a file (RenameToNewFile); an empty or
-// cut one is removed. A movie's is always cut (it is named once whole), and
-// its thumbnail goes with it unless a movie stands under its name. Only the
-// temporary names of the program's own downloads (".JPG", ".CR2", ".THM",
-// ".MOV") are touched, none of a write this process is running.
+// cut one is removed. A movie's is always cut (it is named once whole): it is
+// removed, and its thumbnail, written when the movie was recorded, stays.
+// Only the temporary names of the program's own downloads (".JPG", ".CR2",
+// ".THM", ".MOV") are touched, none of a write this process is running.
 void FinishDownloadLeftovers(const wxString& folder, DownloadLeftovers& outcome);
 
 // What a start said of the files that killed writes left (downloads, page
@@ -58,8 +62,11 @@ struct LeftoversSaid {
     std::vector<wxString> kept;       // whole, kept under their names
     std::vector<wxString> uncertain;  // kept with the bytes they had: they may be cut short
     std::vector<wxString> lost;       // cut short and removed
+    // Movies whose download was cut short: what was written of them is
+    // removed, and they are still on the camera's card.
+    std::vector<wxString> notDownloaded;
 
-    bool Empty() const { return kept.empty() && uncertain.empty() && lost.empty(); }
+    bool Empty() const { return kept.empty() && uncertain.empty() && lost.empty() && notDownloaded.empty(); }
     // Another start's finding after these.
     void Add(const LeftoversSaid& other);
 };
@@ -72,15 +79,17 @@ struct LeftoversSaid {
 LeftoversSaid FinishDownloadLeftoversAtStart(const HostSnapshot& host, std::time_t now);
 
 // Says each line of `said` once on stderr ("Calvexa: ..."), kept, then
-// uncertain, then lost; returns `said`.
+// uncertain, then the movies not downloaded, then lost; returns `said`.
 LeftoversSaid SayLeftoverLines(const LeftoversSaid& said);
 
 // The one line where the operator looks (the status line, the kiosk's line)
 // for what a start found: a loss leads, so that the first row shows it
-// however many files were kept. One file: its line. More: how many were lost,
+// however many files were kept, and a movie still to be fetched from the card
+// follows it. One file: its line. More: how many were lost, not downloaded,
 // kept with the bytes they had and kept whole ("Files interrupted when the
 // program last stopped: 2 cut short and lost, 14 kept whole"), then the lost
-// ones' lines, the uncertain ones' and the kept ones', each after " - ".
+// ones' lines, the movies', the uncertain ones' and the kept ones', each
+// after " - ".
 // With `most`, at most that many lines follow the counts, then " - and N
 // more" (the kiosk's one line, which stderr backs with every line). "" when
 // there was nothing.

@@ -5,7 +5,6 @@
 #include "imaging/safe_save.h"
 #include "sdk/scoped_ref.h"
 
-#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -214,13 +213,6 @@ bool MovieFiles::FileSize(const wxString& path, uint64_t& size)
     return true;
 }
 
-void MovieFiles::Remove(const wxString& path)
-{
-    wxLogNull quiet;
-    if (wxFileName::FileExists(path))
-        wxRemoveFile(path);
-}
-
 // ----- MovieDownloadJob
 
 MovieDownloadJob::MovieDownloadJob(CCamera* camera, MovieDownloadReporter& reporter,
@@ -274,13 +266,13 @@ MovieOutcome MovieDownloadJob::DownloadMovieFile(const wxString& thumbnailPath)
         // A user's cancel is said as such, whatever else happens.
         const bool cancelled = m_cancelRequested.load();
         if (!cancelled && CameraGoneNow())
-            return LostWithCamera(nullptr, name, thumbnailPath);
+            return LostWithCamera(nullptr, name);
         ScopedRef item(FindMovieOnCard(m_camera->m_cameraRef, info.m_itemInfo));
         if (item.get())
-            return TransferMovie(item.get(), info.m_itemInfo.size, moviePath, thumbnailPath, name);
+            return TransferMovie(item.get(), info.m_itemInfo.size, moviePath, name);
         // Not found on a card that went with its camera.
         if (!cancelled && (CameraGoneNow() || m_camera->TellIfGone()))
-            return LostWithCamera(nullptr, name, thumbnailPath);
+            return LostWithCamera(nullptr, name);
     }
     m_reporter.SetMessage(_("Movie file not found on memory card"));
     ++m_notFoundCount;
@@ -288,7 +280,7 @@ MovieOutcome MovieDownloadJob::DownloadMovieFile(const wxString& thumbnailPath)
 }
 
 MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t size, const wxString& moviePath,
-                                             const wxString& thumbnailPath, const wxString& name)
+                                             const wxString& name)
 {
     MovieFiles& files = m_files ? *m_files : m_localFiles;
     if (m_buffer.size() != kMoviePieceSize)
@@ -356,12 +348,11 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
     }
 
     if (!fileMade)
-        return EndWithoutMovie(MovieOutcome::Skipped, nullptr, thumbnailPath, failure);
+        return EndWithoutMovie(MovieOutcome::Skipped, nullptr, failure);
     if (cameraWent)
-        return LostWithCamera(item, name, thumbnailPath);
+        return LostWithCamera(item, name);
     if (m_cancelRequested.load())
-        return EndWithoutMovie(MovieOutcome::Cancelled, item, thumbnailPath,
-                               _("Download cancelled: ") + name);
+        return EndWithoutMovie(MovieOutcome::Cancelled, item, _("Download cancelled: ") + name);
     uint64_t written = 0;
     if (failure.empty()) {
         int error = 0;
@@ -375,7 +366,7 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
             failure = WriteErrorText(moviePath, error);
     }
     if (!failure.empty())
-        return EndWithoutMovie(MovieOutcome::Failed, item, thumbnailPath, failure);
+        return EndWithoutMovie(MovieOutcome::Failed, item, failure);
 
     EdsDownloadComplete(item);
     ++m_downloadedCount;
@@ -386,28 +377,22 @@ MovieOutcome MovieDownloadJob::TransferMovie(EdsDirectoryItemRef item, uint32_t 
     return MovieOutcome::Downloaded;
 }
 
-MovieOutcome MovieDownloadJob::LostWithCamera(EdsDirectoryItemRef item, const wxString& name,
-                                              const wxString& thumbnailPath)
+MovieOutcome MovieDownloadJob::LostWithCamera(EdsDirectoryItemRef item, const wxString& name)
 {
     m_lostWithCamera = _("Download failed: ") + name + _(" (") + CameraLostText() + _(")");
-    return EndWithoutMovie(MovieOutcome::CameraGone, item, thumbnailPath, m_lostWithCamera);
+    return EndWithoutMovie(MovieOutcome::CameraGone, item, m_lostWithCamera);
 }
 
-MovieOutcome MovieDownloadJob::EndWithoutMovie(MovieOutcome outcome, EdsDirectoryItemRef item,
-                                               const wxString& thumbnailPath, const wxString& text)
+MovieOutcome MovieDownloadJob::EndWithoutMovie(MovieOutcome outcome, EdsDirectoryItemRef item, const wxString& text)
 {
-    MovieFiles& files = m_files ? *m_files : m_localFiles;
+    // Only what this download wrote goes. The thumbnail was written when the
+    // movie was recorded and stands for the movie, which is still on the
+    // card: it stays, and the session keeps offering the movie.
     if (item) {
         EdsDownloadCancel(item);
-        files.Discard();
+        (m_files ? *m_files : m_localFiles).Discard();
         m_reporter.SetProgress(0);
     }
-    // The thumbnail stood for a movie that is not here: it goes with
-    // whatever else was written of the movie, and the movie is not offered
-    // again (it stays on the card).
-    files.Remove(thumbnailPath);
-    if (m_camera)
-        m_camera->ForgetVideoFile(thumbnailPath);
     m_reporter.SetMessage(text);
     return outcome;
 }

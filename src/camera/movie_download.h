@@ -90,7 +90,6 @@ public:
     void Discard();
     // The size of a regular file at `path`; false when there is none.
     virtual bool FileSize(const wxString& path, uint64_t& size);
-    virtual void Remove(const wxString& path);
 
 private:
     wxFile m_file;
@@ -103,8 +102,8 @@ private:
 wxString MovieDownloadFailedText(const wxString& name, EdsError code);
 
 // How one movie of a run ended. Every end without the movie (Cancelled,
-// Failed, Skipped, CameraGone) leaves nothing of it: neither a part of its
-// file nor its thumbnail, and the session no longer lists it.
+// Failed, Skipped, CameraGone) leaves no part of its file; its thumbnail
+// stays, and the session still lists it, so that a later run brings it.
 enum class MovieOutcome {
     Downloaded,         // copied in full
     AlreadyDownloaded,  // a complete copy was on disk; the card was not read
@@ -112,7 +111,7 @@ enum class MovieOutcome {
     Cancelled,
     Failed,             // a transfer, write, close or size error
     Skipped,            // the stream or the file could not be made; no piece requested
-    CameraGone,         // the camera went before the movie came: its file and thumbnail removed
+    CameraGone,         // the camera went before the movie came: its part of a file removed
     NotTried,           // the camera went earlier in the run: the card was not read
 };
 
@@ -149,18 +148,17 @@ public:
 
 private:
     MovieOutcome TransferMovie(EdsDirectoryItemRef item, uint32_t size, const wxString& moviePath,
-                               const wxString& thumbnailPath, const wxString& name);
+                               const wxString& name);
     bool CameraGoneNow() const { return m_cameraGone && m_cameraGone->load(); }
     // The movie `name` did not come because the camera went: the rest of
     // the run is not tried, and its summary says why.
-    MovieOutcome LostWithCamera(EdsDirectoryItemRef item, const wxString& name, const wxString& thumbnailPath);
+    MovieOutcome LostWithCamera(EdsDirectoryItemRef item, const wxString& name);
     // Every end of a movie without the movie (cancelled, failed, skipped,
     // lost with the camera) goes here: a transfer begun on `item` (null for
     // none) is cancelled and what its file got removed, the gauge drops to 0;
-    // the thumbnail goes too, and the movie leaves the session's list; the
-    // text line says `text`.
-    MovieOutcome EndWithoutMovie(MovieOutcome outcome, EdsDirectoryItemRef item, const wxString& thumbnailPath,
-                                 const wxString& text);
+    // the text line says `text`. The thumbnail and the session's list are
+    // left as they were.
+    MovieOutcome EndWithoutMovie(MovieOutcome outcome, EdsDirectoryItemRef item, const wxString& text);
 
     CCamera* m_camera;
     MovieDownloadReporter& m_reporter;

@@ -38,28 +38,6 @@ void DeleteIfDisposed(CCamera* camera)
         delete camera;
 }
 
-// A movie whose download ended without it takes its thumbnail out of the
-// folder (the download's worker removed it): its entry leaves the image list
-// too, and the picture shown instead says its own line. After a camera that
-// went (`cameraWent`) the status line keeps saying so, whatever is shown.
-void ForgetRemovedThumbnails(CalvexaWin& window, const wxArrayString& thumbnailPaths, bool cameraWent)
-{
-    const wxString status = window.m_statusBar ? window.m_statusBar->GetStatusText(0) : wxString();
-    bool forgotten = false;
-    for (const wxString& path : thumbnailPaths) {
-        if (wxFileName::FileExists(path))
-            continue;
-        for (size_t i = window.m_images.Count(); i-- > 0;) {
-            if (window.m_images[i].m_pathname == path) {
-                window.ForgetImage(i);
-                forgotten = true;
-            }
-        }
-    }
-    if (forgotten && cameraWent && window.m_statusBar)
-        window.m_statusBar->SetStatusText(status, 0);
-}
-
 // The displayed image when it is a movie thumbnail; null otherwise.
 const CEosImage* CurrentMovieThumbnail(const CalvexaWin& window)
 {
@@ -86,11 +64,10 @@ void CalvexaWin::OnDownloadMoviesMenuClick(wxCommandEvent& /*event*/)
     if (!m_camera || !MayDownloadMovies(*this))
         return;
     CCamera* camera = m_camera;
-    const wxArrayString thumbnailPaths = camera->VideoThumbnailPaths();
+    // A movie that did not come keeps its thumbnail in the image list: it
+    // is still on the card, and offered again while the session lasts.
     camera->DownloadMovies();
-    const bool cameraWent = camera->m_deleteAfterMovieDownload;
     DeleteIfDisposed(camera);
-    ForgetRemovedThumbnails(*this, thumbnailPaths, cameraWent);
 }
 
 void CalvexaWin::OnDownloadMovieMenuClick(wxCommandEvent& /*event*/)
@@ -105,9 +82,7 @@ void CalvexaWin::OnDownloadMovieMenuClick(wxCommandEvent& /*event*/)
         return;
     CCamera* camera = m_camera;
     camera->DownloadMovie(thumbnailPath);
-    const bool cameraWent = camera->m_deleteAfterMovieDownload;
     DeleteIfDisposed(camera);
-    ForgetRemovedThumbnails(*this, wxArrayString(1, &thumbnailPath), cameraWent);
 
     // Whatever the dialog's result: a movie that was already on disk is
     // announced too, a cancelled or missing one is not.

@@ -39,12 +39,3 @@ wxArrayString CCamera::VideoThumbnailPaths()
         paths.Add(m_videoFiles[i].m_thumbnailPath);
     return paths;
 }
-
-void CCamera::ForgetVideoFile(const wxString& thumbnailPath)
-{
-    wxCriticalSectionLocker lock(m_videoFilesLock);
-    for (size_t i = m_videoFiles.GetCount(); i-- > 0;) {
-        if (m_videoFiles[i].m_thumbnailPath == thumbnailPath)
-            m_videoFiles.RemoveAt(i);
-    }
-}

@@ -158,15 +158,11 @@ TEST_F(MoviesTest, CancelDuringTheSecondOfThree)
     paths.Add(third);
     run.DownloadMoviesThread(paths);
 
-    EXPECT_TRUE(wxFileName::FileExists(MoviePath(first)));
-    EXPECT_FALSE(wxFileName::FileExists(MoviePath(second)));
-    EXPECT_FALSE(wxFileName::FileExists(MoviePath(third)));
-    // A cancelled movie leaves nothing of itself, its thumbnail included, and
-    // is not offered again.
-    EXPECT_TRUE(wxFileName::FileExists(first));
-    EXPECT_FALSE(wxFileName::FileExists(second));
-    EXPECT_FALSE(wxFileName::FileExists(third));
-    EXPECT_EQ(camera->VideoThumbnailPaths(), wxArrayString(1, &first));
+    // A cancelled movie leaves nothing of what was written of it; its
+    // thumbnail stays, and so does the movie not yet reached: both are still
+    // offered.
+    EXPECT_EQ(FolderFiles(), FileNames({first, MoviePath(first), second, third}));
+    EXPECT_EQ(camera->VideoThumbnailPaths(), paths);
     // The first movie's one piece, then one piece of the second; none of the third.
     EXPECT_EQ(PiecesRequested(), (std::vector<int64_t>{MB / 2, MB}));
     EXPECT_EQ(sim::CountCalls("EdsDownloadCancel"), 2);
@@ -184,16 +180,24 @@ TEST_F(MoviesTest, CancelDuringTheSecondOfThree)
         EXPECT_EQ(*(at - 1), "gauge:0") << name;
     }
     EXPECT_EQ(sim::CardFiles(body).size(), 6u) << "nothing deleted from the card";
+
+    // The next run brings both whole, beside their thumbnails.
+    MovieDownloadJob& again = NewJob();
+    again.DownloadMoviesThread(paths);
+    EXPECT_EQ(reporter.lastText, "3 movies, 2 downloaded, 1 already downloaded");
+    EXPECT_EQ(FolderFiles(), FileNames({first, MoviePath(first), second, MoviePath(second), third, MoviePath(third)}));
+    for (const wxString& thumbnail : {second, third})
+        EXPECT_TRUE(FileBytes(MoviePath(thumbnail)) == CardBytes(thumbnail)) << NameOf(thumbnail);
 }
 
 // The camera goes while the second of three movies downloads: unplugged, its
 // session ended by its shutdown (the dialog's flag), or left attached but
 // answering as one pulled off its cable. The movie under way fails, not
-// cancelled, and leaves no part of itself, its thumbnail included; the
-// third is not tried, and the run's summary says why it ended. A user's
-// cancel before the camera's going is still a cancel, which leaves nothing
-// of the movie either.
-TEST_F(MoviesTest, CameraGoneFailsTheMovieUnderWayAndLeavesNoPartOfIt)
+// cancelled, and leaves nothing of what was written of it; its thumbnail
+// stays, as the third's, which is not tried; the run's summary says why it
+// ended. A user's cancel before the camera's going is still a cancel, which
+// leaves the same.
+TEST_F(MoviesTest, CameraGoneFailsTheMovieUnderWayAndKeepsItsThumbnail)
 {
     enum class Gone { Unplugged, SessionEnded, AnswersGone, AfterTheUsersCancel };
     struct Row {
@@ -249,12 +253,9 @@ TEST_F(MoviesTest, CameraGoneFailsTheMovieUnderWayAndLeavesNoPartOfIt)
 
         const bool cancelled = row.gone == Gone::AfterTheUsersCancel;
         const wxString failed = "Download failed: " + NameOf(second) + " (The connection to the camera was lost)";
-        EXPECT_TRUE(wxFileName::FileExists(MoviePath(first)));
-        EXPECT_TRUE(wxFileName::FileExists(first));
-        EXPECT_FALSE(wxFileName::FileExists(MoviePath(second)));
-        EXPECT_FALSE(wxFileName::FileExists(second)) << "the thumbnail of the movie that did not come";
-        EXPECT_FALSE(wxFileName::FileExists(MoviePath(third)));
-        EXPECT_TRUE(wxFileName::FileExists(third)) << "the third was not tried";
+        EXPECT_EQ(FolderFiles(), FileNames({first, MoviePath(first), second, third}));
+        // The session's list goes with the session, not with the download.
+        EXPECT_EQ(camera->VideoThumbnailPaths(), paths);
         // The first movie's piece, the second's first; a second piece of it
         // asked only of a camera that answers as gone. None of the third.
         const bool answered = row.gone == Gone::Unplugged || row.gone == Gone::AnswersGone;
@@ -286,7 +287,7 @@ TEST_F(MoviesTest, CameraGoneFailsTheMovieUnderWayAndLeavesNoPartOfIt)
 }
 
 // One movie, Download Movie's run: its text line keeps the failure.
-TEST_F(MoviesTest, OneMovieLostWithTheCameraSaysSoAndLeavesNoThumbnail)
+TEST_F(MoviesTest, OneMovieLostWithTheCameraSaysSoAndKeepsItsThumbnail)
 {
     for (bool atTheStart : {false, true}) {
         SCOPED_TRACE(atTheStart ? "gone before its first piece" : "gone during its first piece");
@@ -298,8 +299,7 @@ TEST_F(MoviesTest, OneMovieLostWithTheCameraSaysSoAndLeavesNoThumbnail)
         reporter.onProgress = [&](int) { sim::DetachCamera(body); };
         run.DownloadMoviesThread(wxArrayString(1, &thumbnail));
         EXPECT_EQ(reporter.lastText, "Download failed: " + NameOf(thumbnail) + " (The connection to the camera was lost)");
-        EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
-        EXPECT_FALSE(wxFileName::FileExists(thumbnail));
+        EXPECT_EQ(FolderFiles(), FileNames({thumbnail}));
         EXPECT_EQ(run.m_notFoundCount, 0);
         EXPECT_EQ(reporter.reports.back(), "finish:");
     }
@@ -343,6 +343,13 @@ TEST_F(MoviesTest, FiveMoviesOfEveryKind)
 // failed: the file goes, the card keeps the movie even with deletion on.
 class FailingFiles : public MovieFiles {
 public:
+    bool Create(const wxString& path, int& error) override
+    {
+        if (failCreate == 0)
+            return MovieFiles::Create(path, error);
+        error = failCreate;
+        return false;
+    }
     bool Write(const void* data, size_t size, int& error) override
     {
         ++writes;
@@ -368,6 +375,7 @@ public:
         return true;
     }
 
+    int failCreate = 0;  // the system's error number Create answers; 0 to create
     int writes = 0;
     int failWrite = 0;
     bool failClose = false;
@@ -400,9 +408,11 @@ TEST_F(MoviesTest, FailureAnywhereDeletesNothingFromTheCard)
          "Error writing file: @ (the file holds 3145728 of the movie's 3145729 bytes)"},
     };
     gs_deleteMoviesAfterDownloading = true;
+    wxArrayString thumbnails;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const wxString thumbnail = Record(3 * MB + 1);
+        thumbnails.Add(thumbnail);
         const size_t onCard = sim::CardFiles(body).size();
         sim::ClearCallLog();
         if (row.sdkCall)
@@ -430,14 +440,15 @@ TEST_F(MoviesTest, FailureAnywhereDeletesNothingFromTheCard)
         text.Replace("#", NameOf(thumbnail));
         EXPECT_EQ(reporter.lastText, text);
 
-        // Nothing of the movie is left beside the others, its thumbnail
-        // included, and it is not offered again: it stays on the card.
-        EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
-        EXPECT_FALSE(wxFileName::FileExists(thumbnail));
-        EXPECT_EQ(camera->VideoThumbnailPaths().Index(thumbnail), wxNOT_FOUND);
+        // Nothing of what was written of the movie is left; its thumbnail
+        // stays, and the movie, still on the card, is offered again and
+        // comes whole.
+        EXPECT_EQ(FolderFiles(), FileNames(thumbnails));
+        EXPECT_EQ(camera->VideoThumbnailPaths(), thumbnails);
         MovieDownloadJob& again = NewJob();
-        EXPECT_EQ(again.DownloadMovieFile(thumbnail), MovieOutcome::NotFound);
-        EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
+        EXPECT_EQ(again.DownloadMovieFile(thumbnail), MovieOutcome::Downloaded);
+        EXPECT_TRUE(FileBytes(MoviePath(thumbnail)) == CardBytes(thumbnail));
+        wxRemoveFile(MoviePath(thumbnail));
     }
 }
 
@@ -469,30 +480,43 @@ TEST_F(MoviesTest, DeletionAfterACompleteCopy)
     EXPECT_EQ(later.DownloadMovieFile(deleted), MovieOutcome::AlreadyDownloaded);
 }
 
+// A movie whose stream or file could not be made (a folder in its place, a
+// full disk, a folder not writable) is not asked of the card; its thumbnail
+// stays, and it comes whole once its file can be made.
 TEST_F(MoviesTest, NoStreamOrNoFileSkipsTheMovie)
 {
     struct Row {
         const char* what;
         const char* failingCall;
         bool blockFile;
+        int failCreate;
         const char* text;
     };
     const Row rows[] = {
-        {"stream", "EdsCreateMemoryStreamFromPointer", false, "Download failed: # (There was not enough memory for the camera's data)"},
-        {"progress", "EdsSetProgressCallback", false, "Download failed: # (There was not enough memory for the camera's data)"},
-        {"file", nullptr, true, "Error writing file: @ (Is a directory)"},
+        {"stream", "EdsCreateMemoryStreamFromPointer", false, 0,
+         "Download failed: # (There was not enough memory for the camera's data)"},
+        {"progress", "EdsSetProgressCallback", false, 0,
+         "Download failed: # (There was not enough memory for the camera's data)"},
+        {"file", nullptr, true, 0, "Error writing file: @ (Is a directory)"},
+        {"full disk", nullptr, false, ENOSPC, "Error writing file: @ (No space left on device)"},
+        {"folder not writable", nullptr, false, EACCES, "Error writing file: @ (Permission denied)"},
     };
+    wxArrayString thumbnails;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const wxString thumbnail = Record(2 * MB);
+        thumbnails.Add(thumbnail);
         const wxString name = NameOf(thumbnail);
         if (row.failingCall)
             sim::InjectFailure(row.failingCall, EDS_ERR_MEM_ALLOC_FAILED);
         if (row.blockFile) {
             ASSERT_TRUE(wxFileName::Mkdir(MoviePath(thumbnail)));
         }
+        FailingFiles files;
+        files.failCreate = row.failCreate;
         sim::ClearCallLog();
         MovieDownloadJob& run = NewJob();
+        run.m_files = &files;
         run.DownloadMoviesThread(wxArrayString(1, &thumbnail));
         EXPECT_EQ(run.m_downloadedCount + run.m_alreadyDownloadedCount + run.m_notFoundCount, 0);
         EXPECT_EQ(sim::CountCalls("EdsDownload"), 0);
@@ -504,11 +528,15 @@ TEST_F(MoviesTest, NoStreamOrNoFileSkipsTheMovie)
         EXPECT_EQ(wxFileName::DirExists(MoviePath(thumbnail)), row.blockFile);
         if (row.blockFile)
             wxFileName::Rmdir(MoviePath(thumbnail));
-        EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
-        // No movie came: its thumbnail goes, and it is not offered again.
-        EXPECT_FALSE(wxFileName::FileExists(thumbnail));
-        EXPECT_EQ(camera->VideoThumbnailPaths().Index(thumbnail), wxNOT_FOUND);
         sim::ClearFailures();
+        // No movie came: nothing of it is left but its thumbnail, and it is
+        // still offered.
+        EXPECT_EQ(FolderFiles(), FileNames(thumbnails));
+        EXPECT_EQ(camera->VideoThumbnailPaths(), thumbnails);
+        MovieDownloadJob& again = NewJob();
+        EXPECT_EQ(again.DownloadMovieFile(thumbnail), MovieOutcome::Downloaded);
+        EXPECT_TRUE(FileBytes(MoviePath(thumbnail)) == CardBytes(thumbnail));
+        wxRemoveFile(MoviePath(thumbnail));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "camera/movie_download.h"
 #include "camera/movie_globals.h"
 #include "sdk/sim/sim.h"
+#include "common/movie_card.h"
 #include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -143,36 +145,10 @@ protected:
     // The movie's bytes as the card holds them, read in one go.
     std::vector<unsigned char> CardBytes(const wxString& thumbnailPath)
     {
-        std::vector<unsigned char> bytes;
-        VideoFileInfo info;
-        if (!camera->GetVideoFileInfo(info, thumbnailPath))
-            return bytes;
-        EdsDirectoryItemRef item = FindMovieOnCard(camera->m_cameraRef, info.m_itemInfo);
-        if (!item)
-            return bytes;
-        bytes.resize(info.m_itemInfo.size);
-        if (!bytes.empty()) {
-            EdsStreamRef stream = nullptr;
-            EXPECT_EQ(EdsCreateMemoryStreamFromPointer(bytes.data(), bytes.size(), &stream), EDS_ERR_OK);
-            EXPECT_EQ(EdsDownload(item, bytes.size(), stream), EDS_ERR_OK);
-            EdsDownloadComplete(item);
-            EdsRelease(stream);
-        }
-        EdsRelease(item);
-        return bytes;
+        return MovieCardBytes(*camera, thumbnailPath);
     }
 
-    static std::vector<unsigned char> FileBytes(const wxString& path)
-    {
-        std::vector<unsigned char> bytes;
-        wxFile file(path);
-        if (!file.IsOpened())
-            return bytes;
-        bytes.resize(static_cast<size_t>(file.Length()));
-        if (!bytes.empty() && file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-            bytes.clear();
-        return bytes;
-    }
+    static std::vector<unsigned char> FileBytes(const wxString& path) { return MovieFileBytes(path); }
 
     // Sizes asked of EdsDownload, in order.
     static std::vector<int64_t> PiecesRequested()
@@ -188,6 +164,9 @@ protected:
     {
         return wxFileName(MoviePath(thumbnailPath)).GetFullName();
     }
+
+    // What the download folder holds, by name.
+    std::vector<wxString> FolderFiles() const { return FolderFileNames(dir); }
 
     MoviesHost host;
     std::unique_ptr<CCamera> camera;

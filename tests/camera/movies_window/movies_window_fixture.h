@@ -29,6 +29,7 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
@@ -39,6 +40,11 @@ inline void PrintTo(const wxString& s, std::ostream* os)
 {
     *os << '"' << s.utf8_string() << '"';
 }
+
+// How long the simulated camera takes for each piece of a movie while a test
+// acts during its download (a Cancel, a camera pulled): the window's events,
+// late on a busy machine, still come while later pieces are to come.
+constexpr std::chrono::milliseconds kSlowPiece{400};
 
 // Runs the event loop until `done` holds, within a generous bound.
 inline bool RunEventsUntil(const std::function<bool()>& done)
@@ -237,6 +243,15 @@ protected:
     }
 
     wxString Status() const { return frame->m_statusBar->GetStatusText(0); }
+
+    // The image list's paths, in order.
+    wxArrayString ImagePaths() const
+    {
+        wxArrayString paths;
+        for (size_t i = 0; i < frame->m_images.Count(); ++i)
+            paths.Add(frame->m_images[i].m_pathname);
+        return paths;
+    }
 
     MovieDialogDriver driver;
     FakeLiveView liveView;

@@ -2,9 +2,17 @@
 // worker running against the simulated camera.
 #include "movies_window_fixture.h"
 
+#include "app/preferences.h"
 #include "camera/movie_download.h"
+#include "common/movie_card.h"
+#include "imaging/safe_save.h"
+#include "sdk/sim/sim_failures.h"
 
 #include <wx/file.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 namespace {
 
@@ -69,7 +77,7 @@ TEST_F(MoviesWindowTest, CancelDuringTheSecondOfThreeEndsWithCancel)
     const wxString first = Record(MB / 2);
     const wxString second = Record(3 * MB);
     const wxString third = Record(2 * MB);
-    sim::SetDelay("EdsDownload", std::chrono::milliseconds(100));
+    sim::SetDelay("EdsDownload", kSlowPiece);
 
     driver.act = [&](CDownloadMovieDlg& dialog) {
         EXPECT_TRUE(RunEventsUntil(
@@ -100,60 +108,102 @@ TEST_F(MoviesWindowTest, CancelDuringTheSecondOfThreeEndsWithCancel)
 }
 
 // A movie download that ends without its movie while the camera stays: the
-// user's Cancel, the dialog's close box (which is the same), or a transfer
-// step the camera refuses (0x8C). The dialog says which, nothing of the
-// movie is left in the folder, its thumbnail neither, its entry leaves the
-// image list, and the camera stays. A movie the run did not reach keeps its
-// thumbnail; one that came later in it lies beside its own.
-TEST_F(MoviesWindowTest, AMovieThatDidNotComeLeavesNothingOfItWithTheCameraThere)
+// user's Cancel, the dialog's close box (which is the same), a transfer step
+// the camera refuses (0x8C), a movie file that could not be made (a folder in
+// its place) or written whole (a disk that takes no more: a file size limit
+// stands for a full one). The dialog says which; nothing of what was written
+// of the movie is left, its thumbnail stays in the folder, in the image list
+// and on display, and the movie stays on offer: Download Movie on its
+// thumbnail then brings it whole. Download Movies meets the end at its first
+// movie (a Cancel there reaches the second too) or at its second.
+TEST_F(MoviesWindowTest, AMovieThatDidNotComeStaysOnOfferWithTheCameraThere)
 {
-    enum class End { Cancel, CloseBox, Refused };
+    enum class End { Cancel, CloseBox, Refused, NoFile, DiskFull };
     struct Row {
         const char* what;
         int command;
         End end;
-        // The dialog's last line; %s is the first movie's name.
+        int target;  // the movie the end meets: 0 the first recorded, 1 the second
+        // The dialog's last line; %s is the target's name, %p its path.
         const char* text;
-        // What became of the second movie: downloaded, or left as it was
-        // (thumbnail kept) or ended without it (nothing left).
-        bool secondDownloaded;
-        bool secondKept;
+        bool otherDownloaded;  // the other movie came in the same run
     };
     const Row rows[] = {
-        {"Download Movie, Cancel", ID_MENU_DOWNLOAD_MOVIE, End::Cancel, "Download cancelled: %s", false, true},
-        {"Download Movie, the close box", ID_MENU_DOWNLOAD_MOVIE, End::CloseBox, "Download cancelled: %s", false,
+        {"Download Movie, Cancel", ID_MENU_DOWNLOAD_MOVIE, End::Cancel, 0, "Download cancelled: %s", false},
+        {"Download Movie, the close box", ID_MENU_DOWNLOAD_MOVIE, End::CloseBox, 0, "Download cancelled: %s", false},
+        {"Download Movie, a piece refused", ID_MENU_DOWNLOAD_MOVIE, End::Refused, 1,
+         "Download failed: %s (Camera error (0x0000008c))", false},
+        {"Download Movie, no file", ID_MENU_DOWNLOAD_MOVIE, End::NoFile, 0, "Error writing file: %p (Is a directory)",
+         false},
+        {"Download Movie, disk full", ID_MENU_DOWNLOAD_MOVIE, End::DiskFull, 1,
+         "Error writing file: %p (File too large)", false},
+        {"Download Movies, Cancel at the first", ID_MENU_DOWNLOAD_MOVIES, End::Cancel, 0, "2 movies, 0 downloaded",
+         false},
+        {"Download Movies, Cancel at the second", ID_MENU_DOWNLOAD_MOVIES, End::Cancel, 1, "2 movies, 1 downloaded",
          true},
-        {"Download Movie, a piece refused", ID_MENU_DOWNLOAD_MOVIE, End::Refused,
-         "Download failed: %s (Camera error (0x0000008c))", false, true},
-        {"Download Movies, Cancel", ID_MENU_DOWNLOAD_MOVIES, End::Cancel, "2 movies, 0 downloaded", false, false},
-        {"Download Movies, a piece refused", ID_MENU_DOWNLOAD_MOVIES, End::Refused, "2 movies, 1 downloaded", true,
+        {"Download Movies, the first refused", ID_MENU_DOWNLOAD_MOVIES, End::Refused, 0, "2 movies, 1 downloaded",
          true},
+        {"Download Movies, the second refused", ID_MENU_DOWNLOAD_MOVIES, End::Refused, 1, "2 movies, 1 downloaded",
+         true},
+        {"Download Movies, no file for the first", ID_MENU_DOWNLOAD_MOVIES, End::NoFile, 0, "2 movies, 1 downloaded",
+         true},
+        {"Download Movies, disk full at the second", ID_MENU_DOWNLOAD_MOVIES, End::DiskFull, 1,
+         "2 movies, 1 downloaded", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Restart();
         frame->Show();
-        const wxString first = Record(3 * MB);
-        const wxString second = Record(MB);
-        frame->DisplayImage(0);
-        ASSERT_EQ(frame->m_currentImage, 0);
+        // The target has four pieces: a Cancel seen at its first is in time
+        // even where the window's events run late (kSlowPiece). The other has
+        // one.
+        wxString recorded[2];
+        for (int i = 0; i < 2; ++i)
+            recorded[i] = Record(i == row.target ? 4 * MB : MB);
+        const wxString target = recorded[row.target];
+        const wxString other = recorded[1 - row.target];
+        const wxArrayString listed(2, recorded);
+        frame->DisplayImage(row.target);
+        ASSERT_EQ(frame->m_currentImage, row.target);
         CCamera* const connected = frame->m_camera;
-        sim::SetDelay("EdsDownload", std::chrono::milliseconds(100));
+
+        // Pieces asked before the target's second: the other movie's one
+        // comes first only in Download Movies.
+        const int before = row.command == ID_MENU_DOWNLOAD_MOVIES && row.target == 1 ? 2 : 1;
+        struct rlimit keptLimit;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &keptLimit), 0);
+        void (*keptSignal)(int) = SIG_DFL;
+        switch (row.end) {
+        case End::Cancel:
+        case End::CloseBox:
+            sim::SetDelay("EdsDownload", kSlowPiece);
+            break;
+        case End::Refused:
+            sim::InjectFailureAfter("EdsDownload", 0x8C, before);
+            break;
+        case End::NoFile:
+            ASSERT_TRUE(wxFileName::Mkdir(MoviePath(target)));
+            break;
+        case End::DiskFull: {
+            // Room for the other movie, not for the target; a write beyond
+            // it is refused instead of ending the process.
+            keptSignal = std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit = keptLimit;
+            limit.rlim_cur = 2 * MB;
+            EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+            break;
+        }
+        }
 
         wxString last;
         driver.act = [&](CDownloadMovieDlg& dialog) {
-            EXPECT_TRUE(RunEventsUntil(
-                [&] { return dialog.m_messageText->GetLabel() == "Downloading " + NameOf(first) + "..."; }));
-            switch (row.end) {
-            case End::Cancel:
-                Click(dialog);
-                break;
-            case End::CloseBox:
-                dialog.Close();
-                break;
-            case End::Refused:
-                sim::InjectFailure("EdsDownload", 0x8C, 1);
-                break;
+            if (row.end == End::Cancel || row.end == End::CloseBox) {
+                EXPECT_TRUE(RunEventsUntil(
+                    [&] { return dialog.m_messageText->GetLabel() == "Downloading " + NameOf(target) + "..."; }));
+                if (row.end == End::Cancel)
+                    Click(dialog);
+                else
+                    dialog.Close();
             }
             EXPECT_TRUE(RunEventsUntil([&dialog] { return dialog.m_finished; }));
             last = dialog.m_messageText->GetLabel();
@@ -161,27 +211,111 @@ TEST_F(MoviesWindowTest, AMovieThatDidNotComeLeavesNothingOfItWithTheCameraThere
             Click(dialog);
         };
         Command(row.command);
+        if (row.end == End::DiskFull) {
+            setrlimit(RLIMIT_FSIZE, &keptLimit);
+            std::signal(SIGXFSZ, keptSignal);
+        }
         sim::SetDelay("EdsDownload", std::chrono::milliseconds(0));
         sim::ClearFailures();
+        if (row.end == End::NoFile)
+            wxFileName::Rmdir(MoviePath(target));
         Settle();
 
         wxString text(row.text);
-        text.Replace("%s", NameOf(first));
+        text.Replace("%s", NameOf(target));
+        text.Replace("%p", MoviePath(target));
         EXPECT_EQ(last, text);
-        EXPECT_EQ(driver.lastResult, row.end == End::Refused ? wxID_OK : wxID_CANCEL);
+        const bool cancelled = row.end == End::Cancel || row.end == End::CloseBox;
+        EXPECT_EQ(driver.lastResult, cancelled ? wxID_CANCEL : wxID_OK);
         EXPECT_EQ(frame->m_camera, connected);
-        EXPECT_FALSE(wxFileName::FileExists(MoviePath(first)));
-        EXPECT_FALSE(wxFileName::FileExists(first));
-        EXPECT_EQ(wxFileName::FileExists(MoviePath(second)), row.secondDownloaded);
-        EXPECT_EQ(wxFileName::FileExists(second), row.secondKept);
-        wxArrayString listed;
-        for (size_t i = 0; i < frame->m_images.Count(); ++i)
-            listed.Add(frame->m_images[i].m_pathname);
-        EXPECT_EQ(listed, row.secondKept ? wxArrayString(1, &second) : wxArrayString());
-        EXPECT_EQ(frame->m_camera->VideoThumbnailPaths(), listed) << "only what is listed is offered";
-        EXPECT_NE(frame->m_displayExif.m_pathname, first);
-        EXPECT_EQ(Status().Find(first), wxNOT_FOUND) << "the status line names no file that has gone: " << Status();
+        // Of the target only its thumbnail is in the folder.
+        std::vector<wxString> inFolder = {target, other};
+        if (row.otherDownloaded)
+            inFolder.push_back(MoviePath(other));
+        EXPECT_EQ(FolderFileNames(wxPathOnly(target)), FileNames(inFolder));
+        // Both thumbnails stay listed and on offer, the target's on display.
+        EXPECT_EQ(ImagePaths(), listed);
+        EXPECT_EQ(frame->m_currentImage, row.target);
+        EXPECT_EQ(frame->m_displayExif.m_pathname, target);
+        EXPECT_EQ(frame->m_camera->VideoThumbnailPaths(), listed);
+        EXPECT_TRUE(DownloadMoviesEnabled());
         EXPECT_TRUE(driver.boxes.empty());
+
+        // Download Movie on the thumbnail brings the whole movie beside it.
+        driver.act = [&](CDownloadMovieDlg& dialog) {
+            EXPECT_TRUE(RunEventsUntil([&dialog] { return dialog.m_finished; }));
+            last = dialog.m_messageText->GetLabel();
+            Click(dialog);
+        };
+        Command(ID_MENU_DOWNLOAD_MOVIE);
+        EXPECT_EQ(last, NameOf(target) + " downloaded");
+        EXPECT_TRUE(MovieFileBytes(MoviePath(target)) == MovieCardBytes(*frame->m_camera, target))
+            << "the movie is not whole";
+        EXPECT_EQ(Status(), "Movie downloaded: " + MoviePath(target) + " (4096KB)");
+    }
+}
+
+// A movie download cancelled, then failed once with the camera there, then
+// tried a third time, by Download Movie on its thumbnail or by Download
+// Movies: each end is said, no piece of the movie is left, its thumbnail
+// stays in the folder and on offer, and the third brings the whole movie
+// beside it.
+TEST_F(MoviesWindowTest, ACancelledThenFailedMovieComesWholeTheThirdTime)
+{
+    for (const int command : {ID_MENU_DOWNLOAD_MOVIE, ID_MENU_DOWNLOAD_MOVIES}) {
+        SCOPED_TRACE(command == ID_MENU_DOWNLOAD_MOVIE ? "Download Movie" : "Download Movies");
+        Restart();
+        frame->Show();
+        const wxString thumbnail = Record(4 * MB);
+        frame->DisplayImage(0);
+        const wxString name = NameOf(thumbnail);
+        const int dialogsBefore = driver.dialogsRun;
+
+        enum class Attempt { Cancelled, Failed, Whole };
+        for (const Attempt attempt : {Attempt::Cancelled, Attempt::Failed, Attempt::Whole}) {
+            SCOPED_TRACE(int(attempt));
+            if (attempt == Attempt::Cancelled)
+                sim::SetDelay("EdsDownload", kSlowPiece);
+            if (attempt == Attempt::Failed)
+                sim::InjectFailureAfter("EdsDownload", 0x8C, 2);
+            wxString last;
+            driver.act = [&](CDownloadMovieDlg& dialog) {
+                if (attempt == Attempt::Cancelled) {
+                    EXPECT_TRUE(RunEventsUntil(
+                        [&] { return dialog.m_messageText->GetLabel() == "Downloading " + name + "..."; }));
+                    Click(dialog);
+                }
+                EXPECT_TRUE(RunEventsUntil([&dialog] { return dialog.m_finished; }));
+                last = dialog.m_messageText->GetLabel();
+                Click(dialog);
+            };
+            EXPECT_TRUE(DownloadMoviesEnabled());
+            Command(command);
+            sim::SetDelay("EdsDownload", std::chrono::milliseconds(0));
+            sim::ClearFailures();
+            Settle();
+
+            EXPECT_EQ(driver.dialogsRun, dialogsBefore + int(attempt) + 1);
+            EXPECT_TRUE(driver.boxes.empty());
+            EXPECT_EQ(ImagePaths(), wxArrayString(1, &thumbnail));
+            EXPECT_EQ(frame->m_camera->VideoThumbnailPaths(), wxArrayString(1, &thumbnail));
+            switch (attempt) {
+            case Attempt::Cancelled:
+                EXPECT_EQ(last, "Download cancelled: " + name);
+                EXPECT_EQ(FolderFileNames(wxPathOnly(thumbnail)), FileNames({thumbnail}));
+                break;
+            case Attempt::Failed:
+                EXPECT_EQ(last, "Download failed: " + name + " (Camera error (0x0000008c))");
+                EXPECT_EQ(FolderFileNames(wxPathOnly(thumbnail)), FileNames({thumbnail}));
+                break;
+            case Attempt::Whole:
+                EXPECT_EQ(last, name + " downloaded");
+                EXPECT_EQ(FolderFileNames(wxPathOnly(thumbnail)), FileNames({thumbnail, MoviePath(thumbnail)}));
+                EXPECT_TRUE(MovieFileBytes(MoviePath(thumbnail)) == MovieCardBytes(*frame->m_camera, thumbnail))
+                    << "the movie is not whole";
+                break;
+            }
+        }
     }
 }
 
@@ -352,10 +486,11 @@ TEST_F(MoviesWindowTest, PlayMovieOpensTheOneFile)
 // The camera pulled off its cable while a movie downloads, on both paths of
 // a download, with Auto Reconnect on and off: the dialog says that the
 // download failed because the camera went (not that it was cancelled), and
-// no part of the movie is left: neither its partial file nor its thumbnail,
-// whose entry leaves the image list. A movie of the run not yet tried keeps
-// its thumbnail. The camera's going is said once, as its shutdown.
-TEST_F(MoviesWindowTest, AMovieDownloadWithTheCameraPulledFailsAndLeavesNoPartOfTheMovie)
+// nothing of what was written of the movie is left. Its thumbnail stays in
+// the folder, in the image list and on display, as the thumbnail of a movie
+// of the run not yet tried; the session's movie list went with the session.
+// The camera's going is said once, as its shutdown.
+TEST_F(MoviesWindowTest, AMovieDownloadWithTheCameraPulledFailsAndKeepsItsThumbnail)
 {
     struct Row {
         const char* what;
@@ -379,8 +514,8 @@ TEST_F(MoviesWindowTest, AMovieDownloadWithTheCameraPulledFailsAndLeavesNoPartOf
         // The first movie's thumbnail on display.
         frame->DisplayImage(0);
         ASSERT_EQ(frame->m_currentImage, 0);
-        const size_t listed = frame->m_images.Count();
-        sim::SetDelay("EdsDownload", std::chrono::milliseconds(100));
+        const wxArrayString listed = ImagePaths();
+        sim::SetDelay("EdsDownload", kSlowPiece);
 
         const wxString failed = "Download failed: " + NameOf(first) + " (The connection to the camera was lost)";
         driver.act = [&](CDownloadMovieDlg& dialog) {
@@ -403,16 +538,10 @@ TEST_F(MoviesWindowTest, AMovieDownloadWithTheCameraPulledFailsAndLeavesNoPartOf
 
         EXPECT_EQ(driver.lastResult, wxID_OK);
         EXPECT_EQ(frame->m_camera, nullptr);
-        EXPECT_FALSE(wxFileName::FileExists(MoviePath(first)));
-        EXPECT_FALSE(wxFileName::FileExists(first));
-        EXPECT_EQ(frame->m_images.Count(), listed - 1);
-        for (size_t i = 0; i < frame->m_images.Count(); ++i)
-            EXPECT_NE(frame->m_images[i].m_pathname, first);
-        if (!second.empty()) {
-            EXPECT_TRUE(wxFileName::FileExists(second)) << "not tried";
-            EXPECT_EQ(frame->m_images[0].m_pathname, second);
-        }
-        EXPECT_NE(frame->m_displayExif.m_pathname, first);
+        EXPECT_EQ(FolderFileNames(wxPathOnly(first)), FileNames(listed));
+        EXPECT_EQ(ImagePaths(), listed);
+        EXPECT_EQ(frame->m_currentImage, 0);
+        EXPECT_EQ(frame->m_displayExif.m_pathname, first);
         EXPECT_TRUE(Status().StartsWith("Not connected")) << Status();
         EXPECT_EQ(driver.boxes, row.autoReconnect ? std::vector<wxString>{}
                                                   : std::vector<wxString>{"Camera shutdown: connection lost"});
@@ -420,10 +549,49 @@ TEST_F(MoviesWindowTest, AMovieDownloadWithTheCameraPulledFailsAndLeavesNoPartOf
     }
 }
 
+// A movie download the program did not live to finish leaves the movie's
+// file under its temporary name beside the thumbnail. The next start removes
+// that file, keeps the thumbnail, and its status line says that the movie
+// was not downloaded and is still on the card; no "lost".
+TEST_F(MoviesWindowTest, AStartRemovesACutMovieAndKeepsItsThumbnail)
+{
+    TearDown();
+    const wxString folder = MakeTempFolder("calvexa-cut-movie");
+    const wxString thumbnail = folder + "/0001.THM";
+    {
+        wxFile file(thumbnail, wxFile::write);
+        ASSERT_TRUE(file.IsOpened());
+        file.Write("thumbnail");
+    }
+    const std::string pieces(2 * 4096, 'm');
+    ASSERT_FALSE(SaveFileAtomically(folder + "/0001.MOV", pieces.data(), pieces.size(), nullptr,
+                                    [](SaveStep step) { return step == SaveStep::KillBeforeRename; }));
+    ASSERT_EQ(FolderFileNames(folder).size(), 2u);
+    {
+        wxFile preferences(PreferencesPath(), wxFile::write);
+        ASSERT_TRUE(preferences.IsOpened());
+        preferences.Write("Directory=" + folder + "\nYear=0\nMonth=0\nDay=0\n");
+    }
+    testing::internal::CaptureStderr();
+    SetUp();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    wxRemoveFile(PreferencesPath());
+
+    const wxString line = "A movie download interrupted when the program last stopped was cut short: the movie " +
+                          folder + "/0001.MOV was not downloaded and is still on the camera's memory card";
+    EXPECT_EQ(FolderFileNames(folder), std::vector<wxString>{"0001.THM"});
+    EXPECT_TRUE(printed.find("Calvexa: " + line.utf8_string() + "\n") != std::string::npos) << printed;
+    // The line leads with it (what the start says of the print server may
+    // follow).
+    EXPECT_TRUE(Status().StartsWith(line)) << Status();
+    EXPECT_EQ(Status().Find("lost"), wxNOT_FOUND) << Status();
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
 TEST_F(MoviesWindowTest, CameraGoneDuringTheDialogIsDeletedAfterIt)
 {
     const wxString thumbnail = Record(3 * MB);
-    sim::SetDelay("EdsDownload", std::chrono::milliseconds(100));
+    sim::SetDelay("EdsDownload", kSlowPiece);
 
     driver.act = [&](CDownloadMovieDlg& dialog) {
         EXPECT_TRUE(RunEventsUntil(
@@ -445,8 +613,8 @@ TEST_F(MoviesWindowTest, CameraGoneDuringTheDialogIsDeletedAfterIt)
     EXPECT_EQ(driver.lastResult, wxID_OK);
     EXPECT_FALSE(sim::SessionOpen(body)) << "deleted once the dialog had ended";
     EXPECT_EQ(sim::LiveReferences(), 0);
-    EXPECT_FALSE(wxFileName::FileExists(MoviePath(thumbnail)));
-    EXPECT_FALSE(wxFileName::FileExists(thumbnail));
+    EXPECT_EQ(FolderFileNames(wxPathOnly(thumbnail)), FileNames({thumbnail}));
+    EXPECT_EQ(ImagePaths(), wxArrayString(1, &thumbnail));
 
     // Without a dialog the camera goes at once.
     frame->m_camera = new CCamera(frame);

@@ -4,6 +4,7 @@
 #include "camera/camera_host.h"
 #include "camera/download_leftovers.h"
 #include "camera/file_naming.h"
+#include "camera/movie_download.h"
 #include "imaging/safe_save.h"
 #include "naming_fixture.h"
 
@@ -144,7 +145,8 @@ TEST_F(DownloadLeftoversTest, AWriteThatFailsAtAnyStepLeavesNothingUnderThePhoto
 // the rescue folder are judged: a whole JPEG or thumbnail takes its name or
 // the next free one (a thumbnail also keeps clear of a movie's stem), a RAW
 // file with bytes is kept and said as possibly cut short, a cut or empty one
-// is removed, each said once.
+// is removed, each said once. A movie's is removed and its thumbnail kept:
+// the movie was not downloaded and is still on the card.
 // Other programs' temporary files, other names and folders that are no
 // day's stay as they are.
 TEST_F(DownloadLeftoversTest, AStartFinishesWholeDownloadsAndRemovesCutOnesInEveryDaysFolder)
@@ -159,8 +161,8 @@ TEST_F(DownloadLeftoversTest, AStartFinishesWholeDownloadsAndRemovesCutOnesInEve
     Killed("shots/2024/05/03/0009.CR2", "");
     Killed("shots/2024/04/30/0003.THM", jpeg);
     Touch("shots/2024/04/30/0003.MOV", "movie");
-    // A movie's download stopped: nothing of it stays, its thumbnail
-    // included, unless a movie stands under its name.
+    // A movie's download stopped: what was written of it goes, its
+    // thumbnail stays, whether a movie stands under its name or not.
     Killed("shots/2024/05/03/0010.MOV", "the first pieces");
     Touch("shots/2024/05/03/0010.THM", "thumbnail");
     Killed("shots/2024/04/30/0006.MOV", "the first pieces");
@@ -183,15 +185,19 @@ TEST_F(DownloadLeftoversTest, AStartFinishesWholeDownloadsAndRemovesCutOnesInEve
                              "shots/2024/04/30/0006.MOV", "shots/2024/04/30/0006.THM",
                              "shots/2024/04/30/notes.jpg.calvexa-*",
                              "shots/2024/04/30/settings.xml.calvexa-*", "shots/2024/05/03/0008.CR2",
-                             "shots/2024/05/03/IMG_0007.JPG", "shots/2024/05/03/IMG_0007_1.JPG",
+                             "shots/2024/05/03/0010.THM", "shots/2024/05/03/IMG_0007.JPG", "shots/2024/05/03/IMG_0007_1.JPG",
                              "shots/2024/05/17/0001.JPG", "shots/2024/05/party/0005.JPG.calvexa-*"}));
     EXPECT_EQ(Read("shots/2024/05/03/IMG_0007.JPG"), "taken since");
     EXPECT_EQ(Read("shots/2024/05/03/0008.CR2"), "raw bytes");
+    EXPECT_EQ(Read("shots/2024/05/03/0010.THM"), "thumbnail");
+    EXPECT_EQ(Read("shots/2024/04/30/0006.THM"), "thumbnail");
     wxImage finished;
     EXPECT_TRUE(finished.LoadFile(m_dir + "/shots/2024/05/17/0001.JPG", wxBITMAP_TYPE_JPEG));
 
     const wxString whole = "A download interrupted when the program last stopped was whole and is kept as ";
     const wxString cut = "A download interrupted when the program last stopped was cut short and is lost: ";
+    const wxString movie = "A movie download interrupted when the program last stopped was cut short: the movie ";
+    const wxString onCard = " was not downloaded and is still on the camera's memory card";
     const wxString lines[] = {
         whole + m_dir + "/shots/2024/05/17/0001.JPG",
         whole + m_dir + "/shots/2024/05/03/IMG_0007_1.JPG",
@@ -201,22 +207,95 @@ TEST_F(DownloadLeftoversTest, AStartFinishesWholeDownloadsAndRemovesCutOnesInEve
             "/shots/2024/05/03/0008.CR2 with the bytes it had: it may be cut short",
         cut + m_dir + "/shots/2024/05/17/0002.JPG",
         cut + m_dir + "/shots/2024/05/03/0009.CR2",
-        cut + m_dir + "/shots/2024/05/03/0010.MOV",
-        cut + m_dir + "/shots/2024/04/30/0006.MOV",
+        movie + m_dir + "/shots/2024/05/03/0010.MOV" + onCard,
+        movie + m_dir + "/shots/2024/04/30/0006.MOV" + onCard,
         cut + m_dir + "/data/Calvexa/rescue/0004.JPG",
     };
     std::string expectedPrinted;
-    for (const wxString& line : lines)
-        expectedPrinted += "Calvexa: " + line.utf8_string() + "\n";
+    for (const int i : {0, 1, 2, 3, 6, 7, 4, 5, 8})
+        expectedPrinted += "Calvexa: " + lines[i].utf8_string() + "\n";
     EXPECT_EQ(found.kept, (std::vector<wxString>{lines[0], lines[1], lines[2]}));
     EXPECT_EQ(found.uncertain, std::vector<wxString>{lines[3]});
-    EXPECT_EQ(found.lost, (std::vector<wxString>{lines[4], lines[5], lines[6], lines[7], lines[8]}));
+    EXPECT_EQ(found.notDownloaded, (std::vector<wxString>{lines[6], lines[7]}));
+    EXPECT_EQ(found.lost, (std::vector<wxString>{lines[4], lines[5], lines[8]}));
     EXPECT_EQ(printed, expectedPrinted);
 
     // Said once: a second start finds nothing.
     testing::internal::CaptureStderr();
     EXPECT_TRUE(FinishDownloadLeftoversAtStart(host, kNow).Empty());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A movie download killed while its pieces were being written (the process
+// ends with the movie's file under its temporary name) leaves its thumbnail,
+// whether that was named or still under a temporary name of its own (a kill
+// while it was written, judged in the other order). The next start removes
+// what was written of the movie, keeps the thumbnail and says, on stderr and
+// on the line where the operator looks (the status line's, the kiosk's
+// shorter one), that the movie was not downloaded and is still on the card.
+TEST_F(DownloadLeftoversTest, AMovieDownloadKilledMidwayLeavesItsThumbnailAndSaysTheMovieIsOnTheCard)
+{
+    const std::string jpeg = Jpeg();
+    for (const bool thumbnailNamed : {true, false}) {
+        SCOPED_TRACE(thumbnailNamed ? "thumbnail named" : "thumbnail under its temporary name");
+        const wxString folder = m_dir + "/shots";
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        ASSERT_TRUE(wxFileName::Mkdir(folder));
+        if (thumbnailNamed)
+            Touch("shots/0001.THM", "thumbnail");
+        else
+            Killed("shots/0001.THM", jpeg);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Two pieces written, then the process is gone: nothing of it
+            // removes the file.
+            MovieFiles files;
+            int error = 0;
+            const std::string piece(4096, 'm');
+            if (!files.Create(folder + "/0001.MOV", error) || !files.Write(piece.data(), piece.size(), error) ||
+                !files.Write(piece.data(), piece.size(), error))
+                _exit(1);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(Entries(), thumbnailNamed ? (std::vector<std::string>{"shots/0001.MOV.calvexa-*",
+                                                                        "shots/0001.THM"})
+                                            : (std::vector<std::string>{"shots/0001.MOV.calvexa-*",
+                                                                        "shots/0001.THM.calvexa-*"}));
+
+        HostSnapshot host;
+        host.directory = folder;
+        testing::internal::CaptureStderr();
+        const LeftoversSaid found = FinishDownloadLeftoversAtStart(host, kNow);
+        const std::string printed = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(Entries(), std::vector<std::string>{"shots/0001.THM"});
+        if (thumbnailNamed)
+            EXPECT_EQ(Read("shots/0001.THM"), "thumbnail");
+        const wxString line = "A movie download interrupted when the program last stopped was cut short: the movie " +
+                              folder + "/0001.MOV was not downloaded and is still on the camera's memory card";
+        EXPECT_EQ(found.notDownloaded, std::vector<wxString>{line});
+        EXPECT_TRUE(found.lost.empty()) << "the movie is not lost";
+        EXPECT_TRUE(found.uncertain.empty());
+        const std::vector<wxString> kept =
+            thumbnailNamed ? std::vector<wxString>{}
+                           : std::vector<wxString>{"A download interrupted when the program last stopped was whole "
+                                                   "and is kept as " + folder + "/0001.THM"};
+        EXPECT_EQ(found.kept, kept);
+        EXPECT_TRUE(printed.find("Calvexa: " + line.utf8_string() + "\n") != std::string::npos) << printed;
+        if (thumbnailNamed) {
+            EXPECT_EQ(LeftoversLine(found), line);
+            EXPECT_EQ(LeftoversLine(found, 2), line);
+        } else {
+            const wxString counts = "Files interrupted when the program last stopped: 1 movie not downloaded "
+                                    "(still on the camera's memory card), 1 kept whole";
+            EXPECT_EQ(LeftoversLine(found), counts + " - " + line + " - " + kept[0]);
+            EXPECT_EQ(LeftoversLine(found, 1), counts + " - " + line + " - and 1 more");
+        }
+    }
 }
 
 // The line the operator sees of what a start found: a loss leads, before any
@@ -229,6 +308,10 @@ TEST(LeftoversLineTest, ALossLeadsWithTheCounts)
                          "the bytes it had: it may be cut short";
     const wxString lost = "A download interrupted when the program last stopped was cut short and is lost: /s/0003.JPG";
     const wxString lost2 = "A page copy interrupted when the program last stopped was cut short and is lost: /s/q.jpg";
+    const wxString movie = "A movie download interrupted when the program last stopped was cut short: the movie "
+                           "/s/0004.MOV was not downloaded and is still on the camera's memory card";
+    const wxString movie2 = "A movie download interrupted when the program last stopped was cut short: the movie "
+                            "/s/0005.MOV was not downloaded and is still on the camera's memory card";
     const wxString lead = "Files interrupted when the program last stopped: ";
     const struct {
         const char* what;
@@ -236,35 +319,43 @@ TEST(LeftoversLineTest, ALossLeadsWithTheCounts)
         wxString line;
     } cases[] = {
         {"nothing", {}, ""},
-        {"one kept", {{kept}, {}, {}}, kept},
-        {"one lost", {{}, {}, {lost}}, lost},
-        {"kept before lost as found", {{kept, kept2}, {}, {lost}},
+        {"one kept", {{kept}, {}, {}, {}}, kept},
+        {"one lost", {{}, {}, {lost}, {}}, lost},
+        {"kept before lost as found", {{kept, kept2}, {}, {lost}, {}},
          lead + "1 cut short and lost, 2 kept whole - " + lost + " - " + kept + " - " + kept2},
-        {"every kind", {{kept}, {raw}, {lost, lost2}},
+        {"every kind", {{kept}, {raw}, {lost, lost2}, {}},
          lead + "2 cut short and lost, 1 RAW kept that may be cut short, 1 kept whole - " + lost + " - " + lost2 +
              " - " + raw + " - " + kept},
-        {"nothing lost", {{kept}, {raw}, {}}, lead + "1 RAW kept that may be cut short, 1 kept whole - " + raw +
+        {"nothing lost", {{kept}, {raw}, {}, {}}, lead + "1 RAW kept that may be cut short, 1 kept whole - " + raw +
                                                   " - " + kept},
+        // A movie not downloaded is no loss: it is still on the card.
+        {"one movie", {{}, {}, {}, {movie}}, movie},
+        {"a movie after the loss", {{kept}, {raw}, {lost}, {movie, movie2}},
+         lead + "1 cut short and lost, 2 movies not downloaded (still on the camera's memory card), 1 RAW kept "
+                "that may be cut short, 1 kept whole - " + lost + " - " + movie + " - " + movie2 + " - " + raw + " - " + kept},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(LeftoversLine(c.said), c.line);
     }
 
-    // The kiosk's one line names a few after the counts, the loss first.
-    const LeftoversSaid many{{kept, kept2}, {raw}, {lost, lost2}};
-    EXPECT_EQ(LeftoversLine(many, 2),
-              lead + "2 cut short and lost, 1 RAW kept that may be cut short, 2 kept whole - " + lost + " - " +
-                  lost2 + " - and 3 more");
-    EXPECT_EQ(LeftoversLine(many, 5), LeftoversLine(many));
-    EXPECT_EQ(LeftoversLine(many, 0),
-              lead + "2 cut short and lost, 1 RAW kept that may be cut short, 2 kept whole - and 5 more");
+    // The kiosk's one line names a few after the counts, the loss first,
+    // then the movie not downloaded.
+    const LeftoversSaid many{{kept, kept2}, {raw}, {lost, lost2}, {movie}};
+    const wxString manyCounts = lead + "2 cut short and lost, 1 movie not downloaded (still on the camera's memory "
+                                       "card), 1 RAW kept that may be cut short, 2 kept whole";
+    EXPECT_EQ(LeftoversLine(many, 2), manyCounts + " - " + lost + " - " + lost2 + " - and 4 more");
+    EXPECT_EQ(LeftoversLine(many, 3), manyCounts + " - " + lost + " - " + lost2 + " - " + movie + " - and 3 more");
+    EXPECT_EQ(LeftoversLine(many, 6), LeftoversLine(many));
+    EXPECT_EQ(LeftoversLine(many, 0), manyCounts + " - and 6 more");
 
     // Page copies and downloads together, as the start joins them.
-    LeftoversSaid pages{{kept2}, {}, {lost2}};
-    pages.Add(LeftoversSaid{{kept}, {raw}, {lost}});
-    EXPECT_EQ(LeftoversLine(pages), lead + "2 cut short and lost, 1 RAW kept that may be cut short, 2 kept whole - " +
-                                        lost2 + " - " + lost + " - " + raw + " - " + kept2 + " - " + kept);
+    LeftoversSaid pages{{kept2}, {}, {lost2}, {}};
+    pages.Add(LeftoversSaid{{kept}, {raw}, {lost}, {movie}});
+    EXPECT_EQ(LeftoversLine(pages), lead + "2 cut short and lost, 1 movie not downloaded (still on the camera's "
+                                           "memory card), 1 RAW kept that may be cut short, 2 kept whole - " +
+                                        lost2 + " - " + lost + " - " + movie + " - " + raw + " - " + kept2 + " - " +
+                                        kept);
 }
 
 TEST(DayFoldersTest, TheFoldersOfEveryDayShapedLikeTodaysNewestFirstAndBounded)
