@@ -230,18 +230,25 @@ private:
                     }
                 };
                 write(pdf.head.data(), pdf.head.size());
+                // The page's own bytes that could not all be read (its file
+                // cut or gone) fail the job as the page's, not the server's.
+                bool pageRead = true;
                 if (sent && !source([&](const char* data, size_t length) {
                         write(data, length);
                         return sent;
                     }))
-                    sent = false;
+                    pageRead = !sent;
+                sent = sent && pageRead;
                 write(pdf.tail.data(), pdf.tail.size());
                 sending->whole = sent;
                 if (sent && cupsFinishDocument(http, name.c_str()) <= IPP_STATUS_OK_CONFLICTING) {
                     sending->sent = true;
                     return;
                 }
-                sending->error = PrintingFailedText(printerName, exchange.Failure());
+                sending->error =
+                    pageRead ? PrintingFailedText(printerName, exchange.Failure())
+                             : wxString::Format(_("Printing to \"%s\" failed: the page could not be read."),
+                                                printerName);
                 // A whole document the server may still take is left to it,
                 // so that it is neither lost nor printed twice.
                 if (exchange.GivenUp() && sending->whole)
@@ -262,7 +269,14 @@ private:
             error = sending->sent ? wxString() : sending->error;
             return sending->sent ? PagePrintResult::Printed : PagePrintResult::Failed;
         }
-        // A cancel is the asker's doing, not the server's silence.
+        // A cancel is the asker's doing, not the server's silence. A whole
+        // document was left to the server: the page may still print.
+        if (cancelled && sending->whole) {
+            error = wxString::Format(_("Printing to \"%s\" was cancelled after the page was sent: it may still "
+                                       "print; it is not sent again."),
+                                     printer);
+            return PagePrintResult::Failed;
+        }
         if (cancelled) {
             error = wxString::Format(_("Printing to \"%s\" was cancelled."), printer);
             return PagePrintResult::Failed;

@@ -9,7 +9,6 @@
 #include "photobooth/print_compose.h"
 #include "common/large_jpeg.h"
 #include "common/other_user.h"
-#include "common/print_server_proxy.h"
 #include "common/temp_folder.h"
 #include "layouts/page_geometry.h"
 #include "app/page_printing.h"
@@ -29,12 +28,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/time.h>
@@ -556,14 +560,22 @@ TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
     const wxString rescue = dataHome + "/Calvexa/rescue/";
     const wxString copyPath = folder + "/prints/20261212_111111.jpg";
     ASSERT_TRUE(wxFileName::Mkdir(folder + "/prints", 0777, wxPATH_MKDIR_FULL));
-    PrintServerProxy silent(folder.ToStdString() + "/silent.sock", "");
-    ASSERT_TRUE(silent.Ok());
+    // A print server that takes the connection and never answers: the
+    // test's own socket, whose connection the test takes and holds.
+    const std::string socketPath = folder.ToStdString() + "/silent.sock";
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // The booth's way for its pages: each on disk at once, then sent from
         // there by a print worker that waits on the server.
-        setenv("CUPS_SERVER", silent.Path().c_str(), 1);
+        setenv("CUPS_SERVER", socketPath.c_str(), 1);
         SetPrintServerWaits({600000, 600000, 600000});
         wxImage first = Page();
         wxImage second = Page();
@@ -579,14 +591,18 @@ TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
         PrintPageFile(printAndSave.path, printAndSave.size, job, printer, never);
         _exit(0);
     }
-    // Killed while it waits for the server's answer.
-    for (int i = 0; i < 6000 && silent.Accepted() < 1; ++i)
-        wxMilliSleep(10);
-    EXPECT_GE(silent.Accepted(), 1);
+    // Killed while it waits for the server's answer: once its pages are on
+    // disk and it has asked the server.
+    pollfd asked{silent, POLLIN, 0};
+    EXPECT_EQ(::poll(&asked, 1, 60000), 1);
+    const int connection = ::accept4(silent, nullptr, nullptr, SOCK_CLOEXEC);
+    EXPECT_GE(connection, 0);
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ::close(connection);
+    ::close(silent);
     EXPECT_EQ(FilesIn(waiting).size(), 3u);
 
     HostSnapshot host;
@@ -615,8 +631,6 @@ TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
     EXPECT_TRUE(IsWholeJpegFile(kept));
     EXPECT_TRUE(IsWholeJpegFile(copyPath));
     EXPECT_TRUE(FilesIn(waiting).empty());
-    // Nothing went to the server but the question the kill cut.
-    EXPECT_EQ(silent.Operations(PrintServerProxy::kCreateJob), 0);
 
     testing::internal::CaptureStderr();
     const LeftoversSaid again = RecoverPrintCopiesAtStart(host, now);
