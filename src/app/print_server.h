@@ -185,14 +185,14 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
 enum class PrintServerGiveUp {
     None,        // it did not: the exchange ended in time
     Silence,     // the bound passed without a byte from the server
-    Unfinished,  // the server went on sending, but the step's reply did not end in its time
+    Unfinished,  // the server went on, but the reply did not end in its time (a step's, or the cap)
     Cancelled,   // the asker's own cancel
 };
 
 struct PrintServerUnanswered {
     PrintServerGiveUp why = PrintServerGiveUp::None;
-    // The silence's bound (Silence), or the time the step's reply was given
-    // (Unfinished).
+    // The silence's bound (Silence), or the time the reply was given
+    // (Unfinished: a step's, the exchange's cap, or the whole question's).
     unsigned ms = 0;
 };
 
