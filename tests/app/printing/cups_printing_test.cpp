@@ -25,6 +25,7 @@
 #include "layouts/test_page.h"
 #include "photobooth/confirm_printing_dlg.h"
 #include "photobooth/fullscreen_dlg.h"
+#include "photobooth/page_output.h"
 #include "photobooth/print_problem.h"
 #include "photobooth/print_slot.h"
 
@@ -475,8 +476,10 @@ TEST_F(CupsPrintingTest, APaperThePrinterLacksIsSaidOnceBeforeItPrints)
             EXPECT_EQ(err.find("paper"), std::string::npos) << err;
             EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "") << frame->m_statusBar->GetStatusText(0).utf8_string();
         }
-        // The page still goes out, on the paper the queue has.
+        // The page still goes out, on the paper the queue has, from its file,
+        // which goes once the server has the job.
         EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL, c.printer), jobs + 1);
+        EXPECT_FALSE(wxFileName::FileExists(PrintWaitFolder() + fileName));
         std::string why;
         const wxString pdf = cupspdf::WaitForPdf(out, before, cupspdf::NewestJobId(c.printer), &why);
         ASSERT_FALSE(pdf.empty()) << why;
