@@ -19,16 +19,28 @@
 //   --test_page=1       the custom layout editor's "Print test Page" instead
 //                       (one copy, four boxes): the button's call is timed,
 //                       then the loop until the print's end is back
+//   --waiting=N         N pages handed over, "print only", behind a print
+//                       server that takes the connection and never answers
+//                       (its own socket; the worker's bound and cap far
+//                       beyond the run): what N waiting pages cost the
+//                       process, then how long the quit's way with the print
+//                       worker takes to keep them all
 // Ends with the line
 //   handoff_ms=<median> stall_ms=<median of the longest stalls> end_ms=<median
 //   from the hand-off to the print's end on the GUI thread>
+// or, with --waiting, with
+//   waiting_pages=<N on disk> rss_growth_mb=<resident growth while they wait>
+//   quit_ms=<the print worker's finish or cancel> kept=<pages kept>
 
 #include "app/calvexa_ids.h"
 #include "app/page_printing.h"
 #include "app/print_globals.h"
+#include "app/print_server.h"
+#include "camera/shot_rescue.h"
 #include "imaging/memory_policy.h"
 #include "layouts/page_geometry.h"
 #include "layouts/test_page.h"
+#include "photobooth/page_output.h"
 #include "photobooth/print_slot.h"
 
 #include "bench_main_window.h"
@@ -36,6 +48,8 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/cmndata.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/modalhook.h>
@@ -52,6 +66,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -62,6 +78,7 @@ int g_copies = 3;
 int g_pages = 7;
 int g_captions = 0;
 int g_testPage = 0;
+int g_waiting = 0;
 std::string g_paper = "a4";
 std::vector<double> g_handoffMs, g_stallMs, g_endMs;
 
@@ -226,6 +243,95 @@ void HandOff(benchmark::State& state)
     CloseMainWindow(frame);
 }
 
+// The process's resident size, in MB.
+double ResidentMb()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1)
+            break;
+    std::fclose(status);
+    return kb / 1024.0;
+}
+
+size_t FilesIn(const wxString& folder)
+{
+    wxArrayString files;
+    if (wxDirExists(folder))
+        wxDir::GetAllFiles(folder, &files, "*.jpg", wxDIR_FILES);
+    return files.size();
+}
+
+// Pages that wait for a print server that never answers: each handed off as
+// the booth does, then the loop until all are on disk and waiting.
+void Waiting(benchmark::State& state)
+{
+    // A server that takes each connection (the kernel does, up to the
+    // backlog) and never reads or answers.
+    const std::string socketPath = (std::filesystem::temp_directory_path() /
+                                    ("calvexa-bench-silent-" + std::to_string(::getpid()) + ".sock"))
+                                       .string();
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    ::unlink(socketPath.c_str());
+    if (silent < 0 || ::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(silent, 64) != 0) {
+        state.SkipWithError("no socket for the silent server");
+        return;
+    }
+    setenv("CUPS_SERVER", socketPath.c_str(), 1);
+    SetPrintServerWaits({2000, 600000, 600000});
+    AnswerBoxes boxes;
+    boxes.Register();
+    CalvexaWin* frame = OpenMainWindowOnPaper();
+    frame->m_photoboothOutput = 0;
+    frame->m_photoboothPrintCopies = 1;
+    frame->m_photoboothConfirmPrinting = false;
+    const wxImage source = Page();
+    for (int i = 0; i < 20; ++i)
+        wxTheApp->Yield(true);
+    const double before = ResidentMb();
+    double growth = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < g_waiting; ++i) {
+            auto page = std::make_unique<PrintedPage>();
+            page->page = source.Copy();
+            page->fileName = wxString::Format("20261215_1200%02d.jpg", i);
+            g_photoboothPrintSlot.Publish(std::move(page));
+            frame->TimerPrintHandOff();
+            // The next guest's page comes while this one waits.
+            const Clock::time_point until = Clock::now() + std::chrono::milliseconds(300);
+            while (Clock::now() < until) {
+                wxTheApp->Yield(true);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
+        while (FilesIn(PrintWaitFolder()) < static_cast<size_t>(g_waiting) && Clock::now() < until) {
+            wxTheApp->Yield(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        growth = ResidentMb() - before;
+    }
+    const size_t waiting = FilesIn(PrintWaitFolder());
+    const Clock::time_point quit = Clock::now();
+    g_pageWriteQueue.FinishOrCancel(3000, 1500);
+    g_pagePrintQueue.FinishOrCancel(0, 1500);
+    const double quitMs = Ms(Clock::now() - quit);
+    std::printf("waiting_pages=%zu rss_growth_mb=%.1f quit_ms=%.0f kept=%zu\n", waiting, growth, quitMs,
+                FilesIn(RescueFolder()));
+    CloseMainWindow(frame);
+    ::close(silent);
+    ::unlink(socketPath.c_str());
+}
+
 }  // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
@@ -237,6 +343,7 @@ int main(int argc, char** argv)
     TakeIntFlag(argc, argv, "pages", g_pages);
     TakeIntFlag(argc, argv, "captions", g_captions, 0);
     TakeIntFlag(argc, argv, "test_page", g_testPage, 0);
+    TakeIntFlag(argc, argv, "waiting", g_waiting, 0);
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--paper=", 8) == 0) {
             g_paper = argv[i] + 8;
@@ -260,15 +367,22 @@ int main(int argc, char** argv)
         std::filesystem::remove_all(work);
         return 2;
     }
-    benchmark::RegisterBenchmark(((g_testPage ? "print/test_page/" : "print/handoff/") + g_paper).c_str(),
-                                 g_testPage ? TestPage : HandOff)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(g_pages)
-        ->UseManualTime();
+    if (g_waiting > 0) {
+        benchmark::RegisterBenchmark(("print/waiting/" + g_paper).c_str(), Waiting)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    } else {
+        benchmark::RegisterBenchmark(((g_testPage ? "print/test_page/" : "print/handoff/") + g_paper).c_str(),
+                                     g_testPage ? TestPage : HandOff)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(g_pages)
+            ->UseManualTime();
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("handoff_ms=%.1f stall_ms=%.1f end_ms=%.1f\n", Median(g_handoffMs), Median(g_stallMs),
-                Median(g_endMs));
+    if (g_waiting == 0)
+        std::printf("handoff_ms=%.1f stall_ms=%.1f end_ms=%.1f\n", Median(g_handoffMs), Median(g_stallMs),
+                    Median(g_endMs));
     wxTheApp->OnExit();
     wxEntryCleanup();
     std::filesystem::remove_all(work);

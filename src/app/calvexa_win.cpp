@@ -156,6 +156,9 @@ CalvexaWin::~CalvexaWin()
     // A print job still composing stops at its next step; what it would post
     // is dropped from here on.
     g_photoboothPrintJobs.CancelAndJoin(kPrintJobExitWaitMs);
+    // A page handed off is written to disk first: then each waiting page
+    // is kept at once (a file moved) when the print worker is cancelled.
+    g_pageWriteQueue.FinishOrCancel(kPrintHandOverExitMs, kPrintJobExitWaitMs);
     g_pagePrintQueue.FinishOrCancel(kPrintHandOverExitMs, kPrintJobExitWaitMs);
     // A window's question to the print server is not waited for: its answer
     // would reach no one.

@@ -5,10 +5,12 @@
 #include "app/print_globals.h"
 #include "app/print_server.h"
 #include "app/printer_destinations.h"
+#include "imaging/safe_save.h"
 #include "layouts/page_geometry.h"
 
 #include <cups/cups.h>
 #include <wx/intl.h>
+#include <wx/filefn.h>
 #include <wx/mstream.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <system_error>
 
 namespace {
@@ -60,9 +63,64 @@ public:
     PagePrintResult PrintPages(wxImage& page, const PagePrintJob& job, const JobPrinter& printer,
                                const std::atomic<bool>& cancelled, wxString& error) override
     {
+        const PrinterDestination* dest = nullptr;
+        if (!Usable(job, printer, &dest, error))
+            return printer.answered ? PagePrintResult::Failed : PagePrintResult::Unanswered;
+        auto jpeg = std::make_shared<wxMemoryOutputStream>();
+        if (!EncodePageJpeg(page, *jpeg)) {
+            error = wxString::Format(_("Printing to \"%s\" failed: the page could not be encoded."), printer.name);
+            return PagePrintResult::Failed;
+        }
+        const wxStreamBuffer& buffer = *jpeg->GetOutputStreamBuffer();
+        const size_t size = static_cast<size_t>(buffer.GetIntPosition());
+        const JpegSource source = [jpeg, size](const std::function<bool(const char*, size_t)>& piece) {
+            return piece(static_cast<const char*>(jpeg->GetOutputStreamBuffer()->GetBufferStart()), size);
+        };
+        return SendTo(printer, dest, job, page.GetSize(), size, source, cancelled, error);
+    }
+
+    PagePrintResult PrintPageFile(const wxString& path, const wxSize& pagePx, const PagePrintJob& job,
+                                  const JobPrinter& printer, const std::atomic<bool>& cancelled,
+                                  wxString& error) override
+    {
+        const PrinterDestination* dest = nullptr;
+        if (!Usable(job, printer, &dest, error))
+            return printer.answered ? PagePrintResult::Failed : PagePrintResult::Unanswered;
+        wxStructStat stat{};
+        if (wxStat(path, &stat) != 0 || !S_ISREG(stat.st_mode) || stat.st_size <= 0) {
+            error = wxString::Format(_("Printing to \"%s\" failed: the page could not be read from %s."),
+                                     printer.name, path);
+            return PagePrintResult::Failed;
+        }
+        const size_t size = static_cast<size_t>(stat.st_size);
+        // Read as it goes out; a file that is not what it was (a shorter or
+        // longer one) cuts the job, which then does not print.
+        const wxString file(path.wc_str());
+        const JpegSource source = [file, size](const std::function<bool(const char*, size_t)>& piece) {
+            size_t read = 0;
+            const FileReadFault fault = ReadRegularFileInPieces(file, size, [&](const char* data, size_t length) {
+                read += length;
+                return piece(data, length);
+            });
+            return fault == FileReadFault::None && read == size;
+        };
+        return SendTo(printer, dest, job, pagePx, size, source, cancelled, error);
+    }
+
+private:
+    // The JPEG's bytes handed in order to `piece`, which answers whether it
+    // took them; true when all went.
+    using JpegSource = std::function<bool(const std::function<bool(const char*, size_t)>& piece)>;
+
+    // Whether the job can go to `printer`: else `error` says why. `dest` is
+    // the printer's entry in the list, where it has one.
+    static bool Usable(const PagePrintJob& job, const JobPrinter& printer, const PrinterDestination** dest,
+                       wxString& error)
+    {
+        *dest = nullptr;
         if (!printer.answered) {
             error = PageNotPrintedText();
-            return PagePrintResult::Unanswered;
+            return false;
         }
         if (printer.name.empty()) {
             if (printer.listFailure.fault != PrintServerFault::None)
@@ -73,26 +131,28 @@ public:
                 error = _("No printer is chosen: choose one with Printer Setup.");
             else
                 error = wxString::Format(_("The printer \"%s\" is not available."), job.printerName);
-            return PagePrintResult::Failed;
+            return false;
         }
-        const PrinterDestination* dest = FindDestination(printer.printers, printer.name);
-        if (dest && !dest->acceptingJobs) {
+        *dest = FindDestination(printer.printers, printer.name);
+        if (*dest && !(*dest)->acceptingJobs) {
             error = NotAccepting(printer.name);
-            return PagePrintResult::Failed;
+            return false;
         }
-        auto jpeg = std::make_shared<wxMemoryOutputStream>();
-        if (!EncodePageJpeg(page, *jpeg)) {
-            error = wxString::Format(_("Printing to \"%s\" failed: the page could not be encoded."), printer.name);
-            return PagePrintResult::Failed;
-        }
+        return true;
+    }
+
+    static PagePrintResult SendTo(const JobPrinter& printer, const PrinterDestination* dest, const PagePrintJob& job,
+                                  const wxSize& pagePx, size_t jpegSize, const JpegSource& source,
+                                  const std::atomic<bool>& cancelled, wxString& error)
+    {
         // The same paper by the PPD's name (the job's own paper name where
         // the PPD lists it in that size), so that no default of the queue's
         // takes its place: the queue's filters read the PPD's PageSize over
         // "media", and the server adds its own PageSize-default to a job that
         // names none.
         const PagePrintResult sent =
-            Submit(printer.name, job, PpdPageSizeFor(printer.papers, job.paperTenthsMM, job.paperName),
-                   page.GetSize(), jpeg, cancelled, error);
+            Submit(printer.name, job, PpdPageSizeFor(printer.papers, job.paperTenthsMM, job.paperName), pagePx,
+                   jpegSize, source, cancelled, error);
         if (sent != PagePrintResult::Printed)
             return sent;
         if (dest && dest->stopped) {
@@ -103,7 +163,6 @@ public:
         return PagePrintResult::Printed;
     }
 
-private:
     static wxString NotAccepting(const wxString& printer)
     {
         return wxString::Format(_("Printing to \"%s\" failed: the printer does not accept jobs."), printer);
@@ -111,7 +170,7 @@ private:
 
     // What the exchange that sends a job leaves for its asker.
     struct Sending {
-        bool sent = false;
+        std::atomic<bool> sent{false};
         wxString error;
         // The whole document has gone: only the server's word is missing.
         std::atomic<bool> whole{false};
@@ -122,7 +181,7 @@ private:
     // that stops answering stops it between two of them. It runs as an
     // exchange of its own (AskPrintServer), which owns all it uses.
     static PagePrintResult Submit(const wxString& printer, const PagePrintJob& job, const std::string& pageSize,
-                                  const wxSize& pagePx, std::shared_ptr<const wxMemoryOutputStream> jpeg,
+                                  const wxSize& pagePx, size_t jpegSize, JpegSource source,
                                   const std::atomic<bool>& cancelled, wxString& error)
     {
         const std::string name(printer.utf8_str().data());
@@ -131,9 +190,8 @@ private:
         const wxString printerName(printer.wc_str());
         const int copies = job.copies;
         const std::string media = MediaName(job.paperTenthsMM);
-        const wxStreamBuffer& buffer = *jpeg->GetOutputStreamBuffer();
-        const PagePdf pdf = OnePagePdf(static_cast<size_t>(buffer.GetIntPosition()), pagePx.GetWidth(),
-                                       pagePx.GetHeight(), job.orientation == wxLANDSCAPE);
+        const PagePdf pdf =
+            OnePagePdf(jpegSize, pagePx.GetWidth(), pagePx.GetHeight(), job.orientation == wxLANDSCAPE);
         auto sending = std::make_shared<Sending>();
 
         const bool inTime = AskPrintServer(
@@ -171,16 +229,26 @@ private:
                             exchange.Answered();
                     }
                 };
-                const wxStreamBuffer& bytes = *jpeg->GetOutputStreamBuffer();
                 write(pdf.head.data(), pdf.head.size());
-                write(static_cast<const char*>(bytes.GetBufferStart()), static_cast<size_t>(bytes.GetIntPosition()));
+                // The page's own bytes that could not all be read (its file
+                // cut or gone) fail the job as the page's, not the server's.
+                bool pageRead = true;
+                if (sent && !source([&](const char* data, size_t length) {
+                        write(data, length);
+                        return sent;
+                    }))
+                    pageRead = !sent;
+                sent = sent && pageRead;
                 write(pdf.tail.data(), pdf.tail.size());
                 sending->whole = sent;
                 if (sent && cupsFinishDocument(http, name.c_str()) <= IPP_STATUS_OK_CONFLICTING) {
                     sending->sent = true;
                     return;
                 }
-                sending->error = PrintingFailedText(printerName, exchange.Failure());
+                sending->error =
+                    pageRead ? PrintingFailedText(printerName, exchange.Failure())
+                             : wxString::Format(_("Printing to \"%s\" failed: the page could not be read."),
+                                                printerName);
                 // A whole document the server may still take is left to it,
                 // so that it is neither lost nor printed twice.
                 if (exchange.GivenUp() && sending->whole)
@@ -195,11 +263,20 @@ private:
                     cupsCancelJob2(other, name.c_str(), id, 0);
             },
             &cancelled);
-        if (inTime) {
-            error = sending->error;
+        // A job the server took whole just as its asker stopped waiting is
+        // printed, not a page to keep.
+        if (inTime || sending->sent) {
+            error = sending->sent ? wxString() : sending->error;
             return sending->sent ? PagePrintResult::Printed : PagePrintResult::Failed;
         }
-        // A cancel is the asker's doing, not the server's silence.
+        // A cancel is the asker's doing, not the server's silence. A whole
+        // document was left to the server: the page may still print.
+        if (cancelled && sending->whole) {
+            error = wxString::Format(_("Printing to \"%s\" was cancelled after the page was sent: it may still "
+                                       "print; it is not sent again."),
+                                     printer);
+            return PagePrintResult::Failed;
+        }
         if (cancelled) {
             error = wxString::Format(_("Printing to \"%s\" was cancelled."), printer);
             return PagePrintResult::Failed;
@@ -214,6 +291,7 @@ PagePrintBackend* g_backend = nullptr;
 }  // namespace
 
 PagePrintQueue g_pagePrintQueue(PrintServerWait::Worker);
+PagePrintQueue g_pageWriteQueue(PrintServerWait::Worker);
 PagePrintQueue g_printServerQuestions(PrintServerWait::Window);
 
 wxString PrintJobTitle()
@@ -309,6 +387,37 @@ PagePrintResult PrintPage(wxImage& page, const PagePrintJob& job, const JobPrint
     return result;
 }
 
+PagePrintResult PagePrintBackend::PrintPageFile(const wxString& path, const wxSize& /*pagePx*/,
+                                                const PagePrintJob& job, const JobPrinter& printer,
+                                                const std::atomic<bool>& cancelled, wxString& error)
+{
+    wxImage page;
+    if (!page.LoadFile(path, wxBITMAP_TYPE_JPEG)) {
+        error = wxString::Format(_("The page could not be read from %s."), path);
+        return PagePrintResult::Failed;
+    }
+    return PrintPages(page, job, printer, cancelled, error);
+}
+
+PagePrintResult PrintPageFile(const wxString& path, const wxSize& pagePx, const PagePrintJob& job,
+                              const JobPrinter& printer, const std::atomic<bool>& cancelled, wxString* error)
+{
+    wxString message;
+    PagePrintResult result = PagePrintResult::Printed;
+    if (job.copies < 1) {
+        result = PagePrintResult::NoCopies;
+    } else if (!printer.answered) {
+        message = PageNotPrintedText();
+        result = PagePrintResult::Unanswered;
+    } else {
+        PagePrintBackend& backend = g_backend ? *g_backend : CupsPrintBackend();
+        result = backend.PrintPageFile(path, pagePx, job, printer, cancelled, message);
+    }
+    if (error)
+        *error = message;
+    return result;
+}
+
 PagePrintResult PrintPage(const wxBitmap& page, int copies, wxString* error)
 {
     wxImage image = copies >= 1 && page.IsOk() ? page.ConvertToImage() : wxImage();
@@ -361,9 +470,27 @@ PagePrintQueue::~PagePrintQueue()
     FinishOrCancel(0, 2000);
 }
 
-void PagePrintQueue::Start(Work work)
+void PagePrintQueue::Expect()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_expected;
+}
+
+void PagePrintQueue::Unexpect()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_expected > 0)
+            --m_expected;
+    }
+    m_changed.notify_all();
+}
+
+void PagePrintQueue::Start(Work work, bool expected)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (expected && m_expected > 0)
+        --m_expected;
     m_work.push_back(std::move(work));
     if (m_running)
         return;
@@ -420,13 +547,14 @@ void PagePrintQueue::Run()
 bool PagePrintQueue::WaitIdle(unsigned timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !m_running; });
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [this] { return !m_running && m_expected == 0; });
 }
 
 bool PagePrintQueue::FinishOrCancel(unsigned finishMs, unsigned cancelMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    auto idle = [this] { return !m_running; };
+    auto idle = [this] { return !m_running && m_expected == 0; };
     if (!m_changed.wait_for(lock, std::chrono::milliseconds(finishMs), idle)) {
         m_cancelled = true;
         // Each piece of work gets its own time to end once cancelled, so

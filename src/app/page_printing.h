@@ -76,6 +76,13 @@ public:
     // thread; may set the page's save options.
     virtual PagePrintResult PrintPages(wxImage& page, const PagePrintJob& job, const JobPrinter& printer,
                                        const std::atomic<bool>& cancelled, wxString& error) = 0;
+    // The same for a page on disk, the JPEG at `path` of `pagePx` pixels, as
+    // a page waits for the print server (read from the file as it is sent,
+    // never whole in memory by the print system's backend). By default, the
+    // page read back and handed to PrintPages.
+    virtual PagePrintResult PrintPageFile(const wxString& path, const wxSize& pagePx, const PagePrintJob& job,
+                                          const JobPrinter& printer, const std::atomic<bool>& cancelled,
+                                          wxString& error);
     // Why a page of the job would not come out on its paper at `printer`
     // (the printer lacks it); empty when it would, or when that is not
     // known. Asks nothing. Any thread.
@@ -154,13 +161,18 @@ void ReadPrinterPaperOn(PagePrintQueue& queue, std::function<void(std::function<
 PagePrintResult PrintPage(wxImage& page, const PagePrintJob& job, const JobPrinter& printer,
                           const std::atomic<bool>& cancelled, wxString* error = nullptr);
 
+// PrintPage for a page on disk (PagePrintBackend::PrintPageFile). Any thread.
+PagePrintResult PrintPageFile(const wxString& path, const wxSize& pagePx, const PagePrintJob& job,
+                              const JobPrinter& printer, const std::atomic<bool>& cancelled,
+                              wxString* error = nullptr);
+
 // The same on the calling thread, asking for the printer first, for
 // `copies` sheets on g_printData's printer and paper, titled
 // PrintJobTitle(). GUI thread.
 PagePrintResult PrintPage(const wxBitmap& page, int copies, wxString* error = nullptr);
 
 // Pages on their way to the printer, handed over one after another on a
-// worker thread of the queue's own. GUI thread, but for Deliver.
+// worker thread of the queue's own. GUI thread, but for Start and Deliver.
 class PagePrintQueue {
 public:
     // Runs on the worker; `cancelled` turns true when the queue is cancelled.
@@ -171,9 +183,15 @@ public:
     explicit PagePrintQueue(PrintServerWait wait);
     ~PagePrintQueue();
 
-    // Queues `work` behind what is queued already.
-    void Start(Work work);
-    // True once nothing is queued or running, within `timeoutMs`.
+    // Queues `work` behind what is queued already; `expected`: the work
+    // Expect announced. Any thread but this queue's worker.
+    void Start(Work work, bool expected = false);
+    // Announces work that another thread is to Start (a page still being
+    // written): until it does, or Unexpect, the queue is not idle. GUI
+    // thread.
+    void Expect();
+    void Unexpect();
+    // True once nothing is queued, running or expected, within `timeoutMs`.
     bool WaitIdle(unsigned timeoutMs);
     // Lets queued work finish for up to `finishMs`, then cancels what is left
     // and waits up to `cancelMs` more for each piece of it to end (the pages
@@ -194,6 +212,8 @@ private:
     std::condition_variable m_changed;
     std::deque<Work> m_work;
     bool m_running = false;
+    // Work announced (Expect) and not started yet.
+    unsigned m_expected = 0;
     // Pieces of work ended so far.
     unsigned long long m_ended = 0;
     std::thread m_thread;
@@ -204,6 +224,9 @@ private:
 
 // The program's page printing.
 extern PagePrintQueue g_pagePrintQueue;
+// The booth's pages written to disk as they are handed off, each at once,
+// not behind pages that wait for the print server.
+extern PagePrintQueue g_pageWriteQueue;
 // The questions a window asks the print server (its printers, a paper they
 // lack), so that the window answers while the server does not; each ends
 // within a window's bound in all (PrintServerDeadline) and comes back

@@ -44,16 +44,15 @@ constexpr std::chrono::milliseconds kUploadLook(250);
 constexpr size_t kRelayPiece = 16 * 1024;
 constexpr size_t kRelayHold = 64 * 1024;
 // A server that goes on sending a reply without ever finishing it would hold
-// its asker for good: one step of an exchange (from its start or its last
-// Answered: a reply, a piece of a page's upload) may take this many bounds
-// in all, however its reply is cut. The GUI thread, which answers no event
-// while it waits, waits less than a worker, whose step may be a slow link's
-// long reply.
+// its asker for good: an exchange ends within its cap in all
+// (PrintServerWaits::capMs), however its reply is cut. The GUI thread, which
+// answers no event while it waits, also gives one step of it (from its start
+// or its last Answered) no more than this many bounds.
 constexpr unsigned kGuiThreadStepBounds = 5;
-constexpr unsigned kWorkerStepBounds = 30;
 
 std::atomic<unsigned> g_windowMs{PrintServerWaits().windowMs};
 std::atomic<unsigned> g_workerMs{PrintServerWaits().workerMs};
+std::atomic<unsigned> g_capMs{PrintServerWaits().capMs};
 
 // Said since the server last answered a question in time: the silence, and
 // a page it cost.
@@ -290,6 +289,7 @@ PrintServerWaits CurrentPrintServerWaits()
     PrintServerWaits waits;
     waits.windowMs = g_windowMs;
     waits.workerMs = g_workerMs;
+    waits.capMs = g_capMs;
     return waits;
 }
 
@@ -297,6 +297,7 @@ void SetPrintServerWaits(const PrintServerWaits& waits)
 {
     g_windowMs = waits.windowMs;
     g_workerMs = waits.workerMs;
+    g_capMs = waits.capMs;
 }
 
 unsigned PrintServerWaitMs(PrintServerWait wait)
@@ -514,6 +515,8 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
     }
     auto state = std::make_shared<PrintServerExchange::State>();
     state->boundMs = PrintServerWaitMs(wait);
+    const unsigned capMs = g_capMs;
+    const Clock::time_point capAt = Clock::now() + std::chrono::milliseconds(capMs);
     Count(+1);
     try {
         std::thread([state, work = std::move(exchange)]() mutable {
@@ -535,13 +538,14 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
         t_lastUnanswered = {PrintServerGiveUp::Silence, PrintServerWaitMs(wait)};
         return false;
     }
-    const auto stepMost = (wxThread::IsMain() ? kGuiThreadStepBounds : kWorkerStepBounds) * bound;
+    // The GUI thread's step; elsewhere only the cap.
+    const auto stepMost = wxThread::IsMain() ? kGuiThreadStepBounds * bound : std::chrono::milliseconds(capMs);
     PrintServerUnanswered unanswered;
     std::unique_lock<std::mutex> lock(state->mutex);
     while (!state->done) {
         const Clock::time_point now = Clock::now();
         const Clock::time_point deadline =
-            std::min({state->lastAnswer + bound, state->stepStart + stepMost, deadlineOfAll});
+            std::min({state->lastAnswer + bound, state->stepStart + stepMost, capAt, deadlineOfAll});
         if (cancelled && *cancelled) {
             unanswered.why = PrintServerGiveUp::Cancelled;
             break;
@@ -553,10 +557,14 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
             // a reply that did not finish once the server sent a byte of an
             // answer to the question, else as a silence. The step's time:
             // a reply still coming, or a request taken and never answered.
+            // The cap: the server went on, taking the request or sending its
+            // reply, and the exchange did not finish within it.
             const Clock::time_point silentAt = state->lastAnswer + bound;
             const Clock::time_point stepAt = state->stepStart + stepMost;
-            if (silentAt <= deadlineOfAll && silentAt <= stepAt)
+            if (silentAt <= deadlineOfAll && silentAt <= stepAt && silentAt <= capAt)
                 unanswered = {PrintServerGiveUp::Silence, PrintServerWaitMs(wait)};
+            else if (capAt < deadlineOfAll && capAt <= stepAt)
+                unanswered = {PrintServerGiveUp::Unfinished, capMs};
             else if (deadlineOfAll <= stepAt)
                 unanswered = {state->heard || t_questionHeard ? PrintServerGiveUp::Unfinished
                                                               : PrintServerGiveUp::Silence,

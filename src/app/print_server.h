@@ -19,6 +19,9 @@ typedef struct _http_s http_t;
 // through it the booth's next guest).
 enum class PrintServerWait { Window, Worker };
 
+// The cap on an exchange's whole length by default (PrintServerWaits::capMs).
+constexpr unsigned kPrintServerExchangeCapMs = 60000;
+
 struct PrintServerWaits {
     // A window's question: a server that has said nothing for this long is
     // taken as not answering, and the window answers again.
@@ -28,6 +31,11 @@ struct PrintServerWaits {
     // answering, and the booth goes on. A server that goes on sending, in
     // however many pieces, is answering.
     unsigned workerMs = 10000;
+    // The cap on one exchange's whole length (one request and its reply: a
+    // list, a PPD, a job's upload and reply), whoever asks and whatever the
+    // server does: a reply that never finishes, in pieces of any size, ends
+    // here and is said as not finished within it.
+    unsigned capMs = kPrintServerExchangeCapMs;
 };
 
 // The bounds in force; tests set shorter ones. Set while no exchange runs.
@@ -166,9 +174,10 @@ private:
 // no one, so it must own everything it uses (capture by value, results in
 // shared state). False at once when no thread could be started. Any thread;
 // the GUI thread only where a window may wait that long. However long the
-// server goes on sending, one step (from the start or an Answered to the
-// next) ends after five bounds on the GUI thread, thirty elsewhere, and the
-// whole wait by this thread's PrintServerDeadline.
+// server goes on sending, the exchange ends within the cap on its whole
+// length (PrintServerWaits::capMs), one step of it on the GUI thread (from
+// the start or an Answered to the next) after five bounds, and the whole
+// wait by this thread's PrintServerDeadline.
 bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange&)> exchange,
                     const std::atomic<bool>* cancelled = nullptr);
 
@@ -176,14 +185,14 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
 enum class PrintServerGiveUp {
     None,        // it did not: the exchange ended in time
     Silence,     // the bound passed without a byte from the server
-    Unfinished,  // the server went on sending, but the step's reply did not end in its time
+    Unfinished,  // the server went on, but the reply did not end in its time (a step's, or the cap)
     Cancelled,   // the asker's own cancel
 };
 
 struct PrintServerUnanswered {
     PrintServerGiveUp why = PrintServerGiveUp::None;
-    // The silence's bound (Silence), or the time the step's reply was given
-    // (Unfinished).
+    // The silence's bound (Silence), or the time the reply was given
+    // (Unfinished: a step's, the exchange's cap, or the whole question's).
     unsigned ms = 0;
 };
 
@@ -206,8 +215,8 @@ bool FirstPageLostToPrintServerSilence();
 // full stop: "The print server did not answer within 10 s" where its bound
 // passed without a byte (the bound of `wait` where this thread's last
 // question was answered), "The print server's answer did not finish within
-// 300 s" where the server went on sending and the reply did not end in the
-// time its step was given.
+// 60 s" where the server went on sending and the reply did not end in the
+// time it was given (its step's, or the exchange's cap).
 wxString PrintServerSilentText(PrintServerWait wait);
 // The same for `unanswered` (the bound of `wait` for None and Cancelled).
 wxString PrintServerUnansweredText(const PrintServerUnanswered& unanswered, PrintServerWait wait);

@@ -7,10 +7,13 @@
 #include "layouts/page_geometry.h"
 #include "photobooth/print_compose.h"
 
+#include <wx/arrstr.h>
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/mstream.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -50,8 +53,11 @@ PageOutputPlan PlanPageOutput(int output)
     return plan;
 }
 
-bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error, const SaveFaultInjector& inject)
+bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error, const SaveFaultInjector& inject,
+                   wxString* written)
 {
+    if (written)
+        written->clear();
     wxString message;
     if (path.empty()) {
         message = _("The JPEG copy of the print has no file name.");
@@ -73,8 +79,11 @@ bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error, const S
                 message = WriteErrorText(path, fault);
             } else {
                 RecoverPrintCopies(folder, true);
-                if (SaveFileAtomically(path, bytes, size, &message, inject))
+                if (SaveFileAtomically(path, bytes, size, &message, inject)) {
                     message.clear();
+                    if (written)
+                        *written = path;
+                }
                 else if (message.empty())
                     message = WriteErrorText(path, 0);
             }
@@ -83,9 +92,11 @@ bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error, const S
                 // rescue folder, each failure with the system's reason.
                 wxString rescue;
                 int rescueError = 0;
-                if (WriteRescuePage(bytes, size, path.AfterLast('/'), inject, &rescue, &rescueError))
+                if (WriteRescuePage(bytes, size, path.AfterLast('/'), inject, &rescue, &rescueError)) {
                     message += wxString::Format(_("; the page copy was saved as %s"), rescue);
-                else
+                    if (written)
+                        *written = rescue;
+                } else
                     message += wxString::Format(_("; the rescue copy failed too: %s"), rescue)
                                + SystemReason(rescueError) + _(". The JPEG copy of this page is lost.");
             }
@@ -114,6 +125,163 @@ wxString KeepUnprintedPage(wxImage& page, const wxString& fileName, wxString* sa
     if (said)
         *said = WriteErrorText(path, error) + _(": the page is not kept.");
     return wxString();
+}
+
+wxString PrintWaitFolder()
+{
+    // ".../Calvexa/rescue/" -> ".../Calvexa/waiting/"
+    return RescueFolder().BeforeLast('/').BeforeLast('/') + wxS("/waiting/");
+}
+
+WaitingPage WritePageToWait(wxImage& page, const wxString& copyPath, const wxString& fileName, wxString* copyError,
+                            wxString* error, const SaveFaultInjector& inject)
+{
+    WaitingPage waiting;
+    waiting.size = page.IsOk() ? page.GetSize() : wxSize();
+    if (copyError)
+        copyError->clear();
+    if (error)
+        error->clear();
+    if (!copyPath.empty()) {
+        wxString problem;
+        wxString written;
+        SavePrintCopy(page, copyPath, &problem, inject, &written);
+        if (copyError)
+            *copyError = problem;
+        if (!written.empty()) {
+            // Without its record the copy is still the page's home; only a
+            // restart would not tell it.
+            waiting.path = written;
+            waiting.record = WritePageWaitRecord(PageWaitRecord::Copy, {written});
+            return waiting;
+        }
+    }
+    const wxString folder = PrintWaitFolder();
+    wxString path = folder + (fileName.empty() ? PrintCopyStamp(std::time(nullptr)) : fileName);
+    int fault = 0;
+    wxMemoryOutputStream jpeg;
+    if (!page.IsOk() || !EncodePageJpeg(page, jpeg)) {
+        if (error)
+            *error = WriteErrorText(path, 0) + _(" (the page could not be encoded)");
+        return waiting;
+    }
+    const wxStreamBuffer* buffer = jpeg.GetOutputStreamBuffer();
+    if (CreateDir(folder, &fault) && WriteNewFile(path, buffer->GetBufferStart(),
+                                                  static_cast<size_t>(buffer->GetIntPosition()), wxString(),
+                                                  inject, &fault)) {
+        waiting.path = path;
+        waiting.pageFile = true;
+        return waiting;
+    }
+    if (error)
+        *error = WriteErrorText(path, fault);
+    return waiting;
+}
+
+void PageTakenByPrintServer(const WaitingPage& page)
+{
+    if (page.pageFile)
+        wxRemoveFile(page.path);
+    RemovePageWaitRecord(page.record);
+}
+
+wxString KeepWaitingPage(const WaitingPage& page, wxString* said)
+{
+    RemovePageWaitRecord(page.record);
+    if (said)
+        said->clear();
+    if (!page.pageFile)
+        return wxString();
+    wxString kept = RescueFolder() + page.path.AfterLast('/');
+    int fault = 0;
+    // Where it cannot move, it stays in the wait folder, which the next
+    // start tells.
+    if (!CreateDir(RescueFolder(), &fault) || !RenameToNewFile(page.path, kept))
+        kept = page.path;
+    if (said)
+        *said = wxString::Format(_("The page is kept as %s."), kept);
+    return kept;
+}
+
+wxString WritePageWaitRecord(PageWaitRecord kind, const std::vector<wxString>& paths, wxString* error)
+{
+    std::string text = kind == PageWaitRecord::Copy ? "copy\n" : "photos\n";
+    for (const wxString& path : paths)
+        text += path.utf8_string() + "\n";
+    const wxString folder = PrintWaitFolder();
+    wxString path = folder + PrintCopyStamp(std::time(nullptr)).BeforeLast('.') + wxS(".wait");
+    int fault = 0;
+    if (CreateDir(folder, &fault) && WriteNewFile(path, text.data(), text.size(), wxString(), {}, &fault)) {
+        if (error)
+            error->clear();
+        return path;
+    }
+    if (error)
+        *error = WriteErrorText(path, fault);
+    return wxString();
+}
+
+void RemovePageWaitRecord(const wxString& record)
+{
+    if (!record.empty())
+        wxRemoveFile(record);
+}
+
+LeftoversSaid TellPagesLeftWaiting()
+{
+    LeftoversSaid said;
+    const wxString folder = PrintWaitFolder();
+    if (!wxDirExists(folder))
+        return said;
+    // A page file or record whose write was killed: a whole page is told
+    // below with the others.
+    const PrintCopyLeftovers cut = RecoverPrintCopies(folder, false);
+    for (const wxString& path : cut.removed)
+        said.lost.push_back(wxString::Format(
+            _("A page that waited for the print server when the program last stopped was cut short and is lost: %s"),
+            path));
+    for (const wxString& leftover :
+         SaveLeftoversIn(folder, [](const wxString& name) { return name.EndsWith(wxS(".wait")); }, false))
+        wxRemoveFile(leftover);
+
+    wxArrayString found;
+    wxDir::GetAllFiles(folder, &found, wxEmptyString, wxDIR_FILES);
+    std::vector<wxString> files(found.begin(), found.end());
+    std::sort(files.begin(), files.end());
+    for (const wxString& file : files) {
+        const wxString name = file.AfterLast('/');
+        if (IsPrintCopyName(name)) {
+            WaitingPage page;
+            page.path = file;
+            page.pageFile = true;
+            said.kept.push_back(wxString::Format(_("A page that waited for the print server when the program last "
+                                                   "stopped is kept as %s; it is not sent again (the server may "
+                                                   "have printed it)"),
+                                                 KeepWaitingPage(page, nullptr)));
+            continue;
+        }
+        if (!name.EndsWith(wxS(".wait")))
+            continue;
+        std::string bytes;
+        if (ReadRegularFile(file, 64 * 1024, &bytes) != FileReadFault::None)
+            continue;
+        const wxArrayString lines = wxSplit(wxString::FromUTF8(bytes), '\n', '\0');
+        wxString paths;
+        for (size_t i = 1; i < lines.size(); ++i)
+            if (!lines[i].empty())
+                paths += (paths.empty() ? wxString() : wxString(wxS(", "))) + lines[i];
+        if (!lines.empty() && lines[0] == wxS("copy"))
+            said.kept.push_back(wxString::Format(_("A page that waited for the print server when the program last "
+                                                   "stopped is not sent again (the server may have printed it); "
+                                                   "its copy is %s"),
+                                                 paths));
+        else if (!lines.empty() && lines[0] == wxS("photos"))
+            said.kept.push_back(wxString::Format(_("A page that waited for the print server when the program last "
+                                                   "stopped was not made; its photos are %s"),
+                                                 paths));
+        RemovePageWaitRecord(file);
+    }
+    return said;
 }
 
 bool IsPrintCopyName(const wxString& name)
@@ -170,7 +338,7 @@ LeftoversSaid RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t no
         recover(folder + _("prints/"));
     recover(RescueFolder());
 
-    LeftoversSaid said;
+    LeftoversSaid said = TellPagesLeftWaiting();
     for (const wxString& path : outcome.finished)
         said.kept.push_back(wxString::Format(
             _("A page copy interrupted when the program last stopped was whole and is kept as %s"), path));

@@ -6,6 +6,7 @@
 #include "imaging/safe_save.h"
 
 #include <wx/image.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <ctime>
@@ -32,7 +33,71 @@ PageOutputPlan PlanPageOutput(int output);
 // `error` gives its reason as well and says that the copy is lost. Sets the
 // image's save options. `inject` is a test seam for both writes (see
 // SaveFileAtomically). Any thread, for an image no other thread touches.
-bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error, const SaveFaultInjector& inject = {});
+// `written`, when given, gets the file written (the copy, or its rescue
+// copy), else is emptied.
+bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error, const SaveFaultInjector& inject = {},
+                   wxString* written = nullptr);
+
+// Where pages wait for the print server, beside the rescue folder (ending in
+// "/"): a "Print only" page's file until the server has taken its job, and
+// the records of pages waiting as other files (PageWaitRecord). A start tells
+// what a run left there (RecoverPrintCopiesAtStart).
+wxString PrintWaitFolder();
+
+// A page on disk, whole, while it waits for the print server; what the print
+// worker holds of it.
+struct WaitingPage {
+    // The JPEG that is sent: the page's copy, or its page file in
+    // PrintWaitFolder. Empty when nothing could be written.
+    wxString path;
+    // `path` is the wait folder's page file, the page's only home.
+    bool pageFile = false;
+    // The wait folder's record naming the copy (PageWaitRecord::Copy); empty
+    // for a page file.
+    wxString record;
+    // The page's pixels.
+    wxSize size;
+};
+
+// Writes a composed page to disk as it is to wait for the print server, at
+// once: with `copyPath` (not empty) its JPEG copy, as SavePrintCopy saves it
+// (`copyError` gets what it says of a failure), and a record naming it in the
+// wait folder; else, or where no copy could be written, a page file named
+// `fileName` (or the next free name) in the wait folder. An empty path when
+// the page is on disk nowhere, with `error` saying why. Any thread, for an
+// image no other thread touches.
+WaitingPage WritePageToWait(wxImage& page, const wxString& copyPath, const wxString& fileName, wxString* copyError,
+                            wxString* error, const SaveFaultInjector& inject = {});
+
+// The print server has the page's job: its page file and record go.
+void PageTakenByPrintServer(const WaitingPage& page);
+
+// A page that ends unprinted: its page file goes to the rescue folder (the
+// next free name there, never replacing a file) and its record goes; nothing
+// prints it. The path kept, with `said` ("The page is kept as ..."); empty,
+// and nothing said, for a page whose copy is its home.
+wxString KeepWaitingPage(const WaitingPage& page, wxString* said);
+
+// What a record of a waiting page names: its copy, or the photos it is to be
+// made from (a page not composed yet).
+enum class PageWaitRecord { Copy, Photos };
+
+// Writes a small record in the wait folder naming `paths` (UTF-8, one a
+// line), for a page that waits as other files: a start tells each left
+// there. The record's path; empty when it could not be written, with `error`
+// saying why. Any thread.
+wxString WritePageWaitRecord(PageWaitRecord kind, const std::vector<wxString>& paths, wxString* error = nullptr);
+// The page went on or was kept as itself: its record goes. Any thread.
+void RemovePageWaitRecord(const wxString& record);
+
+// Tells, once, each page a run left waiting in the wait folder (it ended
+// before the server took the page: a kill, a power cut, a quit cut short):
+// a page file goes to the rescue folder, a record goes, each said with where
+// the page is kept; none is sent again (the server may have taken it). A
+// page file whose write was killed is finished or, cut short, removed, as
+// RecoverPrintCopies does. Lines as RecoverPrintCopiesAtStart gives them,
+// not yet said.
+LeftoversSaid TellPagesLeftWaiting();
 
 // Keeps a page that did not reach the printer as a JPEG (as SavePrintCopy
 // makes it) in the rescue folder (camera/shot_rescue.h), under `fileName`
@@ -69,5 +134,6 @@ PrintCopyLeftovers RecoverPrintCopies(const wxString& folder, bool onlyOld);
 // kLeftoverDayFolders: see DayFoldersLike) and for the page copies in the
 // rescue folder, so that a page whose save a power cut stopped comes back on
 // any later day. Each copy finished or removed is said once on stderr
-// ("Calvexa: ...", SayLeftoverLines); the lines are returned as well.
+// ("Calvexa: ...", SayLeftoverLines); the lines are returned as well. Pages
+// left waiting for the print server are told with them (TellPagesLeftWaiting).
 LeftoversSaid RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t now);

@@ -1,7 +1,8 @@
 // The main timer's print hand-off: a page the composition worker finished is
-// confirmed by the guest (when asked for), then saved as a JPEG copy and
-// printed as the output setting says on the print worker, so the kiosk keeps
-// answering while the print system takes the page.
+// confirmed by the guest (when asked for), then written to disk at once (its
+// JPEG copy, or a page file while it waits for the print server) and printed
+// from that file as the output setting says on the print worker, so the
+// kiosk keeps answering while the print system takes the page.
 #include "app/calvexa_win.h"
 #include "app/page_printing.h"
 #include "app/page_setup_rules.h"
@@ -154,16 +155,18 @@ bool ConfirmPrint(CalvexaWin& window, const PrintedPage& page)
     return true;
 }
 
-// The page's way to the printer, on the print worker. A page laid out while
-// the printer's paper was still to be read (its reading met a silent server)
-// is not sent: its paper may not be the printer's.
-PagePrintResult SendPage(CalvexaWin& window, PrintedPage& page, const PagePrintJob& job,
-                         const std::atomic<bool>& cancelled, wxString* error)
+// The page's way to the printer, on the print worker: its file, or where no
+// file could be written, the page itself. A page laid out while the
+// printer's paper was still to be read (its reading met a silent server) is
+// not sent: its paper may not be the printer's.
+PagePrintResult SendPage(CalvexaWin& window, const WaitingPage& waiting, PrintedPage* inMemory,
+                         const wxString& paperUnreadWhy, const PagePrintJob& job, const std::atomic<bool>& cancelled,
+                         wxString* error)
 {
-    if (!page.paperUnreadWhy.empty()) {
+    if (!paperUnreadWhy.empty()) {
         // Said by why the paper was not read, not by what the print worker
         // last asked.
-        *error = PageNotPrintedText(page.paperUnreadWhy);
+        *error = PageNotPrintedText(paperUnreadWhy);
         return PagePrintResult::Unanswered;
     }
     // The printer is asked for once for the page; a paper it lacks is said
@@ -173,44 +176,60 @@ PagePrintResult SendPage(CalvexaWin& window, PrintedPage& page, const PagePrintJ
     if (!notice.empty())
         g_pagePrintQueue.Deliver(
             [&window, notice] { CallOnWindow(window, [&window, notice] { ReportPrintProblem(window, notice); }); });
-    return PrintPage(page.page, job, printer, cancelled, error);
+    if (inMemory)
+        return PrintPage(inMemory->page, job, printer, cancelled, error);
+    return PrintPageFile(waiting.path, waiting.size, job, printer, cancelled, error);
 }
 
-// The copy and the print of a confirmed page, on the print worker; the
-// problems come back to the GUI thread with the end of the print.
-void SaveAndPrint(CalvexaWin& window, PrintedPage& page, const PageOutputPlan& plan, const PagePrintJob& job,
-                  std::uint64_t hold, const std::atomic<bool>& cancelled)
-{
+// What the print worker holds of a page: its file's name (and the page
+// itself only where no file could be written), and what its hand-off said.
+struct PageToPrint {
+    WaitingPage waiting;
+    std::shared_ptr<PrintedPage> inMemory;
+    wxString paperUnreadWhy;
+    wxString fileName;
+    // The copy's failure, said with the print's end.
     wxString problems;
+};
+
+// The print of a page on disk, on the print worker; the problems come back to
+// the GUI thread with the end of the print.
+void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page, const PageOutputPlan& plan,
+                      const PagePrintJob& job, std::uint64_t hold, const std::atomic<bool>& cancelled)
+{
+    wxString problems = page.problems;
     wxString error;
     // The print server did not answer: said once however many pages meet it.
     wxString silence;
     // Where a page that did not reach the printer is kept, without a copy.
     wxString kept;
-    if (plan.saveCopy && !SavePrintCopy(page.page, page.copyPath, &error))
-        problems = error;
-    if (plan.print) {
-        const PagePrintResult printed = SendPage(window, page, job, cancelled, &error);
-        if (printed == PagePrintResult::Unanswered)
-            silence = error;
-        else if (printed == PagePrintResult::Failed || printed == PagePrintResult::Waiting)
-            problems = KioskLineJoined(problems, error);
-        // A page that may still print once the server answers is kept too,
-        // and never sent again: nothing prints a kept page.
-        if (!plan.saveCopy && (printed == PagePrintResult::Unanswered || printed == PagePrintResult::Failed))
-            KeepUnprintedPage(page.page, page.fileName.empty() ? PrintCopyStamp(std::time(nullptr)) : page.fileName,
-                              &kept);
-        if (!kept.empty() && cancelled) {
-            // The program is ending: the window says nothing any more,
-            // stderr keeps where the page is.
-            std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(kept.utf8_str()));
-            std::fflush(stderr);
-            kept.clear();
-        } else if (!kept.empty() && printed == PagePrintResult::Failed) {
-            // A failure is said with where its page is, in one line.
-            problems = KioskLineJoined(problems, kept);
-            kept.clear();
-        }
+    const PagePrintResult printed =
+        SendPage(window, page.waiting, page.inMemory.get(), page.paperUnreadWhy, job, cancelled, &error);
+    if (printed == PagePrintResult::Unanswered)
+        silence = error;
+    else if (printed == PagePrintResult::Failed || printed == PagePrintResult::Waiting)
+        problems = KioskLineJoined(problems, error);
+    // A page that may still print once the server answers is kept too, and
+    // never sent again: nothing prints a kept page.
+    if (printed == PagePrintResult::Unanswered || printed == PagePrintResult::Failed) {
+        if (!page.waiting.path.empty())
+            KeepWaitingPage(page.waiting, &kept);
+        else if (!plan.saveCopy)
+            KeepUnprintedPage(page.inMemory->page,
+                              page.fileName.empty() ? PrintCopyStamp(std::time(nullptr)) : page.fileName, &kept);
+    } else {
+        PageTakenByPrintServer(page.waiting);
+    }
+    if (!kept.empty() && cancelled) {
+        // The program is ending: the window says nothing any more, stderr
+        // keeps where the page is.
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(kept.utf8_str()));
+        std::fflush(stderr);
+        kept.clear();
+    } else if (!kept.empty() && printed == PagePrintResult::Failed) {
+        // A failure is said with where its page is, in one line.
+        problems = KioskLineJoined(problems, kept);
+        kept.clear();
     }
     g_pagePrintQueue.Deliver([&window, problems, silence, kept, hold] {
         CallOnWindow(window, [&window, problems, silence, kept, hold] {
@@ -230,6 +249,51 @@ void SaveAndPrint(CalvexaWin& window, PrintedPage& page, const PageOutputPlan& p
             BoothSequenceOf(window).Processing().End(hold);
         });
     });
+}
+
+// A confirmed page written to disk at once, on the page writer (not behind
+// the pages that wait for the print server): "Print and save" its copy,
+// "Print only" its page file; then it waits for the print worker as that
+// file.
+void WriteAndQueue(CalvexaWin& window, const std::shared_ptr<PrintedPage>& owned, const PageOutputPlan& plan,
+                   const PagePrintJob& job, std::uint64_t hold)
+{
+    PrintedPage& page = *owned;
+    PageToPrint toPrint;
+    toPrint.paperUnreadWhy = page.paperUnreadWhy;
+    toPrint.fileName = page.fileName;
+    wxString copyError;
+    if (plan.print) {
+        wxString fileError;
+        toPrint.waiting = WritePageToWait(page.page, plan.saveCopy ? page.copyPath : wxString(),
+                                          page.fileName.empty() ? PrintCopyStamp(std::time(nullptr)) : page.fileName,
+                                          &copyError, &fileError);
+    } else if (plan.saveCopy) {
+        SavePrintCopy(page.page, page.copyPath, &copyError);
+    }
+    toPrint.problems = copyError;
+    if (!plan.print) {
+        g_pagePrintQueue.Unexpect();
+        g_pageWriteQueue.Deliver([&window, problems = toPrint.problems, hold] {
+            CallOnWindow(window, [&window, problems, hold] {
+                if (!problems.empty())
+                    ReportPrintProblem(window, problems);
+                BoothSequenceOf(window).Processing().End(hold);
+            });
+        });
+        return;
+    }
+    // What waits is the file's name; the page itself only where it is on
+    // disk nowhere.
+    if (toPrint.waiting.path.empty())
+        toPrint.inMemory = owned;
+    else
+        page.page = wxImage();
+    g_pagePrintQueue.Start(
+        [&window, toPrint, plan, job, hold](const std::atomic<bool>& cancelled) {
+            PrintWaitingPage(window, toPrint, plan, job, hold, cancelled);
+        },
+        true);
 }
 
 // True when the page went on to the print worker (the slot is emptied
@@ -257,8 +321,11 @@ bool HandOff(CalvexaWin& window, PrintedPage& page)
     const std::uint64_t hold =
         HoldProcessingScreen(window, g_startPrintingTime.load(), [&window](bool /*timeUp*/) { PrintingEnded(window); });
     std::shared_ptr<PrintedPage> owned(g_photoboothPrintSlot.Take());
-    g_pagePrintQueue.Start([&window, owned, plan, job, hold](const std::atomic<bool>& cancelled) {
-        SaveAndPrint(window, *owned, plan, job, hold, cancelled);
+    // Whoever waits for the print worker waits for the page being written.
+    g_pagePrintQueue.Expect();
+    // The write is not cut by a quit: the page has no other home.
+    g_pageWriteQueue.Start([&window, owned, plan, job, hold](const std::atomic<bool>& /*cancelled*/) {
+        WriteAndQueue(window, owned, plan, job, hold);
     });
     return true;
 }

@@ -1,7 +1,7 @@
-// The print worker's queue at the program's end: the work it could not finish
-// in time is cancelled, and each piece of it still gets its time to end, so
-// that the pages of several guests queued behind a silent server are each
-// kept.
+// The print worker's queue: at the program's end the work it could not
+// finish in time is cancelled, and each piece of it still gets its time to
+// end, so that the pages of several guests queued behind a silent server are
+// each kept; work another thread is still preparing counts as queued.
 #include "app/page_printing.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +35,29 @@ TEST(PagePrintQueueTest, EachPieceOfWorkLeftAtTheEndGetsItsTimeOnceCancelled)
     EXPECT_TRUE(queue.FinishOrCancel(100, kCancelMs));
     EXPECT_EQ(kept.load(), kPieces);
     EXPECT_EQ(sawCancel.load(), kPieces);
+    EXPECT_TRUE(queue.WaitIdle(0));
+}
+
+// A page still being written elsewhere (announced with Expect) keeps the
+// queue from being idle until it is started there, or given up; whoever
+// waits for the print worker waits for it too.
+TEST(PagePrintQueueTest, WorkAnnouncedKeepsTheQueueBusyUntilItIsStarted)
+{
+    PagePrintQueue queue(PrintServerWait::Worker);
+    std::atomic<int> ran{0};
+    queue.Expect();
+    EXPECT_FALSE(queue.WaitIdle(0));
+    std::thread writer([&queue, &ran] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        queue.Start([&ran](const std::atomic<bool>&) { ++ran; }, true);
+    });
+    EXPECT_TRUE(queue.WaitIdle(60000));
+    EXPECT_EQ(ran.load(), 1);
+    writer.join();
+
+    queue.Expect();
+    EXPECT_FALSE(queue.WaitIdle(0));
+    queue.Unexpect();
     EXPECT_TRUE(queue.WaitIdle(0));
 }
 

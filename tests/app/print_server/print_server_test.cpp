@@ -217,15 +217,16 @@ TEST_F(PrintServerTest, AQuestionIsWaitedForOnlyWhileTheServerAnswers)
 
 // A server that goes on sending one reply in pieces, each within the bound,
 // holds its asker no longer than five bounds for the step on the GUI thread,
-// which answers no event while it waits, and thirty on a worker; a worker
-// waits for a slow reply that ends within them.
-TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBounds)
+// which answers no event while it waits, and no exchange longer than its cap
+// on its whole length, on any thread; a worker waits for a slow reply that
+// ends within the cap.
+TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBoundsOrItsCap)
 {
-    SetPrintServerWaits({400, 400});
     std::string line(39, 'x');
     line += '\n';
     struct Row {
         const char* what;
+        PrintServerWaits waits;
         bool onTheGuiThread;
         int lines;  // each a piece of its own, 0.1 s apart
         bool inTime;
@@ -234,14 +235,22 @@ TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBounds)
         const char* said;
     };
     const Row rows[] = {
-        // 4 s: over the GUI thread's 2 s, within a worker's 12 s.
-        {"the GUI thread, a reply of 4 s", true, 40, false, "The print server's answer did not finish within 2 s"},
-        {"a worker, a reply of 4 s", false, 40, true, ""},
-        // 30 s: over a worker's 12 s too.
-        {"a worker, a reply of 30 s", false, 300, false, "The print server's answer did not finish within 12 s"},
+        // 4 s: over the GUI thread's 2 s, within a worker's cap of 6 s.
+        {"the GUI thread, a reply of 4 s", {400, 400, 6000}, true, 40, false,
+         "The print server's answer did not finish within 2 s"},
+        {"a worker, a reply of 4 s", {400, 400, 6000}, false, 40, true, ""},
+        // 30 s: over the cap too, however many bounds a worker's step has.
+        {"a worker, a reply of 30 s", {400, 400, 6000}, false, 300, false,
+         "The print server's answer did not finish within 6 s"},
+        {"a worker with a long bound, a reply of 30 s", {400, 2000, 3000}, false, 300, false,
+         "The print server's answer did not finish within 3 s"},
+        // The cap ends the GUI thread's step of five bounds too.
+        {"the GUI thread with a long bound, a reply of 30 s", {2000, 2000, 3000}, true, 300, false,
+         "The print server's answer did not finish within 3 s"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        SetPrintServerWaits(row.waits);
         std::string text;
         for (int i = 0; i < row.lines; ++i)
             text += line;

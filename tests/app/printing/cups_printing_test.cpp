@@ -25,6 +25,7 @@
 #include "layouts/test_page.h"
 #include "photobooth/confirm_printing_dlg.h"
 #include "photobooth/fullscreen_dlg.h"
+#include "photobooth/page_output.h"
 #include "photobooth/print_problem.h"
 #include "photobooth/print_slot.h"
 
@@ -475,8 +476,10 @@ TEST_F(CupsPrintingTest, APaperThePrinterLacksIsSaidOnceBeforeItPrints)
             EXPECT_EQ(err.find("paper"), std::string::npos) << err;
             EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "") << frame->m_statusBar->GetStatusText(0).utf8_string();
         }
-        // The page still goes out, on the paper the queue has.
+        // The page still goes out, on the paper the queue has, from its file,
+        // which goes once the server has the job.
         EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL, c.printer), jobs + 1);
+        EXPECT_FALSE(wxFileName::FileExists(PrintWaitFolder() + fileName));
         std::string why;
         const wxString pdf = cupspdf::WaitForPdf(out, before, cupspdf::NewestJobId(c.printer), &why);
         ASSERT_FALSE(pdf.empty()) << why;
@@ -1744,13 +1747,12 @@ TEST_F(PrintServerAnswersTest, AClosedConnectionIsSaidAsSuch)
 
 // A print server that goes on sending, a byte at a time, without ever
 // finishing its answer: Printer Setup gives it up once a window's bound has
-// passed in all, a booth's page once the time its step is given has passed
-// (thirty bounds on the print worker), and each says that its answer did not
-// finish in that time, not that it was silent; the booth's copy is kept and
-// the booth goes on.
+// passed in all, a booth's page once the cap on its exchange's whole length
+// has passed, and each says that its answer did not finish in that time, not
+// that it was silent; the booth's copy is kept and the booth goes on.
 TEST_F(PrintServerAnswersTest, AnAnswerThatNeverFinishesIsSaidAsSuch)
 {
-    SetPrintServerWaits({500, 1000});
+    SetPrintServerWaits({500, 1000, 5000});
     PrintingBooth();
     proxy->SetPieces(1, std::chrono::milliseconds(100));
 
@@ -1761,7 +1763,7 @@ TEST_F(PrintServerAnswersTest, AnAnswerThatNeverFinishesIsSaidAsSuch)
     EXPECT_EQ(dialogs.messages[0], "The print server's answer did not finish within 1 s: its printers cannot be "
                                    "listed. Try again once it answers.");
 
-    const wxString notPrinted = "The print server's answer did not finish within 30 s: the page was not printed.";
+    const wxString notPrinted = "The print server's answer did not finish within 5 s: the page was not printed.";
     const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
     const std::string err = PageSaying(scratch + "/copy.jpg");
     EXPECT_TRUE(wxFileName::FileExists(scratch + "/copy.jpg"));

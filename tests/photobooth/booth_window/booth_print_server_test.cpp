@@ -15,6 +15,7 @@
 #include "app/print_server.h"
 #include "app/printer_destinations.h"
 #include "camera/download_leftovers.h"
+#include "photobooth/page_output.h"
 #include "photobooth/photobooth_entry.h"
 #include "photobooth/photobooth_mode.h"
 
@@ -332,6 +333,149 @@ TEST_F(BoothWindowTest, TheFirstPageASilenceCostsIsOnStderrAfterThePaperCheckSai
     EXPECT_EQ(Count(run.err, notPrinted), 2) << run.err;
     // The page lines follow the start's: one for each silence.
     EXPECT_LT(run.err.find(unchecked), run.err.find(notPrinted)) << run.err;
+}
+
+
+// The files in the folder where pages wait for the print server.
+std::vector<wxString> WaitFolderFiles()
+{
+    wxArrayString files;
+    if (wxFileName::DirExists(PrintWaitFolder()))
+        wxDir::GetAllFiles(PrintWaitFolder(), &files, wxEmptyString, wxDIR_FILES);
+    std::vector<wxString> list(files.begin(), files.end());
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+// Behind a server that goes on sending without ever finishing a reply, each
+// guest's page is on disk, whole, as soon as it is handed off, not once the
+// pages before it have gone: "Print only" as a page file in the wait folder,
+// "Print and save" as its copy (with a record in the wait folder naming it).
+// A quit then keeps every waiting page: each page file goes to the rescue
+// folder, said on stderr; a copy stays where it is.
+TEST_F(BoothWindowTest, EachPageIsOnDiskBeforeItWaitsForThePrintServer)
+{
+    struct Row {
+        const char* what;
+        int output;
+    };
+    const Row rows[] = {
+        {"print only", OUTPUT_PRINT_ONLY},
+        {"print and save", OUTPUT_PRINT_AND_SAVE_JPEG},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        OpenOnePhotoBooth(row.output);
+        StoppablePrintServer server;
+        // The cap is far beyond the test's sessions: every page still waits
+        // when they have ended.
+        const ScopedPrintServerWaits waits({500, 1000, 600000});
+        RemoveRescuedJpegs();
+        const auto copies = [this] {
+            int count = 0;
+            for (const wxString& file : Downloaded())
+                count += file.Contains("/prints/") ? 1 : 0;
+            return count;
+        };
+        const int copiesBefore = copies();
+        const bool saveCopy = row.output == OUTPUT_PRINT_AND_SAVE_JPEG;
+        // A page is on disk: its page file or its copy.
+        const auto onDisk = [&] {
+            if (saveCopy)
+                return copies() - copiesBefore;
+            return static_cast<int>(WaitFolderFiles().size() + RescuedJpegs().size());
+        };
+        server.SetSendingWithoutEnd(true);
+        // Three guests, one after another: each once the booth is ready
+        // again and the pages before it are on disk, while those pages
+        // still wait for the server.
+        int started = 0;
+        auto deadline = std::chrono::steady_clock::now() + kStateWaitBound;
+        hook.script = [&](CFullScreenDlg& kiosk) {
+            const bool ready = frame->m_photoboothPrinting == 0 && frame->m_photoboothShotsRemaining == -1 &&
+                               !frame->m_busy && onDisk() == started;
+            if (ready && started == 3) {
+                LeaveBooth(kiosk);
+                return true;
+            }
+            if (ready) {
+                WaitForTheNextSecond();
+                ++started;
+                deadline = std::chrono::steady_clock::now() + kStateWaitBound;
+                Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                return false;
+            }
+            if (!StateWaitOver(deadline))
+                return false;
+            ADD_FAILURE() << "session " << started << " did not end";
+            LeaveBooth(kiosk);
+            return true;
+        };
+        Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        ASSERT_EQ(started, 3);
+        // All three still wait for the server, each on disk.
+        EXPECT_FALSE(g_pagePrintQueue.WaitIdle(0));
+        const std::vector<wxString> waiting = WaitFolderFiles();
+        ASSERT_EQ(waiting.size(), 3u);
+        EXPECT_EQ(copies() - copiesBefore, saveCopy ? 3 : 0);
+        for (const wxString& file : waiting)
+            EXPECT_EQ(file.EndsWith(".jpg"), !saveCopy) << file;
+        EXPECT_TRUE(RescuedJpegs().empty());
+
+        // The quit's way with the print worker.
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(g_pagePrintQueue.FinishOrCancel(0, 10000));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(WaitFolderFiles().empty());
+        EXPECT_TRUE(server.Printed().empty());
+        if (saveCopy) {
+            EXPECT_TRUE(RescuedJpegs().empty());
+            EXPECT_EQ(copies() - copiesBefore, 3);
+        } else {
+            const std::vector<wxString> kept = RescuedJpegs();
+            ASSERT_EQ(kept.size(), 3u);
+            for (size_t i = 0; i < kept.size(); ++i) {
+                EXPECT_EQ(kept[i].AfterLast('/'), waiting[i].AfterLast('/'));
+                EXPECT_TRUE(IsWholeJpegFile(kept[i]));
+                EXPECT_EQ(Count(err, ("Calvexa: The page is kept as " + kept[i] + ".").ToStdString()), 1) << err;
+            }
+        }
+        server.SetSendingWithoutEnd(false);
+        RemoveRescuedJpegs();
+        CloseFrame();
+    }
+}
+
+// An exchange with a server that goes on sending without finishing ends
+// within its cap on its whole length: the page it cut is kept, said with its
+// path and what happened, and the next page prints.
+TEST_F(BoothWindowTest, APageWhoseExchangeIsCutByItsCapIsKeptAndTheNextPrints)
+{
+    OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+    StoppablePrintServer server;
+    const ScopedPrintServerWaits waits({500, 1000, 3000});
+    RemoveRescuedJpegs();
+    const auto pagesEnded = [&server] {
+        return static_cast<int>(server.Printed().size() + RescuedJpegs().size());
+    };
+    const SessionsRun run = RunSessions(
+        2,
+        [&server](int session, CFullScreenDlg&) {
+            WaitForTheNextSecond();
+            server.SetSendingWithoutEnd(session == 0);
+        },
+        pagesEnded);
+
+    ASSERT_EQ(run.started, 2);
+    const std::vector<wxString> kept = RescuedJpegs();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(server.Printed().size(), 1u);
+    EXPECT_EQ(Count(run.err, "Calvexa: The print server's answer did not finish within 3 s: the page was not printed."),
+              1)
+        << run.err;
+    EXPECT_EQ(Count(run.err, ("Calvexa: The page is kept as " + kept[0] + ".").ToStdString()), 1) << run.err;
+    EXPECT_TRUE(WaitFolderFiles().empty());
+    RemoveRescuedJpegs();
 }
 
 }  // namespace

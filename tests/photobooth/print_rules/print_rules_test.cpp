@@ -11,6 +11,8 @@
 #include "common/other_user.h"
 #include "common/temp_folder.h"
 #include "layouts/page_geometry.h"
+#include "app/page_printing.h"
+#include "app/print_server.h"
 
 #include <gtest/gtest.h>
 #include <wx/accel.h>
@@ -26,12 +28,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/time.h>
 
 void PrintTo(const wxString& s, std::ostream* os)
@@ -456,6 +465,177 @@ TEST_F(PrintCopyTest, APageNotPrintedIsKeptInTheRescueFolder)
     const PrintCopyLeftovers found = RecoverPrintCopies(rescue, false);
     ASSERT_EQ(found.finished.size(), 1u);
     EXPECT_EQ(found.finished[0], rescue + "20261212_121212.jpg");
+}
+
+// The files of a folder, full paths, in name order; none for a folder that
+// is not there.
+std::vector<wxString> FilesIn(const wxString& folder)
+{
+    wxArrayString files;
+    if (wxFileName::DirExists(folder))
+        wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES);
+    std::vector<wxString> list(files.begin(), files.end());
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+std::string FileText(const wxString& path)
+{
+    std::string bytes;
+    ReadRegularFile(path, 1 << 20, &bytes);
+    return bytes;
+}
+
+// A page is on disk, whole, from its hand-off: "Print only" as a page file in
+// the wait folder beside the rescue folder, "Print and save" as its copy with
+// a record naming it there. Once the server has taken it, nothing is left in
+// the wait folder (the copy stays); a page that ends unprinted is kept in the
+// rescue folder and said with its path, a copy is its own home.
+TEST_F(PrintCopyTest, APageWaitsOnDiskUntilThePrintServerTakesIt)
+{
+    const wxString waiting = dataHome + "/Calvexa/waiting/";
+    const wxString rescue = dataHome + "/Calvexa/rescue/";
+    EXPECT_EQ(PrintWaitFolder(), waiting);
+    ASSERT_TRUE(wxFileName::Mkdir(folder + "/prints", 0777, wxPATH_MKDIR_FULL));
+    struct Row {
+        const char* what;
+        bool saveCopy;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"print only, taken", false, true},
+        {"print only, not printed", false, false},
+        {"print and save, taken", true, true},
+        {"print and save, not printed", true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const wxString copyPath = row.saveCopy ? folder + "/prints/20261212_101010.jpg" : wxString();
+        wxImage page = Page();
+        wxString copyError;
+        wxString error;
+        const WaitingPage on = WritePageToWait(page, copyPath, "20261212_101010.jpg", &copyError, &error);
+        EXPECT_TRUE(copyError.empty()) << copyError;
+        EXPECT_TRUE(error.empty()) << error;
+        EXPECT_EQ(on.size, wxSize(600, 900));
+        ASSERT_TRUE(IsWholeJpegFile(on.path)) << on.path;
+        EXPECT_EQ(on.pageFile, !row.saveCopy);
+        if (row.saveCopy) {
+            EXPECT_EQ(on.path, copyPath);
+            EXPECT_EQ(FilesIn(waiting), std::vector<wxString>{on.record});
+            EXPECT_EQ(FileText(on.record), "copy\n" + copyPath.utf8_string() + "\n");
+        } else {
+            EXPECT_EQ(on.path, waiting + "20261212_101010.jpg");
+            EXPECT_EQ(FilesIn(waiting), std::vector<wxString>{on.path});
+        }
+        wxString said;
+        if (row.taken)
+            PageTakenByPrintServer(on);
+        else
+            EXPECT_EQ(KeepWaitingPage(on, &said), row.saveCopy ? wxString() : rescue + "20261212_101010.jpg");
+        EXPECT_TRUE(FilesIn(waiting).empty());
+        if (!row.taken && !row.saveCopy) {
+            EXPECT_EQ(said, "The page is kept as " + rescue + "20261212_101010.jpg.");
+            EXPECT_TRUE(IsWholeJpegFile(rescue + "20261212_101010.jpg"));
+        } else {
+            EXPECT_TRUE(said.empty()) << said;
+            EXPECT_TRUE(FilesIn(rescue).empty());
+        }
+        if (row.saveCopy)
+            EXPECT_TRUE(IsWholeJpegFile(copyPath));
+        if (row.saveCopy)
+            wxRemoveFile(copyPath);
+        wxFileName::Rmdir(rescue, wxPATH_RMDIR_RECURSIVE);
+    }
+}
+
+// A run killed (SIGKILL) while its pages wait for a print server that says
+// nothing: each page is on disk, and the next start tells each once, with
+// where it is kept: a "Print only" page moved to the rescue folder, a
+// "Print and save" page by its copy, a page still to be made by its photos.
+// None is sent again, and a second start tells nothing.
+TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
+{
+    const wxString waiting = dataHome + "/Calvexa/waiting/";
+    const wxString rescue = dataHome + "/Calvexa/rescue/";
+    const wxString copyPath = folder + "/prints/20261212_111111.jpg";
+    ASSERT_TRUE(wxFileName::Mkdir(folder + "/prints", 0777, wxPATH_MKDIR_FULL));
+    // A print server that takes the connection and never answers: the
+    // test's own socket, whose connection the test takes and holds.
+    const std::string socketPath = folder.ToStdString() + "/silent.sock";
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The booth's way for its pages: each on disk at once, then sent from
+        // there by a print worker that waits on the server.
+        setenv("CUPS_SERVER", socketPath.c_str(), 1);
+        SetPrintServerWaits({600000, 600000, 600000});
+        wxImage first = Page();
+        wxImage second = Page();
+        const WaitingPage printOnly = WritePageToWait(first, wxString(), "20261212_111110.jpg", nullptr, nullptr);
+        const WaitingPage printAndSave =
+            WritePageToWait(second, copyPath, "20261212_111111.jpg", nullptr, nullptr);
+        WritePageWaitRecord(PageWaitRecord::Photos, {folder + "/shots/IMG_0001.JPG", folder + "/shots/IMG_0002.JPG"});
+        PagePrintJob job;
+        job.title = "20261212_111110.jpg";
+        const std::atomic<bool> never{false};
+        const JobPrinter printer = LookUpJobPrinter(job);
+        PrintPageFile(printOnly.path, printOnly.size, job, printer, never);
+        PrintPageFile(printAndSave.path, printAndSave.size, job, printer, never);
+        _exit(0);
+    }
+    // Killed while it waits for the server's answer: once its pages are on
+    // disk and it has asked the server.
+    pollfd asked{silent, POLLIN, 0};
+    EXPECT_EQ(::poll(&asked, 1, 60000), 1);
+    const int connection = ::accept4(silent, nullptr, nullptr, SOCK_CLOEXEC);
+    EXPECT_GE(connection, 0);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ::close(connection);
+    ::close(silent);
+    EXPECT_EQ(FilesIn(waiting).size(), 3u);
+
+    HostSnapshot host;
+    host.directory = folder + "/shots";
+    const std::time_t now = std::time(nullptr);
+    testing::internal::CaptureStderr();
+    const LeftoversSaid found = RecoverPrintCopiesAtStart(host, now);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const wxString kept = rescue + "20261212_111110.jpg";
+    const std::vector<wxString> lines = {
+        "A page that waited for the print server when the program last stopped is kept as " + kept +
+            "; it is not sent again (the server may have printed it)",
+        "A page that waited for the print server when the program last stopped is not sent again (the server "
+        "may have printed it); its copy is " + copyPath,
+        "A page that waited for the print server when the program last stopped was not made; its photos are " +
+            folder + "/shots/IMG_0001.JPG, " + folder + "/shots/IMG_0002.JPG",
+    };
+    std::vector<wxString> told = found.kept;
+    std::sort(told.begin(), told.end());
+    std::vector<wxString> expected = lines;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(told, expected);
+    EXPECT_TRUE(found.lost.empty());
+    for (const wxString& line : lines)
+        EXPECT_NE(printed.find("Calvexa: " + line.utf8_string() + "\n"), std::string::npos) << printed;
+    EXPECT_TRUE(IsWholeJpegFile(kept));
+    EXPECT_TRUE(IsWholeJpegFile(copyPath));
+    EXPECT_TRUE(FilesIn(waiting).empty());
+
+    testing::internal::CaptureStderr();
+    const LeftoversSaid again = RecoverPrintCopiesAtStart(host, now);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(again.Empty());
 }
 
 // A day's folder or its prints/ that could not be made is told by the reason
