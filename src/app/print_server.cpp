@@ -105,7 +105,8 @@ struct RelayWay {
 
 // Moves what `from` sends on to `to` through `way`, as far as both take it
 // now, `piece` bytes at a time at the most: `got` hears each piece taken
-// from `from`, `sent` each one `to` took, `refused` that `to` takes no more;
+// from `from` (its bytes), `sent` each one `to` took, `refused` that `to`
+// takes no more;
 // `from`'s end goes on to `to` once all it sent has.
 template <typename Got, typename Sent, typename Refused>
 void MoveOn(int from, int to, size_t piece, RelayWay& way, Got got, Sent sent, Refused refused)
@@ -141,7 +142,7 @@ void MoveOn(int from, int to, size_t piece, RelayWay& way, Got got, Sent sent, R
             break;
         const ssize_t taken = ::recv(from, buffer, sizeof buffer, MSG_DONTWAIT);
         if (taken > 0) {
-            got();
+            got(buffer, static_cast<size_t>(taken));
             if (!way.refused)
                 way.held.append(buffer, static_cast<size_t>(taken));
             continue;
@@ -240,8 +241,15 @@ struct PrintServerExchange::State {
         // libcups's request on its way to the server, and the server's
         // answer on its way to libcups.
         RelayWay up, down;
+        // The first bytes the server sent on the connection, as far as they
+        // tell whether its answer is HTTP at all.
+        std::string first;
     };
     std::vector<Relay> relays;
+    // A connection's answer began with bytes that are not HTTP: whatever
+    // ended it (a close, libcups giving up on it), it could not be read.
+    // Under `mutex`.
+    bool notHttp = false;
 
     // Moves what each side of each relay has for the other, as far as it
     // takes it now: libcups's request on to the server, and the server's
@@ -255,7 +263,7 @@ void PrintServerExchange::State::PumpRelays()
         const int server = sockets[relay.server];
         int& held = unsent[relay.server];
         MoveOn(
-            relay.client, server, kRelayPiece, relay.up, [] {},
+            relay.client, server, kRelayPiece, relay.up, [](const char*, size_t) {},
             // What the socket holds grew by it: a fall from there is the
             // server taking it.
             [&held](size_t put) {
@@ -267,9 +275,15 @@ void PrintServerExchange::State::PumpRelays()
             [&relay] { ::shutdown(relay.client, SHUT_RD); });
         MoveOn(
             server, relay.client, kRelayHold, relay.down,
-            [this] {
+            [this, &relay](const char* bytes, size_t size) {
                 heard = true;
                 lastAnswer = Clock::now();
+                static const std::string kHttp = "HTTP/";
+                if (relay.first.size() < kHttp.size()) {
+                    relay.first.append(bytes, std::min(size, kHttp.size() - relay.first.size()));
+                    if (relay.first.compare(0, relay.first.size(), kHttp, 0, relay.first.size()) != 0)
+                        notHttp = true;
+                }
             },
             [](size_t) {}, [] {});
     }
@@ -464,6 +478,12 @@ void PrintServerExchange::Answered()
     m_state->changed.notify_all();
 }
 
+bool PrintServerExchange::NotHttp() const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->notHttp;
+}
+
 bool PrintServerExchange::Closed() const
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);
@@ -483,6 +503,8 @@ PrintServerFailure PrintServerExchange::Failure() const
     const char* said = cupsLastErrorString();
     if (m_lastConnectFailed) {
         failure.fault = PrintServerFault::NotReached;
+    } else if (NotHttp()) {
+        failure.fault = PrintServerFault::NotRead;
     } else if (Closed()) {
         failure.fault = PrintServerFault::Closed;
     } else if (status <= IPP_STATUS_OK_CONFLICTING || status == IPP_STATUS_ERROR_INTERNAL || !said || !*said) {

@@ -581,8 +581,9 @@ TEST_F(PrintServerTest, AReplyOfAnyPiecesIsWaitedForWhileEachComesWithinTheBound
 // How a reply ends when it does not come whole, on a worker and on the GUI
 // thread: a silence longer than the bound is given up and said as a silence
 // of the bound; a server that closes the connection mid-reply has answered,
-// and that it closed is said; bytes that are not HTTP end as what follows
-// them does.
+// and that it closed is said; bytes that are not HTTP are an answer that
+// could not be read, however the server then closes, and a server that says
+// nothing after them is silent.
 TEST_F(PrintServerTest, AReplyThatDoesNotComeWholeIsSaidAsItEnded)
 {
     SetPrintServerWaits({500, 500});
@@ -607,7 +608,7 @@ TEST_F(PrintServerTest, AReplyThatDoesNotComeWholeIsSaidAsItEnded)
         {"bytes that are not HTTP, then nothing", garbage, false, 100, false, PrintServerGiveUp::Silence,
          PrintServerFault::None},
         {"bytes that are not HTTP, then closing", garbage, true, 100, true, PrintServerGiveUp::None,
-         PrintServerFault::Closed},
+         PrintServerFault::NotRead},
     };
     for (const bool onTheGuiThread : {false, true}) {
         for (const Row& row : rows) {
