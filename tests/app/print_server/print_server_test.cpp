@@ -806,6 +806,8 @@ TEST_F(PrintServerTest, WhereNoServerIsAPageSaysItCouldNotBeReached)
     EXPECT_EQ(failure.fault, PrintServerFault::NotReached);
     EXPECT_TRUE(failure.AnswerLost());
 
+    // No answer of this run has named the default printer's queue.
+    ForgetDefaultQueue();
     wxImage page(120, 180);
     page.SetRGB(wxRect(0, 0, 120, 180), 255, 255, 255);
     const std::atomic<bool> never{false};
@@ -831,6 +833,62 @@ TEST_F(PrintServerTest, WhereNoServerIsAPageSaysItCouldNotBeReached)
         EXPECT_EQ(PrintPage(page, job, printer, never, &error), PagePrintResult::Failed);
         EXPECT_EQ(error, row.said);
     }
+}
+
+// A page for the print system's default printer is said as a page on its
+// queue is, whatever step its exchange failed at: where its list of printers
+// did not come, the queue the default last resolved to is named.
+TEST(PrintingFailedTest, APageForTheDefaultPrinterNamesItsQueueAtEveryStep)
+{
+    class Resolving : public PagePrintBackend {
+    public:
+        JobPrinter LookUp(const PagePrintJob& job) override
+        {
+            JobPrinter printer;
+            PrinterDestination photo;
+            photo.name = "Photo";
+            photo.isDefault = true;
+            printer.printers.push_back(photo);
+            printer.name = job.printerName.empty() ? wxString("Photo") : job.printerName;
+            return printer;
+        }
+        PagePrintResult PrintPages(wxImage&, const PagePrintJob&, const JobPrinter&, const std::atomic<bool>&,
+                                   wxString&) override
+        {
+            return PagePrintResult::Printed;
+        }
+    } resolving;
+    PagePrintJob job;
+    job.title = "page.jpg";
+    job.paperTenthsMM = wxSize(1016, 1524);
+    ForgetDefaultQueue();
+    SetPagePrintBackend(&resolving);
+    EXPECT_EQ(LookUpJobPrinter(job).name, "Photo");
+    SetPagePrintBackend(nullptr);
+
+    wxImage page(120, 180);
+    page.SetRGB(wxRect(0, 0, 120, 180), 255, 255, 255);
+    const std::atomic<bool> never{false};
+    struct Row {
+        const char* printer;
+        PrintServerFault fault;
+        const char* said;
+    };
+    const Row rows[] = {
+        {"", PrintServerFault::Closed, "Printing to \"Photo\" failed: the print server closed the connection."},
+        {"", PrintServerFault::NotRead, "Printing to \"Photo\" failed: the print server's answer could not be read."},
+        {"Other", PrintServerFault::Closed, "Printing to \"Other\" failed: the print server closed the connection."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.said);
+        job.printerName = row.printer;
+        JobPrinter unlisted;
+        unlisted.listFailure.fault = row.fault;
+        wxString error;
+        EXPECT_EQ(CupsPrintBackend().PrintPages(page, job, unlisted, never, error), PagePrintResult::Failed);
+        EXPECT_EQ(error, row.said);
+    }
+    ForgetDefaultQueue();
 }
 
 // What became of a page that the print server did not take is said in one
