@@ -255,7 +255,28 @@ struct PrintServerExchange::State {
     // takes it now: libcups's request on to the server, and the server's
     // answer on to libcups, each byte of it heard.
     void PumpRelays();
+    // Bytes the server sent wait on a connection for libcups to take them:
+    // the server is not silent, its answer is not taken. Under `mutex`.
+    bool AnswerUntaken() const;
 };
+
+bool PrintServerExchange::State::AnswerUntaken() const
+{
+    for (const Relay& relay : relays) {
+        if (!relay.down.held.empty())
+            return true;
+        // Passed on to libcups's end of the pair, not read from it yet.
+        int unread = 0;
+        if (::ioctl(relay.client, SIOCOUTQ, &unread) == 0 && unread > 0)
+            return true;
+    }
+    for (int socket : sockets) {
+        int unread = 0;
+        if (::ioctl(socket, FIONREAD, &unread) == 0 && unread > 0)
+            return true;
+    }
+    return false;
+}
 
 void PrintServerExchange::State::PumpRelays()
 {
@@ -577,7 +598,13 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
             // a reply still coming, or a request taken and never answered.
             const Clock::time_point silentAt = state->lastAnswer + bound;
             const Clock::time_point stepAt = state->stepStart + stepMost;
-            if (silentAt <= deadlineOfAll && silentAt <= stepAt)
+            // A server whose answer waits untaken has not fallen silent: its
+            // answer did not finish in the time the step has had.
+            if (silentAt <= deadlineOfAll && silentAt <= stepAt && state->AnswerUntaken())
+                unanswered = {PrintServerGiveUp::Unfinished,
+                              static_cast<unsigned>(
+                                  std::chrono::duration_cast<std::chrono::milliseconds>(now - state->stepStart).count())};
+            else if (silentAt <= deadlineOfAll && silentAt <= stepAt)
                 unanswered = {PrintServerGiveUp::Silence, PrintServerWaitMs(wait)};
             else if (deadlineOfAll <= stepAt)
                 unanswered = {state->heard || t_questionHeard ? PrintServerGiveUp::Unfinished

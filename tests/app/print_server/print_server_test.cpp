@@ -653,6 +653,54 @@ TEST_F(PrintServerTest, AReplyThatDoesNotComeWholeIsSaidAsItEnded)
     }
 }
 
+// An answer the server sent that the exchange has not taken (libcups busy
+// elsewhere, or the exchange reading no further) is no silence: given up
+// once the bound has passed without a new byte, it is said as an answer that
+// did not finish, however much of it waits, on a worker and on the GUI
+// thread alike.
+TEST_F(PrintServerTest, AnAnswerLeftUntakenIsNoSilence)
+{
+    SetPrintServerWaits({500, 500});
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 104857600\r\n\r\n";
+    struct Row {
+        const char* what;
+        size_t bytes;  // of the body, sent at once
+    };
+    const Row rows[] = {
+        {"a few bytes", 100},
+        {"more than the sockets between hold", 4 * 1024 * 1024},
+    };
+    for (const bool onTheGuiThread : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << (onTheGuiThread ? "the GUI thread, " : "a worker, ") << row.what);
+            TextServer server(folder.ToStdString() + "/text.sock", head + std::string(row.bytes, 'x'), false);
+            ServerAt(server.Path());
+            bool inTime = true;
+            PrintServerUnanswered unanswered;
+            wxString said;
+            const auto ask = [&] {
+                inTime = AskPrintServer(DefaultPrintServerWait(), [](PrintServerExchange& exchange) {
+                    // Connected, and nothing read until the asker gives up.
+                    if (!exchange.Connect())
+                        return;
+                    while (!exchange.GivenUp())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                });
+                unanswered = LastPrintServerUnanswered();
+                said = inTime ? wxString() : PrintServerSilentText(DefaultPrintServerWait());
+            };
+            if (onTheGuiThread)
+                ask();
+            else
+                std::thread(ask).join();
+            EXPECT_FALSE(inTime);
+            EXPECT_EQ(unanswered.why, PrintServerGiveUp::Unfinished);
+            EXPECT_TRUE(said.StartsWith("The print server's answer did not finish within ")) << said;
+            EXPECT_TRUE(WaitForPrintServerExchanges(60000));
+        }
+    }
+}
+
 // A window's question whose time runs out before the bound has passed (one
 // of several exchanges, or one asked late) is said with the time it was
 // given and by what came before its end: a reply still coming, in pieces of
