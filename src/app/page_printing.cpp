@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <functional>
 #include <system_error>
@@ -47,6 +48,41 @@ wxString PageMayStillPrint()
     return wxString::Format(_("%s after the page was sent: it may still print once the server answers; "
                               "it is not sent again."),
                             PrintServerSilentText(DefaultPrintServerWait()));
+}
+
+// The queue the print system's default printer last resolved to, so that a
+// page for the default printer whose list of printers did not come is said
+// as a page on its queue is: one form for the same end at any step.
+struct KnownDefaultQueue {
+    std::mutex mutex;
+    wxString name;
+};
+
+KnownDefaultQueue& TheKnownDefaultQueue()
+{
+    static KnownDefaultQueue known;
+    return known;
+}
+
+void RememberDefaultQueue(const PagePrintJob& job, const JobPrinter& printer)
+{
+    if (!job.printerName.empty() || !printer.answered || printer.name.empty())
+        return;
+    KnownDefaultQueue& known = TheKnownDefaultQueue();
+    std::lock_guard<std::mutex> lock(known.mutex);
+    // A copy of its own: the answer's string stays its thread's.
+    known.name = wxString(printer.name.wc_str());
+}
+
+// The queue a job goes to as far as is known: its own printer's, else the
+// default's last resolved; empty when neither is known.
+wxString KnownQueueOf(const PagePrintJob& job)
+{
+    if (!job.printerName.empty())
+        return job.printerName;
+    KnownDefaultQueue& known = TheKnownDefaultQueue();
+    std::lock_guard<std::mutex> lock(known.mutex);
+    return wxString(known.name.wc_str());
 }
 
 class CupsBackend : public PagePrintBackend {
@@ -124,7 +160,7 @@ private:
         }
         if (printer.name.empty()) {
             if (printer.listFailure.fault != PrintServerFault::None)
-                error = PrintingFailedText(job.printerName, printer.listFailure);
+                error = PrintingFailedText(KnownQueueOf(job), printer.listFailure);
             else if (printer.printers.empty())
                 error = _("No printer is set up.");
             else if (job.printerName.empty())
@@ -339,6 +375,13 @@ wxString PaperNotCheckedText()
                             PrintServerSilentText(DefaultPrintServerWait()));
 }
 
+void ForgetDefaultQueue()
+{
+    KnownDefaultQueue& known = TheKnownDefaultQueue();
+    std::lock_guard<std::mutex> lock(known.mutex);
+    known.name.clear();
+}
+
 PagePrintBackend& CupsPrintBackend()
 {
     static CupsBackend backend;
@@ -353,7 +396,9 @@ void SetPagePrintBackend(PagePrintBackend* backend)
 JobPrinter LookUpJobPrinter(const PagePrintJob& job)
 {
     PagePrintBackend& backend = g_backend ? *g_backend : CupsPrintBackend();
-    return backend.LookUp(job);
+    const JobPrinter printer = backend.LookUp(job);
+    RememberDefaultQueue(job, printer);
+    return printer;
 }
 
 wxString PaperNotice(const PagePrintJob& job, const JobPrinter& printer)

@@ -103,8 +103,11 @@ PagePrintBackend& CupsPrintBackend();
 void SetPagePrintBackend(PagePrintBackend* backend);
 
 // What the print system says of the job's printer (the backend's LookUp),
-// within the calling thread's bound. Any thread.
+// within the calling thread's bound; the queue it resolves the default
+// printer to is kept to name a later failure on it. Any thread.
 JobPrinter LookUpJobPrinter(const PagePrintJob& job);
+// Forgets the queue the default printer resolved to (tests).
+void ForgetDefaultQueue();
 
 // What to say before the job goes out when its page would not come out on
 // its paper at `printer`: the backend's PaperProblem the first time this
@@ -125,8 +128,11 @@ wxString PageNotPrintedText(const wxString& why);
 // time (PrintServerSilentText).
 wxString PaperNotCheckedText();
 
-// What is said of a page that did not go to `printer` (empty: the print
-// system's default) because of `failure`, in one sentence. Window-free.
+// What is said of a page that did not go to `printer` because of `failure`,
+// in one sentence: "Printing to \"<printer>\" failed: <what happened>.",
+// whatever step it happened at; `printer` is the queue where one is known (a
+// page for the default printer names the queue it last resolved to), empty
+// only where none is. Window-free.
 wxString PrintingFailedText(const wxString& printer, const PrintServerFailure& failure);
 
 class PagePrintQueue;

@@ -104,7 +104,8 @@ struct RelayWay {
 
 // Moves what `from` sends on to `to` through `way`, as far as both take it
 // now, `piece` bytes at a time at the most: `got` hears each piece taken
-// from `from`, `sent` each one `to` took, `refused` that `to` takes no more;
+// from `from` (its bytes), `sent` each one `to` took, `refused` that `to`
+// takes no more;
 // `from`'s end goes on to `to` once all it sent has.
 template <typename Got, typename Sent, typename Refused>
 void MoveOn(int from, int to, size_t piece, RelayWay& way, Got got, Sent sent, Refused refused)
@@ -140,7 +141,7 @@ void MoveOn(int from, int to, size_t piece, RelayWay& way, Got got, Sent sent, R
             break;
         const ssize_t taken = ::recv(from, buffer, sizeof buffer, MSG_DONTWAIT);
         if (taken > 0) {
-            got();
+            got(buffer, static_cast<size_t>(taken));
             if (!way.refused)
                 way.held.append(buffer, static_cast<size_t>(taken));
             continue;
@@ -239,14 +240,42 @@ struct PrintServerExchange::State {
         // libcups's request on its way to the server, and the server's
         // answer on its way to libcups.
         RelayWay up, down;
+        // The first bytes the server sent on the connection, as far as they
+        // tell whether its answer is HTTP at all.
+        std::string first;
     };
     std::vector<Relay> relays;
+    // A connection's answer began with bytes that are not HTTP: whatever
+    // ended it (a close, libcups giving up on it), it could not be read.
+    // Under `mutex`.
+    bool notHttp = false;
 
     // Moves what each side of each relay has for the other, as far as it
     // takes it now: libcups's request on to the server, and the server's
     // answer on to libcups, each byte of it heard.
     void PumpRelays();
+    // Bytes the server sent wait on a connection for libcups to take them:
+    // the server is not silent, its answer is not taken. Under `mutex`.
+    bool AnswerUntaken() const;
 };
+
+bool PrintServerExchange::State::AnswerUntaken() const
+{
+    for (const Relay& relay : relays) {
+        if (!relay.down.held.empty())
+            return true;
+        // Passed on to libcups's end of the pair, not read from it yet.
+        int unread = 0;
+        if (::ioctl(relay.client, SIOCOUTQ, &unread) == 0 && unread > 0)
+            return true;
+    }
+    for (int socket : sockets) {
+        int unread = 0;
+        if (::ioctl(socket, FIONREAD, &unread) == 0 && unread > 0)
+            return true;
+    }
+    return false;
+}
 
 void PrintServerExchange::State::PumpRelays()
 {
@@ -254,7 +283,7 @@ void PrintServerExchange::State::PumpRelays()
         const int server = sockets[relay.server];
         int& held = unsent[relay.server];
         MoveOn(
-            relay.client, server, kRelayPiece, relay.up, [] {},
+            relay.client, server, kRelayPiece, relay.up, [](const char*, size_t) {},
             // What the socket holds grew by it: a fall from there is the
             // server taking it.
             [&held](size_t put) {
@@ -266,9 +295,15 @@ void PrintServerExchange::State::PumpRelays()
             [&relay] { ::shutdown(relay.client, SHUT_RD); });
         MoveOn(
             server, relay.client, kRelayHold, relay.down,
-            [this] {
+            [this, &relay](const char* bytes, size_t size) {
                 heard = true;
                 lastAnswer = Clock::now();
+                static const std::string kHttp = "HTTP/";
+                if (relay.first.size() < kHttp.size()) {
+                    relay.first.append(bytes, std::min(size, kHttp.size() - relay.first.size()));
+                    if (relay.first.compare(0, relay.first.size(), kHttp, 0, relay.first.size()) != 0)
+                        notHttp = true;
+                }
             },
             [](size_t) {}, [] {});
     }
@@ -465,6 +500,12 @@ void PrintServerExchange::Answered()
     m_state->changed.notify_all();
 }
 
+bool PrintServerExchange::NotHttp() const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->notHttp;
+}
+
 bool PrintServerExchange::Closed() const
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);
@@ -484,6 +525,8 @@ PrintServerFailure PrintServerExchange::Failure() const
     const char* said = cupsLastErrorString();
     if (m_lastConnectFailed) {
         failure.fault = PrintServerFault::NotReached;
+    } else if (NotHttp()) {
+        failure.fault = PrintServerFault::NotRead;
     } else if (Closed()) {
         failure.fault = PrintServerFault::Closed;
     } else if (status <= IPP_STATUS_OK_CONFLICTING || status == IPP_STATUS_ERROR_INTERNAL || !said || !*said) {
@@ -561,7 +604,13 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
             // reply, and the exchange did not finish within it.
             const Clock::time_point silentAt = state->lastAnswer + bound;
             const Clock::time_point stepAt = state->stepStart + stepMost;
-            if (silentAt <= deadlineOfAll && silentAt <= stepAt && silentAt <= capAt)
+            // A server whose answer waits untaken has not fallen silent: its
+            // answer did not finish in the time the step has had.
+            if (silentAt <= deadlineOfAll && silentAt <= stepAt && silentAt <= capAt && state->AnswerUntaken())
+                unanswered = {PrintServerGiveUp::Unfinished,
+                              static_cast<unsigned>(
+                                  std::chrono::duration_cast<std::chrono::milliseconds>(now - state->stepStart).count())};
+            else if (silentAt <= deadlineOfAll && silentAt <= stepAt && silentAt <= capAt)
                 unanswered = {PrintServerGiveUp::Silence, PrintServerWaitMs(wait)};
             else if (capAt < deadlineOfAll && capAt <= stepAt)
                 unanswered = {PrintServerGiveUp::Unfinished, capMs};

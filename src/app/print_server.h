@@ -125,12 +125,15 @@ public:
     // upload that goes on moving is no silence.
     void Answered();
     // Why the print system's last call on this thread failed, as far as its
-    // connections tell: none could be made, the server closed one, or what
-    // the print system says. Call it at once after the call.
+    // connections tell: none could be made, the server answered with bytes
+    // that are not HTTP (however it then ended), the server closed one, or
+    // what the print system says. Call it at once after the call.
     PrintServerFailure Failure() const;
 
 private:
     bool Closed() const;
+    // The server answered a connection with bytes that are not HTTP.
+    bool NotHttp() const;
     // Passes connection `own`'s bytes through the asker (State::Relay);
     // `server` is its copy's index in the watched sockets. Under the lock.
     void PassThroughAsker(int own, size_t server);

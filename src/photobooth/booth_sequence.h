@@ -5,6 +5,7 @@
 
 #include "photobooth/processing_waits.h"
 #include "photobooth/shot_sequence.h"
+#include "photobooth/waiting_pages.h"
 
 #include <wx/timer.h>
 
@@ -64,6 +65,8 @@ public:
     // How long the processing screen of the window's pages waits for the
     // print server (its parts are held and let go on the main timer's tick).
     ProcessingWaits& Processing() { return m_processing; }
+    // The window's pages that wait for the print server past that time.
+    WaitingPages& PagesWaiting() { return m_waitingPages; }
 
     // The sequence made of the window's members, for tests and the calls above.
     ShotSequenceState State() const;
@@ -112,6 +115,7 @@ private:
     wxString m_refusal;
     int m_refusalStyle = 0;
     ProcessingWaits m_processing;
+    WaitingPages m_waitingPages;
 };
 
 // Says once that the guest's session ended without a page, and why

@@ -125,6 +125,10 @@ void PrintingEnded(CalvexaWin& window)
 {
     if (window.m_photoboothPrinting > 0)
         --window.m_photoboothPrinting;
+    // A guest's start refused for the print is no longer refused: the line
+    // that says it would hold the next guest back for nothing.
+    if (window.m_photoboothPrinting == 0 && window.m_fullScreenDlg)
+        window.m_fullScreenDlg->WithdrawStatus(StillPrintingLine());
     // Another part still under way shows the ready screen when it ends; a
     // sequence that has started meanwhile keeps its screens.
     if (window.m_photoboothPrinting == 0 && window.m_fullScreenDlg && window.m_photoboothDisplayCountdown <= 0
@@ -133,6 +137,61 @@ void PrintingEnded(CalvexaWin& window)
 }
 
 namespace {
+
+// What a page's way to the printer came to, for the GUI thread.
+struct PagePrinted {
+    wxString problems;
+    // The print server did not answer: said once however many pages meet it.
+    wxString silence;
+    // Where a page that did not reach the printer is kept, without a copy.
+    wxString kept;
+    // The page was for the printer (its output prints it).
+    bool sent = false;
+    // It went to the printer (the print server took it).
+    bool wentToPrinter = false;
+};
+
+// What is told of the pages that wait for the print server: news (a wait's
+// start, its end) as a problem is, on stderr too; a count brought up to date
+// in place of the last on the kiosk's line and on the status line only.
+void TellPages(CalvexaWin& window, const PagesTold& told)
+{
+    if (told.said.empty())
+        return;
+    CFullScreenDlg* kiosk = window.PhotoboothMode() ? window.m_fullScreenDlg : nullptr;
+    if (kiosk && !told.replaces.empty())
+        kiosk->ForgetFailure(told.replaces);
+    if (told.anew) {
+        ReportPrintProblem(window, told.said);
+        return;
+    }
+    if (kiosk)
+        kiosk->ShowSaidFailure(told.said);
+    if (window.m_statusBar)
+        window.m_statusBar->SetStatusText(told.said, 0);
+}
+
+// A page's end on the GUI thread: its problems, a silence said once however
+// many pages meet it, and a kept page with why it was not printed, every
+// page; then, once the last of the pages that waited for the print server has
+// ended, how they ended.
+void TellPageEnded(CalvexaWin& window, std::uint64_t page, const PagePrinted& printed)
+{
+    if (!printed.problems.empty())
+        ReportPrintProblem(window, printed.problems);
+    if (!printed.kept.empty()) {
+        // Said here with the page, so the silence needs no line of its own.
+        if (!printed.silence.empty()) {
+            FirstToSayPrintServerSilent();
+            FirstPageLostToPrintServerSilence();
+        }
+        ReportPrintProblem(window, KioskLineJoined(printed.silence, printed.kept));
+    } else if (!printed.silence.empty()) {
+        ReportPrintServerSilent(window, printed.silence, SilenceCost::Page);
+    }
+    if (printed.sent)
+        TellPages(window, BoothSequenceOf(window).PagesWaiting().Ended(page, printed.wentToPrinter));
+}
 
 // False when the guest cancelled (or let the screen time out into a cancel).
 bool ConfirmPrint(CalvexaWin& window, const PrintedPage& page)
@@ -205,6 +264,7 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page, const PageOut
     wxString kept;
     const PagePrintResult printed =
         SendPage(window, page.waiting, page.inMemory.get(), page.paperUnreadWhy, job, cancelled, &error);
+    const bool wentToPrinter = printed == PagePrintResult::Printed || printed == PagePrintResult::Waiting;
     if (printed == PagePrintResult::Unanswered)
         silence = error;
     else if (printed == PagePrintResult::Failed || printed == PagePrintResult::Waiting)
@@ -222,8 +282,8 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page, const PageOut
     }
     if (!kept.empty() && cancelled) {
         // The program is ending: the window says nothing any more, stderr
-        // keeps where the page is.
-        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(kept.utf8_str()));
+        // keeps where the page is and why it was not printed.
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(KioskLineJoined(error, kept).utf8_str()));
         std::fflush(stderr);
         kept.clear();
     } else if (!kept.empty() && printed == PagePrintResult::Failed) {
@@ -231,19 +291,15 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page, const PageOut
         problems = KioskLineJoined(problems, kept);
         kept.clear();
     }
-    g_pagePrintQueue.Deliver([&window, problems, silence, kept, hold] {
-        CallOnWindow(window, [&window, problems, silence, kept, hold] {
-            if (!problems.empty())
-                ReportPrintProblem(window, problems);
-            if (!silence.empty())
-                ReportPrintServerSilent(window, silence, SilenceCost::Page);
-            // Where each page is goes on stderr every time, the silence only
-            // once; the status line keeps both.
-            if (!kept.empty()) {
-                ReportPrintProblem(window, kept);
-                if (window.m_statusBar)
-                    window.m_statusBar->SetStatusText(KioskLineJoined(silence, kept), 0);
-            }
+    PagePrinted told;
+    told.problems = problems;
+    told.silence = silence;
+    told.kept = kept;
+    told.sent = plan.print;
+    told.wentToPrinter = wentToPrinter;
+    g_pagePrintQueue.Deliver([&window, told, hold] {
+        CallOnWindow(window, [&window, told, hold] {
+            TellPageEnded(window, hold, told);
             // The processing screen may have stopped waiting for this page
             // already: its mark went back then.
             BoothSequenceOf(window).Processing().End(hold);
@@ -318,8 +374,19 @@ bool HandOff(CalvexaWin& window, PrintedPage& page)
     // screen has waited for the print server as long as it does: then the
     // page goes on in the background, behind the pages before it.
     ++window.m_photoboothPrinting;
+    // The hold's id names the page among those waiting for the print server;
+    // it is known once the hold is made, before its time can be up.
+    auto pageId = std::make_shared<std::uint64_t>(0);
+    const bool sent = plan.print;
     const std::uint64_t hold =
-        HoldProcessingScreen(window, g_startPrintingTime.load(), [&window](bool /*timeUp*/) { PrintingEnded(window); });
+        HoldProcessingScreen(window, g_startPrintingTime.load(), [&window, pageId, sent](bool timeUp) {
+            PrintingEnded(window);
+            if (timeUp && sent)
+                TellPages(window, BoothSequenceOf(window).PagesWaiting().LeftWaiting(*pageId));
+        });
+    *pageId = hold;
+    if (sent)
+        BoothSequenceOf(window).PagesWaiting().Queued(hold);
     std::shared_ptr<PrintedPage> owned(g_photoboothPrintSlot.Take());
     // Whoever waits for the print worker waits for the page being written.
     g_pagePrintQueue.Expect();

@@ -130,6 +130,29 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_closeMidReply = bytes;
     }
+    // A server that answers each connection with bytes that are not HTTP
+    // (3,000 of them in place of its reply) and then closes it; false puts
+    // the server back.
+    void SendGarbage(bool garbage)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_garbage = garbage;
+        }
+        Wake();
+    }
+    // A server whose every reply says it is `bytes` long and goes on after
+    // its own body with zeros to that length, as fast as the client takes
+    // them (a reply of 100 MB); an interim reply (100 Continue) goes on as
+    // it is. 0 puts the server back.
+    void PadReplies(size_t bytes)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_padTo = bytes;
+        }
+        Wake();
+    }
     // The bytes taken from clients so far.
     size_t BytesTaken() const { return m_bytesTaken; }
     // The pieces that went to clients so far.
@@ -199,6 +222,18 @@ private:
         size_t sentToClient = 0;
         // When the client's next bytes may be taken (SetUploadPace).
         Clock::time_point nextTake;
+        // Its reply was replaced by bytes that are not HTTP (SendGarbage).
+        bool garbled = false;
+        // PadReplies: what the server sent of a reply not yet passed on,
+        // the reply's head and body as far as they have come, and the
+        // zeros still to follow the reply passed on.
+        std::string replyIn;
+        std::string replyHead;
+        std::string replyBody;
+        bool inBody = false;
+        bool replyChunked = false;
+        size_t replyLeft = 0;
+        size_t padLeft = 0;
     };
 
     static sockaddr_un Address(const std::string& path)
@@ -232,6 +267,76 @@ private:
             piece.append(data, take);
             data += take;
             size -= take;
+        }
+    }
+
+    // PadReplies: passes each whole reply the server sent on with its
+    // length said as m_padTo, then that many bytes in all (Run adds the
+    // zeros as the client takes them).
+    void Pad(Connection& c, const char* data, size_t size)
+    {
+        c.replyIn.append(data, size);
+        for (;;) {
+            if (!c.inBody) {
+                const size_t end = c.replyIn.find("\r\n\r\n");
+                if (end == std::string::npos)
+                    return;
+                std::string head = c.replyIn.substr(0, end + 2);
+                c.replyIn.erase(0, end + 4);
+                if (head.compare(0, 10, "HTTP/1.1 1") == 0 || head.compare(0, 10, "HTTP/1.0 1") == 0) {
+                    head += "\r\n";
+                    Queue(c, head.data(), head.size());
+                    continue;
+                }
+                c.replyHead.clear();
+                c.replyBody.clear();
+                c.replyChunked = false;
+                c.replyLeft = 0;
+                for (size_t at = 0; at < head.size();) {
+                    const size_t lineEnd = head.find("\r\n", at);
+                    const std::string line = head.substr(at, lineEnd - at);
+                    at = lineEnd + 2;
+                    std::string lower = line;
+                    std::transform(lower.begin(), lower.end(), lower.begin(),
+                                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+                    if (lower.compare(0, 15, "content-length:") == 0)
+                        c.replyLeft = std::stoul(line.substr(15));
+                    else if (lower.compare(0, 18, "transfer-encoding:") == 0)
+                        c.replyChunked = lower.find("chunked") != std::string::npos;
+                    else
+                        c.replyHead += line + "\r\n";
+                }
+                c.inBody = true;
+                continue;
+            }
+            if (c.replyChunked && c.replyLeft == 0) {
+                const size_t line = c.replyIn.find("\r\n");
+                if (line == std::string::npos)
+                    return;
+                const std::string sizeText = c.replyIn.substr(0, line);
+                c.replyIn.erase(0, line + 2);
+                if (sizeText.empty())
+                    continue;  // the line after a chunk's data
+                c.replyLeft = std::stoul(sizeText, nullptr, 16);
+                if (c.replyLeft == 0) {
+                    // The last chunk, and its empty trailer line.
+                    c.replyIn.erase(0, std::min<size_t>(2, c.replyIn.size()));
+                    c.replyChunked = false;
+                }
+                continue;
+            }
+            const size_t take = std::min(c.replyLeft, c.replyIn.size());
+            c.replyBody += c.replyIn.substr(0, take);
+            c.replyIn.erase(0, take);
+            c.replyLeft -= take;
+            if (c.replyLeft > 0 || c.replyChunked)
+                return;
+            const size_t length = std::max(m_padTo, c.replyBody.size());
+            const std::string whole =
+                c.replyHead + "Content-Length: " + std::to_string(length) + "\r\n\r\n" + c.replyBody;
+            Queue(c, whole.data(), whole.size());
+            c.padLeft = length - c.replyBody.size();
+            c.inBody = false;
         }
     }
 
@@ -325,6 +430,13 @@ private:
             fds.push_back({m_listen, POLLIN, 0});
             Clock::time_point next = Clock::now() + std::chrono::seconds(1);
             for (Connection& c : m_connections) {
+                // A padded reply's zeros, a piece at a time as the client
+                // takes them.
+                if (c.toClient.empty() && c.padLeft > 0) {
+                    const size_t piece = std::min<size_t>(c.padLeft, 64 * 1024);
+                    c.toClient.push_back({Clock::now(), std::string(piece, '\0')});
+                    c.padLeft -= piece;
+                }
                 short clientEvents = c.clientDone ? 0 : POLLIN;
                 if (clientEvents && m_takeBytes != 0 && c.nextTake > Clock::now()) {
                     clientEvents = 0;
@@ -392,7 +504,17 @@ private:
                 }
                 if (serverFd.revents & (POLLIN | POLLHUP | POLLERR)) {
                     const ssize_t got = ::read(c.server, buffer, sizeof buffer);
-                    if (got > 0)
+                    if (got > 0 && m_garbage) {
+                        if (!c.garbled) {
+                            std::string junk(3000, '\0');
+                            for (size_t i = 0; i < junk.size(); ++i)
+                                junk[i] = static_cast<char>((i * 131 + 7) % 251 + 1);
+                            Queue(c, junk.data(), junk.size());
+                            c.garbled = true;
+                        }
+                    } else if (got > 0 && m_padTo != 0)
+                        Pad(c, buffer, static_cast<size_t>(got));
+                    else if (got > 0)
                         Queue(c, buffer, static_cast<size_t>(got));
                     else if (got == 0 || (errno != EAGAIN && errno != EINTR))
                         c.serverDone = true;
@@ -423,7 +545,7 @@ private:
                 }
             }
             for (auto it = m_connections.begin(); it != m_connections.end();) {
-                if (it->closing) {
+                if (it->closing || (it->garbled && it->toClient.empty())) {
                     Close(it->client);
                     Close(it->server);
                     it = m_connections.erase(it);
@@ -436,7 +558,8 @@ private:
             if (!m_silent) {
                 for (auto it = m_connections.begin(); it != m_connections.end();) {
                     const bool clientGone = it->clientDone && it->toServer.empty();
-                    const bool serverGone = (it->serverDone || it->server < 0) && it->toClient.empty();
+                    const bool serverGone =
+                        (it->serverDone || it->server < 0) && it->toClient.empty() && it->padLeft == 0;
                     if (clientGone || serverGone) {
                         Close(it->client);
                         Close(it->server);
@@ -467,6 +590,8 @@ private:
     std::atomic<size_t> m_bytesTaken{0};
     int m_closeAt = 0;
     size_t m_closeMidReply = 0;
+    bool m_garbage = false;
+    size_t m_padTo = 0;
     int m_accepted = 0;
     std::vector<int> m_operations;
     std::list<Connection> m_connections;

@@ -590,8 +590,9 @@ TEST_F(PrintServerTest, AReplyOfAnyPiecesIsWaitedForWhileEachComesWithinTheBound
 // How a reply ends when it does not come whole, on a worker and on the GUI
 // thread: a silence longer than the bound is given up and said as a silence
 // of the bound; a server that closes the connection mid-reply has answered,
-// and that it closed is said; bytes that are not HTTP end as what follows
-// them does.
+// and that it closed is said; bytes that are not HTTP are an answer that
+// could not be read, however the server then closes, and a server that says
+// nothing after them is silent.
 TEST_F(PrintServerTest, AReplyThatDoesNotComeWholeIsSaidAsItEnded)
 {
     SetPrintServerWaits({500, 500});
@@ -616,7 +617,7 @@ TEST_F(PrintServerTest, AReplyThatDoesNotComeWholeIsSaidAsItEnded)
         {"bytes that are not HTTP, then nothing", garbage, false, 100, false, PrintServerGiveUp::Silence,
          PrintServerFault::None},
         {"bytes that are not HTTP, then closing", garbage, true, 100, true, PrintServerGiveUp::None,
-         PrintServerFault::Closed},
+         PrintServerFault::NotRead},
     };
     for (const bool onTheGuiThread : {false, true}) {
         for (const Row& row : rows) {
@@ -656,6 +657,54 @@ TEST_F(PrintServerTest, AReplyThatDoesNotComeWholeIsSaidAsItEnded)
             } else {
                 EXPECT_EQ(said, "The print server did not answer within 1 s");
             }
+            EXPECT_TRUE(WaitForPrintServerExchanges(60000));
+        }
+    }
+}
+
+// An answer the server sent that the exchange has not taken (libcups busy
+// elsewhere, or the exchange reading no further) is no silence: given up
+// once the bound has passed without a new byte, it is said as an answer that
+// did not finish, however much of it waits, on a worker and on the GUI
+// thread alike.
+TEST_F(PrintServerTest, AnAnswerLeftUntakenIsNoSilence)
+{
+    SetPrintServerWaits({500, 500});
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 104857600\r\n\r\n";
+    struct Row {
+        const char* what;
+        size_t bytes;  // of the body, sent at once
+    };
+    const Row rows[] = {
+        {"a few bytes", 100},
+        {"more than the sockets between hold", 4 * 1024 * 1024},
+    };
+    for (const bool onTheGuiThread : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << (onTheGuiThread ? "the GUI thread, " : "a worker, ") << row.what);
+            TextServer server(folder.ToStdString() + "/text.sock", head + std::string(row.bytes, 'x'), false);
+            ServerAt(server.Path());
+            bool inTime = true;
+            PrintServerUnanswered unanswered;
+            wxString said;
+            const auto ask = [&] {
+                inTime = AskPrintServer(DefaultPrintServerWait(), [](PrintServerExchange& exchange) {
+                    // Connected, and nothing read until the asker gives up.
+                    if (!exchange.Connect())
+                        return;
+                    while (!exchange.GivenUp())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                });
+                unanswered = LastPrintServerUnanswered();
+                said = inTime ? wxString() : PrintServerSilentText(DefaultPrintServerWait());
+            };
+            if (onTheGuiThread)
+                ask();
+            else
+                std::thread(ask).join();
+            EXPECT_FALSE(inTime);
+            EXPECT_EQ(unanswered.why, PrintServerGiveUp::Unfinished);
+            EXPECT_TRUE(said.StartsWith("The print server's answer did not finish within ")) << said;
             EXPECT_TRUE(WaitForPrintServerExchanges(60000));
         }
     }
@@ -814,6 +863,8 @@ TEST_F(PrintServerTest, WhereNoServerIsAPageSaysItCouldNotBeReached)
     EXPECT_EQ(failure.fault, PrintServerFault::NotReached);
     EXPECT_TRUE(failure.AnswerLost());
 
+    // No answer of this run has named the default printer's queue.
+    ForgetDefaultQueue();
     wxImage page(120, 180);
     page.SetRGB(wxRect(0, 0, 120, 180), 255, 255, 255);
     const std::atomic<bool> never{false};
@@ -839,6 +890,62 @@ TEST_F(PrintServerTest, WhereNoServerIsAPageSaysItCouldNotBeReached)
         EXPECT_EQ(PrintPage(page, job, printer, never, &error), PagePrintResult::Failed);
         EXPECT_EQ(error, row.said);
     }
+}
+
+// A page for the print system's default printer is said as a page on its
+// queue is, whatever step its exchange failed at: where its list of printers
+// did not come, the queue the default last resolved to is named.
+TEST(PrintingFailedTest, APageForTheDefaultPrinterNamesItsQueueAtEveryStep)
+{
+    class Resolving : public PagePrintBackend {
+    public:
+        JobPrinter LookUp(const PagePrintJob& job) override
+        {
+            JobPrinter printer;
+            PrinterDestination photo;
+            photo.name = "Photo";
+            photo.isDefault = true;
+            printer.printers.push_back(photo);
+            printer.name = job.printerName.empty() ? wxString("Photo") : job.printerName;
+            return printer;
+        }
+        PagePrintResult PrintPages(wxImage&, const PagePrintJob&, const JobPrinter&, const std::atomic<bool>&,
+                                   wxString&) override
+        {
+            return PagePrintResult::Printed;
+        }
+    } resolving;
+    PagePrintJob job;
+    job.title = "page.jpg";
+    job.paperTenthsMM = wxSize(1016, 1524);
+    ForgetDefaultQueue();
+    SetPagePrintBackend(&resolving);
+    EXPECT_EQ(LookUpJobPrinter(job).name, "Photo");
+    SetPagePrintBackend(nullptr);
+
+    wxImage page(120, 180);
+    page.SetRGB(wxRect(0, 0, 120, 180), 255, 255, 255);
+    const std::atomic<bool> never{false};
+    struct Row {
+        const char* printer;
+        PrintServerFault fault;
+        const char* said;
+    };
+    const Row rows[] = {
+        {"", PrintServerFault::Closed, "Printing to \"Photo\" failed: the print server closed the connection."},
+        {"", PrintServerFault::NotRead, "Printing to \"Photo\" failed: the print server's answer could not be read."},
+        {"Other", PrintServerFault::Closed, "Printing to \"Other\" failed: the print server closed the connection."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.said);
+        job.printerName = row.printer;
+        JobPrinter unlisted;
+        unlisted.listFailure.fault = row.fault;
+        wxString error;
+        EXPECT_EQ(CupsPrintBackend().PrintPages(page, job, unlisted, never, error), PagePrintResult::Failed);
+        EXPECT_EQ(error, row.said);
+    }
+    ForgetDefaultQueue();
 }
 
 // What became of a page that the print server did not take is said in one

@@ -45,6 +45,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -1423,9 +1424,16 @@ TEST_F(PrintServerAnswersTest, PrintOnlyKeepsThePagesASilentServerDidNotPrint)
             ASSERT_EQ(kept.size(), size_t(page + 1)) << err;
             const wxString path = rescue + fileName;
             EXPECT_EQ(kept[page], path);
-            const wxString said = "The page is kept as " + path + ".";
-            EXPECT_NE(err.find(("Calvexa: " + said).ToStdString()), std::string::npos) << err;
-            EXPECT_TRUE(window->FailureText().Contains(said)) << window->FailureText();
+            // Said with why the page was not printed, in one line.
+            const wxString said = ": the page was not printed. The page is kept as " + path + ".";
+            const wxString sent = " after the page was sent: it may still print once the server answers; it is not "
+                                  "sent again. The page is kept as " + path + ".";
+            EXPECT_TRUE(err.find(said.ToStdString()) != std::string::npos ||
+                        err.find(sent.ToStdString()) != std::string::npos)
+                << err;
+            EXPECT_EQ(err.find("Calvexa: The page is kept as"), std::string::npos) << err;
+            EXPECT_TRUE(window->FailureText().Contains(said) || window->FailureText().Contains(sent))
+                << window->FailureText();
             window->ClearFailure();
             // The next page meets a silence of its own.
             if (row.mode == PrintServerProxy::Mode::SilentFromJob) {
@@ -1743,6 +1751,51 @@ TEST_F(PrintServerAnswersTest, AClosedConnectionIsSaidAsSuch)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], "The print server closed the connection: Page Setup cannot find the default "
                                    "printer. Try again once it answers, or choose a printer with Printer Setup.");
+}
+
+// A server that answers with bytes that are not HTTP and then closes the
+// connection gave an answer that could not be read, not a closed
+// connection: a booth's page says so on its queue's name, for a chosen
+// printer and for the default one alike, and so does Printer Setup. A reply
+// of 100 MB that the server sends whole is an answer like any other: the
+// page prints, and no silence is said.
+TEST_F(PrintServerAnswersTest, GarbageAndAHugeReplyAreSaidAsWhatTheyWere)
+{
+    PrintingBooth();
+    // The default printer's queue, as a page for it finds it.
+    PagePrintJob job;
+    job.title = "page.jpg";
+    job.paperTenthsMM = wxSize(1016, 1524);
+    std::thread([&job] { EXPECT_EQ(LookUpJobPrinter(job).name, cupspdf::PrinterName()); }).join();
+    const wxString unread = wxString::Format("Printing to \"%s\" failed: the print server's answer could not be read.",
+                                             cupspdf::PrinterName());
+    const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+    proxy->SendGarbage(true);
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "the chosen printer" : "the default printer");
+        g_printData->SetPrinterName(chosen ? cupspdf::PrinterName() : "");
+        const std::string err = PageSaying(scratch + "/copy.jpg");
+        EXPECT_EQ(frame->m_photoboothPrinting, 0);
+        EXPECT_EQ(window->FailureText().Strip(wxString::both), unread);
+        EXPECT_EQ(err.find("closed the connection"), std::string::npos) << err;
+        window->ClearFailure();
+    }
+    g_printData->SetPrinterName(cupspdf::PrinterName());
+    dialogs.messages.clear();
+    PrinterSetup();
+    EXPECT_TRUE(dialogs.choices.empty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0],
+              "The print server's answer could not be read: its printers cannot be listed. Try again once it answers.");
+    proxy->SendGarbage(false);
+    EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs);
+
+    proxy->PadReplies(100 * 1024 * 1024);
+    const std::string err = PageSaying(scratch + "/copy.jpg");
+    proxy->PadReplies(0);
+    EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs + 1);
+    EXPECT_EQ(window->FailureText(), "");
+    EXPECT_EQ(err.find("did not"), std::string::npos) << err;
 }
 
 // A print server that goes on sending, a byte at a time, without ever

@@ -427,7 +427,8 @@ TEST_F(LatePrintServerTest, APageLaidOutBeforeThePaperIsKnownIsKeptNotSent)
         const wxString said = "The page is kept as " + kept[0] + ".";
         EXPECT_TRUE(lines[0].Contains(row.notPrinted)) << lines[0];
         EXPECT_TRUE(lines[0].Contains(said)) << lines[0];
-        EXPECT_NE(err.find(("Calvexa: " + said).ToStdString()), std::string::npos) << err;
+        // Said with why the page was not printed, in one line.
+        EXPECT_NE(err.find((wxString(row.notPrinted) + " " + said).ToStdString()), std::string::npos) << err;
 
         ASSERT_EQ(PhotoJobs(), jobsBefore + 1);
         const int job = cupspdf::NewestJobId(cupspdf::PhotoPrinterName());

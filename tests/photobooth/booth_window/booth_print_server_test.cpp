@@ -253,9 +253,9 @@ TEST_F(BoothWindowTest, ABoothStartOnAServerThatNeverAnswersHoldsNoWindow)
 // the test stops and starts its print server.
 // "Print only" while the print server says nothing: each page it did not
 // take is kept as a whole JPEG of the page in the rescue folder and its path
-// said on the kiosk's line and on stderr, every page; once the server
-// answers again the next page prints, and no kept page ever goes to the
-// printer.
+// said with why it was not printed on the kiosk's line and on stderr, every
+// page; once the server answers again the next page prints, and no kept page
+// ever goes to the printer.
 TEST_F(BoothWindowTest, PrintOnlyKeepsEachPageThePrintServerDidNotTake)
 {
     OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
@@ -285,9 +285,11 @@ TEST_F(BoothWindowTest, PrintOnlyKeepsEachPageThePrintServerDidNotTake)
     for (int session : {1, 2}) {
         const wxString& path = kept[session - 1];
         SCOPED_TRACE(path.ToStdString());
-        const wxString said = "The page is kept as " + path + ".";
+        const wxString said = "The print server did not answer within 1 s: the page was not printed. "
+                              "The page is kept as " + path + ".";
         EXPECT_TRUE(run.lines[session].Contains(said)) << run.lines[session];
         EXPECT_EQ(Count(run.err, ("Calvexa: " + said).ToStdString()), 1) << run.err;
+        EXPECT_EQ(Count(run.err, ("kept as " + path).ToStdString()), 1) << run.err;
         EXPECT_TRUE(IsWholeJpegFile(path));
         // Never printed: not then, and not once the server answered.
         const std::string name = wxFileName(path).GetFullName().ToStdString();

@@ -1,0 +1,172 @@
+// A booth whose print server takes its pages slowly: once the processing
+// screen has waited its time, the next guest may start, the refusal that
+// said the print held the booth goes, and the operator is told how many pages
+// wait for the server, once, and again how they ended.
+#include "booth_fixture.h"
+
+#include "common/scoped_print_server.h"
+
+#include "app/page_printing.h"
+#include "app/print_server.h"
+#include "photobooth/photobooth_entry.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+int Occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// A printer whose print server takes each page only once the test lets it:
+// neither silent nor failing, only slow.
+class HeldPrintServer : public PagePrintBackend {
+public:
+    HeldPrintServer() { SetPagePrintBackend(this); }
+    ~HeldPrintServer() override
+    {
+        Release(1000);
+        g_pagePrintQueue.WaitIdle(60000);
+        SetPagePrintBackend(nullptr);
+    }
+
+    JobPrinter LookUp(const PagePrintJob& /*job*/) override { return JobPrinter(); }
+
+    PagePrintResult PrintPages(wxImage& /*page*/, const PagePrintJob& job, const JobPrinter& /*printer*/,
+                               const std::atomic<bool>& /*cancelled*/, wxString& /*error*/) override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_released > static_cast<int>(m_printed.size()); });
+        m_printed.push_back(job.title.ToStdString());
+        return PagePrintResult::Printed;
+    }
+
+    // Lets `pages` more pages through.
+    void Release(int pages)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released += pages;
+        m_changed.notify_all();
+    }
+
+    int Printed()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return static_cast<int>(m_printed.size());
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_released = 0;
+    std::vector<std::string> m_printed;
+};
+
+TEST_F(BoothWindowTest, PagesThatWaitForThePrintServerAreToldAndHoldNoGuest)
+{
+    OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+    frame->m_photoboothMinProcessingDuration = 0;
+    const ScopedPrintServerWaits waits({500, 1000});
+    HeldPrintServer server;
+    const wxString printing = StillPrintingLine();
+    const wxString one = "1 page waits for the print server: the booth goes on meanwhile.";
+    const wxString two = "2 pages wait for the print server: the booth goes on meanwhile.";
+    const wxString ended = "The 2 pages that waited for the print server went to the printer.";
+
+    // What the kiosk showed at the steps the test looks at.
+    bool refusalShown = false;
+    bool refusalStayed = true;
+    wxString firstLetGo, secondLetGo, atTheEnd;
+    int step = 0;
+    auto answersIn = std::make_shared<bool>(false);
+    const auto deadline = StateWaitDeadline();
+    // The guest's photo is taken and the page is being made or sent.
+    auto processing = [this] {
+        return frame->m_photoboothPrinting > 0 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
+    };
+    // The processing screen has let the next guest start.
+    auto ready = [this] {
+        return frame->m_photoboothPrinting == 0 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
+    };
+    hook.script = [&](CFullScreenDlg& kiosk) {
+        if (StateWaitOver(deadline)) {
+            ADD_FAILURE() << "stopped at step " << step;
+            LeaveBooth(kiosk);
+            return true;
+        }
+        switch (step) {
+        case 0:
+            // The first guest, whose page the server holds.
+            Menu(ID_MENU_PHOTOBOOTH_SHOT);
+            break;
+        case 1:
+            if (!processing())
+                return false;
+            // The next guest's key while the processing screen still waits:
+            // refused, and said. The line's own time stands still: only what
+            // the booth does takes it down.
+            kiosk.m_statusClock = [frozen = std::chrono::steady_clock::now()] { return frozen; };
+            Menu(ID_MENU_PHOTOBOOTH_SHOT);
+            refusalShown = kiosk.StatusShown() && kiosk.StatusText().Contains(printing);
+            break;
+        case 2:
+            if (!ready())
+                return false;
+            refusalStayed = kiosk.StatusShown() && kiosk.StatusText().Contains(printing);
+            kiosk.m_statusClock = &std::chrono::steady_clock::now;
+            firstLetGo = kiosk.FailureText();
+            // The second guest, whose page queues behind the first.
+            Menu(ID_MENU_PHOTOBOOTH_SHOT);
+            break;
+        case 3:
+            if (!processing())
+                return false;
+            break;
+        case 4:
+            if (!ready())
+                return false;
+            secondLetGo = kiosk.FailureText();
+            server.Release(2);
+            break;
+        case 5:
+            if (server.Printed() < 2 || !g_pagePrintQueue.WaitIdle(0))
+                return false;
+            // Behind every page's end already on its way to the window.
+            CallOnWindow(*frame, [answersIn] { *answersIn = true; });
+            break;
+        default:
+            if (!*answersIn)
+                return false;
+            atTheEnd = kiosk.FailureText();
+            LeaveBooth(kiosk);
+            return true;
+        }
+        ++step;
+        return false;
+    };
+    testing::internal::CaptureStderr();
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(refusalShown) << "the start refused while the page was being printed was not said";
+    EXPECT_FALSE(refusalStayed) << "the refusal stayed up once the next guest could start";
+    EXPECT_EQ(server.Printed(), 2);
+    // Told once as the first page was left waiting, brought up to date on
+    // the kiosk's line as the second was, and told again once both ended.
+    EXPECT_TRUE(firstLetGo.Contains(one)) << firstLetGo;
+    EXPECT_TRUE(secondLetGo.Contains(two)) << secondLetGo;
+    EXPECT_FALSE(secondLetGo.Contains(one)) << secondLetGo;
+    EXPECT_TRUE(atTheEnd.Contains(ended)) << atTheEnd;
+    EXPECT_FALSE(atTheEnd.Contains(two)) << atTheEnd;
+    EXPECT_EQ(Occurrences(err, "Calvexa: " + one.ToStdString()), 1) << err;
+    EXPECT_EQ(Occurrences(err, "wait for the print server"), 0) << err;
+    EXPECT_EQ(Occurrences(err, "Calvexa: " + ended.ToStdString()), 1) << err;
+}
+
+}  // namespace
