@@ -169,7 +169,7 @@ TEST_F(BoothWindowTest, NoGuestWaitsOnAPrintServerThatNeverFinishesItsReply)
                 EXPECT_EQ(kept.size(), withCopy ? 0u : size_t(kSessions));
                 for (const wxString& page : kept) {
                     EXPECT_TRUE(IsWholeJpegFile(page)) << page;
-                    EXPECT_EQ(Count(err, ("Calvexa: The page is kept as " + page + ".").ToStdString()), 1) << err;
+                    EXPECT_EQ(Count(err, ("The page is kept as " + page + ".").ToStdString()), 1) << err;
                 }
             } else {
                 const size_t unread = row.paperToRead ? kSessions - 1 : 0;

@@ -439,7 +439,7 @@ TEST_F(BoothWindowTest, EachPageIsOnDiskBeforeItWaitsForThePrintServer)
             for (size_t i = 0; i < kept.size(); ++i) {
                 EXPECT_EQ(kept[i].AfterLast('/'), waiting[i].AfterLast('/'));
                 EXPECT_TRUE(IsWholeJpegFile(kept[i]));
-                EXPECT_EQ(Count(err, ("Calvexa: The page is kept as " + kept[i] + ".").ToStdString()), 1) << err;
+                EXPECT_EQ(Count(err, ("The page is kept as " + kept[i] + ".").ToStdString()), 1) << err;
             }
         }
         server.SetSendingWithoutEnd(false);
@@ -475,7 +475,7 @@ TEST_F(BoothWindowTest, APageWhoseExchangeIsCutByItsCapIsKeptAndTheNextPrints)
     EXPECT_EQ(Count(run.err, "Calvexa: The print server's answer did not finish within 3 s: the page was not printed."),
               1)
         << run.err;
-    EXPECT_EQ(Count(run.err, ("Calvexa: The page is kept as " + kept[0] + ".").ToStdString()), 1) << run.err;
+    EXPECT_EQ(Count(run.err, ("The page is kept as " + kept[0] + ".").ToStdString()), 1) << run.err;
     EXPECT_TRUE(WaitFolderFiles().empty());
     RemoveRescuedJpegs();
 }

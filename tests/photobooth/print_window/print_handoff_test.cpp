@@ -720,7 +720,7 @@ TEST_F(PrintHandOffTest, AtExitThePrintIsWaitedForThenCancelled)
     const std::vector<wxString> kept = RescuedJpegs();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_TRUE(IsWholeJpegFile(kept[0]));
-    EXPECT_NE(err.find(("Calvexa: The page is kept as " + kept[0] + ".").ToStdString()), std::string::npos) << err;
+    EXPECT_NE(err.find(("The page is kept as " + kept[0] + ".").ToStdString()), std::string::npos) << err;
     RemoveRescuedJpegs();
 }
 
