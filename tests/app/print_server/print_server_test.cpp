@@ -218,27 +218,29 @@ TEST_F(PrintServerTest, AQuestionIsWaitedForOnlyWhileTheServerAnswers)
 // A server that goes on sending one reply in pieces, each within the bound,
 // holds its asker no longer than five bounds for the step on the GUI thread,
 // which answers no event while it waits, and thirty on a worker; a worker
-// waits for a slow reply that ends within them.
+// waits for a slow reply that ends within them. The pieces come a tenth of
+// the bound apart, so that a link held back for most of a bound (a busy
+// machine starving its thread) is still no silence.
 TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBounds)
 {
-    SetPrintServerWaits({400, 400});
+    SetPrintServerWaits({1000, 1000});
     std::string line(39, 'x');
     line += '\n';
     struct Row {
         const char* what;
         bool onTheGuiThread;
-        int lines;  // each a piece of its own, 0.1 s apart
+        int lines;  // each a piece of its own, at least 0.1 s apart
         bool inTime;
         // What the asker says of it: the time the reply was given, not a
         // silence that never was.
         const char* said;
     };
     const Row rows[] = {
-        // 4 s: over the GUI thread's 2 s, within a worker's 12 s.
-        {"the GUI thread, a reply of 4 s", true, 40, false, "The print server's answer did not finish within 2 s"},
-        {"a worker, a reply of 4 s", false, 40, true, ""},
-        // 30 s: over a worker's 12 s too.
-        {"a worker, a reply of 30 s", false, 300, false, "The print server's answer did not finish within 12 s"},
+        // 8 s: over the GUI thread's 5 s, within a worker's 30 s.
+        {"the GUI thread, a reply of 8 s", true, 80, false, "The print server's answer did not finish within 5 s"},
+        {"a worker, a reply of 8 s", false, 80, true, ""},
+        // 40 s: over a worker's 30 s too.
+        {"a worker, a reply of 40 s", false, 400, false, "The print server's answer did not finish within 30 s"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

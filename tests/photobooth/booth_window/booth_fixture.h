@@ -374,6 +374,13 @@ protected:
         kiosk.GetEventHandler()->ProcessEvent(key);
     }
 
+    // A script that leaves the booth at once.
+    static bool LeaveAtOnce(CFullScreenDlg& kiosk)
+    {
+        LeaveBooth(kiosk);
+        return true;
+    }
+
     // What RunSessions saw.
     struct SessionsRun {
         int started = 0;
