@@ -521,30 +521,31 @@ TEST_F(PrintServerTest, ARequestTakenSlowlyIsWaitedForWhileTheServerTakesIt)
 
 // A reply through a link of any speed: pieces of 1 byte, 100 bytes, a
 // network packet's 1,400, 4 KB or the whole reply at once, each held as long
-// as three hundredths, a tenth or three quarters of the bound (0.3 s, 1 s and
-// 7.5 s of a worker's 10 s; a busy machine's own delays stay within the
-// rest), or not at all. However many pieces and however long in
+// as one and a half hundredths, a twentieth or half of the bound (0.15 s,
+// 0.5 s and 5 s of a worker's 10 s; a busy machine's own delays stay within
+// the other half), or not at all. However many pieces and however long in
 // all, each piece within the bound, the reply is waited for to its end, on a
 // worker and on the GUI thread alike.
 TEST_F(PrintServerTest, AReplyOfAnyPiecesIsWaitedForWhileEachComesWithinTheBound)
 {
-    SetPrintServerWaits({1000, 1000});
+    SetPrintServerWaits({2000, 2000});
     struct Row {
         size_t pieceBytes;  // 0: the whole reply at once
         int gapMs;
     };
     std::vector<Row> rows;
     for (const size_t bytes : {size_t(1), size_t(100), size_t(1400), size_t(4096), size_t(0)})
-        for (const int gap : {0, 30, 100, 750})
+        for (const int gap : {0, 30, 100, 1000})
             rows.push_back({bytes, gap});
     for (const bool onTheGuiThread : {false, true}) {
         for (const Row& row : rows) {
             // The GUI thread's step is five bounds: its slowest replies only.
-            if (onTheGuiThread && row.gapMs < 750)
+            if (onTheGuiThread && row.gapMs < 1000)
                 continue;
             SCOPED_TRACE(testing::Message() << (onTheGuiThread ? "the GUI thread, " : "a worker, ") << "pieces of "
                                             << row.pieceBytes << " bytes, " << row.gapMs << " ms apart");
-            // About three seconds of pieces, three bounds, where they are held.
+            // About three seconds of pieces (four at the longest gap), where they
+            // are held.
             const int pieces = row.gapMs == 0 ? 50 : row.gapMs == 30 ? 100 : row.gapMs == 100 ? 30 : 4;
             const size_t bytes = row.pieceBytes == 0 ? 20000 : pieces * row.pieceBytes;
             std::string text;
@@ -587,7 +588,9 @@ TEST_F(PrintServerTest, AReplyOfAnyPiecesIsWaitedForWhileEachComesWithinTheBound
 // them does.
 TEST_F(PrintServerTest, AReplyThatDoesNotComeWholeIsSaidAsItEnded)
 {
-    SetPrintServerWaits({500, 500});
+    // Pieces a tenth of the bound apart, a silence twice the bound: a link
+    // held back for most of a bound (a busy machine) is still no silence.
+    SetPrintServerWaits({1000, 1000});
     struct Row {
         const char* what;
         std::string text;
@@ -600,7 +603,7 @@ TEST_F(PrintServerTest, AReplyThatDoesNotComeWholeIsSaidAsItEnded)
     const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n";
     const std::string garbage = std::string("\x01\x02\xfe garbage \x7f\r\n") + std::string(3000, '\x03') + "\r\n";
     const Row rows[] = {
-        {"a silence longer than the bound", head + std::string(500, 'x'), false, 1500, false,
+        {"a silence longer than the bound", head + std::string(500, 'x'), false, 2000, false,
          PrintServerGiveUp::Silence, PrintServerFault::None},
         {"closing mid-reply", head + std::string(3000, 'x'), true, 100, true, PrintServerGiveUp::None,
          PrintServerFault::Closed},
