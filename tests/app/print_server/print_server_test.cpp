@@ -521,14 +521,14 @@ TEST_F(PrintServerTest, ARequestTakenSlowlyIsWaitedForWhileTheServerTakesIt)
 
 // A reply through a link of any speed: pieces of 1 byte, 100 bytes, a
 // network packet's 1,400, 4 KB or the whole reply at once, each held as long
-// as one and a half hundredths, a twentieth or half of the bound (0.15 s,
-// 0.5 s and 5 s of a worker's 10 s; a busy machine's own delays stay within
-// the other half), or not at all. However many pieces and however long in
-// all, each piece within the bound, the reply is waited for to its end, on a
-// worker and on the GUI thread alike.
+// as a hundredth, a thirtieth or a third of the bound (0.03 s, 0.1 s and 1 s
+// of 3 s: a busy machine's own delays, seen above a second, stay within the
+// rest), or not at all. However many pieces and however long in all, each
+// piece within the bound, the reply is waited for to its end, on a worker and
+// on the GUI thread alike.
 TEST_F(PrintServerTest, AReplyOfAnyPiecesIsWaitedForWhileEachComesWithinTheBound)
 {
-    SetPrintServerWaits({2000, 2000});
+    SetPrintServerWaits({3000, 3000});
     struct Row {
         size_t pieceBytes;  // 0: the whole reply at once
         int gapMs;
@@ -544,9 +544,9 @@ TEST_F(PrintServerTest, AReplyOfAnyPiecesIsWaitedForWhileEachComesWithinTheBound
                 continue;
             SCOPED_TRACE(testing::Message() << (onTheGuiThread ? "the GUI thread, " : "a worker, ") << "pieces of "
                                             << row.pieceBytes << " bytes, " << row.gapMs << " ms apart");
-            // About three seconds of pieces (four at the longest gap), where they
-            // are held.
-            const int pieces = row.gapMs == 0 ? 50 : row.gapMs == 30 ? 100 : row.gapMs == 100 ? 30 : 4;
+            // Some four seconds of pieces, more than the bound, where they are
+            // held.
+            const int pieces = row.gapMs == 0 ? 50 : row.gapMs == 30 ? 140 : row.gapMs == 100 ? 40 : 4;
             const size_t bytes = row.pieceBytes == 0 ? 20000 : pieces * row.pieceBytes;
             std::string text;
             int lines = 0;
