@@ -79,13 +79,14 @@ endfunction()
 # busy cores (the plain build keeps nearly the same order): ctest -j starts the
 # costliest first, so that the short ones fill the cores beside them instead of
 # a long one running alone at the end. (A build's later runs also order by the
-# times ctest measured in it.)
+# times ctest measured in it.) A program split from a longer one has its share
+# of that one's seconds, by its tests' times in the plain build.
 set(CALVEXA_TEST_COSTS
-  test_photobooth_profile 128 app_printing_tests 127 photobooth_booth_window_tests 100
+  test_photobooth_profile 128 app_printing_tests 127
   photobooth_booth_pages_tests 70 photobooth_fullscreen_evf_tests 63 test_photobooth_settings_dialogs 57
-  photobooth_fullscreen_window_tests 54 capture_shots_window_tests 50 liveview_window_tests 49
-  photobooth_print_window_tests 48 sequences_window_tests 42 app_startup_window_tests 40
-  app_print_server_tests 35 wizard_setup_tests 31 capture_menus_window_tests 29)
+  photobooth_fullscreen_window_tests 54 liveview_window_tests 49 photobooth_print_window_tests 48
+  photobooth_booth_session_ends_tests 40 app_startup_window_tests 40 app_print_server_tests 35
+  capture_shots_window_tests 32 wizard_setup_tests 31 capture_menus_window_tests 29)
 
 # calvexa_test(<name> [GUI] [OWN_DISPLAY] LIBS <libs>...): one GoogleTest
 # program from every .cpp in the current folder, registered with ctest. GUI

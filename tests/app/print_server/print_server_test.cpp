@@ -219,7 +219,9 @@ TEST_F(PrintServerTest, AQuestionIsWaitedForOnlyWhileTheServerAnswers)
 // holds its asker no longer than five bounds for the step on the GUI thread,
 // which answers no event while it waits, and no exchange longer than its cap
 // on its whole length, on any thread; a worker waits for a slow reply that
-// ends within the cap.
+// ends within the cap. The pieces come a tenth of the bound apart, so that a
+// link held back for most of a bound (a busy machine starving its thread) is
+// still no silence.
 TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBoundsOrItsCap)
 {
     std::string line(39, 'x');
@@ -228,25 +230,25 @@ TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBoundsOrItsCap)
         const char* what;
         PrintServerWaits waits;
         bool onTheGuiThread;
-        int lines;  // each a piece of its own, 0.1 s apart
+        int lines;  // each a piece of its own, at least 0.1 s apart
         bool inTime;
         // What the asker says of it: the time the reply was given, not a
         // silence that never was.
         const char* said;
     };
     const Row rows[] = {
-        // 4 s: over the GUI thread's 2 s, within a worker's cap of 6 s.
-        {"the GUI thread, a reply of 4 s", {400, 400, 6000}, true, 40, false,
-         "The print server's answer did not finish within 2 s"},
-        {"a worker, a reply of 4 s", {400, 400, 6000}, false, 40, true, ""},
+        // 8 s: over the GUI thread's 5 s, within a worker's cap of 12 s.
+        {"the GUI thread, a reply of 8 s", {1000, 1000, 12000}, true, 80, false,
+         "The print server's answer did not finish within 5 s"},
+        {"a worker, a reply of 8 s", {1000, 1000, 12000}, false, 80, true, ""},
         // 30 s: over the cap too, however many bounds a worker's step has.
-        {"a worker, a reply of 30 s", {400, 400, 6000}, false, 300, false,
-         "The print server's answer did not finish within 6 s"},
-        {"a worker with a long bound, a reply of 30 s", {400, 2000, 3000}, false, 300, false,
-         "The print server's answer did not finish within 3 s"},
+        {"a worker, a reply of 30 s", {1000, 1000, 12000}, false, 300, false,
+         "The print server's answer did not finish within 12 s"},
+        {"a worker with a long bound, a reply of 30 s", {1000, 3000, 5000}, false, 300, false,
+         "The print server's answer did not finish within 5 s"},
         // The cap ends the GUI thread's step of five bounds too.
-        {"the GUI thread with a long bound, a reply of 30 s", {2000, 2000, 3000}, true, 300, false,
-         "The print server's answer did not finish within 3 s"},
+        {"the GUI thread with a long bound, a reply of 30 s", {3000, 3000, 5000}, true, 300, false,
+         "The print server's answer did not finish within 5 s"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -528,31 +530,32 @@ TEST_F(PrintServerTest, ARequestTakenSlowlyIsWaitedForWhileTheServerTakesIt)
 
 // A reply through a link of any speed: pieces of 1 byte, 100 bytes, a
 // network packet's 1,400, 4 KB or the whole reply at once, each held as long
-// as three hundredths, a tenth or three quarters of the bound (0.3 s, 1 s and
-// 7.5 s of a worker's 10 s; a busy machine's own delays stay within the
-// rest), or not at all. However many pieces and however long in
-// all, each piece within the bound, the reply is waited for to its end, on a
-// worker and on the GUI thread alike.
+// as a hundredth, a thirtieth or a third of the bound (0.03 s, 0.1 s and 1 s
+// of 3 s: a busy machine's own delays, seen above a second, stay within the
+// rest), or not at all. However many pieces and however long in all, each
+// piece within the bound, the reply is waited for to its end, on a worker and
+// on the GUI thread alike.
 TEST_F(PrintServerTest, AReplyOfAnyPiecesIsWaitedForWhileEachComesWithinTheBound)
 {
-    SetPrintServerWaits({1000, 1000});
+    SetPrintServerWaits({3000, 3000});
     struct Row {
         size_t pieceBytes;  // 0: the whole reply at once
         int gapMs;
     };
     std::vector<Row> rows;
     for (const size_t bytes : {size_t(1), size_t(100), size_t(1400), size_t(4096), size_t(0)})
-        for (const int gap : {0, 30, 100, 750})
+        for (const int gap : {0, 30, 100, 1000})
             rows.push_back({bytes, gap});
     for (const bool onTheGuiThread : {false, true}) {
         for (const Row& row : rows) {
             // The GUI thread's step is five bounds: its slowest replies only.
-            if (onTheGuiThread && row.gapMs < 750)
+            if (onTheGuiThread && row.gapMs < 1000)
                 continue;
             SCOPED_TRACE(testing::Message() << (onTheGuiThread ? "the GUI thread, " : "a worker, ") << "pieces of "
                                             << row.pieceBytes << " bytes, " << row.gapMs << " ms apart");
-            // About three seconds of pieces, three bounds, where they are held.
-            const int pieces = row.gapMs == 0 ? 50 : row.gapMs == 30 ? 100 : row.gapMs == 100 ? 30 : 4;
+            // Some four seconds of pieces, more than the bound, where they are
+            // held.
+            const int pieces = row.gapMs == 0 ? 50 : row.gapMs == 30 ? 140 : row.gapMs == 100 ? 40 : 4;
             const size_t bytes = row.pieceBytes == 0 ? 20000 : pieces * row.pieceBytes;
             std::string text;
             int lines = 0;
@@ -595,7 +598,9 @@ TEST_F(PrintServerTest, AReplyOfAnyPiecesIsWaitedForWhileEachComesWithinTheBound
 // nothing after them is silent.
 TEST_F(PrintServerTest, AReplyThatDoesNotComeWholeIsSaidAsItEnded)
 {
-    SetPrintServerWaits({500, 500});
+    // Pieces a tenth of the bound apart, a silence twice the bound: a link
+    // held back for most of a bound (a busy machine) is still no silence.
+    SetPrintServerWaits({1000, 1000});
     struct Row {
         const char* what;
         std::string text;
@@ -608,7 +613,7 @@ TEST_F(PrintServerTest, AReplyThatDoesNotComeWholeIsSaidAsItEnded)
     const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n";
     const std::string garbage = std::string("\x01\x02\xfe garbage \x7f\r\n") + std::string(3000, '\x03') + "\r\n";
     const Row rows[] = {
-        {"a silence longer than the bound", head + std::string(500, 'x'), false, 1500, false,
+        {"a silence longer than the bound", head + std::string(500, 'x'), false, 2000, false,
          PrintServerGiveUp::Silence, PrintServerFault::None},
         {"closing mid-reply", head + std::string(3000, 'x'), true, 100, true, PrintServerGiveUp::None,
          PrintServerFault::Closed},

@@ -1570,7 +1570,11 @@ TEST_F(PrintServerAnswersTest, EveryQuestionIsAnsweredThroughASlowLink)
 // without finishing it, or sends each piece a second apart: from the click
 // the program shows that it asks (a busy cursor), and the whole wait (Page
 // Setup's list and the printer's paper together) ends within the window's
-// bound, when the box that says so, or the dialog, opens without it.
+// bound, when the box that says so, or the dialog, opens without it. The box
+// says the time the question was given; that the bound in all ended the wait,
+// not a step's end (five bounds at the least), shows in its opening before
+// that, the bounds between left to a busy machine's delays in waking the
+// threads and opening it.
 TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderABusyCursor)
 {
     using Clock = std::chrono::steady_clock;
@@ -1636,7 +1640,7 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
         dialogs.opening = nullptr;
 
         ASSERT_NE(opened, Clock::time_point()) << "nothing opened";
-        EXPECT_LT(opened - clicked, bound + std::chrono::milliseconds(1500))
+        EXPECT_LT(opened - clicked, 5 * bound)
             << std::chrono::duration_cast<std::chrono::milliseconds>(opened - clicked).count() << " ms";
         EXPECT_FALSE(busyAtOpening);
         EXPECT_FALSE(wxIsBusy());

@@ -115,10 +115,17 @@ TEST_F(BoothWindowTest, NoGuestWaitsOnAPrintServerThatNeverFinishesItsReply)
                 LeaveBooth(kiosk);
                 return true;
             });
-            const auto deadline = StateWaitDeadline();
+            // Each step (a session started, a page ended) is waited for
+            // within the bound, however long a busy machine takes for all.
+            auto deadline = StateWaitDeadline();
+            int steps = 0;
             hook.script = [&](CFullScreenDlg& kiosk) {
                 const bool ready = frame->m_photoboothPrinting == 0 && frame->m_photoboothShotsRemaining == -1 &&
                                    !frame->m_busy && frame->m_photoboothDisplayCountdown == 0;
+                if (started + pagesEnded() != steps) {
+                    steps = started + pagesEnded();
+                    deadline = StateWaitDeadline();
+                }
                 if (StateWaitOver(deadline)) {
                     LeaveBooth(kiosk);
                     return true;

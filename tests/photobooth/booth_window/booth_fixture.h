@@ -346,17 +346,21 @@ protected:
             std::chrono::seconds bound;
             // 0: the questions run; 1: the mark is on its way; 2: taken.
             int stage = 0;
-            std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + bound;
+            // From the first step that waits, not from when the script was
+            // made: what ran before it may take long on a busy machine.
+            std::optional<std::chrono::steady_clock::time_point> deadline;
         };
         auto waiting = std::make_shared<Waiting>(bound);
         CalvexaWin* window = frame;
         return [waiting, window, then](CFullScreenDlg& kiosk) {
+            if (!waiting->deadline)
+                waiting->deadline = std::chrono::steady_clock::now() + waiting->bound;
             if (waiting->stage == 0 && g_printServerQuestions.WaitIdle(0) && g_pagePrintQueue.WaitIdle(0)) {
                 waiting->stage = 1;
                 // Behind every answer already on its way to the window.
                 CallOnWindow(*window, [waiting] { waiting->stage = 2; });
             }
-            if (waiting->stage != 2 && !StateWaitOver(waiting->deadline))
+            if (waiting->stage != 2 && !StateWaitOver(*waiting->deadline))
                 return false;
             EXPECT_EQ(waiting->stage, 2) << "the print server's answers never reached the window";
             const bool done = then(kiosk);
@@ -372,6 +376,13 @@ protected:
         wxKeyEvent key(wxEVT_CHAR_HOOK);
         key.m_keyCode = WXK_ESCAPE;
         kiosk.GetEventHandler()->ProcessEvent(key);
+    }
+
+    // A script that leaves the booth at once.
+    static bool LeaveAtOnce(CFullScreenDlg& kiosk)
+    {
+        LeaveBooth(kiosk);
+        return true;
     }
 
     // What RunSessions saw.

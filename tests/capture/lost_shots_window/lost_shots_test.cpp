@@ -1,6 +1,6 @@
 // Shots that must end and must be kept: card-only saves on every body, shots
 // whose folder cannot take them, and downloads that fail.
-#include "shots_fixture.h"
+#include "capture/shots_window/shots_fixture.h"
 
 #include "camera/file_naming.h"
 #include "sdk/sim/sim_failures.h"

@@ -3,7 +3,7 @@
 // clock and checked to the tenth of a second: from a photo to the next
 // countdown and the next shot. The main window's timer is stopped; each step
 // of the test is one of its ticks, and a shot under way takes no time.
-#include "booth_fixture.h"
+#include "photobooth/booth_window/booth_fixture.h"
 
 #include "photobooth/booth_sequence.h"
 

@@ -1,6 +1,6 @@
 // Bracketing runs through the main window with the simulated camera, and the
 // settings dialog.
-#include "sequences_fixture.h"
+#include "sequences/window/sequences_fixture.h"
 
 #include "app/held_values.h"
 #include "app/preferences.h"

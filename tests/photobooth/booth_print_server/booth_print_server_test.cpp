@@ -4,8 +4,8 @@
 // once the print worker's bound has passed, the silence is said once on
 // stderr and shown on the kiosk's line after each page it cost, and the
 // pages print again once the server answers.
-#include "booth_fixture.h"
-#include "stoppable_print_server.h"
+#include "photobooth/booth_window/booth_fixture.h"
+#include "photobooth/booth_window/stoppable_print_server.h"
 
 #include "common/print_server_proxy.h"
 #include "common/rescued_pages.h"

@@ -2,7 +2,7 @@
 // window with the simulated camera. Keys go as the toolkit delivers them:
 // first to the window's key handler, then, when it passes them on, to the
 // accelerator table, whose command the window then handles.
-#include "booth_fixture.h"
+#include "photobooth/booth_window/booth_fixture.h"
 
 #include "photobooth/confirm_printing_dlg.h"
 #include "photobooth/fullscreen_input_rules.h"
