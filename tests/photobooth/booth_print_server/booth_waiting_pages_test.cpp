@@ -2,7 +2,7 @@
 // screen has waited its time, the next guest may start, the refusal that
 // said the print held the booth goes, and the operator is told how many pages
 // wait for the server, once, and again how they ended.
-#include "booth_fixture.h"
+#include "photobooth/booth_window/booth_fixture.h"
 
 #include "common/scoped_print_server.h"
 
