@@ -14,6 +14,7 @@
 #include "liveview/focus_stacking_dlg.h"
 #include "photobooth_settings/greenscreen_settings_dlg.h"
 #include "photobooth_settings/photobooth_settings_dlg.h"
+#include "review/context_menus.h"
 #include "review/grid_dlg.h"
 #include "review/highlight_dlg.h"
 #include "sequences/auto_bracket_dlg.h"
@@ -436,6 +437,15 @@ TEST_F(HelpBook, NamesInBoldOnlyWhatTheProgramShows)
         shown.insert(AsNamed(ConnectMenuLabel(connected)));
     // The main window, with its live view and View Image windows.
     AddLabels(frame, shown);
+    // The picture's context menu, over a movie's thumbnail whose movie is
+    // still on the card.
+    ImageViewMenuState thumbnail;
+    thumbnail.listEntry = true;
+    thumbnail.movieThumbnail = true;
+    thumbnail.cameraConnected = true;
+    for (const PopupMenuRow& row : ImageViewMenuRows(thumbnail))
+        if (row.id != wxID_SEPARATOR)
+            shown.insert(AsNamed(wxString(row.label).BeforeFirst('\t')));
     EvfMenuInput everything;
     everything.camera = true;
     everything.afAccepted = true;
