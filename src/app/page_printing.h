@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -98,6 +99,10 @@ void SetPagePrintBackend(PagePrintBackend* backend);
 // What the print system says of the job's printer (the backend's LookUp),
 // within the calling thread's bound. Any thread.
 JobPrinter LookUpJobPrinter(const PagePrintJob& job);
+// The same, taking `known` (asked for a moment ago, for the page's paper)
+// where it was answered for the job's printer and the backend is the print
+// system's; else asked. Any thread.
+JobPrinter LookUpJobPrinter(const PagePrintJob& job, const std::shared_ptr<const JobPrinter>& known);
 
 // What to say before the job goes out when its page would not come out on
 // its paper at `printer`: the backend's PaperProblem the first time this
@@ -135,6 +140,11 @@ struct PrinterPaperRead {
     // Why, then, as the server's part of a sentence ("The print server
     // could not be reached"); empty once it is known.
     wxString why;
+    // What the read learnt of the printer (its destinations and PPD papers,
+    // LookUpJobPrinter's answer), for the pages that waited for it, so that
+    // a page asks for its printer's PPD once; null when the read was not
+    // answered, or nothing was read.
+    std::shared_ptr<const JobPrinter> printer;
 };
 
 // Reads the printer's paper again on `queue`'s worker, within its bound and

@@ -166,9 +166,10 @@ PagePrintResult SendPage(CalvexaWin& window, PrintedPage& page, const PagePrintJ
         *error = PageNotPrintedText(page.paperUnreadWhy);
         return PagePrintResult::Unanswered;
     }
-    // The printer is asked for once for the page; a paper it lacks is said
-    // before the page goes out on another one.
-    const JobPrinter printer = LookUpJobPrinter(job);
+    // The printer is asked for once for the page (the read of its paper the
+    // page waited for asked already); a paper it lacks is said before the
+    // page goes out on another one.
+    const JobPrinter printer = LookUpJobPrinter(job, page.printer);
     const wxString notice = PaperNotice(job, printer);
     if (!notice.empty())
         g_pagePrintQueue.Deliver(
@@ -239,8 +240,10 @@ bool HandOff(CalvexaWin& window, PrintedPage& page)
     // The worker leaves the captions to the GUI thread; the guest, the copy
     // and the print all see them.
     DrawPageCaptions(page);
+    // A page whose guest has gone (it waited for its paper) has no one to
+    // confirm it.
     if (window.m_photoboothConfirmPrinting && window.PhotoboothMode() && window.m_fullScreenDlg &&
-        !ConfirmPrint(window, page))
+        !page.guestLetGo && !ConfirmPrint(window, page))
         return false;
 
     PageOutputPlan plan = PlanPageOutput(window.m_photoboothOutput);
@@ -253,9 +256,13 @@ bool HandOff(CalvexaWin& window, PrintedPage& page)
     // busy until the page is with the printer, or until the processing
     // screen has waited for the print server as long as it does: then the
     // page goes on in the background, behind the pages before it.
-    ++window.m_photoboothPrinting;
-    const std::uint64_t hold =
-        HoldProcessingScreen(window, g_startPrintingTime.load(), [&window](bool /*timeUp*/) { PrintingEnded(window); });
+    // A page whose guest has gone holds nothing of the booth's.
+    std::uint64_t hold = 0;
+    if (!page.guestLetGo) {
+        ++window.m_photoboothPrinting;
+        hold = HoldProcessingScreen(window, g_startPrintingTime.load(),
+                                    [&window](bool /*timeUp*/) { PrintingEnded(window); });
+    }
     std::shared_ptr<PrintedPage> owned(g_photoboothPrintSlot.Take());
     g_pagePrintQueue.Start([&window, owned, plan, job, hold](const std::atomic<bool>& cancelled) {
         SaveAndPrint(window, *owned, plan, job, hold, cancelled);

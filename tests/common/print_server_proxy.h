@@ -160,6 +160,14 @@ public:
         return static_cast<int>(std::count(m_operations.begin(), m_operations.end(), operation));
     }
 
+    // The requests for a printer's PPD (an HTTP GET of a ".ppd") taken so
+    // far.
+    int PpdFetches()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_ppdFetches;
+    }
+
     // The print system's list of printers (CUPS-Get-Printers).
     static constexpr int kGetPrinters = 0x4002;
     // A job's start (Create-Job).
@@ -267,6 +275,9 @@ private:
                 std::transform(head.begin(), head.end(), head.begin(),
                                [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
                 c.pending.erase(0, end + 4);
+                const size_t line = head.find("\r\n");
+                if (head.compare(0, 4, "get ") == 0 && head.substr(0, line).find(".ppd ") != std::string::npos)
+                    ++m_ppdFetches;
                 c.chunked = head.find("transfer-encoding: chunked") != std::string::npos;
                 const size_t length = head.find("content-length:");
                 c.bodyLeft = c.chunked || length == std::string::npos ? 0 : std::stoul(head.substr(length + 15));
@@ -469,5 +480,6 @@ private:
     size_t m_closeMidReply = 0;
     int m_accepted = 0;
     std::vector<int> m_operations;
+    int m_ppdFetches = 0;
     std::list<Connection> m_connections;
 };
