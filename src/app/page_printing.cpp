@@ -346,22 +346,26 @@ void ReadPrinterPaperOn(PagePrintQueue& queue, std::function<void(std::function<
         const wxString why = PrintServerNotToldText(answered, failure, DefaultPrintServerWait());
         const std::shared_ptr<const JobPrinter> seen = read ? looked : nullptr;
         queue.Deliver([onGui, read, found, why, then, seen] {
-            onGui([read, found, why, then, seen] {
-                const wxSize standing = PaperSizeForPrintData(g_printData);
-                const PrinterPaperReading::Outcome outcome = g_printerPaper.Answer(read, found, standing);
-                if (outcome.apply && g_printData)
-                    ApplyPaperDefaults(found, *g_printData);
-                PrinterPaperRead told;
-                told.said = outcome.said;
-                told.printer = seen;
-                if (g_printerPaper.ToRead()) {
-                    told.unread = PaperUnreadText(why, standing);
-                    told.why = why;
-                }
-                then(told);
-            });
+            onGui([read, found, why, then, seen] { then(TakePrinterPaperRead(read, found, why, seen)); });
         });
     });
+}
+
+PrinterPaperRead TakePrinterPaperRead(bool read, const PrinterPaperDefaults& found, const wxString& why,
+                                      std::shared_ptr<const JobPrinter> printer)
+{
+    const wxSize standing = PaperSizeForPrintData(g_printData);
+    const PrinterPaperReading::Outcome outcome = g_printerPaper.Answer(read, found, standing);
+    if (outcome.apply && g_printData)
+        ApplyPaperDefaults(found, *g_printData);
+    PrinterPaperRead told;
+    told.said = outcome.said;
+    told.printer = std::move(printer);
+    if (g_printerPaper.ToRead()) {
+        told.unread = PaperUnreadText(why, standing);
+        told.why = why;
+    }
+    return told;
 }
 
 // ---- PagePrintQueue ----

@@ -157,6 +157,14 @@ void ReadPrinterPaperOn(PagePrintQueue& queue, std::function<void(std::function<
                         std::function<void(const PrinterPaperRead&)> then,
                         std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
 
+// What a read of the printer's paper (`read`: the server answered it with
+// its list of printers; `found`, DestinationPaperDefaults's answer; `why`,
+// why it told nothing, PrintServerNotToldText) comes to, taken into
+// g_printerPaper and g_printData as ReadPrinterPaperOn takes it; `printer`
+// is what it learnt of the printer. GUI thread.
+PrinterPaperRead TakePrinterPaperRead(bool read, const PrinterPaperDefaults& found, const wxString& why,
+                                      std::shared_ptr<const JobPrinter> printer);
+
 // Prints `job.copies` sheets of the page in one job on `printer`
 // (LookUpJobPrinter's answer). copies < 1 starts no job; a printer the
 // print server did not answer for is not asked again (Unanswered). Any

@@ -230,6 +230,15 @@ PrinterPaperDefaults PaperDefaultsOver(PrintServerExchange& exchange, http_t* ht
         // The PPD is read with the same options, so that its default is the
         // paper such a job gets.
         found->papers = PpdPapersOver(exchange, http, name.data(), dest->num_options, dest->options);
+        if (found->papers.failure.AnswerLost()) {
+            // Its paper is not guessed from its name alone: the PPD's own
+            // papers of that size differ (bordered, borderless).
+            *failure = found->papers.failure;
+            if (info)
+                cupsFreeDestInfo(info);
+            cupsFreeDests(count, dests);
+            return defaults;
+        }
         const PrinterPaperDefaults paper =
             QueuePaper({text(option("media")), text(option("PageSize")), attributeText("media"),
                         attributeText("PageSize")},
@@ -472,6 +481,9 @@ struct PpdFile {
     std::string path;
     // A copy of the caller's, removed once read.
     bool fetched = false;
+    // Why the server's PPD did not come whole; None when it came or the
+    // server has none.
+    PrintServerFailure failure;
 };
 
 // The PPD of `printer` over `http`: the server root's own copy where the
@@ -513,22 +525,30 @@ PpdFile FetchPpd(PrintServerExchange& exchange, http_t* http, const char* printe
                             sizeof hostname, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
             break;
         http = exchange.Ready(http);
-        if (!http)
+        if (!http) {
+            file.failure = exchange.Failure();
             break;
+        }
         if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
             break;
         status = cupsGetFd(http, resource, fd);
-        if (status != HTTP_STATUS_NOT_FOUND)
+        if (status != HTTP_STATUS_NOT_FOUND) {
+            file.failure = exchange.Failure();
             break;
+        }
     }
     ::close(fd);
     // A reply cut short (the server closed the connection) has its status
-    // but not its end: a part of a PPD is no PPD.
+    // but not its end: a part of a PPD is no PPD, and no word that the
+    // printer has none either.
     if (http && status == HTTP_STATUS_OK && httpGetState(http) == HTTP_STATE_WAITING) {
         file.path = temp;
         file.fetched = true;
+        file.failure = PrintServerFailure();
     } else {
         ::unlink(temp);
+        if (status != HTTP_STATUS_NOT_FOUND && !file.failure.AnswerLost())
+            file.failure.fault = PrintServerFault::NotRead;
     }
     return file;
 }
@@ -544,6 +564,7 @@ PpdPapers PpdPapersOver(PrintServerExchange& exchange, http_t* http, const char*
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     const PpdFile file = FetchPpd(exchange, http, printer);
+    papers.failure = file.failure;
     if (file.path.empty())
         return papers;
     ppd_file_t* ppd = ppdOpenFile(file.path.c_str());

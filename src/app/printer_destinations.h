@@ -107,6 +107,10 @@ struct PpdPapers {
     // The PageSize a job that names no paper gets: the PPD's default, with
     // the destination's options where they were read with it.
     std::string defaultName;
+    // Why the PPD did not come whole although the server has one (it closed
+    // the connection, its reply was cut): its papers are unknown then, which
+    // is not a queue without a PPD. None when it came, or there is none.
+    PrintServerFailure failure;
 };
 
 // The PageSize that names the paper (portrait or not, in tenths of a

@@ -7,6 +7,7 @@
 #include "photobooth/booth_window/booth_fixture.h"
 
 #include "common/cups_pdf.h"
+#include "common/page_setup_paper.h"
 #include "common/print_server_proxy.h"
 #include "common/rescued_pages.h"
 #include "common/scoped_print_server.h"
@@ -21,6 +22,7 @@
 
 #include <wx/ffile.h>
 #include <wx/file.h>
+
 
 namespace {
 
@@ -635,6 +637,130 @@ TEST_F(LatePrintServerTest, EachPageAsksForThePrintersPpdOnce)
     ASSERT_EQ(PhotoJobs(), jobsBefore + 2);
     ExpectFourBySixBorderless(cupspdf::NewestJobId(cupspdf::PhotoPrinterName()));
     EXPECT_EQ(fetches, (std::vector<int>{1, 1}));
+}
+
+// Page Setup through a link too slow for the printer's description (its
+// PPD) to come within a window's bound, or one that closes the connection
+// when the PPD is asked for, from the program's start: the printer's papers
+// could not be read, and Page Setup says so instead of opening on a paper
+// guessed from the paper's name or size (the photo queue lists 4 x 6 in
+// three times), whose Apply would put that guess on every later page. The
+// next page, once the link is well again, still goes out on the queue's
+// borderless 4 x 6 in paper. The toolkit's dialog asks through the same
+// link.
+TEST_F(LatePrintServerTest, PageSetupThroughASlowLinkPutsNoGuessedPaperOnThePages)
+{
+    const PpdOverTheLink ppd(booth);
+    struct Row {
+        const char* what;
+        size_t pieceBytes;
+        int gapMs;
+        bool closesAtPpd;
+    };
+    const Row rows[] = {
+        {"4 KB every 0.5 s", 4096, 500, false},
+        {"16 KB every 0.3 s", 16384, 300, false},
+        {"closing at the PPD", 0, 0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        link->SetPieces(row.pieceBytes, std::chrono::milliseconds(row.gapMs));
+        link->CloseAtPpd(row.closesAtPpd);
+        testing::internal::CaptureStderr();
+        OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+        testing::internal::GetCapturedStderr();
+        if (row.closesAtPpd) {
+            // Not a paper guessed from the queue's media name alone.
+            EXPECT_TRUE(g_printerPaper.ToRead());
+            EXPECT_EQ(PaperPpdName(*g_printData), "");
+        }
+        hook.messages.clear();
+        hook.otherDialog = [](wxDialog&) { return int(wxID_NONE); };
+        std::string shownPaper;
+        bool shown = false;
+        SetPageSetupTester([&](const PageSetupShown& opened) {
+            shownPaper = opened.ppdName;
+            shown = true;
+            return PageSetupAnswer(wxID_OK);
+        });
+        cupsSetServer(pointedAt.c_str());
+        Menu(ID_MENU_PAGE_SETUP);
+        EXPECT_TRUE(PumpUntil([&] { return (shown || !hook.messages.empty()) && g_printServerQuestions.WaitIdle(0); }));
+        Pump(200);
+        cupsSetServer(direct.utf8_str());
+        SetPageSetupTester(PageSetupTester());
+        hook.otherDialog = nullptr;
+        if (shown) {
+            // Only on the printer's own paper, its papers read.
+            EXPECT_EQ(shownPaper, "4x6.Borderless");
+        } else {
+            // Said as what the server did: the slow link's question, which
+            // asks for the printers and the printer's papers together, did
+            // not finish in a window's bound.
+            ASSERT_EQ(hook.messages.size(), 1u);
+            const wxString said =
+                row.closesAtPpd
+                    ? wxString("The print server closed the connection: Page Setup cannot read the papers of the "
+                               "printer \"") +
+                          cupspdf::PhotoPrinterName() + "\". Try again once it answers."
+                    : wxString("The print server's answer did not finish within 2 s: Page Setup cannot find the "
+                               "default printer. Try again once it answers, or choose a printer with Printer Setup.");
+            EXPECT_EQ(hook.messages[0], said);
+        }
+        link->SetPieces(0, std::chrono::milliseconds(0));
+        link->CloseAtPpd(false);
+
+        const int jobsBefore = PhotoJobs();
+        RunSessions(1, [](int, CFullScreenDlg&) {}, [jobsBefore] { return PagesSince(jobsBefore); });
+        ASSERT_EQ(PhotoJobs(), jobsBefore + 1);
+        ExpectFourBySixBorderless(cupspdf::NewestJobId(cupspdf::PhotoPrinterName()));
+        EXPECT_EQ(PaperPpdName(*g_printData), "4x6.Borderless");
+        CloseFrame();
+    }
+}
+
+// What Page Setup hands back goes on the pages only as a paper the
+// printer's description offers: a name the toolkit gives a paper of its own
+// ("na_index-4x6", as its list names 4 x 6 in where it has not read the
+// printer's papers) is no paper of the printer's, and the paper of that size
+// stays the one chosen before; a paper the PPD lists is the operator's
+// choice.
+TEST_F(LatePrintServerTest, PageSetupPutsOnlyAPaperThePrintersDescriptionOffersOnThePages)
+{
+    struct Row {
+        const char* what;
+        const char* handedBack;  // the PPD name the dialog hands back
+        const char* sent;        // the next page's PageSize
+    };
+    const Row rows[] = {
+        {"the toolkit's own name for 4 x 6 in", "na_index-4x6", "4x6.Borderless"},
+        {"a name the printer does not list", "4x6.Fullbleed", "4x6.Borderless"},
+        {"the printer's bordered 4 x 6 in", "4x6", "4x6"},
+    };
+    OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SetPaperPpdName(*g_printData, "4x6.Borderless");
+        hook.otherDialog = [&row](wxDialog& dialog) {
+            auto* setup = dynamic_cast<wxPageSetupDialogBase*>(&dialog);
+            if (!setup)
+                return int(wxID_CANCEL);
+            wxPageSetupDialogData& data = setup->GetPageSetupDialogData();
+            EXPECT_TRUE(pagesetup::ChoosePaper(data, "na_index-4x6", wxPORTRAIT));
+            SetPaperPpdName(data.GetPrintData(), row.handedBack);
+            return int(wxID_OK);
+        };
+        Menu(ID_MENU_PAGE_SETUP);
+        ASSERT_TRUE(PumpUntil([] { return g_printServerQuestions.WaitIdle(0); }));
+        Pump(200);
+        hook.otherDialog = nullptr;
+        EXPECT_EQ(PaperPpdName(*g_printData), row.sent);
+
+        const int jobsBefore = PhotoJobs();
+        RunSessions(1, [](int, CFullScreenDlg&) {}, [jobsBefore] { return PagesSince(jobsBefore); });
+        ASSERT_EQ(PhotoJobs(), jobsBefore + 1);
+        EXPECT_EQ(cupspdf::JobText(cupspdf::NewestJobId(cupspdf::PhotoPrinterName()), "PageSize"), row.sent);
+    }
 }
 
 }  // namespace
