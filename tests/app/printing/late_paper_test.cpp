@@ -23,7 +23,6 @@
 #include <wx/ffile.h>
 #include <wx/file.h>
 
-
 namespace {
 
 int Count(const std::string& text, const wxString& part)
