@@ -66,27 +66,24 @@ struct PrintersAnswer {
     NotListed papersWhy;
     // The printer's paper, read in the same exchange where it was still to
     // be read when the question began (g_printerPaper): whether it was read,
-    // what was found (DestinationPaperDefaults) and what the printer is.
+    // and what was found (DestinationPaperDefaults).
     bool paperAsked = false;
     bool paperRead = false;
     PrinterPaperDefaults paper;
-    std::shared_ptr<const JobPrinter> printer;
 };
 
 // What a command does with the print server's printers, or why they did not
-// come; `until` is the end of the command's question, which began at the
-// click (a question that goes on asks within it).
-using PrintersThen = std::function<void(const PrintersAnswer& answer, Clock::time_point until)>;
+// come.
+using PrintersThen = std::function<void(const PrintersAnswer& answer)>;
 
 // Asks the print server for its printers on the questions' worker, whose
 // waits are a window's, and hands them to `then` on the GUI thread, or why
 // they did not come (the server did not answer within a window's bound in
 // all, however it went on sending, closed the connection...): the window
 // answers meanwhile, under a busy cursor that `then` ends (AskingEnded).
-// With `papers`, the papers of `papersOf`'s PPD come in the same exchange.
-// Asks nothing while an earlier question still waits.
 // With `papers`, the papers of `papersOf`'s PPD come in the same exchange,
-// and the printer's paper with them while it is still to be read.
+// and the printer's paper with them while it is still to be read. Asks
+// nothing while an earlier question still waits.
 void AskPrintersThen(CalvexaWin& window, PrintersThen then, bool papers = false,
                      const wxString& papersOf = wxString())
 {
@@ -97,29 +94,28 @@ void AskPrintersThen(CalvexaWin& window, PrintersThen then, bool papers = false,
     // A copy of its own, for the worker.
     const wxString printer(papersOf.wc_str());
     const bool paperToo = papers && g_printerPaper.ToRead();
-    g_printServerQuestions.Start([&window, then, until, papers, printer, paperToo](const std::atomic<bool>& /*cancelled*/) {
+    g_printServerQuestions.Start([&window, then, until, papers, printer,
+                                  paperToo](const std::atomic<bool>& /*cancelled*/) {
         PrintersAnswer answer;
         bool answered = false;
         PrintServerFailure failure;
         {
             const PrintServerDeadline within(until);
             if (papers) {
-                auto found = std::make_shared<JobPrinter>();
+                JobPrinter found;
                 if (paperToo) {
                     PrintServerFailure paperFailure;
-                    answer.paper = DestinationPaperDefaults(printer, &answered, &paperFailure, found.get());
+                    answer.paper = DestinationPaperDefaults(printer, &answered, &paperFailure, &found);
                     answer.paperAsked = true;
                     answer.paperRead = answered && !paperFailure.AnswerLost();
                 } else {
-                    *found = ReadJobPrinter(printer);
-                    answered = found->answered;
+                    found = ReadJobPrinter(printer);
+                    answered = found.answered;
                 }
-                failure = found->listFailure;
-                answer.printers = found->printers;
-                answer.papers = found->papers;
-                answer.papersWhy = PrintServerFailureSentence(found->papers.failure);
-                if (answered && !failure.AnswerLost() && !found->papers.failure.AnswerLost())
-                    answer.printer = found;
+                failure = found.listFailure;
+                answer.printers = found.printers;
+                answer.papers = found.papers;
+                answer.papersWhy = PrintServerFailureSentence(found.papers.failure);
             } else {
                 answer.printers = ListPrinterDestinations(&answered, &failure);
             }
@@ -127,12 +123,12 @@ void AskPrintersThen(CalvexaWin& window, PrintersThen then, bool papers = false,
         // Made here: what this thread last asked tells a silence from a
         // reply that did not finish.
         answer.why = PrintServerNotToldText(answered, failure, PrintServerWait::Window);
-        g_printServerQuestions.Deliver([&window, answer, then, until] {
-            CallOnWindow(window, [answer, then, until] {
+        g_printServerQuestions.Deliver([&window, answer, then] {
+            CallOnWindow(window, [answer, then] {
                 if (g_inDialog)
                     AskingEnded();
                 else
-                    then(answer, until);
+                    then(answer);
             });
         });
         g_asking = false;
@@ -198,7 +194,7 @@ void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/)
     // The toolkit's print dialog on this platform prints instead of choosing,
     // so the printer is picked from the print system's list, asked for on a
     // worker.
-    AskPrintersThen(*this, [this](const PrintersAnswer& answer, Clock::time_point /*until*/) {
+    AskPrintersThen(*this, [this](const PrintersAnswer& answer) {
         const NotListed& why = answer.why;
         const std::vector<PrinterDestination>& printers = answer.printers;
         AskingEnded();
@@ -238,15 +234,15 @@ void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
     // own for none: print data that follows the print system's default names
     // the printer its jobs go to. A printer the print system no longer has
     // is said, and the dialog opens on "Any Printer", which is what it shows
-    // then. The printers are asked for on a worker.
-    // The printer's papers, its PPD's, come with the printers: a dialog
-    // that could not list them would open on a paper the toolkit guessed
-    // from the paper's name (a printer lists one size bordered and
-    // borderless), so it does not open on that printer; why is said.
+    // then. The printers are asked for on a worker, and the printer's papers,
+    // its PPD's, with them: a dialog that could not list them would open on
+    // a paper the toolkit guessed from the paper's name (a printer lists one
+    // size bordered and borderless), so it does not open on that printer,
+    // and why is said.
     const wxString chosenAtClick = g_printData->GetPrinterName();
     AskPrintersThen(
         *this,
-        [this](const PrintersAnswer& answer, Clock::time_point /*until*/) {
+        [this](const PrintersAnswer& answer) {
             const NotListed& why = answer.why;
             if (!g_printData || !g_pageSetupData) {
                 AskingEnded();
@@ -275,8 +271,7 @@ void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
             // A printer's paper the server did not say at start came with
             // them, so that the dialog opens on it.
             if (answer.paperAsked) {
-                const PrinterPaperRead read =
-                    TakePrinterPaperRead(answer.paperRead, answer.paper, why, answer.printer);
+                const PrinterPaperRead read = TakePrinterPaperRead(answer.paperRead, answer.paper, why, nullptr);
                 if (!read.said.empty())
                     ReportPrintProblem(*this, read.said);
             }
