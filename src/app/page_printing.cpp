@@ -401,6 +401,17 @@ JobPrinter LookUpJobPrinter(const PagePrintJob& job)
     return printer;
 }
 
+JobPrinter LookUpJobPrinter(const PagePrintJob& job, const std::shared_ptr<const JobPrinter>& known)
+{
+    // A test's backend answers for its own printers.
+    if (!g_backend && known && known->answered && known->listFailure.fault == PrintServerFault::None &&
+        known->askedFor == job.printerName) {
+        RememberDefaultQueue(job, *known);
+        return *known;
+    }
+    return LookUpJobPrinter(job);
+}
+
 wxString PaperNotice(const PagePrintJob& job, const JobPrinter& printer)
 {
     if (!printer.answered)
@@ -483,27 +494,34 @@ void ReadPrinterPaperOn(PagePrintQueue& queue, std::function<void(std::function<
         const PrintServerDeadline within(until);
         bool answered = false;
         PrintServerFailure failure;
-        const PrinterPaperDefaults found = DestinationPaperDefaults(printer, &answered, &failure);
+        auto looked = std::make_shared<JobPrinter>();
+        const PrinterPaperDefaults found = DestinationPaperDefaults(printer, &answered, &failure, looked.get());
         // A list of printers that did not come tells no paper either.
         const bool read = answered && !failure.AnswerLost();
         // Made here: its bound is the worker's.
         const wxString why = PrintServerNotToldText(answered, failure, DefaultPrintServerWait());
-        queue.Deliver([onGui, read, found, why, then] {
-            onGui([read, found, why, then] {
-                const wxSize standing = PaperSizeForPrintData(g_printData);
-                const PrinterPaperReading::Outcome outcome = g_printerPaper.Answer(read, found, standing);
-                if (outcome.apply && g_printData)
-                    ApplyPaperDefaults(found, *g_printData);
-                PrinterPaperRead told;
-                told.said = outcome.said;
-                if (g_printerPaper.ToRead()) {
-                    told.unread = PaperUnreadText(why, standing);
-                    told.why = why;
-                }
-                then(told);
-            });
+        const std::shared_ptr<const JobPrinter> seen = read ? looked : nullptr;
+        queue.Deliver([onGui, read, found, why, then, seen] {
+            onGui([read, found, why, then, seen] { then(TakePrinterPaperRead(read, found, why, seen)); });
         });
     });
+}
+
+PrinterPaperRead TakePrinterPaperRead(bool read, const PrinterPaperDefaults& found, const wxString& why,
+                                      std::shared_ptr<const JobPrinter> printer)
+{
+    const wxSize standing = PaperSizeForPrintData(g_printData);
+    const PrinterPaperReading::Outcome outcome = g_printerPaper.Answer(read, found, standing);
+    if (outcome.apply && g_printData)
+        ApplyPaperDefaults(found, *g_printData);
+    PrinterPaperRead told;
+    told.said = outcome.said;
+    told.printer = std::move(printer);
+    if (g_printerPaper.ToRead()) {
+        told.unread = PaperUnreadText(why, standing);
+        told.why = why;
+    }
+    return told;
 }
 
 // ---- PagePrintQueue ----

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -108,6 +109,10 @@ void SetPagePrintBackend(PagePrintBackend* backend);
 JobPrinter LookUpJobPrinter(const PagePrintJob& job);
 // Forgets the queue the default printer resolved to (tests).
 void ForgetDefaultQueue();
+// The same, taking `known` (asked for a moment ago, for the page's paper)
+// where it was answered for the job's printer and the backend is the print
+// system's; else asked. Any thread.
+JobPrinter LookUpJobPrinter(const PagePrintJob& job, const std::shared_ptr<const JobPrinter>& known);
 
 // What to say before the job goes out when its page would not come out on
 // its paper at `printer`: the backend's PaperProblem the first time this
@@ -148,6 +153,11 @@ struct PrinterPaperRead {
     // Why, then, as the server's part of a sentence ("The print server
     // could not be reached"); empty once it is known.
     wxString why;
+    // What the read learnt of the printer (its destinations and PPD papers,
+    // LookUpJobPrinter's answer), for the pages that waited for it, so that
+    // a page asks for its printer's PPD once; null when the read was not
+    // answered, or nothing was read.
+    std::shared_ptr<const JobPrinter> printer;
 };
 
 // Reads the printer's paper again on `queue`'s worker, within its bound and
@@ -159,6 +169,14 @@ struct PrinterPaperRead {
 void ReadPrinterPaperOn(PagePrintQueue& queue, std::function<void(std::function<void()>)> onGui,
                         std::function<void(const PrinterPaperRead&)> then,
                         std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
+
+// What a read of the printer's paper (`read`: the server answered it with
+// its list of printers; `found`, DestinationPaperDefaults's answer; `why`,
+// why it told nothing, PrintServerNotToldText) comes to, taken into
+// g_printerPaper and g_printData as ReadPrinterPaperOn takes it; `printer`
+// is what it learnt of the printer. GUI thread.
+PrinterPaperRead TakePrinterPaperRead(bool read, const PrinterPaperDefaults& found, const wxString& why,
+                                      std::shared_ptr<const JobPrinter> printer);
 
 // Prints `job.copies` sheets of the page in one job on `printer`
 // (LookUpJobPrinter's answer). copies < 1 starts no job; a printer the

@@ -285,16 +285,23 @@ struct Opening {
     }
 
     // The printer the dialog shows (UTF-8); empty for "Any Printer".
-    std::string ShownPrinter() const
+    // `listed`, when given, is set when the dialog has listed that printer's
+    // own papers (read from the print system): without them its list is the
+    // toolkit's own.
+    std::string ShownPrinter(bool* listed = nullptr) const
     {
         std::string name;
         void* printer = nullptr;
         TreeIter iter;
         if (printerCombo && gtk.comboActiveIter(printerCombo, &iter))
             gtk.modelGet(gtk.comboModel(printerCombo), &iter, 1, &printer, -1);
+        if (listed)
+            *listed = false;
         if (printer) {
             if (const char* shown = gtk.printerName(printer))
                 name = shown;
+            if (listed)
+                *listed = gtk.printerHasDetails(printer) != 0;
             gtk.unref(printer);
         }
         return name;
@@ -466,9 +473,12 @@ int PageSetupDialog::ShowModal()
         gtk.settingsSetPaper(settings, gtk.pageSetupGetPaper(chosen));
         // "Any Printer" lists papers of the toolkit's own, whose names are
         // no printer's (as where the printer was not found, or the print
-        // server did not answer): the paper is then taken by its size.
-        const std::string chosenName =
-            opening.ShownPrinter().empty() ? std::string() : PpdNameOf(gtk, gtk.pageSetupGetPaper(chosen));
+        // server did not answer), and so does a printer whose papers the
+        // dialog could not read: the paper is then taken by its size.
+        bool listed = false;
+        const std::string chosenName = opening.ShownPrinter(&listed).empty() || !listed
+                                           ? std::string()
+                                           : PpdNameOf(gtk, gtk.pageSetupGetPaper(chosen));
         gtk.unref(chosen);
         // A custom paper comes back in tenths of a millimetre; a named one
         // leaves the size as it was.

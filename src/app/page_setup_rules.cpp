@@ -61,6 +61,20 @@ wxPrintData PrintDataAfterPageSetup(const wxPrintData& before, const wxString& o
     return after;
 }
 
+wxPrintData OfferedPaperOnly(const wxPrintData& handedBack, const wxString& openedOn, const PpdPapers& papers)
+{
+    wxPrintData kept(handedBack);
+    const wxString printer = handedBack.GetPrinterName();
+    const std::string name = PaperPpdName(handedBack);
+    if (!papers.hasPpd || name.empty() || (!printer.empty() && printer != openedOn))
+        return kept;
+    for (const PpdPaper& paper : papers.sizes)
+        if (paper.name == name)
+            return kept;
+    SetPaperPpdName(kept, std::string());
+    return kept;
+}
+
 wxString PageSetupPrinterGoneMessage(const wxString& printer)
 {
     return wxString::Format(_("The printer \"%s\" is not available: Page Setup shows the papers of any printer. "

@@ -39,6 +39,14 @@ bool SamePaperSize(const wxSize& aTenthsMM, const wxSize& bTenthsMM);
 wxPrintData PrintDataAfterPageSetup(const wxPrintData& before, const wxString& openedOn,
                                     const wxPrintData& handedBack, bool applied);
 
+// The print data the dialog handed back, its paper's PPD name dropped where
+// the dialog was left on `openedOn` (or "Any Printer") and that printer's
+// PPD, `papers` (read before the dialog opened), does not offer it: a name
+// the toolkit guessed is no paper of the printer's, and the paper is then
+// taken by its size (PrintDataAfterPageSetup keeps the PPD name of the same
+// size from before).
+wxPrintData OfferedPaperOnly(const wxPrintData& handedBack, const wxString& openedOn, const PpdPapers& papers);
+
 // What Page Setup says before it opens on "Any Printer" because the booth's
 // printer is no longer in the print system.
 wxString PageSetupPrinterGoneMessage(const wxString& printer);

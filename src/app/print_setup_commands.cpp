@@ -54,39 +54,81 @@ void AskingEnded()
     }
 }
 
+// What the print server said of its printers for a command.
+struct PrintersAnswer {
+    // Why its printers are not known: empty when they are.
+    NotListed why;
+    std::vector<PrinterDestination> printers;
+    // Asked for with them (AskPrintersThen's `papersOf`): the papers of the
+    // PPD of the printer a job for that name goes to, in the same exchange,
+    // or why they could not be read (empty when they were).
+    PpdPapers papers;
+    NotListed papersWhy;
+    // The printer's paper, read in the same exchange where it was still to
+    // be read when the question began (g_printerPaper): whether it was read,
+    // and what was found (DestinationPaperDefaults).
+    bool paperAsked = false;
+    bool paperRead = false;
+    PrinterPaperDefaults paper;
+};
+
 // What a command does with the print server's printers, or why they did not
-// come; `until` is the end of the command's question, which began at the
-// click (a question that goes on asks within it).
-using PrintersThen =
-    std::function<void(const NotListed& why, const std::vector<PrinterDestination>& printers, Clock::time_point until)>;
+// come.
+using PrintersThen = std::function<void(const PrintersAnswer& answer)>;
 
 // Asks the print server for its printers on the questions' worker, whose
 // waits are a window's, and hands them to `then` on the GUI thread, or why
 // they did not come (the server did not answer within a window's bound in
 // all, however it went on sending, closed the connection...): the window
 // answers meanwhile, under a busy cursor that `then` ends (AskingEnded).
-// Asks nothing while an earlier question still waits.
-void AskPrintersThen(CalvexaWin& window, PrintersThen then)
+// With `papers`, the papers of `papersOf`'s PPD come in the same exchange,
+// and the printer's paper with them while it is still to be read. Asks
+// nothing while an earlier question still waits.
+void AskPrintersThen(CalvexaWin& window, PrintersThen then, bool papers = false,
+                     const wxString& papersOf = wxString())
 {
     if (g_asking.exchange(true))
         return;
     ShowAsking();
     const Clock::time_point until = PrintServerDeadline::WindowBoundFromNow();
-    g_printServerQuestions.Start([&window, then, until](const std::atomic<bool>& /*cancelled*/) {
+    // A copy of its own, for the worker.
+    const wxString printer(papersOf.wc_str());
+    const bool paperToo = papers && g_printerPaper.ToRead();
+    g_printServerQuestions.Start([&window, then, until, papers, printer,
+                                  paperToo](const std::atomic<bool>& /*cancelled*/) {
+        PrintersAnswer answer;
         bool answered = false;
         PrintServerFailure failure;
-        std::vector<PrinterDestination> printers;
         {
             const PrintServerDeadline within(until);
-            printers = ListPrinterDestinations(&answered, &failure);
+            if (papers) {
+                JobPrinter found;
+                if (paperToo) {
+                    PrintServerFailure paperFailure;
+                    answer.paper = DestinationPaperDefaults(printer, &answered, &paperFailure, &found);
+                    answer.paperAsked = true;
+                    answer.paperRead = answered && !paperFailure.AnswerLost();
+                } else {
+                    found = ReadJobPrinter(printer);
+                    answered = found.answered;
+                }
+                failure = found.listFailure;
+                answer.printers = found.printers;
+                answer.papers = found.papers;
+                answer.papersWhy = PrintServerFailureSentence(found.papers.failure);
+            } else {
+                answer.printers = ListPrinterDestinations(&answered, &failure);
+            }
         }
-        const NotListed why = PrintServerNotToldText(answered, failure, PrintServerWait::Window);
-        g_printServerQuestions.Deliver([&window, why, printers, then, until] {
-            CallOnWindow(window, [why, printers, then, until] {
+        // Made here: what this thread last asked tells a silence from a
+        // reply that did not finish.
+        answer.why = PrintServerNotToldText(answered, failure, PrintServerWait::Window);
+        g_printServerQuestions.Deliver([&window, answer, then] {
+            CallOnWindow(window, [answer, then] {
                 if (g_inDialog)
                     AskingEnded();
                 else
-                    then(why, printers, until);
+                    then(answer);
             });
         });
         g_asking = false;
@@ -112,8 +154,8 @@ void SayNotListed(CalvexaWin& window, const NotListed& why, const wxString& what
 }
 
 // The toolkit's page setup dialog, opened on `printer` (empty for "Any
-// Printer").
-void RunPageSetup(CalvexaWin& window, const wxString& printer)
+// Printer"), whose PPD offers `papers` (none known for "Any Printer").
+void RunPageSetup(CalvexaWin& window, const wxString& printer, const PpdPapers& papers = PpdPapers())
 {
     if (!g_printData || !g_pageSetupData)
         return;
@@ -126,7 +168,10 @@ void RunPageSetup(CalvexaWin& window, const wxString& printer)
     const wxPageSetupDialogData& result = dialog.GetPageSetupDialogData();
     // Left on the printer it opened on, or on "Any Printer", the print data
     // keeps its printer (or goes on following the default).
-    const wxPrintData after = PrintDataAfterPageSetup(before, printer, result.GetPrintData(), ok);
+    // A paper the printer's PPD does not offer (a name the toolkit gave a
+    // paper of its own) never goes on the pages.
+    const wxPrintData after =
+        PrintDataAfterPageSetup(before, printer, OfferedPaperOnly(result.GetPrintData(), printer, papers), ok);
     *g_printData = after;
     *g_pageSetupData = PageSetupDataAfter(result, after);
     // The operator's paper stands: a printer's paper read late never
@@ -149,8 +194,9 @@ void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/)
     // The toolkit's print dialog on this platform prints instead of choosing,
     // so the printer is picked from the print system's list, asked for on a
     // worker.
-    AskPrintersThen(*this, [this](const NotListed& why, const std::vector<PrinterDestination>& printers,
-                                  Clock::time_point /*until*/) {
+    AskPrintersThen(*this, [this](const PrintersAnswer& answer) {
+        const NotListed& why = answer.why;
+        const std::vector<PrinterDestination>& printers = answer.printers;
         AskingEnded();
         if (!g_printData)
             return;
@@ -188,42 +234,55 @@ void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
     // own for none: print data that follows the print system's default names
     // the printer its jobs go to. A printer the print system no longer has
     // is said, and the dialog opens on "Any Printer", which is what it shows
-    // then. The printers are asked for on a worker.
-    AskPrintersThen(*this, [this](const NotListed& why, const std::vector<PrinterDestination>& printers,
-                                  Clock::time_point until) {
-        if (!g_printData || !g_pageSetupData) {
-            AskingEnded();
-            return;
-        }
-        const wxString chosen = g_printData->GetPrinterName();
-        if (!why.empty() && chosen.empty()) {
-            AskingEnded();
-            SayNotListed(*this, why,
-                         _("Page Setup cannot find the default printer. Try again once it answers, or "
-                           "choose a printer with Printer Setup."));
-            return;
-        }
-        // Without the list, a chosen printer cannot be told gone: the dialog
-        // opens on it.
-        const wxString printer = why.empty() ? ResolvePrinter(printers, chosen) : chosen;
-        // A printer's paper the server did not say at start is read first,
-        // within what is left of the question's bound, so that the dialog
-        // opens on it; an answer that comes while a dialog of these commands
-        // is up opens no second one.
-        ReadPrinterPaperThen(
-            *this, g_printServerQuestions,
-            [this, printer, chosen](const PrinterPaperRead& /*read*/) {
+    // then. The printers are asked for on a worker, and the printer's papers,
+    // its PPD's, with them: a dialog that could not list them would open on
+    // a paper the toolkit guessed from the paper's name (a printer lists one
+    // size bordered and borderless), so it does not open on that printer,
+    // and why is said.
+    const wxString chosenAtClick = g_printData->GetPrinterName();
+    AskPrintersThen(
+        *this,
+        [this](const PrintersAnswer& answer) {
+            const NotListed& why = answer.why;
+            if (!g_printData || !g_pageSetupData) {
                 AskingEnded();
-                if (g_inDialog)
-                    return;
-                if (!chosen.empty() && printer.empty()) {
-                    RunDialog([this, &chosen] {
-                        wxMessageBox(PageSetupPrinterGoneMessage(chosen), wxS("Calvexa for Mac"),
-                                     wxOK | wxICON_WARNING, this);
-                    });
-                }
-                RunPageSetup(*this, printer);
-            },
-            until);
-    });
+                return;
+            }
+            const wxString chosen = g_printData->GetPrinterName();
+            if (!why.empty() && chosen.empty()) {
+                AskingEnded();
+                SayNotListed(*this, why,
+                             _("Page Setup cannot find the default printer. Try again once it answers, or "
+                               "choose a printer with Printer Setup."));
+                return;
+            }
+            // Without the list, a chosen printer cannot be told gone, nor
+            // its papers read.
+            const wxString printer = why.empty() ? ResolvePrinter(answer.printers, chosen) : chosen;
+            const NotListed papersWhy = why.empty() ? answer.papersWhy : why;
+            if (!printer.empty() && !papersWhy.empty()) {
+                AskingEnded();
+                SayNotListed(*this, papersWhy,
+                             wxString::Format(_("Page Setup cannot read the papers of the printer \"%s\". Try "
+                                                "again once it answers."),
+                                              printer));
+                return;
+            }
+            // A printer's paper the server did not say at start came with
+            // them, so that the dialog opens on it.
+            if (answer.paperAsked) {
+                const PrinterPaperRead read = TakePrinterPaperRead(answer.paperRead, answer.paper, why, nullptr);
+                if (!read.said.empty())
+                    ReportPrintProblem(*this, read.said);
+            }
+            AskingEnded();
+            if (!chosen.empty() && printer.empty()) {
+                RunDialog([this, &chosen] {
+                    wxMessageBox(PageSetupPrinterGoneMessage(chosen), wxS("Calvexa for Mac"), wxOK | wxICON_WARNING,
+                                 this);
+                });
+            }
+            RunPageSetup(*this, printer, printer.empty() ? PpdPapers() : answer.papers);
+        },
+        true, chosenAtClick);
 }

@@ -194,16 +194,20 @@ namespace {
 // Each reply that has come whole is an answer of its own (Answered): a
 // slow link's next reply has its own step.
 PrinterPaperDefaults PaperDefaultsOver(PrintServerExchange& exchange, http_t* http, const wxString& printerName,
-                                       PrintServerFailure* failure)
+                                       PrintServerFailure* failure, JobPrinter* found)
 {
     PrinterPaperDefaults defaults;
     cups_dest_t* dests = nullptr;
     const int count = GetDests(exchange, http, &dests, failure);
-    if (count < 0)
+    if (count < 0) {
+        found->listFailure = *failure;
         return defaults;
+    }
     exchange.Answered();
     // The printer a job goes to, found as the job finds it.
-    const wxString printer = ResolvePrinter(DestinationsWithDefault(http, count, dests), printerName);
+    found->printers = DestinationsWithDefault(http, count, dests);
+    const wxString printer = ResolvePrinter(found->printers, printerName);
+    found->name = printer;
     const wxScopedCharBuffer name = printer.utf8_str();
     cups_dest_t* dest = printer.empty() ? nullptr : cupsGetDest(name.data(), nullptr, count, dests);
     if (dest) {
@@ -225,10 +229,20 @@ PrinterPaperDefaults PaperDefaultsOver(PrintServerExchange& exchange, http_t* ht
         // a name of the print system's: "unknown" for one it cannot name).
         // The PPD is read with the same options, so that its default is the
         // paper such a job gets.
+        found->papers = PpdPapersOver(exchange, http, name.data(), dest->num_options, dest->options);
+        if (found->papers.failure.AnswerLost()) {
+            // Its paper is not guessed from its name alone: the PPD's own
+            // papers of that size differ (bordered, borderless).
+            *failure = found->papers.failure;
+            if (info)
+                cupsFreeDestInfo(info);
+            cupsFreeDests(count, dests);
+            return defaults;
+        }
         const PrinterPaperDefaults paper =
             QueuePaper({text(option("media")), text(option("PageSize")), attributeText("media"),
                         attributeText("PageSize")},
-                       PpdPapersOver(exchange, http, name.data(), dest->num_options, dest->options));
+                       found->papers);
         defaults.hasPaper = paper.hasPaper;
         defaults.tenthsMM = paper.tenthsMM;
         defaults.ppdName = paper.ppdName;
@@ -251,11 +265,12 @@ PrinterPaperDefaults PaperDefaultsOver(PrintServerExchange& exchange, http_t* ht
 }  // namespace
 
 PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName, bool* answered,
-                                              PrintServerFailure* failure)
+                                              PrintServerFailure* failure, JobPrinter* printer)
 {
     struct Read {
         PrinterPaperDefaults defaults;
         PrintServerFailure failure;
+        JobPrinter printer;
     };
     auto read = std::make_shared<Read>();
     // A copy of its own: the exchange may outlive this call.
@@ -264,15 +279,22 @@ PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName, bool*
     // no paper.
     const PrinterDestinationLister lister = Lister();
     const bool inTime = AskPrintServer(DefaultPrintServerWait(), [read, name, lister](PrintServerExchange& exchange) {
-        if (lister)
-            lister();
-        else
-            read->defaults = PaperDefaultsOver(exchange, exchange.Connect(), name, &read->failure);
+        read->printer.askedFor = name;
+        if (lister) {
+            read->printer.printers = lister();
+            read->printer.name = ResolvePrinter(read->printer.printers, name);
+        } else {
+            read->defaults = PaperDefaultsOver(exchange, exchange.Connect(), name, &read->failure, &read->printer);
+        }
     });
     if (answered)
         *answered = inTime;
     if (failure)
         *failure = inTime ? read->failure : PrintServerFailure();
+    if (printer) {
+        *printer = inTime ? read->printer : JobPrinter();
+        printer->answered = inTime;
+    }
     return inTime ? read->defaults : PrinterPaperDefaults();
 }
 
@@ -459,6 +481,9 @@ struct PpdFile {
     std::string path;
     // A copy of the caller's, removed once read.
     bool fetched = false;
+    // Why the server's PPD did not come whole; None when it came or the
+    // server has none.
+    PrintServerFailure failure;
 };
 
 // The PPD of `printer` over `http`: the server root's own copy where the
@@ -500,22 +525,30 @@ PpdFile FetchPpd(PrintServerExchange& exchange, http_t* http, const char* printe
                             sizeof hostname, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
             break;
         http = exchange.Ready(http);
-        if (!http)
+        if (!http) {
+            file.failure = exchange.Failure();
             break;
+        }
         if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
             break;
         status = cupsGetFd(http, resource, fd);
-        if (status != HTTP_STATUS_NOT_FOUND)
+        if (status != HTTP_STATUS_NOT_FOUND) {
+            file.failure = exchange.Failure();
             break;
+        }
     }
     ::close(fd);
     // A reply cut short (the server closed the connection) has its status
-    // but not its end: a part of a PPD is no PPD.
+    // but not its end: a part of a PPD is no PPD, and no word that the
+    // printer has none either.
     if (http && status == HTTP_STATUS_OK && httpGetState(http) == HTTP_STATE_WAITING) {
         file.path = temp;
         file.fetched = true;
+        file.failure = PrintServerFailure();
     } else {
         ::unlink(temp);
+        if (status != HTTP_STATUS_NOT_FOUND && !file.failure.AnswerLost())
+            file.failure.fault = PrintServerFault::NotRead;
     }
     return file;
 }
@@ -531,6 +564,7 @@ PpdPapers PpdPapersOver(PrintServerExchange& exchange, http_t* http, const char*
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     const PpdFile file = FetchPpd(exchange, http, printer);
+    papers.failure = file.failure;
     if (file.path.empty())
         return papers;
     ppd_file_t* ppd = ppdOpenFile(file.path.c_str());
@@ -567,6 +601,7 @@ JobPrinter ReadJobPrinter(const wxString& printerName)
     // A copy of its own: the exchange may outlive this call.
     const wxString wanted(printerName.wc_str());
     const bool inTime = AskPrintServer(DefaultPrintServerWait(), [found, lister, wanted](PrintServerExchange& exchange) {
+        found->askedFor = wanted;
         http_t* http = lister ? nullptr : exchange.Connect();
         found->printers = lister ? lister() : CupsDestinations(exchange, http, &found->listFailure);
         found->name = ResolvePrinter(found->printers, wanted);
@@ -580,6 +615,7 @@ JobPrinter ReadJobPrinter(const wxString& printerName)
     if (!inTime) {
         JobPrinter unanswered;
         unanswered.answered = false;
+        unanswered.askedFor = wanted;
         return unanswered;
     }
     return *found;

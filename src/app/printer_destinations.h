@@ -76,9 +76,12 @@ struct PrinterPaperDefaults {
 // within the calling thread's bound; `failure`, when given, says why its
 // list of printers did not come although it did not leave it unanswered (it
 // could not be reached, it closed the connection...), None when it came.
-// Any thread.
+// `printer`, when given, gets what the same exchange learnt of the printer a
+// job for `printerName` goes to (ReadJobPrinter's answer, its PPD read once
+// for both), answered only where the server answered in time. Any thread.
+struct JobPrinter;
 PrinterPaperDefaults DestinationPaperDefaults(const wxString& printerName, bool* answered = nullptr,
-                                              PrintServerFailure* failure = nullptr);
+                                              PrintServerFailure* failure = nullptr, JobPrinter* printer = nullptr);
 
 // Sets the print data's paper (a named paper of the toolkit's table where one
 // matches, else a custom size in tenths of a millimetre, as Page Setup hands
@@ -104,6 +107,10 @@ struct PpdPapers {
     // The PageSize a job that names no paper gets: the PPD's default, with
     // the destination's options where they were read with it.
     std::string defaultName;
+    // Why the PPD did not come whole although the server has one (it closed
+    // the connection, its reply was cut): its papers are unknown then, which
+    // is not a queue without a PPD. None when it came, or there is none.
+    PrintServerFailure failure;
 };
 
 // The PageSize that names the paper (portrait or not, in tenths of a
@@ -152,6 +159,8 @@ struct JobPrinter {
     // False when the print server did not answer within the asker's bound:
     // nothing below is known then.
     bool answered = true;
+    // The printer name it was asked for (empty: the print system's default).
+    wxString askedFor;
     // Why the list of printers did not come although the server answered in
     // time (None when it came): nothing below is known then either.
     PrintServerFailure listFailure;

@@ -384,6 +384,8 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
         return nullptr;
     auto printed = std::make_unique<PrintedPage>();
     printed->paperUnreadWhy = input.paperUnreadWhy;
+    printed->printer = input.printer;
+    printed->guestLetGo = input.guestLetGo;
     wxImage& page = printed->page;
     page.Create(W, H, false);
     if (!page.IsOk() || page.GetData() == nullptr) {
@@ -597,7 +599,10 @@ void RunPrintJob(const PrintJobInput& input, const PrintJobEnv& env,
     auto body = [&] {
         if (!env.sleep(50))
             return;
-        g_startPrintingTime = input.processingStarted > 0 ? input.processingStarted : env.now();
+        // A page whose guest has gone leaves the booth's times to the guest
+        // at it now.
+        if (!input.guestLetGo)
+            g_startPrintingTime = input.processingStarted > 0 ? input.processingStarted : env.now();
         if (input.output != OUTPUT_NONE) {
             const std::time_t started = env.now();
             wxString fileName = PrintCopyStamp(started);
@@ -626,7 +631,7 @@ void RunPrintJob(const PrintJobInput& input, const PrintJobEnv& env,
             }
             page->copyPath = copyPath;
             page->fileName = fileName;
-            if (input.waitForPhotoDisplay && env.photoOnDisplay)
+            if (input.waitForPhotoDisplay && !input.guestLetGo && env.photoOnDisplay)
                 while (env.photoOnDisplay())
                     if (!env.sleep(250))
                         return;
@@ -641,7 +646,7 @@ void RunPrintJob(const PrintJobInput& input, const PrintJobEnv& env,
             // until the next page.
             GiveBackFreeMemory();
         }
-        while (env.now() <= g_startPrintingTime.load() + input.minProcessingSeconds)
+        while (!input.guestLetGo && env.now() <= g_startPrintingTime.load() + input.minProcessingSeconds)
             if (!env.sleep(500))
                 return;
     };

@@ -34,6 +34,8 @@
 #include <thread>
 #include <vector>
 
+struct JobPrinter;
+
 // One caption's settings, as plain values.
 struct CaptionSettings {
     bool enable = false;
@@ -84,6 +86,13 @@ struct PrintJobInput {
     // could not be read, and why, as the server's part of a sentence
     // (PrinterPaperRead::why): the page is not sent.
     wxString paperUnreadWhy;
+    // What the read of the printer's paper the page waited for learnt of the
+    // printer (PrinterPaperRead::printer): the page asks for it no more.
+    std::shared_ptr<const JobPrinter> printer;
+    // The guest was let go before the page was laid out (it waited for the
+    // paper's read in the background): nobody confirms it or waits for it,
+    // and it holds no processing time or printing mark of the booth's.
+    bool guestLetGo = false;
 };
 
 // ---- the page ----

@@ -214,32 +214,6 @@ bool ConfirmPrint(CalvexaWin& window, const PrintedPage& page)
     return true;
 }
 
-// The page's way to the printer, on the print worker: its file, or where no
-// file could be written, the page itself. A page laid out while the
-// printer's paper was still to be read (its reading met a silent server) is
-// not sent: its paper may not be the printer's.
-PagePrintResult SendPage(CalvexaWin& window, const WaitingPage& waiting, PrintedPage* inMemory,
-                         const wxString& paperUnreadWhy, const PagePrintJob& job, const std::atomic<bool>& cancelled,
-                         wxString* error)
-{
-    if (!paperUnreadWhy.empty()) {
-        // Said by why the paper was not read, not by what the print worker
-        // last asked.
-        *error = PageNotPrintedText(paperUnreadWhy);
-        return PagePrintResult::Unanswered;
-    }
-    // The printer is asked for once for the page; a paper it lacks is said
-    // before the page goes out on another one.
-    const JobPrinter printer = LookUpJobPrinter(job);
-    const wxString notice = PaperNotice(job, printer);
-    if (!notice.empty())
-        g_pagePrintQueue.Deliver(
-            [&window, notice] { CallOnWindow(window, [&window, notice] { ReportPrintProblem(window, notice); }); });
-    if (inMemory)
-        return PrintPage(inMemory->page, job, printer, cancelled, error);
-    return PrintPageFile(waiting.path, waiting.size, job, printer, cancelled, error);
-}
-
 // What the print worker holds of a page: its file's name (and the page
 // itself only where no file could be written), and what its hand-off said.
 struct PageToPrint {
@@ -247,9 +221,38 @@ struct PageToPrint {
     std::shared_ptr<PrintedPage> inMemory;
     wxString paperUnreadWhy;
     wxString fileName;
+    // What the read of the printer's paper the page waited for learnt of the
+    // printer: the page asks for it no more.
+    std::shared_ptr<const JobPrinter> printer;
     // The copy's failure, said with the print's end.
     wxString problems;
 };
+
+// The page's way to the printer, on the print worker: its file, or where no
+// file could be written, the page itself. A page laid out while the
+// printer's paper was still to be read (its reading met a silent server) is
+// not sent: its paper may not be the printer's.
+PagePrintResult SendPage(CalvexaWin& window, const PageToPrint& page, const PagePrintJob& job,
+                         const std::atomic<bool>& cancelled, wxString* error)
+{
+    if (!page.paperUnreadWhy.empty()) {
+        // Said by why the paper was not read, not by what the print worker
+        // last asked.
+        *error = PageNotPrintedText(page.paperUnreadWhy);
+        return PagePrintResult::Unanswered;
+    }
+    // The printer is asked for once for the page (the read of its paper the
+    // page waited for asked already); a paper it lacks is said before the
+    // page goes out on another one.
+    const JobPrinter printer = LookUpJobPrinter(job, page.printer);
+    const wxString notice = PaperNotice(job, printer);
+    if (!notice.empty())
+        g_pagePrintQueue.Deliver(
+            [&window, notice] { CallOnWindow(window, [&window, notice] { ReportPrintProblem(window, notice); }); });
+    if (page.inMemory)
+        return PrintPage(page.inMemory->page, job, printer, cancelled, error);
+    return PrintPageFile(page.waiting.path, page.waiting.size, job, printer, cancelled, error);
+}
 
 // The print of a page on disk, on the print worker; the problems come back to
 // the GUI thread with the end of the print.
@@ -262,8 +265,7 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page, const PageOut
     wxString silence;
     // Where a page that did not reach the printer is kept, without a copy.
     wxString kept;
-    const PagePrintResult printed =
-        SendPage(window, page.waiting, page.inMemory.get(), page.paperUnreadWhy, job, cancelled, &error);
+    const PagePrintResult printed = SendPage(window, page, job, cancelled, &error);
     const bool wentToPrinter = printed == PagePrintResult::Printed || printed == PagePrintResult::Waiting;
     if (printed == PagePrintResult::Unanswered)
         silence = error;
@@ -295,7 +297,8 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page, const PageOut
     told.problems = problems;
     told.silence = silence;
     told.kept = kept;
-    told.sent = plan.print;
+    // A page without a hold (its guest had gone) was never counted.
+    told.sent = plan.print && hold != 0;
     told.wentToPrinter = wentToPrinter;
     g_pagePrintQueue.Deliver([&window, told, hold] {
         CallOnWindow(window, [&window, told, hold] {
@@ -317,6 +320,7 @@ void WriteAndQueue(CalvexaWin& window, const std::shared_ptr<PrintedPage>& owned
     PrintedPage& page = *owned;
     PageToPrint toPrint;
     toPrint.paperUnreadWhy = page.paperUnreadWhy;
+    toPrint.printer = page.printer;
     toPrint.fileName = page.fileName;
     wxString copyError;
     if (plan.print) {
@@ -359,8 +363,10 @@ bool HandOff(CalvexaWin& window, PrintedPage& page)
     // The worker leaves the captions to the GUI thread; the guest, the copy
     // and the print all see them.
     DrawPageCaptions(page);
+    // A page whose guest has gone (it waited for its paper) has no one to
+    // confirm it.
     if (window.m_photoboothConfirmPrinting && window.PhotoboothMode() && window.m_fullScreenDlg &&
-        !ConfirmPrint(window, page))
+        !page.guestLetGo && !ConfirmPrint(window, page))
         return false;
 
     PageOutputPlan plan = PlanPageOutput(window.m_photoboothOutput);
@@ -373,20 +379,25 @@ bool HandOff(CalvexaWin& window, PrintedPage& page)
     // busy until the page is with the printer, or until the processing
     // screen has waited for the print server as long as it does: then the
     // page goes on in the background, behind the pages before it.
-    ++window.m_photoboothPrinting;
-    // The hold's id names the page among those waiting for the print server;
-    // it is known once the hold is made, before its time can be up.
-    auto pageId = std::make_shared<std::uint64_t>(0);
-    const bool sent = plan.print;
-    const std::uint64_t hold =
-        HoldProcessingScreen(window, g_startPrintingTime.load(), [&window, pageId, sent](bool timeUp) {
+    // A page whose guest has gone (it waited for its paper) holds nothing of
+    // the booth's.
+    std::uint64_t hold = 0;
+    if (!page.guestLetGo) {
+        ++window.m_photoboothPrinting;
+        // The hold's id names the page among those waiting for the print
+        // server; it is known once the hold is made, before its time can be
+        // up.
+        auto pageId = std::make_shared<std::uint64_t>(0);
+        const bool sent = plan.print;
+        hold = HoldProcessingScreen(window, g_startPrintingTime.load(), [&window, pageId, sent](bool timeUp) {
             PrintingEnded(window);
             if (timeUp && sent)
                 TellPages(window, BoothSequenceOf(window).PagesWaiting().LeftWaiting(*pageId));
         });
-    *pageId = hold;
-    if (sent)
-        BoothSequenceOf(window).PagesWaiting().Queued(hold);
+        *pageId = hold;
+        if (sent)
+            BoothSequenceOf(window).PagesWaiting().Queued(hold);
+    }
     std::shared_ptr<PrintedPage> owned(g_photoboothPrintSlot.Take());
     // Whoever waits for the print worker waits for the page being written.
     g_pagePrintQueue.Expect();

@@ -5,7 +5,6 @@
 #include "app/page_printing.h"
 #include "app/print_globals.h"
 #include "app/page_setup_rules.h"
-#include "app/print_server.h"
 #include "photobooth/booth_sequence.h"
 #include "photobooth/page_output.h"
 #include "photobooth/fullscreen_dlg.h"
@@ -16,6 +15,7 @@
 #include <wx/intl.h>
 
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -88,8 +88,10 @@ void ComposePage(CalvexaWin& window, PrintJobInput input)
     env.photoOnDisplay = [&window] { return window.m_photoboothDisplayCountdown.load() > 0; };
     env.slot = &g_photoboothPrintSlot;
     // The window outlives every job: its destructor joins them before its
-    // members go, and PostCameraEvent drops what arrives after it closed.
-    env.ended = [&window] { CallOnWindow(window, [&window] { PrintingEnded(window); }); };
+    // members go, and PostCameraEvent drops what arrives after it closed. A
+    // page whose guest was let go gave its printing mark back then.
+    if (!input.guestLetGo)
+        env.ended = [&window] { CallOnWindow(window, [&window] { PrintingEnded(window); }); };
     env.failed = [&window](const wxString& text) {
         CallOnWindow(window, [&window, text] { ReportPrintProblem(window, text); });
     };
@@ -98,6 +100,37 @@ void ComposePage(CalvexaWin& window, PrintJobInput input)
         CallOnWindow(window, [&window, text] { ReportPageNotice(window, text); });
     };
     g_photoboothPrintJobs.Start(std::move(input), std::move(env));
+}
+
+// A page laid out while the printer's paper is still to be read waits for
+// the read as what it is made of, `waiting` (its photos, on disk, and
+// settings; nothing else of the page exists yet): the guest as long as the
+// processing screen waits for the print server, the page itself in the
+// background after that, however long the read goes on. It is then laid out
+// on the paper read; only a read that ends without the paper leaves it on
+// the paper there is, not sent, said by why the read ended. One read serves
+// every page that waits for it. GUI thread.
+void AwaitPaperRead(CalvexaWin& window, std::shared_ptr<PrintJobInput> waiting)
+{
+    ProcessingWaits& processing = BoothSequenceOf(window).Processing();
+    const ProcessingWaits::Id hold =
+        HoldProcessingScreen(window, waiting->processingStarted, [&window, waiting](bool timeUp) {
+            if (!timeUp)
+                return;
+            // The guest goes; the page waits on, holding no mark of the booth's.
+            waiting->guestLetGo = true;
+            PrintingEnded(window);
+        });
+    const bool ask = processing.WaitForPaper(hold, [&window, waiting](const ProcessingWaits::PaperAnswer& read) {
+        waiting->page = PageGeometryForPrintData(g_printData);
+        waiting->paperUnreadWhy = read.unread;
+        waiting->printer = read.printer;
+        ComposePage(window, std::move(*waiting));
+    });
+    if (ask)
+        ReadPrinterPaperThen(window, g_pagePrintQueue, [&window](const PrinterPaperRead& read) {
+            BoothSequenceOf(window).Processing().PaperRead({read.why, read.printer});
+        });
 }
 
 } // namespace
@@ -118,29 +151,12 @@ void CalvexaWin::PrintPhotoBoothImages()
     // A printer's paper the print server did not say at start is asked for
     // on the print worker before the page is laid out on a paper (behind the
     // pages still going out); the photos and settings stay those of now.
-    const auto compose = [this, input](const wxString& unreadWhy) {
-        input->page = PageGeometryForPrintData(g_printData);
-        input->paperUnreadWhy = unreadWhy;
-        ComposePage(*this, std::move(*input));
-    };
-    if (!PlanPageOutput(input->output).print || !g_printerPaper.ToRead() || !g_printData) {
-        compose(wxString());
+    if (PlanPageOutput(input->output).print && g_printerPaper.ToRead() && g_printData) {
+        AwaitPaperRead(*this, std::move(input));
         return;
     }
-    // The guest waits for the paper no longer than the processing screen
-    // waits for the print server: then the page is laid out on the paper
-    // there is, and not sent. One read serves every page that waits for it.
-    const ProcessingWaits::Id hold = HoldProcessingScreen(*this, input->processingStarted, [this, compose](bool timeUp) {
-        // Said by the time the guest was given: what this thread last asked
-        // the server is not this read's.
-        compose(timeUp ? PrintServerSilentTextAfter(PrintServerWaitMs(PrintServerWait::Worker))
-                       : BoothSequenceOf(*this).Processing().PaperAnswer());
-    });
-    if (BoothSequenceOf(*this).Processing().WaitForPaper(hold))
-        ReadPrinterPaperThen(*this, g_pagePrintQueue,
-                             [this](const PrinterPaperRead& read) {
-                                 BoothSequenceOf(*this).Processing().PaperRead(read.why);
-                             });
+    input->page = PageGeometryForPrintData(g_printData);
+    ComposePage(*this, std::move(*input));
 }
 
 void ReadAheadBoothPictures(CalvexaWin& window)

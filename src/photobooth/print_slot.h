@@ -18,6 +18,8 @@
 #include <mutex>
 #include <vector>
 
+struct JobPrinter;
+
 // A caption the page still needs. Text drawing needs a drawing context and a
 // font, which belong to the GUI thread, so the worker leaves the captions to
 // DrawPageCaptions (print_compose.h) there. Plain values only: no wxFont or
@@ -45,6 +47,9 @@ struct PrintedPage {
     // (PrintJobInput::paperUnreadWhy, not empty): its paper may not be the
     // printer's.
     wxString paperUnreadWhy;
+    // PrintJobInput::printer and guestLetGo.
+    std::shared_ptr<const JobPrinter> printer;
+    bool guestLetGo = false;
 };
 
 class PrintPageSlot {

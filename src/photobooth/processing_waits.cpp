@@ -45,19 +45,21 @@ bool ProcessingWaits::Holding(Id id) const
     return m_parts.count(id) != 0;
 }
 
-bool ProcessingWaits::WaitForPaper(Id waiting)
+bool ProcessingWaits::WaitForPaper(Id waiting, std::function<void(const PaperAnswer&)> read)
 {
-    m_paperWaiting.push_back(waiting);
+    m_paperWaiting.push_back({waiting, std::move(read)});
     return !std::exchange(m_paperAsked, true);
 }
 
-void ProcessingWaits::PaperRead(const wxString& unread)
+void ProcessingWaits::PaperRead(const PaperAnswer& answer)
 {
     m_paperAsked = false;
-    m_paperAnswer = unread;
-    const std::vector<Id> waiting = std::exchange(m_paperWaiting, {});
-    for (Id id : waiting)
-        End(id);
+    const std::vector<PaperWait> waiting = std::exchange(m_paperWaiting, {});
+    for (const PaperWait& page : waiting)
+        End(page.hold);
+    for (const PaperWait& page : waiting)
+        if (page.read)
+            page.read(answer);
 }
 
 ProcessingWaits::Clock::time_point ProcessingTimeUp(std::time_t started, int minSeconds,

@@ -14,7 +14,10 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
+
+struct JobPrinter;
 
 // One per main window. GUI thread.
 class ProcessingWaits {
@@ -33,16 +36,28 @@ public:
     // The part still holds the screen.
     bool Holding(Id id) const;
 
+    // What a read of the printer's paper came to.
+    struct PaperAnswer {
+        // Why the paper is still unknown, as the server's part of a
+        // sentence; empty once it is known.
+        wxString unread;
+        // What the read learnt of the printer, for the pages that waited for
+        // it (PrinterPaperRead::printer); may be null.
+        std::shared_ptr<const JobPrinter> printer;
+    };
     // The printer's paper is read once for every page that waits for it:
-    // `waiting` (a hold) waits for the read under way. True when none was
-    // under way: the caller asks, and hands the answer to PaperRead.
-    bool WaitForPaper(Id waiting);
-    // The paper's read has answered (`unread`: why the paper is still
-    // unknown, as the server's part of a sentence, empty when it is known):
-    // ends every hold still waiting for it; their letGo(false) finds the
-    // answer in PaperAnswer.
-    void PaperRead(const wxString& unread);
-    const wxString& PaperAnswer() const { return m_paperAnswer; }
+    // `waiting` (a hold) holds the screen for the read under way, and `read`
+    // gets the read's answer when it comes, whether the hold's time was up
+    // before or not (a page whose guest was let go waits on for it in the
+    // background). True when no read was under way: the caller asks, and
+    // hands the answer to PaperRead.
+    bool WaitForPaper(Id waiting, std::function<void(const PaperAnswer&)> read);
+    // The paper's read has answered: ends every hold still waiting for it
+    // (letGo(false)), then hands `answer` to each page that waited for it,
+    // in the order they began to wait.
+    void PaperRead(const PaperAnswer& answer);
+    // The pages waiting for the read under way, their guests let go or not.
+    size_t PagesAwaitingPaper() const { return m_paperWaiting.size(); }
 
 private:
     struct Part {
@@ -52,8 +67,11 @@ private:
     Id m_next = 1;
     std::map<Id, Part> m_parts;
     bool m_paperAsked = false;
-    std::vector<Id> m_paperWaiting;
-    wxString m_paperAnswer;
+    struct PaperWait {
+        Id hold;
+        std::function<void(const PaperAnswer&)> read;
+    };
+    std::vector<PaperWait> m_paperWaiting;
 };
 
 // When the processing screen stops waiting for the print server: `bound`

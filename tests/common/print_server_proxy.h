@@ -122,6 +122,14 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_closeAt = operation;
     }
+    // A server that closes the connection when a request for a printer's
+    // PPD comes (passing nothing of it on), as a link that drops while the
+    // printer's description is asked for does.
+    void CloseAtPpd(bool close)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_closeAtPpd = close;
+    }
     // A server that closes each connection once `bytes` bytes of its
     // replies have gone on to the client, mid-reply, as a server that goes
     // down or a link that drops does; 0 for none.
@@ -181,6 +189,14 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return static_cast<int>(std::count(m_operations.begin(), m_operations.end(), operation));
+    }
+
+    // The requests for a printer's PPD (an HTTP GET of a ".ppd") taken so
+    // far.
+    int PpdFetches()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_ppdFetches;
     }
 
     // The print system's list of printers (CUPS-Get-Printers).
@@ -372,6 +388,12 @@ private:
                 std::transform(head.begin(), head.end(), head.begin(),
                                [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
                 c.pending.erase(0, end + 4);
+                const size_t line = head.find("\r\n");
+                if (head.compare(0, 4, "get ") == 0 && head.substr(0, line).find(".ppd ") != std::string::npos) {
+                    ++m_ppdFetches;
+                    if (m_closeAtPpd)
+                        c.closing = true;
+                }
                 c.chunked = head.find("transfer-encoding: chunked") != std::string::npos;
                 const size_t length = head.find("content-length:");
                 c.bodyLeft = c.chunked || length == std::string::npos ? 0 : std::stoul(head.substr(length + 15));
@@ -594,5 +616,7 @@ private:
     size_t m_padTo = 0;
     int m_accepted = 0;
     std::vector<int> m_operations;
+    int m_ppdFetches = 0;
+    bool m_closeAtPpd = false;
     std::list<Connection> m_connections;
 };

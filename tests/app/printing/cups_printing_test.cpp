@@ -1569,12 +1569,12 @@ TEST_F(PrintServerAnswersTest, EveryQuestionIsAnsweredThroughASlowLink)
 // Printer Setup and Page Setup while the server goes on sending its reply
 // without finishing it, or sends each piece a second apart: from the click
 // the program shows that it asks (a busy cursor), and the whole wait (Page
-// Setup's list and the printer's paper together) ends within the window's
-// bound, when the box that says so, or the dialog, opens without it. The box
-// says the time the question was given; that the bound in all ended the wait,
-// not a step's end (five bounds at the least), shows in its opening before
-// that, the bounds between left to a busy machine's delays in waking the
-// threads and opening it.
+// Setup's list, the printer's paper and papers together) ends within the
+// window's bound, when the box that says so opens without it. The box says
+// the time the question was given; that the bound in all ended the wait, not
+// a step's end (five bounds at the least), shows in its opening before that,
+// the bounds between left to a busy machine's delays in waking the threads
+// and opening it.
 TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderABusyCursor)
 {
     using Clock = std::chrono::steady_clock;
@@ -1587,8 +1587,8 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
         // so far apart.
         size_t bytes;
         int gapMs;
-        // What opens: a box's text, else Page Setup on the chosen printer.
-        const char* box;
+        // The box that opens.
+        std::string box;
         // Clicked while the check of a paper, asked just before, still waits.
         bool behindACheck = false;
     };
@@ -1599,8 +1599,13 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
         {"Page Setup on the default printer, a byte every 150 ms", ID_MENU_PAGE_SETUP, "", 1, 150,
          "The print server's answer did not finish within 2 s: Page Setup cannot find the default printer. Try "
          "again once it answers, or choose a printer with Printer Setup."},
+        // Its papers, which come with its paper, do not come in time: it
+        // does not open on a paper they may not have.
         {"Page Setup on a chosen printer whose paper is to be read, a piece a second", ID_MENU_PAGE_SETUP,
-         cupspdf::PhotoPrinterName(), 0, 1000, nullptr},
+         cupspdf::PhotoPrinterName(), 0, 1000,
+         std::string("The print server's answer did not finish within 2 s: Page Setup cannot read the papers of the "
+                     "printer \"") +
+             cupspdf::PhotoPrinterName() + "\". Try again once it answers."},
         // The server sent nothing for the click's question: its time went to
         // the check's.
         {"Printer Setup behind a paper's check, a byte every 150 ms", ID_MENU_PRINT_SETUP, "", 1, 150,
@@ -1612,7 +1617,7 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
         SCOPED_TRACE(row.what);
         g_printData->SetPrinterName(row.printer);
         g_printerPaper = PrinterPaperReading();
-        if (!row.box)
+        if (row.id == ID_MENU_PAGE_SETUP && *row.printer)
             g_printerPaper.NotAnswered();
         dialogs.messages.clear();
         Clock::time_point opened{};
@@ -1644,13 +1649,9 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
             << std::chrono::duration_cast<std::chrono::milliseconds>(opened - clicked).count() << " ms";
         EXPECT_FALSE(busyAtOpening);
         EXPECT_FALSE(wxIsBusy());
-        if (row.box) {
-            ASSERT_EQ(dialogs.messages.size(), 1u);
-            EXPECT_EQ(dialogs.messages[0], row.box);
-        } else {
-            EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
-            EXPECT_EQ(shown, row.printer);
-        }
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0], row.box);
+        EXPECT_EQ(shown, "not shown");
         proxy->SetPieces(0, std::chrono::milliseconds(0));
         ASSERT_TRUE(WaitForPrintServerExchanges(60000));
     }

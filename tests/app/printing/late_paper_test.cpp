@@ -7,6 +7,7 @@
 #include "photobooth/booth_window/booth_fixture.h"
 
 #include "common/cups_pdf.h"
+#include "common/page_setup_paper.h"
 #include "common/print_server_proxy.h"
 #include "common/rescued_pages.h"
 #include "common/scoped_print_server.h"
@@ -494,6 +495,33 @@ TEST_F(LatePrintServerTest, ThePaperChosenInPageSetupIsNotReplaced)
     EXPECT_EQ(cupspdf::FirstImageSize(cupspdf::SentDocument(out, job)), wxSize(1500, 2100));
 }
 
+// The printer's PPD comes over the link while it lives: the client's server
+// root holds none, so it is fetched from the server.
+class PpdOverTheLink {
+public:
+    explicit PpdOverTheLink(const wxString& folder)
+    {
+        const wxString clientRoot = folder + "/client-root";
+        EXPECT_TRUE(wxFileName::DirExists(clientRoot) || wxFileName::Mkdir(clientRoot));
+        m_had = wxGetEnv("CUPS_SERVERROOT", &m_root);
+        setenv("CUPS_SERVERROOT", clientRoot.utf8_str(), 1);
+    }
+    ~PpdOverTheLink()
+    {
+        EXPECT_TRUE(WaitForPrintServerExchanges(120000));
+        if (m_had)
+            setenv("CUPS_SERVERROOT", m_root.utf8_str(), 1);
+        else
+            unsetenv("CUPS_SERVERROOT");
+    }
+    PpdOverTheLink(const PpdOverTheLink&) = delete;
+    PpdOverTheLink& operator=(const PpdOverTheLink&) = delete;
+
+private:
+    bool m_had = false;
+    wxString m_root;
+};
+
 // A print server on another machine, as the booth meets one through a slow
 // link (Wi-Fi, a VPN): each piece of its replies comes well after the one
 // before, 1,400 bytes at a time, and the printer's PPD (some 22 KB, longer
@@ -505,24 +533,7 @@ TEST_F(LatePrintServerTest, ThePaperChosenInPageSetupIsNotReplaced)
 // second is of the booth's own bound of 10 s.)
 TEST_F(LatePrintServerTest, EveryPageOfABoothPrintsThroughALinkOfSmallPiecesASecondApart)
 {
-    // The client's server root holds no PPD: it is fetched from the server.
-    const wxString clientRoot = booth + "/client-root";
-    ASSERT_TRUE(wxFileName::Mkdir(clientRoot));
-    wxString serverRoot;
-    const bool hadRoot = wxGetEnv("CUPS_SERVERROOT", &serverRoot);
-    setenv("CUPS_SERVERROOT", clientRoot.utf8_str(), 1);
-    struct PutBack {
-        bool had;
-        wxString root;
-        ~PutBack()
-        {
-            EXPECT_TRUE(WaitForPrintServerExchanges(120000));
-            if (had)
-                setenv("CUPS_SERVERROOT", root.utf8_str(), 1);
-            else
-                unsetenv("CUPS_SERVERROOT");
-        }
-    } putBack{hadRoot, serverRoot};
+    const PpdOverTheLink ppd(booth);
     link->SetPieces(1400, std::chrono::milliseconds(300));
 
     OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
@@ -547,6 +558,209 @@ TEST_F(LatePrintServerTest, EveryPageOfABoothPrintsThroughALinkOfSmallPiecesASec
     EXPECT_TRUE(RescuedJpegs().empty());
     // The PPD alone is some 16 pieces.
     EXPECT_GT(link->PiecesSent() - piecesBefore, 40) << "the link did not cut the replies into pieces";
+}
+
+// The same link from the program's start: neither the start nor the booth's
+// start can read the paper within a window's bound, and the first page's
+// read (its list, the printer's attributes and PPD, some 8 s) goes on longer
+// than the processing screen waits for it. The guest is let go then, as
+// ever, and the page waits in the background for the read still arriving,
+// then is laid out on the paper read and goes out on it; the next guest's
+// page, laid out while the same read arrives, waits for it too. Nothing is
+// said to have gone unanswered while pieces keep coming, and each page asks
+// for the printer's PPD once.
+TEST_F(LatePrintServerTest, APageLaidOutWhileItsPaperIsStillArrivingWaitsForItAndGoesOutOnIt)
+{
+    const PpdOverTheLink ppd(booth);
+    link->SetPieces(1400, std::chrono::milliseconds(300));
+    testing::internal::CaptureStderr();
+    OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(g_printerPaper.ToRead());
+    const int jobsBefore = PhotoJobs();
+    const int fetchesBefore = link->PpdFetches();
+    // Each guest is let go once the processing screen has waited as long as
+    // it does, whatever the pages do.
+    int guests = 0;
+    const SessionsRun run = RunSessions(
+        2, [&guests](int, CFullScreenDlg&) { ++guests; }, [&guests] { return guests; }, std::chrono::seconds(240));
+    ASSERT_EQ(run.started, 2);
+    testing::internal::CaptureStderr();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (PagesSince(jobsBefore) < 2 && std::chrono::steady_clock::now() < until)
+        Pump(50);
+    EXPECT_TRUE(g_pagePrintQueue.WaitIdle(120000));
+    Pump(300);
+    const std::string err = run.err + testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(PhotoJobs(), jobsBefore + 2) << err << Status();
+    const int newest = cupspdf::NewestJobId(cupspdf::PhotoPrinterName());
+    for (const int job : {newest - 1, newest})
+        ExpectFourBySixBorderless(job);
+    EXPECT_FALSE(g_printerPaper.ToRead());
+    EXPECT_EQ(PaperPpdName(*g_printData), "4x6.Borderless");
+    EXPECT_TRUE(RescuedJpegs().empty());
+    EXPECT_EQ(err.find("did not answer"), std::string::npos) << err;
+    EXPECT_EQ(err.find("not printed"), std::string::npos) << err;
+    // The read of the paper is the first page's look at its printer: two
+    // pages, two PPDs.
+    EXPECT_LE(link->PpdFetches() - fetchesBefore, 2);
+}
+
+// A page laid out while its paper is still to be read learns its printer
+// with the paper: its papers, which the printer's PPD lists, are not asked for
+// a second time before the page goes out, nor by the next page, which waited
+// for the same read. A page laid out once the paper is known asks once.
+TEST_F(LatePrintServerTest, EachPageAsksForThePrintersPpdOnce)
+{
+    const PpdOverTheLink ppd(booth);
+    link->SetMode(PrintServerProxy::Mode::Silent);
+    testing::internal::CaptureStderr();
+    OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(g_printerPaper.ToRead());
+    const int jobsBefore = PhotoJobs();
+    std::vector<int> fetches;
+    int fetchesBefore = 0;
+    RunSessions(
+        2,
+        [&](int session, CFullScreenDlg&) {
+            if (session == 0) {
+                link->Resume();
+            } else {
+                fetches.push_back(link->PpdFetches() - fetchesBefore);
+            }
+            fetchesBefore = link->PpdFetches();
+        },
+        [jobsBefore] { return PagesSince(jobsBefore); });
+    fetches.push_back(link->PpdFetches() - fetchesBefore);
+    ASSERT_EQ(PhotoJobs(), jobsBefore + 2);
+    ExpectFourBySixBorderless(cupspdf::NewestJobId(cupspdf::PhotoPrinterName()));
+    EXPECT_EQ(fetches, (std::vector<int>{1, 1}));
+}
+
+// Page Setup through a link too slow for the printer's description (its
+// PPD) to come within a window's bound, or one that closes the connection
+// when the PPD is asked for, from the program's start: the printer's papers
+// could not be read, and Page Setup says so instead of opening on a paper
+// guessed from the paper's name or size (the photo queue lists 4 x 6 in
+// three times), whose Apply would put that guess on every later page. The
+// next page, once the link is well again, still goes out on the queue's
+// borderless 4 x 6 in paper. The toolkit's dialog asks through the same
+// link.
+TEST_F(LatePrintServerTest, PageSetupThroughASlowLinkPutsNoGuessedPaperOnThePages)
+{
+    const PpdOverTheLink ppd(booth);
+    struct Row {
+        const char* what;
+        size_t pieceBytes;
+        int gapMs;
+        bool closesAtPpd;
+    };
+    const Row rows[] = {
+        {"4 KB every 0.5 s", 4096, 500, false},
+        {"16 KB every 0.3 s", 16384, 300, false},
+        {"closing at the PPD", 0, 0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        link->SetPieces(row.pieceBytes, std::chrono::milliseconds(row.gapMs));
+        link->CloseAtPpd(row.closesAtPpd);
+        testing::internal::CaptureStderr();
+        OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+        testing::internal::GetCapturedStderr();
+        if (row.closesAtPpd) {
+            // Not a paper guessed from the queue's media name alone.
+            EXPECT_TRUE(g_printerPaper.ToRead());
+            EXPECT_EQ(PaperPpdName(*g_printData), "");
+        }
+        hook.messages.clear();
+        hook.otherDialog = [](wxDialog&) { return int(wxID_NONE); };
+        std::string shownPaper;
+        bool shown = false;
+        SetPageSetupTester([&](const PageSetupShown& opened) {
+            shownPaper = opened.ppdName;
+            shown = true;
+            return PageSetupAnswer(wxID_OK);
+        });
+        cupsSetServer(pointedAt.c_str());
+        Menu(ID_MENU_PAGE_SETUP);
+        EXPECT_TRUE(PumpUntil([&] { return (shown || !hook.messages.empty()) && g_printServerQuestions.WaitIdle(0); }));
+        Pump(200);
+        cupsSetServer(direct.utf8_str());
+        SetPageSetupTester(PageSetupTester());
+        hook.otherDialog = nullptr;
+        if (shown) {
+            // Only on the printer's own paper, its papers read.
+            EXPECT_EQ(shownPaper, "4x6.Borderless");
+        } else {
+            // Said as what the server did: the slow link's question, which
+            // asks for the printers and the printer's papers together, did
+            // not finish in a window's bound.
+            ASSERT_EQ(hook.messages.size(), 1u);
+            const wxString said =
+                row.closesAtPpd
+                    ? wxString("The print server closed the connection: Page Setup cannot read the papers of the "
+                               "printer \"") +
+                          cupspdf::PhotoPrinterName() + "\". Try again once it answers."
+                    : wxString("The print server's answer did not finish within 2 s: Page Setup cannot find the "
+                               "default printer. Try again once it answers, or choose a printer with Printer Setup.");
+            EXPECT_EQ(hook.messages[0], said);
+        }
+        link->SetPieces(0, std::chrono::milliseconds(0));
+        link->CloseAtPpd(false);
+
+        const int jobsBefore = PhotoJobs();
+        RunSessions(1, [](int, CFullScreenDlg&) {}, [jobsBefore] { return PagesSince(jobsBefore); });
+        ASSERT_EQ(PhotoJobs(), jobsBefore + 1);
+        ExpectFourBySixBorderless(cupspdf::NewestJobId(cupspdf::PhotoPrinterName()));
+        EXPECT_EQ(PaperPpdName(*g_printData), "4x6.Borderless");
+        CloseFrame();
+    }
+}
+
+// What Page Setup hands back goes on the pages only as a paper the
+// printer's description offers: a name the toolkit gives a paper of its own
+// ("na_index-4x6", as its list names 4 x 6 in where it has not read the
+// printer's papers) is no paper of the printer's, and the paper of that size
+// stays the one chosen before; a paper the PPD lists is the operator's
+// choice.
+TEST_F(LatePrintServerTest, PageSetupPutsOnlyAPaperThePrintersDescriptionOffersOnThePages)
+{
+    struct Row {
+        const char* what;
+        const char* handedBack;  // the PPD name the dialog hands back
+        const char* sent;        // the next page's PageSize
+    };
+    const Row rows[] = {
+        {"the toolkit's own name for 4 x 6 in", "na_index-4x6", "4x6.Borderless"},
+        {"a name the printer does not list", "4x6.Fullbleed", "4x6.Borderless"},
+        {"the printer's bordered 4 x 6 in", "4x6", "4x6"},
+    };
+    OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SetPaperPpdName(*g_printData, "4x6.Borderless");
+        hook.otherDialog = [&row](wxDialog& dialog) {
+            auto* setup = dynamic_cast<wxPageSetupDialogBase*>(&dialog);
+            if (!setup)
+                return int(wxID_CANCEL);
+            wxPageSetupDialogData& data = setup->GetPageSetupDialogData();
+            EXPECT_TRUE(pagesetup::ChoosePaper(data, "na_index-4x6", wxPORTRAIT));
+            SetPaperPpdName(data.GetPrintData(), row.handedBack);
+            return int(wxID_OK);
+        };
+        Menu(ID_MENU_PAGE_SETUP);
+        ASSERT_TRUE(PumpUntil([] { return g_printServerQuestions.WaitIdle(0); }));
+        Pump(200);
+        hook.otherDialog = nullptr;
+        EXPECT_EQ(PaperPpdName(*g_printData), row.sent);
+
+        const int jobsBefore = PhotoJobs();
+        RunSessions(1, [](int, CFullScreenDlg&) {}, [jobsBefore] { return PagesSince(jobsBefore); });
+        ASSERT_EQ(PhotoJobs(), jobsBefore + 1);
+        EXPECT_EQ(cupspdf::JobText(cupspdf::NewestJobId(cupspdf::PhotoPrinterName()), "PageSize"), row.sent);
+    }
 }
 
 }  // namespace

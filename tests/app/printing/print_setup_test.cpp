@@ -548,9 +548,11 @@ TEST_F(PrintSetupTest, PrinterSetupShowsItsPrintersWholeWithoutAToolkitCritical)
 // Setup: each asks for the printers on a worker and returns at once, the
 // window goes on answering, and once the bound has passed the operator is
 // told that the server did not answer (nothing opens, nothing changes).
-// Page Setup on a chosen printer asks too (is the printer still there?):
-// unanswered, it does not call the printer gone and opens on it. When the
-// server answers again, the command goes on as before.
+// Page Setup on a chosen printer asks too (is the printer still there, and
+// which papers does it have?): unanswered, it does not call the printer gone,
+// and says that it cannot read its papers instead of opening on a paper
+// they may not have. When the server answers again, the command goes on as
+// before.
 TEST_F(PrintSetupTest, PrinterAndPageSetupLeaveTheWindowAnsweringWhileTheServerIsSilent)
 {
     struct Lister {
@@ -631,9 +633,11 @@ TEST_F(PrintSetupTest, PrinterAndPageSetupLeaveTheWindowAnsweringWhileTheServerI
         EXPECT_TRUE(boxes.empty());
         EXPECT_TRUE(dialogs.empty());
         printquestions::Settle();
-        EXPECT_TRUE(boxes.empty()) << boxes.front();
-        EXPECT_EQ(dialogs.size(), 1u);
-        EXPECT_EQ(opened, "Desk");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "The print server did not answer within 1 s: Page Setup cannot read the papers of the "
+                            "printer \"Desk\". Try again once it answers.");
+        EXPECT_TRUE(dialogs.empty());
+        EXPECT_EQ(opened, "not opened");
         EXPECT_EQ(g_printData->GetPrinterName(), "Desk");
         g_printData->SetPrinterName(before.GetPrinterName());
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,31 +75,42 @@ TEST(ProcessingWaitsTest, PartsWhoseTimeIsUpAreLetGoTheEarliestFirst)
 }
 
 // The printer's paper is asked for once while a read is under way: each page
-// laid out meanwhile waits for that read's answer, or only until its own time.
+// laid out meanwhile holds the screen until that read's answer or its own
+// time, and gets the answer whenever it comes: a page whose guest was let go
+// waits on for it.
 TEST(ProcessingWaitsTest, OneReadOfThePaperServesEveryPageWaitingForIt)
 {
     const Clock::time_point start = Clock::now();
     ProcessingWaits waits;
-    std::vector<std::string> composed;
+    std::vector<std::string> events;
     auto page = [&](const std::string& name, int untilMs) {
-        return waits.Hold(start + milliseconds(untilMs), [&waits, &composed, name](bool timeUp) {
-            composed.push_back(name + (timeUp ? ": time" : ": " + waits.PaperAnswer().ToStdString()));
+        const ProcessingWaits::Id hold = waits.Hold(start + milliseconds(untilMs), [&events, name](bool timeUp) {
+            events.push_back(name + (timeUp ? " let go at its time" : " let go"));
+        });
+        return std::make_pair(hold, [&events, name](const ProcessingWaits::PaperAnswer& answer) {
+            events.push_back(name + " laid out: " + answer.unread.ToStdString());
         });
     };
-    const ProcessingWaits::Id first = page("first", 1000);
-    EXPECT_TRUE(waits.WaitForPaper(first));
-    const ProcessingWaits::Id second = page("second", 2000);
-    EXPECT_FALSE(waits.WaitForPaper(second));
+    const auto first = page("first", 1000);
+    EXPECT_TRUE(waits.WaitForPaper(first.first, first.second));
+    const auto second = page("second", 2000);
+    EXPECT_FALSE(waits.WaitForPaper(second.first, second.second));
+    EXPECT_EQ(waits.PagesAwaitingPaper(), 2u);
     // The first page's time is up before the answer; the second waits on.
     waits.Expire(start + milliseconds(1500));
-    waits.PaperRead("unread");
-    EXPECT_EQ(composed, (std::vector<std::string>{"first: time", "second: unread"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"first let go at its time"}));
+    EXPECT_EQ(waits.PagesAwaitingPaper(), 2u);
+    waits.PaperRead({"unread", nullptr});
+    EXPECT_EQ(events, (std::vector<std::string>{"first let go at its time", "second let go", "first laid out: unread",
+                                                "second laid out: unread"}));
+    EXPECT_EQ(waits.PagesAwaitingPaper(), 0u);
     // The next page asks again, and its answer serves it alone.
-    const ProcessingWaits::Id third = page("third", 3000);
-    EXPECT_TRUE(waits.WaitForPaper(third));
-    waits.PaperRead("");
+    events.clear();
+    const auto third = page("third", 3000);
+    EXPECT_TRUE(waits.WaitForPaper(third.first, third.second));
+    waits.PaperRead({"", nullptr});
     waits.Expire(start + milliseconds(5000));
-    EXPECT_EQ(composed, (std::vector<std::string>{"first: time", "second: unread", "third: "}));
+    EXPECT_EQ(events, (std::vector<std::string>{"third let go", "third laid out: "}));
 }
 
 // One bound after the minimum processing time, which is over once the clock
