@@ -324,6 +324,31 @@ private:
 
 PagePrintBackend* g_backend = nullptr;
 
+// What every page passes before the backend sends it (`send`): copies < 1
+// start no job, a page that is not there is none to print, and a printer the
+// print server did not answer for is not asked again.
+PagePrintResult SendThroughBackend(const PagePrintJob& job, const JobPrinter& printer, bool hasPage,
+                                   wxString* error,
+                                   const std::function<PagePrintResult(PagePrintBackend&, wxString&)>& send)
+{
+    wxString message;
+    PagePrintResult result = PagePrintResult::Printed;
+    if (job.copies < 1) {
+        result = PagePrintResult::NoCopies;
+    } else if (!hasPage) {
+        message = _("There is no page to print.");
+        result = PagePrintResult::Failed;
+    } else if (!printer.answered) {
+        message = PageNotPrintedText();
+        result = PagePrintResult::Unanswered;
+    } else {
+        result = send(g_backend ? *g_backend : CupsPrintBackend(), message);
+    }
+    if (error)
+        *error = message;
+    return result;
+}
+
 }  // namespace
 
 PagePrintQueue g_pagePrintQueue(PrintServerWait::Worker);
@@ -424,23 +449,10 @@ wxString PaperNotice(const PagePrintJob& job, const JobPrinter& printer)
 PagePrintResult PrintPage(wxImage& page, const PagePrintJob& job, const JobPrinter& printer,
                           const std::atomic<bool>& cancelled, wxString* error)
 {
-    wxString message;
-    PagePrintResult result = PagePrintResult::Printed;
-    if (job.copies < 1) {
-        result = PagePrintResult::NoCopies;
-    } else if (!page.IsOk() || page.GetWidth() < 1 || page.GetHeight() < 1) {
-        message = _("There is no page to print.");
-        result = PagePrintResult::Failed;
-    } else if (!printer.answered) {
-        message = PageNotPrintedText();
-        result = PagePrintResult::Unanswered;
-    } else {
-        PagePrintBackend& backend = g_backend ? *g_backend : CupsPrintBackend();
-        result = backend.PrintPages(page, job, printer, cancelled, message);
-    }
-    if (error)
-        *error = message;
-    return result;
+    const bool hasPage = page.IsOk() && page.GetWidth() >= 1 && page.GetHeight() >= 1;
+    return SendThroughBackend(job, printer, hasPage, error, [&](PagePrintBackend& backend, wxString& message) {
+        return backend.PrintPages(page, job, printer, cancelled, message);
+    });
 }
 
 PagePrintResult PagePrintBackend::PrintPageFile(const wxString& path, const wxSize& /*pagePx*/,
@@ -458,20 +470,9 @@ PagePrintResult PagePrintBackend::PrintPageFile(const wxString& path, const wxSi
 PagePrintResult PrintPageFile(const wxString& path, const wxSize& pagePx, const PagePrintJob& job,
                               const JobPrinter& printer, const std::atomic<bool>& cancelled, wxString* error)
 {
-    wxString message;
-    PagePrintResult result = PagePrintResult::Printed;
-    if (job.copies < 1) {
-        result = PagePrintResult::NoCopies;
-    } else if (!printer.answered) {
-        message = PageNotPrintedText();
-        result = PagePrintResult::Unanswered;
-    } else {
-        PagePrintBackend& backend = g_backend ? *g_backend : CupsPrintBackend();
-        result = backend.PrintPageFile(path, pagePx, job, printer, cancelled, message);
-    }
-    if (error)
-        *error = message;
-    return result;
+    return SendThroughBackend(job, printer, true, error, [&](PagePrintBackend& backend, wxString& message) {
+        return backend.PrintPageFile(path, pagePx, job, printer, cancelled, message);
+    });
 }
 
 PagePrintResult PrintPage(const wxBitmap& page, int copies, wxString* error)

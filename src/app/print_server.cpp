@@ -760,8 +760,11 @@ wxString PrintServerUnansweredText(const PrintServerUnanswered& unanswered, Prin
     case PrintServerGiveUp::Unfinished:
         return wxString::Format(_("The print server's answer did not finish within %u s"),
                                 (unanswered.ms + 999) / 1000);
-    case PrintServerGiveUp::None:
     case PrintServerGiveUp::Cancelled:
+        // The program (or the window that asked) ended the wait, not the
+        // server's silence.
+        return _("The program ended before the print server answered");
+    case PrintServerGiveUp::None:
         break;
     }
     return PrintServerSilentTextAfter(PrintServerWaitMs(wait));

@@ -221,7 +221,8 @@ bool FirstPageLostToPrintServerSilence();
 // 60 s" where the server went on sending and the reply did not end in the
 // time it was given (its step's, or the exchange's cap).
 wxString PrintServerSilentText(PrintServerWait wait);
-// The same for `unanswered` (the bound of `wait` for None and Cancelled).
+// The same for `unanswered` (the bound of `wait` for None; for Cancelled, that
+// the program ended the wait).
 wxString PrintServerUnansweredText(const PrintServerUnanswered& unanswered, PrintServerWait wait);
 // The same for an asker that waited `ms` in all (the GUI thread's wait has an
 // end of its own, however the server goes on sending).

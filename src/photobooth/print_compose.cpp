@@ -386,6 +386,7 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
     printed->paperUnreadWhy = input.paperUnreadWhy;
     printed->printer = input.printer;
     printed->guestLetGo = input.guestLetGo;
+    printed->waitRecord = input.waitRecord;
     wxImage& page = printed->page;
     page.Create(W, H, false);
     if (!page.IsOk() || page.GetData() == nullptr) {

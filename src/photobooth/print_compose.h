@@ -93,6 +93,9 @@ struct PrintJobInput {
     // paper's read in the background): nobody confirms it or waits for it,
     // and it holds no processing time or printing mark of the booth's.
     bool guestLetGo = false;
+    // The record of the page in the wait folder while it waits as its photos
+    // (WritePageWaitRecord); it goes once the page is on disk itself.
+    wxString waitRecord;
 };
 
 // ---- the page ----

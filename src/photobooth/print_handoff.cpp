@@ -332,6 +332,8 @@ void WriteAndQueue(CalvexaWin& window, const std::shared_ptr<PrintedPage>& owned
         SavePrintCopy(page.page, page.copyPath, &copyError);
     }
     toPrint.problems = copyError;
+    // The page is on disk as itself now, or kept in memory as before.
+    RemovePageWaitRecord(page.waitRecord);
     if (!plan.print) {
         g_pagePrintQueue.Unexpect();
         g_pageWriteQueue.Deliver([&window, problems = toPrint.problems, hold] {
@@ -426,6 +428,8 @@ void CalvexaWin::TimerPrintHandOff()
     handingOff = false;
     // A page that goes nowhere is freed here, which lets the worker go on to
     // its end.
-    if (!handedOn)
+    if (!handedOn) {
+        RemovePageWaitRecord(page->waitRecord);
         g_photoboothPrintSlot.Take();
+    }
 }

@@ -113,6 +113,9 @@ void ComposePage(CalvexaWin& window, PrintJobInput input)
 void AwaitPaperRead(CalvexaWin& window, std::shared_ptr<PrintJobInput> waiting)
 {
     ProcessingWaits& processing = BoothSequenceOf(window).Processing();
+    // Meanwhile the page is what it is made from: a record of its photos in
+    // the wait folder lets a start after a kill tell it.
+    waiting->waitRecord = WritePageWaitRecord(PageWaitRecord::Photos, waiting->photos);
     const ProcessingWaits::Id hold =
         HoldProcessingScreen(window, waiting->processingStarted, [&window, waiting](bool timeUp) {
             if (!timeUp)

@@ -50,6 +50,8 @@ struct PrintedPage {
     // PrintJobInput::printer and guestLetGo.
     std::shared_ptr<const JobPrinter> printer;
     bool guestLetGo = false;
+    // PrintJobInput::waitRecord.
+    wxString waitRecord;
 };
 
 class PrintPageSlot {

@@ -39,7 +39,8 @@ inline std::vector<unsigned char> MovieCardBytes(CCamera& camera, const wxString
     return bytes;
 }
 
-// The bytes of the file at `path`; empty when it cannot be read whole.
+// The bytes of the file at `path` (a movie, or any other file); empty when it
+// cannot be read whole.
 inline std::vector<unsigned char> MovieFileBytes(const wxString& path)
 {
     std::vector<unsigned char> bytes;

@@ -19,9 +19,13 @@
 #include "app/print_server.h"
 #include "app/printer_destinations.h"
 #include "layouts/page_geometry.h"
+#include "photobooth/page_output.h"
 
+#include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/file.h>
+
+#include <map>
 
 namespace {
 
@@ -605,6 +609,72 @@ TEST_F(LatePrintServerTest, APageLaidOutWhileItsPaperIsStillArrivingWaitsForItAn
     // The read of the paper is the first page's look at its printer: two
     // pages, two PPDs.
     EXPECT_LE(link->PpdFetches() - fetchesBefore, 2);
+}
+
+// What the wait folder holds: each file's name and, for a record, its text.
+std::map<wxString, std::string> WaitFolderFiles()
+{
+    std::map<wxString, std::string> files;
+    wxArrayString found;
+    if (wxDirExists(PrintWaitFolder()))
+        wxDir::GetAllFiles(PrintWaitFolder(), &found, wxEmptyString, wxDIR_FILES);
+    for (const wxString& path : found) {
+        std::string text;
+        wxFFile file(path, "rb");
+        if (path.EndsWith(".wait") && file.IsOpened()) {
+            wxString read;
+            file.ReadAll(&read, wxConvUTF8);
+            text = read.utf8_string();
+        }
+        files[path.AfterLast('/')] = text;
+    }
+    return files;
+}
+
+// A page that waits for its paper's read after its guest has gone is what it
+// is made from: a record of its photos in the wait folder tells it at the
+// next start should the run end meanwhile. Once the page is on disk itself,
+// and then with the print server, nothing of it waits there.
+TEST_F(LatePrintServerTest, APageWaitingForItsPaperIsRecordedAsItsPhotosUntilItIsOnDisk)
+{
+    const PpdOverTheLink ppd(booth);
+    // A piece every half bound: the read goes on, well within its cap, and
+    // what is left of it comes at once when the link is well again.
+    link->SetPieces(1400, std::chrono::milliseconds(1000));
+    testing::internal::CaptureStderr();
+    OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(g_printerPaper.ToRead());
+    const int jobsBefore = PhotoJobs();
+    std::map<wxString, std::string> waitingAfterTheFirstGuest;
+    wxString firstPhoto;
+    int guests = 0;
+    const SessionsRun run = RunSessions(
+        2,
+        [&](int session, CFullScreenDlg&) {
+            ++guests;
+            if (session != 1)
+                return;
+            waitingAfterTheFirstGuest = WaitFolderFiles();
+            if (frame->m_images.Count() > 0)
+                firstPhoto = frame->m_images.LastPathnames(1)[0];
+            link->SetPieces(0, std::chrono::milliseconds(0));
+        },
+        [&guests] { return guests; }, std::chrono::seconds(240));
+    ASSERT_EQ(run.started, 2);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (PagesSince(jobsBefore) < 2 && std::chrono::steady_clock::now() < until)
+        Pump(50);
+    EXPECT_TRUE(g_pagePrintQueue.WaitIdle(120000));
+    Pump(300);
+
+    ASSERT_EQ(waitingAfterTheFirstGuest.size(), 1u) << run.err;
+    const std::string record = waitingAfterTheFirstGuest.begin()->second;
+    EXPECT_EQ(record.rfind("photos\n", 0), 0u) << record;
+    ASSERT_FALSE(firstPhoto.empty());
+    EXPECT_NE(record.find(firstPhoto.utf8_string()), std::string::npos) << record;
+    EXPECT_EQ(PhotoJobs(), jobsBefore + 2) << run.err;
+    EXPECT_TRUE(WaitFolderFiles().empty());
 }
 
 // A page laid out while its paper is still to be read learns its printer

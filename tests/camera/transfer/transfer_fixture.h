@@ -8,6 +8,7 @@
 #include "camera/display_image_event.h"
 #include "imaging/exif.h"
 #include "sdk/sim/sim.h"
+#include "common/movie_card.h"
 #include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -238,17 +239,7 @@ protected:
         return files;
     }
 
-    static std::vector<unsigned char> ReadBytes(const wxString& path)
-    {
-        std::vector<unsigned char> bytes;
-        wxFile file(path);
-        if (!file.IsOpened())
-            return bytes;
-        bytes.resize(static_cast<size_t>(file.Length()));
-        if (!bytes.empty() && file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-            bytes.clear();
-        return bytes;
-    }
+    static std::vector<unsigned char> ReadBytes(const wxString& path) { return MovieFileBytes(path); }
 
     TransferRecorder recorder;
     TransferHost host{&recorder};
