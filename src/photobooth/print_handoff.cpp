@@ -143,7 +143,7 @@ struct PagePrinted {
     wxString problems;
     // The print server did not answer: said once however many pages meet it.
     wxString silence;
-    // Where a page that did not reach the printer is kept, without a copy.
+    // Where a page that did not reach the printer is kept.
     wxString kept;
     // The page was for the printer (its output prints it).
     bool sent = false;
@@ -298,7 +298,7 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page, const PageOut
     told.silence = silence;
     told.kept = kept;
     // A page without a hold (its guest had gone) was never counted.
-    told.sent = plan.print && hold != 0;
+    told.sent = hold != 0;
     told.wentToPrinter = wentToPrinter;
     g_pagePrintQueue.Deliver([&window, told, hold] {
         CallOnWindow(window, [&window, told, hold] {
@@ -323,15 +323,16 @@ void WriteAndQueue(CalvexaWin& window, const std::shared_ptr<PrintedPage>& owned
     toPrint.printer = page.printer;
     toPrint.fileName = page.fileName;
     wxString copyError;
+    wxString fileError;
     if (plan.print) {
-        wxString fileError;
         toPrint.waiting = WritePageToWait(page.page, plan.saveCopy ? page.copyPath : wxString(),
                                           page.fileName.empty() ? PrintCopyStamp(std::time(nullptr)) : page.fileName,
                                           &copyError, &fileError);
     } else if (plan.saveCopy) {
         SavePrintCopy(page.page, page.copyPath, &copyError);
     }
-    toPrint.problems = copyError;
+    // A page written nowhere waits in memory, as before: said with its end.
+    toPrint.problems = KioskLineJoined(copyError, fileError);
     // The page is on disk as itself now, or kept in memory as before.
     RemovePageWaitRecord(page.waitRecord);
     if (!plan.print) {
