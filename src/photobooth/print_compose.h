@@ -94,8 +94,10 @@ struct PrintJobInput {
     // and it holds no processing time or printing mark of the booth's.
     bool guestLetGo = false;
     // The record of the page in the wait folder while it waits as its photos
-    // (WritePageWaitRecord); it goes once the page is on disk itself.
-    wxString waitRecord;
+    // (WritePageWaitRecord); it goes once the page is on disk itself. Written,
+    // read and removed on the page writer (g_pageWriteQueue) only; null when
+    // the page never waited for its paper.
+    std::shared_ptr<wxString> waitRecord;
 };
 
 // ---- the page ----

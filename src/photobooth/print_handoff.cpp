@@ -226,6 +226,9 @@ struct PageToPrint {
     std::shared_ptr<const JobPrinter> printer;
     // The copy's failure, said with the print's end.
     wxString problems;
+    // A page in memory that waited for its paper: the record of its photos
+    // stays until the page is printed or on disk.
+    wxString photosRecord;
 };
 
 // The page's way to the printer, on the print worker: its file, or where no
@@ -256,7 +259,7 @@ PagePrintResult SendPage(CalvexaWin& window, const PageToPrint& page, const Page
 
 // The print of a page on disk, on the print worker; the problems come back to
 // the GUI thread with the end of the print.
-void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page, const PageOutputPlan& plan,
+void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page,
                       const PagePrintJob& job, std::uint64_t hold, const std::atomic<bool>& cancelled)
 {
     wxString problems = page.problems;
@@ -273,15 +276,18 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page, const PageOut
         problems = KioskLineJoined(problems, error);
     // A page that may still print once the server answers is kept too, and
     // never sent again: nothing prints a kept page.
+    // A page in memory had neither its copy nor its page file written.
     if (printed == PagePrintResult::Unanswered || printed == PagePrintResult::Failed) {
         if (!page.waiting.path.empty())
             KeepWaitingPage(page.waiting, &kept);
-        else if (!plan.saveCopy)
+        else
             KeepUnprintedPage(page.inMemory->page,
                               page.fileName.empty() ? PrintCopyStamp(std::time(nullptr)) : page.fileName, &kept);
     } else {
         PageTakenByPrintServer(page.waiting);
     }
+    if (wentToPrinter || !kept.empty())
+        RemovePageWaitRecord(page.photosRecord);
     if (!kept.empty() && cancelled) {
         // The program is ending: the window says nothing any more, stderr
         // keeps where the page is and why it was not printed.
@@ -333,8 +339,13 @@ void WriteAndQueue(CalvexaWin& window, const std::shared_ptr<PrintedPage>& owned
     }
     // A page written nowhere waits in memory, as before: said with its end.
     toPrint.problems = KioskLineJoined(copyError, fileError);
-    // The page is on disk as itself now, or kept in memory as before.
-    RemovePageWaitRecord(page.waitRecord);
+    // The page is on disk as itself now. One in memory that waited for its
+    // paper is still its photos on disk until it prints or is kept.
+    const wxString record = page.waitRecord ? *page.waitRecord : wxString();
+    if (plan.print && toPrint.waiting.path.empty())
+        toPrint.photosRecord = record;
+    else
+        RemovePageWaitRecord(record);
     if (!plan.print) {
         g_pagePrintQueue.Unexpect();
         g_pageWriteQueue.Deliver([&window, problems = toPrint.problems, hold] {
@@ -353,8 +364,8 @@ void WriteAndQueue(CalvexaWin& window, const std::shared_ptr<PrintedPage>& owned
     else
         page.page = wxImage();
     g_pagePrintQueue.Start(
-        [&window, toPrint, plan, job, hold](const std::atomic<bool>& cancelled) {
-            PrintWaitingPage(window, toPrint, plan, job, hold, cancelled);
+        [&window, toPrint, job, hold](const std::atomic<bool>& cancelled) {
+            PrintWaitingPage(window, toPrint, job, hold, cancelled);
         },
         true);
 }
@@ -430,7 +441,9 @@ void CalvexaWin::TimerPrintHandOff()
     // A page that goes nowhere is freed here, which lets the worker go on to
     // its end.
     if (!handedOn) {
-        RemovePageWaitRecord(page->waitRecord);
+        // Behind the record's write.
+        if (std::shared_ptr<wxString> record = page->waitRecord)
+            g_pageWriteQueue.Start([record](const std::atomic<bool>& /*cancelled*/) { RemovePageWaitRecord(*record); });
         g_photoboothPrintSlot.Take();
     }
 }

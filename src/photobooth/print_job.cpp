@@ -92,7 +92,11 @@ void ComposePage(CalvexaWin& window, PrintJobInput input)
     // page whose guest was let go gave its printing mark back then.
     if (!input.guestLetGo)
         env.ended = [&window] { CallOnWindow(window, [&window] { PrintingEnded(window); }); };
-    env.failed = [&window](const wxString& text) {
+    // A page that could not be made is said, and no longer waits as its
+    // photos.
+    env.failed = [&window, record = input.waitRecord](const wxString& text) {
+        if (record)
+            g_pageWriteQueue.Start([record](const std::atomic<bool>& /*cancelled*/) { RemovePageWaitRecord(*record); });
         CallOnWindow(window, [&window, text] { ReportPrintProblem(window, text); });
     };
     // A refused decoration or overlay: the page goes on without it.
@@ -114,8 +118,14 @@ void AwaitPaperRead(CalvexaWin& window, std::shared_ptr<PrintJobInput> waiting)
 {
     ProcessingWaits& processing = BoothSequenceOf(window).Processing();
     // Meanwhile the page is what it is made from: a record of its photos in
-    // the wait folder lets a start after a kill tell it.
-    waiting->waitRecord = WritePageWaitRecord(PageWaitRecord::Photos, waiting->photos);
+    // the wait folder lets a start after a kill tell it. Written on the page
+    // writer, which later writes the page itself, so that no disk holds the
+    // guest's screen.
+    auto record = std::make_shared<wxString>();
+    waiting->waitRecord = record;
+    g_pageWriteQueue.Start([record, photos = waiting->photos](const std::atomic<bool>& /*cancelled*/) {
+        *record = WritePageWaitRecord(PageWaitRecord::Photos, photos);
+    });
     const ProcessingWaits::Id hold =
         HoldProcessingScreen(window, waiting->processingStarted, [&window, waiting](bool timeUp) {
             if (!timeUp)

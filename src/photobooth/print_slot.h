@@ -51,7 +51,7 @@ struct PrintedPage {
     std::shared_ptr<const JobPrinter> printer;
     bool guestLetGo = false;
     // PrintJobInput::waitRecord.
-    wxString waitRecord;
+    std::shared_ptr<wxString> waitRecord;
 };
 
 class PrintPageSlot {

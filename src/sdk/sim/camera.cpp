@@ -436,10 +436,11 @@ static EdsError TakeShot(const BodyPtr& b, double bulbSeconds)
         return EDS_ERR_OK;
     }
     uint64_t generation = s.generation;
-    Schedule(s.knobs.shotDelay + SelfTimer(*b), [b, info, toCard, toHost, generation] {
+    const uint64_t failedBefore = b->shotsFailed;
+    Schedule(s.knobs.shotDelay + SelfTimer(*b), [b, info, toCard, toHost, generation, failedBefore] {
         ShotFiles files = MakeFiles(info);
         std::lock_guard<std::mutex> lk(S().mu);
-        if (S().generation == generation)
+        if (S().generation == generation && b->shotsFailed == failedBefore)
             AddShotFiles(b, info, files, toCard, toHost);
     });
     return EDS_ERR_OK;

@@ -194,6 +194,10 @@ void PostProperty(const BodyPtr& b, uint32_t event, uint32_t id, uint32_t param)
 
 void PostState(const BodyPtr& b, uint32_t event, uint32_t param)
 {
+    // A camera reports a capture error in place of the picture: a shot whose
+    // files are still to come delivers none.
+    if (event == kEdsStateEvent_CaptureError)
+        ++b->shotsFailed;
     Event e;
     e.type = Event::State;
     e.body = b;

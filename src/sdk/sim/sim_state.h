@@ -146,6 +146,8 @@ struct Body {
 
     bool uiLocked = false;
     int shots = 0;
+    // Bumped by a capture error: the files of a shot fired before it never come.
+    uint64_t shotsFailed = 0;
     int fileNumber = 0;      // last number used in a file name
     int folderNumber = 100;
     bool cardPresent = true;

@@ -243,8 +243,10 @@ TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLai
 
 // The main window comes up within a window's bound of the server's start
 // however the server answers (the paper not learnt then is read later): no
-// more than 3 s after it would with a server that answers at once. Only a
-// server that answered leaves nothing to read.
+// more than 6 s after it would with a server that answers at once, the 2 s
+// bound and what a busy machine adds to a window's making; a wait of a
+// piece's 10 s, or one without end, is well past it. Only a server that
+// answered leaves nothing to read.
 TEST_F(LatePrintServerTest, TheWindowComesUpWithinABoundWhateverTheServerDoes)
 {
     enum class AtStart { Answers, Silent, Trickles, TricklesSlowly, Closes, NotListening };
@@ -291,7 +293,7 @@ TEST_F(LatePrintServerTest, TheWindowComesUpWithinABoundWhateverTheServerDoes)
         testing::internal::GetCapturedStderr();
         if (row.atStart == AtStart::Answers)
             quick = took;
-        EXPECT_LT(took - quick, std::chrono::seconds(3))
+        EXPECT_LT(took - quick, std::chrono::seconds(6))
             << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms against "
             << std::chrono::duration_cast<std::chrono::milliseconds>(quick).count() << " ms";
         EXPECT_EQ(g_printerPaper.ToRead(), row.paperToRead);

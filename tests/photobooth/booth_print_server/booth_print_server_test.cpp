@@ -16,10 +16,12 @@
 #include "app/printer_destinations.h"
 #include "camera/download_leftovers.h"
 #include "photobooth/page_output.h"
+#include "photobooth/print_compose.h"
 #include "photobooth/photobooth_entry.h"
 #include "photobooth/photobooth_mode.h"
 
 #include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -443,6 +445,61 @@ TEST_F(BoothWindowTest, EachPageIsOnDiskBeforeItWaitsForThePrintServer)
             }
         }
         server.SetSendingWithoutEnd(false);
+        RemoveRescuedJpegs();
+        CloseFrame();
+    }
+}
+
+// A page whose folders are taken by files at its hand-off (the wait folder
+// and, for "Print and save", its copy's folder) waits in memory for "Print
+// only", as a copy in the rescue folder for "Print and save"; one the print
+// server then did not take is in the rescue folder and said with its path.
+TEST_F(BoothWindowTest, APageWhoseFoldersCannotBeWrittenIsKeptOnceThePrintServerDidNotTakeIt)
+{
+    struct Row {
+        const char* what;
+        int output;
+        const char* said;  // before the kept page's path
+    };
+    const Row rows[] = {
+        {"print only", OUTPUT_PRINT_ONLY, "The page is kept as "},
+        {"print and save", OUTPUT_PRINT_AND_SAVE_JPEG, "the page copy was saved as "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        OpenOnePhotoBooth(row.output);
+        StoppablePrintServer server;
+        const ScopedPrintServerWaits waits({500, 1000});
+        RemoveRescuedJpegs();
+        // A file where each folder would be, the folder itself set aside.
+        std::vector<wxString> blocked = {PrintWaitFolder()};
+        if (row.output == OUTPUT_PRINT_AND_SAVE_JPEG)
+            blocked.push_back(PrintCopyFolder(frame->Snapshot(), std::time(nullptr)));
+        for (wxString& folder : blocked) {
+            folder.RemoveLast();
+            if (wxFileName::DirExists(folder))
+                ASSERT_TRUE(wxRenameFile(folder, folder + ".aside"));
+            wxFile file;
+            ASSERT_TRUE(file.Create(folder, true));
+            ASSERT_TRUE(file.Write(wxS("not a folder")));
+        }
+        server.SetStopped(true);
+        const SessionsRun run = RunSessions(
+            1, [](int, CFullScreenDlg&) {}, [] { return static_cast<int>(RescuedJpegs().size()); });
+        for (const wxString& folder : blocked) {
+            wxRemoveFile(folder);
+            if (wxFileName::DirExists(folder + ".aside"))
+                wxRenameFile(folder + ".aside", folder);
+        }
+
+        ASSERT_EQ(run.started, 1);
+        EXPECT_TRUE(server.Printed().empty());
+        const std::vector<wxString> kept = RescuedJpegs();
+        ASSERT_EQ(kept.size(), 1u) << run.err;
+        EXPECT_TRUE(IsWholeJpegFile(kept[0]));
+        ASSERT_EQ(run.lines.size(), 1u);
+        EXPECT_TRUE(run.lines[0].Contains(row.said + kept[0])) << run.lines[0];
+        EXPECT_TRUE(run.lines[0].Contains("the page was not printed")) << run.lines[0];
         RemoveRescuedJpegs();
         CloseFrame();
     }

@@ -548,6 +548,10 @@ TEST_F(BoothWindowTest, FailuresThatPassStillGiveEveryPhotoAndThePage)
         frame->m_photoboothInterval = 1;
         SaveAllScreens(2);
         const size_t downloadedBefore = Downloaded().size();
+        // A capture error comes in place of its shot's picture: that shot is
+        // pressed again, then the second photo's.
+        const int shots = row.call ? 2 : 3;
+        const sim::Knobs quick = sim::GetKnobs();
 
         std::vector<wxString> screens;
         bool done = false;
@@ -558,16 +562,24 @@ TEST_F(BoothWindowTest, FailuresThatPassStillGiveEveryPhotoAndThePage)
                 screens.push_back(window.m_screenPath);
             if (step == 0) {
                 step = 1;
-                if (row.call)
+                if (row.call) {
                     sim::InjectFailure(row.call, row.error, row.times, row.argument);
+                } else {
+                    // The first shot's picture is long in coming, so that the
+                    // error surely stands in for it, however busy the machine.
+                    sim::Knobs slow = quick;
+                    slow.shotDelay = std::chrono::milliseconds(3000);
+                    sim::SetKnobs(slow);
+                }
                 Menu(ID_MENU_PHOTOBOOTH_SHOT);
                 return false;
             }
             if (step == 1 && !row.call && frame->m_busy) {
                 step = 2;
                 sim::PostStateEvent(body, kEdsStateEvent_CaptureError, 0);
+                sim::SetKnobs(quick);
             }
-            done = sim::ShotsTaken(body) == 2 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy &&
+            done = sim::ShotsTaken(body) == shots && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy &&
                    std::find(screens.begin(), screens.end(), booth + "/processing.jpg") != screens.end();
             if (!done && std::chrono::steady_clock::now() < deadline)
                 return false;
@@ -584,6 +596,7 @@ TEST_F(BoothWindowTest, FailuresThatPassStillGiveEveryPhotoAndThePage)
         EXPECT_TRUE(PumpUntil([&] { return Downloaded().size() == downloadedBefore + 2; }))
             << Downloaded().size();
         sim::ClearFailures();
+        sim::SetKnobs(quick);
         CloseFrame();
     }
 }
