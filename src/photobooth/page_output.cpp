@@ -18,6 +18,10 @@
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 bool AllDigits(const wxString& text)
@@ -227,11 +231,52 @@ void RemovePageWaitRecord(const wxString& record)
         wxRemoveFile(record);
 }
 
+namespace {
+
+// The wait folder this run holds (a lock on a file beside it, held while the
+// process lives, let go by the system however it ends): a second copy of the
+// program started meanwhile leaves the pages the first one waits with alone.
+struct WaitFolderHeld {
+    wxString folder;
+    int lock = -1;
+};
+WaitFolderHeld g_waitFolderHeld;
+
+// False while another running copy holds `folder`. A lock that cannot be
+// made at all (no data folder) holds nothing back. GUI thread.
+bool HoldWaitFolder(const wxString& folder)
+{
+    if (g_waitFolderHeld.lock >= 0 && g_waitFolderHeld.folder == folder)
+        return true;
+    if (g_waitFolderHeld.lock >= 0) {
+        ::close(g_waitFolderHeld.lock);
+        g_waitFolderHeld = WaitFolderHeld();
+    }
+    const wxString lockPath = folder.BeforeLast('/') + wxS(".lock");
+    if (!CreateDir(lockPath.BeforeLast('/') + wxS("/")))
+        return true;
+    const int lock = ::open(lockPath.fn_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0)
+        return true;
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        const bool heldElsewhere = errno == EWOULDBLOCK;
+        ::close(lock);
+        return !heldElsewhere;
+    }
+    g_waitFolderHeld.folder = folder;
+    g_waitFolderHeld.lock = lock;
+    return true;
+}
+
+} // namespace
+
 LeftoversSaid TellPagesLeftWaiting()
 {
     LeftoversSaid said;
     const wxString folder = PrintWaitFolder();
-    if (!wxDirExists(folder))
+    // Pages a running copy still waits with are its own, not left by a run
+    // that ended.
+    if (!HoldWaitFolder(folder) || !wxDirExists(folder))
         return said;
     // A page file or record whose write was killed: a whole page is told
     // below with the others.

@@ -34,8 +34,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -636,6 +638,39 @@ TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
     const LeftoversSaid again = RecoverPrintCopiesAtStart(host, now);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(again.Empty());
+}
+
+// A second copy of the program started while the first still waits with its
+// pages leaves them alone: nothing is told or moved until no running copy
+// holds the wait folder (the lock a killed run held is let go with it).
+TEST_F(PrintCopyTest, PagesARunningCopyWaitsWithAreNotToldByAnother)
+{
+    const wxString waiting = dataHome + "/Calvexa/waiting/";
+    const wxString rescue = dataHome + "/Calvexa/rescue/";
+    HostSnapshot host;
+    host.directory = folder + "/shots";
+    const std::time_t now = std::time(nullptr);
+    // The other copy's hold, taken as it takes it.
+    ASSERT_TRUE(wxFileName::Mkdir(dataHome + "/Calvexa", 0777, wxPATH_MKDIR_FULL));
+    const int other = ::open((dataHome + "/Calvexa/waiting.lock").fn_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    wxImage page = Page();
+    const WaitingPage on = WritePageToWait(page, wxString(), "20261212_121212.jpg", nullptr, nullptr);
+    ASSERT_TRUE(IsWholeJpegFile(on.path));
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(RecoverPrintCopiesAtStart(host, now).Empty());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(FilesIn(waiting), std::vector<wxString>{on.path});
+
+    ::close(other);
+    testing::internal::CaptureStderr();
+    const LeftoversSaid found = RecoverPrintCopiesAtStart(host, now);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(found.kept.size(), 1u);
+    EXPECT_TRUE(found.kept[0].Contains(rescue + "20261212_121212.jpg")) << found.kept[0];
+    EXPECT_TRUE(FilesIn(waiting).empty());
 }
 
 // A day's folder or its prints/ that could not be made is told by the reason
