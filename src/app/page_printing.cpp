@@ -290,13 +290,20 @@ private:
                 if (exchange.GivenUp() && sending->whole)
                     return;
                 // A half-sent document must not print: the job goes. Once
-                // the asker has given up, on the print system's own
-                // connection, which waits for the server as long as libcups
-                // does: the job goes when the server answers again.
+                // the asker has given up, in an exchange of its own, within
+                // the cap like any other: a server that never finishes its
+                // answer holds no connection and no thread for good, and
+                // one that drops the document with the connection never
+                // prints it anyway.
                 httpShutdown(http);
-                http_t* other = exchange.GivenUp() ? CUPS_HTTP_DEFAULT : exchange.Connect();
-                if (other || exchange.GivenUp())
+                if (exchange.GivenUp()) {
+                    AskPrintServer(PrintServerWait::Worker, [name, id](PrintServerExchange& cancelling) {
+                        if (http_t* other = cancelling.Connect())
+                            cupsCancelJob2(other, name.c_str(), id, 0);
+                    });
+                } else if (http_t* other = exchange.Connect()) {
                     cupsCancelJob2(other, name.c_str(), id, 0);
+                }
             },
             &cancelled);
         // A job the server took whole just as its asker stopped waiting is

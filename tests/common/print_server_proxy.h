@@ -122,6 +122,14 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_closeAt = operation;
     }
+    // A server whose answer to a request of the IPP `operation` never
+    // finishes for a test's bounds: a byte every 200 ms on that connection,
+    // the others as they are; 0 for none.
+    void TrickleAt(int operation)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_trickleAt = operation;
+    }
     // A server that closes the connection when a request for a printer's
     // PPD comes (passing nothing of it on), as a link that drops while the
     // printer's description is asked for does.
@@ -203,6 +211,8 @@ public:
     static constexpr int kGetPrinters = 0x4002;
     // A job's start (Create-Job).
     static constexpr int kCreateJob = 5;
+    // A job's end before its time (Cancel-Job).
+    static constexpr int kCancelJob = 8;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -240,6 +250,8 @@ private:
         Clock::time_point nextTake;
         // Its reply was replaced by bytes that are not HTTP (SendGarbage).
         bool garbled = false;
+        // Its replies go a byte at a time (TrickleAt).
+        bool trickling = false;
         // PadReplies: what the server sent of a reply not yet passed on,
         // the reply's head and body as far as they have come, and the
         // zeros still to follow the reply passed on.
@@ -271,15 +283,16 @@ private:
     void Queue(Connection& c, const char* data, size_t size)
     {
         const Clock::time_point now = Clock::now();
-        if (m_pieceBytes == 0) {
+        const size_t pieceBytes = c.trickling ? 1 : m_pieceBytes;
+        if (pieceBytes == 0) {
             c.toClient.push_back({now, std::string(data, size)});
             return;
         }
         while (size > 0) {
-            if (c.toClient.empty() || c.toClient.back().started || c.toClient.back().bytes.size() >= m_pieceBytes)
+            if (c.toClient.empty() || c.toClient.back().started || c.toClient.back().bytes.size() >= pieceBytes)
                 c.toClient.push_back({now, std::string()});
             std::string& piece = c.toClient.back().bytes;
-            const size_t take = std::min(size, m_pieceBytes - piece.size());
+            const size_t take = std::min(size, pieceBytes - piece.size());
             piece.append(data, take);
             data += take;
             size -= take;
@@ -360,9 +373,10 @@ private:
     Clock::time_point Due(const Connection& c, const Piece& piece) const
     {
         const Clock::time_point delayed = piece.came + m_delay;
-        if (m_gap.count() == 0)
+        const std::chrono::milliseconds gap = c.trickling ? std::chrono::milliseconds(200) : m_gap;
+        if (gap.count() == 0)
             return delayed;
-        return std::max(delayed, std::max(piece.came, c.lastWent) + m_gap);
+        return std::max(delayed, std::max(piece.came, c.lastWent) + gap);
     }
 
     void Wake()
@@ -435,6 +449,8 @@ private:
                     m_silent = true;
                 if (m_closeAt != 0 && operation == m_closeAt)
                     c.closing = true;
+                if (m_trickleAt != 0 && operation == m_trickleAt)
+                    c.trickling = true;
             }
             c.pending.erase(0, take);
             left -= take;
@@ -608,6 +624,7 @@ private:
     size_t m_takeBytes = 0;
     std::chrono::milliseconds m_takeGap{0};
     std::chrono::milliseconds m_gap{0};
+    int m_trickleAt = 0;
     int m_piecesSent = 0;
     std::atomic<size_t> m_bytesTaken{0};
     int m_closeAt = 0;

@@ -1831,4 +1831,40 @@ TEST_F(PrintServerAnswersTest, AnAnswerThatNeverFinishesIsSaidAsSuch)
     EXPECT_EQ(err.find("did not answer"), std::string::npos) << err;
 }
 
+// A page whose upload the server takes too slowly to end within the cap is
+// given up half-sent, and its job is cancelled in an exchange of its own: a
+// server that never finishes its answer to the cancel holds no connection
+// and no thread of the program's past that exchange's cap.
+TEST_F(PrintServerAnswersTest, TheCancelOfAHalfSentPageEndsWithinItsCap)
+{
+    SetPrintServerWaits({500, 1000, 3000});
+    PrintingBooth();
+    // 20 KB a second: the page's upload outlasts the cap.
+    proxy->SetUploadPace(4096, std::chrono::milliseconds(200));
+    proxy->TrickleAt(PrintServerProxy::kCancelJob);
+    // A page of noise: its JPEG, megabytes, is far more than the
+    // connection's buffers hold.
+    wxImage noise(2000, 3000);
+    std::uint32_t seed = 12345;
+    unsigned char* pixels = noise.GetData();
+    for (size_t i = 0; i < size_t(2000) * 3000 * 3; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        pixels[i] = static_cast<unsigned char>(seed >> 24);
+    }
+    const int since = cupspdf::NewestJobId();
+    HandOver(scratch + "/copy.jpg", noise);
+    EXPECT_TRUE(window->FailureText().Contains("the page was not printed")) << window->FailureText();
+    ASSERT_EQ(proxy->Operations(PrintServerProxy::kCreateJob), 1);
+    const auto asked = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (proxy->Operations(PrintServerProxy::kCancelJob) == 0 && std::chrono::steady_clock::now() < asked)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(proxy->Operations(PrintServerProxy::kCancelJob), 1);
+    // Its answer, a byte every 200 ms, takes half a minute.
+    EXPECT_TRUE(WaitForPrintServerExchanges(9000)) << "the cancel's exchange outlasted its cap";
+    proxy->SetUploadPace(0, std::chrono::milliseconds(0));
+    proxy->TrickleAt(0);
+    // Nothing of the half-sent page prints.
+    EXPECT_EQ(JobsTitled(fileName, since).second, 0);
+}
+
 }  // namespace
