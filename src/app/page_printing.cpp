@@ -93,6 +93,11 @@ public:
     {
         if (!printer.answered || printer.name.empty())
             return wxString();
+        // A PPD that did not come whole leaves the page on "media" alone,
+        // said, not taken for a queue without one.
+        if (printer.papers.failure.fault != PrintServerFault::None)
+            return wxString::Format(_("%s: whether the printer has the paper could not be checked."),
+                                    PrintServerFailureSentence(printer.papers.failure));
         return MissingPaperMessage(printer.name, printer.papers, job.paperTenthsMM);
     }
 

@@ -570,8 +570,12 @@ PpdPapers PpdPapersOver(PrintServerExchange& exchange, http_t* http, const char*
     ppd_file_t* ppd = ppdOpenFile(file.path.c_str());
     if (file.fetched)
         ::unlink(file.path.c_str());
-    if (!ppd)
+    // What came is no PPD (a reply padded or mangled on its way): its
+    // papers are unknown, which is not a queue without one.
+    if (!ppd) {
+        papers.failure.fault = PrintServerFault::NotRead;
         return papers;
+    }
     papers.hasPpd = true;
     papers.customSizes = ppd->variable_sizes != 0;
     for (int i = 0; i < ppd->num_sizes; ++i) {

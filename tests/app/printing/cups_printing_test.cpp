@@ -1763,7 +1763,9 @@ TEST_F(PrintServerAnswersTest, AClosedConnectionIsSaidAsSuch)
 // connection: a booth's page says so on its queue's name, for a chosen
 // printer and for the default one alike, and so does Printer Setup. A reply
 // of 100 MB that the server sends whole is an answer like any other: the
-// page prints, and no silence is said.
+// page prints, and no silence is said; where the printer's PPD comes from
+// the server, what came of it is no PPD, and the page says that the paper
+// could not be checked (it goes out on its "media" alone).
 TEST_F(PrintServerAnswersTest, GarbageAndAHugeReplyAreSaidAsWhatTheyWere)
 {
     PrintingBooth();
@@ -1795,12 +1797,28 @@ TEST_F(PrintServerAnswersTest, GarbageAndAHugeReplyAreSaidAsWhatTheyWere)
     proxy->SendGarbage(false);
     EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs);
 
-    proxy->PadReplies(100 * 1024 * 1024);
-    const std::string err = PageSaying(scratch + "/copy.jpg");
-    proxy->PadReplies(0);
-    EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs + 1);
-    EXPECT_EQ(window->FailureText(), "");
-    EXPECT_EQ(err.find("did not"), std::string::npos) << err;
+    wxString serverRoot;
+    ASSERT_TRUE(wxGetEnv("CUPS_SERVERROOT", &serverRoot));
+    const wxString clientRoot = scratch + "/client-root";
+    ASSERT_TRUE(wxFileName::Mkdir(clientRoot));
+    for (const bool localPpd : {true, false}) {
+        SCOPED_TRACE(localPpd ? "its PPD in this machine's server root" : "its PPD from the server");
+        ASSERT_TRUE(WaitForPrintServerExchanges(60000));
+        setenv("CUPS_SERVERROOT", (localPpd ? serverRoot : clientRoot).utf8_str(), 1);
+        const int before = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+        proxy->PadReplies(100 * 1024 * 1024);
+        const std::string err = PageSaying(scratch + "/copy.jpg");
+        proxy->PadReplies(0);
+        EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), before + 1);
+        EXPECT_EQ(window->FailureText().Strip(wxString::both),
+                  localPpd ? wxString()
+                           : wxString("The print server's answer could not be read: whether the printer has the "
+                                      "paper could not be checked."));
+        EXPECT_EQ(err.find("did not"), std::string::npos) << err;
+        window->ClearFailure();
+    }
+    ASSERT_TRUE(WaitForPrintServerExchanges(60000));
+    setenv("CUPS_SERVERROOT", serverRoot.utf8_str(), 1);
 }
 
 // A print server that goes on sending, a byte at a time, without ever
