@@ -1516,7 +1516,9 @@ TEST_F(PrintServerAnswersTest, ABoothPrintsEveryPageThroughASlowLink)
     // The camera's words only.
     EXPECT_FALSE(frame->m_statusBar->GetStatusText(0).Lower().Contains("print"))
         << frame->m_statusBar->GetStatusText(0);
-    EXPECT_GT(proxy->PiecesSent(), 30) << "the link did not cut the replies into pieces";
+    // A busy machine's link reads more of the server's bytes at once, and
+    // so sends fewer pieces (29 beside a second test run on two cores).
+    EXPECT_GT(proxy->PiecesSent(), 15) << "the link did not cut the replies into pieces";
     wxRemoveFile(lpoptions);
 }
 
