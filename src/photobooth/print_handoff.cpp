@@ -288,6 +288,11 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page,
     }
     if (wentToPrinter || !kept.empty())
         RemovePageWaitRecord(page.photosRecord);
+    // A "Print and save" page's home is its copy: where it is goes with the
+    // silence, on stderr with the first page it costs, on the kiosk's line
+    // with each.
+    if (printed == PagePrintResult::Unanswered && !page.waiting.path.empty() && !page.waiting.pageFile)
+        silence = KioskLineJoined(silence, wxString::Format(_("Its copy is kept as %s."), page.waiting.path));
     if (!kept.empty() && cancelled) {
         // The program is ending: the window says nothing any more, stderr
         // keeps where the page is and why it was not printed.

@@ -1259,12 +1259,14 @@ TEST_F(PrintServerAnswersTest, ASilentServerCostsEachPageItsPrintAndIsSaidOnce)
         said += PageSaying(copy);
         EXPECT_TRUE(wxFileName::FileExists(copy));
         EXPECT_EQ(frame->m_photoboothPrinting, 0);
-        EXPECT_NE(window->FailureText().Find(kNotPrinted), wxNOT_FOUND) << window->FailureText();
-        EXPECT_EQ(frame->m_statusBar->GetStatusText(0), kNotPrinted);
+        // With where the page is: its copy.
+        const wxString line = kNotPrinted + (" Its copy is kept as " + copy + ".");
+        EXPECT_NE(window->FailureText().Find(line), wxNOT_FOUND) << window->FailureText();
+        EXPECT_EQ(frame->m_statusBar->GetStatusText(0), line);
         // As the next guest's session starts.
         window->ClearFailure();
     }
-    EXPECT_EQ(said, std::string("Calvexa: ") + kNotPrinted + "\n");
+    EXPECT_EQ(said, std::string("Calvexa: ") + kNotPrinted + " Its copy is kept as " + (scratch + "/2.jpg.\n").ToStdString());
     EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), before + 1);
 
     proxy->Resume();

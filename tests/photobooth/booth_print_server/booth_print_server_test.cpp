@@ -306,8 +306,8 @@ TEST_F(BoothWindowTest, PrintOnlyKeepsEachPageThePrintServerDidNotTake)
 
 // A booth that starts on a silent print server says the silence with its
 // paper's check; the first page the silence then costs is said on stderr
-// too, once however many more it costs, and again after the server has
-// answered and fallen silent once more.
+// too, with where its copy is kept, once however many more it costs, and
+// again after the server has answered and fallen silent once more.
 TEST_F(BoothWindowTest, TheFirstPageASilenceCostsIsOnStderrAfterThePaperCheckSaidIt)
 {
     OpenOnePhotoBooth(OUTPUT_PRINT_AND_SAVE_JPEG);
@@ -337,6 +337,15 @@ TEST_F(BoothWindowTest, TheFirstPageASilenceCostsIsOnStderrAfterThePaperCheckSai
     EXPECT_EQ(Count(run.err, notPrinted), 2) << run.err;
     // The page lines follow the start's: one for each silence.
     EXPECT_LT(run.err.find(unchecked), run.err.find(notPrinted)) << run.err;
+    // Each with where the page's copy is kept.
+    const std::string copyKept = notPrinted + " Its copy is kept as ";
+    EXPECT_EQ(Count(run.err, copyKept), 2) << run.err;
+    for (size_t at = run.err.find(copyKept); at != std::string::npos; at = run.err.find(copyKept, at + 1)) {
+        const size_t path = at + copyKept.size();
+        const std::string copy = run.err.substr(path, run.err.find(".jpg.", path) + 4 - path);
+        EXPECT_NE(copy.find("/prints/"), std::string::npos) << copy;
+        EXPECT_TRUE(IsWholeJpegFile(copy)) << copy;
+    }
 }
 
 

@@ -446,8 +446,8 @@ TEST_F(PrintHandOffTest, FailuresReachTheStatusLinesAndStderr)
 // folder when no copy of it is made ("Print only"), whatever kept it from the
 // printer, and where it is is said on the kiosk's line, the status line and
 // stderr, after what happened to the print; a page the printer took, or one
-// with its copy, is not kept again. A rescue folder that cannot be written
-// is said too.
+// with its copy, is not kept again (the copy's path goes with a silence). A
+// rescue folder that cannot be written is said too.
 TEST_F(PrintHandOffTest, APrintOnlyPageThatDidNotReachThePrinterIsKept)
 {
     struct Row {
@@ -508,6 +508,11 @@ TEST_F(PrintHandOffTest, APrintOnlyPageThatDidNotReachThePrinterIsKept)
             }
             EXPECT_LT(status.Find(row.text), status.Find(said)) << status;
             EXPECT_NE(err.find(said.ToStdString()), std::string::npos) << err;
+        } else if (row.output == 1 && row.result == PagePrintResult::Unanswered) {
+            // "Print and save": the page's home is its copy, said with the
+            // silence.
+            EXPECT_TRUE(kiosk.Contains(wxString(row.text) + " Its copy is kept as ")) << kiosk;
+            EXPECT_FALSE(kiosk.Contains("The page is kept as")) << kiosk;
         } else {
             EXPECT_FALSE(kiosk.Contains("kept as")) << kiosk;
             EXPECT_EQ(err.find("kept as"), std::string::npos) << err;
