@@ -124,6 +124,12 @@ protected:
         sim::Reset();
         sim::SetDeterministic(true);
         EdsInitializeSDK();
+        // These tests are about what is printed, not about the waits: on a
+        // busy machine the server (its filters, Ghostscript beside other
+        // tests) may take seconds to answer a window's question. The tests
+        // of the waits set their own.
+        waitsBefore = CurrentPrintServerWaits();
+        SetPrintServerWaits({15000, 30000});
         frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
                                wxDEFAULT_FRAME_STYLE);
         frame->m_photoboothImageDir = booth;
@@ -158,6 +164,7 @@ protected:
         }
         if (!scratch.empty())
             wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
+        SetPrintServerWaits(waitsBefore);
     }
 
     void OpenBooth()
@@ -278,6 +285,7 @@ protected:
     CalvexaWin* frame = nullptr;
     CFullScreenDlg* window = nullptr;
     wxString out;
+    PrintServerWaits waitsBefore;
     wxString fileName;
     wxString scratch;
     wxString booth;
@@ -1772,6 +1780,9 @@ TEST_F(PrintServerAnswersTest, AClosedConnectionIsSaidAsSuch)
 // could not be checked (it goes out on its "media" alone).
 TEST_F(PrintServerAnswersTest, GarbageAndAHugeReplyAreSaidAsWhatTheyWere)
 {
+    // Not about the waits: a busy machine's link may hold back pieces of
+    // 100 MB for seconds.
+    SetPrintServerWaits({15000, 15000});
     PrintingBooth();
     // The default printer's queue, as a page for it finds it.
     PagePrintJob job;
