@@ -96,8 +96,7 @@ public:
         // A PPD that did not come whole leaves the page on "media" alone,
         // said, not taken for a queue without one.
         if (printer.papers.failure.fault != PrintServerFault::None)
-            return wxString::Format(_("%s: whether the printer has the paper could not be checked."),
-                                    PrintServerFailureSentence(printer.papers.failure));
+            return PaperNotCheckedText(PrintServerFailureSentence(printer.papers.failure));
         return MissingPaperMessage(printer.name, printer.papers, job.paperTenthsMM);
     }
 
@@ -408,8 +407,12 @@ wxString PrintingFailedText(const wxString& printer, const PrintServerFailure& f
 
 wxString PaperNotCheckedText()
 {
-    return wxString::Format(_("%s: whether the printer has the paper could not be checked."),
-                            PrintServerSilentText(DefaultPrintServerWait()));
+    return PaperNotCheckedText(PrintServerSilentText(DefaultPrintServerWait()));
+}
+
+wxString PaperNotCheckedText(const wxString& why)
+{
+    return wxString::Format(_("%s: whether the printer has the paper could not be checked."), why);
 }
 
 void ForgetDefaultQueue()

@@ -132,6 +132,9 @@ wxString PageNotPrintedText(const wxString& why);
 // within the calling thread's bound, or whose answer did not finish in its
 // time (PrintServerSilentText).
 wxString PaperNotCheckedText();
+// The same for the server's part `why`, a sentence of its own ("The print
+// server's answer could not be read").
+wxString PaperNotCheckedText(const wxString& why);
 
 // What is said of a page that did not go to `printer` because of `failure`,
 // in one sentence: "Printing to \"<printer>\" failed: <what happened>.",

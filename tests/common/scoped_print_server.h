@@ -6,6 +6,9 @@
 #include "app/print_server.h"
 #include "app/printer_destinations.h"
 
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
 #include <wx/string.h>
 #include <wx/utils.h>
 
@@ -26,6 +29,34 @@ public:
 
 private:
     PrintServerWaits m_saved;
+};
+
+// The printer's PPD comes from the print server while it lives, as on
+// another machine: the client's server root (a folder of its own under
+// `folder`) holds none, so it is fetched over the connection.
+class PpdOverTheLink {
+public:
+    explicit PpdOverTheLink(const wxString& folder)
+    {
+        const wxString clientRoot = folder + "/client-root";
+        EXPECT_TRUE(wxFileName::DirExists(clientRoot) || wxFileName::Mkdir(clientRoot));
+        m_had = wxGetEnv("CUPS_SERVERROOT", &m_root);
+        setenv("CUPS_SERVERROOT", clientRoot.utf8_str(), 1);
+    }
+    ~PpdOverTheLink()
+    {
+        EXPECT_TRUE(WaitForPrintServerExchanges(120000));
+        if (m_had)
+            setenv("CUPS_SERVERROOT", m_root.utf8_str(), 1);
+        else
+            unsetenv("CUPS_SERVERROOT");
+    }
+    PpdOverTheLink(const PpdOverTheLink&) = delete;
+    PpdOverTheLink& operator=(const PpdOverTheLink&) = delete;
+
+private:
+    bool m_had = false;
+    wxString m_root;
 };
 
 // The print server the environment names (CUPS_SERVER) for a scope, and the

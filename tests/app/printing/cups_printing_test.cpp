@@ -45,6 +45,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -1812,14 +1813,12 @@ TEST_F(PrintServerAnswersTest, GarbageAndAHugeReplyAreSaidAsWhatTheyWere)
     proxy->SendGarbage(false);
     EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs);
 
-    wxString serverRoot;
-    ASSERT_TRUE(wxGetEnv("CUPS_SERVERROOT", &serverRoot));
-    const wxString clientRoot = scratch + "/client-root";
-    ASSERT_TRUE(wxFileName::Mkdir(clientRoot));
     for (const bool localPpd : {true, false}) {
         SCOPED_TRACE(localPpd ? "its PPD in this machine's server root" : "its PPD from the server");
         ASSERT_TRUE(WaitForPrintServerExchanges(60000));
-        setenv("CUPS_SERVERROOT", (localPpd ? serverRoot : clientRoot).utf8_str(), 1);
+        std::optional<PpdOverTheLink> fromTheServer;
+        if (!localPpd)
+            fromTheServer.emplace(scratch);
         const int before = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
         proxy->PadReplies(100 * 1024 * 1024);
         const std::string err = PageSaying(scratch + "/copy.jpg");
@@ -1832,8 +1831,6 @@ TEST_F(PrintServerAnswersTest, GarbageAndAHugeReplyAreSaidAsWhatTheyWere)
         EXPECT_EQ(err.find("did not"), std::string::npos) << err;
         window->ClearFailure();
     }
-    ASSERT_TRUE(WaitForPrintServerExchanges(60000));
-    setenv("CUPS_SERVERROOT", serverRoot.utf8_str(), 1);
 }
 
 // A print server that goes on sending, a byte at a time, without ever

@@ -501,33 +501,6 @@ TEST_F(LatePrintServerTest, ThePaperChosenInPageSetupIsNotReplaced)
     EXPECT_EQ(cupspdf::FirstImageSize(cupspdf::SentDocument(out, job)), wxSize(1500, 2100));
 }
 
-// The printer's PPD comes over the link while it lives: the client's server
-// root holds none, so it is fetched from the server.
-class PpdOverTheLink {
-public:
-    explicit PpdOverTheLink(const wxString& folder)
-    {
-        const wxString clientRoot = folder + "/client-root";
-        EXPECT_TRUE(wxFileName::DirExists(clientRoot) || wxFileName::Mkdir(clientRoot));
-        m_had = wxGetEnv("CUPS_SERVERROOT", &m_root);
-        setenv("CUPS_SERVERROOT", clientRoot.utf8_str(), 1);
-    }
-    ~PpdOverTheLink()
-    {
-        EXPECT_TRUE(WaitForPrintServerExchanges(120000));
-        if (m_had)
-            setenv("CUPS_SERVERROOT", m_root.utf8_str(), 1);
-        else
-            unsetenv("CUPS_SERVERROOT");
-    }
-    PpdOverTheLink(const PpdOverTheLink&) = delete;
-    PpdOverTheLink& operator=(const PpdOverTheLink&) = delete;
-
-private:
-    bool m_had = false;
-    wxString m_root;
-};
-
 // A print server on another machine, as the booth meets one through a slow
 // link (Wi-Fi, a VPN): each piece of its replies comes well after the one
 // before, 1,400 bytes at a time, and the printer's PPD (some 22 KB, longer
