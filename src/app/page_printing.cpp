@@ -443,9 +443,10 @@ JobPrinter LookUpJobPrinter(const PagePrintJob& job)
 
 JobPrinter LookUpJobPrinter(const PagePrintJob& job, const std::shared_ptr<const JobPrinter>& known)
 {
-    // A test's backend answers for its own printers.
+    // A test's backend answers for its own printers. A PPD that did not
+    // come whole is asked for again: it may come this time.
     if (!g_backend && known && known->answered && known->listFailure.fault == PrintServerFault::None &&
-        known->askedFor == job.printerName) {
+        known->papers.failure.fault == PrintServerFault::None && known->askedFor == job.printerName) {
         RememberDefaultQueue(job, *known);
         return *known;
     }

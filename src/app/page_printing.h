@@ -110,8 +110,8 @@ JobPrinter LookUpJobPrinter(const PagePrintJob& job);
 // Forgets the queue the default printer resolved to (tests).
 void ForgetDefaultQueue();
 // The same, taking `known` (asked for a moment ago, for the page's paper)
-// where it was answered for the job's printer and the backend is the print
-// system's; else asked. Any thread.
+// where it was answered for the job's printer, its PPD came whole (or there
+// is none) and the backend is the print system's; else asked. Any thread.
 JobPrinter LookUpJobPrinter(const PagePrintJob& job, const std::shared_ptr<const JobPrinter>& known);
 
 // What to say before the job goes out when its page would not come out on

@@ -1833,6 +1833,35 @@ TEST_F(PrintServerAnswersTest, GarbageAndAHugeReplyAreSaidAsWhatTheyWere)
     }
 }
 
+// What a read of the printer's paper learnt of the printer serves the pages
+// that waited for it, unless its PPD did not come whole: such a page asks
+// for the printer again, and its PPD comes this time.
+TEST_F(PrintServerAnswersTest, APrinterWhosePpdWasCutIsAskedAgainForThePage)
+{
+    PrintingBooth();
+    const PpdOverTheLink fromTheServer(scratch);
+    PagePrintJob job;
+    job.title = "page.jpg";
+    job.printerName = cupspdf::PrinterName();
+    job.paperTenthsMM = wxSize(1016, 1524);
+    proxy->CloseAtPpd(true);
+    JobPrinter cut;
+    std::thread([&] { cut = LookUpJobPrinter(job); }).join();
+    proxy->CloseAtPpd(false);
+    ASSERT_TRUE(cut.answered);
+    ASSERT_NE(cut.papers.failure.fault, PrintServerFault::None);
+
+    const int fetches = proxy->PpdFetches();
+    JobPrinter again;
+    std::thread([&] { again = LookUpJobPrinter(job, std::make_shared<const JobPrinter>(cut)); }).join();
+    EXPECT_EQ(proxy->PpdFetches(), fetches + 1);
+    EXPECT_TRUE(again.papers.hasPpd);
+    EXPECT_EQ(again.papers.failure.fault, PrintServerFault::None);
+    // One that came whole is not asked for again.
+    std::thread([&] { LookUpJobPrinter(job, std::make_shared<const JobPrinter>(again)); }).join();
+    EXPECT_EQ(proxy->PpdFetches(), fetches + 1);
+}
+
 // A print server that goes on sending, a byte at a time, without ever
 // finishing its answer: Printer Setup gives it up once a window's bound has
 // passed in all, a booth's page once the cap on its exchange's whole length
