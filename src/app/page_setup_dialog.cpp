@@ -1,5 +1,6 @@
 #include "app/page_setup_dialog.h"
 
+#include "app/gtk_combo_search.h"
 #include "app/printer_destinations.h"
 #include "layouts/page_geometry.h"
 
@@ -145,36 +146,9 @@ struct Gtk {
         Load(sourceRemove, "g_source_remove");
     }
 
-    // The combo box among `widget`'s descendants whose list has two columns
-    // of these types; null when there is none. The dialog's printers are
-    // listed as (markup, printer), its papers as (page setup, separator).
     void* FindCombo(void* widget, unsigned long first, unsigned long second) const
     {
-        struct Search {
-            const Gtk* gtk;
-            unsigned long first;
-            unsigned long second;
-            void* found;
-        } search{this, first, second, nullptr};
-        struct Visit {
-            static void Child(void* child, void* data)
-            {
-                Search& s = *static_cast<Search*>(data);
-                if (s.found)
-                    return;
-                const Gtk& gtk = *s.gtk;
-                if (gtk.isA(child, gtk.comboType())) {
-                    void* model = gtk.comboModel(child);
-                    if (model && gtk.modelColumns(model) == 2 && gtk.modelColumnType(model, 0) == s.first &&
-                        gtk.modelColumnType(model, 1) == s.second)
-                        s.found = child;
-                } else if (gtk.isA(child, gtk.containerType())) {
-                    gtk.forall(child, &Visit::Child, &s);
-                }
-            }
-        };
-        forall(widget, &Visit::Child, &search);
-        return search.found;
+        return FindTwoColumnCombo(*this, widget, first, second);
     }
 };
 

@@ -7,6 +7,8 @@
 // has loaded. GUI thread.
 #pragma once
 
+#include "app/gtk_combo_search.h"
+
 #include <wx/cmndata.h>
 #include <wx/defs.h>
 
@@ -77,8 +79,8 @@ struct Gtk {
     void* (*comboModel)(void*) = Find<void* (*)(void*)>("gtk_combo_box_get_model");
     int (*comboActive)(void*, TreeIter*) = Find<int (*)(void*, TreeIter*)>("gtk_combo_box_get_active_iter");
     void (*comboSetActive)(void*, TreeIter*) = Find<void (*)(void*, TreeIter*)>("gtk_combo_box_set_active_iter");
-    int (*columns)(void*) = Find<int (*)(void*)>("gtk_tree_model_get_n_columns");
-    unsigned long (*columnType)(void*, int) = Find<unsigned long (*)(void*, int)>("gtk_tree_model_get_column_type");
+    int (*modelColumns)(void*) = Find<int (*)(void*)>("gtk_tree_model_get_n_columns");
+    unsigned long (*modelColumnType)(void*, int) = Find<unsigned long (*)(void*, int)>("gtk_tree_model_get_column_type");
     int (*first)(void*, TreeIter*) = Find<int (*)(void*, TreeIter*)>("gtk_tree_model_get_iter_first");
     int (*next)(void*, TreeIter*) = Find<int (*)(void*, TreeIter*)>("gtk_tree_model_iter_next");
     void (*get)(void*, TreeIter*, ...) = Find<void (*)(void*, TreeIter*, ...)>("gtk_tree_model_get");
@@ -111,42 +113,15 @@ struct Gtk {
     bool Ok() const
     {
         return toplevels && listFree && isA && dialogType && comboType && containerType && mapped && forall &&
-               comboModel && comboActive && comboSetActive && columns && columnType && first && next && get &&
+               comboModel && comboActive && comboSetActive && modelColumns && modelColumnType && first && next && get &&
                printerName && hasDetails && getSetup && setSetup && setupPaper && setupOrientation &&
                setupSetOrientation && paperName && paperDisplay && paperPpd && paperWidth && paperHeight &&
                response && unref && timeoutAdd;
     }
 
-    // The combo box under `widget` whose list has two columns of these
-    // types: the printers are (markup, printer), the papers (page setup,
-    // separator).
     void* Combo(void* widget, unsigned long firstType, unsigned long secondType) const
     {
-        struct Search {
-            const Gtk* gtk;
-            unsigned long first;
-            unsigned long second;
-            void* found;
-        } search{this, firstType, secondType, nullptr};
-        struct Visit {
-            static void Child(void* child, void* data)
-            {
-                Search& s = *static_cast<Search*>(data);
-                if (s.found)
-                    return;
-                const Gtk& gtk = *s.gtk;
-                if (gtk.isA(child, gtk.comboType())) {
-                    void* model = gtk.comboModel(child);
-                    if (model && gtk.columns(model) == 2 && gtk.columnType(model, 0) == s.first &&
-                        gtk.columnType(model, 1) == s.second)
-                        s.found = child;
-                } else if (gtk.isA(child, gtk.containerType())) {
-                    gtk.forall(child, &Visit::Child, &s);
-                }
-            }
-        };
-        forall(widget, &Visit::Child, &search);
-        return search.found;
+        return FindTwoColumnCombo(*this, widget, firstType, secondType);
     }
 };
 
