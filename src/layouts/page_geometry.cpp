@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <cups/cups.h>
 #include <langinfo.h>
@@ -11,6 +12,27 @@
 #include <wx/paper.h>
 
 namespace {
+
+// What the JPEG encoder writes, a few kilobytes at a time. A memory stream
+// grows its buffer by each piece, copying all it holds each time unless the
+// allocator can grow it in place (the sanitizers' never do): a page of noise,
+// megabytes of JPEG, took a minute. This one grows by doubling.
+class GrowingOutputStream : public wxOutputStream {
+public:
+    const std::vector<char>& Bytes() const { return m_bytes; }
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override
+    {
+        const char* bytes = static_cast<const char*>(buffer);
+        m_bytes.insert(m_bytes.end(), bytes, bytes + size);
+        return size;
+    }
+    wxFileOffset OnSysTell() const override { return static_cast<wxFileOffset>(m_bytes.size()); }
+
+private:
+    std::vector<char> m_bytes;
+};
 
 // Rounded to the nearest whole unit, as the print system reports sizes.
 int TenthsMMToPixels(std::int64_t tenthsMM)
@@ -119,7 +141,11 @@ bool EncodePageJpeg(wxImage& page, wxMemoryOutputStream& jpeg)
     page.SetOption(wxIMAGE_OPTION_RESOLUTION, kPrintPixelsPerInch);
     // The caller reports a failure in its own words.
     wxLogNull quiet;
-    return page.SaveFile(jpeg, wxBITMAP_TYPE_JPEG);
+    GrowingOutputStream encoded;
+    if (!page.SaveFile(encoded, wxBITMAP_TYPE_JPEG) || encoded.Bytes().empty())
+        return false;
+    jpeg.Write(encoded.Bytes().data(), encoded.Bytes().size());
+    return jpeg.IsOk() && jpeg.LastWrite() == encoded.Bytes().size();
 }
 
 wxPrintData PrintDataForToolkitJob(const wxPrintData& printData)

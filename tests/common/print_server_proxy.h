@@ -177,6 +177,22 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_piecesSent;
     }
+    // The longest a client heard nothing from the link on a connection,
+    // from its request having gone on or the last piece of the reply to the
+    // next piece, since the last ResetLongestSilence: more than a test's
+    // bound means the link itself (a busy machine starving its thread, or
+    // the server behind it) kept the client waiting longer than the test
+    // meant.
+    std::chrono::milliseconds LongestSilence()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(m_longestSilence);
+    }
+    void ResetLongestSilence()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_longestSilence = Clock::duration::zero();
+    }
     // The server comes back: what was held goes on, and everything after.
     void Resume() { SetMode(Mode::Forward); }
     // True once a silence has begun (at once for Silent, at the job for
@@ -231,6 +247,8 @@ private:
         std::deque<Piece> toClient;
         // When the last piece went on to the client.
         Clock::time_point lastWent;
+        // When the last of the client's request went on to the server.
+        Clock::time_point lastAsked;
         bool clientDone = false;
         bool serverDone = false;
         // What Watch has not followed yet of the client's requests.
@@ -559,8 +577,10 @@ private:
                 }
                 if (!m_silent && (serverFd.revents & POLLOUT) && !c.toServer.empty()) {
                     const ssize_t put = ::send(c.server, c.toServer.data(), c.toServer.size(), MSG_NOSIGNAL);
-                    if (put > 0)
+                    if (put > 0) {
                         c.toServer.erase(0, static_cast<size_t>(put));
+                        c.lastAsked = Clock::now();
+                    }
                 }
                 if (!m_silent && (clientFd.revents & POLLOUT) && !c.toClient.empty() && !c.closing) {
                     Piece& piece = c.toClient.front();
@@ -569,6 +589,11 @@ private:
                         size = std::min(size, m_closeMidReply - std::min(m_closeMidReply, c.sentToClient));
                     const ssize_t put = size == 0 ? 0 : ::send(c.client, piece.bytes.data(), size, MSG_NOSIGNAL);
                     if (put > 0) {
+                        if (!piece.started) {
+                            const Clock::time_point heardLast = std::max(c.lastWent, c.lastAsked);
+                            if (heardLast != Clock::time_point())
+                                m_longestSilence = std::max(m_longestSilence, Clock::now() - heardLast);
+                        }
                         piece.bytes.erase(0, static_cast<size_t>(put));
                         piece.started = true;
                         c.sentToClient += static_cast<size_t>(put);
@@ -626,6 +651,7 @@ private:
     std::chrono::milliseconds m_gap{0};
     int m_trickleAt = 0;
     int m_piecesSent = 0;
+    Clock::duration m_longestSilence = Clock::duration::zero();
     std::atomic<size_t> m_bytesTaken{0};
     int m_closeAt = 0;
     size_t m_closeMidReply = 0;

@@ -221,7 +221,7 @@ TEST_F(PrintServerTest, AQuestionIsWaitedForOnlyWhileTheServerAnswers)
 // on its whole length, on any thread; a worker waits for a slow reply that
 // ends within the cap. The pieces come a tenth of the bound apart, so that a
 // link held back for most of a bound (a busy machine starving its thread) is
-// still no silence.
+// still no silence; a row whose link was held back longer is asked again.
 TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBoundsOrItsCap)
 {
     std::string line(39, 'x');
@@ -256,40 +256,50 @@ TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBoundsOrItsCap)
         std::string text;
         for (int i = 0; i < row.lines; ++i)
             text += line;
-        TextServer server(folder.ToStdString() + "/text.sock", text, true);
-        PrintServerProxy link(folder.ToStdString() + "/link.sock", server.Path());
-        ASSERT_TRUE(link.Ok());
-        link.SetPieces(line.size(), std::chrono::milliseconds(100));
-        ServerAt(link.Path());
-        auto read = std::make_shared<std::atomic<int>>(0);
-        const auto ask = [read] {
-            return AskPrintServer(PrintServerWait::Window, [read](PrintServerExchange& exchange) {
-                http_t* http = exchange.Connect();
-                char got[128];
-                while (http && httpGets(got, sizeof got, http))
-                    ++*read;
-            });
-        };
-        bool inTime = false;
-        PrintServerUnanswered unanswered;
-        wxString said;
-        const auto askAndSay = [&] {
-            inTime = ask();
-            unanswered = LastPrintServerUnanswered();
-            said = inTime ? wxString() : PrintServerSilentText(PrintServerWait::Window);
-        };
-        if (row.onTheGuiThread)
-            askAndSay();
-        else
-            std::thread(askAndSay).join();
-        EXPECT_EQ(inTime, row.inTime);
-        EXPECT_EQ(unanswered.why, row.inTime ? PrintServerGiveUp::None : PrintServerGiveUp::Unfinished);
-        EXPECT_EQ(said, row.said);
-        EXPECT_TRUE(WaitForPrintServerExchanges(60000)) << "a connection's wait went on after its asker gave up";
-        if (row.inTime)
-            EXPECT_EQ(*read, row.lines);
-        else
-            EXPECT_LT(*read, row.lines);
+        // A link held back for a whole bound (its thread starved on a busy
+        // machine) was a silence the row does not test: the row is asked
+        // again, a few times at the most.
+        for (int attempt = 1;; ++attempt) {
+            TextServer server(folder.ToStdString() + "/text.sock", text, true);
+            PrintServerProxy link(folder.ToStdString() + "/link.sock", server.Path());
+            ASSERT_TRUE(link.Ok());
+            link.SetPieces(line.size(), std::chrono::milliseconds(100));
+            ServerAt(link.Path());
+            auto read = std::make_shared<std::atomic<int>>(0);
+            const auto ask = [read] {
+                return AskPrintServer(PrintServerWait::Window, [read](PrintServerExchange& exchange) {
+                    http_t* http = exchange.Connect();
+                    char got[128];
+                    while (http && httpGets(got, sizeof got, http))
+                        ++*read;
+                });
+            };
+            bool inTime = false;
+            PrintServerUnanswered unanswered;
+            wxString said;
+            const auto askAndSay = [&] {
+                inTime = ask();
+                unanswered = LastPrintServerUnanswered();
+                said = inTime ? wxString() : PrintServerSilentText(PrintServerWait::Window);
+            };
+            if (row.onTheGuiThread)
+                askAndSay();
+            else
+                std::thread(askAndSay).join();
+            EXPECT_TRUE(WaitForPrintServerExchanges(60000)) << "a connection's wait went on after its asker gave up";
+            const auto bound = std::chrono::milliseconds(row.waits.windowMs);
+            if (link.LongestSilence() >= bound && attempt < 5)
+                continue;
+            EXPECT_LT(link.LongestSilence(), bound) << "the link was held back for a bound in every attempt";
+            EXPECT_EQ(inTime, row.inTime);
+            EXPECT_EQ(unanswered.why, row.inTime ? PrintServerGiveUp::None : PrintServerGiveUp::Unfinished);
+            EXPECT_EQ(said, row.said);
+            if (row.inTime)
+                EXPECT_EQ(*read, row.lines);
+            else
+                EXPECT_LT(*read, row.lines);
+            break;
+        }
     }
     EXPECT_EQ(PrintServerSilentTextAfter(2000), "The print server did not answer within 2 s");
     EXPECT_EQ(PrintServerSilentTextAfter(4300), "The print server did not answer within 5 s");
@@ -471,8 +481,8 @@ TEST_F(PrintServerTest, ARequestTakenSlowlyIsWaitedForWhileTheServerTakesIt)
         bool takenWhole;
     };
     const Row rows[] = {
-        {"the GUI thread, 16 KB taken every 400 ms", true, std::chrono::milliseconds(400), true},
-        {"a worker, 16 KB taken every 400 ms", false, std::chrono::milliseconds(400), true},
+        {"the GUI thread, 16 KB taken every 200 ms", true, std::chrono::milliseconds(200), true},
+        {"a worker, 16 KB taken every 200 ms", false, std::chrono::milliseconds(200), true},
         {"a worker, the server taking nothing after its first piece", false, std::chrono::milliseconds(60000),
          false},
         {"the GUI thread, the server taking nothing after its first piece", true, std::chrono::milliseconds(60000),

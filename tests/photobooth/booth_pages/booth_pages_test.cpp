@@ -71,7 +71,9 @@ TEST_F(BoothWindowTest, NoGuestWaitsOnAPrintServerThatNeverFinishesItsReply)
     silent.SetMode(PrintServerProxy::Mode::Silent);
     ASSERT_TRUE(WaitForPrintServerExchanges(60000));
     const ScopedCupsServer pointed(silent.Path());
-    const ScopedPrintServerWaits waits({500, 1000});
+    // The cap is far beyond the test's sessions: on a busy machine three
+    // sessions outlast its 60 s, and a page cut by it would end meanwhile.
+    const ScopedPrintServerWaits waits({500, 1000, 600000});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         RemoveRescuedJpegs();

@@ -3,7 +3,7 @@
 // Release, a bulb exposure timed by the computer, the controls during a shot,
 // the save target after a preview and the camera's own autofocus from live
 // view.
-#include "shots_fixture.h"
+#include "capture/shots_window/shots_fixture.h"
 
 #include "liveview/evf_dialog.h"
 #include "photobooth/photobooth_entry.h"
