@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstddef>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -155,6 +156,23 @@ void MoveOn(int from, int to, size_t piece, RelayWay& way, Got got, Sent sent, R
     }
 }
 
+// Where a connection's address is, no connection can be made again: libcups
+// connects again on its own (for the next of several requests, as its list
+// of printers is, once a give-up has shut the connection), and such a
+// connection is outside its asker's watch, so a server that goes on sending
+// would hold it, and its thread, for as long as the program lives. The
+// address a connection is on (httpGetAddress) is an entry of libcups's list
+// of the server's addresses, which it tries from there on when it connects
+// again: each is made one that no socket can be made for, so connecting
+// again fails at once.
+void MakeUnreachable(http_addr_t* address)
+{
+    auto* entry = reinterpret_cast<http_addrlist_t*>(reinterpret_cast<char*>(address) -
+                                                     offsetof(http_addrlist_t, addr));
+    for (; entry; entry = entry->next)
+        entry->addr.addr.sa_family = AF_UNSPEC;
+}
+
 }  // namespace
 
 struct PrintServerExchange::State {
@@ -227,6 +245,9 @@ struct PrintServerExchange::State {
     // it is added, which tells nothing of the server).
     std::vector<int> unsent;
     std::vector<char> reported;
+    // The addresses of the exchange's connections (MakeUnreachable), while
+    // libcups holds them. Under `mutex`.
+    std::vector<http_addr_t*> addresses;
 
     // Each connection's bytes pass through the asker: libcups holds one end
     // of a socket pair in place of its socket, and the asker moves what
@@ -390,6 +411,12 @@ PrintServerExchange::PrintServerExchange(std::shared_ptr<State> state) : m_state
 
 PrintServerExchange::~PrintServerExchange()
 {
+    {
+        // A give-up from now on leaves the connections' addresses alone:
+        // they go with the connections.
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->addresses.clear();
+    }
     for (http_t* http : m_connections)
         httpClose(http);
     // Under the asker's lock: a give-up never shuts a number that is no
@@ -426,6 +453,10 @@ http_t* PrintServerExchange::Connect()
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);
         givenUp = m_state->givenUp;
+        if (!givenUp) {
+            if (http_addr_t* address = httpGetAddress(http))
+                m_state->addresses.push_back(address);
+        }
         if (!givenUp && socket >= 0) {
             m_state->sockets.push_back(socket);
             m_state->unsent.push_back(-1);
@@ -687,6 +718,8 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
     // exchange's connections ends now, not when libcups's own timeout would
     // end it.
     state->PumpRelays();
+    for (http_addr_t* address : state->addresses)
+        MakeUnreachable(address);
     for (int socket : state->sockets)
         ::shutdown(socket, SHUT_RDWR);
     for (const PrintServerExchange::State::Relay& relay : state->relays)

@@ -1893,6 +1893,10 @@ TEST_F(PrintServerAnswersTest, AnAnswerThatNeverFinishesIsSaidAsSuch)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], "The print server's answer did not finish within 1 s: its printers cannot be "
                                    "listed. Try again once it answers.");
+    // Nothing of the question goes on once it was given up: libcups, whose
+    // list of printers is several requests, connects again on its own for
+    // the next one, and that connection's answer never finishes either.
+    EXPECT_TRUE(WaitForPrintServerExchanges(10000)) << "an exchange went on after its asker gave up";
 
     const wxString notPrinted = "The print server's answer did not finish within 5 s: the page was not printed.";
     const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
@@ -1902,6 +1906,7 @@ TEST_F(PrintServerAnswersTest, AnAnswerThatNeverFinishesIsSaidAsSuch)
     EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs);
     EXPECT_TRUE(window->FailureText().Contains(notPrinted)) << window->FailureText();
     EXPECT_EQ(err.find("did not answer"), std::string::npos) << err;
+    EXPECT_TRUE(WaitForPrintServerExchanges(10000)) << "an exchange went on after its asker gave up";
 }
 
 // A page whose upload the server takes too slowly to end within the cap is
