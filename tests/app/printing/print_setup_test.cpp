@@ -63,6 +63,11 @@ protected:
         sim::Reset();
         sim::SetDeterministic(true);
         EdsInitializeSDK();
+        // These tests are about the dialogs, not the waits: beside a second
+        // full test run on two cores a window's question missed its 2 s. The
+        // tests of the waits set their own.
+        waitsBefore = CurrentPrintServerWaits();
+        SetPrintServerWaits({15000, 30000});
         frame = new CalvexaWin(nullptr, ID_CALVEXAWIN, "Calvexa", wxDefaultPosition, wxSize(800, 650),
                                wxDEFAULT_FRAME_STYLE);
         simwindow::Settle(200);
@@ -75,7 +80,10 @@ protected:
         SetPrinterDestinationLister(PrinterDestinationLister());
         simwindow::Close(frame);
         hook.Unregister();
+        SetPrintServerWaits(waitsBefore);
     }
+
+    PrintServerWaits waitsBefore;
 
     void PrinterSetup()
     {
@@ -649,6 +657,8 @@ TEST_F(PrintSetupTest, PrinterAndPageSetupLeaveTheWindowAnsweringWhileTheServerI
         server->changed.notify_all();
     }
     ASSERT_TRUE(WaitForPrintServerExchanges(60000));
+    // A window's own time again: the half second above is about the silence.
+    const ScopedPrintServerWaits answering({15000, CurrentPrintServerWaits().workerMs});
     boxes.clear();
     dialogs.clear();
     PrinterSetup();
