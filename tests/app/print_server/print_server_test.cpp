@@ -637,42 +637,54 @@ TEST_F(PrintServerTest, AReplyThatDoesNotComeWholeIsSaidAsItEnded)
     for (const bool onTheGuiThread : {false, true}) {
         for (const Row& row : rows) {
             SCOPED_TRACE(testing::Message() << (onTheGuiThread ? "the GUI thread, " : "a worker, ") << row.what);
-            TextServer server(folder.ToStdString() + "/text.sock", row.text, row.thenClose);
-            PrintServerProxy link(folder.ToStdString() + "/link.sock", server.Path());
-            ASSERT_TRUE(link.Ok());
-            link.SetPieces(1000, std::chrono::milliseconds(row.gapMs));
-            ServerAt(link.Path());
-            struct Got {
-                PrintServerFailure failure;
-                bool whole = false;
-            };
-            auto got = std::make_shared<Got>();
-            bool inTime = false;
-            PrintServerUnanswered unanswered;
-            wxString said;
-            const auto ask = [&] {
-                // A file as a printer's PPD is fetched.
-                inTime = AskPrintServer(DefaultPrintServerWait(), [got](PrintServerExchange& exchange) {
-                    got->whole = FetchAFile(exchange.Connect());
-                    if (!got->whole)
-                        got->failure = exchange.Failure();
-                });
-                unanswered = LastPrintServerUnanswered();
-                said = inTime ? wxString() : PrintServerSilentText(DefaultPrintServerWait());
-            };
-            if (onTheGuiThread)
-                ask();
-            else
-                std::thread(ask).join();
-            EXPECT_EQ(inTime, row.inTime);
-            EXPECT_EQ(unanswered.why, row.why);
-            if (row.inTime) {
-                EXPECT_FALSE(got->whole);
-                EXPECT_EQ(got->failure.fault, row.fault) << PrintServerFailureText(got->failure);
-            } else {
-                EXPECT_EQ(said, "The print server did not answer within 1 s");
+            // A row meant to end within the bound whose link was held back
+            // for a whole bound (a busy machine) met a silence it does not
+            // test: it is asked again, a few times at the most.
+            for (int attempt = 1;; ++attempt) {
+                TextServer server(folder.ToStdString() + "/text.sock", row.text, row.thenClose);
+                PrintServerProxy link(folder.ToStdString() + "/link.sock", server.Path());
+                ASSERT_TRUE(link.Ok());
+                link.SetPieces(1000, std::chrono::milliseconds(row.gapMs));
+                ServerAt(link.Path());
+                struct Got {
+                    PrintServerFailure failure;
+                    bool whole = false;
+                };
+                auto got = std::make_shared<Got>();
+                bool inTime = false;
+                PrintServerUnanswered unanswered;
+                wxString said;
+                const auto ask = [&] {
+                    // A file as a printer's PPD is fetched.
+                    inTime = AskPrintServer(DefaultPrintServerWait(), [got](PrintServerExchange& exchange) {
+                        got->whole = FetchAFile(exchange.Connect());
+                        if (!got->whole)
+                            got->failure = exchange.Failure();
+                    });
+                    unanswered = LastPrintServerUnanswered();
+                    said = inTime ? wxString() : PrintServerSilentText(DefaultPrintServerWait());
+                };
+                if (onTheGuiThread)
+                    ask();
+                else
+                    std::thread(ask).join();
+                // The exchange has ended before what it got is read.
+                EXPECT_TRUE(WaitForPrintServerExchanges(60000));
+                const bool heldBack = link.LongestSilence() >= std::chrono::milliseconds(1000);
+                if (row.inTime && heldBack && attempt < 5)
+                    continue;
+                if (row.inTime)
+                    EXPECT_FALSE(heldBack) << "the link was held back for a bound in every attempt";
+                EXPECT_EQ(inTime, row.inTime);
+                EXPECT_EQ(unanswered.why, row.why);
+                if (row.inTime) {
+                    EXPECT_FALSE(got->whole);
+                    EXPECT_EQ(got->failure.fault, row.fault) << PrintServerFailureText(got->failure);
+                } else {
+                    EXPECT_EQ(said, "The print server did not answer within 1 s");
+                }
+                break;
             }
-            EXPECT_TRUE(WaitForPrintServerExchanges(60000));
         }
     }
 }
