@@ -670,7 +670,9 @@ TEST_F(PrintServerTest, AReplyThatDoesNotComeWholeIsSaidAsItEnded)
                     std::thread(ask).join();
                 // The exchange has ended before what it got is read.
                 EXPECT_TRUE(WaitForPrintServerExchanges(60000));
-                const bool heldBack = link.LongestSilence() >= std::chrono::milliseconds(1000);
+                const bool heldBack =
+                    link.LongestSilence() >= std::chrono::milliseconds(PrintServerWaitMs(
+                                                 onTheGuiThread ? PrintServerWait::Window : PrintServerWait::Worker));
                 if (row.inTime && heldBack && attempt < 5)
                     continue;
                 if (row.inTime)

@@ -1704,7 +1704,7 @@ TEST_F(PrintServerAnswersTest, APageThroughASlowLinkPrintsWhileEachPieceComesWit
             const std::string err = PageSaying(scratch + "/copy.jpg");
             // Answers left alone reach no one; the next row starts afresh.
             EXPECT_TRUE(WaitForPrintServerExchanges(120000));
-            const bool heldBack = proxy->LongestSilence() >= std::chrono::milliseconds(1500);
+            const bool heldBack = proxy->LongestSilence() >= std::chrono::milliseconds(CurrentPrintServerWaits().workerMs);
             if (row.printed && heldBack && attempt < 5) {
                 window->ClearFailure();
                 continue;
