@@ -435,8 +435,12 @@ TEST_F(BoothWindowTest, EachPageIsOnDiskBeforeItWaitsForThePrintServer)
             EXPECT_EQ(file.EndsWith(".jpg"), !saveCopy) << file;
         EXPECT_TRUE(RescuedJpegs().empty());
 
-        // The quit's way with the print worker.
+        // The quit's way with the page writer and the print worker: the
+        // writer first, so that a page whose file is written but which is
+        // not yet on the print worker is not handed to it after its cancel
+        // (it would then be sent as if nothing had been cancelled).
         testing::internal::CaptureStderr();
+        EXPECT_TRUE(g_pageWriteQueue.FinishOrCancel(60000, 10000));
         EXPECT_TRUE(g_pagePrintQueue.FinishOrCancel(0, 10000));
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(WaitFolderFiles().empty());

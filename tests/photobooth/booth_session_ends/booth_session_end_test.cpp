@@ -73,6 +73,8 @@ TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
         wxString lineAtNextStart;
         int shotsBeforeNext = 0;
         bool nextDone = false;
+        wxString nextScreens;
+        wxString nextLine;
         int step = 0;
         int settled = 0;
         auto deadline = StateWaitDeadline();
@@ -130,6 +132,10 @@ TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
                        std::find(screens.begin(), screens.end(), booth + "/processing.jpg") != screens.end();
             if (!nextDone && std::chrono::steady_clock::now() < deadline)
                 return false;
+            // What the next guest's session showed, for a failure's message.
+            for (const wxString& shown : screens)
+                nextScreens += shown.AfterLast('/') + " ";
+            nextLine = window.FailureText();
             LeaveBooth(window);
             return true;
         };
@@ -156,7 +162,8 @@ TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
         EXPECT_NE(printed.find(said), std::string::npos) << printed;
         // The next guest starts on a clear line and gets both photos and the page.
         EXPECT_EQ("", lineAtNextStart);
-        EXPECT_TRUE(nextDone) << "shots " << sim::ShotsTaken(body) - shotsBeforeNext;
+        EXPECT_TRUE(nextDone) << "shots " << sim::ShotsTaken(body) - shotsBeforeNext << ", screens " << nextScreens
+                              << ", kiosk's line \"" << nextLine << "\"";
         CloseFrame();
     }
     wxRemoveFile(blocker);
