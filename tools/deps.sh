@@ -7,7 +7,7 @@ PKGS=(build-essential cmake pkg-config libwxgtk3.2-dev libjpeg62-turbo-dev libpn
       xvfb xauth xdotool imagemagick libjpeg-turbo-progs libimage-exiftool-perl
       clang libclang-rt-14-dev libcups2-dev openbox
       cups printer-driver-cups-pdf poppler-utils gdb libsndfile1-dev libmpg123-dev libasound2-dev lld
-      libx11-dev)
+      libx11-dev libxcb1-dev)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

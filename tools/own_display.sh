@@ -4,9 +4,11 @@
 # the other window tests instead of alone. Xvfb chooses a free display number
 # itself (-displayfd), which holds when several of these start at once or
 # another copy of the suite runs on the machine.
+# -noreset: a connection the program closes does not make its display reset
+# under the next one it makes.
 set -u
 number_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number_file" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 400); do
   grep -q . "$number_file" 2>/dev/null && break

@@ -27,9 +27,11 @@ build() {
 # build's. Twice as many test programs as cores at once: most of their time is
 # waiting (on two cores the tests and the build beside them kept the cores
 # busy little more than half the time), and the real-printing program, which
-# takes longest, starts first.
+# takes longest, starts first. The display does not reset when its last
+# client leaves (-noreset): a program that connected just then, on a busy
+# machine, lost its connection to the reset and ended without a word.
 run_tests() {
-  (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$((jobs * 2))") \
+  (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$((jobs * 2))") \
     > "$1/ctest.log" 2>&1
 }
 show_tests() {

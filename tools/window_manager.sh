@@ -25,7 +25,7 @@ case "${1:-}" in
     bash "$0" stop "$dir" 2>/dev/null || true
     mkdir -p "$dir"
     # Xvfb chooses a free display number itself (-displayfd).
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir"/number >"$dir"/xvfb.log 2>&1 </dev/null &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir"/number >"$dir"/xvfb.log 2>&1 </dev/null &
     echo $! > "$dir"/xvfb.pid
     for _ in $(seq 400); do
       grep -q . "$dir"/number 2>/dev/null && break

@@ -23,6 +23,10 @@
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cerrno>
+#include <cstring>
 
 #if defined(CALVEXA_ADDRESS_SANITIZER)
 #include <sanitizer/common_interface_defs.h>
@@ -164,6 +168,49 @@ private:
 
     WatchState* m_state = nullptr;
 };
+const char* DisplayName()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display ? display : "(DISPLAY is not set)";
+}
+
+// A connection to the display, or null. One that fails on a busy machine
+// may not in a moment (a display started without -noreset drops the
+// connections it is making while it resets after its last client left): it
+// is asked again for a while, each failure said with its cause, since the
+// toolkit would end the program without a word. The connection is kept
+// until the toolkit has its own: closed as the display's only client, it
+// would make that display reset under the toolkit's connection.
+xcb_connection_t* OpenDisplay()
+{
+    static const char* const kWhy[] = {"",
+                                       "the connection failed",
+                                       "an extension is missing",
+                                       "out of memory",
+                                       "a request too long",
+                                       "the display's name cannot be read",
+                                       "no such screen",
+                                       "file descriptors cannot be passed"};
+    for (int attempt = 1;; ++attempt) {
+        errno = 0;
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        const int error = xcb_connection_has_error(connection);
+        const int saved = errno;
+        if (error == 0) {
+            if (attempt > 1)
+                std::fprintf(stderr, "The display %s opened at attempt %d.\n", DisplayName(), attempt);
+            return connection;
+        }
+        xcb_disconnect(connection);
+        const char* why = error > 0 && error < static_cast<int>(sizeof kWhy / sizeof kWhy[0]) ? kWhy[error] : "?";
+        std::fprintf(stderr, "The display %s did not open (attempt %d): %s (xcb %d, %s).\n", DisplayName(),
+                     attempt, why, error, saved ? std::strerror(saved) : "no system error");
+        std::fflush(stderr);
+        if (attempt == 20 || error == XCB_CONN_CLOSED_PARSE_ERR || error == XCB_CONN_CLOSED_INVALID_SCREEN)
+            return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+}
 }  // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(TestApp);
@@ -182,9 +229,16 @@ int main(int argc, char** argv)
     // machine is: a test checks the lists right after a refresh. The tests
     // of the slices set a window's own m_refreshSliceMs.
     g_refreshSliceMs = std::numeric_limits<int>::max();
-    wxApp::SetInstance(new TestApp);
-    if (!wxEntryStart(argc, argv))
+    xcb_connection_t* display = OpenDisplay();
+    if (!display)
         return 2;
+    wxApp::SetInstance(new TestApp);
+    const bool started = wxEntryStart(argc, argv);
+    xcb_disconnect(display);
+    if (!started) {
+        std::fprintf(stderr, "The toolkit did not start on the display %s.\n", DisplayName());
+        return 2;
+    }
     if (!wxGetApp().CallOnInit())
         return 2;
     // The toolkit's per-thread data is set up here, before any test starts a
