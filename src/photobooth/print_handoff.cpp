@@ -352,7 +352,6 @@ void WriteAndQueue(CalvexaWin& window, const std::shared_ptr<PrintedPage>& owned
     else
         RemovePageWaitRecord(record);
     if (!plan.print) {
-        g_pagePrintQueue.Unexpect();
         g_pageWriteQueue.Deliver([&window, problems = toPrint.problems, hold] {
             CallOnWindow(window, [&window, problems, hold] {
                 if (!problems.empty())
@@ -360,6 +359,9 @@ void WriteAndQueue(CalvexaWin& window, const std::shared_ptr<PrintedPage>& owned
                 BoothSequenceOf(window).Processing().End(hold);
             });
         });
+        // Once its end is on its way to the window: a page the print worker
+        // no longer expects has been told, as a printed one has.
+        g_pagePrintQueue.Unexpect();
         return;
     }
     // What waits is the file's name; the page itself only where it is on

@@ -179,7 +179,8 @@ public:
     }
     // The longest a client heard nothing from the link on a connection,
     // from its request having gone on or the last piece of the reply to the
-    // next piece, since the last ResetLongestSilence: more than a test's
+    // next piece (or to the client's going, while the link still owed it
+    // something), since the last ResetLongestSilence: more than a test's
     // bound means the link itself (a busy machine starving its thread, or
     // the server behind it) kept the client waiting longer than the test
     // meant.
@@ -249,6 +250,8 @@ private:
         Clock::time_point lastWent;
         // When the last of the client's request went on to the server.
         Clock::time_point lastAsked;
+        // When the link last took bytes of the client's request.
+        Clock::time_point lastTaken;
         bool clientDone = false;
         bool serverDone = false;
         // What Watch has not followed yet of the client's requests.
@@ -550,11 +553,23 @@ private:
                     if (m_takeBytes != 0)
                         c.nextTake = Clock::now() + m_takeGap;
                     if (got > 0) {
+                        c.lastTaken = Clock::now();
                         m_bytesTaken += static_cast<size_t>(got);
                         Watch(c, buffer, static_cast<size_t>(got));
                         if (!c.closing)
                             c.toServer.append(buffer, static_cast<size_t>(got));
                     } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+                        // A client that went while the link still owed it
+                        // what it had asked (its request not yet on to the
+                        // server, the server's answer to it not yet come,
+                        // or come and not yet passed on) had heard nothing
+                        // since the link last moved for it: the silence it
+                        // gave up on counts too, though no next piece ends
+                        // it.
+                        const Clock::time_point heardLast = std::max({c.lastWent, c.lastAsked, c.lastTaken});
+                        const bool owed = !c.toClient.empty() || !c.toServer.empty() || c.lastAsked > c.lastWent;
+                        if (!c.clientDone && !m_silent && heardLast != Clock::time_point() && owed)
+                            m_longestSilence = std::max(m_longestSilence, Clock::now() - heardLast);
                         c.clientDone = true;
                     }
                 }

@@ -237,10 +237,13 @@ TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBoundsOrItsCap)
         const char* said;
     };
     const Row rows[] = {
-        // 8 s: over the GUI thread's 5 s, within a worker's cap of 12 s.
+        // 8 s: over the GUI thread's 5 s, within a worker's cap. The cap is
+        // far beyond the reply's time: on a busy machine only 45 of the 80
+        // pieces had come when a cap of 12 s ended it, none of them a bound
+        // after the one before.
         {"the GUI thread, a reply of 8 s", {1000, 1000, 12000}, true, 80, false,
          "The print server's answer did not finish within 5 s"},
-        {"a worker, a reply of 8 s", {1000, 1000, 12000}, false, 80, true, ""},
+        {"a worker, a reply of 8 s", {1000, 1000, 40000}, false, 80, true, ""},
         // 30 s: over the cap too, however many bounds a worker's step has.
         {"a worker, a reply of 30 s", {1000, 1000, 12000}, false, 300, false,
          "The print server's answer did not finish within 12 s"},
@@ -434,35 +437,45 @@ TEST_F(PrintServerTest, AReplyIsWaitedForWhileItsPiecesCome)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        std::string text;
-        for (int i = 0; i < row.lines; ++i)
-            text += line;
-        TextServer server(folder.ToStdString() + "/text.sock", text, row.thenClose);
-        PrintServerProxy link(folder.ToStdString() + "/link.sock", server.Path());
-        ASSERT_TRUE(link.Ok());
-        link.SetPieces(line.size(), std::chrono::milliseconds(300));
-        ServerAt(link.Path());
-        auto read = std::make_shared<std::atomic<int>>(0);
-        // The print worker's wait, on a thread of its own as the worker's.
-        bool inTime = false;
-        PrintServerUnanswered unanswered;
-        wxString said;
-        std::thread([&inTime, &unanswered, &said, read] {
-            inTime = AskPrintServer(PrintServerWait::Worker, [read](PrintServerExchange& exchange) {
-                http_t* http = exchange.Connect();
-                char got[128];
-                while (http && httpGets(got, sizeof got, http))
-                    ++*read;
-            });
-            unanswered = LastPrintServerUnanswered();
-            said = PrintServerSilentText(PrintServerWait::Worker);
-        }).join();
-        EXPECT_EQ(inTime, row.inTime);
-        EXPECT_EQ(unanswered.why, row.why);
-        if (!row.inTime)
-            EXPECT_EQ(said, "The print server did not answer within 1 s");
-        EXPECT_TRUE(WaitForPrintServerExchanges(60000)) << "a connection's wait went on after its asker gave up";
-        EXPECT_EQ(*read, row.lines);
+        for (int attempt = 1;; ++attempt) {
+            std::string text;
+            for (int i = 0; i < row.lines; ++i)
+                text += line;
+            TextServer server(folder.ToStdString() + "/text.sock", text, row.thenClose);
+            PrintServerProxy link(folder.ToStdString() + "/link.sock", server.Path());
+            ASSERT_TRUE(link.Ok());
+            link.SetPieces(line.size(), std::chrono::milliseconds(300));
+            ServerAt(link.Path());
+            auto read = std::make_shared<std::atomic<int>>(0);
+            // The print worker's wait, on a thread of its own as the worker's.
+            bool inTime = false;
+            PrintServerUnanswered unanswered;
+            wxString said;
+            std::thread([&inTime, &unanswered, &said, read] {
+                inTime = AskPrintServer(PrintServerWait::Worker, [read](PrintServerExchange& exchange) {
+                    http_t* http = exchange.Connect();
+                    char got[128];
+                    while (http && httpGets(got, sizeof got, http))
+                        ++*read;
+                });
+                unanswered = LastPrintServerUnanswered();
+                said = PrintServerSilentText(PrintServerWait::Worker);
+            }).join();
+            EXPECT_TRUE(WaitForPrintServerExchanges(60000)) << "a connection's wait went on after its asker gave up";
+            // A link held back for a whole bound while its pieces were due (its
+            // thread starved on a busy machine) was a silence the row does not
+            // test: the row is asked again, a few times at the most.
+            const auto bound = std::chrono::milliseconds(PrintServerWaitMs(PrintServerWait::Worker));
+            if (link.LongestSilence() >= bound && attempt < 5)
+                continue;
+            EXPECT_LT(link.LongestSilence(), bound) << "the link was held back for a bound in every attempt";
+            EXPECT_EQ(inTime, row.inTime);
+            EXPECT_EQ(unanswered.why, row.why);
+            if (!row.inTime)
+                EXPECT_EQ(said, "The print server did not answer within 1 s");
+            EXPECT_EQ(*read, row.lines);
+            break;
+        }
     }
 }
 

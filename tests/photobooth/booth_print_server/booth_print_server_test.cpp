@@ -378,88 +378,113 @@ TEST_F(BoothWindowTest, EachPageIsOnDiskBeforeItWaitsForThePrintServer)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        OpenOnePhotoBooth(row.output);
-        StoppablePrintServer server;
-        // The cap is far beyond the test's sessions: every page still waits
-        // when they have ended.
-        const ScopedPrintServerWaits waits({500, 1000, 600000});
-        RemoveRescuedJpegs();
-        const auto copies = [this] {
-            int count = 0;
-            for (const wxString& file : Downloaded())
-                count += file.Contains("/prints/") ? 1 : 0;
-            return count;
-        };
-        const int copiesBefore = copies();
-        const bool saveCopy = row.output == OUTPUT_PRINT_AND_SAVE_JPEG;
-        // A page is on disk: its page file or its copy.
-        const auto onDisk = [&] {
-            if (saveCopy)
-                return copies() - copiesBefore;
-            return static_cast<int>(WaitFolderFiles().size() + RescuedJpegs().size());
-        };
-        server.SetSendingWithoutEnd(true);
-        // Three guests, one after another: each once the booth is ready
-        // again and the pages before it are on disk, while those pages
-        // still wait for the server.
-        int started = 0;
-        auto deadline = std::chrono::steady_clock::now() + kStateWaitBound;
-        hook.script = [&](CFullScreenDlg& kiosk) {
-            const bool ready = frame->m_photoboothPrinting == 0 && frame->m_photoboothShotsRemaining == -1 &&
-                               !frame->m_busy && onDisk() == started;
-            if (ready && started == 3) {
+        // A server whose sending was held back for a whole step on a busy
+        // machine was rightly given up: the row is run again, a few times at
+        // the most.
+        for (int attempt = 1;; ++attempt) {
+            OpenOnePhotoBooth(row.output);
+            StoppablePrintServer server;
+            // The cap is far beyond the test's sessions: every page still
+            // waits when they have ended.
+            const ScopedPrintServerWaits waits({500, 1000, 600000});
+            RemoveRescuedJpegs();
+            const auto copies = [this] {
+                int count = 0;
+                for (const wxString& file : Downloaded())
+                    count += file.Contains("/prints/") ? 1 : 0;
+                return count;
+            };
+            const int copiesBefore = copies();
+            const bool saveCopy = row.output == OUTPUT_PRINT_AND_SAVE_JPEG;
+            // A page is on disk: its page file or its copy.
+            const auto onDisk = [&] {
+                if (saveCopy)
+                    return copies() - copiesBefore;
+                return static_cast<int>(WaitFolderFiles().size() + RescuedJpegs().size());
+            };
+            server.SetSendingWithoutEnd(true);
+            // Three guests, one after another: each once the booth is ready
+            // again and the pages before it are on disk, while those pages
+            // still wait for the server.
+            int started = 0;
+            auto deadline = std::chrono::steady_clock::now() + kStateWaitBound;
+            hook.script = [&](CFullScreenDlg& kiosk) {
+                const bool ready = frame->m_photoboothPrinting == 0 && frame->m_photoboothShotsRemaining == -1 &&
+                                   !frame->m_busy && onDisk() == started;
+                if (ready && started == 3) {
+                    LeaveBooth(kiosk);
+                    return true;
+                }
+                if (ready) {
+                    WaitForTheNextSecond();
+                    ++started;
+                    deadline = std::chrono::steady_clock::now() + kStateWaitBound;
+                    Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                    return false;
+                }
+                if (!StateWaitOver(deadline))
+                    return false;
+                ADD_FAILURE() << "session " << started << " did not end";
                 LeaveBooth(kiosk);
                 return true;
-            }
-            if (ready) {
-                WaitForTheNextSecond();
-                ++started;
-                deadline = std::chrono::steady_clock::now() + kStateWaitBound;
-                Menu(ID_MENU_PHOTOBOOTH_SHOT);
-                return false;
-            }
-            if (!StateWaitOver(deadline))
-                return false;
-            ADD_FAILURE() << "session " << started << " did not end";
-            LeaveBooth(kiosk);
-            return true;
-        };
-        Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
-        ASSERT_EQ(started, 3);
-        // All three still wait for the server, each on disk.
-        EXPECT_FALSE(g_pagePrintQueue.WaitIdle(0));
-        const std::vector<wxString> waiting = WaitFolderFiles();
-        ASSERT_EQ(waiting.size(), 3u);
-        EXPECT_EQ(copies() - copiesBefore, saveCopy ? 3 : 0);
-        for (const wxString& file : waiting)
-            EXPECT_EQ(file.EndsWith(".jpg"), !saveCopy) << file;
-        EXPECT_TRUE(RescuedJpegs().empty());
+            };
+            Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+            // What waits once the sessions have ended.
+            const bool queueBusy = !g_pagePrintQueue.WaitIdle(0);
+            const std::vector<wxString> waiting = WaitFolderFiles();
+            const int copiesMade = copies() - copiesBefore;
+            const bool rescuedBefore = !RescuedJpegs().empty();
 
-        // The quit's way with the page writer and the print worker: the
-        // writer first, so that a page whose file is written but which is
-        // not yet on the print worker is not handed to it after its cancel
-        // (it would then be sent as if nothing had been cancelled).
-        testing::internal::CaptureStderr();
-        EXPECT_TRUE(g_pageWriteQueue.FinishOrCancel(60000, 10000));
-        EXPECT_TRUE(g_pagePrintQueue.FinishOrCancel(0, 10000));
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(WaitFolderFiles().empty());
-        EXPECT_TRUE(server.Printed().empty());
-        if (saveCopy) {
-            EXPECT_TRUE(RescuedJpegs().empty());
-            EXPECT_EQ(copies() - copiesBefore, 3);
-        } else {
-            const std::vector<wxString> kept = RescuedJpegs();
-            ASSERT_EQ(kept.size(), 3u);
-            for (size_t i = 0; i < kept.size(); ++i) {
-                EXPECT_EQ(kept[i].AfterLast('/'), waiting[i].AfterLast('/'));
-                EXPECT_TRUE(IsWholeJpegFile(kept[i]));
-                EXPECT_EQ(Count(err, ("The page is kept as " + kept[i] + ".").ToStdString()), 1) << err;
+            // The quit's way with the page writer and the print worker: the
+            // writer first, so that a page whose file is written but which
+            // is not yet on the print worker is not handed to it after its
+            // cancel (it would then be sent as if nothing had been
+            // cancelled).
+            testing::internal::CaptureStderr();
+            const bool written = g_pageWriteQueue.FinishOrCancel(60000, 10000);
+            const bool ended = g_pagePrintQueue.FinishOrCancel(0, 10000);
+            const std::string err = testing::internal::GetCapturedStderr();
+            const std::chrono::milliseconds step(CurrentPrintServerWaits().workerMs);
+            const bool heldBack = server.LongestSilence() >= step;
+            if (heldBack && attempt < 5) {
+                server.SetSendingWithoutEnd(false);
+                RemoveRescuedJpegs();
+                CloseFrame();
+                continue;
             }
+            EXPECT_FALSE(heldBack) << "the server's sending was held back for a whole step in every attempt";
+
+            // All three still waited for the server, each on disk.
+            ASSERT_EQ(started, 3);
+            EXPECT_TRUE(queueBusy);
+            ASSERT_EQ(waiting.size(), 3u);
+            EXPECT_EQ(copiesMade, saveCopy ? 3 : 0);
+            for (const wxString& file : waiting)
+                EXPECT_EQ(file.EndsWith(".jpg"), !saveCopy) << file;
+            EXPECT_FALSE(rescuedBefore);
+
+            // The quit kept every one.
+            EXPECT_TRUE(written);
+            EXPECT_TRUE(ended);
+            EXPECT_TRUE(WaitFolderFiles().empty());
+            EXPECT_TRUE(server.Printed().empty());
+            if (saveCopy) {
+                EXPECT_TRUE(RescuedJpegs().empty());
+                EXPECT_EQ(copies() - copiesBefore, 3);
+            } else {
+                const std::vector<wxString> kept = RescuedJpegs();
+                ASSERT_EQ(kept.size(), 3u);
+                for (size_t i = 0; i < kept.size(); ++i) {
+                    EXPECT_EQ(kept[i].AfterLast('/'), waiting[i].AfterLast('/'));
+                    EXPECT_TRUE(IsWholeJpegFile(kept[i]));
+                    EXPECT_EQ(Count(err, ("The page is kept as " + kept[i] + ".").ToStdString()), 1) << err;
+                }
+            }
+            server.SetSendingWithoutEnd(false);
+            RemoveRescuedJpegs();
+            CloseFrame();
+            break;
         }
-        server.SetSendingWithoutEnd(false);
-        RemoveRescuedJpegs();
-        CloseFrame();
     }
 }
 

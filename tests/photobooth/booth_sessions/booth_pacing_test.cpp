@@ -2,7 +2,8 @@
 // clock, its timers, live view coming back after a photo), driven on a fake
 // clock and checked to the tenth of a second: from a photo to the next
 // countdown and the next shot. The main window's timer is stopped; each step
-// of the test is one of its ticks, and a shot under way takes no time.
+// of the test is one of its ticks, and a shot under way (its photo for the
+// kiosk included) takes no time.
 #include "photobooth/booth_window/booth_fixture.h"
 
 #include "photobooth/booth_sequence.h"
@@ -86,7 +87,10 @@ TEST_F(BoothWindowTest, PacingFromAPhotoToTheNextCountdownOnAFakeClock)
             }
             if (std::chrono::steady_clock::now() >= deadline)
                 return LeaveThePacedBooth(window);
-            if (frame->m_busy || (frame->m_camera && frame->m_camera->IsDownloading()))
+            // A shot, its download and the making of its photo for the
+            // kiosk (on a worker) take no time on the clock, however long a
+            // busy machine takes for them.
+            if (frame->m_busy || (frame->m_camera && frame->m_camera->IsDownloading()) || window.PhotoComing())
                 return false;
             shown = shown || frame->m_photoboothDisplayCountdown > 0;
             if (releases.size() == 2)

@@ -8,6 +8,7 @@
 
 #include <wx/string.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -85,6 +86,16 @@ public:
         m_state->lacks = wxString(lacks.wc_str());
     }
 
+    // The longest time an asker heard nothing from a reply that goes on
+    // sending: on a busy machine the sending may be held back for as long as
+    // the asker waits, and the asker then rightly gives up, which a test of
+    // a server that goes on sending does not test.
+    std::chrono::milliseconds LongestSilence()
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(m_state->longestSilence);
+    }
+
 private:
     struct State {
         std::mutex mutex;
@@ -93,6 +104,7 @@ private:
         bool sending = false;
         std::vector<std::string> printed;
         wxString lacks;
+        std::chrono::steady_clock::duration longestSilence{};
     };
 
     bool Ask()
@@ -100,14 +112,26 @@ private:
         const std::shared_ptr<State> state = m_state;
         return AskPrintServer(DefaultPrintServerWait(), [state](PrintServerExchange& exchange) {
             std::unique_lock<std::mutex> lock(state->mutex);
+            // When the asker last heard from this reply (or it began).
+            auto heard = std::chrono::steady_clock::now();
+            const auto silenceEnds = [&] {
+                const auto now = std::chrono::steady_clock::now();
+                if (state->sending)
+                    state->longestSilence = std::max(state->longestSilence, now - heard);
+                heard = now;
+            };
             while ((state->stopped || state->sending) && !exchange.GivenUp()) {
                 state->changed.wait_for(lock, std::chrono::milliseconds(10));
+                silenceEnds();
                 if (state->sending) {
                     lock.unlock();
                     exchange.Answered();
                     lock.lock();
                 }
             }
+            // A reply given up while it went on sending: its last silence too.
+            if (exchange.GivenUp())
+                silenceEnds();
         });
     }
 
