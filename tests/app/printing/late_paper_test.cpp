@@ -26,6 +26,7 @@
 #include <wx/file.h>
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -209,6 +210,13 @@ TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLai
         }
         if (row.answersBeforeTheBooth)
             Comes();
+        // A server that answers is given far more than its answer's time at
+        // the booth's start: on two busy cores the read of its paper there
+        // (the list of printers and the PPD, from the real server through
+        // the link) took longer than the window's 1.5 s in all.
+        std::optional<ScopedPrintServerWaits> roomy;
+        if (row.answersBeforeTheBooth)
+            roomy.emplace(PrintServerWaits{15000, 3000});
 
         const int jobsBefore = PhotoJobs();
         wxString startLine;
