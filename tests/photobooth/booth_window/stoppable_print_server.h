@@ -110,10 +110,12 @@ private:
     bool Ask()
     {
         const std::shared_ptr<State> state = m_state;
-        return AskPrintServer(DefaultPrintServerWait(), [state](PrintServerExchange& exchange) {
+        // The asker waits from here: the exchange's thread may start late.
+        const auto asked = std::chrono::steady_clock::now();
+        return AskPrintServer(DefaultPrintServerWait(), [state, asked](PrintServerExchange& exchange) {
             std::unique_lock<std::mutex> lock(state->mutex);
-            // When the asker last heard from this reply (or it began).
-            auto heard = std::chrono::steady_clock::now();
+            // When the asker last heard from this reply (or asked).
+            auto heard = asked;
             const auto silenceEnds = [&] {
                 const auto now = std::chrono::steady_clock::now();
                 if (state->sending)
