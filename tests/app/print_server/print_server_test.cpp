@@ -17,6 +17,7 @@
 #include <cups/cups.h>
 
 #include <chrono>
+#include <functional>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -139,6 +140,30 @@ bool FetchAFile(http_t* http)
         ::unlink(temp);
     }
     return whole;
+}
+
+// What a question asked on the GUI thread or on a worker of its own came to:
+// whether it ended in time, why not, and how the asker says it. Read on the
+// asking thread, where they are kept.
+struct Asked {
+    bool inTime = false;
+    PrintServerUnanswered unanswered;
+    wxString said;
+};
+
+Asked AskOn(bool onTheGuiThread, const std::function<bool()>& ask)
+{
+    Asked asked;
+    const auto run = [&] {
+        asked.inTime = ask();
+        asked.unanswered = LastPrintServerUnanswered();
+        asked.said = asked.inTime ? wxString() : PrintServerSilentText(DefaultPrintServerWait());
+    };
+    if (onTheGuiThread)
+        run();
+    else
+        std::thread(run).join();
+    return asked;
 }
 
 class PrintServerTest : public ::testing::Test {
@@ -664,23 +689,14 @@ TEST_F(PrintServerTest, AReplyThatDoesNotComeWholeIsSaidAsItEnded)
                     bool whole = false;
                 };
                 auto got = std::make_shared<Got>();
-                bool inTime = false;
-                PrintServerUnanswered unanswered;
-                wxString said;
-                const auto ask = [&] {
+                const auto [inTime, unanswered, said] = AskOn(onTheGuiThread, [got] {
                     // A file as a printer's PPD is fetched.
-                    inTime = AskPrintServer(DefaultPrintServerWait(), [got](PrintServerExchange& exchange) {
+                    return AskPrintServer(DefaultPrintServerWait(), [got](PrintServerExchange& exchange) {
                         got->whole = FetchAFile(exchange.Connect());
                         if (!got->whole)
                             got->failure = exchange.Failure();
                     });
-                    unanswered = LastPrintServerUnanswered();
-                    said = inTime ? wxString() : PrintServerSilentText(DefaultPrintServerWait());
-                };
-                if (onTheGuiThread)
-                    ask();
-                else
-                    std::thread(ask).join();
+                });
                 // The exchange has ended before what it got is read.
                 EXPECT_TRUE(WaitForPrintServerExchanges(60000));
                 const bool heldBack =
@@ -726,24 +742,15 @@ TEST_F(PrintServerTest, AnAnswerLeftUntakenIsNoSilence)
             SCOPED_TRACE(testing::Message() << (onTheGuiThread ? "the GUI thread, " : "a worker, ") << row.what);
             TextServer server(folder.ToStdString() + "/text.sock", head + std::string(row.bytes, 'x'), false);
             ServerAt(server.Path());
-            bool inTime = true;
-            PrintServerUnanswered unanswered;
-            wxString said;
-            const auto ask = [&] {
-                inTime = AskPrintServer(DefaultPrintServerWait(), [](PrintServerExchange& exchange) {
+            const auto [inTime, unanswered, said] = AskOn(onTheGuiThread, [] {
+                return AskPrintServer(DefaultPrintServerWait(), [](PrintServerExchange& exchange) {
                     // Connected, and nothing read until the asker gives up.
                     if (!exchange.Connect())
                         return;
                     while (!exchange.GivenUp())
                         std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 });
-                unanswered = LastPrintServerUnanswered();
-                said = inTime ? wxString() : PrintServerSilentText(DefaultPrintServerWait());
-            };
-            if (onTheGuiThread)
-                ask();
-            else
-                std::thread(ask).join();
+            });
             EXPECT_FALSE(inTime);
             EXPECT_EQ(unanswered.why, PrintServerGiveUp::Unfinished);
             EXPECT_TRUE(said.StartsWith("The print server's answer did not finish within ")) << said;
