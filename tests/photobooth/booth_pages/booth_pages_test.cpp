@@ -170,8 +170,7 @@ TEST_F(BoothWindowTest, NoGuestWaitsOnAPrintServerThatNeverFinishesItsReply)
                 // A server whose sending was held back for a whole step on a
                 // busy machine was rightly given up: the row is run again, a
                 // few times at the most.
-                const std::chrono::milliseconds step(CurrentPrintServerWaits().workerMs);
-                heldBack = server.LongestSilence() >= step;
+                heldBack = server.HeldBackForAStep();
                 if (heldBack && attempt < 5) {
                     again = true;
                 } else {

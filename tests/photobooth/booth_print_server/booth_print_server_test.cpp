@@ -444,8 +444,7 @@ TEST_F(BoothWindowTest, EachPageIsOnDiskBeforeItWaitsForThePrintServer)
             const bool written = g_pageWriteQueue.FinishOrCancel(60000, 10000);
             const bool ended = g_pagePrintQueue.FinishOrCancel(0, 10000);
             const std::string err = testing::internal::GetCapturedStderr();
-            const std::chrono::milliseconds step(CurrentPrintServerWaits().workerMs);
-            const bool heldBack = server.LongestSilence() >= step;
+            const bool heldBack = server.HeldBackForAStep();
             if (heldBack && attempt < 5) {
                 server.SetSendingWithoutEnd(false);
                 RemoveRescuedJpegs();

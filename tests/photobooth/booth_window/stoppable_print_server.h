@@ -95,6 +95,11 @@ public:
         std::lock_guard<std::mutex> lock(m_state->mutex);
         return std::chrono::duration_cast<std::chrono::milliseconds>(m_state->longestSilence);
     }
+    // Held back for a whole step of the print worker's wait in force.
+    bool HeldBackForAStep()
+    {
+        return LongestSilence() >= std::chrono::milliseconds(CurrentPrintServerWaits().workerMs);
+    }
 
 private:
     struct State {
