@@ -178,7 +178,26 @@ TEST_F(BoothWindowTest, AFailedShotAbandonsTheSequenceForTheReadyScreen)
 // its cable or left on it answering as pulled off. A moment's trouble on the
 // cable (the camera still answers its name) ends the session with the
 // release's own error and keeps the connection.
-TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
+//
+// The kiosk's rows and the main window's are two tests, each a third of this
+// program's time, so that each ctest entry ends well within its limit on a
+// busy machine (CMakeLists.txt).
+class EarlyEndTest : public BoothWindowTest {
+protected:
+    void EveryEarlyEndSaysOnceThatNoPageWasMade(bool inTheKiosk);
+};
+
+TEST_F(EarlyEndTest, InTheKioskEveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
+{
+    EveryEarlyEndSaysOnceThatNoPageWasMade(true);
+}
+
+TEST_F(EarlyEndTest, FromTheMainWindowEveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
+{
+    EveryEarlyEndSaysOnceThatNoPageWasMade(false);
+}
+
+void EarlyEndTest::EveryEarlyEndSaysOnceThatNoPageWasMade(bool inTheKiosk)
 {
     // CameraGoneUnheard: the camera's shutdown reaches the window only after
     // its release has answered that the camera is gone. CameraLeftOn: the
@@ -275,6 +294,8 @@ TEST_F(BoothWindowTest, EveryEarlyEndOfASessionSaysOnceThatNoPageWasMade)
     const wxString stopped = "The photobooth session was stopped and no page was made: ";
     UseTickClock();
     for (const Row& row : rows) {
+        if (row.kiosk != inTheKiosk)
+            continue;
         SCOPED_TRACE(row.what);
         testing::internal::CaptureStderr();
         Open(row.body);
