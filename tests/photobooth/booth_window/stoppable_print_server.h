@@ -119,13 +119,18 @@ private:
         const auto asked = std::chrono::steady_clock::now();
         return AskPrintServer(DefaultPrintServerWait(), [state, asked](PrintServerExchange& exchange) {
             std::unique_lock<std::mutex> lock(state->mutex);
-            // When the asker last heard from this reply (or asked).
+            // When the asker last heard from this reply (or asked), and
+            // whether the server was sending then: a silence that began or
+            // ended while it sent is one its asker sat through, down to the
+            // reply's end once the sending stopped.
             auto heard = asked;
+            bool wasSending = state->sending;
             const auto silenceEnds = [&] {
                 const auto now = std::chrono::steady_clock::now();
-                if (state->sending)
+                if (state->sending || wasSending)
                     state->longestSilence = std::max(state->longestSilence, now - heard);
                 heard = now;
+                wasSending = state->sending;
             };
             while ((state->stopped || state->sending) && !exchange.GivenUp()) {
                 state->changed.wait_for(lock, std::chrono::milliseconds(10));
@@ -136,9 +141,8 @@ private:
                     lock.lock();
                 }
             }
-            // A reply given up while it went on sending: its last silence too.
-            if (exchange.GivenUp())
-                silenceEnds();
+            // The last silence: up to the give-up, or to the reply's end.
+            silenceEnds();
         });
     }
 
