@@ -562,6 +562,8 @@ void PagePrintQueue::Unexpect()
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_expected > 0)
             --m_expected;
+        else if (m_expectedGivenUp > 0)
+            --m_expectedGivenUp;
     }
     m_changed.notify_all();
 }
@@ -569,8 +571,15 @@ void PagePrintQueue::Unexpect()
 void PagePrintQueue::Start(Work work, bool expected)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (expected && m_expected > 0)
+    if (expected && m_expected > 0) {
         --m_expected;
+    } else if (expected && m_expectedGivenUp > 0) {
+        // Its window has gone: a worker started now would run after the
+        // program's end began. The page waits on disk, where the next start
+        // tells it.
+        --m_expectedGivenUp;
+        return;
+    }
     m_work.push_back(std::move(work));
     if (m_running)
         return;
@@ -647,6 +656,10 @@ bool PagePrintQueue::FinishOrCancel(unsigned finishMs, unsigned cancelMs)
                 break;
         }
     }
+    // Work still announced (a page another thread is still writing) is
+    // given up: when it comes, it is not started.
+    m_expectedGivenUp += m_expected;
+    m_expected = 0;
     if (!m_running) {
         if (m_thread.joinable())
             m_thread.join();

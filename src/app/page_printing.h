@@ -224,7 +224,7 @@ public:
     // and waits up to `cancelMs` more for each piece of it to end (the pages
     // of several guests queued behind a silent server are each kept); true
     // when all has ended. Work that has not ended by then delivers nothing
-    // any more.
+    // any more; work announced and not started by then never starts.
     bool FinishOrCancel(unsigned finishMs, unsigned cancelMs);
     // Runs `deliver` (which queues a result for the GUI thread) unless the
     // queue has given up waiting for the work: a result then reaches no one.
@@ -241,6 +241,8 @@ private:
     bool m_running = false;
     // Work announced (Expect) and not started yet.
     unsigned m_expected = 0;
+    // Work announced and given up by FinishOrCancel: dropped when it comes.
+    unsigned m_expectedGivenUp = 0;
     // Pieces of work ended so far.
     unsigned long long m_ended = 0;
     std::thread m_thread;

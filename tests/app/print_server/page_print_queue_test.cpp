@@ -61,4 +61,30 @@ TEST(PagePrintQueueTest, WorkAnnouncedKeepsTheQueueBusyUntilItIsStarted)
     EXPECT_TRUE(queue.WaitIdle(0));
 }
 
+// At the program's end a page still being written elsewhere past the
+// queue's time is given up: when it comes at last it starts no worker (its
+// window has gone), and it leaves the queue idle. The next page announced is
+// the queue's as before.
+TEST(PagePrintQueueTest, WorkAnnouncedAndGivenUpAtTheEndNeverStarts)
+{
+    PagePrintQueue queue(PrintServerWait::Worker);
+    std::atomic<int> ran{0};
+    const auto work = [&ran](const std::atomic<bool>&) { ++ran; };
+    queue.Expect();
+    EXPECT_TRUE(queue.FinishOrCancel(50, 50));
+    std::thread writer([&queue, &work] { queue.Start(work, true); });
+    writer.join();
+    EXPECT_TRUE(queue.WaitIdle(0));
+    EXPECT_EQ(ran.load(), 0);
+
+    // Given up, then told that it goes nowhere: the same.
+    queue.Expect();
+    EXPECT_TRUE(queue.FinishOrCancel(0, 50));
+    queue.Unexpect();
+    queue.Expect();
+    queue.Start(work, true);
+    EXPECT_TRUE(queue.WaitIdle(60000));
+    EXPECT_EQ(ran.load(), 1);
+}
+
 }  // namespace
