@@ -12,6 +12,7 @@
 #include <wx/choice.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -19,6 +20,14 @@ namespace {
 // How the booth's screen learns that a guest's session ended without a page:
 // the words, then the failure that ended it.
 const std::string kStopped = "SequenceAbandoned The photobooth session was stopped and no page was made: ";
+
+// The second the booth's own clock is in: the system clock's, which time()
+// (the kernel's coarser clock) can lag by a tick across a second's turn.
+time_t BoothSecond()
+{
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<time_t>(std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count());
+}
 
 }  // namespace
 
@@ -268,7 +277,7 @@ TEST_F(ShotsWindowTest, BusyShutterInABoothSequenceIsPressedAgainBeforeItIsGiven
         if (retried) {
             EXPECT_TRUE(recorder.messages.empty());
             EXPECT_GE(frame->m_photoboothNextShotTime, before + 1);
-            EXPECT_LE(frame->m_photoboothNextShotTime, time(nullptr) + 1);
+            EXPECT_LE(frame->m_photoboothNextShotTime, BoothSecond() + 1);
         }
     }
     frame->m_camera = nullptr;
@@ -315,7 +324,7 @@ TEST_F(ShotsWindowTest, CaptureErrorReportedInABoothSequenceIsPressedAgainOnce)
                 EXPECT_TRUE(log.calls.empty());
                 EXPECT_TRUE(recorder.messages.empty());
                 EXPECT_GE(frame->m_photoboothNextShotTime, before + 1);
-                EXPECT_LE(frame->m_photoboothNextShotTime, time(nullptr) + 1);
+                EXPECT_LE(frame->m_photoboothNextShotTime, BoothSecond() + 1);
             } else {
                 EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(),
                                      kStopped + "The camera could not take the picture"),
