@@ -150,3 +150,29 @@ function(calvexa_help_book target)
             ${CMAKE_COMMAND} -E tar cf ${book} --format=zip ${help_files}
     COMMENT "Packing the help book")
 endfunction()
+
+# calvexa_test_part(<program> <entry> <filter> [OWN_DISPLAY] [COST <n>]): the
+# tests of <program> that <filter> (a GTEST_FILTER pattern) chooses run as a
+# ctest entry of their own beside the rest, so that each ends well within its
+# limit on two busy cores; <program>'s own entry leaves out every part so made.
+function(calvexa_test_part program entry filter)
+  cmake_parse_arguments(P "OWN_DISPLAY" "COST" "" ${ARGN})
+  get_property(base_env GLOBAL PROPERTY CALVEXA_TEST_BASE_ENV_${program})
+  if(NOT base_env)
+    get_test_property(${program} ENVIRONMENT base_env)
+    set_property(GLOBAL PROPERTY CALVEXA_TEST_BASE_ENV_${program} "${base_env}")
+  endif()
+  if(P_OWN_DISPLAY)
+    add_test(NAME ${entry} COMMAND ${CMAKE_SOURCE_DIR}/tools/own_display.sh $<TARGET_FILE:${program}>)
+  else()
+    add_test(NAME ${entry} COMMAND ${program})
+  endif()
+  set_tests_properties(${entry} PROPERTIES TIMEOUT 300 ENVIRONMENT "${base_env};GTEST_FILTER=${filter}")
+  if(P_COST)
+    set_tests_properties(${entry} PROPERTIES COST ${P_COST})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY CALVEXA_TEST_PARTS_${program} "${filter}")
+  get_property(parts GLOBAL PROPERTY CALVEXA_TEST_PARTS_${program})
+  string(JOIN ":" left_out ${parts})
+  set_tests_properties(${program} PROPERTIES ENVIRONMENT "${base_env};GTEST_FILTER=-${left_out}")
+endfunction()
