@@ -178,12 +178,14 @@ public:
         return m_piecesSent;
     }
     // The longest a client heard nothing from the link on a connection,
-    // from its request having gone on or the last piece of the reply to the
-    // next piece (or to the client's going, while the link still owed it
-    // something), since the last ResetLongestSilence: more than a test's
-    // bound means the link itself (a busy machine starving its thread, or
-    // the server behind it) kept the client waiting longer than the test
-    // meant.
+    // from the link's last taking of its request or the last piece of the
+    // reply to the next piece (or to the client's going, while the link
+    // still owed it something), since the last ResetLongestSilence: more than
+    // a test's bound means the link itself (a busy machine starving its
+    // thread, or the server behind it) kept the client waiting longer than
+    // the test meant. A request the link took is gone for the client: the
+    // time it then waits for the server to take it from the link is part of
+    // the silence.
     std::chrono::milliseconds LongestSilence()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -566,7 +568,7 @@ private:
                         // since the link last moved for it: the silence it
                         // gave up on counts too, though no next piece ends
                         // it.
-                        const Clock::time_point heardLast = std::max({c.lastWent, c.lastAsked, c.lastTaken});
+                        const Clock::time_point heardLast = std::max(c.lastWent, c.lastTaken);
                         const bool owed = !c.toClient.empty() || !c.toServer.empty() || c.lastAsked > c.lastWent;
                         if (!c.clientDone && !m_silent && heardLast != Clock::time_point() && owed)
                             m_longestSilence = std::max(m_longestSilence, Clock::now() - heardLast);
@@ -605,7 +607,7 @@ private:
                     const ssize_t put = size == 0 ? 0 : ::send(c.client, piece.bytes.data(), size, MSG_NOSIGNAL);
                     if (put > 0) {
                         if (!piece.started) {
-                            const Clock::time_point heardLast = std::max(c.lastWent, c.lastAsked);
+                            const Clock::time_point heardLast = std::max(c.lastWent, c.lastTaken);
                             if (heardLast != Clock::time_point())
                                 m_longestSilence = std::max(m_longestSilence, Clock::now() - heardLast);
                         }

@@ -1676,20 +1676,28 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
 // reply has and however long they take in all; a piece held beyond the
 // bound costs the page its print (its copy is kept) and the booth goes on;
 // answering at once again, it prints.
+//
+// What the program hears as the server's silence also holds its own time
+// between a reply's end and its next request (reading the answer, writing
+// the printer's PPD to a file), which the link cannot see and a busy
+// machine stretches. So a piece comes a sixth of the bound after the one
+// before it, and the one held beyond the bound twice the bound.
+// Through pieces of 2 KB the list of printers alone still takes longer than
+// the bound, and a page's two exchanges longer still.
 TEST_F(PrintServerAnswersTest, APageThroughASlowLinkPrintsWhileEachPieceComesWithinTheBound)
 {
     PrintingBooth();
-    SetPrintServerWaits({1500, 1500});
-    const std::string notPrinted = "The print server did not answer within 2 s: the page was not printed.";
+    const unsigned bound = CurrentPrintServerWaits().workerMs;
+    ASSERT_EQ(bound, 3000u);
     struct Row {
         const char* what;
         size_t pieceBytes;
-        int gapMs;  // before each piece of a reply
+        unsigned gapMs;  // before each piece of a reply
         bool printed;
     };
     const Row rows[] = {
-        {"each piece held within the bound", 4096, 500, true},
-        {"a piece held beyond the bound", 4096, 4000, false},
+        {"each piece held within the bound", 2048, bound / 6, true},
+        {"a piece held beyond the bound", 2048, 2 * bound, false},
         {"answering at once again", 0, 0, true},
     };
     for (const Row& row : rows) {
@@ -1704,7 +1712,7 @@ TEST_F(PrintServerAnswersTest, APageThroughASlowLinkPrintsWhileEachPieceComesWit
             const std::string err = PageSaying(scratch + "/copy.jpg");
             // Answers left alone reach no one; the next row starts afresh.
             EXPECT_TRUE(WaitForPrintServerExchanges(120000));
-            const bool heldBack = proxy->LongestSilence() >= std::chrono::milliseconds(CurrentPrintServerWaits().workerMs);
+            const bool heldBack = proxy->LongestSilence() >= std::chrono::milliseconds(bound);
             if (row.printed && heldBack && attempt < 5) {
                 window->ClearFailure();
                 continue;
@@ -1714,7 +1722,7 @@ TEST_F(PrintServerAnswersTest, APageThroughASlowLinkPrintsWhileEachPieceComesWit
             EXPECT_TRUE(wxFileName::FileExists(scratch + "/copy.jpg"));
             EXPECT_EQ(frame->m_photoboothPrinting, 0);
             EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs + (row.printed ? 1 : 0));
-            EXPECT_EQ(window->FailureText().Contains(notPrinted), !row.printed) << window->FailureText();
+            EXPECT_EQ(window->FailureText().Contains(kNotPrinted), !row.printed) << window->FailureText();
             if (row.printed) {
                 EXPECT_EQ(window->FailureText(), "");
             }
