@@ -1804,8 +1804,10 @@ TEST_F(PrintServerAnswersTest, AClosedConnectionIsSaidAsSuch)
 TEST_F(PrintServerAnswersTest, GarbageAndAHugeReplyAreSaidAsWhatTheyWere)
 {
     // Not about the waits: a busy machine's link may hold back pieces of
-    // 100 MB for seconds.
-    SetPrintServerWaits({15000, 15000});
+    // 100 MB for seconds, and a page's exchange of several requests, each
+    // reply padded to 100 MB, outgrew the cap of a minute before its job
+    // was made on two cores under ASan with forty busy loops beside it.
+    SetPrintServerWaits({15000, 15000, 600000});
     PrintingBooth();
     // The default printer's queue, as a page for it finds it.
     PagePrintJob job;
