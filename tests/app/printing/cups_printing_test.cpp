@@ -1709,9 +1709,11 @@ TEST_F(PrintServerAnswersTest, APageThroughASlowLinkPrintsWhileEachPieceComesWit
         for (int attempt = 1;; ++attempt) {
             proxy->ResetLongestSilence();
             const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
+            const auto handedOver = std::chrono::steady_clock::now();
             const std::string err = PageSaying(scratch + "/copy.jpg");
             // Answers left alone reach no one; the next row starts afresh.
             EXPECT_TRUE(WaitForPrintServerExchanges(120000));
+            const auto took = std::chrono::steady_clock::now() - handedOver;
             const bool heldBack = proxy->LongestSilence() >= std::chrono::milliseconds(bound);
             if (row.printed && heldBack && attempt < 5) {
                 window->ClearFailure();
@@ -1726,6 +1728,11 @@ TEST_F(PrintServerAnswersTest, APageThroughASlowLinkPrintsWhileEachPieceComesWit
             if (row.printed) {
                 EXPECT_EQ(window->FailureText(), "");
             }
+            // The row tests a page whose exchanges are longer in all than the
+            // bound: its replies' pieces, however few, must make them so.
+            if (row.printed && row.gapMs > 0)
+                EXPECT_GT(took, 2 * std::chrono::milliseconds(bound))
+                    << "the page's exchanges took no longer than two bounds";
             EXPECT_EQ(err.find("failed"), std::string::npos) << err;
             window->ClearFailure();
             break;
