@@ -24,6 +24,11 @@
 
 namespace {
 
+// How long a page's asker that gave up waits for its exchange's word on
+// whether the server has the whole page: the exchange's connections are
+// shut then, so it comes at once unless the process is starved.
+constexpr unsigned kGiveUpWordMs = 5000;
+
 const PrinterDestination* FindDestination(const std::vector<PrinterDestination>& printers,
                                           const wxString& name)
 {
@@ -210,16 +215,181 @@ private:
 
     // What the exchange that sends a job leaves for its asker.
     struct Sending {
+        // A whole reply to the request that carried the whole document said
+        // the server took it.
         std::atomic<bool> sent{false};
         wxString error;
         // The whole document has gone: only the server's word is missing.
         std::atomic<bool> whole{false};
+        // The job the server made for the page; 0 for none.
+        std::atomic<int> job{0};
+        // The whole document went and no whole reply to it came (the
+        // connection closed or reset, the reply cut or unreadable), within
+        // the asker's wait: what became of the job is asked. `failure`
+        // says what happened.
+        std::atomic<bool> replyLost{false};
+        PrintServerFailure failure;
+
+        // Where the asker gave up: the exchange's word on whether the job is
+        // left to the server (its whole request, end and all, was read by
+        // the server before the give-up) or ended, said as soon as it knows.
+        void Decide(bool leftToServer)
+        {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                decided = true;
+                left = leftToServer;
+            }
+            changed.notify_all();
+        }
+        // That word, waited for up to `ms`; where it has not come (the
+        // exchange is stuck in the print system), whether the whole
+        // document had gone.
+        bool LeftToServer(unsigned ms)
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return decided; });
+            return decided ? left : whole.load();
+        }
+
+    private:
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool decided = false;
+        bool left = false;
     };
+
+    // How the server answered the request that carried a job's document.
+    enum class DocumentReply {
+        Taken,    // a whole reply that says the server took it
+        Refused,  // a whole reply with an error of the server's
+        Lost,     // no whole reply: closed, reset, cut, unreadable or none
+    };
+
+    // Reads the reply to the request that carried the job's document on
+    // `http`, to its end. Only a whole IPP reply tells anything: a reply that
+    // never came leaves the print system's last status as it was (the job's
+    // creation, a success), so that is never read as the server's word.
+    static DocumentReply ReadDocumentReply(http_t* http, const std::string& resource)
+    {
+        ipp_t* response = cupsGetResponse(http, resource.c_str());
+        if (!response) {
+            const http_status_t status = httpGetStatus(http);
+            // An HTTP error the server sent whole (its head read) refused
+            // the document; anything else is no word at all.
+            return status >= HTTP_STATUS_BAD_REQUEST && status != HTTP_STATUS_ERROR ? DocumentReply::Refused
+                                                                                    : DocumentReply::Lost;
+        }
+        const ipp_status_t status = ippGetStatusCode(response);
+        ippDelete(response);
+        return status <= IPP_STATUS_OK_CONFLICTING ? DocumentReply::Taken : DocumentReply::Refused;
+    }
+
+    // What the print server's own record says of a job.
+    struct JobRecord {
+        // The server answered the question whole.
+        bool told = false;
+        ipp_jstate_t state = IPP_JSTATE_PENDING;
+        // Its documents and their size, in kilobytes rounded up as the
+        // server counts them; -1 where it did not say.
+        int documents = -1;
+        int kOctets = -1;
+    };
+
+    // Asks the print server on a connection of its own, within the calling
+    // thread's bound, what became of job `id` on `printer`.
+    static JobRecord AskJobRecord(const std::string& printer, int id, const std::atomic<bool>& cancelled)
+    {
+        auto record = std::make_shared<JobRecord>();
+        const bool inTime = AskPrintServer(
+            DefaultPrintServerWait(),
+            [record, printer, id](PrintServerExchange& exchange) {
+                http_t* http = exchange.Connect();
+                if (!http)
+                    return;
+                char uri[HTTP_MAX_URI];
+                httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                                 "/printers/%s", printer.c_str());
+                ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+                ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+                ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+                ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+                static const char* const kAsked[] = {"job-state", "job-k-octets", "number-of-documents"};
+                ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
+                              kAsked);
+                ipp_t* response = cupsDoRequest(http, request, "/");
+                if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING) {
+                    JobRecord told;
+                    told.told = true;
+                    if (ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+                        told.state = static_cast<ipp_jstate_t>(ippGetInteger(state, 0));
+                    else
+                        told.told = false;
+                    if (ipp_attribute_t* size = ippFindAttribute(response, "job-k-octets", IPP_TAG_INTEGER))
+                        told.kOctets = ippGetInteger(size, 0);
+                    if (ipp_attribute_t* count = ippFindAttribute(response, "number-of-documents", IPP_TAG_INTEGER))
+                        told.documents = ippGetInteger(count, 0);
+                    *record = told;
+                }
+                ippDelete(response);
+            },
+            &cancelled);
+        return inTime ? *record : JobRecord();
+    }
+
+    // Ends job `id` on `printer` (a document that did not go whole must not
+    // print) in an exchange of its own, within its cap like any other.
+    static void CancelJob(const std::string& printer, int id)
+    {
+        AskPrintServer(PrintServerWait::Worker, [printer, id](PrintServerExchange& cancelling) {
+            if (http_t* other = cancelling.Connect())
+                cupsCancelJob2(other, printer.c_str(), id, 0);
+        });
+    }
+
+    // The end of a page whose whole document went and whose reply was lost
+    // (`failure` says how), as the server's own record of job `id` tells
+    // it: printed where the server completed the job with the whole
+    // document; kept where it holds less (its job cancelled); "may still
+    // print" where it holds the whole document and has not finished it, or
+    // could not be asked.
+    static PagePrintResult EndOfLostReply(const wxString& printer, const std::string& name, int id,
+                                          size_t documentBytes, const PrintServerFailure& failure,
+                                          const std::atomic<bool>& cancelled, wxString& error)
+    {
+        const JobRecord record = AskJobRecord(name, id, cancelled);
+        const wxString what = PrintServerFailureText(failure);
+        if (!record.told) {
+            error = wxString::Format(_("Printing to \"%s\": %s after the page was sent, and whether the server has "
+                                       "the page is not known: it may still print; it is not sent again."),
+                                     printer, what);
+            return PagePrintResult::MayHavePrinted;
+        }
+        const int wholeKOctets = static_cast<int>((documentBytes + 1023) / 1024);
+        const bool holdsWhole = record.documents != 0 && record.kOctets == wholeKOctets;
+        if (holdsWhole && record.state == IPP_JSTATE_COMPLETED) {
+            error.clear();
+            return PagePrintResult::Printed;
+        }
+        if (holdsWhole && record.state < IPP_JSTATE_CANCELED) {
+            error = wxString::Format(_("Printing to \"%s\": %s after the page was sent, and the server holds "
+                                       "its job: it may still print; it is not sent again."),
+                                     printer, what);
+            return PagePrintResult::MayHavePrinted;
+        }
+        // Less than the whole page, or a job that ended without printing it.
+        if (record.state < IPP_JSTATE_CANCELED)
+            CancelJob(name, id);
+        error = PrintingFailedText(printer, failure);
+        return PagePrintResult::Failed;
+    }
 
     // One job of one PDF document, streamed from the JPEG in pieces, each an
     // answer that the server still takes it, so that a cancel or a server
     // that stops answering stops it between two of them. It runs as an
-    // exchange of its own (AskPrintServer), which owns all it uses.
+    // exchange of its own (AskPrintServer), which owns all it uses. The page
+    // is printed only where a whole reply to the request that carried its
+    // whole document says so.
     static PagePrintResult Submit(const wxString& printer, const PagePrintJob& job, const std::string& pageSize,
                                   const wxSize& pagePx, size_t jpegSize, JpegSource source,
                                   const std::atomic<bool>& cancelled, wxString& error)
@@ -232,6 +402,7 @@ private:
         const std::string media = MediaName(job.paperTenthsMM);
         const PagePdf pdf =
             OnePagePdf(jpegSize, pagePx.GetWidth(), pagePx.GetHeight(), job.orientation == wxLANDSCAPE);
+        const size_t documentBytes = pdf.head.size() + jpegSize + pdf.tail.size();
         auto sending = std::make_shared<Sending>();
 
         const bool inTime = AskPrintServer(
@@ -254,8 +425,10 @@ private:
                     sending->error = cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS
                                          ? NotAccepting(printerName)
                                          : PrintingFailedText(printerName, exchange.Failure());
+                    sending->Decide(false);
                     return;
                 }
+                sending->job = id;
                 exchange.Answered();
                 bool sent = cupsStartDocument(http, name.c_str(), id, title.c_str(), CUPS_FORMAT_PDF, 1) ==
                             HTTP_STATUS_CONTINUE;
@@ -281,54 +454,82 @@ private:
                 sent = sent && pageRead;
                 write(pdf.tail.data(), pdf.tail.size());
                 sending->whole = sent;
-                if (sent && cupsFinishDocument(http, name.c_str()) <= IPP_STATUS_OK_CONFLICTING) {
-                    sending->sent = true;
-                    return;
+                if (sent) {
+                    // The request's end (its last chunk) goes out here, so
+                    // that whether it went is known.
+                    const bool ended = !exchange.GivenUp() && httpWrite2(http, "", 0) >= 0 && httpError(http) == 0;
+                    const DocumentReply reply = ReadDocumentReply(http, name);
+                    if (reply == DocumentReply::Taken) {
+                        sending->sent = true;
+                        sending->Decide(false);
+                        return;
+                    }
+                    // A whole document the server may still take is left to
+                    // it, so that it is neither lost nor printed twice: one
+                    // whose asker gave up is left where the server had read
+                    // all of it, the request's end too; one whose asker
+                    // still waits asks the server what became of the job.
+                    if (reply == DocumentReply::Lost && exchange.GivenUp() && ended && exchange.RequestTaken()) {
+                        sending->Decide(true);
+                        return;
+                    }
+                    if (reply == DocumentReply::Lost && !exchange.GivenUp()) {
+                        sending->failure = exchange.Failure();
+                        sending->replyLost = true;
+                        sending->Decide(false);
+                        return;
+                    }
                 }
                 sending->error =
                     pageRead ? PrintingFailedText(printerName, exchange.Failure())
                              : wxString::Format(_("Printing to \"%s\" failed: the page could not be read."),
                                                 printerName);
-                // A whole document the server may still take is left to it,
-                // so that it is neither lost nor printed twice.
-                if (exchange.GivenUp() && sending->whole)
-                    return;
-                // A half-sent document must not print: the job goes. Once
-                // the asker has given up, in an exchange of its own, within
-                // the cap like any other: a server that never finishes its
-                // answer holds no connection and no thread for good, and
-                // one that drops the document with the connection never
-                // prints it anyway.
+                sending->Decide(false);
+                // A half-sent or refused document must not print: the job
+                // goes. Once the asker has given up, in an exchange of its
+                // own, within the cap like any other: a server that never
+                // finishes its answer holds no connection and no thread for
+                // good, and one that drops the document with the connection
+                // never prints it anyway.
                 httpShutdown(http);
                 if (exchange.GivenUp()) {
-                    AskPrintServer(PrintServerWait::Worker, [name, id](PrintServerExchange& cancelling) {
-                        if (http_t* other = cancelling.Connect())
-                            cupsCancelJob2(other, name.c_str(), id, 0);
-                    });
+                    CancelJob(name, id);
                 } else if (http_t* other = exchange.Connect()) {
                     cupsCancelJob2(other, name.c_str(), id, 0);
                 }
             },
             &cancelled);
-        // A job the server took whole just as its asker stopped waiting is
-        // printed, not a page to keep.
-        if (inTime || sending->sent) {
-            error = sending->sent ? wxString() : sending->error;
-            return sending->sent ? PagePrintResult::Printed : PagePrintResult::Failed;
+        if (sending->sent) {
+            error.clear();
+            return PagePrintResult::Printed;
+        }
+        if (inTime && sending->replyLost)
+            return EndOfLostReply(printerName, name, sending->job, documentBytes, sending->failure, cancelled,
+                                  error);
+        if (inTime) {
+            error = sending->error;
+            return PagePrintResult::Failed;
+        }
+        // Given up: the exchange, its connections shut, says at once whether
+        // the server had the whole document.
+        const bool left = sending->LeftToServer(kGiveUpWordMs);
+        if (sending->sent) {
+            error.clear();
+            return PagePrintResult::Printed;
         }
         // A cancel is the asker's doing, not the server's silence. A whole
         // document was left to the server: the page may still print.
-        if (cancelled && sending->whole) {
+        if (cancelled && left) {
             error = wxString::Format(_("Printing to \"%s\" was cancelled after the page was sent: it may still "
                                        "print; it is not sent again."),
                                      printer);
-            return PagePrintResult::Failed;
+            return PagePrintResult::MayHavePrinted;
         }
         if (cancelled) {
             error = wxString::Format(_("Printing to \"%s\" was cancelled."), printer);
             return PagePrintResult::Failed;
         }
-        error = sending->whole ? PageMayStillPrint() : PageNotPrintedText();
+        error = left ? PageMayStillPrint() : PageNotPrintedText();
         return PagePrintResult::Unanswered;
     }
 };
@@ -388,6 +589,12 @@ PagePrintJob PagePrintJobFor(int copies, const wxString& title)
 wxString PageNotPrintedText()
 {
     return PageNotPrintedText(PrintServerSilentText(DefaultPrintServerWait()));
+}
+
+wxString PageSentWhenTheProgramEndedText()
+{
+    return _("The program ended after the page was sent, before the print server answered: it may still print; "
+             "it is not sent again.");
 }
 
 wxString PageNotPrintedText(const wxString& why)

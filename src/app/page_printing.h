@@ -57,6 +57,10 @@ enum class PagePrintResult {
     // The print server did not answer in time (see the text: whether the
     // page may still print); it is not sent again.
     Unanswered,
+    // The whole page went to the print server and its word on it did not
+    // come (a reply lost, the program ending): the server may hold it and
+    // print it (see the text); it is not sent again.
+    MayHavePrinted,
 };
 
 // What sends a job to the print system; tests install one that records.
@@ -73,8 +77,11 @@ public:
     // Waiting, with `error` saying why, when the job was taken but will not
     // print for now (a stopped printer); Failed, with `error`, when no job
     // could be handed over (or `cancelled` came first); Unanswered, with
-    // `error`, when the print server stopped answering on the way. Any
-    // thread; may set the page's save options.
+    // `error`, when the print server stopped answering on the way;
+    // MayHavePrinted, with `error`, when the whole page went and the
+    // server's word on it did not come back whole. A page counts as printed
+    // only where a whole reply to the request that carried its whole
+    // document said so. Any thread; may set the page's save options.
     virtual PagePrintResult PrintPages(wxImage& page, const PagePrintJob& job, const JobPrinter& printer,
                                        const std::atomic<bool>& cancelled, wxString& error) = 0;
     // The same for a page on disk, the JPEG at `path` of `pagePx` pixels, as
@@ -127,6 +134,9 @@ wxString PageNotPrintedText();
 // The same of a page the print server kept from the printer as `why` says
 // (PrinterPaperRead::why).
 wxString PageNotPrintedText(const wxString& why);
+// What is said of a page whose whole document went to the print server when
+// the program's end cut its wait for the server's word.
+wxString PageSentWhenTheProgramEndedText();
 
 // What is said when a paper's check met a print server that did not answer
 // within the calling thread's bound, or whose answer did not finish in its

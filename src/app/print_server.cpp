@@ -17,11 +17,16 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <linux/sock_diag.h>
 #include <linux/sockios.h>
+#include <linux/unix_diag.h>
 #include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +43,9 @@ constexpr std::chrono::milliseconds kConnectionTimeoutBeyondBound(1000);
 constexpr std::chrono::milliseconds kCancelPoll(50);
 // How often it looks at how much of a request the server has taken.
 constexpr std::chrono::milliseconds kUploadLook(250);
+// How often, at the most, it asks the system how much of a request waits
+// unread at the server's end of a local socket.
+constexpr std::chrono::milliseconds kLocalLook(200);
 // What the asker passes between libcups and the server at a time, and how
 // much it holds for one side before it takes no more from the other. A
 // request goes on to the server in pieces no larger than this, so that what
@@ -173,6 +181,61 @@ void MakeUnreachable(http_addr_t* address)
         entry->addr.addr.sa_family = AF_UNSPEC;
 }
 
+// What the system (sock_diag) says of local socket `inode`: the socket at
+// its other end (0 where it did not say), and the bytes waiting unread in
+// its own receive queue, to the byte (-1 where it did not say). `asking`
+// is a NETLINK_SOCK_DIAG socket. False where nothing could be asked.
+struct LocalSocketFacts {
+    unsigned peer = 0;
+    long long unread = -1;
+};
+bool AskLocalSocket(int asking, unsigned inode, LocalSocketFacts& facts)
+{
+    struct {
+        nlmsghdr header;
+        unix_diag_req request;
+    } ask{};
+    ask.header.nlmsg_len = sizeof ask;
+    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    ask.header.nlmsg_flags = NLM_F_REQUEST;
+    ask.request.sdiag_family = AF_UNIX;
+    ask.request.udiag_states = ~0u;
+    ask.request.udiag_ino = inode;
+    ask.request.udiag_show = UDIAG_SHOW_PEER | UDIAG_SHOW_RQLEN;
+    // No cookie: the socket is known by its number alone.
+    ask.request.udiag_cookie[0] = ask.request.udiag_cookie[1] = ~0u;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(asking, &ask, sizeof ask, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) !=
+        static_cast<ssize_t>(sizeof ask))
+        return false;
+    alignas(nlmsghdr) char answer[1024];
+    ssize_t got = ::recv(asking, answer, sizeof answer, 0);
+    if (got <= 0)
+        return false;
+    bool told = false;
+    size_t left = static_cast<size_t>(got);
+    for (auto* header = reinterpret_cast<nlmsghdr*>(answer); NLMSG_OK(header, left);
+         header = NLMSG_NEXT(header, left)) {
+        if (header->nlmsg_type != SOCK_DIAG_BY_FAMILY ||
+            header->nlmsg_len < NLMSG_LENGTH(sizeof(unix_diag_msg)))
+            continue;
+        const auto* message = static_cast<const unix_diag_msg*>(NLMSG_DATA(header));
+        if (message->udiag_ino != inode)
+            continue;
+        told = true;
+        auto attributesLeft = static_cast<unsigned>(header->nlmsg_len - NLMSG_LENGTH(sizeof *message));
+        for (auto* attribute = reinterpret_cast<rtattr*>(const_cast<unix_diag_msg*>(message) + 1);
+             RTA_OK(attribute, attributesLeft); attribute = RTA_NEXT(attribute, attributesLeft)) {
+            if (attribute->rta_type == UNIX_DIAG_PEER && RTA_PAYLOAD(attribute) >= sizeof(std::uint32_t))
+                facts.peer = *static_cast<const std::uint32_t*>(RTA_DATA(attribute));
+            else if (attribute->rta_type == UNIX_DIAG_RQLEN && RTA_PAYLOAD(attribute) >= sizeof(unix_diag_rqlen))
+                facts.unread = static_cast<const unix_diag_rqlen*>(RTA_DATA(attribute))->udiag_rqueue;
+        }
+    }
+    return told;
+}
+
 }  // namespace
 
 struct PrintServerExchange::State {
@@ -187,7 +250,12 @@ struct PrintServerExchange::State {
             CloseWatch();
         }
     }
-    ~State() { CloseWatch(); }
+    ~State()
+    {
+        CloseWatch();
+        if (asking >= 0)
+            ::close(asking);
+    }
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
@@ -245,6 +313,24 @@ struct PrintServerExchange::State {
     // it is added, which tells nothing of the server).
     std::vector<int> unsent;
     std::vector<char> reported;
+    // For each of `sockets` that is local with a relay (`server` its index):
+    // the socket at the server's end (0: not known yet, or none), the
+    // request's bytes the server had read when last looked at, and when
+    // that was. On a local socket what the socket holds falls only as the
+    // server reads each whole piece sent, so the server's side is asked
+    // for what waits unread there, and each byte it reads is a sign of it.
+    struct Local {
+        unsigned peer = 0;
+        long long read = -1;
+        Clock::time_point looked;
+    };
+    std::vector<Local> locals;
+    // A NETLINK_SOCK_DIAG socket to ask with (-1: none yet; -2: none can
+    // be made).
+    int asking = -1;
+    // Once given up: the server had read every byte of every request written
+    // on the exchange's connections (nothing more went after).
+    bool requestTaken = false;
     // The addresses of the exchange's connections (MakeUnreachable), while
     // libcups holds them. Under `mutex`.
     std::vector<http_addr_t*> addresses;
@@ -261,6 +347,8 @@ struct PrintServerExchange::State {
         // libcups's request on its way to the server, and the server's
         // answer on its way to libcups.
         RelayWay up, down;
+        // The request's bytes sent on to the server so far.
+        unsigned long long upSent = 0;
         // The first bytes the server sent on the connection, as far as they
         // tell whether its answer is HTTP at all.
         std::string first;
@@ -278,6 +366,13 @@ struct PrintServerExchange::State {
     // Bytes the server sent wait on a connection for libcups to take them:
     // the server is not silent, its answer is not taken. Under `mutex`.
     bool AnswerUntaken() const;
+    // True when the server read more of a request on socket `index` (a
+    // local one with a relay) since last looked at; false too where that
+    // cannot be told. Under `mutex`.
+    bool ServerReadMore(size_t index, Clock::time_point now);
+    // Every byte libcups wrote on the exchange's connections has been read
+    // by the server (on TCP: taken by the server's host). Under `mutex`.
+    bool RequestsTakenWhole() const;
 };
 
 bool PrintServerExchange::State::AnswerUntaken() const
@@ -307,7 +402,8 @@ void PrintServerExchange::State::PumpRelays()
             relay.client, server, kRelayPiece, relay.up, [](const char*, size_t) {},
             // What the socket holds grew by it: a fall from there is the
             // server taking it.
-            [&held](size_t put) {
+            [&held, &relay](size_t put) {
+                relay.upSent += put;
                 if (held >= 0)
                     held += static_cast<int>(put);
             },
@@ -328,6 +424,66 @@ void PrintServerExchange::State::PumpRelays()
             },
             [](size_t) {}, [] {});
     }
+}
+
+bool PrintServerExchange::State::ServerReadMore(size_t index, Clock::time_point now)
+{
+    const auto relay = std::find_if(relays.begin(), relays.end(), [index](const Relay& r) { return r.server == index; });
+    if (relay == relays.end() || asking == -2)
+        return false;
+    Local& local = locals[index];
+    if (now - local.looked < kLocalLook)
+        return false;
+    local.looked = now;
+    if (asking < 0) {
+        asking = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+        if (asking < 0) {
+            asking = -2;
+            return false;
+        }
+        // The system answers at once; a wait is only a backstop.
+        const timeval most{0, 100000};
+        ::setsockopt(asking, SOL_SOCKET, SO_RCVTIMEO, &most, sizeof most);
+    }
+    if (local.peer == 0) {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        struct stat own{};
+        LocalSocketFacts facts;
+        if (::getsockname(sockets[index], reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+            address.ss_family != AF_UNIX || ::fstat(sockets[index], &own) != 0 ||
+            !AskLocalSocket(asking, static_cast<unsigned>(own.st_ino), facts) || facts.peer == 0) {
+            // Not local, or not to be told: what the socket holds is looked
+            // at alone.
+            local.looked = Clock::time_point::max();
+            return false;
+        }
+        local.peer = facts.peer;
+    }
+    LocalSocketFacts facts;
+    if (!AskLocalSocket(asking, local.peer, facts) || facts.unread < 0)
+        return false;
+    const long long read = static_cast<long long>(relay->upSent) - facts.unread;
+    const bool more = local.read >= 0 && read > local.read;
+    local.read = read;
+    return more;
+}
+
+bool PrintServerExchange::State::RequestsTakenWhole() const
+{
+    for (const Relay& relay : relays) {
+        int unread = 0;
+        if (!relay.up.held.empty() || ::ioctl(relay.client, SIOCINQ, &unread) != 0 || unread > 0)
+            return false;
+    }
+    // What a socket still holds goes to nothing once the server has read
+    // (or, on TCP, its host has taken) all of it.
+    for (int socket : sockets) {
+        int unsent = 0;
+        if (::ioctl(socket, SIOCOUTQ, &unsent) != 0 || unsent > 0)
+            return false;
+    }
+    return true;
 }
 
 namespace {
@@ -430,6 +586,7 @@ PrintServerExchange::~PrintServerExchange()
     m_state->sockets.clear();
     m_state->unsent.clear();
     m_state->reported.clear();
+    m_state->locals.clear();
 }
 
 http_t* PrintServerExchange::Connect()
@@ -461,6 +618,7 @@ http_t* PrintServerExchange::Connect()
             m_state->sockets.push_back(socket);
             m_state->unsent.push_back(-1);
             m_state->reported.push_back(0);
+            m_state->locals.emplace_back();
             if (m_state->watch >= 0) {
                 epoll_event event{};
                 event.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
@@ -520,6 +678,12 @@ http_t* PrintServerExchange::Ready(http_t* http)
 bool PrintServerExchange::GivenUp() const
 {
     return m_state->givenUp;
+}
+
+bool PrintServerExchange::RequestTaken() const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->givenUp && m_state->requestTaken;
 }
 
 void PrintServerExchange::Answered()
@@ -694,13 +858,18 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
         // again only once much of its buffer has gone, which at a slow link's
         // pace can take longer than the bound, so what it still holds is
         // looked at as it goes down.
+        // On a local socket that falls only as the server reads each whole
+        // piece sent: what waits unread at the server's end tells each byte
+        // it reads.
         for (size_t i = 0; i < state->sockets.size(); ++i) {
             int unsent = 0;
             if (::ioctl(state->sockets[i], SIOCOUTQ, &unsent) != 0)
                 continue;
-            if (state->unsent[i] >= 0 && unsent < state->unsent[i])
-                state->lastAnswer = Clock::now();
+            const Clock::time_point looked = Clock::now();
+            const bool fell = state->unsent[i] >= 0 && unsent < state->unsent[i];
             state->unsent[i] = unsent;
+            if (fell || (unsent > 0 && state->ServerReadMore(i, looked)))
+                state->lastAnswer = looked;
         }
     }
     if (state->heard)
@@ -713,11 +882,15 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
     }
     t_lastUnanswered = unanswered;
     state->givenUp = true;
-    // What libcups wrote goes on to the server as far as its sockets take it
-    // now, as it would have from libcups's own sockets; whatever waits on the
-    // exchange's connections ends now, not when libcups's own timeout would
-    // end it.
+    // libcups writes nothing more from here on; what it wrote goes on to
+    // the server as far as its sockets take it now, as it would have from
+    // libcups's own sockets, and whether the server had all of it is kept
+    // (RequestTaken); whatever waits on the exchange's connections ends
+    // now, not when libcups's own timeout would end it.
+    for (const PrintServerExchange::State::Relay& relay : state->relays)
+        ::shutdown(relay.client, SHUT_RD);
     state->PumpRelays();
+    state->requestTaken = state->RequestsTakenWhole();
     for (http_addr_t* address : state->addresses)
         MakeUnreachable(address);
     for (int socket : state->sockets)

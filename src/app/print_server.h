@@ -121,6 +121,10 @@ public:
     http_t* Ready(http_t* http);
     // The asker has stopped waiting: take no further step.
     bool GivenUp() const;
+    // Once given up: the server had read every byte of every request
+    // written on the exchange's connections when its asker stopped waiting,
+    // and nothing more went after. False while the asker waits.
+    bool RequestTaken() const;
     // A step was answered: the asker's wait starts again from now, so a long
     // upload that goes on moving is no silence.
     void Answered();

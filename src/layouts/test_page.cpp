@@ -149,7 +149,7 @@ void TestPagePrinted(unsigned ticket, PagePrintResult result, const wxString& er
     wxWindow* editor = WaitingEditor(ticket);
     EditorsWaiting().erase(ticket);
     if (result != PagePrintResult::Failed && result != PagePrintResult::Waiting &&
-        result != PagePrintResult::Unanswered)
+        result != PagePrintResult::Unanswered && result != PagePrintResult::MayHavePrinted)
         return;
     wxMessageBox(error, wxS("Calvexa for Mac"),
                  wxOK | (result == PagePrintResult::Waiting ? wxICON_INFORMATION : wxICON_ERROR),

@@ -266,42 +266,58 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page,
     wxString error;
     // The print server did not answer: said once however many pages meet it.
     wxString silence;
-    // Where a page that did not reach the printer is kept, without a copy.
+    // Where a page that did not reach the printer is kept.
     wxString kept;
     const PagePrintResult printed = SendPage(window, page, job, cancelled, &error);
     const bool wentToPrinter = printed == PagePrintResult::Printed || printed == PagePrintResult::Waiting;
-    if (printed == PagePrintResult::Unanswered)
+    // A page that may still print is kept too, and never sent again:
+    // nothing prints a kept page.
+    const bool keep = printed == PagePrintResult::Unanswered || printed == PagePrintResult::Failed ||
+                      printed == PagePrintResult::MayHavePrinted;
+    // The program's end cut the page's way, at whatever step: said in one
+    // form.
+    const bool cutByTheEnd =
+        keep && cancelled && LastPrintServerUnanswered().why == PrintServerGiveUp::Cancelled;
+    if (cutByTheEnd)
+        error = printed == PagePrintResult::MayHavePrinted ? PageSentWhenTheProgramEndedText()
+                                                           : PageNotPrintedText();
+    if (printed == PagePrintResult::Unanswered && !cutByTheEnd)
         silence = error;
-    else if (printed == PagePrintResult::Failed || printed == PagePrintResult::Waiting)
+    else if (printed != PagePrintResult::Printed)
         problems = KioskLineJoined(problems, error);
-    // A page that may still print once the server answers is kept too, and
-    // never sent again: nothing prints a kept page.
     // A page in memory had neither its copy nor its page file written.
-    if (printed == PagePrintResult::Unanswered || printed == PagePrintResult::Failed) {
+    if (keep) {
         if (!page.waiting.path.empty())
             KeepWaitingPage(page.waiting, &kept);
         else
             KeepUnprintedPage(page.inMemory->page,
                               page.fileName.empty() ? PrintCopyStamp(std::time(nullptr)) : page.fileName, &kept);
+        // A "Print and save" page's home is its copy: said with its end.
+        if (!page.waiting.path.empty() && !page.waiting.pageFile)
+            kept = wxString::Format(_("Its copy is kept as %s."), page.waiting.path);
     } else {
         PageTakenByPrintServer(page.waiting);
     }
     if (wentToPrinter || !kept.empty())
         RemovePageWaitRecord(page.photosRecord);
-    // A "Print and save" page's home is its copy: where it is goes with the
-    // silence, on stderr with the first page it costs, on the kiosk's line
-    // with each.
-    if (printed == PagePrintResult::Unanswered && !page.waiting.path.empty() && !page.waiting.pageFile)
-        silence = KioskLineJoined(silence, wxString::Format(_("Its copy is kept as %s."), page.waiting.path));
-    if (!kept.empty() && cancelled) {
+    if (keep && cancelled) {
         // The program is ending: the window says nothing any more, stderr
         // keeps where the page is and why it was not printed.
-        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(KioskLineJoined(error, kept).utf8_str()));
+        std::fprintf(stderr, "Calvexa: %s\n",
+                     static_cast<const char*>(KioskLineJoined(KioskLineJoined(problems, silence), kept).utf8_str()));
         std::fflush(stderr);
+        problems.clear();
+        silence.clear();
         kept.clear();
-    } else if (!kept.empty() && printed == PagePrintResult::Failed) {
+    } else if (!kept.empty() && printed != PagePrintResult::Unanswered) {
         // A failure is said with where its page is, in one line.
         problems = KioskLineJoined(problems, kept);
+        kept.clear();
+    } else if (!kept.empty() && !page.waiting.pageFile && !page.waiting.path.empty()) {
+        // The silence's page is its copy: where it is goes with the
+        // silence, on stderr with the first page it costs, on the kiosk's
+        // line with each.
+        silence = KioskLineJoined(silence, kept);
         kept.clear();
     }
     PagePrinted told;

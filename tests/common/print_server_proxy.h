@@ -146,6 +146,52 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_closeMidReply = bytes;
     }
+    // A server that drops the connection while a request of the IPP
+    // `operation` comes, once `bodyBytes` of its body have come (those go on
+    // to the server, the rest never does), as a server restarted or a link
+    // dropped in the middle of an upload; kBeforeItsEnd: all of the body
+    // but its end (the last chunk), so that the server has all the
+    // document's bytes and not the request's end. 0 for none.
+    static constexpr size_t kBeforeItsEnd = static_cast<size_t>(-1);
+    void DropUpload(int operation, size_t bodyBytes)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_dropUploadAt = operation;
+        m_dropUploadBytes = bodyBytes;
+    }
+    // A server that takes a request of the IPP `operation` whole and drops
+    // the connection once `bytes` of its reply have gone on (0: before any
+    // of it), as a link that drops after the upload does; and then, where
+    // `thenRefuse`, refuses every connection (Refuse). 0 for none.
+    void DropReplyTo(int operation, size_t bytes, bool thenRefuse = false)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_dropReplyTo = operation;
+        m_dropReplyBytes = bytes;
+        m_refuseAfterDrop = thenRefuse;
+    }
+    // A server that stops taking a request of the IPP `operation` once
+    // `bodyBytes` of its body have come, and never answers it: the rest
+    // waits unread. 0 for none.
+    void StallUpload(int operation, size_t bodyBytes)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stallUploadAt = operation;
+        m_stallUploadBytes = bodyBytes;
+    }
+    // A server that closes each new connection at once (`refuse`), or
+    // after taking 10 bytes of it with more unread (`reset`: the client
+    // sees the connection reset).
+    void Refuse(bool refuse)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_refuse = refuse;
+    }
+    void Reset(bool reset)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_reset = reset;
+    }
     // A server that answers each connection with bytes that are not HTTP
     // (3,000 of them in place of its reply) and then closes it; false puts
     // the server back.
@@ -232,6 +278,10 @@ public:
     static constexpr int kCreateJob = 5;
     // A job's end before its time (Cancel-Job).
     static constexpr int kCancelJob = 8;
+    // A job's document (Send-Document).
+    static constexpr int kSendDocument = 6;
+    // What became of a job (Get-Job-Attributes).
+    static constexpr int kGetJobAttributes = 9;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -269,6 +319,17 @@ private:
         bool closing = false;
         // The bytes of replies that went on to the client.
         size_t sentToClient = 0;
+        // Closed once this many bytes of replies went on (DropReplyTo).
+        size_t closeAtSent = static_cast<size_t>(-1);
+        // The body bytes of the request under way taken so far.
+        size_t bodyTaken = 0;
+        // Dropped by the server in the middle of a request (DropUpload):
+        // the client's side is closed, the server's once what came before
+        // has gone on to it. Reset: closed after this many bytes more.
+        bool dropping = false;
+        int resetAfter = -1;
+        // Takes nothing more of the client (StallUpload).
+        bool stalled = false;
         // When the client's next bytes may be taken (SetUploadPace).
         Clock::time_point nextTake;
         // Its reply was replaced by bytes that are not HTTP (SendGarbage).
@@ -412,15 +473,26 @@ private:
 
     // Follows the requests a client sends on a connection (head, then a
     // body of a Content-Length or in chunks) for the IPP operation of each,
-    // which it keeps: Create-Job (5) and Print-Job (2) start a job.
-    void Watch(Connection& c, const char* data, size_t size)
+    // which it keeps: Create-Job (5) and Print-Job (2) start a job. How many
+    // of the bytes go on to the server: all, but where the upload is dropped
+    // (DropUpload).
+    size_t Watch(Connection& c, const char* data, size_t size)
     {
         c.pending.append(data, size);
+        // Where pending's first byte lies in `data` (before it: taken
+        // already, and gone on).
+        const auto at = [&c, size] { return size > c.pending.size() ? size - c.pending.size() : 0; };
+        const auto operationIs = [&c](int operation) {
+            return c.operationSeen && operation != 0 &&
+                   ((static_cast<unsigned char>(c.operation[2]) << 8) | static_cast<unsigned char>(c.operation[3])) ==
+                       operation;
+        };
+        const auto dropHere = [this, &operationIs] { return operationIs(m_dropUploadAt); };
         for (;;) {
             if (c.bodyLeft == 0 && !c.chunked) {
                 const size_t end = c.pending.find("\r\n\r\n");
                 if (end == std::string::npos)
-                    return;
+                    return size;
                 std::string head = c.pending.substr(0, end);
                 std::transform(head.begin(), head.end(), head.begin(),
                                [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
@@ -431,6 +503,7 @@ private:
                     if (m_closeAtPpd)
                         c.closing = true;
                 }
+                c.bodyTaken = 0;
                 c.chunked = head.find("transfer-encoding: chunked") != std::string::npos;
                 const size_t length = head.find("content-length:");
                 c.bodyLeft = c.chunked || length == std::string::npos ? 0 : std::stoul(head.substr(length + 15));
@@ -442,8 +515,12 @@ private:
             if (c.chunked && c.chunkLeft == 0) {
                 const size_t line = c.pending.find("\r\n");
                 if (line == std::string::npos)
-                    return;
+                    return size;
                 const std::string sizeText = c.pending.substr(0, line);
+                if (dropHere() && m_dropUploadBytes == kBeforeItsEnd && sizeText == "0") {
+                    c.dropping = true;
+                    return at();
+                }
                 c.pending.erase(0, line + 2);
                 if (sizeText.empty())
                     continue;  // the line after a chunk's data
@@ -452,6 +529,7 @@ private:
                     // The end, and its empty trailer line.
                     c.chunked = false;
                     c.pending.erase(0, std::min<size_t>(2, c.pending.size()));
+                    RequestEnded(c, operationIs(m_dropReplyTo));
                     continue;
                 }
                 c.chunkLeft = chunk;
@@ -460,7 +538,7 @@ private:
             size_t& left = c.chunked ? c.chunkLeft : c.bodyLeft;
             const size_t take = std::min(left, c.pending.size());
             if (take == 0)
-                return;
+                return size;
             for (size_t i = 0; i < take && c.bodySeen < 4; ++i)
                 c.operation[c.bodySeen++] = c.pending[i];
             if (c.bodySeen == 4 && !c.operationSeen) {
@@ -475,9 +553,34 @@ private:
                 if (m_trickleAt != 0 && operation == m_trickleAt)
                     c.trickling = true;
             }
+            if (dropHere() && m_dropUploadBytes != kBeforeItsEnd && c.bodyTaken + take >= m_dropUploadBytes) {
+                c.dropping = true;
+                return std::min(size, at() + (m_dropUploadBytes - std::min(m_dropUploadBytes, c.bodyTaken)));
+            }
+            if (operationIs(m_stallUploadAt) && c.bodyTaken + take >= m_stallUploadBytes) {
+                // What came past the point is held back, as if never taken.
+                c.stalled = true;
+                return std::min(size, at() + (m_stallUploadBytes - std::min(m_stallUploadBytes, c.bodyTaken)));
+            }
+            c.bodyTaken += take;
             c.pending.erase(0, take);
             left -= take;
+            if (!c.chunked && left == 0)
+                RequestEnded(c, operationIs(m_dropReplyTo));
         }
+    }
+
+    // A request has come whole: where its reply is to be dropped
+    // (DropReplyTo), the reply to it is what the server sends from here on
+    // (an interim "100 Continue" went before the request's end).
+    void RequestEnded(Connection& c, bool dropItsReply)
+    {
+        if (!dropItsReply)
+            return;
+        size_t owed = 0;
+        for (const Piece& piece : c.toClient)
+            owed += piece.bytes.size();
+        c.closeAtSent = c.sentToClient + owed + m_dropReplyBytes;
     }
 
     void Run()
@@ -498,7 +601,7 @@ private:
                     c.toClient.push_back({Clock::now(), std::string(piece, '\0')});
                     c.padLeft -= piece;
                 }
-                short clientEvents = c.clientDone ? 0 : POLLIN;
+                short clientEvents = c.clientDone || c.stalled ? 0 : POLLIN;
                 if (clientEvents && m_takeBytes != 0 && c.nextTake > Clock::now()) {
                     clientEvents = 0;
                     next = std::min(next, c.nextTake);
@@ -527,10 +630,15 @@ private:
             }
             if (fds[1].revents & POLLIN) {
                 const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-                if (client >= 0) {
+                if (client >= 0 && m_refuse) {
+                    ++m_accepted;
+                    ::close(client);
+                } else if (client >= 0) {
                     ++m_accepted;
                     Connection c;
                     c.client = client;
+                    if (m_reset)
+                        c.resetAfter = 10;
                     if (!m_upstream.empty()) {
                         c.server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
                         sockaddr_un address = Address(m_upstream);
@@ -549,7 +657,18 @@ private:
                 const pollfd& clientFd = fds[index++];
                 const pollfd& serverFd = fds[index++];
                 char buffer[65536];
-                if (clientFd.revents & (POLLIN | POLLHUP | POLLERR)) {
+                if ((clientFd.revents & (POLLIN | POLLHUP | POLLERR)) && c.resetAfter >= 0) {
+                    // Taken in part, the rest left unread as it closes.
+                    const ssize_t got = ::read(c.client, buffer, static_cast<size_t>(c.resetAfter));
+                    if (got > 0)
+                        c.resetAfter -= static_cast<int>(got);
+                    if (got <= 0 || c.resetAfter == 0)
+                        c.closing = true;
+                } else if (c.stalled && (clientFd.revents & (POLLHUP | POLLERR))) {
+                    // The client gave up on a server that stopped taking
+                    // its request.
+                    c.closing = true;
+                } else if (!c.stalled && (clientFd.revents & (POLLIN | POLLHUP | POLLERR))) {
                     const size_t most = m_takeBytes != 0 ? std::min(m_takeBytes, sizeof buffer) : sizeof buffer;
                     const ssize_t got = ::read(c.client, buffer, most);
                     if (m_takeBytes != 0)
@@ -557,9 +676,15 @@ private:
                     if (got > 0) {
                         c.lastTaken = Clock::now();
                         m_bytesTaken += static_cast<size_t>(got);
-                        Watch(c, buffer, static_cast<size_t>(got));
+                        const size_t passOn = Watch(c, buffer, static_cast<size_t>(got));
                         if (!c.closing)
-                            c.toServer.append(buffer, static_cast<size_t>(got));
+                            c.toServer.append(buffer, passOn);
+                        if (c.dropping) {
+                            // The client sees the drop at once; the server
+                            // gets what came before it, then its end.
+                            ::shutdown(c.client, SHUT_RDWR);
+                            c.clientDone = true;
+                        }
                     } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
                         // A client that went while the link still owed it
                         // what it had asked (its request not yet on to the
@@ -602,8 +727,9 @@ private:
                 if (!m_silent && (clientFd.revents & POLLOUT) && !c.toClient.empty() && !c.closing) {
                     Piece& piece = c.toClient.front();
                     size_t size = piece.bytes.size();
-                    if (m_closeMidReply != 0)
-                        size = std::min(size, m_closeMidReply - std::min(m_closeMidReply, c.sentToClient));
+                    const size_t closeAt = std::min(m_closeMidReply != 0 ? m_closeMidReply : static_cast<size_t>(-1),
+                                                    c.closeAtSent);
+                    size = std::min(size, closeAt - std::min(closeAt, c.sentToClient));
                     const ssize_t put = size == 0 ? 0 : ::send(c.client, piece.bytes.data(), size, MSG_NOSIGNAL);
                     if (put > 0) {
                         if (!piece.started) {
@@ -615,8 +741,11 @@ private:
                         piece.started = true;
                         c.sentToClient += static_cast<size_t>(put);
                     }
-                    if (m_closeMidReply != 0 && c.sentToClient >= m_closeMidReply)
+                    if (c.sentToClient >= closeAt) {
                         c.closing = true;
+                        if (c.closeAtSent == closeAt && m_refuseAfterDrop)
+                            m_refuse = true;
+                    }
                     if (piece.bytes.empty()) {
                         c.toClient.pop_front();
                         c.lastWent = Clock::now();
@@ -625,7 +754,7 @@ private:
                 }
             }
             for (auto it = m_connections.begin(); it != m_connections.end();) {
-                if (it->closing || (it->garbled && it->toClient.empty())) {
+                if (it->closing || (it->garbled && it->toClient.empty()) || (it->dropping && it->toServer.empty())) {
                     Close(it->client);
                     Close(it->server);
                     it = m_connections.erase(it);
@@ -671,6 +800,15 @@ private:
     Clock::duration m_longestSilence = Clock::duration::zero();
     std::atomic<size_t> m_bytesTaken{0};
     int m_closeAt = 0;
+    int m_dropUploadAt = 0;
+    size_t m_dropUploadBytes = 0;
+    int m_dropReplyTo = 0;
+    size_t m_dropReplyBytes = 0;
+    bool m_refuse = false;
+    bool m_reset = false;
+    bool m_refuseAfterDrop = false;
+    int m_stallUploadAt = 0;
+    size_t m_stallUploadBytes = 0;
     size_t m_closeMidReply = 0;
     bool m_garbage = false;
     size_t m_padTo = 0;

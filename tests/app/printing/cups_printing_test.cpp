@@ -1124,6 +1124,37 @@ TEST_F(CupsPrintingTest, PageSetupOnAnyPrinterKeepsThePapersOwnName)
 // as a hung or unreachable server does, taking every connection and never
 // answering. The program's questions go through it; the test's own look at
 // the server (its jobs and their documents) goes straight there.
+// What the print server's own record holds of the jobs of one page.
+struct PageAtServer {
+    // Its jobs, each titled with the page's name.
+    int jobs = 0;
+    // One completed with the page's whole document.
+    bool printedWhole = false;
+    // One holds the page's whole document and did not end without printing
+    // it (it is pending, printing or completed).
+    bool holdsWhole = false;
+    // One holds less than the whole document and may still go on (the
+    // program did not end it).
+    bool partLeftPending = false;
+};
+
+// How the program told a page's end: printed (nothing said), "may still
+// print" (the server may have it), or kept and said not printed.
+enum class PageEnd { Printed, MayStillPrint, NotPrinted };
+
+const char* PageEndName(PageEnd end)
+{
+    switch (end) {
+    case PageEnd::Printed:
+        return "printed";
+    case PageEnd::MayStillPrint:
+        return "may still print";
+    case PageEnd::NotPrinted:
+        return "not printed";
+    }
+    return "?";
+}
+
 class PrintServerAnswersTest : public CupsPrintingTest {
 protected:
     void SetUp() override
@@ -1147,6 +1178,11 @@ protected:
             proxy->SetPieces(0, std::chrono::milliseconds(0));
             proxy->CloseAt(0);
             proxy->CloseMidReply(0);
+            proxy->Refuse(false);
+            proxy->Reset(false);
+            proxy->DropUpload(0, 0);
+            proxy->DropReplyTo(0, 0);
+            proxy->StallUpload(0, 0);
             proxy->Resume();
             EXPECT_TRUE(g_pagePrintQueue.WaitIdle(120000));
             EXPECT_TRUE(WaitForPrintServerExchanges(120000));
@@ -1186,11 +1222,26 @@ protected:
     }
 
     // One page handed over; what it said on stderr.
-    std::string PageSaying(const wxString& copyPath)
+    std::string PageSaying(const wxString& copyPath, const wxImage& image = Page())
     {
         testing::internal::CaptureStderr();
-        HandOver(copyPath);
+        HandOver(copyPath, image);
         return testing::internal::GetCapturedStderr();
+    }
+
+    // Page() with a square of noise, so that its document (some 70 KB) is
+    // larger than what a connection's buffers hold at a time.
+    static wxImage NoisyPage()
+    {
+        wxImage page = Page();
+        std::uint32_t seed = 2024;
+        for (int y = 600; y < 750; ++y) {
+            for (int x = 600; x < 750; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                page.SetRGB(x, y, seed >> 24, (seed >> 16) & 0xff, (seed >> 8) & 0xff);
+            }
+        }
+        return page;
     }
 
     static constexpr const char* kNotPrinted = "The print server did not answer within 3 s: the page was not printed.";
@@ -1237,6 +1288,65 @@ protected:
         PageSetup();
         SetPageSetupTester(PageSetupTester());
         return shown;
+    }
+
+    // The link passes everything on again at once, and the program has
+    // nothing more to ask of it.
+    void ResetLink()
+    {
+        proxy->SetPieces(0, std::chrono::milliseconds(0));
+        proxy->SetUploadPace(0, std::chrono::milliseconds(0));
+        proxy->CloseAt(0);
+        proxy->CloseMidReply(0);
+        proxy->TrickleAt(0);
+        proxy->PadReplies(0);
+        proxy->SendGarbage(false);
+        proxy->Reset(false);
+        proxy->Refuse(false);
+        proxy->DropUpload(0, 0);
+        proxy->DropReplyTo(0, 0);
+        proxy->StallUpload(0, 0);
+        proxy->Resume();
+        EXPECT_TRUE(WaitForPrintServerExchanges(120000));
+    }
+
+    // The server's record of the jobs titled `title` after job `since`, once
+    // each that holds a document has ended (as long as it is queued or
+    // printing: a busy machine only takes longer); a document is whole
+    // where it is `wholeBytes` long.
+    PageAtServer ServerRecordOf(const wxString& title, int since, size_t wholeBytes)
+    {
+        PageAtServer record;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+        for (;;) {
+            record = PageAtServer();
+            bool going = false;
+            cups_job_t* jobs = nullptr;
+            const int count =
+                cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, cupspdf::PrinterName(), 0, CUPS_WHICHJOBS_ALL);
+            for (int i = 0; i < count; ++i) {
+                if (jobs[i].id <= since || !jobs[i].title || title != wxString::FromUTF8(jobs[i].title))
+                    continue;
+                ++record.jobs;
+                const wxString document = cupspdf::SentDocument(out, jobs[i].id);
+                const size_t bytes =
+                    document.empty() ? 0 : static_cast<size_t>(wxFileName::GetSize(document).GetValue());
+                const bool ended = jobs[i].state >= IPP_JSTATE_CANCELED;
+                const bool whole = bytes == wholeBytes;
+                if (whole && jobs[i].state == IPP_JSTATE_COMPLETED)
+                    record.printedWhole = true;
+                if (whole && jobs[i].state != IPP_JSTATE_CANCELED && jobs[i].state != IPP_JSTATE_ABORTED)
+                    record.holdsWhole = true;
+                if (!ended && bytes > 0 && !whole)
+                    record.partLeftPending = true;
+                // A job without a document waits for one, for good.
+                going = going || (!ended && bytes > 0);
+            }
+            cupsFreeJobs(count, jobs);
+            if (!going || std::chrono::steady_clock::now() > giveUp)
+                return record;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
     }
 
     wxString lpoptions;
@@ -1771,8 +1881,10 @@ TEST_F(PrintServerAnswersTest, AClosedConnectionIsSaidAsSuch)
         EXPECT_TRUE(wxFileName::FileExists(scratch + "/copy.jpg"));
         EXPECT_EQ(frame->m_photoboothPrinting, 0);
         EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), jobs);
-        EXPECT_EQ(window->FailureText().Strip(wxString::both), closed);
-        EXPECT_EQ(frame->m_statusBar->GetStatusText(0), closed);
+        // With where the page is: its copy.
+        const wxString said = closed + " Its copy is kept as " + scratch + "/copy.jpg.";
+        EXPECT_EQ(window->FailureText().Strip(wxString::both), said);
+        EXPECT_EQ(frame->m_statusBar->GetStatusText(0), said);
         window->ClearFailure();
 
         if (row.closeAt == PrintServerProxy::kCreateJob)
@@ -1830,7 +1942,7 @@ TEST_F(PrintServerAnswersTest, GarbageAndAHugeReplyAreSaidAsWhatTheyWere)
         g_printData->SetPrinterName(chosen ? cupspdf::PrinterName() : "");
         const std::string err = PageSaying(scratch + "/copy.jpg");
         EXPECT_EQ(frame->m_photoboothPrinting, 0);
-        EXPECT_EQ(window->FailureText().Strip(wxString::both), unread);
+        EXPECT_EQ(window->FailureText().Strip(wxString::both), unread + " Its copy is kept as " + scratch + "/copy.jpg.");
         EXPECT_EQ(err.find("closed the connection"), std::string::npos) << err;
         window->ClearFailure();
     }
@@ -1960,6 +2072,132 @@ TEST_F(PrintServerAnswersTest, TheCancelOfAHalfSentPageEndsWithinItsCap)
     proxy->TrickleAt(0);
     // Nothing of the half-sent page prints.
     EXPECT_EQ(JobsTitled(fileName, since).second, 0);
+}
+
+// A page is taken as printed only where a whole reply to the request that
+// carried its whole document said so: one page through each state a print
+// server (or the link to it) can be in, and what the program says of it
+// held against the server's own record of its job once the server has
+// finished with it. A whole document in a job the server completed: said
+// printed, or "may still print" where the program could not have known;
+// a job that holds the whole document: never said not printed, and never
+// sent again; anything less: kept and said, and its job ended. Every page
+// said not printed or "may still print" is kept in the rescue folder
+// ("Print only" pages have no other home), a printed one goes.
+TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
+{
+    PrintingBooth();
+    frame->m_photoboothOutput = 0;  // "Print only"
+    RemoveRescuedJpegs();
+    using Link = PrintServerProxy;
+    struct Row {
+        const char* what;
+        std::function<void(Link&)> set;
+        // What the program is to say; MayStillPrint rows may also print.
+        PageEnd end;
+        // The waits for the row: window, worker, cap (0: the fixture's).
+        PrintServerWaits waits{0, 0, 0};
+    };
+    const Row rows[] = {
+        {"quick", [](Link&) {}, PageEnd::Printed},
+        {"pieces of 1400 bytes", [](Link& l) { l.SetPieces(1400, std::chrono::milliseconds(100)); },
+         PageEnd::Printed},
+        {"pieces of 16 KB", [](Link& l) { l.SetPieces(16384, std::chrono::milliseconds(300)); }, PageEnd::Printed},
+        {"silent", [](Link& l) { l.SetMode(Link::Mode::Silent); }, PageEnd::NotPrinted},
+        {"silent from the job", [](Link& l) { l.SetMode(Link::Mode::SilentFromJob); }, PageEnd::NotPrinted},
+        {"the reply to the document never finishes", [](Link& l) { l.TrickleAt(Link::kSendDocument); },
+         PageEnd::MayStillPrint, {1500, 3000, 8000}},
+        {"a flood", [](Link& l) { l.PadReplies(size_t(1) << 50); }, PageEnd::NotPrinted, {1500, 3000, 8000}},
+        {"replies of 100 MB", [](Link& l) { l.PadReplies(100 * 1024 * 1024); }, PageEnd::Printed,
+         {15000, 15000, 600000}},
+        {"garbage", [](Link& l) { l.SendGarbage(true); }, PageEnd::NotPrinted},
+        {"reset", [](Link& l) { l.Reset(true); }, PageEnd::NotPrinted},
+        {"refused", [](Link& l) { l.Refuse(true); }, PageEnd::NotPrinted},
+        {"the list of printers closed before its reply", [](Link& l) { l.DropReplyTo(Link::kGetPrinters, 0); },
+         PageEnd::NotPrinted},
+        {"the list of printers closed mid-reply", [](Link& l) { l.DropReplyTo(Link::kGetPrinters, 3000); },
+         PageEnd::NotPrinted},
+        {"the job's creation closed before its reply", [](Link& l) { l.DropReplyTo(Link::kCreateJob, 0); },
+         PageEnd::NotPrinted},
+        {"the job's creation closed mid-reply", [](Link& l) { l.DropReplyTo(Link::kCreateJob, 40); },
+         PageEnd::NotPrinted},
+        {"the reply to the whole document lost", [](Link& l) { l.DropReplyTo(Link::kSendDocument, 0); },
+         PageEnd::MayStillPrint},
+        {"the reply to the whole document cut", [](Link& l) { l.DropReplyTo(Link::kSendDocument, 40); },
+         PageEnd::MayStillPrint},
+        {"the reply to the whole document lost, and the server out of reach after it",
+         [](Link& l) { l.DropReplyTo(Link::kSendDocument, 0, true); }, PageEnd::MayStillPrint},
+        {"the job's creation dropped", [](Link& l) { l.DropUpload(Link::kCreateJob, 60); }, PageEnd::NotPrinted},
+        {"the upload dropped before the document",
+         [](Link& l) { l.DropUpload(Link::kSendDocument, 100); }, PageEnd::NotPrinted},
+        {"the upload dropped inside the document",
+         [](Link& l) { l.DropUpload(Link::kSendDocument, 20000); }, PageEnd::NotPrinted},
+        // All of the document but the request's end: the server keeps no
+        // document of a request that did not end.
+        {"the upload dropped before its end",
+         [](Link& l) { l.DropUpload(Link::kSendDocument, Link::kBeforeItsEnd); }, PageEnd::NotPrinted},
+        {"the upload no longer taken", [](Link& l) { l.StallUpload(Link::kSendDocument, 20000); },
+         PageEnd::NotPrinted},
+        // 1,400 bytes every half second: each piece of the request the
+        // program hands on takes longer than the bound to be taken whole.
+        {"the upload taken slowly", [](Link& l) { l.SetUploadPace(1400, std::chrono::milliseconds(500)); },
+         PageEnd::Printed},
+    };
+    const wxString rescue = RescueFolder();
+    const wxImage page = NoisyPage();
+    size_t wholeBytes = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::optional<ScopedPrintServerWaits> waits =
+            row.waits.capMs ? std::optional<ScopedPrintServerWaits>(row.waits) : std::nullopt;
+        const int since = cupspdf::NewestJobId();
+        row.set(*proxy);
+        const std::string err = PageSaying(wxString(), page);
+        const wxString said = window->FailureText();
+        window->ClearFailure();
+        ResetLink();
+        cupspdf::Admin("cupsenable");
+        if (wholeBytes == 0) {
+            // The first row prints: its document is the page's whole one.
+            const wxString document = cupspdf::SentDocument(out, cupspdf::NewestJobId());
+            ASSERT_FALSE(document.empty());
+            wholeBytes = static_cast<size_t>(wxFileName::GetSize(document).GetValue());
+        }
+        const PageAtServer server = ServerRecordOf(fileName, since, wholeBytes);
+        const PageEnd end = said.empty()                          ? PageEnd::Printed
+                            : said.Contains("may still print")   ? PageEnd::MayStillPrint
+                                                                  : PageEnd::NotPrinted;
+        const bool kept = wxFileName::FileExists(rescue + fileName);
+        SCOPED_TRACE(testing::Message() << "said \"" << said << "\" (" << PageEndName(end) << "); the server: "
+                                        << server.jobs << " jobs, printed whole " << server.printedWhole
+                                        << ", holds whole " << server.holdsWhole << " (whole: " << wholeBytes
+                                        << " bytes); stderr: " << err);
+        EXPECT_LE(server.jobs, 1) << "the page was sent again";
+        EXPECT_FALSE(server.partLeftPending) << "a job with part of the page was left to go on";
+        EXPECT_FALSE(wxFileName::FileExists(PrintWaitFolder() + fileName));
+        switch (end) {
+        case PageEnd::Printed:
+            EXPECT_TRUE(server.printedWhole);
+            EXPECT_FALSE(kept);
+            break;
+        case PageEnd::MayStillPrint:
+            EXPECT_TRUE(server.holdsWhole);
+            EXPECT_TRUE(kept);
+            break;
+        case PageEnd::NotPrinted:
+            EXPECT_FALSE(server.holdsWhole);
+            EXPECT_TRUE(kept);
+            EXPECT_TRUE(said.Contains("The page is kept as " + rescue + fileName + "."));
+            break;
+        }
+        // The row meets the state it names (a row that printed through a
+        // link meant to drop it tests nothing).
+        if (row.end == PageEnd::MayStillPrint)
+            EXPECT_NE(end, PageEnd::NotPrinted);
+        else
+            EXPECT_EQ(end, row.end) << PageEndName(end) << " where " << PageEndName(row.end) << " was meant";
+        RemoveRescuedJpegs();
+    }
 }
 
 }  // namespace

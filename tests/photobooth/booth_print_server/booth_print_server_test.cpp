@@ -365,7 +365,8 @@ std::vector<wxString> WaitFolderFiles()
 // pages before it have gone: "Print only" as a page file in the wait folder,
 // "Print and save" as its copy (with a record in the wait folder naming it).
 // A quit then keeps every waiting page: each page file goes to the rescue
-// folder, said on stderr; a copy stays where it is.
+// folder, a copy stays where it is, and each is said on stderr by where it
+// is, in one form whatever step the quit cut.
 TEST_F(BoothWindowTest, EachPageIsOnDiskBeforeItWaitsForThePrintServer)
 {
     struct Row {
@@ -395,6 +396,7 @@ TEST_F(BoothWindowTest, EachPageIsOnDiskBeforeItWaitsForThePrintServer)
                 return count;
             };
             const int copiesBefore = copies();
+            const wxArrayString filesBefore = Downloaded();
             const bool saveCopy = row.output == OUTPUT_PRINT_AND_SAVE_JPEG;
             // A page is on disk: its page file or its copy.
             const auto onDisk = [&] {
@@ -467,9 +469,17 @@ TEST_F(BoothWindowTest, EachPageIsOnDiskBeforeItWaitsForThePrintServer)
             EXPECT_TRUE(ended);
             EXPECT_TRUE(WaitFolderFiles().empty());
             EXPECT_TRUE(server.Printed().empty());
+            const std::string cut = "Calvexa: The program ended before the print server answered: the page was not "
+                                    "printed. ";
+            EXPECT_EQ(Count(err, cut), 3) << err;
+            EXPECT_EQ(err.find("cancelled"), std::string::npos) << err;
             if (saveCopy) {
                 EXPECT_TRUE(RescuedJpegs().empty());
                 EXPECT_EQ(copies() - copiesBefore, 3);
+                for (const wxString& file : Downloaded()) {
+                    if (file.Contains("/prints/") && filesBefore.Index(file) == wxNOT_FOUND)
+                        EXPECT_EQ(Count(err, ("Its copy is kept as " + file + ".").ToStdString()), 1) << err;
+                }
             } else {
                 const std::vector<wxString> kept = RescuedJpegs();
                 ASSERT_EQ(kept.size(), 3u);

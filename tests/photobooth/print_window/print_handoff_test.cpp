@@ -461,14 +461,20 @@ TEST_F(PrintHandOffTest, APrintOnlyPageThatDidNotReachThePrinterIsKept)
     const char* silent = "The print server did not answer within 10 s: the page was not printed.";
     const char* mayPrint = "The print server did not answer within 10 s after the page was sent: it may still print "
                            "once the server answers; it is not sent again.";
+    const char* mayHave = "Printing to \"Desk\": the print server closed the connection after the page was sent, and "
+                          "the server holds its job: it may still print; it is not sent again.";
     const Row rows[] = {
         {"the server did not answer", 0, PagePrintResult::Unanswered, silent, true, false},
+        {"the server's word on the whole page lost", 0, PagePrintResult::MayHavePrinted, mayHave, true, false},
         {"the server fell silent after the page", 0, PagePrintResult::Unanswered, mayPrint, true, false},
         {"the print failed", 0, PagePrintResult::Failed, "Printing to \"Desk\" failed.", true, false},
         {"the queue holds it", 0, PagePrintResult::Waiting, "The printer \"Desk\" is stopped: the page waits in its "
                                                             "queue.", false, false},
         {"printed", 0, PagePrintResult::Printed, "", false, false},
         {"its copy is kept", 1, PagePrintResult::Unanswered, silent, false, false},
+        {"its copy is kept after a failure", 1, PagePrintResult::Failed, "Printing to \"Desk\" failed.", false,
+         false},
+        {"its copy is kept, the server's word lost", 1, PagePrintResult::MayHavePrinted, mayHave, false, false},
         {"the rescue folder cannot be written", 0, PagePrintResult::Unanswered, silent, false, true},
     };
     OpenBooth();
@@ -508,10 +514,16 @@ TEST_F(PrintHandOffTest, APrintOnlyPageThatDidNotReachThePrinterIsKept)
             }
             EXPECT_LT(status.Find(row.text), status.Find(said)) << status;
             EXPECT_NE(err.find(said.ToStdString()), std::string::npos) << err;
-        } else if (row.output == 1 && row.result == PagePrintResult::Unanswered) {
-            // "Print and save": the page's home is its copy, said with the
-            // silence.
-            EXPECT_TRUE(kiosk.Contains(wxString(row.text) + " Its copy is kept as ")) << kiosk;
+        } else if (row.output == 1 && row.result != PagePrintResult::Printed &&
+                   row.result != PagePrintResult::Waiting) {
+            // "Print and save": the page's home is its copy, said with what
+            // kept it from the printer.
+            const wxString copy = wxString(row.text) + " Its copy is kept as " + CopyPath() + ".";
+            EXPECT_TRUE(kiosk.Contains(copy)) << kiosk;
+            EXPECT_TRUE(status.Contains(copy)) << status;
+            // A silence is said on stderr once, whatever its page.
+            if (row.result != PagePrintResult::Unanswered)
+                EXPECT_NE(err.find(copy.ToStdString()), std::string::npos) << err;
             EXPECT_FALSE(kiosk.Contains("The page is kept as")) << kiosk;
         } else {
             EXPECT_FALSE(kiosk.Contains("kept as")) << kiosk;
