@@ -486,6 +486,11 @@ wxString LayoutBoxFieldName(int n, const char* field)
     return Field(BoxName(n), field);
 }
 
+wxString TouchAreaFieldName(int n, const char* field)
+{
+    return Field(AreaName(n), field);
+}
+
 int HoldLayoutImage(int n, const wxString& text, int photos, HeldValues& held)
 {
     if (text.empty())

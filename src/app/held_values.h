@@ -142,9 +142,11 @@ wxRect HoldLayoutBox(int n, const EdgeTexts& edges, HeldValues& held);
 wxRect HoldLayoutBox(int n, long long left, long long top, long long right, long long bottom,
                      HeldValues& held);
 
-// A layout box's field other than the edges ("Image", "Rotation") under its
-// label.
+// A layout box's field ("Left", "Image", "Rotation") under its label.
 wxString LayoutBoxFieldName(int n, const char* field);
+
+// A touch area's field ("Left", "Action") under its label.
+wxString TouchAreaFieldName(int n, const char* field);
 
 // Custom layout box n's photo from the file's text: a photo the sequence of
 // `photos` does not take, or no number, is 0, no photo; "" (no such field)
