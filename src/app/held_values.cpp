@@ -293,6 +293,11 @@ void HeldValues::Unreadable(const wxString& name, const wxString& text, const wx
     m_unreadable.push_back(wxString::Format(_("%s \"%s\" became %s"), Shown(name), text, kept));
 }
 
+void HeldValues::NotInstalled(const wxString& name, const wxString& text, const wxString& became)
+{
+    m_notInstalled.push_back(wxString::Format(_("%s \"%s\" became %s"), Shown(name), text, became));
+}
+
 void HeldValues::Shorten(const wxString& name, wxString& text)
 {
     if (text.length() <= static_cast<size_t>(BoothRange::kMaxScreenTextLength))
@@ -313,6 +318,9 @@ wxString HeldValues::Text(const wxString& path, size_t most) const
         add(wxString::Format(_("Out of range in %s: %s."), path, Joined(m_held, most)));
     if (!m_unreadable.empty())
         add(wxString::Format(_("Not readable in %s: %s."), path, Joined(m_unreadable, most)));
+    if (!m_notInstalled.empty())
+        add(wxString::Format(_("Not installed on this computer, named in %s: %s."), path,
+                             Joined(m_notInstalled, most)));
     if (!m_shortened.empty())
         add(wxString::Format(_("Longer than %d characters in %s, shortened: %s."),
                              BoothRange::kMaxScreenTextLength, path, Joined(m_shortened, most)));
@@ -392,7 +400,8 @@ bool HoldFontFace(wxFont& font, const wxString& asked, const wxString& name, con
     if (held) {
         wxString shown = text;
         shown.Trim(true).Trim(false);
-        held->Unreadable(name, shown, FontDescriptionShown(font));
+        // The text was read; it is the face that this computer lacks.
+        held->NotInstalled(name, shown, FontDescriptionShown(font));
     }
     return true;
 }
@@ -475,6 +484,11 @@ EdgeTexts TextsOf(long long left, long long top, long long right, long long bott
 wxString LayoutBoxFieldName(int n, const char* field)
 {
     return Field(BoxName(n), field);
+}
+
+wxString TouchAreaFieldName(int n, const char* field)
+{
+    return Field(AreaName(n), field);
 }
 
 int HoldLayoutImage(int n, const wxString& text, int photos, HeldValues& held)

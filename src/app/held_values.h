@@ -67,14 +67,21 @@ public:
     // A text that the setting cannot take (no number, no colour, no font):
     // the file's text and what the setting keeps instead.
     void Unreadable(const wxString& name, const wxString& text, const wxString& kept);
+    // A font that was read but names a face this computer does not have: the
+    // file's text and the font it became.
+    void NotInstalled(const wxString& name, const wxString& text, const wxString& became);
     // Cuts `text` to kMaxScreenTextLength characters; recorded when cut.
     void Shorten(const wxString& name, wxString& text);
 
-    bool Empty() const { return m_held.empty() && m_unreadable.empty() && m_shortened.empty(); }
+    bool Empty() const
+    {
+        return m_held.empty() && m_unreadable.empty() && m_notInstalled.empty() && m_shortened.empty();
+    }
     // "Out of range in <path>: Rows 0 became 1, Start options 9 became 5.
-    // Not readable in <path>: Columns "six" became 2. Longer than 4096
-    // characters in <path>, shortened: Angle." (each part only when it has
-    // something); "" when nothing was recorded. With `most`, each part names
+    // Not readable in <path>: Columns "six" became 2. Not installed on this
+    // computer, named in <path>: Caption 1: Font "Foo 12" became Sans 12.
+    // Longer than 4096 characters in <path>, shortened: Angle." (each part
+    // only when it has something); "" when nothing was recorded. With `most`, each part names
     // at most that many, then "and N more" (for the one line of the kiosk).
     wxString Text(const wxString& path, size_t most = size_t(-1)) const;
 
@@ -84,6 +91,7 @@ public:
 private:
     std::vector<wxString> m_held;
     std::vector<wxString> m_unreadable;
+    std::vector<wxString> m_notInstalled;
     std::vector<wxString> m_shortened;
 };
 
@@ -102,8 +110,8 @@ bool FontFromDescription(const wxString& text, wxFont& font, const wxString& nam
 // Sans" of "DejaVu Sans Bold 12"); "" when it names none.
 wxString DescribedFamily(const wxString& text);
 
-// Records in `held` (under `name`, with the file's `text`) that `font` was
-// asked for in the face `asked`, which no installed font has: the toolkit
+// Records in `held` (under `name`, with the file's `text`, as not installed)
+// that `font` was asked for in the face `asked`, which no installed font has: the toolkit
 // draws it in its sans face, which the font then names (and the file is
 // written back with). Nothing for an empty `asked`. True when the face was
 // replaced: what else the reader changed of the font is in what it became,
@@ -134,9 +142,11 @@ wxRect HoldLayoutBox(int n, const EdgeTexts& edges, HeldValues& held);
 wxRect HoldLayoutBox(int n, long long left, long long top, long long right, long long bottom,
                      HeldValues& held);
 
-// A layout box's field other than the edges ("Image", "Rotation") under its
-// label.
+// A layout box's field ("Left", "Image", "Rotation") under its label.
 wxString LayoutBoxFieldName(int n, const char* field);
+
+// A touch area's field ("Left", "Action") under its label.
+wxString TouchAreaFieldName(int n, const char* field);
 
 // Custom layout box n's photo from the file's text: a photo the sequence of
 // `photos` does not take, or no number, is 0, no photo; "" (no such field)

@@ -625,6 +625,45 @@ namespace {
 // (a link to a device, say) is not read.
 constexpr std::size_t kMaxPreferencesBytes = 64 * 1024 * 1024;
 
+// The repeated keys named one by one; a file that repeats more (another
+// program appending at every save) is counted after them.
+constexpr std::size_t kRepeatedKeysNamed = 10;
+
+// What reading `store` from `path` left out, a line each: the damaged lines
+// counted, then each key given more than once.
+std::vector<wxString> LeftOutLinesText(const PreferencesStore& store, const wxString& path)
+{
+    std::vector<wxString> lines;
+    const std::size_t damaged = store.DamagedLines();
+    if (damaged == 1)
+        lines.push_back(wxString::Format(_("1 damaged line of %s is left out"), path));
+    else if (damaged > 1)
+        lines.push_back(wxString::Format(_("%zu damaged lines of %s are left out"), damaged, path));
+    const auto& repeated = store.RepeatedKeys();
+    for (std::size_t i = 0; i < repeated.size() && i < kRepeatedKeysNamed; ++i) {
+        const wxString key = wxString::FromUTF8(repeated[i].key.data(), repeated[i].key.size());
+        const std::size_t times = repeated[i].times;
+        if (times == 2)
+            lines.push_back(wxString::Format(
+                _("the key %s is given twice in %s: its last line is read, the earlier one is left out"), key,
+                path));
+        else
+            lines.push_back(wxString::Format(
+                _("the key %s is given %zu times in %s: its last line is read, the %zu earlier ones are left out"),
+                key, times, path, times - 1));
+    }
+    if (repeated.size() > kRepeatedKeysNamed) {
+        const std::size_t more = repeated.size() - kRepeatedKeysNamed;
+        lines.push_back(wxString::Format(
+            more == 1 ? _("%zu more key is given more than once in %s: its last line is read, the earlier ones "
+                          "are left out")
+                      : _("%zu more keys are given more than once in %s: the last line of each is read, the "
+                          "earlier ones are left out"),
+            more, path));
+    }
+    return lines;
+}
+
 }  // namespace
 
 PreferencesFileState ReadPreferencesFile(const wxString& path, std::string* bytes,
@@ -684,9 +723,8 @@ bool ReadPreferences(CalvexaSettings& settings, const wxString& path, wxString* 
     }
     PreferencesStore store;
     store.Parse(bytes);
-    if (store.DamagedLines() > 0)
-        std::fprintf(stderr, "Calvexa: %zu damaged lines of %s are left out\n",
-                     store.DamagedLines(), static_cast<const char*>(path.utf8_str()));
+    for (const wxString& line : LeftOutLinesText(store, path))
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
     ReadPreferencesFrom(store, settings, held);
     return true;
 }

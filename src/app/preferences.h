@@ -52,7 +52,8 @@ wxString PreferencesNotKeptMessage(const wxString& writeError);
 // the main window's, and the screen texts are cut to kMaxScreenTextLength
 // characters, each recorded once in `held` when not null, whatever the key,
 // by the profile reader's rule. A damaged line costs only
-// itself (stderr counts them). A missing file changes nothing and answers
+// itself (stderr counts them); of a key given on more than one line the last
+// is read (stderr names the key and how often it was given). A missing file changes nothing and answers
 // true; a file that cannot be read changes nothing, answers false and puts
 // into `error` a text that names the file, says the defaults are used and
 // that this run's changes will not be saved there. A symbolic link at

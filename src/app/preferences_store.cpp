@@ -128,6 +128,8 @@ void PreferencesStore::Parse(const std::string& bytes)
     m_lines.clear();
     m_index.clear();
     m_damaged = 0;
+    m_repeated.clear();
+    m_repeatedIndex.clear();
 
     const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     std::string converted;
@@ -200,7 +202,10 @@ void PreferencesStore::AddLine(std::string line)
     const auto found = m_index.find(entry.key);
     if (found != m_index.end()) {
         m_lines[found->second].dropped = true;
-        ++m_damaged;
+        const auto repeated = m_repeatedIndex.emplace(entry.key, m_repeated.size());
+        if (repeated.second)
+            m_repeated.push_back(RepeatedKey{entry.key, 1});
+        ++m_repeated[repeated.first->second].times;
         found->second = m_lines.size();
     } else {
         m_index.emplace(entry.key, m_lines.size());

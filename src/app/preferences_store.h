@@ -25,7 +25,7 @@ public:
     // starting with "#" or ";" are kept. A damaged line (no "=", no key before
     // the "=", a "[Group]" header) costs only itself: it is counted and left
     // out when the store is written. When a key appears more than once the
-    // last line wins and the earlier ones are left out.
+    // last line wins and the earlier ones are left out (RepeatedKeys).
     void Parse(const std::string& bytes);
 
     // Puts the unescaped value of `key` into `value`; false when the store
@@ -42,8 +42,17 @@ public:
     // serialising it again gives the same bytes.
     std::string Serialise() const;
 
-    // Lines left out by Parse: damaged ones and earlier lines of a repeated key.
+    // Damaged lines left out by Parse.
     std::size_t DamagedLines() const { return m_damaged; }
+
+    // A key that Parse met on more than one line, and on how many: all but
+    // the last of them are left out.
+    struct RepeatedKey {
+        std::string key;  // UTF-8
+        std::size_t times = 0;
+    };
+    // In the order in which their second line came.
+    const std::vector<RepeatedKey>& RepeatedKeys() const { return m_repeated; }
 
     // The escaped form of a value as it stands after the "=", and back.
     static wxString EscapeValue(const wxString& value);
@@ -62,4 +71,7 @@ private:
     std::vector<Line> m_lines;
     std::unordered_map<std::string, std::size_t> m_index;
     std::size_t m_damaged = 0;
+    std::vector<RepeatedKey> m_repeated;
+    // Where each repeated key is in m_repeated.
+    std::unordered_map<std::string, std::size_t> m_repeatedIndex;
 };

@@ -1,5 +1,6 @@
 #include "layouts/custom_layout_dlg.h"
 
+#include "app/held_values.h"
 #include "layouts/custom_layout_rows.h"
 #include "layouts/int_field_validator.h"
 #include "layouts/layout_page.h"
@@ -139,6 +140,8 @@ void CPhotoboothCustomLayout::CreateControls()
         grid->Add(new wxStaticText(this, wxID_STATIC, head), 0,
                   wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
     int* const values[5] = {m_imageLeft, m_imageTop, m_imageWidth, m_imageHeight, m_imageRotation};
+    // How a refused field is named: its row and its column's heading.
+    static const char* const kFieldNames[5] = {"Left", "Top", "Width", "Height", "Rotation"};
     // The ranges that the preferences and profile readers hold a box to; the
     // rotation field shows whole degrees.
     const SettingRange ranges[5] = {
@@ -151,7 +154,9 @@ void CPhotoboothCustomLayout::CreateControls()
                   wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | top, 5);
         for (int field = 0; field < 5; ++field)
             grid->Add(new wxTextCtrl(this, kFieldIds[row][field], wxEmptyString, wxDefaultPosition,
-                                     wxSize(75, -1), 0, IntFieldValidator(&values[field][row], ranges[field])),
+                                     wxSize(75, -1), 0,
+                                     IntFieldValidator(&values[field][row], ranges[field],
+                                                       LayoutBoxFieldName(row + 1, kFieldNames[field]))),
                       0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxLEFT | top, 5);
     }
 
@@ -207,8 +212,10 @@ void CPhotoboothCustomLayout::ShowSlots(const CustomLayoutSlots& slots)
     }
 }
 
-void CPhotoboothCustomLayout::StoreRows()
+bool CPhotoboothCustomLayout::StoreRows()
 {
+    if (!ValidateNumberFields(this))
+        return false;
     TransferDataFromWindow();
     for (int row = 0; row < kRows; ++row) {
         CustomLayoutRow values;
@@ -220,6 +227,7 @@ void CPhotoboothCustomLayout::StoreRows()
         m_photoboothCustomLayoutSlots[row] =
             SlotFromRow(std::max(Choice(row)->GetSelection(), 0), values);
     }
+    return true;
 }
 
 void CPhotoboothCustomLayout::EnableDisable()
@@ -310,6 +318,6 @@ void CPhotoboothCustomLayout::OnPrintPreviewButtonClick(wxCommandEvent& /*event*
 
 void CPhotoboothCustomLayout::OnOkClick(wxCommandEvent& /*event*/)
 {
-    StoreRows();
-    EndModal(wxID_OK);
+    if (StoreRows())
+        EndModal(wxID_OK);
 }

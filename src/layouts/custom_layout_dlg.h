@@ -47,7 +47,8 @@ public:
     // greyed field keeps its text, and its value still goes back on OK.
     void EnableDisable();
     // Takes the rows into the slots as OK does, then draws the layout test
-    // page and prints it (print) or shows it in the print layout preview.
+    // page and prints it (print) or shows it in the print layout preview;
+    // nothing when a field was refused.
     void TestImage(bool print);
 
     // The ids of row k's (0..9) image choice and of its fields (0 left, 1 top,
@@ -90,6 +91,8 @@ private:
     wxChoice* Choice(int row) const;
     // Selects each row's photo (outside 0..N: "None") and derives its values.
     void ShowSlots(const CustomLayoutSlots& slots);
-    // Reads every field, then packs the rows into m_photoboothCustomLayoutSlots.
-    void StoreRows();
+    // Reads every field, then packs the rows into m_photoboothCustomLayoutSlots;
+    // a field that holds no number it takes is refused (ValidateNumberFields)
+    // and nothing is stored: false.
+    bool StoreRows();
 };

@@ -5,6 +5,7 @@
 
 void CPhotoboothCustomLayout::TestImage(bool print)
 {
-    StoreRows();
+    if (!StoreRows())
+        return;
     ShowOrPrintTestPage(this, m_photoboothCustomLayoutSlots, print);
 }

@@ -1,33 +1,182 @@
 #include "layouts/int_field_validator.h"
 
+#include "app/held_values.h"
+
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <dlfcn.h>
 
-int LeadingInt(const wxString& text)
+#include <type_traits>
+
+namespace {
+
+// The toolkit's calls that a spin control needs to keep its text as typed,
+// looked up in the running process (the build has no toolkit headers).
+struct SpinCalls {
+    void (*setNumeric)(void* spin, int numeric) = nullptr;
+    const char* (*entryText)(void* entry) = nullptr;
+    double (*value)(void* spin) = nullptr;
+    void (*range)(void* spin, double* low, double* high) = nullptr;
+    unsigned long (*connect)(void* instance, const char* signal, void (*handler)(), void* data,
+                             void (*destroy)(void*, void*), int flags) = nullptr;
+
+    bool Complete() const { return setNumeric && entryText && value && range && connect; }
+};
+
+const SpinCalls& Calls()
 {
-    const wxScopedCharBuffer bytes = text.utf8_str();
-    errno = 0;
-    const long long value = std::strtoll(bytes.data(), nullptr, 10);
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
+    static const SpinCalls calls = [] {
+        SpinCalls found;
+        const auto look = [](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(RTLD_DEFAULT, name));
+        };
+        look(found.setNumeric, "gtk_spin_button_set_numeric");
+        look(found.entryText, "gtk_entry_get_text");
+        look(found.value, "gtk_spin_button_get_value");
+        look(found.range, "gtk_spin_button_get_range");
+        look(found.connect, "g_signal_connect_data");
+        return found;
+    }();
+    return calls;
+}
+
+// The spin control whose next output keeps the text that its update just
+// refused. The toolkit's update reads the text (input), then shows the value
+// (output) at once, on the GUI thread, so one pointer is enough.
+void* g_keepTextOf = nullptr;
+
+// The toolkit's update of a spin control reads its text here: a whole number
+// within the range becomes the value; anything else leaves the value as it
+// was, and the text as it was typed.
+int OnSpinInput(void* spin, double* newValue, void* /*data*/)
+{
+    const SpinCalls& gtk = Calls();
+    g_keepTextOf = nullptr;
+    double low = 0;
+    double high = 0;
+    gtk.range(spin, &low, &high);
+    int value = 0;
+    if (ReadFieldNumber(wxString::FromUTF8(gtk.entryText(spin)),
+                        SettingRange{static_cast<int>(low), static_cast<int>(high)}, &value)) {
+        *newValue = value;
+        return 1;
+    }
+    *newValue = gtk.value(spin);
+    g_keepTextOf = spin;
+    return 1;
+}
+
+int OnSpinOutput(void* spin, void* /*data*/)
+{
+    if (g_keepTextOf != spin)
+        return 0;
+    g_keepTextOf = nullptr;
+    return 1;
+}
+
+void KeepTypedText(wxSpinCtrl* spin)
+{
+    const SpinCalls& gtk = Calls();
+    void* widget = spin->GetHandle();
+    if (!gtk.Complete() || !widget)
+        return;
+    gtk.setNumeric(widget, 0);
+    // Connected after the toolkit's own handlers, whose answer these replace.
+    gtk.connect(widget, "input", reinterpret_cast<void (*)()>(&OnSpinInput), nullptr, nullptr, 0);
+    gtk.connect(widget, "output", reinterpret_cast<void (*)()>(&OnSpinOutput), nullptr, nullptr, 0);
+}
+
+}  // namespace
+
+bool ReadFieldNumber(const wxString& text, SettingRange range, int* value)
+{
+    long long number = 0;
+    if (!ReadSettingNumber(text, &number) || !range.Holds(number))
+        return false;
+    *value = static_cast<int>(number);
+    return true;
+}
+
+wxString FieldNumberRefusal(const wxString& label, const wxString& text, SettingRange range)
+{
+    if (wxString(text).Trim(true).Trim(false).empty())
+        return wxString::Format(_("%s is empty: it takes a whole number from %d to %d."), label, range.min,
+                                range.max);
+    return wxString::Format(_("%s: \"%s\" is not a whole number from %d to %d."), label, text, range.min,
+                            range.max);
+}
+
+void IntFieldValidator::SetWindow(wxWindow* window)
+{
+    wxValidator::SetWindow(window);
+    if (wxSpinCtrl* spin = dynamic_cast<wxSpinCtrl*>(window))
+        KeepTypedText(spin);
+}
+
+wxString IntFieldValidator::FieldText() const
+{
+    if (const wxSpinCtrl* spin = dynamic_cast<wxSpinCtrl*>(GetWindow()))
+        return spin->GetTextValue();
+    if (const wxTextCtrl* field = dynamic_cast<wxTextCtrl*>(GetWindow()))
+        return field->GetValue();
+    return wxString();
 }
 
 bool IntFieldValidator::TransferToWindow()
 {
-    if (wxTextCtrl* field = wxDynamicCast(GetWindow(), wxTextCtrl))
+    if (wxSpinCtrl* spin = dynamic_cast<wxSpinCtrl*>(GetWindow()))
+        spin->SetValue(*m_value);
+    else if (wxTextCtrl* field = dynamic_cast<wxTextCtrl*>(GetWindow()))
         field->ChangeValue(wxString::Format(wxS("%d"), *m_value));
     return true;
 }
 
 bool IntFieldValidator::TransferFromWindow()
 {
-    if (wxTextCtrl* field = wxDynamicCast(GetWindow(), wxTextCtrl))
-        *m_value = m_range.Clamp(LeadingInt(field->GetValue()));
+    ReadFieldNumber(FieldText(), m_range, m_value);
+    return true;
+}
+
+bool IntFieldValidator::Validate(wxWindow* parent)
+{
+    const wxString text = FieldText();
+    int value = 0;
+    if (ReadFieldNumber(text, m_range, &value))
+        return true;
+    wxWindow* field = GetWindow();
+    wxWindow* over = field ? wxGetTopLevelParent(field) : parent;
+    wxMessageBox(FieldNumberRefusal(m_label, text, m_range), wxS("Calvexa for Mac"), wxOK | wxICON_ERROR,
+                 over ? over : parent);
+    if (field) {
+        field->SetFocus();
+        if (wxSpinCtrl* spin = dynamic_cast<wxSpinCtrl*>(field))
+            spin->SetSelection(-1, -1);
+        else if (wxTextCtrl* entry = dynamic_cast<wxTextCtrl*>(field))
+            entry->SelectAll();
+    }
+    return false;
+}
+
+void BindNumberField(wxSpinCtrl* spin, int* value, const wxString& label)
+{
+    spin->SetValidator(IntFieldValidator(value, SettingRange{spin->GetMin(), spin->GetMax()}, label));
+}
+
+bool ValidateNumberFields(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        if (auto* field = dynamic_cast<IntFieldValidator*>(child->GetValidator())) {
+            if (!field->Validate(window))
+                return false;
+        }
+        if (!ValidateNumberFields(child))
+            return false;
+    }
     return true;
 }

@@ -1,6 +1,8 @@
-// Binds a text field to an int as the layout dialogs edit their numbers: the
-// value is shown as a decimal integer, and any text reads back as the number
-// at its start, held to the field's range.
+// The one way the booth's settings dialogs edit a number: a text field or a
+// spin control bound to an int. The value is shown as a decimal integer; what
+// is typed is taken as typed when it is a whole number within the field's
+// range, and any other text stays in the field as typed and is refused, with
+// a word naming the field, before the dialog takes its values.
 #pragma once
 
 #include "app/setting_ranges.h"
@@ -8,26 +10,55 @@
 #include <wx/string.h>
 #include <wx/validate.h>
 
-// The decimal integer at the start of the text: white space, a sign, digits,
-// up to the first other character; no digits gives 0, and a number beyond
-// the int range the nearer bound.
-int LeadingInt(const wxString& text);
+class wxSpinCtrl;
 
-// For wxTextCtrl fields. Transfers never fail and never report; Validate
-// accepts any text.
+// The one reading of a number field: a whole number as ReadSettingNumber
+// reads it (blanks around it, a sign, decimal digits) within `range`. False
+// for any other text ("3.7", "1e3", "abc", "", a number beyond the range),
+// `value` untouched.
+bool ReadFieldNumber(const wxString& text, SettingRange range, int* value);
+
+// What the user is told of a text that the field `label` does not take.
+wxString FieldNumberRefusal(const wxString& label, const wxString& text, SettingRange range);
+
+// For wxTextCtrl fields and wxSpinCtrl controls. Transfers never fail: a text
+// the field does not take leaves the value as it was (Validate is what
+// refuses it).
 class IntFieldValidator : public wxValidator {
 public:
-    // `range`: what the field takes; a number beyond becomes its nearer
-    // bound, as the files' readers hold what they read.
-    IntFieldValidator(int* value, SettingRange range) : m_value(value), m_range(range) {}
+    // `label`: the field as the user knows it, without a closing colon.
+    IntFieldValidator(int* value, SettingRange range, const wxString& label)
+        : m_value(value), m_range(range), m_label(label)
+    {
+    }
     IntFieldValidator(const IntFieldValidator& other) = default;
 
     wxObject* Clone() const override { return new IntFieldValidator(*this); }
+    // A spin control is made to keep what is typed into it as typed (the
+    // toolkit would drop every character that is no digit, and bring a
+    // number beyond the range to its nearer end, without a word).
+    void SetWindow(wxWindow* window) override;
     bool TransferToWindow() override;
     bool TransferFromWindow() override;
-    bool Validate(wxWindow* /*parent*/) override { return true; }
+    // A text the field does not take is said in a box over the field's
+    // dialog, the field gets the focus with its text selected, and the answer
+    // is false. GUI thread.
+    bool Validate(wxWindow* parent) override;
+
+    // The field's text as it stands.
+    wxString FieldText() const;
 
 private:
     int* m_value;
     SettingRange m_range;
+    wxString m_label;
 };
+
+// Binds `spin` to `value` under `label`, within the spin control's own range.
+void BindNumberField(wxSpinCtrl* spin, int* value, const wxString& label);
+
+// Validates every number field among the windows within `window` (other
+// dialogs excepted), enabled or not, in their order: the first that holds a
+// text it does not take is refused with its word, and the answer is false.
+// GUI thread.
+bool ValidateNumberFields(wxWindow* window);

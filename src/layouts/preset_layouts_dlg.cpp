@@ -1,5 +1,6 @@
 #include "layouts/preset_layouts_dlg.h"
 
+#include "app/held_values.h"
 #include "layouts/int_field_validator.h"
 #include "layouts/layout_page.h"
 
@@ -97,7 +98,7 @@ void CPresetLayoutsDlg::CreateControls()
     m_marginsBox = new wxStaticBox(this, ID_MARGINS_BOX, _("Margins"));
     wxStaticBoxSizer* margins = new wxStaticBoxSizer(m_marginsBox, wxVERTICAL);
     main->Add(margins, 0, wxEXPAND | wxALL, 5);
-    auto field = [&](const wxString& label, int fieldId, int unitId, int* value) {
+    auto field = [&](const wxString& label, int fieldId, int unitId, int* value, const char* key) {
         const SettingRange range = fieldId == ID_SPACING_TEXTCTRL ? BoothRange::kPresetLayoutSpacing
                                                                   : BoothRange::kPresetLayoutMargin;
         wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
@@ -105,18 +106,19 @@ void CPresetLayoutsDlg::CreateControls()
         row->Add(new wxStaticText(this, wxID_STATIC, label), 0,
                  wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM, 5);
         wxTextCtrl* text = new wxTextCtrl(this, fieldId, wxEmptyString, wxDefaultPosition,
-                                          wxSize(45, -1), 0, IntFieldValidator(value, range));
+                                          wxSize(45, -1), 0,
+                                          IntFieldValidator(value, range, SettingLabel(wxString::FromAscii(key))));
         row->Add(text, 0, wxALIGN_CENTER_VERTICAL, 0);
         row->Add(new wxStaticText(this, wxID_STATIC, _("pixels")), 0,
                  wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM, 5);
         margins->Add(new wxStaticText(this, unitId, wxS("(0.08\" or 2.1mm)")), 0,
                      wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     };
-    field(_("Top:"), ID_TOP_TEXTCTRL, ID_TOP_UNITS_STATIC, &m_topMargin);
-    field(_("Bottom:"), ID_BOTTOM_TEXTCTRL, ID_BOTTOM_UNITS_STATIC, &m_bottomMargin);
-    field(_("Left:"), ID_LEFT_TEXTCTRL, ID_LEFT_UNITS_STATIC, &m_leftMargin);
-    field(_("Right:"), ID_RIGHT_TEXTCTRL, ID_RIGHT_UNITS_STATIC, &m_rightMargin);
-    field(_("Spacing:"), ID_SPACING_TEXTCTRL, ID_SPACING_UNITS_STATIC, &m_spacing);
+    field(_("Top:"), ID_TOP_TEXTCTRL, ID_TOP_UNITS_STATIC, &m_topMargin, "PresetLayoutTopMargin");
+    field(_("Bottom:"), ID_BOTTOM_TEXTCTRL, ID_BOTTOM_UNITS_STATIC, &m_bottomMargin, "PresetLayoutBottomMargin");
+    field(_("Left:"), ID_LEFT_TEXTCTRL, ID_LEFT_UNITS_STATIC, &m_leftMargin, "PresetLayoutLeftMargin");
+    field(_("Right:"), ID_RIGHT_TEXTCTRL, ID_RIGHT_UNITS_STATIC, &m_rightMargin, "PresetLayoutRightMargin");
+    field(_("Spacing:"), ID_SPACING_TEXTCTRL, ID_SPACING_UNITS_STATIC, &m_spacing, "PresetLayoutSpacing");
 
     wxStdDialogButtonSizer* buttons = new wxStdDialogButtonSizer;
     main->Add(buttons, 0, wxALIGN_LEFT | wxLEFT | wxTOP | wxBOTTOM, 5);
@@ -299,6 +301,9 @@ void CPresetLayoutsDlg::OnSpacingTextctrlTextUpdated(wxCommandEvent& /*event*/)
 
 void CPresetLayoutsDlg::OnOkClick(wxCommandEvent& /*event*/)
 {
+    if (!ValidateNumberFields(this))
+        return;
+    TransferDataFromWindow();
     ms_presetLayoutTopMargin = m_topMargin;
     ms_presetLayoutBottomMargin = m_bottomMargin;
     ms_presetLayoutLeftMargin = m_leftMargin;

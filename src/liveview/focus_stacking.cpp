@@ -39,8 +39,12 @@ void FocusStackingSequence::Fail(const wxString& status)
 
 void FocusStackingSequence::StartOrStop(int numShots)
 {
-    if (!m_env.cameraConnected())
+    if (!m_env.cameraConnected()) {
+        // A press that does nothing would look like a button that is broken.
+        m_status = _("No camera is connected: the sequence cannot start");
+        m_button = _("Start");
         return;
+    }
     if (m_shotsRemaining < 0) {
         if (!m_env.liveView()) {
             // Its first shot would be its last: nothing would take the

@@ -33,7 +33,8 @@ public:
     // The Start / Stop button: starts a series of `numShots` (firing the
     // first shot at the current focus) or stops the running one. A series
     // starts only with live view running, whose frames take it from shot to
-    // shot; without it nothing fires and the status says why.
+    // shot; without it, or without a camera, nothing fires and the status
+    // says why.
     void StartOrStop(int numShots);
     // One drawn live-view frame: on the fifth after a shot's picture was
     // saved, a lens step of choice entry `stepIndex` and the next shot.

@@ -1,6 +1,8 @@
 #include "photobooth_settings/captions_dlg.h"
 
+#include "app/held_values.h"
 #include "app/setting_ranges.h"
+#include "layouts/int_field_validator.h"
 #include "photobooth_settings/colour_swatch.h"
 #include "photobooth_settings/settings_dialog_rules.h"
 
@@ -181,6 +183,12 @@ void CCaptionsDlg::CreateGroup(wxSizer* column, int caption)
                  BoothRange::kCaptionOffset);
     g.angle = spin(_("Angle:"), first ? ID_CAPTION1_ANGLE_SPIN : ID_CAPTION2_ANGLE_SPIN,
                    BoothRange::kCaptionAngle);
+    BindNumberField(g.left, &g.leftValue,
+                    SettingLabel(first ? wxS("photoboothCaption1LeftOffset") : wxS("photoboothCaption2LeftOffset")));
+    BindNumberField(g.top, &g.topValue,
+                    SettingLabel(first ? wxS("photoboothCaption1TopOffset") : wxS("photoboothCaption2TopOffset")));
+    BindNumberField(g.angle, &g.angleValue,
+                    SettingLabel(first ? wxS("photoboothCaption1Angle") : wxS("photoboothCaption2Angle")));
 }
 
 void CCaptionsDlg::ShowGroup(int caption)
@@ -191,9 +199,8 @@ void CCaptionsDlg::ShowGroup(int caption)
     g.font->SetSelectedFont(PickerFontFor(g.fontValue));
     PaintSwatch(g.swatch, g.colourValue);
     g.centerBox->SetValue(g.centerValue);
-    g.left->SetValue(g.leftValue);
-    g.top->SetValue(g.topValue);
-    g.angle->SetValue(g.angleValue);
+    for (wxSpinCtrl* spin : {g.left, g.top, g.angle})
+        spin->GetValidator()->TransferToWindow();
 }
 
 void CCaptionsDlg::StoreGroup(int caption)
@@ -203,9 +210,8 @@ void CCaptionsDlg::StoreGroup(int caption)
     g.textValue = g.text->GetValue();
     g.fontValue = g.font->GetSelectedFont();
     g.centerValue = g.centerBox->GetValue();
-    g.leftValue = g.left->GetValue();
-    g.topValue = g.top->GetValue();
-    g.angleValue = g.angle->GetValue();
+    for (wxSpinCtrl* spin : {g.left, g.top, g.angle})
+        spin->GetValidator()->TransferFromWindow();
 }
 
 void CCaptionsDlg::ChooseColour(int caption)
@@ -233,6 +239,8 @@ void CCaptionsDlg::OnOnt2ColorButtonClick(wxCommandEvent& /*event*/)
 
 void CCaptionsDlg::OnOkClick(wxCommandEvent& /*event*/)
 {
+    if (!ValidateNumberFields(this))
+        return;
     StoreGroup(1);
     StoreGroup(2);
     EndModal(wxID_OK);

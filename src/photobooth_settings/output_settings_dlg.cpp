@@ -1,6 +1,8 @@
 #include "photobooth_settings/output_settings_dlg.h"
 
+#include "app/held_values.h"
 #include "app/setting_ranges.h"
+#include "layouts/int_field_validator.h"
 #include "photobooth_settings/settings_dialog_rules.h"
 
 #include <wx/button.h>
@@ -141,6 +143,20 @@ void COutputSettingsDlg::CreateControls()
                                                      wxDefaultPosition, wxDefaultSize, actions);
     grid->Add(m_printPreviewTimeoutActionChoice, 0, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
+    const struct {
+        wxSpinCtrl* spin;
+        int* value;
+        const char* element;
+    } numbers[] = {
+        {m_printPreviewXSpin, &m_photoboothPrintPreviewX, "photoboothPrintPreviewX"},
+        {m_printPreviewYSpin, &m_photoboothPrintPreviewY, "photoboothPrintPreviewY"},
+        {m_printPreviewWSpin, &m_photoboothPrintPreviewW, "photoboothPrintPreviewW"},
+        {m_printPreviewHSpin, &m_photoboothPrintPreviewH, "photoboothPrintPreviewH"},
+        {m_printPreviewTimeoutSpin, &m_photoboothPrintPreviewTimeout, "photoboothPrintPreviewTimeout"},
+    };
+    for (const auto& number : numbers)
+        BindNumberField(number.spin, number.value, SettingLabel(wxString::FromAscii(number.element)));
+
     wxStdDialogButtonSizer* buttons = new wxStdDialogButtonSizer;
     column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
     buttons->AddButton(new wxButton(this, wxID_OK, _("&OK")));
@@ -152,26 +168,27 @@ void COutputSettingsDlg::OnInitDialog(wxInitDialogEvent& /*event*/)
 {
     m_outputChoice->SetSelection(ChoiceIndexFor(m_photoboothOutput, m_outputChoice->GetCount()));
     m_confirmPrintingCheckbox->SetValue(m_photoboothConfirmPrinting);
-    m_printPreviewXSpin->SetValue(m_photoboothPrintPreviewX);
-    m_printPreviewYSpin->SetValue(m_photoboothPrintPreviewY);
-    m_printPreviewWSpin->SetValue(m_photoboothPrintPreviewW);
-    m_printPreviewHSpin->SetValue(m_photoboothPrintPreviewH);
+    for (wxSpinCtrl* spin : NumberSpins())
+        spin->GetValidator()->TransferToWindow();
     m_printPreviewRotateChoice->SetSelection(PrintPreviewRotationIndex(m_photoboothPrintPreviewRotate));
     m_printPreviewTimeoutActionChoice->SetSelection(m_photoboothPrintPreviewTimeoutPrint ? 0 : 1);
-    m_printPreviewTimeoutSpin->SetValue(m_photoboothPrintPreviewTimeout);
     EnableDisable();
+}
+
+std::array<wxSpinCtrl*, 5> COutputSettingsDlg::NumberSpins() const
+{
+    return {m_printPreviewXSpin, m_printPreviewYSpin, m_printPreviewWSpin, m_printPreviewHSpin,
+            m_printPreviewTimeoutSpin};
 }
 
 void COutputSettingsDlg::EnableDisable()
 {
     m_photoboothConfirmPrinting = m_confirmPrintingCheckbox->GetValue();
     m_photoboothOutput = ChoiceIndexFor(m_outputChoice->GetSelection(), m_outputChoice->GetCount());
-    m_photoboothPrintPreviewX = m_printPreviewXSpin->GetValue();
-    m_photoboothPrintPreviewY = m_printPreviewYSpin->GetValue();
-    m_photoboothPrintPreviewW = m_printPreviewWSpin->GetValue();
-    m_photoboothPrintPreviewH = m_printPreviewHSpin->GetValue();
+    // A number field's text that it does not take leaves its value.
+    for (wxSpinCtrl* spin : NumberSpins())
+        spin->GetValidator()->TransferFromWindow();
     m_photoboothPrintPreviewTimeoutPrint = m_printPreviewTimeoutActionChoice->GetSelection() == 0;
-    m_photoboothPrintPreviewTimeout = m_printPreviewTimeoutSpin->GetValue();
     m_photoboothPrintPreviewRotate =
         PrintPreviewRotationDegrees(m_printPreviewRotateChoice->GetSelection());
 
@@ -199,6 +216,8 @@ void COutputSettingsDlg::OnConfirmPrintingCheckboxClick(wxCommandEvent& /*event*
 
 void COutputSettingsDlg::OnOkClick(wxCommandEvent& /*event*/)
 {
+    if (!ValidateNumberFields(this))
+        return;
     EnableDisable();
     EndModal(wxID_OK);
 }

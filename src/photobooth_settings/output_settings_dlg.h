@@ -8,6 +8,8 @@
 #include <wx/dialog.h>
 #include <wx/icon.h>
 
+#include <array>
+
 class wxCheckBox;
 class wxChoice;
 class wxSpinCtrl;
@@ -43,7 +45,8 @@ public:
     void Init();
     void CreateControls();
 
-    // Reads every control into the members, whatever its state, then enables
+    // Reads every control into the members, whatever its state (a number
+    // field's text that it does not take leaves its value), then enables
     // the confirm box while a page is composed and the preview controls while
     // it is also ticked.
     void EnableDisable();
@@ -62,6 +65,9 @@ public:
     wxSpinCtrl* m_printPreviewHSpin;
     wxSpinCtrl* m_printPreviewTimeoutSpin;
     wxChoice* m_printPreviewTimeoutActionChoice;
+
+    // The five number fields: the preview's place and size, the timeout.
+    std::array<wxSpinCtrl*, 5> NumberSpins() const;
 
     // PhotoboothOutput; a value outside 0..3 shows, and comes back, as 0.
     int m_photoboothOutput;

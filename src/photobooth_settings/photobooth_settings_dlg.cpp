@@ -1,7 +1,9 @@
 #include "photobooth_settings/photobooth_settings_dlg.h"
 
+#include "app/held_values.h"
 #include "app/setting_ranges.h"
 #include "layouts/custom_layout_dlg.h"
+#include "layouts/int_field_validator.h"
 #include "photobooth_settings/captions_dlg.h"
 #include "photobooth_settings/colour_swatch.h"
 #include "photobooth_settings/output_settings_dlg.h"
@@ -26,22 +28,24 @@ namespace {
 
 using D = CPhotoboothSettingsDlg;
 
-// Which member each spin control and check box edits.
+// Which member each spin control and check box edits; a spin control's
+// refusals name it by its profile element's label.
 const struct {
     wxSpinCtrl* D::*control;
     int D::*value;
+    const char* element;
 } kSpins[] = {
-    {&D::m_numberOfImagesSpin, &D::m_numberOfPhotoboothImages},
-    {&D::m_firstIntervalSpin, &D::m_photoboothFirstInterval},
-    {&D::m_intervalSpin, &D::m_photoboothInterval},
-    {&D::m_previewTimeSpin, &D::m_photoboothPreviewTime},
-    {&D::m_minProcessingDurationSpin, &D::m_photoboothMinProcessingDuration},
-    {&D::m_evfMaxHeightSpin, &D::m_photoboothEvfMaxHeight},
-    {&D::m_rowsSpin, &D::m_photoboothNumberOfRows},
-    {&D::m_columnsSpin, &D::m_photoboothNumberOfColumns},
-    {&D::m_borderSpin, &D::m_photoboothBorderInMM},
-    {&D::m_copiesSpin, &D::m_photoboothPrintCopies},
-    {&D::m_sharpeningAmountSpin, &D::m_photoboothSharpeningAmount},
+    {&D::m_numberOfImagesSpin, &D::m_numberOfPhotoboothImages, "numberOfPhotoboothImages"},
+    {&D::m_firstIntervalSpin, &D::m_photoboothFirstInterval, "photoboothFirstInterval"},
+    {&D::m_intervalSpin, &D::m_photoboothInterval, "photoboothInterval"},
+    {&D::m_previewTimeSpin, &D::m_photoboothPreviewTime, "photoboothPreviewTime"},
+    {&D::m_minProcessingDurationSpin, &D::m_photoboothMinProcessingDuration, "photoboothMinProcessingDuration"},
+    {&D::m_evfMaxHeightSpin, &D::m_photoboothEvfMaxHeight, "photoboothEvfMaxHeight"},
+    {&D::m_rowsSpin, &D::m_photoboothNumberOfRows, "photoboothNumberOfRows"},
+    {&D::m_columnsSpin, &D::m_photoboothNumberOfColumns, "photoboothNumberOfColumns"},
+    {&D::m_borderSpin, &D::m_photoboothBorderInMM, "photoboothBorderInMM"},
+    {&D::m_copiesSpin, &D::m_photoboothPrintCopies, "photoboothPrintCopies"},
+    {&D::m_sharpeningAmountSpin, &D::m_photoboothSharpeningAmount, "photoboothSharpeningAmount"},
 };
 
 const struct {
@@ -404,12 +408,15 @@ void CPhotoboothSettingsDlg::CreateControls()
 
     // Scrolling down the page over a list or a number must not change it.
     ScrollPageByWheel(page);
+
+    for (const auto& row : kSpins)
+        BindNumberField(this->*row.control, &(this->*row.value), SettingLabel(wxString::FromAscii(row.element)));
 }
 
 void CPhotoboothSettingsDlg::CopySettingsToWindow()
 {
     for (const auto& row : kSpins)
-        (this->*row.control)->SetValue(this->*row.value);
+        (this->*row.control)->GetValidator()->TransferToWindow();
     for (const auto& row : kChecks)
         (this->*row.control)->SetValue(this->*row.value);
     m_startChoice->SetSelection(ChoiceIndexFor(m_photoboothUseMouseToTrigger, m_startChoice->GetCount()));
@@ -424,7 +431,7 @@ void CPhotoboothSettingsDlg::CopySettingsToWindow()
 void CPhotoboothSettingsDlg::CopySettingsFromWindow()
 {
     for (const auto& row : kSpins)
-        this->*row.value = (this->*row.control)->GetValue();
+        (this->*row.control)->GetValidator()->TransferFromWindow();
     for (const auto& row : kChecks)
         this->*row.value = (this->*row.control)->GetValue();
     m_photoboothUseMouseToTrigger = ChoiceIndexFor(m_startChoice->GetSelection(), m_startChoice->GetCount());
@@ -474,13 +481,18 @@ void CPhotoboothSettingsDlg::OnTouchscreenSettingsButtonClick(wxCommandEvent& /*
 
 void CPhotoboothSettingsDlg::OnOutputSettingsButtonClick(wxCommandEvent& /*event*/)
 {
-    CopySettingsFromWindow();
+    // The output and its confirmation are on both dialogs; the other
+    // controls, and what is typed in them, stay as they are.
+    m_photoboothOutput = ChoiceIndexFor(m_outputChoice->GetSelection(), m_outputChoice->GetCount());
+    m_photoboothConfirmPrinting = m_confirmPrintingCheckbox->GetValue();
     COutputSettingsDlg dialog(this, ID_COUTPUTSETTINGSDLG, _("Output Settings"), wxDefaultPosition,
                               wxSize(400, 300), kSubDialogStyle);
     CopyOutput(*this, dialog);
     if (dialog.ShowModal() == wxID_OK)
         CopyOutput(dialog, *this);
-    CopySettingsToWindow();
+    m_outputChoice->SetSelection(ChoiceIndexFor(m_photoboothOutput, m_outputChoice->GetCount()));
+    m_confirmPrintingCheckbox->SetValue(m_photoboothConfirmPrinting);
+    EnableDisable();
 }
 
 void CPhotoboothSettingsDlg::OnCustomSettingsCheckboxClick(wxCommandEvent& /*event*/)
@@ -490,8 +502,13 @@ void CPhotoboothSettingsDlg::OnCustomSettingsCheckboxClick(wxCommandEvent& /*eve
 
 void CPhotoboothSettingsDlg::OnCustomSettingsButtonClick(wxCommandEvent& /*event*/)
 {
+    // The editor offers as many photos as the field says.
+    wxValidator* images = m_numberOfImagesSpin->GetValidator();
+    if (!images->Validate(this))
+        return;
+    images->TransferFromWindow();
     CPhotoboothCustomLayout dialog;
-    dialog.m_numberOfPhotoboothImages = m_numberOfImagesSpin->GetValue();
+    dialog.m_numberOfPhotoboothImages = m_numberOfPhotoboothImages;
     dialog.m_photoboothCustomLayoutSlots = m_photoboothCustomLayoutSlots;
     dialog.Create(this, ID_CPHOTOBOOTHCUSTOMLAYOUT, _("Photobooth Custom Layout"), wxDefaultPosition,
                   wxSize(400, 300), kSubDialogStyle);
@@ -529,6 +546,8 @@ void CPhotoboothSettingsDlg::OnProfilesButtonClick(wxCommandEvent& /*event*/)
 
 void CPhotoboothSettingsDlg::OnOkClick(wxCommandEvent& /*event*/)
 {
+    if (!ValidateNumberFields(this))
+        return;
     CopySettingsFromWindow();
     EndModal(wxID_OK);
 }

@@ -9,7 +9,11 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <sys/stat.h>
 
 wxString ExpandProfileSlot(const wxString& slot, const wxString& photoboothImageDir)
 {
@@ -44,11 +48,40 @@ int ProfileShutterEntry(bool externalFlashMode, int savedTv, int entryCount,
 wxString ProfileFolderProblem(const wxString& folder)
 {
     const wxString expanded = ExpandFolder(folder);
-    if (expanded.empty() || !wxFileName::DirExists(expanded))
-        return _("The profile's photobooth folder does not exist: ") + expanded;
-    if (!wxFileName::FileExists(expanded + _("/ready.jpg")))
-        return _("The profile's photobooth folder has no ready.jpg: ") + expanded;
-    return wxString();
+    struct stat info;
+    if (expanded.empty() || ::stat(expanded.fn_str(), &info) != 0) {
+        if (expanded.empty() || errno == ENOENT || errno == ENOTDIR)
+            return _("The profile's photobooth folder does not exist: ") + expanded;
+        return wxString::Format(_("The profile's photobooth folder cannot be reached (%s): %s"),
+                                wxString(std::strerror(errno)), expanded);
+    }
+    // Said as what is there, so that the operator looks for the right fault.
+    if (S_ISREG(info.st_mode))
+        return _("The profile's photobooth folder is a file, not a folder: ") + expanded;
+    if (S_ISFIFO(info.st_mode))
+        return _("The profile's photobooth folder is a named pipe, not a folder: ") + expanded;
+    if (!S_ISDIR(info.st_mode))
+        return _("The profile's photobooth folder is not a folder (a device or a socket): ") + expanded;
+    const wxString ready = expanded + _("/ready.jpg");
+    if (wxFileName::FileExists(ready))
+        return wxString();
+    const ScreenFileState state = ScreenFileStateOf(ready);
+    switch (state.kind) {
+    case ScreenFileKind::NamedPipe:
+        return wxString::Format(_("The profile's ready screen %s is a named pipe, not a picture file"), ready);
+    case ScreenFileKind::Folder:
+        return wxString::Format(_("The profile's ready screen %s is a folder, not a picture file"), ready);
+    case ScreenFileKind::OtherKind:
+        return wxString::Format(
+            _("The profile's ready screen %s is not a regular file (a device, a socket or a link to nothing)"),
+            ready);
+    case ScreenFileKind::Unreadable:
+        return wxString::Format(_("The profile's ready screen %s cannot be read (%s)"), ready, state.why);
+    case ScreenFileKind::Missing:
+    case ScreenFileKind::Usable:
+        break;
+    }
+    return _("The profile's photobooth folder has no ready.jpg: ") + expanded;
 }
 
 namespace {

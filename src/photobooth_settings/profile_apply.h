@@ -74,8 +74,10 @@ public:
 };
 
 // Why the photobooth folder `folder` (as a setting holds it; expanded here)
-// cannot serve the booth: it does not exist, or it holds no ready.jpg. ""
-// when it can.
+// cannot serve the booth, as what is there: it does not exist, it is a file
+// or another thing that is not a folder, it holds no ready.jpg, or its
+// ready.jpg is a named pipe, a folder or another thing that is not a regular
+// file. "" when it can.
 wxString ProfileFolderProblem(const wxString& folder);
 
 // What the guests have to start a session and answer the confirmation with,

@@ -1,6 +1,7 @@
 // The settings dialog's Load and Save commands: its own copy of the settings
 // from and to a profile file.
 #include "app/held_values_box.h"
+#include "layouts/int_field_validator.h"
 #include "photobooth_settings/photobooth_settings_dlg.h"
 #include "photobooth_settings/profile_file.h"
 #include "photobooth_settings/profile_file_chooser.h"
@@ -23,6 +24,9 @@ void ShowProfileError(wxWindow* parent, const wxString& text)
 
 void CPhotoboothSettingsDlg::OnSaveProfileButtonClick(wxCommandEvent& /*event*/)
 {
+    // Refused before a name is asked for: the file holds what is typed.
+    if (!ValidateNumberFields(this))
+        return;
     wxString chosen;
     if (!ChooseProfileFile(this, wxS("Save Photobooth Settings"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                            chosen))

@@ -1,5 +1,6 @@
 #include "touchscreen/touchscreen_settings_dlg.h"
 
+#include "app/held_values.h"
 #include "capture/values/choice_lists.h"
 #include "layouts/int_field_validator.h"
 #include "touchscreen/touch_preview_draw.h"
@@ -111,26 +112,27 @@ void CTouchscreenSettingsDlg::CreateControls()
     const int controlFlags = wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL;
     for (int i = 0; i < kRows; ++i) {
         const TouchRowIds ids = TouchRowControlIds(i + 1);
-        const auto field = [&](int id, int* value) {
+        const auto field = [&](int id, int* value, const char* edge) {
             wxTextCtrl* text = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition,
                                               wxSize(kFieldWidth, -1), 0,
-                                              IntFieldValidator(value, BoothRange::kTouchAreaEdge));
+                                              IntFieldValidator(value, BoothRange::kTouchAreaEdge,
+                                                                TouchAreaFieldName(i + 1, edge)));
             return text;
         };
         grid->Add(new wxStaticText(this, wxID_STATIC, _("Action:")), 0, labelFlags, 5);
         m_actionChoice[i] = new wxChoice(this, ids.action, wxDefaultPosition, wxDefaultSize, labels);
         grid->Add(m_actionChoice[i], 0, controlFlags, 5);
         grid->Add(new wxStaticText(this, wxID_STATIC, _("Left:")), 0, labelFlags, 5);
-        m_leftText[i] = field(ids.left, &m_left[i]);
+        m_leftText[i] = field(ids.left, &m_left[i], "Left");
         grid->Add(m_leftText[i], 0, controlFlags, 5);
         grid->Add(new wxStaticText(this, wxID_STATIC, _("Top:")), 0, labelFlags, 5);
-        m_topText[i] = field(ids.top, &m_top[i]);
+        m_topText[i] = field(ids.top, &m_top[i], "Top");
         grid->Add(m_topText[i], 0, controlFlags, 5);
         grid->Add(new wxStaticText(this, wxID_STATIC, _("Right:")), 0, labelFlags, 5);
-        m_rightText[i] = field(ids.right, &m_right[i]);
+        m_rightText[i] = field(ids.right, &m_right[i], "Right");
         grid->Add(m_rightText[i], 0, controlFlags, 5);
         grid->Add(new wxStaticText(this, wxID_STATIC, _("Bottom:")), 0, labelFlags, 5);
-        m_bottomText[i] = field(ids.bottom, &m_bottom[i]);
+        m_bottomText[i] = field(ids.bottom, &m_bottom[i], "Bottom");
         grid->Add(m_bottomText[i], 0, controlFlags, 5);
     }
 
@@ -215,9 +217,9 @@ TouchAreas CTouchscreenSettingsDlg::AreasFromRows(bool positions) const
         TouchArea& area = areas[static_cast<size_t>(i)];
         area.m_action = positions ? m_actionChoice[i]->GetSelection()
                                   : SelectedTouchAction(m_actionChoice[i]);
-        // Each edge is held to the display's range (as the files' readers
-        // hold it) but nothing is reordered: a row set to "No action" keeps
-        // the numbers typed in its disabled fields.
+        // Each edge is as typed, within the display's range (the fields
+        // refuse any other), and nothing is reordered: a row set to "No
+        // action" keeps the numbers typed in its disabled fields.
         area.m_rect = FromEdges(RectEdges{m_left[i], m_top[i], m_right[i], m_bottom[i]});
     }
     return areas;
@@ -225,6 +227,9 @@ TouchAreas CTouchscreenSettingsDlg::AreasFromRows(bool positions) const
 
 void CTouchscreenSettingsDlg::OnShowAreasButtonClick(wxCommandEvent& /*event*/)
 {
+    // The preview shows the areas as typed, or none.
+    if (!ValidateNumberFields(this))
+        return;
     TransferDataFromWindow();
     CTouchscreenPreview* preview =
         new CTouchscreenPreview(this, ID_TOUCHSCREEN_PREVIEW, _("TouchscreenPreview"),
@@ -237,6 +242,8 @@ void CTouchscreenSettingsDlg::OnShowAreasButtonClick(wxCommandEvent& /*event*/)
 
 void CTouchscreenSettingsDlg::OnOkClick(wxCommandEvent& /*event*/)
 {
+    if (!ValidateNumberFields(this))
+        return;
     TransferDataFromWindow();
     m_areas = AreasFromRows(false);
     EndModal(wxID_OK);

@@ -95,10 +95,11 @@ inline std::vector<HeldValueRow> HeldValueRows()
         {"font of size 0", "PhotoboothCaption1Font", "photoboothCaption1Font", "Sans 0",
          [](const P& s) { return wxString::Format("%d", s.m_photoboothCaption1Font.GetPointSize()); },
          "24", "Caption 1: Font \"Sans 0\" became ", ""},
+        // Read, but not installed here: not said as unreadable.
         {"font of a face no installed font has", "PhotoboothCaption2Font", "photoboothCaption2Font",
          "NoSuchFaceAnywhere Bold 30",
          [](const P& s) { return s.m_photoboothCaption2Font.GetFaceName(); }, "Sans",
-         "Caption 2: Font \"NoSuchFaceAnywhere Bold 30\" became Sans Bold 30", ""},
+         "Caption 2: Font \"NoSuchFaceAnywhere Bold 30\" became Sans Bold 30", "Not readable"},
         // Told once, with all that was changed in it.
         {"font of an unknown face and a size out of range", "PhotoboothCaption1Font",
          "photoboothCaption1Font", "NoSuchFaceAnywhere Bold 999",

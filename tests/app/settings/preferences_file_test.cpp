@@ -83,6 +83,63 @@ TEST_F(PreferencesFileTest, DamagedLinesCostOnlyThemselves)
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "Green"), 1);
 }
 
+// What a read left out is said on stderr as what it is: damaged lines
+// counted in the right number, a key given more than once by its name and how
+// often; a file that repeats many keys names the first ten.
+TEST_F(PreferencesFileTest, WhatAReadLeftOutIsSaidAsWhatItIs)
+{
+    std::string manyKeys;
+    for (int i = 1; i <= 12; ++i)
+        manyKeys += "Key" + std::to_string(i) + "=a\nKey" + std::to_string(i) + "=b\n";
+    std::string elevenKeys;
+    for (int i = 1; i <= 11; ++i)
+        elevenKeys += "Key" + std::to_string(i) + "=a\nKey" + std::to_string(i) + "=b\n";
+    const std::string twice = ": its last line is read, the earlier one is left out\n";
+    struct Row {
+        const char* what;
+        std::string file;
+        std::vector<std::string> said;  // each after "Calvexa: ", %s the file's path
+    };
+    const Row rows[] = {
+        {"a clean file", "Red=1\nGreen=0\n", {}},
+        {"one key twice", "Green=0\nRed=1\nGreen=1\n", {"the key Green is given twice in %s" + twice}},
+        {"one damaged line", "=novalue\nRed=1\n", {"1 damaged line of %s is left out\n"}},
+        {"both",
+         "Red=1\n[Group]\nRed=0\nno equals sign\nBlue=1\nRed=1\nBlue=0\n",
+         {"2 damaged lines of %s are left out\n",
+          "the key Red is given 3 times in %s: its last line is read, the 2 earlier ones are left out\n",
+          "the key Blue is given twice in %s" + twice}},
+        {"twelve keys twice", manyKeys,
+         {"the key Key1 is given twice in %s" + twice, "the key Key2 is given twice in %s" + twice,
+          "the key Key3 is given twice in %s" + twice, "the key Key4 is given twice in %s" + twice,
+          "the key Key5 is given twice in %s" + twice, "the key Key6 is given twice in %s" + twice,
+          "the key Key7 is given twice in %s" + twice, "the key Key8 is given twice in %s" + twice,
+          "the key Key9 is given twice in %s" + twice, "the key Key10 is given twice in %s" + twice,
+          "2 more keys are given more than once in %s: the last line of each is read, the earlier ones are "
+          "left out\n"}},
+        {"eleven keys twice", elevenKeys,
+         {"the key Key1 is given twice in %s" + twice, "the key Key2 is given twice in %s" + twice,
+          "the key Key3 is given twice in %s" + twice, "the key Key4 is given twice in %s" + twice,
+          "the key Key5 is given twice in %s" + twice, "the key Key6 is given twice in %s" + twice,
+          "the key Key7 is given twice in %s" + twice, "the key Key8 is given twice in %s" + twice,
+          "the key Key9 is given twice in %s" + twice, "the key Key10 is given twice in %s" + twice,
+          "1 more key is given more than once in %s: its last line is read, the earlier ones are left out\n"}},
+    };
+    const std::string path = PathOf("prefs").utf8_string();
+    for (const Row& row : rows) {
+        ResetSharedSettings();
+        WriteBytes(PathOf("prefs"), row.file);
+        CalvexaSettings read;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(ReadPreferences(read, PathOf("prefs"))) << row.what;
+        const std::string said = testing::internal::GetCapturedStderr();
+        std::string expected;
+        for (const std::string& line : row.said)
+            expected += "Calvexa: " + wxString::Format(wxString::FromUTF8(line), path).utf8_string();
+        EXPECT_EQ(said, expected) << row.what;
+    }
+}
+
 TEST_F(PreferencesFileTest, ByteOrderMarkChoosesTheEncoding)
 {
     const std::string utf8 = std::string("PhotoboothCaption1Text=") + kCaption

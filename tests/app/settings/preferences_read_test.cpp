@@ -677,7 +677,8 @@ TEST_F(ReadTest, AHandWrittenFileIsToldOnceForEachValueChanged)
     EXPECT_EQ(read.m_photoboothMsgFont.GetPointSize(), 100);
     EXPECT_EQ(held.Text(path),
               wxString::Format("Out of range in %s: BULB exposure duration  (HHMSS) 999999999 became 1. "
-                               "Not readable in %s: Text displayed when counting down to taking photo "
+                               "Not installed on this computer, named in %s: Text displayed when "
+                               "counting down to taking photo "
                                "(font) \"NoSuchFaceAnywhere Bold 999\" became Sans Bold 100.",
                                path, path));
 

@@ -1,11 +1,12 @@
 // The custom layout editor: rows and slots, photo numbers it cannot show,
-// what any text in a field reads as, the preset import and the printer
+// the texts its fields take and refuse, the preset import and the printer
 // information.
 #include "layouts/layout_test_pages.h"
 #include "layouts/custom_layout_dlg.h"
 #include "layouts/custom_layout_rows.h"
 #include "layouts/layout_page.h"
 #include "layouts/preset_layouts_dlg.h"
+#include "common/typed_text.h"
 #include "photobooth_settings/dialogs/modal_script.h"
 
 #include <wx/radiobut.h>
@@ -118,20 +119,49 @@ TEST_F(CustomLayoutEditor, RowsShowTheSlotsAndComeBackOnOk)
     EXPECT_EQ(editor->m_photoboothCustomLayoutSlots[9].m_image, 4);
 }
 
-TEST_F(CustomLayoutEditor, AnyTextInAFieldReadsAsTheNumberAtItsStartWithinItsRange)
+// A field's text is taken as typed when it is a whole number within the
+// field's range; any other text is refused by OK and by the test page's
+// buttons, in words naming its row and column, and the editor stays open with
+// the text as typed. Nothing is stored until every field is taken.
+TEST_F(CustomLayoutEditor, FieldsAreTakenAsTypedOrRefusedWithAWord)
 {
     const struct {
-        const char* text;
-        int value;
-    } rows[] = {{"12ab", 12}, {" -40", -40}, {"", 0}, {"abc", 0}, {"99999999999", 2147483647}};
-    Run(4, [&rows](wxDialog* d) {
+        int field;
+        const char* typed;
+        int button;
+        const char* said;
+    } refused[] = {
+        {0, "12ab", wxID_OK, "Photobooth Custom Layout row 2 Left: \"12ab\" is not a whole number from -20000 to 20000."},
+        {2, "300.5", ID_PRINT_PREVIEW_BUTTON,
+         "Photobooth Custom Layout row 2 Width: \"300.5\" is not a whole number from 0 to 20000."},
+        {3, "", ID_PRINT_TEST_BUTTON, "Photobooth Custom Layout row 2 Height is empty: it takes a whole number from 0 to 20000."},
+        {4, "99999999999", wxID_OK,
+         "Photobooth Custom Layout row 2 Rotation: \"99999999999\" is not a whole number from -360 to 360."},
+    };
+    const CustomLayoutSlot before = editor->m_photoboothCustomLayoutSlots[1];
+    Run(4, [&](wxDialog* d) {
+        const char* const taken[5] = {" 12", "-40", "+300", "200", "-90"};
         for (int f = 0; f < 5; ++f)
-            Type(d, CPhotoboothCustomLayout::FieldId(1, f), rows[f].text);
+            typedtext::Type(Control<wxTextCtrl>(d, CPhotoboothCustomLayout::FieldId(1, f)), taken[f]);
+        for (const auto& row : refused) {
+            SCOPED_TRACE(row.typed);
+            wxTextCtrl* field = Control<wxTextCtrl>(d, CPhotoboothCustomLayout::FieldId(1, row.field));
+            typedtext::Type(field, row.typed);
+            script.messages.clear();
+            Click(d, row.button);
+            ASSERT_EQ(script.messages.size(), 1u);
+            EXPECT_EQ(script.messages[0], row.said);
+            EXPECT_EQ(script.dialogsRun, 1) << "no test page shown";
+            EXPECT_TRUE(d->IsModal());
+            EXPECT_EQ(field->GetValue(), row.typed);
+            EXPECT_EQ(editor->m_photoboothCustomLayoutSlots[1].m_rect, before.m_rect);
+            typedtext::Type(field, taken[row.field]);
+        }
         Click(d, wxID_OK);
     });
     const CustomLayoutSlot& slot = editor->m_photoboothCustomLayoutSlots[1];
-    EXPECT_EQ(slot.m_rect, wxRect(12, -40, 0, 0));
-    EXPECT_EQ(slot.m_rotation, 3600) << "held to a whole turn, as the files' readers hold it";
+    EXPECT_EQ(slot.m_rect, wxRect(12, -40, 300, 200));
+    EXPECT_EQ(slot.m_rotation, -900);
 }
 
 TEST_F(CustomLayoutEditor, PhotoNumbersBeyondTheSequenceShowAsNone)

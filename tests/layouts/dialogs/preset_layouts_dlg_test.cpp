@@ -4,6 +4,7 @@
 #include "layouts/layout_test_pages.h"
 #include "layouts/layout_page.h"
 #include "layouts/preset_layouts_dlg.h"
+#include "common/typed_text.h"
 #include "photobooth_settings/dialogs/modal_script.h"
 
 #include <wx/dcmemory.h>
@@ -165,8 +166,45 @@ TEST_F(PresetLayoutsDialog, CancelKeepsTheMarginsButNotThePresetChoice)
               wxID_CANCEL);
     EXPECT_EQ(PresetLayoutsStatics::ms_presetLayoutLeftMargin, 50);
     EXPECT_EQ(PresetLayoutsStatics::ms_presetLayout, 3);
-    // Text that is no number counted as 0.
-    EXPECT_EQ(dialog.m_leftMargin, 0);
+    // Text that is no number is not taken: the margin keeps its number.
+    EXPECT_EQ(dialog.m_leftMargin, 50);
+}
+
+// A margin typed as no whole number within its range is refused by OK in
+// words naming it, the dialog stays open with the text as typed, and nothing
+// is stored; typed again, it is taken as typed.
+TEST_F(PresetLayoutsDialog, OkRefusesAMarginThatIsNoWholeNumberWithinItsRange)
+{
+    MAKE_DIALOG(dialog);
+    const struct {
+        int id;
+        const char* typed;
+        const char* said;
+    } rows[] = {
+        {10285, "1e3", "Margins: Top: \"1e3\" is not a whole number from 0 to 10000."},
+        {10001, "2.5", "Margins: Left: \"2.5\" is not a whole number from 0 to 10000."},
+        {10003, "-4", "Margins: Spacing: \"-4\" is not a whole number from 0 to 10000."},
+    };
+    EXPECT_EQ(Run(dialog,
+                  [&](wxDialog* d) {
+                      for (const auto& row : rows) {
+                          SCOPED_TRACE(row.typed);
+                          wxTextCtrl* field = Control<wxTextCtrl>(d, row.id);
+                          typedtext::Type(field, row.typed);
+                          script.messages.clear();
+                          Click(d, wxID_OK);
+                          ASSERT_EQ(script.messages.size(), 1u);
+                          EXPECT_EQ(script.messages[0], row.said);
+                          EXPECT_TRUE(d->IsModal());
+                          EXPECT_EQ(field->GetValue(), row.typed);
+                          typedtext::Type(field, "70");
+                      }
+                      Click(d, wxID_OK);
+                  }),
+              wxID_OK);
+    EXPECT_EQ(PresetLayoutsStatics::ms_presetLayoutTopMargin, 70);
+    EXPECT_EQ(PresetLayoutsStatics::ms_presetLayoutLeftMargin, 70);
+    EXPECT_EQ(PresetLayoutsStatics::ms_presetLayoutSpacing, 70);
 }
 
 TEST(PresetLayoutsWithoutWindow, TheWizardsCallingOrder)

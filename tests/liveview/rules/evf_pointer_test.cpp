@@ -351,12 +351,14 @@ TEST(FocusStacking, StopNoCameraAndChangedTotal)
     seq.Frame(3, 3);
     EXPECT_EQ(seq.Status(), "Finished");
 
-    // Without a camera Start does nothing.
+    // Without a camera Start fires nothing and says why.
     log.camera = false;
     const size_t calls = log.calls.size();
     seq.StartOrStop(3);
     EXPECT_EQ(log.calls.size(), calls);
     EXPECT_FALSE(seq.Running());
+    EXPECT_EQ(seq.Status(), "No camera is connected: the sequence cannot start");
+    EXPECT_EQ(seq.ButtonLabel(), "Start");
 }
 
 TEST(FocusStacking, StepChoiceTable)

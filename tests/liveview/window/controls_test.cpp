@@ -359,6 +359,23 @@ TEST_F(FocusStackingWindowTest, CameraGoneEndsTheStack)
     EXPECT_FALSE(dialog->m_sequence->Running());
 }
 
+// The camera gone with the dialog open and no series running: Start fires
+// nothing and says why, rather than looking like a button that is broken.
+TEST_F(FocusStackingWindowTest, StartWithTheCameraGoneSaysNoCameraIsConnected)
+{
+    Start("Canon EOS 5D Mark III");
+    OpenDialog(5, 3);
+    sim::DetachCamera(body);
+    Settle();
+    ASSERT_EQ(frame->m_camera, nullptr);
+    EXPECT_EQ(Status(), "");
+    Click(ID_FOCUS_STACKING_START);
+    EXPECT_EQ(Status(), "No camera is connected: the sequence cannot start");
+    EXPECT_EQ(dialog->m_startButton->GetLabel(), "Start");
+    EXPECT_FALSE(dialog->m_sequence->Running());
+    EXPECT_TRUE(LensCommands().empty());
+}
+
 // The camera goes while the third shot's picture downloads, unplugged
 // between two tries of the download or left attached but answering as one
 // pulled off its cable: the stack says how far it came, with Auto Reconnect

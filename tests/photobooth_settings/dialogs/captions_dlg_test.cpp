@@ -1,5 +1,6 @@
 // The print captions dialog: the sixteen values travel through the controls
 // and back on OK, the colour buttons, and values the controls cannot show.
+#include "common/typed_text.h"
 #include "modal_script.h"
 #include "photobooth_settings/captions_dlg.h"
 
@@ -103,6 +104,45 @@ TEST_F(CaptionsDialog, OkTakesWhatTheControlsHold)
     EXPECT_EQ(Run(dialog), wxID_OK);
     ExpectCaption(dialog, 1, {"two\nlines", wxColour(10, 20, 30), 40, true, 12, 34, false, 90});
     ExpectCaption(dialog, 2, kSecond);
+}
+
+// An offset or angle is taken as typed when it is a whole number within its
+// field's range; any other text is refused by OK in words naming the field,
+// and the dialog stays open with the text as typed.
+TEST_F(CaptionsDialog, NumbersAreTakenAsTypedOrRefusedWithAWord)
+{
+    CCaptionsDlg dialog;
+    Fill(dialog, 1, kFirst);
+    Fill(dialog, 2, kSecond);
+    const struct {
+        int id;
+        const char* typed;
+        const char* said;
+        const char* then;
+    } refused[] = {
+        {ID_CAPTION1_ANGLE_SPIN, "45.5", "Caption 1: Angle: \"45.5\" is not a whole number from -180 to 359.", "45"},
+        {ID_CAPTION2_TOP_OFFSET_SPIN, "250",
+         "Caption 2: Offset from top of page (mm): \"250\" is not a whole number from 0 to 200.", "+150"},
+    };
+    script.steps.push_back([&](wxDialog* d) {
+        for (const auto& row : refused) {
+            SCOPED_TRACE(row.typed);
+            wxSpinCtrl* field = Control<wxSpinCtrl>(d, row.id);
+            typedtext::Enter(field, row.typed);
+            script.messages.clear();
+            Click(d, wxID_OK);
+            ASSERT_EQ(script.messages.size(), 1u);
+            EXPECT_EQ(script.messages[0], row.said);
+            EXPECT_TRUE(d->IsModal());
+            EXPECT_EQ(field->GetTextValue(), row.typed);
+            typedtext::Enter(field, row.then);
+        }
+        Click(d, wxID_OK);
+    });
+    EXPECT_EQ(Run(dialog), wxID_OK);
+    EXPECT_EQ(dialog.m_photoboothCaption1Angle, 45);
+    EXPECT_EQ(dialog.m_photoboothCaption2TopOffset, 150);
+    EXPECT_EQ(dialog.m_photoboothCaption1TopOffset, kFirst.top);
 }
 
 TEST_F(CaptionsDialog, EachColourButtonChangesOnlyItsOwnCaption)

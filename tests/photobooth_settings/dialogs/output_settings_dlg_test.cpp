@@ -1,5 +1,6 @@
 // The print output settings dialog: the nine values, the rotation choice and
 // which controls are live for each output and confirm state.
+#include "common/typed_text.h"
 #include "modal_script.h"
 #include "photobooth_settings/output_settings_dlg.h"
 
@@ -39,6 +40,45 @@ protected:
     ModalScript script;
     COutputSettingsDlg* dialog = nullptr;
 };
+
+// The preview's place and size and the timeout are taken as typed when they
+// are whole numbers within their fields' ranges; any other text is refused by
+// OK in words naming the field, and the dialog stays open with the text as
+// typed.
+TEST_F(OutputDialog, NumbersAreTakenAsTypedOrRefusedWithAWord)
+{
+    const struct {
+        int id;
+        const char* typed;
+        const char* said;
+        const char* then;
+    } refused[] = {
+        {ID_PRINT_PREVIEW_TIMEOUT_SPIN, "2.5", "Timeout (secs): \"2.5\" is not a whole number from 0 to 600.", "30"},
+        {ID_PRINT_PREVIEW_X_SPIN, "-1",
+         "Print preview left offset in pixels (0=auto): \"-1\" is not a whole number from 0 to 2000.", "15"},
+    };
+    const int result = Run(nullptr, [&](wxDialog* d) {
+        for (const auto& row : refused) {
+            SCOPED_TRACE(row.typed);
+            wxSpinCtrl* field = Control<wxSpinCtrl>(d, row.id);
+            typedtext::Enter(field, row.typed);
+            // Enabling reads the controls, and takes no refused text.
+            Tick(d, ID_CONFIRM_PRINTING_CHECKBOX, true);
+            script.messages.clear();
+            Click(d, wxID_OK);
+            ASSERT_EQ(script.messages.size(), 1u);
+            EXPECT_EQ(script.messages[0], row.said);
+            EXPECT_TRUE(d->IsModal());
+            EXPECT_EQ(field->GetTextValue(), row.typed);
+            typedtext::Enter(field, row.then);
+        }
+        Click(d, wxID_OK);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(dialog->m_photoboothPrintPreviewTimeout, 30);
+    EXPECT_EQ(dialog->m_photoboothPrintPreviewX, 15);
+    EXPECT_EQ(dialog->m_photoboothPrintPreviewY, 22);
+}
 
 TEST_F(OutputDialog, EnablingFollowsTheOutputAndTheConfirmBox)
 {

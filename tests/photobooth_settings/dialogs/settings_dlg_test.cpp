@@ -10,6 +10,7 @@
 #include "photobooth_settings/settings_dialog_rules.h"
 #include "touchscreen/touch_preview_draw.h"
 #include "common/temp_folder.h"
+#include "common/typed_text.h"
 
 #include <wx/dir.h>
 #include <wx/frame.h>
@@ -326,6 +327,68 @@ TEST_F(SettingsDialog, OutputSettingsKeepEditsMadeBeforeOpening)
     });
     EXPECT_EQ(dialog.m_photoboothOutput, 3);
     EXPECT_EQ(dialog.m_numberOfPhotoboothImages, 7);
+}
+
+// A number is taken as typed when it is a whole number within its field's
+// range. Any other text stays in its field as typed, also when the field is
+// left, and is refused in words naming the field before anything takes the
+// dialog's values: OK, Save... and the custom layout's Settings...; the
+// output settings leave it as it is.
+TEST_F(SettingsDialog, NumbersAreTakenAsTypedOrRefusedWithAWord)
+{
+    const struct {
+        int id;
+        const char* typed;
+        int button;
+        const char* said;
+        const char* then;  // typed after the refusal
+    } refused[] = {
+        {ID_PREVIEW_TIME_SPIN, "3.7", wxID_OK,
+         "Image preview time (0=disabled): \"3.7\" is not a whole number from 0 to 100.", "4"},
+        {ID_BORDER_SPIN, "1e3", ID_SAVE_PROFILE_BUTTON, "Image border (mm): \"1e3\" is not a whole number from 0 to 100.",
+         "12"},
+        {ID_ROWS_SPIN, "abc", wxID_OK, "Rows: \"abc\" is not a whole number from 1 to 20.", " 3 "},
+        {ID_EVF_MAX_HEIGHT_SPIN, "20", wxID_OK,
+         "Live View height (pixels): \"20\" is not a whole number from 50 to 1000.", "60"},
+        {ID_NUMBER_OF_IMAGES_SPIN, "2,5", ID_CUSTOM_SETTINGS_BUTTON,
+         "Number of images (1 to 20): \"2,5\" is not a whole number from 1 to 20.", "2"},
+        {ID_COPIES_SPIN, "", wxID_OK, "Number of copies to print [1 to 9] is empty: it takes a whole number from 1 to 9.",
+         "+2"},
+    };
+    dialog.m_photoboothCustomLayout = true;
+    const int result = Run([&](wxDialog* d) {
+        // The grid's fields are greyed out under a custom layout, and are
+        // refused all the same: their numbers are saved.
+        for (const auto& row : refused) {
+            SCOPED_TRACE(row.typed);
+            wxSpinCtrl* field = Control<wxSpinCtrl>(d, row.id);
+            typedtext::Enter(field, row.typed);
+            EXPECT_EQ(field->GetTextValue(), row.typed) << "kept as typed when left";
+            script.messages.clear();
+            Click(d, row.button);
+            ASSERT_EQ(script.messages.size(), 1u);
+            EXPECT_EQ(script.messages[0], row.said);
+            EXPECT_EQ(script.parents[0], d);
+            EXPECT_TRUE(d->IsModal());
+            EXPECT_TRUE(choices.empty()) << "no file asked for";
+            EXPECT_EQ(script.dialogsRun, 1) << "no other dialog opened";
+            EXPECT_EQ(field->GetTextValue(), row.typed);
+            // The output settings take nothing from the number fields.
+            script.steps.push_front([](wxDialog* output) { Click(output, wxID_CANCEL); });
+            Click(d, ID_OUTPUT_SETTINGS_BUTTON);
+            EXPECT_EQ(field->GetTextValue(), row.typed);
+            script.dialogsRun = 1;
+            typedtext::Enter(field, row.then);
+        }
+        Click(d, wxID_OK);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(dialog.m_photoboothPreviewTime, 4);
+    EXPECT_EQ(dialog.m_photoboothBorderInMM, 12);
+    EXPECT_EQ(dialog.m_photoboothNumberOfRows, 3);
+    EXPECT_EQ(dialog.m_photoboothEvfMaxHeight, 60);
+    EXPECT_EQ(dialog.m_numberOfPhotoboothImages, 2);
+    EXPECT_EQ(dialog.m_photoboothPrintCopies, 2);
 }
 
 TEST_F(SettingsDialog, TheCustomLayoutEditorGetsTheNumberOfImagesShown)

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 TEST(ProfileSlot, FolderTagsExpandAsStored)
@@ -317,24 +320,33 @@ TEST_F(ProfileLive, HeldValuesAreSaidOnceAndAnUnchangedFileIsNotReadAgain)
     EXPECT_EQ(cache.FilesRead(), 2);
 }
 
-// A profile whose folder is missing or has no ready screen would leave the
-// guest a black screen: the booth keeps its folder and its display says why.
-TEST_F(ProfileLive, AFolderThatCannotServeTheBoothIsNotTaken)
+// A profile whose folder cannot serve the booth would leave the guest a
+// black screen: the booth keeps its folder, and its display says why as what
+// is there (%s is the test's folder).
+TEST_F(ProfileLive, AFolderThatCannotServeTheBoothIsNotTakenAndSaidAsWhatIsThere)
 {
     struct Row {
-        const char* what;
         const char* folder;
-        bool ready;
         const char* notice;
     };
     const Row rows[] = {
-        {"missing folder", "/gone", false, "does not exist"},
-        {"no ready screen", "/empty", false, "has no ready.jpg"},
-        {"complete folder", "/party", true, nullptr},
+        {"/gone", "The profile's photobooth folder does not exist: %s/gone"},
+        {"/afile", "The profile's photobooth folder is a file, not a folder: %s/afile"},
+        {"/empty", "The profile's photobooth folder has no ready.jpg: %s/empty"},
+        {"/piped", "The profile's ready screen %s/piped/ready.jpg is a named pipe, not a picture file"},
+        {"/nested", "The profile's ready screen %s/nested/ready.jpg is a folder, not a picture file"},
+        {"/linked",
+         "The profile's ready screen %s/linked/ready.jpg is not a regular file (a device, a socket or a link to "
+         "nothing)"},
+        {"/party", nullptr},
     };
-    ASSERT_TRUE(wxFileName::Mkdir(folder.path + "/empty"));
+    for (const char* name : {"/empty", "/piped", "/nested", "/nested/ready.jpg", "/linked"})
+        ASSERT_TRUE(wxFileName::Mkdir(folder.path + name));
+    WriteBytes(folder.path + "/afile", "\xFF\xD8");
+    ASSERT_EQ(mkfifo((folder.path + "/piped/ready.jpg").fn_str(), 0600), 0);
+    ASSERT_EQ(symlink("nowhere.jpg", (folder.path + "/linked/ready.jpg").fn_str()), 0);
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
+        SCOPED_TRACE(row.folder);
         profile.m_photoboothImageDir = folder.path + row.folder;
         profile.m_numberOfPhotoboothImages = 2;
         ASSERT_TRUE(WritePhotoboothProfile(profile, path, nullptr));
@@ -347,8 +359,8 @@ TEST_F(ProfileLive, AFolderThatCannotServeTheBoothIsNotTaken)
         if (row.notice) {
             EXPECT_EQ(window.m_photoboothImageDir, folder.path + "/old");
             ASSERT_EQ(steps.notices.size(), 1u);
-            EXPECT_NE(steps.notices[0].Find(row.notice), wxNOT_FOUND) << steps.notices[0];
-            EXPECT_NE(steps.notices[0].Find(folder.path + row.folder), wxNOT_FOUND) << steps.notices[0];
+            EXPECT_EQ(steps.notices[0], wxString::Format(row.notice, folder.path) + ". The booth keeps its folder " +
+                                            folder.path + "/old.");
             ASSERT_EQ(steps.screens.size(), 1u);
             EXPECT_EQ(steps.screens[0], folder.path + "/old/ready.jpg");
         } else {

@@ -79,8 +79,9 @@ TEST(ProfileFont, ReadForms)
 }
 
 // What a reader changed of a font is told once, with all of it: a face no
-// installed font has is told with the whole text and the font it became, the
-// held size in it; a size alone is told as held.
+// installed font has is told as not installed (the text was read), with the
+// whole text and the font it became, the held size in it; a size alone is
+// told as held.
 TEST(ProfileFont, WhatWasChangedOfAFontIsToldOnce)
 {
     const struct {
@@ -88,11 +89,11 @@ TEST(ProfileFont, WhatWasChangedOfAFontIsToldOnce)
         const char* told;
     } cases[] = {
         {"0;999;74;90;400;0;NoSuchFaceAnywhere;0",
-         "Not readable in p: Caption 1: Font \"0;999;74;90;400;0;NoSuchFaceAnywhere;0\" became "
+         "Not installed on this computer, named in p: Caption 1: Font \"0;999;74;90;400;0;NoSuchFaceAnywhere;0\" became "
          "Sans 100."},
         {"NoSuchFaceAnywhere Bold 999",
-         "Not readable in p: Caption 1: Font \"NoSuchFaceAnywhere Bold 999\" became Sans Bold 100."},
-        {"NoSuchFaceAnywhere 12", "Not readable in p: Caption 1: Font \"NoSuchFaceAnywhere 12\" became Sans 12."},
+         "Not installed on this computer, named in p: Caption 1: Font \"NoSuchFaceAnywhere Bold 999\" became Sans Bold 100."},
+        {"NoSuchFaceAnywhere 12", "Not installed on this computer, named in p: Caption 1: Font \"NoSuchFaceAnywhere 12\" became Sans 12."},
         {"0;999;74;90;400;0;Sans;0", "Out of range in p: Caption 1: Font 999 became 100."},
         {"Sans 999", "Out of range in p: Caption 1: Font 999 became 100."},
         {"Sans 12", ""},
@@ -104,7 +105,7 @@ TEST(ProfileFont, WhatWasChangedOfAFontIsToldOnce)
          "Out of range in p: Caption 1: Font 0;16;5;7;5000;0;Sans;99999 became Sans 16."},
         {"0;999;74;7;400;0;Sans;0", "Out of range in p: Caption 1: Font 0;999;74;7;400;0;Sans;0 became Sans 100."},
         {"0;999;74;7;400;0;NoSuchFaceAnywhere;0",
-         "Not readable in p: Caption 1: Font \"0;999;74;7;400;0;NoSuchFaceAnywhere;0\" became Sans 100."},
+         "Not installed on this computer, named in p: Caption 1: Font \"0;999;74;7;400;0;NoSuchFaceAnywhere;0\" became Sans 100."},
     };
     for (const auto& c : cases) {
         wxFont font(wxFontInfo(11).FaceName("Monospace"));

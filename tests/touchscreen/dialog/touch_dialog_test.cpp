@@ -1,15 +1,18 @@
 // The touchscreen areas dialog run by its opener: the rows as they open,
-// the fields enabled by the action, what OK stores (codes, edges read as
-// integers), what Cancel and the close box keep, and the areas handed to the
-// preview (row positions, not codes).
+// the fields enabled by the action, what OK stores (codes, edges as typed,
+// other texts refused), what Cancel and the close box keep, and the areas
+// handed to the preview (row positions, not codes).
 #include "photobooth_settings/photobooth_settings_dlg.h"
 #include "touchscreen/touch_preview_draw.h"
 #include "touchscreen/touchscreen_preview.h"
 #include "touchscreen/touchscreen_settings.h"
 #include "touchscreen/touchscreen_settings_dlg.h"
 
+#include "common/typed_text.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/msgdlg.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
@@ -28,6 +31,9 @@ public:
     ~DialogDriver() override { Unregister(); }
 
     std::function<void(CTouchscreenSettingsDlg*)> act;
+    // Message boxes are answered at once, their texts and parents kept.
+    std::vector<wxString> messages;
+    std::vector<wxWindow*> messageParents;
     int previews = 0;
     TouchAreas previewAreas;
     wxChoice* previewLabels = nullptr;
@@ -36,6 +42,11 @@ public:
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            messages.push_back(box->GetMessage());
+            messageParents.push_back(box->GetParent());
+            return wxID_OK;
+        }
         if (auto* preview = dynamic_cast<CTouchscreenPreview*>(dialog)) {
             ++previews;
             previewAreas = preview->m_areas;
@@ -153,30 +164,60 @@ TEST_F(TouchDialogTest, OpensWithTheRowsOfTheAreas)
     }
 }
 
-TEST_F(TouchDialogTest, OkStoresCodesAndEdgesAsTypedWithinTheDisplaysRange)
+// An edge is taken as typed when it is a whole number within the display's
+// range; any other text is refused by OK and by the preview, in words naming
+// its row and edge, with the dialog left open and the text as typed.
+TEST_F(TouchDialogTest, OkStoresCodesAndEdgesAsTypedAndRefusesOtherTexts)
 {
     TouchAreas areas;
     areas[0] = Area(21, 10, 20, 300, 100);
+    const TouchAreas before = areas;
+    const struct {
+        int id;
+        const char* typed;
+        int button;
+        const char* said;
+        const char* then;  // typed after the refusal
+    } refused[] = {
+        {10009, "12abc", wxID_OK, "Touchscreen Settings row 2 Left: \"12abc\" is not a whole number from 0 to 20000.",
+         "12"},
+        {10036, " -5", ID_SHOW_AREAS_BUTTON,
+         "Touchscreen Settings row 2 Bottom: \" -5\" is not a whole number from 0 to 20000.", "5"},
+        {10018, "", wxID_OK, "Touchscreen Settings row 2 Top is empty: it takes a whole number from 0 to 20000.",
+         "0"},
+        {10019, "abc", wxID_OK, "Touchscreen Settings row 3 Top: \"abc\" is not a whole number from 0 to 20000.",
+         "0"},
+        {10037, "40.0", wxID_OK, "Touchscreen Settings row 3 Bottom: \"40.0\" is not a whole number from 0 to 20000.",
+         " 40 "},
+    };
     driver.act = [&](CTouchscreenSettingsDlg* dialog) {
         Choose(dialog, 2, 16);  // "Select profile 1"
-        Field(dialog, 10009)->ChangeValue("12abc");
-        Field(dialog, 10018)->ChangeValue("");
         Field(dialog, 10027)->ChangeValue("100");
-        Field(dialog, 10036)->ChangeValue(" -5");
         Choose(dialog, 3, 14);  // "Confirm printing"
         Field(dialog, 10010)->ChangeValue("300");
         Field(dialog, 10028)->ChangeValue("100");
-        Field(dialog, 10019)->ChangeValue("abc");
-        Field(dialog, 10037)->ChangeValue("40");
         // A row set to "No action" keeps the numbers typed in it.
         Field(dialog, 10011)->ChangeValue("7");
+        for (const auto& row : refused) {
+            SCOPED_TRACE(row.typed);
+            typedtext::Type(Field(dialog, row.id), row.typed);
+            driver.messages.clear();
+            Click(dialog, row.button);
+            ASSERT_EQ(driver.messages.size(), 1u);
+            EXPECT_EQ(driver.messages[0], row.said);
+            EXPECT_EQ(driver.messageParents[0], dialog);
+            EXPECT_EQ(driver.previews, 0);
+            EXPECT_TRUE(dialog->IsModal());
+            EXPECT_EQ(Field(dialog, row.id)->GetValue(), row.typed);
+            typedtext::Type(Field(dialog, row.id), row.then);
+        }
         Click(dialog, wxID_OK);
     };
     EXPECT_EQ(RunTouchscreenSettingsDlg(parent, areas), wxID_OK);
     EXPECT_EQ(areas[0].m_action, 21);
-    EXPECT_EQ(areas[0].m_rect, wxRect(10, 20, 300, 100)) << "unchanged fields store the same area";
+    EXPECT_EQ(areas[0].m_rect, before[0].m_rect) << "unchanged fields store the same area";
     EXPECT_EQ(areas[1].m_action, 13) << "the code, not the row position";
-    EXPECT_EQ(areas[1].m_rect, wxRect(12, 0, 88, 0)) << "an edge off the display is held to it";
+    EXPECT_EQ(areas[1].m_rect, wxRect(12, 0, 88, 5));
     EXPECT_EQ(areas[2].m_action, 22);
     EXPECT_EQ(areas[2].m_rect, wxRect(300, 0, -200, 40)) << "edges in the wrong order";
     EXPECT_EQ(areas[3].m_action, 0);
