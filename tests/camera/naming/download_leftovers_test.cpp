@@ -14,7 +14,9 @@
 #include <wx/mstream.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -295,6 +297,103 @@ TEST_F(DownloadLeftoversTest, AMovieDownloadKilledMidwayLeavesItsThumbnailAndSay
             EXPECT_EQ(LeftoversLine(found), counts + " - " + line + " - " + kept[0]);
             EXPECT_EQ(LeftoversLine(found, 1), counts + " - " + line + " - and 1 more");
         }
+    }
+}
+
+// Another copy of the program, started while this one downloads a movie, or
+// has written a photo and is about to name it, leaves that file alone: its
+// start neither removes nor names it, and says nothing of a run that
+// stopped. Once the copy that writes it has been killed, the next start
+// judges it as any leftover.
+TEST_F(DownloadLeftoversTest, AFileARunningCopyWritesIsLeftToIt)
+{
+    const std::string jpeg = Jpeg();
+    const wxString folder = m_dir + "/shots";
+    struct Row {
+        const char* what;
+        std::function<void()> write;  // in the running copy; returns once the file is under way
+        std::string left;
+        // What a start says of it once that copy is gone.
+        std::vector<wxString> kept;
+        std::vector<wxString> notDownloaded;
+    };
+    const Row rows[] = {
+        {"a movie being downloaded",
+         [&folder] {
+             static MovieFiles files;
+             int error = 0;
+             const std::string piece(4096, 'm');
+             if (!files.Create(folder + "/0001.MOV", error) || !files.Write(piece.data(), piece.size(), error))
+                 _exit(1);
+         },
+         "shots/0001.MOV.calvexa-*",
+         {},
+         {"A movie download interrupted when the program last stopped was cut short: the movie " + folder +
+          "/0001.MOV was not downloaded and is still on the camera's memory card"}},
+        {"a photo written and closed, not named yet",
+         [&folder, &jpeg] {
+             int ready[2];
+             if (::pipe(ready) != 0)
+                 _exit(1);
+             // The name is given on a thread of its own, which stops there.
+             std::thread([&folder, &jpeg, ready] {
+                 WriteThroughTemporary(folder + "/0002.JPG", jpeg.data(), jpeg.size(), [ready](const wxString&) {
+                     const char done = 1;
+                     if (::write(ready[1], &done, 1) != 1)
+                         _exit(1);
+                     for (;;)
+                         ::pause();
+                     return false;
+                 });
+             }).detach();
+             char done = 0;
+             if (::read(ready[0], &done, 1) != 1)
+                 _exit(1);
+         },
+         "shots/0002.JPG.calvexa-*",
+         {"A download interrupted when the program last stopped was whole and is kept as " + folder + "/0002.JPG"},
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        ASSERT_TRUE(wxFileName::Mkdir(folder));
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            row.write();
+            const char done = 1;
+            if (::write(ready[1], &done, 1) != 1)
+                _exit(1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char done = 0;
+        ASSERT_EQ(::read(ready[0], &done, 1), 1);
+        ::close(ready[0]);
+        ASSERT_EQ(Entries(), std::vector<std::string>{row.left});
+
+        HostSnapshot host;
+        host.directory = folder;
+        for (int start = 0; start < 2; ++start) {
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(FinishDownloadLeftoversAtStart(host, kNow).Empty()) << "start " << start;
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+            EXPECT_EQ(Entries(), std::vector<std::string>{row.left});
+        }
+
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        testing::internal::CaptureStderr();
+        const LeftoversSaid found = FinishDownloadLeftoversAtStart(host, kNow);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(found.kept, row.kept);
+        EXPECT_EQ(found.notDownloaded, row.notDownloaded);
+        EXPECT_TRUE(found.lost.empty() && found.uncertain.empty());
     }
 }
 
