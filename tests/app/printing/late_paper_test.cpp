@@ -594,13 +594,15 @@ TEST_F(LatePrintServerTest, APageLaidOutWhileItsPaperIsStillArrivingWaitsForItAn
     EXPECT_LE(link->PpdFetches() - fetchesBefore, 2);
 }
 
-// What the wait folder holds: each file's name and, for a record, its text.
+// What this run's wait folder holds: each file's name and, for a record, its
+// text.
 std::map<wxString, std::string> WaitFolderFiles()
 {
     std::map<wxString, std::string> files;
     wxArrayString found;
-    if (wxDirExists(PrintWaitFolder()))
-        wxDir::GetAllFiles(PrintWaitFolder(), &found, wxEmptyString, wxDIR_FILES);
+    const wxString held = HeldWaitFolder();
+    if (!held.empty())
+        wxDir::GetAllFiles(held, &found, wxEmptyString, wxDIR_FILES);
     for (const wxString& path : found) {
         std::string text;
         wxFFile file(path, "rb");

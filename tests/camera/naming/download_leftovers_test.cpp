@@ -418,18 +418,18 @@ TEST(LeftoversLineTest, ALossLeadsWithTheCounts)
         wxString line;
     } cases[] = {
         {"nothing", {}, ""},
-        {"one kept", {{kept}, {}, {}, {}}, kept},
-        {"one lost", {{}, {}, {lost}, {}}, lost},
-        {"kept before lost as found", {{kept, kept2}, {}, {lost}, {}},
+        {"one kept", {{kept}, {}, {}, {}, {}}, kept},
+        {"one lost", {{}, {}, {lost}, {}, {}}, lost},
+        {"kept before lost as found", {{kept, kept2}, {}, {lost}, {}, {}},
          lead + "1 cut short and lost, 2 kept whole - " + lost + " - " + kept + " - " + kept2},
-        {"every kind", {{kept}, {raw}, {lost, lost2}, {}},
+        {"every kind", {{kept}, {raw}, {lost, lost2}, {}, {}},
          lead + "2 cut short and lost, 1 RAW kept that may be cut short, 1 kept whole - " + lost + " - " + lost2 +
              " - " + raw + " - " + kept},
-        {"nothing lost", {{kept}, {raw}, {}, {}}, lead + "1 RAW kept that may be cut short, 1 kept whole - " + raw +
+        {"nothing lost", {{kept}, {raw}, {}, {}, {}}, lead + "1 RAW kept that may be cut short, 1 kept whole - " + raw +
                                                   " - " + kept},
         // A movie not downloaded is no loss: it is still on the card.
-        {"one movie", {{}, {}, {}, {movie}}, movie},
-        {"a movie after the loss", {{kept}, {raw}, {lost}, {movie, movie2}},
+        {"one movie", {{}, {}, {}, {movie}, {}}, movie},
+        {"a movie after the loss", {{kept}, {raw}, {lost}, {movie, movie2}, {}},
          lead + "1 cut short and lost, 2 movies not downloaded (still on the camera's memory card), 1 RAW kept "
                 "that may be cut short, 1 kept whole - " + lost + " - " + movie + " - " + movie2 + " - " + raw + " - " + kept},
     };
@@ -440,7 +440,7 @@ TEST(LeftoversLineTest, ALossLeadsWithTheCounts)
 
     // The kiosk's one line names a few after the counts, the loss first,
     // then the movie not downloaded.
-    const LeftoversSaid many{{kept, kept2}, {raw}, {lost, lost2}, {movie}};
+    const LeftoversSaid many{{kept, kept2}, {raw}, {lost, lost2}, {movie}, {}};
     const wxString manyCounts = lead + "2 cut short and lost, 1 movie not downloaded (still on the camera's memory "
                                        "card), 1 RAW kept that may be cut short, 2 kept whole";
     EXPECT_EQ(LeftoversLine(many, 2), manyCounts + " - " + lost + " - " + lost2 + " - and 4 more");
@@ -449,8 +449,8 @@ TEST(LeftoversLineTest, ALossLeadsWithTheCounts)
     EXPECT_EQ(LeftoversLine(many, 0), manyCounts + " - and 6 more");
 
     // Page copies and downloads together, as the start joins them.
-    LeftoversSaid pages{{kept2}, {}, {lost2}, {}};
-    pages.Add(LeftoversSaid{{kept}, {raw}, {lost}, {movie}});
+    LeftoversSaid pages{{kept2}, {}, {lost2}, {}, {}};
+    pages.Add(LeftoversSaid{{kept}, {raw}, {lost}, {movie}, {}});
     EXPECT_EQ(LeftoversLine(pages), lead + "2 cut short and lost, 1 movie not downloaded (still on the camera's "
                                            "memory card), 1 RAW kept that may be cut short, 2 kept whole - " +
                                         lost2 + " - " + lost + " - " + movie + " - " + raw + " - " + kept2 + " - " +
@@ -485,6 +485,74 @@ TEST(DayFoldersTest, TheFoldersOfEveryDayShapedLikeTodaysNewestFirstAndBounded)
         EXPECT_EQ(DayFoldersLike(dir + row.today, row.levels, row.limit), expected) << row.today;
     }
     wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+}
+
+// The pages a start found are told on the operator's line by the first
+// page's line and, for the rest, how many, in which folders and what became
+// of them, so that the first rows never end inside a list of paths; stderr
+// has every page's line.
+TEST(LeftoversLineTest, PagesLeftAreToldByTheFirstAndHowManyMoreWhere)
+{
+    using Fate = PageLeft::Fate;
+    const PageLeft sent{Fate::MayHavePrinted,
+                        "A page being sent to the print server when the program last stopped is kept as "
+                        "/d/rescue/20261212_101010.jpg; it is not sent again (the server may have printed it)",
+                        "/d/rescue/20261212_101010.jpg"};
+    const PageLeft notSent{Fate::NotSent,
+                           "A page that waited for the print server when the program last stopped was not sent to "
+                           "it and is kept as /d/rescue/20261212_101011.jpg",
+                           "/d/rescue/20261212_101011.jpg"};
+    const PageLeft notSent2{Fate::NotSent,
+                            "A page that waited for the print server when the program last stopped was not sent to "
+                            "it and is kept as /d/rescue/20261212_101012.jpg",
+                            "/d/rescue/20261212_101012.jpg"};
+    const PageLeft copy{Fate::NotSent,
+                        "A page that waited for the print server when the program last stopped was not sent to it; "
+                        "its copy is /s/prints/20261212_101013.jpg",
+                        "/s/prints/20261212_101013.jpg"};
+    const PageLeft photos{Fate::NotMade,
+                          "A page the program was making when it last stopped was not made; its photos are "
+                          "/s/IMG_0001.JPG, /s/IMG_0002.JPG",
+                          "/s/IMG_0001.JPG"};
+    const wxString lost = "A download interrupted when the program last stopped was cut short and is lost: /s/0003.JPG";
+    const struct {
+        const char* what;
+        std::vector<PageLeft> pages;
+        wxString text;
+    } cases[] = {
+        {"none", {}, ""},
+        {"one", {sent}, sent.line},
+        {"three in one folder", {sent, notSent, notSent2},
+         sent.line + " - and 2 more pages in /d/rescue/: 2 not sent to the print server"},
+        {"each fate in three folders", {notSent, sent, copy, photos},
+         notSent.line + " - and 3 more pages in /d/rescue/, /s/prints/, /s/: 1 not sent to the print server, 1 may "
+                        "have printed, 1 not made"},
+        {"one more", {photos, sent}, photos.line + " - and 1 more page in /d/rescue/: 1 may have printed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PagesLeftText(c.pages), c.text);
+        LeftoversSaid said;
+        said.pages = c.pages;
+        EXPECT_EQ(LeftoversLine(said), c.text);
+        EXPECT_EQ(LeftoversLine(said, 1), c.text);
+    }
+
+    // Beside other findings: counted with them, told after the loss; the
+    // kiosk's shorter line counts each page it leaves out.
+    LeftoversSaid both;
+    both.lost = {lost};
+    both.pages = {sent, notSent, notSent2};
+    const wxString counts = "Files interrupted when the program last stopped: 1 cut short and lost, 3 pages left on "
+                            "their way to the printer";
+    EXPECT_EQ(LeftoversLine(both), counts + " - " + lost + " - " + PagesLeftText(both.pages));
+    EXPECT_EQ(LeftoversLine(both, 1), counts + " - " + lost + " - and 3 more");
+    testing::internal::CaptureStderr();
+    SayLeftoverLines(both);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Calvexa: " + sent.line.utf8_string() + "\nCalvexa: " +
+                                                          notSent.line.utf8_string() + "\nCalvexa: " +
+                                                          notSent2.line.utf8_string() + "\nCalvexa: " +
+                                                          lost.utf8_string() + "\n");
 }
 
 }  // namespace

@@ -349,13 +349,18 @@ TEST_F(BoothWindowTest, TheFirstPageASilenceCostsIsOnStderrAfterThePaperCheckSai
 }
 
 
-// The files in the folder where pages wait for the print server.
+// The pages (page files and records) in this run's folder where pages wait
+// for the print server; not the marks of those handed to it.
 std::vector<wxString> WaitFolderFiles()
 {
     wxArrayString files;
-    if (wxFileName::DirExists(PrintWaitFolder()))
-        wxDir::GetAllFiles(PrintWaitFolder(), &files, wxEmptyString, wxDIR_FILES);
-    std::vector<wxString> list(files.begin(), files.end());
+    const wxString held = HeldWaitFolder();
+    if (!held.empty())
+        wxDir::GetAllFiles(held, &files, wxEmptyString, wxDIR_FILES);
+    std::vector<wxString> list;
+    for (const wxString& file : files)
+        if (!file.EndsWith(".sent"))
+            list.push_back(file);
     std::sort(list.begin(), list.end());
     return list;
 }
