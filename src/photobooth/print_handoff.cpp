@@ -226,8 +226,8 @@ struct PageToPrint {
     std::shared_ptr<const JobPrinter> printer;
     // The copy's failure, said with the print's end.
     wxString problems;
-    // A page in memory that waited for its paper: the record of its photos
-    // stays until the page is printed or on disk.
+    // A page in memory: the record of its photos stays until the page is
+    // printed or on disk.
     wxString photosRecord;
 };
 
@@ -347,8 +347,8 @@ void WriteAndQueue(CalvexaWin& window, const std::shared_ptr<PrintedPage>& owned
     }
     // A page written nowhere waits in memory, as before: said with its end.
     toPrint.problems = KioskLineJoined(copyError, fileError);
-    // The page is on disk as itself now. One in memory that waited for its
-    // paper is still its photos on disk until it prints or is kept.
+    // The page is on disk as itself now. One in memory is still its photos
+    // on disk until it prints or is kept.
     const wxString record = page.waitRecord ? *page.waitRecord : wxString();
     if (plan.print && toPrint.waiting.path.empty())
         toPrint.photosRecord = record;
