@@ -228,18 +228,17 @@ int CreateTemp(const std::string& target, std::string* tempPath)
         }
         // A second descriptor of the same open file keeps the lock once the
         // writer has closed its own (before the rename that names the file).
-        const int held = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        if (held < 0 || flock(held, LOCK_EX | LOCK_NB) != 0) {
-            const int err = errno;
-            if (held >= 0)
-                close(held);
-            close(fd);
-            unlink(making.c_str());
-            return give_up(err);
+        // On a file system without locks the file goes unlocked, as a save
+        // there always went.
+        int held = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (held >= 0 && flock(held, LOCK_EX | LOCK_NB) != 0) {
+            close(held);
+            held = -1;
         }
         if (!RenameNoReplace(making, candidate)) {
             const int err = errno;
-            close(held);
+            if (held >= 0)
+                close(held);
             close(fd);
             unlink(making.c_str());
             if (err != EEXIST)
