@@ -313,14 +313,14 @@ void Waiting(benchmark::State& state)
             }
         }
         const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
-        while (FilesIn(PrintWaitFolder()) < static_cast<size_t>(g_waiting) && Clock::now() < until) {
+        while (FilesIn(HeldWaitFolder()) < static_cast<size_t>(g_waiting) && Clock::now() < until) {
             wxTheApp->Yield(true);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         growth = ResidentMb() - before;
     }
-    const size_t waiting = FilesIn(PrintWaitFolder());
+    const size_t waiting = FilesIn(HeldWaitFolder());
     const Clock::time_point quit = Clock::now();
     g_pageWriteQueue.FinishOrCancel(3000, 1500);
     g_pagePrintQueue.FinishOrCancel(0, 1500);

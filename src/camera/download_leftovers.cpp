@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -214,25 +215,74 @@ void LeftoversSaid::Add(const LeftoversSaid& other)
     uncertain.insert(uncertain.end(), other.uncertain.begin(), other.uncertain.end());
     lost.insert(lost.end(), other.lost.begin(), other.lost.end());
     notDownloaded.insert(notDownloaded.end(), other.notDownloaded.begin(), other.notDownloaded.end());
+    pages.insert(pages.end(), other.pages.begin(), other.pages.end());
 }
 
 LeftoversSaid SayLeftoverLines(const LeftoversSaid& said)
 {
-    for (const std::vector<wxString>* lines : {&said.kept, &said.uncertain, &said.notDownloaded, &said.lost})
+    const auto say = [](const wxString& line) {
+        std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
+    };
+    for (const std::vector<wxString>* lines : {&said.kept, &said.uncertain})
         for (const wxString& line : *lines)
-            std::fprintf(stderr, "Calvexa: %s\n", static_cast<const char*>(line.utf8_str()));
+            say(line);
+    for (const PageLeft& page : said.pages)
+        say(page.line);
+    for (const std::vector<wxString>* lines : {&said.notDownloaded, &said.lost})
+        for (const wxString& line : *lines)
+            say(line);
     if (!said.Empty())
         std::fflush(stderr);
     return said;
 }
 
+wxString PagesLeftText(const std::vector<PageLeft>& pages)
+{
+    if (pages.empty())
+        return wxString();
+    wxString text = pages.front().line;
+    if (pages.size() == 1)
+        return text;
+    const size_t rest = pages.size() - 1;
+    std::vector<wxString> folders;
+    size_t notSent = 0, mayHavePrinted = 0, notMade = 0;
+    for (size_t i = 1; i < pages.size(); ++i) {
+        const wxString folder = pages[i].where.BeforeLast('/') + wxS("/");
+        if (!pages[i].where.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+        switch (pages[i].fate) {
+        case PageLeft::Fate::NotSent: ++notSent; break;
+        case PageLeft::Fate::MayHavePrinted: ++mayHavePrinted; break;
+        case PageLeft::Fate::NotMade: ++notMade; break;
+        }
+    }
+    wxString where;
+    for (const wxString& folder : folders)
+        where += (where.empty() ? wxString() : wxString(wxS(", "))) + folder;
+    wxString fates;
+    const auto part = [&fates](size_t n, const wxString& format) {
+        if (n > 0)
+            fates += (fates.empty() ? wxString() : wxString(wxS(", "))) + wxString::Format(format, n);
+    };
+    part(notSent, _("%zu not sent to the print server"));
+    part(mayHavePrinted, _("%zu may have printed"));
+    part(notMade, _("%zu not made"));
+    text += wxS(" - ") + wxString::Format(wxPLURAL("and %zu more page in %s", "and %zu more pages in %s", rest), rest,
+                                          where)
+            + wxS(": ") + fates;
+    return text;
+}
+
 wxString LeftoversLine(const LeftoversSaid& said, size_t most)
 {
-    const size_t count = said.kept.size() + said.uncertain.size() + said.lost.size() + said.notDownloaded.size();
+    const size_t others = said.kept.size() + said.uncertain.size() + said.lost.size() + said.notDownloaded.size();
+    const size_t count = others + said.pages.size();
     if (count == 0)
         return wxString();
     wxString line;
-    if (count > 1) {
+    // The pages tell their own count; the counts lead only where they are
+    // not all there is.
+    if (count > 1 && others > 0) {
         wxString counts;
         const auto part = [&counts](size_t n, const wxString& format) {
             if (n > 0)
@@ -243,16 +293,32 @@ wxString LeftoversLine(const LeftoversSaid& said, size_t most)
             part(said.notDownloaded.size(),
                  wxPLURAL("%zu movie not downloaded (still on the camera's memory card)",
                           "%zu movies not downloaded (still on the camera's memory card)", said.notDownloaded.size()));
+        if (!said.pages.empty())
+            part(said.pages.size(), wxPLURAL("%zu page left on its way to the printer",
+                                             "%zu pages left on their way to the printer", said.pages.size()));
         part(said.uncertain.size(), _("%zu RAW kept that may be cut short"));
         part(said.kept.size(), _("%zu kept whole"));
         line = _("Files interrupted when the program last stopped: ") + counts;
     }
-    size_t named = 0;
-    for (const std::vector<wxString>* lines : {&said.lost, &said.notDownloaded, &said.uncertain, &said.kept})
+    // Each part after the counts, with how many files it tells.
+    std::vector<std::pair<wxString, size_t>> parts;
+    for (const std::vector<wxString>* lines : {&said.lost, &said.notDownloaded})
         for (const wxString& text : *lines)
-            if (named++ < most)
-                line += (line.empty() ? wxString() : wxString(wxS(" - "))) + text;
-    if (named > most)
-        line += (line.empty() ? wxString() : wxString(wxS(" - "))) + wxString::Format(_("and %zu more"), named - most);
+            parts.emplace_back(text, 1);
+    if (!said.pages.empty())
+        parts.emplace_back(PagesLeftText(said.pages), said.pages.size());
+    for (const std::vector<wxString>* lines : {&said.uncertain, &said.kept})
+        for (const wxString& text : *lines)
+            parts.emplace_back(text, 1);
+    size_t named = 0;
+    size_t more = 0;
+    for (const auto& part : parts) {
+        if (named++ < most)
+            line += (line.empty() ? wxString() : wxString(wxS(" - "))) + part.first;
+        else
+            more += part.second;
+    }
+    if (more > 0)
+        line += (line.empty() ? wxString() : wxString(wxS(" - "))) + wxString::Format(_("and %zu more"), more);
     return line;
 }

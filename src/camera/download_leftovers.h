@@ -56,8 +56,24 @@ struct DownloadLeftovers {
 // ".THM", ".MOV") are touched, none of a write this process is running.
 void FinishDownloadLeftovers(const wxString& folder, DownloadLeftovers& outcome);
 
+// A page a run left on its way to the printer, as a start tells it.
+struct PageLeft {
+    // What became of it before the run ended.
+    enum class Fate {
+        NotMade,         // not laid out yet: its photos are what is left
+        NotSent,         // on disk, never handed to the print server
+        MayHavePrinted,  // handed to the print server (or not known): it may have printed
+    };
+    Fate fate = Fate::NotSent;
+    // The line as stderr has it.
+    wxString line;
+    // The file that keeps it now: the page, its copy, or its first photo.
+    wxString where;
+};
+
 // What a start said of the files that killed writes left (downloads, page
-// copies), each line as stderr has it, by what became of the file.
+// copies) and of the pages a run left on their way to the printer, each line
+// as stderr has it, by what became of the file.
 struct LeftoversSaid {
     std::vector<wxString> kept;       // whole, kept under their names
     std::vector<wxString> uncertain;  // kept with the bytes they had: they may be cut short
@@ -65,8 +81,14 @@ struct LeftoversSaid {
     // Movies whose download was cut short: what was written of them is
     // removed, and they are still on the camera's card.
     std::vector<wxString> notDownloaded;
+    // Pages left waiting for the print server or still to be made, run by
+    // run, each run's in the order they were made.
+    std::vector<PageLeft> pages;
 
-    bool Empty() const { return kept.empty() && uncertain.empty() && lost.empty() && notDownloaded.empty(); }
+    bool Empty() const
+    {
+        return kept.empty() && uncertain.empty() && lost.empty() && notDownloaded.empty() && pages.empty();
+    }
     // Another start's finding after these.
     void Add(const LeftoversSaid& other);
 };
@@ -79,18 +101,27 @@ struct LeftoversSaid {
 LeftoversSaid FinishDownloadLeftoversAtStart(const HostSnapshot& host, std::time_t now);
 
 // Says each line of `said` once on stderr ("Calvexa: ..."), kept, then
-// uncertain, then the movies not downloaded, then lost; returns `said`.
+// uncertain, then the pages left, then the movies not downloaded, then lost;
+// returns `said`.
 LeftoversSaid SayLeftoverLines(const LeftoversSaid& said);
 
 // The one line where the operator looks (the status line, the kiosk's line)
 // for what a start found: a loss leads, so that the first row shows it
 // however many files were kept, and a movie still to be fetched from the card
-// follows it. One file: its line. More: how many were lost, not downloaded,
-// kept with the bytes they had and kept whole ("Files interrupted when the
-// program last stopped: 2 cut short and lost, 14 kept whole"), then the lost
-// ones' lines, the movies', the uncertain ones' and the kept ones', each
-// after " - ".
-// With `most`, at most that many lines follow the counts, then " - and N
-// more" (the kiosk's one line, which stderr backs with every line). "" when
-// there was nothing.
+// follows it, then the pages left. One file: its line. More: how many were
+// lost, not downloaded, pages left, kept with the bytes they had and kept
+// whole ("Files interrupted when the program last stopped: 2 cut short and
+// lost, 14 kept whole"), then the lost ones' lines, the movies', the pages',
+// the uncertain ones' and the kept ones', each after " - ". The pages are
+// told by the first one's line and, for the rest, how many, where they are
+// and what became of them (PagesLeftText), so that the first row never ends
+// inside a list of paths. With `most`, at most that many lines follow the
+// counts (the pages count as one), then " - and N more" (the kiosk's one
+// line, which stderr backs with every line). "" when there was nothing.
 wxString LeftoversLine(const LeftoversSaid& said, size_t most = size_t(-1));
+
+// The pages a start found, in one part of a line: the first page's line,
+// then " - and N more pages in <their folders>: ..." with how many were not
+// sent to the print server, how many may have printed and how many were not
+// made. "" for none.
+wxString PagesLeftText(const std::vector<PageLeft>& pages);

@@ -19,6 +19,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,30 +45,48 @@ const char kTempMarker[] = ".calvexa-";
 constexpr std::size_t kTempMarkerLength = sizeof kTempMarker - 1;
 constexpr std::size_t kTempRandomLength = 6;
 constexpr std::size_t kNameMaxBytes = 255;
+// A temporary file is made under this marker instead, locked, and only then
+// given its temporary name: a clean-up never meets a running save's file
+// before the save holds its lock. As long as kTempMarker.
+const char kMakingMarker[] = ".calvexa~";
+static_assert(sizeof kMakingMarker == sizeof kTempMarker, "the markers take the same room in a name");
 
-// The temporary files of saves running in this process, which a clean-up
-// running at the same time (another thread's save in the same folder) must
-// leave alone.
+// The temporary files of saves running in this process, each with the
+// descriptor that holds its lock (-1 while it is being made). A clean-up in
+// this process (another thread's save in the same folder) leaves them alone
+// by this list; one in another process, by the lock, which the system lets
+// go however this process ends.
 std::mutex g_liveMutex;
-std::set<std::string> g_liveTemps;
+std::map<std::string, int> g_liveTemps;
 
 bool IsAlnum(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool IsTempName(const std::string& name)
+bool HasMarker(const std::string& name, const char* marker)
 {
     const std::size_t tail = kTempMarkerLength + kTempRandomLength;
     if (name.size() <= tail)
         return false;
-    const std::size_t marker = name.size() - tail;
-    if (name.compare(marker, kTempMarkerLength, kTempMarker) != 0)
+    const std::size_t at = name.size() - tail;
+    if (name.compare(at, kTempMarkerLength, marker) != 0)
         return false;
-    for (std::size_t i = marker + kTempMarkerLength; i < name.size(); ++i)
+    for (std::size_t i = at + kTempMarkerLength; i < name.size(); ++i)
         if (!IsAlnum(name[i]))
             return false;
     return true;
+}
+
+bool IsTempName(const std::string& name)
+{
+    return HasMarker(name, kTempMarker);
+}
+
+// A temporary file still being made (see kMakingMarker).
+bool IsMakingName(const std::string& name)
+{
+    return HasMarker(name, kMakingMarker);
 }
 
 std::string FolderOf(const std::string& path)
@@ -132,41 +152,109 @@ std::string TargetStem(const std::string& targetName)
     return CutName(targetName, kNameMaxBytes - kTempMarkerLength - kTempRandomLength);
 }
 
+// This process no longer holds `tempPath`: named, removed or left as a
+// killed save would leave it. Its lock goes with it.
+void ForgetTemp(const std::string& tempPath)
+{
+    int held = -1;
+    {
+        std::lock_guard<std::mutex> lock(g_liveMutex);
+        const auto found = g_liveTemps.find(tempPath);
+        if (found == g_liveTemps.end())
+            return;
+        held = found->second;
+        g_liveTemps.erase(found);
+    }
+    if (held >= 0)
+        close(held);
+}
+
+// Renames without replacing a file at `to`, as RenameWithoutReplacing does,
+// and, on a file system that can do neither that nor a hard link, by a plain
+// rename once nothing is at `to`. False with errno set.
+bool RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (link(from.c_str(), to.c_str()) == 0) {
+        if (unlink(from.c_str()) == 0)
+            return true;
+        const int err = errno;
+        unlink(to.c_str());
+        errno = err;
+        return false;
+    }
+    if (errno == EEXIST)
+        return false;
+    struct stat info;
+    if (lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 // Creates the temporary file beside `target` with the mode a plain create
-// gives; -1 with errno set when it cannot.
+// gives, locked (flock) by this process until ForgetTemp: it is made under a
+// name no clean-up takes, locked, and then renamed to its temporary name, so
+// that no other process's start ever finds it unlocked while this save runs.
+// -1 with errno set when it cannot.
 int CreateTemp(const std::string& target, std::string* tempPath)
 {
     const std::string folder = FolderOf(target);
     const std::string stem = TargetStem(NameOf(target));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = folder + "/" + stem + kTempMarker + RandomLetters();
+        const std::string letters = RandomLetters();
+        const std::string candidate = folder + "/" + stem + kTempMarker + letters;
+        const std::string making = folder + "/" + stem + kMakingMarker + letters;
         {
             std::lock_guard<std::mutex> lock(g_liveMutex);
-            if (!g_liveTemps.insert(candidate).second)
+            if (!g_liveTemps.emplace(candidate, -1).second)
                 continue;
         }
-        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            *tempPath = candidate;
-            return fd;
+        const auto give_up = [&candidate](int err) {
+            ForgetTemp(candidate);
+            errno = err;
+            return -1;
+        };
+        const int fd = open(making.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return give_up(errno);
+            ForgetTemp(candidate);
+            continue;
         }
-        const int err = errno;
+        // A second descriptor of the same open file keeps the lock once the
+        // writer has closed its own (before the rename that names the file).
+        // On a file system without locks the file goes unlocked, as a save
+        // there always went.
+        int held = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (held >= 0 && flock(held, LOCK_EX | LOCK_NB) != 0) {
+            close(held);
+            held = -1;
+        }
+        if (!RenameNoReplace(making, candidate)) {
+            const int err = errno;
+            if (held >= 0)
+                close(held);
+            close(fd);
+            unlink(making.c_str());
+            if (err != EEXIST)
+                return give_up(err);
+            ForgetTemp(candidate);
+            continue;
+        }
         {
             std::lock_guard<std::mutex> lock(g_liveMutex);
-            g_liveTemps.erase(candidate);
+            g_liveTemps[candidate] = held;
         }
-        errno = err;
-        if (err != EEXIST)
-            return -1;
+        *tempPath = candidate;
+        return fd;
     }
     errno = EEXIST;
     return -1;
-}
-
-void ForgetTemp(const std::string& tempPath)
-{
-    std::lock_guard<std::mutex> lock(g_liveMutex);
-    g_liveTemps.erase(tempPath);
 }
 
 bool Injected(const SaveFaultInjector& inject, SaveStep step)
@@ -229,8 +317,25 @@ std::string TempStem(const std::string& name)
     return name.substr(0, name.size() - kTempMarkerLength - kTempRandomLength);
 }
 
-// The leftovers in `folder` whose stem `ours` accepts; with `onlyOld`, only
-// those old enough that no running save can own them.
+// A save of another running process holds the file at `path` (CreateTemp's
+// lock). A file that cannot be opened to ask is held by none.
+bool HeldElsewhere(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A shared lock meets a save's exclusive one, and a read-only descriptor
+    // may ask for it on every file system that has locks.
+    const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held;
+}
+
+// The leftovers in `folder` whose stem `ours` accepts: not those of saves this
+// or another running process holds, and with `onlyOld`, only those old
+// enough that no running save can own them. A file a killed process left
+// while it was making a temporary file (empty, under kMakingMarker) is
+// removed once it is that old.
 std::vector<std::string> LeftoversIn(std::string folder,
                                      const std::function<bool(const std::string&)>& ours,
                                      bool onlyOld)
@@ -240,7 +345,8 @@ std::vector<std::string> LeftoversIn(std::string folder,
     std::vector<std::string> found;
     const time_t now = time(nullptr);
     for (const std::string& name : FolderNames(folder)) {
-        if (!IsTempName(name) || !ours(TempStem(name)))
+        const bool making = IsMakingName(name);
+        if ((!making && !IsTempName(name)) || !ours(TempStem(name)))
             continue;
         const std::string path = folder + "/" + name;
         {
@@ -251,9 +357,14 @@ std::vector<std::string> LeftoversIn(std::string folder,
         struct stat info;
         if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
-        if (onlyOld && now - info.st_mtime < kRunningSaveSeconds)
+        if ((onlyOld || making) && now - info.st_mtime < kRunningSaveSeconds)
             continue;
-        found.push_back(path);
+        if (HeldElsewhere(path))
+            continue;
+        if (making)
+            unlink(path.c_str());
+        else
+            found.push_back(path);
     }
     std::sort(found.begin(), found.end());
     return found;

@@ -51,15 +51,16 @@ wxString SaveTarget(const wxString& path);
 // Removes the temporary files that saves of `path` left when a process was
 // killed before their rename. Only the temporary names of `path` itself are
 // touched (the other files of the folder, temporary files of other programs
-// or other targets included, are left alone), and none of a save this
-// process is running.
+// or other targets included, are left alone), and none of a save this or
+// another running process holds: a save locks its temporary file from before
+// the file has its temporary name until it is named or removed.
 void RemoveStaleSaveFiles(const wxString& path);
 
 // The temporary files that killed saves left in `folder` for the targets whose
 // names `ours` accepts (it is given the target's name, "20261213_045727.jpg"),
-// in name order: not those of saves this process is running, nor, with
-// `onlyOld`, those of the last minutes (another process may be saving there
-// right now). Full paths.
+// in name order: not those of saves this or another running process holds
+// (however long they run: a movie's download), nor, with `onlyOld`, those of
+// the last minutes. Full paths.
 std::vector<wxString> SaveLeftoversIn(const wxString& folder,
                                       const std::function<bool(const wxString&)>& ours,
                                       bool onlyOld);
@@ -93,8 +94,9 @@ bool WriteThroughTemporary(const wxString& target, const void* data, std::size_t
 // Creates a new empty file beside `target` under a temporary name of its
 // own, for a file written in pieces over a long time (a movie), which is
 // named `target` only once complete: a name SaveLeftoversIn and
-// RemoveStaleSaveFiles know, never taken for a leftover while this process
-// holds it (until ReleaseSaveTemporary). Answers the open descriptor, the
+// RemoveStaleSaveFiles know, never taken for a leftover, by this process or
+// another copy of the program, while this process holds it (until
+// ReleaseSaveTemporary, also after the descriptor is closed). Answers the open descriptor, the
 // caller's to close, and sets `temporary`; -1 with the system's error number
 // in `error` (when not null).
 int CreateSaveTemporary(const wxString& target, wxString* temporary, int* error = nullptr);

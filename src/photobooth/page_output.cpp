@@ -11,15 +11,19 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -137,6 +141,105 @@ wxString PrintWaitFolder()
     return RescueFolder().BeforeLast('/').BeforeLast('/') + wxS("/waiting/");
 }
 
+namespace {
+
+// A run's own folder in the wait folder is "run-" and six letters or digits.
+const char kRunFolderPrefix[] = "run-";
+
+// The mark of a page handed to the print server, beside its page file or
+// record.
+const wxString kHandedMark = wxS(".sent");
+
+bool SameFile(const wxString& path, int fd)
+{
+    struct stat named;
+    struct stat held;
+    return ::stat(path.fn_str(), &named) == 0 && ::fstat(fd, &held) == 0 && named.st_dev == held.st_dev &&
+           named.st_ino == held.st_ino;
+}
+
+// This run's folder in the wait folder and the descriptor whose lock holds
+// it.
+struct HeldFolder {
+    std::mutex mutex;
+    wxString root;
+    wxString folder;
+    pid_t pid = 0;
+    int fd = -1;
+};
+HeldFolder g_held;
+
+// The file that stands for a waiting page in the wait folder: its page file,
+// else its record.
+wxString WaitFileOf(const WaitingPage& page)
+{
+    return page.pageFile ? page.path : page.record;
+}
+
+void RemoveHandedMark(const wxString& waitFile)
+{
+    if (waitFile.empty())
+        return;
+    wxLogNull quiet;
+    if (wxFileExists(waitFile + kHandedMark))
+        wxRemoveFile(waitFile + kHandedMark);
+}
+
+} // namespace
+
+wxString HeldWaitFolder(int* error)
+{
+    std::lock_guard<std::mutex> lock(g_held.mutex);
+    if (error)
+        *error = 0;
+    const wxString root = PrintWaitFolder();
+    if (g_held.fd >= 0 && g_held.pid == ::getpid() && g_held.root == root && SameFile(g_held.folder, g_held.fd))
+        return g_held.folder;
+    // Gone, another data folder, or the parent's (a child of a fork makes its
+    // own: the parent's lock stays with the parent).
+    if (g_held.fd >= 0)
+        ::close(g_held.fd);
+    g_held.fd = -1;
+    g_held.folder.clear();
+    int fault = 0;
+    if (!CreateDir(root, &fault)) {
+        if (error)
+            *error = fault;
+        return wxString();
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string made = std::string(static_cast<const char*>(root.fn_str())) + kRunFolderPrefix + "XXXXXX";
+        if (!::mkdtemp(&made[0])) {
+            if (error)
+                *error = errno;
+            return wxString();
+        }
+        const wxString folder = wxString(made.c_str(), *wxConvFileName);
+        const int fd = ::open(made.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A start that looks at the new, empty folder right now takes it
+        // away: another is made. A file system without locks serves the
+        // folder unheld, which a start there leaves alone as well.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(fd);
+            continue;
+        }
+        if (!SameFile(folder, fd)) {
+            ::close(fd);
+            continue;
+        }
+        g_held.root = root;
+        g_held.folder = folder + wxS("/");
+        g_held.pid = ::getpid();
+        g_held.fd = fd;
+        return g_held.folder;
+    }
+    if (error)
+        *error = EEXIST;
+    return wxString();
+}
+
 WaitingPage WritePageToWait(wxImage& page, const wxString& copyPath, const wxString& fileName, wxString* copyError,
                             wxString* error, const SaveFaultInjector& inject)
 {
@@ -160,9 +263,10 @@ WaitingPage WritePageToWait(wxImage& page, const wxString& copyPath, const wxStr
             return waiting;
         }
     }
-    const wxString folder = PrintWaitFolder();
-    wxString path = folder + (fileName.empty() ? PrintCopyStamp(std::time(nullptr)) : fileName);
     int fault = 0;
+    const wxString held = HeldWaitFolder(&fault);
+    const wxString name = fileName.empty() ? PrintCopyStamp(std::time(nullptr)) : fileName;
+    wxString path = (held.empty() ? PrintWaitFolder() : held) + name;
     wxMemoryOutputStream jpeg;
     if (!page.IsOk() || !EncodePageJpeg(page, jpeg)) {
         if (error)
@@ -170,9 +274,8 @@ WaitingPage WritePageToWait(wxImage& page, const wxString& copyPath, const wxStr
         return waiting;
     }
     const wxStreamBuffer* buffer = jpeg.GetOutputStreamBuffer();
-    if (CreateDir(folder, &fault) && WriteNewFile(path, buffer->GetBufferStart(),
-                                                  static_cast<size_t>(buffer->GetIntPosition()), wxString(),
-                                                  inject, &fault)) {
+    if (!held.empty() && WriteNewFile(path, buffer->GetBufferStart(), static_cast<size_t>(buffer->GetIntPosition()),
+                                      wxString(), inject, &fault)) {
         waiting.path = path;
         waiting.pageFile = true;
         return waiting;
@@ -182,8 +285,20 @@ WaitingPage WritePageToWait(wxImage& page, const wxString& copyPath, const wxStr
     return waiting;
 }
 
+bool MarkPageHandedOver(const WaitingPage& page)
+{
+    const wxString waitFile = WaitFileOf(page);
+    if (waitFile.empty())
+        return false;
+    const int fd = ::open((waitFile + kHandedMark).fn_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    return ::close(fd) == 0;
+}
+
 void PageTakenByPrintServer(const WaitingPage& page)
 {
+    RemoveHandedMark(WaitFileOf(page));
     if (page.pageFile)
         wxRemoveFile(page.path);
     RemovePageWaitRecord(page.record);
@@ -191,6 +306,7 @@ void PageTakenByPrintServer(const WaitingPage& page)
 
 wxString KeepWaitingPage(const WaitingPage& page, wxString* said)
 {
+    RemoveHandedMark(WaitFileOf(page));
     RemovePageWaitRecord(page.record);
     if (said)
         said->clear();
@@ -212,10 +328,11 @@ wxString WritePageWaitRecord(PageWaitRecord kind, const std::vector<wxString>& p
     std::string text = kind == PageWaitRecord::Copy ? "copy\n" : "photos\n";
     for (const wxString& path : paths)
         text += path.utf8_string() + "\n";
-    const wxString folder = PrintWaitFolder();
-    wxString path = folder + PrintCopyStamp(std::time(nullptr)).BeforeLast('.') + wxS(".wait");
     int fault = 0;
-    if (CreateDir(folder, &fault) && WriteNewFile(path, text.data(), text.size(), wxString(), {}, &fault)) {
+    const wxString folder = HeldWaitFolder(&fault);
+    wxString path = (folder.empty() ? PrintWaitFolder() : folder) + PrintCopyStamp(std::time(nullptr)).BeforeLast('.') +
+                    wxS(".wait");
+    if (!folder.empty() && WriteNewFile(path, text.data(), text.size(), wxString(), {}, &fault)) {
         if (error)
             error->clear();
         return path;
@@ -227,57 +344,23 @@ wxString WritePageWaitRecord(PageWaitRecord kind, const std::vector<wxString>& p
 
 void RemovePageWaitRecord(const wxString& record)
 {
-    if (!record.empty())
-        wxRemoveFile(record);
+    if (record.empty())
+        return;
+    RemoveHandedMark(record);
+    wxRemoveFile(record);
 }
 
 namespace {
 
-// The wait folder this run holds (a lock on a file beside it, held while the
-// process lives, let go by the system however it ends): a second copy of the
-// program started meanwhile leaves the pages the first one waits with alone.
-struct WaitFolderHeld {
-    wxString folder;
-    int lock = -1;
-};
-WaitFolderHeld g_waitFolderHeld;
+// How a folder's pages were kept: a run's own folder marks the pages it
+// handed to the print server; the wait folder itself, where older runs kept
+// them, does not, and each of its pages may have printed.
+enum class HandedMarks { Written, NotWritten };
 
-// False while another running copy holds `folder`. A lock that cannot be
-// made at all (no data folder) holds nothing back. GUI thread.
-bool HoldWaitFolder(const wxString& folder)
+// Tells the pages left in `folder` (ending in "/") and removes their files
+// from it, adding them to `said`.
+void TellPagesIn(const wxString& folder, HandedMarks marks, LeftoversSaid& said)
 {
-    if (g_waitFolderHeld.lock >= 0 && g_waitFolderHeld.folder == folder)
-        return true;
-    if (g_waitFolderHeld.lock >= 0) {
-        ::close(g_waitFolderHeld.lock);
-        g_waitFolderHeld = WaitFolderHeld();
-    }
-    const wxString lockPath = folder.BeforeLast('/') + wxS(".lock");
-    if (!CreateDir(lockPath.BeforeLast('/') + wxS("/")))
-        return true;
-    const int lock = ::open(lockPath.fn_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock < 0)
-        return true;
-    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        const bool heldElsewhere = errno == EWOULDBLOCK;
-        ::close(lock);
-        return !heldElsewhere;
-    }
-    g_waitFolderHeld.folder = folder;
-    g_waitFolderHeld.lock = lock;
-    return true;
-}
-
-} // namespace
-
-LeftoversSaid TellPagesLeftWaiting()
-{
-    LeftoversSaid said;
-    const wxString folder = PrintWaitFolder();
-    // Pages a running copy still waits with are its own, not left by a run
-    // that ended.
-    if (!HoldWaitFolder(folder) || !wxDirExists(folder))
-        return said;
     // A page file or record whose write was killed: a whole page is told
     // below with the others.
     const PrintCopyLeftovers cut = RecoverPrintCopies(folder, false);
@@ -290,19 +373,31 @@ LeftoversSaid TellPagesLeftWaiting()
         wxRemoveFile(leftover);
 
     wxArrayString found;
-    wxDir::GetAllFiles(folder, &found, wxEmptyString, wxDIR_FILES);
+    wxDir::GetAllFiles(folder, &found, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
     std::vector<wxString> files(found.begin(), found.end());
     std::sort(files.begin(), files.end());
+    // What became of a page is known by its mark in a run's own folder; of
+    // an older run's, not.
+    const bool marked = marks == HandedMarks::Written;
     for (const wxString& file : files) {
         const wxString name = file.AfterLast('/');
+        const bool handed = !marked || wxFileExists(file + kHandedMark);
+        PageLeft page;
+        page.fate = handed ? PageLeft::Fate::MayHavePrinted : PageLeft::Fate::NotSent;
         if (IsPrintCopyName(name)) {
-            WaitingPage page;
-            page.path = file;
-            page.pageFile = true;
-            said.kept.push_back(wxString::Format(_("A page that waited for the print server when the program last "
-                                                   "stopped is kept as %s; it is not sent again (the server may "
-                                                   "have printed it)"),
-                                                 KeepWaitingPage(page, nullptr)));
+            WaitingPage waiting;
+            waiting.path = file;
+            waiting.pageFile = true;
+            page.where = KeepWaitingPage(waiting, nullptr);
+            page.line = wxString::Format(
+                !marked ? _("A page that waited for the print server when the program last stopped is kept as %s; "
+                            "it is not sent again (the server may have printed it)")
+                : handed ? _("A page being sent to the print server when the program last stopped is kept as %s; "
+                             "it is not sent again (the server may have printed it)")
+                         : _("A page that waited for the print server when the program last stopped was not sent "
+                             "to it and is kept as %s"),
+                page.where);
+            said.pages.push_back(page);
             continue;
         }
         if (!name.EndsWith(wxS(".wait")))
@@ -312,20 +407,97 @@ LeftoversSaid TellPagesLeftWaiting()
             continue;
         const wxArrayString lines = wxSplit(wxString::FromUTF8(bytes), '\n', '\0');
         wxString paths;
-        for (size_t i = 1; i < lines.size(); ++i)
-            if (!lines[i].empty())
-                paths += (paths.empty() ? wxString() : wxString(wxS(", "))) + lines[i];
-        if (!lines.empty() && lines[0] == wxS("copy"))
-            said.kept.push_back(wxString::Format(_("A page that waited for the print server when the program last "
-                                                   "stopped is not sent again (the server may have printed it); "
-                                                   "its copy is %s"),
-                                                 paths));
-        else if (!lines.empty() && lines[0] == wxS("photos"))
-            said.kept.push_back(wxString::Format(_("A page that waited for the print server when the program last "
-                                                   "stopped was not made; its photos are %s"),
-                                                 paths));
+        for (size_t i = 1; i < lines.size(); ++i) {
+            if (lines[i].empty())
+                continue;
+            paths += (paths.empty() ? wxString() : wxString(wxS(", "))) + lines[i];
+            if (page.where.empty())
+                page.where = lines[i];
+        }
+        if (!lines.empty() && lines[0] == wxS("copy")) {
+            page.line = wxString::Format(
+                !marked ? _("A page that waited for the print server when the program last stopped is not sent "
+                            "again (the server may have printed it); its copy is %s")
+                : handed ? _("A page being sent to the print server when the program last stopped is not sent "
+                             "again (the server may have printed it); its copy is %s")
+                         : _("A page that waited for the print server when the program last stopped was not sent "
+                             "to it; its copy is %s"),
+                paths);
+            said.pages.push_back(page);
+        } else if (!lines.empty() && lines[0] == wxS("photos")) {
+            page.fate = PageLeft::Fate::NotMade;
+            page.line = wxString::Format(
+                _("A page the program was making when it last stopped was not made; its photos are %s"), paths);
+            said.pages.push_back(page);
+        }
         RemovePageWaitRecord(file);
     }
+    // Marks whose page went on before the end.
+    for (const wxString& file : files)
+        if (file.EndsWith(kHandedMark) && wxFileExists(file)) {
+            wxLogNull quiet;
+            wxRemoveFile(file);
+        }
+}
+
+// Whether `name` is a run's own folder in the wait folder.
+bool IsRunFolderName(const wxString& name)
+{
+    return name.StartsWith(kRunFolderPrefix) && name.length() == std::strlen(kRunFolderPrefix) + 6;
+}
+
+} // namespace
+
+LeftoversSaid TellPagesLeftWaiting()
+{
+    LeftoversSaid said;
+    const wxString root = PrintWaitFolder();
+    if (!wxDirExists(root))
+        return said;
+    wxLogNull quiet;
+    // Each run's own folder, once no running copy holds it: the lock of a
+    // run that ended went with its process. The lock taken here keeps a
+    // second start at the same moment away while this one tells it.
+    std::vector<wxString> runs;
+    {
+        wxDir dir(root);
+        wxString name;
+        for (bool more = dir.IsOpened() && dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more;
+             more = dir.GetNext(&name))
+            if (IsRunFolderName(name))
+                runs.push_back(name);
+    }
+    std::sort(runs.begin(), runs.end());
+    for (const wxString& name : runs) {
+        const wxString folder = root + name + wxS("/");
+        const int fd = ::open((root + name).fn_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        TellPagesIn(folder, HandedMarks::Written, said);
+        // A page that could not move stays, and keeps its folder.
+        ::rmdir(folder.fn_str());
+        ::close(fd);
+    }
+
+    // Pages older runs kept in the wait folder itself, while no running copy
+    // of those holds it (their lock on a file beside it).
+    wxArrayString flat;
+    wxDir::GetAllFiles(root, &flat, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    if (flat.empty())
+        return said;
+    const wxString lockPath = root.BeforeLast('/') + wxS(".lock");
+    const int lock = ::open(lockPath.fn_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(lock);
+        return said;
+    }
+    TellPagesIn(root, HandedMarks::NotWritten, said);
+    if (lock >= 0)
+        ::close(lock);
     return said;
 }
 

@@ -39,10 +39,20 @@ bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error, const S
                    wxString* written = nullptr);
 
 // Where pages wait for the print server, beside the rescue folder (ending in
-// "/"): a "Print only" page's file until the server has taken its job, and
-// the records of pages waiting as other files (PageWaitRecord). A start tells
-// what a run left there (RecoverPrintCopiesAtStart).
+// "/"). Each run keeps its pages in a folder of its own in it
+// (HeldWaitFolder); a start tells what runs that ended left there
+// (RecoverPrintCopiesAtStart).
 wxString PrintWaitFolder();
+
+// This run's own folder in PrintWaitFolder (ending in "/"), made on demand
+// and held (a lock the system lets go however the process ends) while the
+// process lives: a "Print only" page's file until the server has taken its
+// job, the records of pages waiting as other files (PageWaitRecord) and the
+// marks of pages handed to the server (MarkPageHandedOver). Another copy of
+// the program, started meanwhile, leaves it alone. A folder that is gone is
+// made anew. Empty, with the system's error number in `error` (when not
+// null), when it cannot be made. Any thread.
+wxString HeldWaitFolder(int* error = nullptr);
 
 // A page on disk, whole, while it waits for the print server; what the print
 // worker holds of it.
@@ -69,11 +79,17 @@ struct WaitingPage {
 WaitingPage WritePageToWait(wxImage& page, const wxString& copyPath, const wxString& fileName, wxString* copyError,
                             wxString* error, const SaveFaultInjector& inject = {});
 
-// The print server has the page's job: its page file and record go.
+// The page goes to the print server now: a mark beside its page file or
+// record says so, so that a start after a kill tells it as a page the server
+// may have printed, and one never sent as not sent. False when the mark could
+// not be written. Print worker.
+bool MarkPageHandedOver(const WaitingPage& page);
+
+// The print server has the page's job: its page file, record and mark go.
 void PageTakenByPrintServer(const WaitingPage& page);
 
 // A page that ends unprinted: its page file goes to the rescue folder (the
-// next free name there, never replacing a file) and its record goes; nothing
+// next free name there, never replacing a file) and its record and mark go; nothing
 // prints it. The path kept, with `said` ("The page is kept as ..."); empty,
 // and nothing said, for a page whose copy is its home.
 wxString KeepWaitingPage(const WaitingPage& page, wxString* said);
@@ -82,19 +98,23 @@ wxString KeepWaitingPage(const WaitingPage& page, wxString* said);
 // made from (a page not composed yet).
 enum class PageWaitRecord { Copy, Photos };
 
-// Writes a small record in the wait folder naming `paths` (UTF-8, one a
-// line), for a page that waits as other files: a start tells each left
-// there. The record's path; empty when it could not be written, with `error`
-// saying why. Any thread.
+// Writes a small record in this run's wait folder (HeldWaitFolder) naming
+// `paths` (UTF-8, one a line), for a page that waits as other files: a start
+// tells each left there. The record's path; empty when it could not be
+// written, with `error` saying why. Any thread.
 wxString WritePageWaitRecord(PageWaitRecord kind, const std::vector<wxString>& paths, wxString* error = nullptr);
-// The page went on or was kept as itself: its record goes. Any thread.
+// The page went on or was kept as itself: its record (and mark) goes. Any
+// thread.
 void RemovePageWaitRecord(const wxString& record);
 
-// Tells, once, each page a run left waiting in the wait folder (it ended
-// before the server took the page: a kill, a power cut, a quit cut short):
-// a page file goes to the rescue folder, a record goes, each said with where
-// the page is kept; none is sent again (the server may have taken it). A
-// page file whose write was killed is finished or, cut short, removed, as
+// Tells, once, each page a run that ended left in the wait folder (it ended
+// before the server took the page: a kill, a power cut, a quit cut short),
+// in the folder of each run no running copy holds, and in the wait folder
+// itself, where older runs kept them, while no running copy of those holds
+// it: a page file goes to the rescue folder, a record goes, each said with
+// where the page is kept and whether it was handed to the server (it may
+// have printed it) or not sent, or not made; none is sent again. A page file
+// whose write was killed is finished or, cut short, removed, as
 // RecoverPrintCopies does. Lines as RecoverPrintCopiesAtStart gives them,
 // not yet said.
 LeftoversSaid TellPagesLeftWaiting();

@@ -9,6 +9,7 @@
 #include "layouts/placement_render.h"
 #include "photobooth/caption_layout.h"
 #include "photobooth/greenscreen.h"
+#include "photobooth/page_output.h"
 #include "photobooth/picture_files.h"
 
 #include <wx/datetime.h>
@@ -606,7 +607,11 @@ void RunPrintJob(const PrintJobInput& input, const PrintJobEnv& env,
             g_startPrintingTime = input.processingStarted > 0 ? input.processingStarted : env.now();
         if (input.output != OUTPUT_NONE) {
             const std::time_t started = env.now();
-            wxString fileName = PrintCopyStamp(started);
+            // The page's name is its print job's title too, which a PDF
+            // printer names its file after: pages laid out in the same
+            // second (those that waited for one read of the paper) each get
+            // one of their own.
+            wxString fileName = ReservePrintCopyPath(PrintWaitFolder(), PrintCopyStamp(started)).AfterLast('/');
             wxString copyPath;
             if (input.output == OUTPUT_PRINT_AND_SAVE_JPEG
                 || input.output == OUTPUT_JPEG_ONLY) {

@@ -93,10 +93,10 @@ struct PrintJobInput {
     // paper's read in the background): nobody confirms it or waits for it,
     // and it holds no processing time or printing mark of the booth's.
     bool guestLetGo = false;
-    // The record of the page in the wait folder while it waits as its photos
-    // (WritePageWaitRecord); it goes once the page is on disk itself. Written,
-    // read and removed on the page writer (g_pageWriteQueue) only; null when
-    // the page never waited for its paper.
+    // The record of the page in the wait folder while it is its photos, from
+    // the session's end (WritePageWaitRecord); it goes once the page is on
+    // disk itself, or will not be made. Written, read and removed on the page
+    // writer (g_pageWriteQueue) only; null for a page that goes nowhere.
     std::shared_ptr<wxString> waitRecord;
 };
 

@@ -226,8 +226,8 @@ struct PageToPrint {
     std::shared_ptr<const JobPrinter> printer;
     // The copy's failure, said with the print's end.
     wxString problems;
-    // A page in memory that waited for its paper: the record of its photos
-    // stays until the page is printed or on disk.
+    // A page in memory: the record of its photos stays until the page is
+    // printed or on disk.
     wxString photosRecord;
 };
 
@@ -254,6 +254,9 @@ PagePrintResult SendPage(CalvexaWin& window, const PageToPrint& page, const Page
             [&window, notice] { CallOnWindow(window, [&window, notice] { ReportPrintProblem(window, notice); }); });
     if (page.inMemory)
         return PrintPage(page.inMemory->page, job, printer, cancelled, error);
+    // From here the server may have the page: a start after a kill tells it
+    // so, and a page never sent as not sent.
+    MarkPageHandedOver(page.waiting);
     return PrintPageFile(page.waiting.path, page.waiting.size, job, printer, cancelled, error);
 }
 
@@ -360,8 +363,8 @@ void WriteAndQueue(CalvexaWin& window, const std::shared_ptr<PrintedPage>& owned
     }
     // A page written nowhere waits in memory, as before: said with its end.
     toPrint.problems = KioskLineJoined(copyError, fileError);
-    // The page is on disk as itself now. One in memory that waited for its
-    // paper is still its photos on disk until it prints or is kept.
+    // The page is on disk as itself now. One in memory is still its photos
+    // on disk until it prints or is kept.
     const wxString record = page.waitRecord ? *page.waitRecord : wxString();
     if (plan.print && toPrint.waiting.path.empty())
         toPrint.photosRecord = record;

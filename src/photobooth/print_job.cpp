@@ -106,6 +106,20 @@ void ComposePage(CalvexaWin& window, PrintJobInput input)
     g_photoboothPrintJobs.Start(std::move(input), std::move(env));
 }
 
+// From the session's end until its page is on disk, the page is what it is
+// made from: a record of its photos in the wait folder lets a start after a
+// kill (while the page waits for its paper or is composed) tell it. Written
+// on the page writer, which later writes the page itself and then removes
+// the record, so that no disk holds the guest's screen. GUI thread.
+void RecordPagePhotos(PrintJobInput& input)
+{
+    auto record = std::make_shared<wxString>();
+    input.waitRecord = record;
+    g_pageWriteQueue.Start([record, photos = input.photos](const std::atomic<bool>& /*cancelled*/) {
+        *record = WritePageWaitRecord(PageWaitRecord::Photos, photos);
+    });
+}
+
 // A page laid out while the printer's paper is still to be read waits for
 // the read as what it is made of, `waiting` (its photos, on disk, and
 // settings; nothing else of the page exists yet): the guest as long as the
@@ -117,15 +131,8 @@ void ComposePage(CalvexaWin& window, PrintJobInput input)
 void AwaitPaperRead(CalvexaWin& window, std::shared_ptr<PrintJobInput> waiting)
 {
     ProcessingWaits& processing = BoothSequenceOf(window).Processing();
-    // Meanwhile the page is what it is made from: a record of its photos in
-    // the wait folder lets a start after a kill tell it. Written on the page
-    // writer, which later writes the page itself, so that no disk holds the
-    // guest's screen.
-    auto record = std::make_shared<wxString>();
-    waiting->waitRecord = record;
-    g_pageWriteQueue.Start([record, photos = waiting->photos](const std::atomic<bool>& /*cancelled*/) {
-        *record = WritePageWaitRecord(PageWaitRecord::Photos, photos);
-    });
+    // Meanwhile the page is what it is made from, its photos, recorded as
+    // such since the session ended (RecordPagePhotos).
     const ProcessingWaits::Id hold =
         HoldProcessingScreen(window, waiting->processingStarted, [&window, waiting](bool timeUp) {
             if (!timeUp)
@@ -160,11 +167,14 @@ void CalvexaWin::PrintPhotoBoothImages()
     if (m_fullScreenDlg && m_photoboothDisplayCountdown <= 1)
         m_fullScreenDlg->PhotoboothImage(PhotoboothFolder() + _("/processing.jpg"), true);
     input->processingStarted = std::time(nullptr);
+    const PageOutputPlan plan = PlanPageOutput(input->output);
+    if (plan.print || plan.saveCopy)
+        RecordPagePhotos(*input);
 
     // A printer's paper the print server did not say at start is asked for
     // on the print worker before the page is laid out on a paper (behind the
     // pages still going out); the photos and settings stay those of now.
-    if (PlanPageOutput(input->output).print && g_printerPaper.ToRead() && g_printData) {
+    if (plan.print && g_printerPaper.ToRead() && g_printData) {
         AwaitPaperRead(*this, std::move(input));
         return;
     }

@@ -104,10 +104,10 @@ inline int JobState(int jobId)
 }
 
 // The title a job has in the queue.
-inline std::string JobTitle(int jobId)
+inline std::string JobTitle(int jobId, const char* printer = PrinterName())
 {
     cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, PrinterName(), 0, CUPS_WHICHJOBS_ALL);
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, printer, 0, CUPS_WHICHJOBS_ALL);
     std::string title;
     for (int i = 0; i < count; ++i)
         if (jobs[i].id == jobId && jobs[i].title)

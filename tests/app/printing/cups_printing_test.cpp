@@ -489,7 +489,7 @@ TEST_F(CupsPrintingTest, APaperThePrinterLacksIsSaidOnceBeforeItPrints)
         // The page still goes out, on the paper the queue has, from its file,
         // which goes once the server has the job.
         EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL, c.printer), jobs + 1);
-        EXPECT_FALSE(wxFileName::FileExists(PrintWaitFolder() + fileName));
+        EXPECT_FALSE(wxFileName::FileExists(HeldWaitFolder() + fileName));
         std::string why;
         const wxString pdf = cupspdf::WaitForPdf(out, before, cupspdf::NewestJobId(c.printer), &why);
         ASSERT_FALSE(pdf.empty()) << why;

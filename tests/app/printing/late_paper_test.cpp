@@ -27,6 +27,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -594,13 +595,15 @@ TEST_F(LatePrintServerTest, APageLaidOutWhileItsPaperIsStillArrivingWaitsForItAn
     EXPECT_LE(link->PpdFetches() - fetchesBefore, 2);
 }
 
-// What the wait folder holds: each file's name and, for a record, its text.
+// What this run's wait folder holds: each file's name and, for a record, its
+// text.
 std::map<wxString, std::string> WaitFolderFiles()
 {
     std::map<wxString, std::string> files;
     wxArrayString found;
-    if (wxDirExists(PrintWaitFolder()))
-        wxDir::GetAllFiles(PrintWaitFolder(), &found, wxEmptyString, wxDIR_FILES);
+    const wxString held = HeldWaitFolder();
+    if (!held.empty())
+        wxDir::GetAllFiles(held, &found, wxEmptyString, wxDIR_FILES);
     for (const wxString& path : found) {
         std::string text;
         wxFFile file(path, "rb");
@@ -658,6 +661,78 @@ TEST_F(LatePrintServerTest, APageWaitingForItsPaperIsRecordedAsItsPhotosUntilItI
     EXPECT_NE(record.find(firstPhoto.utf8_string()), std::string::npos) << record;
     EXPECT_EQ(PhotoJobs(), jobsBefore + 2) << run.err;
     EXPECT_TRUE(WaitFolderFiles().empty());
+}
+
+// Pages laid out in the same second, here three that waited for one read of
+// the printer's paper and were laid out as it came, are each a print job of
+// a title of its own (the page's name): the PDF printer, which names its file
+// after the job's title, writes three PDFs, none over another.
+TEST_F(LatePrintServerTest, PagesLaidOutInOneSecondAreJobsOfTitlesOfTheirOwn)
+{
+    const PpdOverTheLink ppd(booth);
+    // The read goes on through the three sessions, well within its cap, and
+    // what is left of it comes at once when the link is well again.
+    link->SetPieces(200, std::chrono::milliseconds(1000));
+    const ScopedPrintServerWaits longCap({1500, 3000, 600000});
+    testing::internal::CaptureStderr();
+    OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(g_printerPaper.ToRead());
+    const int jobsBefore = PhotoJobs();
+    const auto pdfsBefore = cupspdf::PdfFiles(out);
+    // Three guests, each as soon as the booth is ready again: the one before
+    // was let go while its page waits for the read.
+    int started = 0;
+    auto deadline = StateWaitDeadline();
+    hook.script = [&](CFullScreenDlg& kiosk) {
+        const bool ready = frame->m_photoboothPrinting == 0 && frame->m_photoboothShotsRemaining == -1 &&
+                           !frame->m_busy && frame->m_photoboothDisplayCountdown == 0;
+        if (StateWaitOver(deadline)) {
+            ADD_FAILURE() << "session " << started << " did not end";
+            LeaveBooth(kiosk);
+            return true;
+        }
+        if (!ready)
+            return false;
+        if (started == 3) {
+            LeaveBooth(kiosk);
+            return true;
+        }
+        Menu(ID_MENU_PHOTOBOOTH_SHOT);
+        if (frame->m_photoboothShotsRemaining > 0) {
+            ++started;
+            deadline = StateWaitDeadline();
+        }
+        return false;
+    };
+    testing::internal::CaptureStderr();
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(started, 3);
+    // Each page still waits for the read.
+    EXPECT_EQ(PhotoJobs(), jobsBefore) << err;
+    link->SetPieces(0, std::chrono::milliseconds(0));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (PagesSince(jobsBefore) < 3 && std::chrono::steady_clock::now() < until)
+        Pump(50);
+    EXPECT_TRUE(g_pagePrintQueue.WaitIdle(120000));
+
+    ASSERT_EQ(PhotoJobs(), jobsBefore + 3) << err;
+    EXPECT_TRUE(RescuedJpegs().empty());
+    const int newest = cupspdf::NewestJobId(cupspdf::PhotoPrinterName());
+    std::set<std::string> titles;
+    for (const int job : {newest - 2, newest - 1, newest}) {
+        std::string why;
+        EXPECT_FALSE(cupspdf::WaitForPdf(out, pdfsBefore, job, &why).empty()) << why;
+        titles.insert(cupspdf::JobTitle(job, cupspdf::PhotoPrinterName()));
+    }
+    EXPECT_EQ(titles.size(), 3u);
+    int written = 0;
+    for (const auto& entry : cupspdf::PdfFiles(out)) {
+        const auto old = pdfsBefore.find(entry.first);
+        written += old == pdfsBefore.end() || old->second != entry.second ? 1 : 0;
+    }
+    EXPECT_EQ(written, 3);
 }
 
 // A page laid out while its paper is still to be read learns its printer

@@ -14,7 +14,9 @@
 #include <wx/mstream.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -298,6 +300,103 @@ TEST_F(DownloadLeftoversTest, AMovieDownloadKilledMidwayLeavesItsThumbnailAndSay
     }
 }
 
+// Another copy of the program, started while this one downloads a movie, or
+// has written a photo and is about to name it, leaves that file alone: its
+// start neither removes nor names it, and says nothing of a run that
+// stopped. Once the copy that writes it has been killed, the next start
+// judges it as any leftover.
+TEST_F(DownloadLeftoversTest, AFileARunningCopyWritesIsLeftToIt)
+{
+    const std::string jpeg = Jpeg();
+    const wxString folder = m_dir + "/shots";
+    struct Row {
+        const char* what;
+        std::function<void()> write;  // in the running copy; returns once the file is under way
+        std::string left;
+        // What a start says of it once that copy is gone.
+        std::vector<wxString> kept;
+        std::vector<wxString> notDownloaded;
+    };
+    const Row rows[] = {
+        {"a movie being downloaded",
+         [&folder] {
+             static MovieFiles files;
+             int error = 0;
+             const std::string piece(4096, 'm');
+             if (!files.Create(folder + "/0001.MOV", error) || !files.Write(piece.data(), piece.size(), error))
+                 _exit(1);
+         },
+         "shots/0001.MOV.calvexa-*",
+         {},
+         {"A movie download interrupted when the program last stopped was cut short: the movie " + folder +
+          "/0001.MOV was not downloaded and is still on the camera's memory card"}},
+        {"a photo written and closed, not named yet",
+         [&folder, &jpeg] {
+             int ready[2];
+             if (::pipe(ready) != 0)
+                 _exit(1);
+             // The name is given on a thread of its own, which stops there.
+             std::thread([&folder, &jpeg, ready] {
+                 WriteThroughTemporary(folder + "/0002.JPG", jpeg.data(), jpeg.size(), [ready](const wxString&) {
+                     const char done = 1;
+                     if (::write(ready[1], &done, 1) != 1)
+                         _exit(1);
+                     for (;;)
+                         ::pause();
+                     return false;
+                 });
+             }).detach();
+             char done = 0;
+             if (::read(ready[0], &done, 1) != 1)
+                 _exit(1);
+         },
+         "shots/0002.JPG.calvexa-*",
+         {"A download interrupted when the program last stopped was whole and is kept as " + folder + "/0002.JPG"},
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        ASSERT_TRUE(wxFileName::Mkdir(folder));
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            row.write();
+            const char done = 1;
+            if (::write(ready[1], &done, 1) != 1)
+                _exit(1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char done = 0;
+        ASSERT_EQ(::read(ready[0], &done, 1), 1);
+        ::close(ready[0]);
+        ASSERT_EQ(Entries(), std::vector<std::string>{row.left});
+
+        HostSnapshot host;
+        host.directory = folder;
+        for (int start = 0; start < 2; ++start) {
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(FinishDownloadLeftoversAtStart(host, kNow).Empty()) << "start " << start;
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+            EXPECT_EQ(Entries(), std::vector<std::string>{row.left});
+        }
+
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        testing::internal::CaptureStderr();
+        const LeftoversSaid found = FinishDownloadLeftoversAtStart(host, kNow);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(found.kept, row.kept);
+        EXPECT_EQ(found.notDownloaded, row.notDownloaded);
+        EXPECT_TRUE(found.lost.empty() && found.uncertain.empty());
+    }
+}
+
 // The line the operator sees of what a start found: a loss leads, before any
 // file kept, with the counts in front when there is more than one file.
 TEST(LeftoversLineTest, ALossLeadsWithTheCounts)
@@ -319,18 +418,18 @@ TEST(LeftoversLineTest, ALossLeadsWithTheCounts)
         wxString line;
     } cases[] = {
         {"nothing", {}, ""},
-        {"one kept", {{kept}, {}, {}, {}}, kept},
-        {"one lost", {{}, {}, {lost}, {}}, lost},
-        {"kept before lost as found", {{kept, kept2}, {}, {lost}, {}},
+        {"one kept", {{kept}, {}, {}, {}, {}}, kept},
+        {"one lost", {{}, {}, {lost}, {}, {}}, lost},
+        {"kept before lost as found", {{kept, kept2}, {}, {lost}, {}, {}},
          lead + "1 cut short and lost, 2 kept whole - " + lost + " - " + kept + " - " + kept2},
-        {"every kind", {{kept}, {raw}, {lost, lost2}, {}},
+        {"every kind", {{kept}, {raw}, {lost, lost2}, {}, {}},
          lead + "2 cut short and lost, 1 RAW kept that may be cut short, 1 kept whole - " + lost + " - " + lost2 +
              " - " + raw + " - " + kept},
-        {"nothing lost", {{kept}, {raw}, {}, {}}, lead + "1 RAW kept that may be cut short, 1 kept whole - " + raw +
+        {"nothing lost", {{kept}, {raw}, {}, {}, {}}, lead + "1 RAW kept that may be cut short, 1 kept whole - " + raw +
                                                   " - " + kept},
         // A movie not downloaded is no loss: it is still on the card.
-        {"one movie", {{}, {}, {}, {movie}}, movie},
-        {"a movie after the loss", {{kept}, {raw}, {lost}, {movie, movie2}},
+        {"one movie", {{}, {}, {}, {movie}, {}}, movie},
+        {"a movie after the loss", {{kept}, {raw}, {lost}, {movie, movie2}, {}},
          lead + "1 cut short and lost, 2 movies not downloaded (still on the camera's memory card), 1 RAW kept "
                 "that may be cut short, 1 kept whole - " + lost + " - " + movie + " - " + movie2 + " - " + raw + " - " + kept},
     };
@@ -341,7 +440,7 @@ TEST(LeftoversLineTest, ALossLeadsWithTheCounts)
 
     // The kiosk's one line names a few after the counts, the loss first,
     // then the movie not downloaded.
-    const LeftoversSaid many{{kept, kept2}, {raw}, {lost, lost2}, {movie}};
+    const LeftoversSaid many{{kept, kept2}, {raw}, {lost, lost2}, {movie}, {}};
     const wxString manyCounts = lead + "2 cut short and lost, 1 movie not downloaded (still on the camera's memory "
                                        "card), 1 RAW kept that may be cut short, 2 kept whole";
     EXPECT_EQ(LeftoversLine(many, 2), manyCounts + " - " + lost + " - " + lost2 + " - and 4 more");
@@ -350,8 +449,8 @@ TEST(LeftoversLineTest, ALossLeadsWithTheCounts)
     EXPECT_EQ(LeftoversLine(many, 0), manyCounts + " - and 6 more");
 
     // Page copies and downloads together, as the start joins them.
-    LeftoversSaid pages{{kept2}, {}, {lost2}, {}};
-    pages.Add(LeftoversSaid{{kept}, {raw}, {lost}, {movie}});
+    LeftoversSaid pages{{kept2}, {}, {lost2}, {}, {}};
+    pages.Add(LeftoversSaid{{kept}, {raw}, {lost}, {movie}, {}});
     EXPECT_EQ(LeftoversLine(pages), lead + "2 cut short and lost, 1 movie not downloaded (still on the camera's "
                                            "memory card), 1 RAW kept that may be cut short, 2 kept whole - " +
                                         lost2 + " - " + lost + " - " + movie + " - " + raw + " - " + kept2 + " - " +
@@ -386,6 +485,74 @@ TEST(DayFoldersTest, TheFoldersOfEveryDayShapedLikeTodaysNewestFirstAndBounded)
         EXPECT_EQ(DayFoldersLike(dir + row.today, row.levels, row.limit), expected) << row.today;
     }
     wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+}
+
+// The pages a start found are told on the operator's line by the first
+// page's line and, for the rest, how many, in which folders and what became
+// of them, so that the first rows never end inside a list of paths; stderr
+// has every page's line.
+TEST(LeftoversLineTest, PagesLeftAreToldByTheFirstAndHowManyMoreWhere)
+{
+    using Fate = PageLeft::Fate;
+    const PageLeft sent{Fate::MayHavePrinted,
+                        "A page being sent to the print server when the program last stopped is kept as "
+                        "/d/rescue/20261212_101010.jpg; it is not sent again (the server may have printed it)",
+                        "/d/rescue/20261212_101010.jpg"};
+    const PageLeft notSent{Fate::NotSent,
+                           "A page that waited for the print server when the program last stopped was not sent to "
+                           "it and is kept as /d/rescue/20261212_101011.jpg",
+                           "/d/rescue/20261212_101011.jpg"};
+    const PageLeft notSent2{Fate::NotSent,
+                            "A page that waited for the print server when the program last stopped was not sent to "
+                            "it and is kept as /d/rescue/20261212_101012.jpg",
+                            "/d/rescue/20261212_101012.jpg"};
+    const PageLeft copy{Fate::NotSent,
+                        "A page that waited for the print server when the program last stopped was not sent to it; "
+                        "its copy is /s/prints/20261212_101013.jpg",
+                        "/s/prints/20261212_101013.jpg"};
+    const PageLeft photos{Fate::NotMade,
+                          "A page the program was making when it last stopped was not made; its photos are "
+                          "/s/IMG_0001.JPG, /s/IMG_0002.JPG",
+                          "/s/IMG_0001.JPG"};
+    const wxString lost = "A download interrupted when the program last stopped was cut short and is lost: /s/0003.JPG";
+    const struct {
+        const char* what;
+        std::vector<PageLeft> pages;
+        wxString text;
+    } cases[] = {
+        {"none", {}, ""},
+        {"one", {sent}, sent.line},
+        {"three in one folder", {sent, notSent, notSent2},
+         sent.line + " - and 2 more pages in /d/rescue/: 2 not sent to the print server"},
+        {"each fate in three folders", {notSent, sent, copy, photos},
+         notSent.line + " - and 3 more pages in /d/rescue/, /s/prints/, /s/: 1 not sent to the print server, 1 may "
+                        "have printed, 1 not made"},
+        {"one more", {photos, sent}, photos.line + " - and 1 more page in /d/rescue/: 1 may have printed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PagesLeftText(c.pages), c.text);
+        LeftoversSaid said;
+        said.pages = c.pages;
+        EXPECT_EQ(LeftoversLine(said), c.text);
+        EXPECT_EQ(LeftoversLine(said, 1), c.text);
+    }
+
+    // Beside other findings: counted with them, told after the loss; the
+    // kiosk's shorter line counts each page it leaves out.
+    LeftoversSaid both;
+    both.lost = {lost};
+    both.pages = {sent, notSent, notSent2};
+    const wxString counts = "Files interrupted when the program last stopped: 1 cut short and lost, 3 pages left on "
+                            "their way to the printer";
+    EXPECT_EQ(LeftoversLine(both), counts + " - " + lost + " - " + PagesLeftText(both.pages));
+    EXPECT_EQ(LeftoversLine(both, 1), counts + " - " + lost + " - and 3 more");
+    testing::internal::CaptureStderr();
+    SayLeftoverLines(both);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Calvexa: " + sent.line.utf8_string() + "\nCalvexa: " +
+                                                          notSent.line.utf8_string() + "\nCalvexa: " +
+                                                          notSent2.line.utf8_string() + "\nCalvexa: " +
+                                                          lost.utf8_string() + "\n");
 }
 
 }  // namespace

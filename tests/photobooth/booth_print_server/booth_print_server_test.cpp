@@ -15,6 +15,8 @@
 #include "app/print_server.h"
 #include "app/printer_destinations.h"
 #include "camera/download_leftovers.h"
+#include "imaging/safe_save.h"
+#include "photobooth/confirm_printing_dlg.h"
 #include "photobooth/page_output.h"
 #include "photobooth/print_compose.h"
 #include "photobooth/photobooth_entry.h"
@@ -349,15 +351,93 @@ TEST_F(BoothWindowTest, TheFirstPageASilenceCostsIsOnStderrAfterThePaperCheckSai
 }
 
 
-// The files in the folder where pages wait for the print server.
+// The pages (page files and records) in this run's folder where pages wait
+// for the print server; not the marks of those handed to it.
 std::vector<wxString> WaitFolderFiles()
 {
     wxArrayString files;
-    if (wxFileName::DirExists(PrintWaitFolder()))
-        wxDir::GetAllFiles(PrintWaitFolder(), &files, wxEmptyString, wxDIR_FILES);
-    std::vector<wxString> list(files.begin(), files.end());
+    const wxString held = HeldWaitFolder();
+    if (!held.empty())
+        wxDir::GetAllFiles(held, &files, wxEmptyString, wxDIR_FILES);
+    std::vector<wxString> list;
+    for (const wxString& file : files)
+        if (!file.EndsWith(".sent"))
+            list.push_back(file);
     std::sort(list.begin(), list.end());
     return list;
+}
+
+// From the end of a guest's session until its page is on disk itself (while
+// it is laid out, and on the guest's confirmation screen), a record of the
+// session's photos stands for the page in the wait folder, so that a start
+// after a kill tells it; once the page is on disk, or the guest has declined
+// it, the record goes.
+TEST_F(BoothWindowTest, APageIsItsPhotosOnDiskFromTheSessionsEndUntilItIsOnDiskItself)
+{
+    struct Row {
+        const char* what;
+        int output;
+        bool confirmed;
+    };
+    const Row rows[] = {
+        {"print only, confirmed", OUTPUT_PRINT_ONLY, true},
+        {"print and save, confirmed", OUTPUT_PRINT_AND_SAVE_JPEG, true},
+        {"JPEG copy only, confirmed", OUTPUT_JPEG_ONLY, true},
+        {"print only, declined", OUTPUT_PRINT_ONLY, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        OpenOnePhotoBooth(row.output);
+        StoppablePrintServer server;
+        RemoveRescuedJpegs();
+        frame->m_photoboothConfirmPrinting = true;
+        SaveScreen("confirm_printing.jpg");
+        SaveScreen("printing_confirmed.jpg");
+        const auto copies = [this] {
+            int count = 0;
+            for (const wxString& file : Downloaded())
+                count += file.Contains("/prints/") ? 1 : 0;
+            return count;
+        };
+        const int copiesBefore = copies();
+        int asked = 0;
+        wxString photo;
+        std::vector<std::string> onTheScreen;
+        hook.otherDialog = [&](wxDialog& dialog) {
+            if (!dynamic_cast<CConfirmPrintingDlg*>(&dialog))
+                return int(wxID_CANCEL);
+            ++asked;
+            EXPECT_TRUE(g_pageWriteQueue.WaitIdle(60000));
+            for (const wxString& file : WaitFolderFiles()) {
+                std::string text;
+                ReadRegularFile(file, 1 << 20, &text);
+                onTheScreen.push_back(text);
+            }
+            if (frame->m_images.Count() > 0)
+                photo = frame->m_images.LastPathnames(1)[0];
+            return int(row.confirmed ? wxID_OK : wxID_CANCEL);
+        };
+        const auto pagesEnded = [&] {
+            if (!row.confirmed)
+                return asked;
+            if (row.output == OUTPUT_JPEG_ONLY)
+                return copies() - copiesBefore;
+            return static_cast<int>(server.Printed().size() + RescuedJpegs().size());
+        };
+        const SessionsRun run = RunSessions(1, [](int, CFullScreenDlg&) {}, pagesEnded);
+        EXPECT_TRUE(g_pageWriteQueue.WaitIdle(60000));
+        EXPECT_TRUE(g_pagePrintQueue.WaitIdle(60000));
+
+        ASSERT_EQ(run.started, 1);
+        EXPECT_EQ(asked, 1);
+        ASSERT_FALSE(photo.empty());
+        EXPECT_EQ(onTheScreen, std::vector<std::string>{"photos\n" + photo.utf8_string() + "\n"});
+        EXPECT_TRUE(WaitFolderFiles().empty());
+        EXPECT_EQ(server.Printed().size(), row.confirmed && row.output != OUTPUT_JPEG_ONLY ? 1u : 0u);
+        hook.otherDialog = nullptr;
+        CloseFrame();
+        frame = nullptr;
+    }
 }
 
 // Behind a server that goes on sending without ever finishing a reply, each

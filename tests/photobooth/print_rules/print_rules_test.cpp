@@ -28,6 +28,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <cstring>
 #include <ctime>
 #include <ostream>
@@ -481,6 +483,24 @@ std::vector<wxString> FilesIn(const wxString& folder)
     return list;
 }
 
+// Everything under a folder, its sub-folders' files and the sub-folders
+// themselves (ending in "/"), full paths in name order.
+std::vector<wxString> EverythingIn(const wxString& folder)
+{
+    std::vector<wxString> list;
+    if (!wxFileName::DirExists(folder))
+        return list;
+    wxArrayString files;
+    wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    list.assign(files.begin(), files.end());
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
+        list.push_back(folder + name + "/");
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
 std::string FileText(const wxString& path)
 {
     std::string bytes;
@@ -489,15 +509,19 @@ std::string FileText(const wxString& path)
 }
 
 // A page is on disk, whole, from its hand-off: "Print only" as a page file in
-// the wait folder beside the rescue folder, "Print and save" as its copy with
-// a record naming it there. Once the server has taken it, nothing is left in
-// the wait folder (the copy stays); a page that ends unprinted is kept in the
-// rescue folder and said with its path, a copy is its own home.
+// this run's own folder of the wait folder beside the rescue folder, "Print
+// and save" as its copy with a record naming it there. Once the server has
+// taken it, nothing is left in the wait folder (the copy stays); a page that
+// ends unprinted is kept in the rescue folder and said with its path, a copy
+// is its own home. The mark of a page handed to the server goes with it.
 TEST_F(PrintCopyTest, APageWaitsOnDiskUntilThePrintServerTakesIt)
 {
     const wxString waiting = dataHome + "/Calvexa/waiting/";
     const wxString rescue = dataHome + "/Calvexa/rescue/";
     EXPECT_EQ(PrintWaitFolder(), waiting);
+    const wxString held = HeldWaitFolder();
+    EXPECT_TRUE(held.StartsWith(waiting + "run-") && held.EndsWith("/")) << held;
+    EXPECT_EQ(HeldWaitFolder(), held);
     ASSERT_TRUE(wxFileName::Mkdir(folder + "/prints", 0777, wxPATH_MKDIR_FULL));
     struct Row {
         const char* what;
@@ -524,18 +548,21 @@ TEST_F(PrintCopyTest, APageWaitsOnDiskUntilThePrintServerTakesIt)
         EXPECT_EQ(on.pageFile, !row.saveCopy);
         if (row.saveCopy) {
             EXPECT_EQ(on.path, copyPath);
-            EXPECT_EQ(FilesIn(waiting), std::vector<wxString>{on.record});
+            EXPECT_EQ(FilesIn(held), std::vector<wxString>{on.record});
             EXPECT_EQ(FileText(on.record), "copy\n" + copyPath.utf8_string() + "\n");
         } else {
-            EXPECT_EQ(on.path, waiting + "20261212_101010.jpg");
-            EXPECT_EQ(FilesIn(waiting), std::vector<wxString>{on.path});
+            EXPECT_EQ(on.path, held + "20261212_101010.jpg");
+            EXPECT_EQ(FilesIn(held), std::vector<wxString>{on.path});
         }
+        EXPECT_TRUE(FilesIn(waiting).empty());
+        EXPECT_TRUE(MarkPageHandedOver(on));
+        EXPECT_EQ(FilesIn(held).size(), 2u);
         wxString said;
         if (row.taken)
             PageTakenByPrintServer(on);
         else
             EXPECT_EQ(KeepWaitingPage(on, &said), row.saveCopy ? wxString() : rescue + "20261212_101010.jpg");
-        EXPECT_TRUE(FilesIn(waiting).empty());
+        EXPECT_TRUE(FilesIn(held).empty());
         if (!row.taken && !row.saveCopy) {
             EXPECT_EQ(said, "The page is kept as " + rescue + "20261212_101010.jpg.");
             EXPECT_TRUE(IsWholeJpegFile(rescue + "20261212_101010.jpg"));
@@ -549,13 +576,20 @@ TEST_F(PrintCopyTest, APageWaitsOnDiskUntilThePrintServerTakesIt)
             wxRemoveFile(copyPath);
         wxFileName::Rmdir(rescue, wxPATH_RMDIR_RECURSIVE);
     }
+    // A run's folder that is gone is made anew, and held again.
+    ASSERT_TRUE(wxFileName::Rmdir(held));
+    const wxString again = HeldWaitFolder();
+    EXPECT_NE(again, held);
+    EXPECT_TRUE(wxFileName::DirExists(again)) << again;
 }
 
 // A run killed (SIGKILL) while its pages wait for a print server that says
 // nothing: each page is on disk, and the next start tells each once, with
-// where it is kept: a "Print only" page moved to the rescue folder, a
-// "Print and save" page by its copy, a page still to be made by its photos.
-// None is sent again, and a second start tells nothing.
+// where it is kept and what became of it: a "Print only" page handed to the
+// server (it may have printed it) moved to the rescue folder, a "Print and
+// save" page still queued behind it (never sent) by its copy, a page still
+// to be made by its photos. None is sent again, and a second start tells
+// nothing.
 TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
 {
     const wxString waiting = dataHome + "/Calvexa/waiting/";
@@ -576,7 +610,8 @@ TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
     ASSERT_GE(child, 0);
     if (child == 0) {
         // The booth's way for its pages: each on disk at once, then sent from
-        // there by a print worker that waits on the server.
+        // there by a print worker that waits on the server, one after the
+        // other, each marked as it goes to the server.
         setenv("CUPS_SERVER", socketPath.c_str(), 1);
         SetPrintServerWaits({600000, 600000, 600000});
         wxImage first = Page();
@@ -588,9 +623,13 @@ TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
         PagePrintJob job;
         job.title = "20261212_111110.jpg";
         const std::atomic<bool> never{false};
-        const JobPrinter printer = LookUpJobPrinter(job);
-        PrintPageFile(printOnly.path, printOnly.size, job, printer, never);
-        PrintPageFile(printAndSave.path, printAndSave.size, job, printer, never);
+        // The printer as the server told it before it fell silent.
+        JobPrinter printer;
+        printer.name = "Photo";
+        for (const WaitingPage* page : {&printOnly, &printAndSave}) {
+            MarkPageHandedOver(*page);
+            PrintPageFile(page->path, page->size, job, printer, never);
+        }
         _exit(0);
     }
     // Killed while it waits for the server's answer: once its pages are on
@@ -605,7 +644,8 @@ TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     ::close(connection);
     ::close(silent);
-    EXPECT_EQ(FilesIn(waiting).size(), 3u);
+    // The run's folder: the page file and its mark, two records.
+    ASSERT_EQ(EverythingIn(waiting).size(), 5u);
 
     HostSnapshot host;
     host.directory = folder + "/shots";
@@ -614,25 +654,27 @@ TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
     const LeftoversSaid found = RecoverPrintCopiesAtStart(host, now);
     const std::string printed = testing::internal::GetCapturedStderr();
     const wxString kept = rescue + "20261212_111110.jpg";
-    const std::vector<wxString> lines = {
-        "A page that waited for the print server when the program last stopped is kept as " + kept +
-            "; it is not sent again (the server may have printed it)",
-        "A page that waited for the print server when the program last stopped is not sent again (the server "
-        "may have printed it); its copy is " + copyPath,
-        "A page that waited for the print server when the program last stopped was not made; its photos are " +
-            folder + "/shots/IMG_0001.JPG, " + folder + "/shots/IMG_0002.JPG",
+    using Fate = PageLeft::Fate;
+    // In the order of their fates.
+    const std::vector<std::pair<Fate, wxString>> lines = {
+        {Fate::NotMade, "A page the program was making when it last stopped was not made; its photos are " + folder +
+                            "/shots/IMG_0001.JPG, " + folder + "/shots/IMG_0002.JPG"},
+        {Fate::NotSent, "A page that waited for the print server when the program last stopped was not sent to "
+                        "it; its copy is " + copyPath},
+        {Fate::MayHavePrinted, "A page being sent to the print server when the program last stopped is kept as " +
+                                   kept + "; it is not sent again (the server may have printed it)"},
     };
-    std::vector<wxString> told = found.kept;
+    std::vector<std::pair<Fate, wxString>> told;
+    for (const PageLeft& page : found.pages)
+        told.emplace_back(page.fate, page.line);
     std::sort(told.begin(), told.end());
-    std::vector<wxString> expected = lines;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(told, expected);
-    EXPECT_TRUE(found.lost.empty());
-    for (const wxString& line : lines)
-        EXPECT_NE(printed.find("Calvexa: " + line.utf8_string() + "\n"), std::string::npos) << printed;
+    EXPECT_EQ(told, lines);
+    EXPECT_TRUE(found.kept.empty() && found.lost.empty());
+    for (const auto& line : lines)
+        EXPECT_NE(printed.find("Calvexa: " + line.second.utf8_string() + "\n"), std::string::npos) << printed;
     EXPECT_TRUE(IsWholeJpegFile(kept));
     EXPECT_TRUE(IsWholeJpegFile(copyPath));
-    EXPECT_TRUE(FilesIn(waiting).empty());
+    EXPECT_TRUE(EverythingIn(waiting).empty());
 
     testing::internal::CaptureStderr();
     const LeftoversSaid again = RecoverPrintCopiesAtStart(host, now);
@@ -640,36 +682,137 @@ TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
     EXPECT_TRUE(again.Empty());
 }
 
-// A second copy of the program started while the first still waits with its
-// pages leaves them alone: nothing is told or moved until no running copy
-// holds the wait folder (the lock a killed run held is let go with it).
-TEST_F(PrintCopyTest, PagesARunningCopyWaitsWithAreNotToldByAnother)
+// A copy of the program, in a process of its own, that does what `work` says
+// and then lives on until it is killed; its start tells what the runs before
+// left, as the program's does.
+class RunningCopy {
+public:
+    explicit RunningCopy(const HostSnapshot& host, const std::function<void()>& work = {})
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            testing::internal::CaptureStderr();
+            RecoverPrintCopiesAtStart(host, std::time(nullptr));
+            if (work)
+                work();
+            const char done = 1;
+            if (::write(ready[1], &done, 1) != 1)
+                _exit(1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char done = 0;
+        m_ready = m_pid > 0 && ::read(ready[0], &done, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~RunningCopy() { Kill(); }
+    bool Ready() const { return m_ready; }
+    // Ends it as a kill or a power cut would.
+    void Kill()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = 0;
+    }
+
+private:
+    pid_t m_pid = 0;
+    bool m_ready = false;
+};
+
+// However many copies of the program came and went, a start tells and
+// removes only what no running copy holds: a third copy, started after the
+// first has gone while the second still waits with its pages (a page file,
+// a page still to be made), tells nothing and leaves them in place; once the
+// second has been killed, the next start tells them.
+TEST_F(PrintCopyTest, PagesOfARunningCopyAreNotToldByAnyOtherStart)
+{
+    const wxString waiting = dataHome + "/Calvexa/waiting/";
+    const wxString rescue = dataHome + "/Calvexa/rescue/";
+    HostSnapshot host;
+    host.directory = folder + "/shots";
+    RunningCopy first(host);
+    ASSERT_TRUE(first.Ready());
+    RunningCopy second(host, [this] {
+        wxImage page = Page();
+        WritePageToWait(page, wxString(), "20261212_121212.jpg", nullptr, nullptr);
+        WritePageWaitRecord(PageWaitRecord::Photos, {folder + "/shots/IMG_0003.JPG"});
+    });
+    ASSERT_TRUE(second.Ready());
+    const std::vector<wxString> secondsFiles = EverythingIn(waiting);
+    ASSERT_EQ(secondsFiles.size(), 3u);
+    first.Kill();
+
+    for (int start = 0; start < 2; ++start) {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(RecoverPrintCopiesAtStart(host, std::time(nullptr)).Empty()) << "start " << start;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(EverythingIn(waiting), secondsFiles);
+        EXPECT_FALSE(wxFileName::DirExists(rescue));
+    }
+
+    second.Kill();
+    testing::internal::CaptureStderr();
+    const LeftoversSaid found = RecoverPrintCopiesAtStart(host, std::time(nullptr));
+    testing::internal::GetCapturedStderr();
+    std::vector<std::pair<PageLeft::Fate, wxString>> told;
+    for (const PageLeft& page : found.pages)
+        told.emplace_back(page.fate, page.line);
+    std::sort(told.begin(), told.end());
+    const std::vector<std::pair<PageLeft::Fate, wxString>> lines = {
+        {PageLeft::Fate::NotMade, "A page the program was making when it last stopped was not made; its photos are " +
+                                      folder + "/shots/IMG_0003.JPG"},
+        {PageLeft::Fate::NotSent, "A page that waited for the print server when the program last stopped was not "
+                                  "sent to it and is kept as " + rescue + "20261212_121212.jpg"},
+    };
+    EXPECT_EQ(told, lines);
+    EXPECT_TRUE(EverythingIn(waiting).empty());
+}
+
+// Pages an older run kept in the wait folder itself are told by a start as
+// before, once no running copy of that run holds the folder (its lock on a
+// file beside it, let go with its process): each may have printed.
+TEST_F(PrintCopyTest, PagesAnOlderRunKeptInTheWaitFolderItselfAreStillTold)
 {
     const wxString waiting = dataHome + "/Calvexa/waiting/";
     const wxString rescue = dataHome + "/Calvexa/rescue/";
     HostSnapshot host;
     host.directory = folder + "/shots";
     const std::time_t now = std::time(nullptr);
-    // The other copy's hold, taken as it takes it.
-    ASSERT_TRUE(wxFileName::Mkdir(dataHome + "/Calvexa", 0777, wxPATH_MKDIR_FULL));
+    // The older copy's hold, taken as it takes it, and its page.
+    ASSERT_TRUE(wxFileName::Mkdir(waiting, 0777, wxPATH_MKDIR_FULL));
     const int other = ::open((dataHome + "/Calvexa/waiting.lock").fn_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-    wxImage page = Page();
-    const WaitingPage on = WritePageToWait(page, wxString(), "20261212_121212.jpg", nullptr, nullptr);
-    ASSERT_TRUE(IsWholeJpegFile(on.path));
+    const std::string jpeg = PageJpeg();
+    {
+        wxFile file(waiting + "20261212_121212.jpg", wxFile::write);
+        ASSERT_TRUE(file.IsOpened());
+        ASSERT_TRUE(file.Write(jpeg.data(), jpeg.size()));
+    }
 
     testing::internal::CaptureStderr();
     EXPECT_TRUE(RecoverPrintCopiesAtStart(host, now).Empty());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(FilesIn(waiting), std::vector<wxString>{on.path});
+    EXPECT_EQ(FilesIn(waiting), std::vector<wxString>{waiting + "20261212_121212.jpg"});
 
     ::close(other);
     testing::internal::CaptureStderr();
     const LeftoversSaid found = RecoverPrintCopiesAtStart(host, now);
     testing::internal::GetCapturedStderr();
-    ASSERT_EQ(found.kept.size(), 1u);
-    EXPECT_TRUE(found.kept[0].Contains(rescue + "20261212_121212.jpg")) << found.kept[0];
+    ASSERT_EQ(found.pages.size(), 1u);
+    EXPECT_EQ(found.pages[0].line, "A page that waited for the print server when the program last stopped is kept as " +
+                                       rescue + "20261212_121212.jpg; it is not sent again (the server may have "
+                                                "printed it)");
+    EXPECT_EQ(found.pages[0].fate, PageLeft::Fate::MayHavePrinted);
     EXPECT_TRUE(FilesIn(waiting).empty());
 }
 
