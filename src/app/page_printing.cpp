@@ -529,7 +529,11 @@ private:
             error = wxString::Format(_("Printing to \"%s\" was cancelled."), printer);
             return PagePrintResult::Failed;
         }
-        error = left ? PageMayStillPrint() : PageNotPrintedText();
+        if (left) {
+            error = PageMayStillPrint();
+            return PagePrintResult::MayHavePrinted;
+        }
+        error = PageNotPrintedText();
         return PagePrintResult::Unanswered;
     }
 };

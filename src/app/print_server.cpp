@@ -368,8 +368,9 @@ struct PrintServerExchange::State {
     bool AnswerUntaken() const;
     // True when the server read more of a request on socket `index` (a
     // local one with a relay) since last looked at; false too where that
-    // cannot be told. Under `mutex`.
-    bool ServerReadMore(size_t index, Clock::time_point now);
+    // cannot be told. Asked at most every kLocalLook, but `atOnce`. Under
+    // `mutex`.
+    bool ServerReadMore(size_t index, Clock::time_point now, bool atOnce);
     // Every byte libcups wrote on the exchange's connections has been read
     // by the server (on TCP: taken by the server's host). Under `mutex`.
     bool RequestsTakenWhole() const;
@@ -426,13 +427,13 @@ void PrintServerExchange::State::PumpRelays()
     }
 }
 
-bool PrintServerExchange::State::ServerReadMore(size_t index, Clock::time_point now)
+bool PrintServerExchange::State::ServerReadMore(size_t index, Clock::time_point now, bool atOnce)
 {
     const auto relay = std::find_if(relays.begin(), relays.end(), [index](const Relay& r) { return r.server == index; });
     if (relay == relays.end() || asking == -2)
         return false;
     Local& local = locals[index];
-    if (now - local.looked < kLocalLook)
+    if (local.looked == Clock::time_point::max() || (!atOnce && now - local.looked < kLocalLook))
         return false;
     local.looked = now;
     if (asking < 0) {
@@ -780,6 +781,55 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
     const auto stepMost = wxThread::IsMain() ? kGuiThreadStepBounds * bound : std::chrono::milliseconds(capMs);
     PrintServerUnanswered unanswered;
     std::unique_lock<std::mutex> lock(state->mutex);
+    // When the asker last looked at what the server did: its reports, the
+    // relays, what each socket still holds.
+    Clock::time_point lookedAt = Clock::now();
+    // Waits up to `ms` for a report of the server's, then takes every sign
+    // of it that came meanwhile. Under the lock, which it lets go while it
+    // waits.
+    const auto look = [&](long long ms, bool now) {
+        lock.unlock();
+        epoll_event events[8];
+        const int count = ::epoll_wait(state->watch, events, 8, static_cast<int>(std::min<long long>(ms, INT_MAX)));
+        lock.lock();
+        for (int i = 0; i < count; ++i) {
+            if (events[i].data.fd == state->wake) {
+                uint64_t drained = 0;
+                [[maybe_unused]] const ssize_t read = ::read(state->wake, &drained, sizeof drained);
+            } else {
+                const auto at = std::find(state->sockets.begin(), state->sockets.end(), events[i].data.fd);
+                if (at == state->sockets.end())
+                    continue;
+                char& reported = state->reported[at - state->sockets.begin()];
+                const bool added = !reported && (events[i].events & ~static_cast<uint32_t>(EPOLLOUT)) == 0;
+                reported = 1;
+                if (added)
+                    continue;
+                state->lastAnswer = Clock::now();
+                if (events[i].events & EPOLLIN)
+                    state->heard = true;
+            }
+        }
+        state->PumpRelays();
+        // A request the server takes slowly (a page's upload through a slow
+        // link) is no silence either: the socket reports itself writable
+        // again only once much of its buffer has gone, which at a slow link's
+        // pace can take longer than the bound, so what it still holds is
+        // looked at as it goes down. On a local socket that falls only as the
+        // server reads each whole piece sent: what waits unread at the
+        // server's end tells each byte it reads.
+        for (size_t i = 0; i < state->sockets.size(); ++i) {
+            int unsent = 0;
+            if (::ioctl(state->sockets[i], SIOCOUTQ, &unsent) != 0)
+                continue;
+            const Clock::time_point looked = Clock::now();
+            const bool fell = state->unsent[i] >= 0 && unsent < state->unsent[i];
+            state->unsent[i] = unsent;
+            if (fell || (unsent > 0 && state->ServerReadMore(i, looked, now)))
+                state->lastAnswer = looked;
+        }
+        lookedAt = Clock::now();
+    };
     while (!state->done) {
         const Clock::time_point now = Clock::now();
         const Clock::time_point deadline =
@@ -787,6 +837,12 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
         if (cancelled && *cancelled) {
             unanswered.why = PrintServerGiveUp::Cancelled;
             break;
+        }
+        // An asker that wakes late (a busy machine) takes what the server did
+        // meanwhile before it decides that it did nothing.
+        if (now >= deadline && lookedAt < deadline && state->watch >= 0) {
+            look(0, true);
+            continue;
         }
         if (now >= deadline) {
             // Said by what ended it first, however late the asker woke. A
@@ -829,48 +885,7 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
             state->changed.wait_until(lock, until);
             continue;
         }
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1;
-        lock.unlock();
-        epoll_event events[8];
-        const int count = ::epoll_wait(state->watch, events, 8, static_cast<int>(std::min<long long>(ms, INT_MAX)));
-        lock.lock();
-        for (int i = 0; i < count; ++i) {
-            if (events[i].data.fd == state->wake) {
-                uint64_t drained = 0;
-                [[maybe_unused]] const ssize_t read = ::read(state->wake, &drained, sizeof drained);
-            } else {
-                const auto at = std::find(state->sockets.begin(), state->sockets.end(), events[i].data.fd);
-                if (at == state->sockets.end())
-                    continue;
-                char& reported = state->reported[at - state->sockets.begin()];
-                const bool added = !reported && (events[i].events & ~static_cast<uint32_t>(EPOLLOUT)) == 0;
-                reported = 1;
-                if (added)
-                    continue;
-                state->lastAnswer = Clock::now();
-                if (events[i].events & EPOLLIN)
-                    state->heard = true;
-            }
-        }
-        state->PumpRelays();
-        // A request the server takes slowly (a page's upload through a slow
-        // link) is no silence either: the socket reports itself writable
-        // again only once much of its buffer has gone, which at a slow link's
-        // pace can take longer than the bound, so what it still holds is
-        // looked at as it goes down.
-        // On a local socket that falls only as the server reads each whole
-        // piece sent: what waits unread at the server's end tells each byte
-        // it reads.
-        for (size_t i = 0; i < state->sockets.size(); ++i) {
-            int unsent = 0;
-            if (::ioctl(state->sockets[i], SIOCOUTQ, &unsent) != 0)
-                continue;
-            const Clock::time_point looked = Clock::now();
-            const bool fell = state->unsent[i] >= 0 && unsent < state->unsent[i];
-            state->unsent[i] = unsent;
-            if (fell || (unsent > 0 && state->ServerReadMore(i, looked)))
-                state->lastAnswer = looked;
-        }
+        look(std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1, false);
     }
     if (state->heard)
         t_questionHeard = true;

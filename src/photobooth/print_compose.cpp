@@ -388,6 +388,7 @@ std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const 
     printed->printer = input.printer;
     printed->guestLetGo = input.guestLetGo;
     printed->waitRecord = input.waitRecord;
+    printed->waitingPage = input.waitingPage;
     wxImage& page = printed->page;
     page.Create(W, H, false);
     if (!page.IsOk() || page.GetData() == nullptr) {

@@ -98,6 +98,9 @@ struct PrintJobInput {
     // disk itself, or will not be made. Written, read and removed on the page
     // writer (g_pageWriteQueue) only; null for a page that goes nowhere.
     std::shared_ptr<wxString> waitRecord;
+    // The page among those on their way to the print server (WaitingPages)
+    // since it began to wait for its paper's read; 0 when it did not.
+    std::uint64_t waitingPage = 0;
 };
 
 // ---- the page ----

@@ -102,8 +102,12 @@ void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::functi
     ReadPrinterPaperOn(
         queue, [&window](std::function<void()> call) { CallOnWindow(window, std::move(call)); },
         [&window, then](const PrinterPaperRead& read) {
-            if (!read.said.empty())
-                ReportPrintProblem(window, read.said);
+            // What became of the pages laid out before it on the paper there
+            // was is said first.
+            const wxString said =
+                read.said.empty() ? wxString() : BoothSequenceOf(window).PagesWaiting().PaperFound(read.said);
+            if (!said.empty())
+                ReportPrintProblem(window, said);
             then(read);
         },
         until);
@@ -147,20 +151,27 @@ struct PagePrinted {
     wxString kept;
     // The page was for the printer (its output prints it).
     bool sent = false;
-    // It went to the printer (the print server took it).
-    bool wentToPrinter = false;
+    // Printed (the print server took it), kept or lost.
+    PageEnd end = PageEnd::Kept;
 };
+
+}  // namespace
 
 // What is told of the pages that wait for the print server: news (a wait's
 // start, its end) as a problem is, on stderr too; a count brought up to date
 // in place of the last on the kiosk's line and on the status line only.
 void TellPages(CalvexaWin& window, const PagesTold& told)
 {
-    if (told.said.empty())
+    if (told.said.empty() && told.replaces.empty())
         return;
     CFullScreenDlg* kiosk = window.PhotoboothMode() ? window.m_fullScreenDlg : nullptr;
     if (kiosk && !told.replaces.empty())
         kiosk->ForgetFailure(told.replaces);
+    if (told.said.empty()) {
+        if (window.m_statusBar && window.m_statusBar->GetStatusText(0) == told.replaces)
+            window.m_statusBar->SetStatusText(wxString(), 0);
+        return;
+    }
     if (told.anew) {
         ReportPrintProblem(window, told.said);
         return;
@@ -170,6 +181,16 @@ void TellPages(CalvexaWin& window, const PagesTold& told)
     if (window.m_statusBar)
         window.m_statusBar->SetStatusText(told.said, 0);
 }
+
+void PageOnItsWayEnded(CalvexaWin& window, std::uint64_t page, PageEnd end)
+{
+    WaitingPages& pages = BoothSequenceOf(window).PagesWaiting();
+    TellPages(window, pages.Ended(page, end));
+    for (const wxString& found : pages.TakePaperFound())
+        ReportPrintProblem(window, found);
+}
+
+namespace {
 
 // A page's end on the GUI thread: its problems, a silence said once however
 // many pages meet it, and a kept page with why it was not printed, every
@@ -190,7 +211,7 @@ void TellPageEnded(CalvexaWin& window, std::uint64_t page, const PagePrinted& pr
         ReportPrintServerSilent(window, printed.silence, SilenceCost::Page);
     }
     if (printed.sent)
-        TellPages(window, BoothSequenceOf(window).PagesWaiting().Ended(page, printed.wentToPrinter));
+        PageOnItsWayEnded(window, page, printed.end);
 }
 
 // False when the guest cancelled (or let the screen time out into a cancel).
@@ -261,9 +282,11 @@ PagePrintResult SendPage(CalvexaWin& window, const PageToPrint& page, const Page
 }
 
 // The print of a page on disk, on the print worker; the problems come back to
-// the GUI thread with the end of the print.
-void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page,
-                      const PagePrintJob& job, std::uint64_t hold, const std::atomic<bool>& cancelled)
+// the GUI thread with the end of the print. `hold` holds the processing
+// screen for it (0 once its guest has gone); `id` names it among the pages on
+// their way to the print server (0 for none).
+void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page, const PagePrintJob& job, std::uint64_t hold,
+                      std::uint64_t id, const std::atomic<bool>& cancelled)
 {
     wxString problems = page.problems;
     wxString error;
@@ -288,13 +311,18 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page,
         silence = error;
     else if (printed != PagePrintResult::Printed)
         problems = KioskLineJoined(problems, error);
-    // A page in memory had neither its copy nor its page file written.
+    // A page in memory had neither its copy nor its page file written: it is
+    // lost where it cannot be kept now.
+    PageEnd end = wentToPrinter                                 ? PageEnd::Printed
+                  : printed == PagePrintResult::MayHavePrinted ? PageEnd::MayHavePrinted
+                                                                : PageEnd::Kept;
     if (keep) {
         if (!page.waiting.path.empty())
             KeepWaitingPage(page.waiting, &kept);
-        else
-            KeepUnprintedPage(page.inMemory->page,
-                              page.fileName.empty() ? PrintCopyStamp(std::time(nullptr)) : page.fileName, &kept);
+        else if (KeepUnprintedPage(page.inMemory->page,
+                                   page.fileName.empty() ? PrintCopyStamp(std::time(nullptr)) : page.fileName, &kept)
+                     .empty())
+            end = PageEnd::Lost;
         // A "Print and save" page's home is its copy: said with its end.
         if (!page.waiting.path.empty() && !page.waiting.pageFile)
             kept = wxString::Format(_("Its copy is kept as %s."), page.waiting.path);
@@ -327,12 +355,11 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page,
     told.problems = problems;
     told.silence = silence;
     told.kept = kept;
-    // A page without a hold (its guest had gone) was never counted.
-    told.sent = hold != 0;
-    told.wentToPrinter = wentToPrinter;
-    g_pagePrintQueue.Deliver([&window, told, hold] {
-        CallOnWindow(window, [&window, told, hold] {
-            TellPageEnded(window, hold, told);
+    told.sent = id != 0;
+    told.end = end;
+    g_pagePrintQueue.Deliver([&window, told, hold, id] {
+        CallOnWindow(window, [&window, told, hold, id] {
+            TellPageEnded(window, id, told);
             // The processing screen may have stopped waiting for this page
             // already: its mark went back then.
             BoothSequenceOf(window).Processing().End(hold);
@@ -345,7 +372,7 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page,
 // "Print only" its page file; then it waits for the print worker as that
 // file.
 void WriteAndQueue(CalvexaWin& window, const std::shared_ptr<PrintedPage>& owned, const PageOutputPlan& plan,
-                   const PagePrintJob& job, std::uint64_t hold)
+                   const PagePrintJob& job, std::uint64_t hold, std::uint64_t id)
 {
     PrintedPage& page = *owned;
     PageToPrint toPrint;
@@ -390,8 +417,8 @@ void WriteAndQueue(CalvexaWin& window, const std::shared_ptr<PrintedPage>& owned
     else
         page.page = wxImage();
     g_pagePrintQueue.Start(
-        [&window, toPrint, job, hold](const std::atomic<bool>& cancelled) {
-            PrintWaitingPage(window, toPrint, job, hold, cancelled);
+        [&window, toPrint, job, hold, id](const std::atomic<bool>& cancelled) {
+            PrintWaitingPage(window, toPrint, job, hold, id, cancelled);
         },
         true);
 }
@@ -422,28 +449,33 @@ bool HandOff(CalvexaWin& window, PrintedPage& page)
     // A page whose guest has gone (it waited for its paper) holds nothing of
     // the booth's.
     std::uint64_t hold = 0;
+    // The page among those on their way to the print server: since its read
+    // of the paper for a page that waited for one, else from here.
+    std::uint64_t id = plan.print ? page.waitingPage : 0;
+    if (!plan.print && page.waitingPage != 0)
+        PageOnItsWayEnded(window, page.waitingPage, PageEnd::Withdrawn);
     if (!page.guestLetGo) {
         ++window.m_photoboothPrinting;
-        // The hold's id names the page among those waiting for the print
-        // server; it is known once the hold is made, before its time can be
-        // up.
-        auto pageId = std::make_shared<std::uint64_t>(0);
+        // A page not on its way yet is named by the hold's id, known once
+        // the hold is made, before its time can be up.
+        auto pageId = std::make_shared<std::uint64_t>(id);
         const bool sent = plan.print;
         hold = HoldProcessingScreen(window, g_startPrintingTime.load(), [&window, pageId, sent](bool timeUp) {
             PrintingEnded(window);
             if (timeUp && sent)
                 TellPages(window, BoothSequenceOf(window).PagesWaiting().LeftWaiting(*pageId));
         });
-        *pageId = hold;
-        if (sent)
-            BoothSequenceOf(window).PagesWaiting().Queued(hold);
+        if (sent && id == 0) {
+            id = *pageId = hold;
+            TellPages(window, BoothSequenceOf(window).PagesWaiting().Queued(id));
+        }
     }
     std::shared_ptr<PrintedPage> owned(g_photoboothPrintSlot.Take());
     // Whoever waits for the print worker waits for the page being written.
     g_pagePrintQueue.Expect();
     // The write is not cut by a quit: the page has no other home.
-    g_pageWriteQueue.Start([&window, owned, plan, job, hold](const std::atomic<bool>& /*cancelled*/) {
-        WriteAndQueue(window, owned, plan, job, hold);
+    g_pageWriteQueue.Start([&window, owned, plan, job, hold, id](const std::atomic<bool>& /*cancelled*/) {
+        WriteAndQueue(window, owned, plan, job, hold, id);
     });
     return true;
 }
@@ -467,6 +499,8 @@ void CalvexaWin::TimerPrintHandOff()
     // A page that goes nowhere is freed here, which lets the worker go on to
     // its end.
     if (!handedOn) {
+        if (page->waitingPage != 0)
+            PageOnItsWayEnded(*this, page->waitingPage, PageEnd::Withdrawn);
         // Behind the record's write.
         if (std::shared_ptr<wxString> record = page->waitRecord)
             g_pageWriteQueue.Start([record](const std::atomic<bool>& /*cancelled*/) { RemovePageWaitRecord(*record); });

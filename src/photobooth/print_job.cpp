@@ -4,6 +4,7 @@
 #include "app/calvexa_win.h"
 #include "app/page_printing.h"
 #include "app/print_globals.h"
+#include "app/print_server.h"
 #include "app/page_setup_rules.h"
 #include "photobooth/booth_sequence.h"
 #include "photobooth/page_output.h"
@@ -14,6 +15,7 @@
 #include <wx/event.h>
 #include <wx/intl.h>
 
+#include <chrono>
 #include <ctime>
 #include <memory>
 
@@ -93,11 +95,15 @@ void ComposePage(CalvexaWin& window, PrintJobInput input)
     if (!input.guestLetGo)
         env.ended = [&window] { CallOnWindow(window, [&window] { PrintingEnded(window); }); };
     // A page that could not be made is said, and no longer waits as its
-    // photos.
-    env.failed = [&window, record = input.waitRecord](const wxString& text) {
+    // photos; one on its way to the print server is lost to it.
+    env.failed = [&window, record = input.waitRecord, id = input.waitingPage](const wxString& text) {
         if (record)
             g_pageWriteQueue.Start([record](const std::atomic<bool>& /*cancelled*/) { RemovePageWaitRecord(*record); });
-        CallOnWindow(window, [&window, text] { ReportPrintProblem(window, text); });
+        CallOnWindow(window, [&window, text, id] {
+            ReportPrintProblem(window, text);
+            if (id != 0)
+                PageOnItsWayEnded(window, id, PageEnd::Lost);
+        });
     };
     // A refused decoration or overlay: the page goes on without it.
     env.notice = [&window](const wxString& text) {
@@ -120,14 +126,27 @@ void RecordPagePhotos(PrintJobInput& input)
     });
 }
 
+// Asks for the printer's paper on the print worker for the pages that wait
+// for it, and again while pages that joined a read under way are left
+// without it (ProcessingWaits::PaperRead). GUI thread.
+void AskForPaper(CalvexaWin& window)
+{
+    ReadPrinterPaperThen(window, g_pagePrintQueue, [&window](const PrinterPaperRead& read) {
+        if (BoothSequenceOf(window).Processing().PaperRead({read.why, read.printer}, ProcessingWaits::Clock::now()))
+            AskForPaper(window);
+    });
+}
+
 // A page laid out while the printer's paper is still to be read waits for
 // the read as what it is made of, `waiting` (its photos, on disk, and
 // settings; nothing else of the page exists yet): the guest as long as the
 // processing screen waits for the print server, the page itself in the
-// background after that, however long the read goes on. It is then laid out
-// on the paper read; only a read that ends without the paper leaves it on
-// the paper there is, not sent, said by why the read ended. One read serves
-// every page that waits for it. GUI thread.
+// background after that, however long the read goes on; it is on its way to
+// the print server meanwhile, and counted with the pages that wait for it.
+// It is then laid out on the paper read; only a read that ends without the
+// paper leaves it on the paper there is, not sent, said by why the read
+// ended. One read serves every page that waits for it; a page that joined it
+// late asks once more, within its own cap. GUI thread.
 void AwaitPaperRead(CalvexaWin& window, std::shared_ptr<PrintJobInput> waiting)
 {
     ProcessingWaits& processing = BoothSequenceOf(window).Processing();
@@ -140,17 +159,24 @@ void AwaitPaperRead(CalvexaWin& window, std::shared_ptr<PrintJobInput> waiting)
             // The guest goes; the page waits on, holding no mark of the booth's.
             waiting->guestLetGo = true;
             PrintingEnded(window);
+            TellPages(window, BoothSequenceOf(window).PagesWaiting().LeftWaiting(waiting->waitingPage));
         });
-    const bool ask = processing.WaitForPaper(hold, [&window, waiting](const ProcessingWaits::PaperAnswer& read) {
-        waiting->page = PageGeometryForPrintData(g_printData);
-        waiting->paperUnreadWhy = read.unread;
-        waiting->printer = read.printer;
-        ComposePage(window, std::move(*waiting));
-    });
+    // The hold's id names the page on its way, known before its time can be
+    // up.
+    waiting->waitingPage = hold;
+    TellPages(window, BoothSequenceOf(window).PagesWaiting().Queued(hold));
+    const auto capEnd = ProcessingWaits::Clock::now() + std::chrono::milliseconds(CurrentPrintServerWaits().capMs);
+    const bool ask =
+        processing.WaitForPaper(hold, capEnd, [&window, waiting](const ProcessingWaits::PaperAnswer& read) {
+            waiting->page = PageGeometryForPrintData(g_printData);
+            waiting->paperUnreadWhy = read.unread;
+            waiting->printer = read.printer;
+            if (!read.unread.empty())
+                BoothSequenceOf(window).PagesWaiting().LaidOutUnread(waiting->waitingPage);
+            ComposePage(window, std::move(*waiting));
+        });
     if (ask)
-        ReadPrinterPaperThen(window, g_pagePrintQueue, [&window](const PrinterPaperRead& read) {
-            BoothSequenceOf(window).Processing().PaperRead({read.why, read.printer});
-        });
+        AskForPaper(window);
 }
 
 } // namespace

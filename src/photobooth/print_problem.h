@@ -9,6 +9,8 @@
 
 class CalvexaWin;
 class PagePrintQueue;
+struct PagesTold;
+enum class PageEnd;
 struct PrinterPaperRead;
 class wxString;
 
@@ -52,8 +54,10 @@ void CheckPrinterPaper(CalvexaWin& window);
 // when it could not be read so far (g_printerPaper), and runs `then` on the
 // GUI thread once it is known or the server did not answer (`then` gets
 // PaperUnreadText then, else nothing); at once when it is known already.
-// What the answer finds is said once. A window's question passes its end,
-// `until` (PrintServerDeadline). GUI thread.
+// What the answer finds is said once, after what became of the pages laid
+// out before it on the paper there was (WaitingPages::PaperFound). A
+// window's question passes its end, `until` (PrintServerDeadline). GUI
+// thread.
 void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::function<void(const PrinterPaperRead& read)> then,
                           std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
 
@@ -63,6 +67,17 @@ void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::functi
 // `started` (ProcessingTimeUp); `letGo` as ProcessingWaits::Hold says. The
 // main timer's tick lets go of the parts whose time is up. GUI thread.
 std::uint64_t HoldProcessingScreen(CalvexaWin& window, std::time_t started, std::function<void(bool timeUp)> letGo);
+
+// What is told of the pages that wait for the print server (WaitingPages):
+// news (a wait's start, its end) as a problem is, on stderr too; a count
+// brought up to date in place of the last on the kiosk's line and on the
+// status line only. GUI thread.
+void TellPages(CalvexaWin& window, const PagesTold& told);
+
+// The booth's page `page`, on its way to the print server, has ended as
+// `end` says: told with the pages that wait (TellPages), and what a read of
+// the paper found that waited for it said after it. GUI thread.
+void PageOnItsWayEnded(CalvexaWin& window, std::uint64_t page, PageEnd end);
 
 // One part of a print (its composition, its hand-over to the printer) has
 // ended, or the processing screen has stopped waiting for it

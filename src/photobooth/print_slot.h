@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -50,8 +51,9 @@ struct PrintedPage {
     // PrintJobInput::printer and guestLetGo.
     std::shared_ptr<const JobPrinter> printer;
     bool guestLetGo = false;
-    // PrintJobInput::waitRecord.
+    // PrintJobInput::waitRecord and waitingPage.
     std::shared_ptr<wxString> waitRecord;
+    std::uint64_t waitingPage = 0;
 };
 
 class PrintPageSlot {

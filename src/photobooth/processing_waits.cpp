@@ -38,6 +38,18 @@ void ProcessingWaits::Expire(Clock::time_point now)
     for (Part& part : due)
         if (part.letGo)
             part.letGo(true);
+    // A page waits for a second read only within its own cap.
+    std::vector<PaperWait> capped;
+    for (auto it = m_paperWaiting.begin(); it != m_paperWaiting.end();) {
+        if (it->earlier && it->capEnd <= now) {
+            capped.push_back(std::move(*it));
+            it = m_paperWaiting.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const PaperWait& page : capped)
+        Answer({page}, *page.earlier);
 }
 
 bool ProcessingWaits::Holding(Id id) const
@@ -45,19 +57,46 @@ bool ProcessingWaits::Holding(Id id) const
     return m_parts.count(id) != 0;
 }
 
-bool ProcessingWaits::WaitForPaper(Id waiting, std::function<void(const PaperAnswer&)> read)
+bool ProcessingWaits::WaitForPaper(Id waiting, Clock::time_point capEnd, std::function<void(const PaperAnswer&)> read)
 {
-    m_paperWaiting.push_back({waiting, std::move(read)});
+    PaperWait page;
+    page.hold = waiting;
+    page.capEnd = capEnd;
+    page.joinedLate = m_paperAsked;
+    page.read = std::move(read);
+    m_paperWaiting.push_back(std::move(page));
     return !std::exchange(m_paperAsked, true);
 }
 
-void ProcessingWaits::PaperRead(const PaperAnswer& answer)
+bool ProcessingWaits::PaperRead(const PaperAnswer& answer, Clock::time_point now)
 {
     m_paperAsked = false;
-    const std::vector<PaperWait> waiting = std::exchange(m_paperWaiting, {});
-    for (const PaperWait& page : waiting)
+    std::vector<PaperWait> answered;
+    std::vector<PaperWait> again;
+    auto earlier = std::make_shared<const PaperAnswer>(answer);
+    for (PaperWait& page : std::exchange(m_paperWaiting, {})) {
+        if (!answer.unread.empty() && page.joinedLate && now < page.capEnd) {
+            // The next read is asked for it: what that one says is its answer.
+            page.joinedLate = false;
+            page.earlier = earlier;
+            again.push_back(std::move(page));
+        } else {
+            answered.push_back(std::move(page));
+        }
+    }
+    // Before the answers run: a page laid out now that joins the new read
+    // joins it late.
+    m_paperWaiting = std::move(again);
+    m_paperAsked = !m_paperWaiting.empty();
+    Answer(answered, answer);
+    return m_paperAsked;
+}
+
+void ProcessingWaits::Answer(const std::vector<PaperWait>& pages, const PaperAnswer& answer)
+{
+    for (const PaperWait& page : pages)
         End(page.hold);
-    for (const PaperWait& page : waiting)
+    for (const PaperWait& page : pages)
         if (page.read)
             page.read(answer);
 }

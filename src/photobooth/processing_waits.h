@@ -31,7 +31,9 @@ public:
     // The part has ended: its letGo(false); false, and nothing runs, when its
     // time was up already (or the id is unknown).
     bool End(Id id);
-    // Lets go of every part whose time is up at `now`, the earliest first.
+    // Lets go of every part whose time is up at `now`, the earliest first;
+    // then hands a page whose cap is over while it waits for a second read of
+    // the paper the answer of its first (WaitForPaper).
     void Expire(Clock::time_point now);
     // The part still holds the screen.
     bool Holding(Id id) const;
@@ -49,13 +51,21 @@ public:
     // `waiting` (a hold) holds the screen for the read under way, and `read`
     // gets the read's answer when it comes, whether the hold's time was up
     // before or not (a page whose guest was let go waits on for it in the
-    // background). True when no read was under way: the caller asks, and
-    // hands the answer to PaperRead.
-    bool WaitForPaper(Id waiting, std::function<void(const PaperAnswer&)> read);
-    // The paper's read has answered: ends every hold still waiting for it
-    // (letGo(false)), then hands `answer` to each page that waited for it,
-    // in the order they began to wait.
-    void PaperRead(const PaperAnswer& answer);
+    // background). `capEnd` is the end of the page's own cap on its wait: a
+    // page that joined a read already under way, which then ends without the
+    // paper, asks again until then. True when no read was under way: the
+    // caller asks, and hands the answer to PaperRead.
+    bool WaitForPaper(Id waiting, Clock::time_point capEnd, std::function<void(const PaperAnswer&)> read);
+    // The paper's read has answered at `now`: ends every hold still waiting
+    // for it (letGo(false)), then hands `answer` to each page that waited for
+    // it, in the order they began to wait. A read that ended without the
+    // paper is not the last word for a page that joined it once it was under
+    // way (a server that answers again meanwhile is not asked by it): such
+    // pages, within their caps, wait on for one new read, whose answer they
+    // take, or the one they had at their cap (Expire), and their holds stay.
+    // True when pages wait for that new read: the caller asks, and hands its
+    // answer here.
+    bool PaperRead(const PaperAnswer& answer, Clock::time_point now);
     // The pages waiting for the read under way, their guests let go or not.
     size_t PagesAwaitingPaper() const { return m_paperWaiting.size(); }
 
@@ -69,8 +79,17 @@ private:
     bool m_paperAsked = false;
     struct PaperWait {
         Id hold;
+        Clock::time_point capEnd;
+        // A read was under way when the page began to wait: it was not asked
+        // for the page.
+        bool joinedLate = false;
+        // What the read the page joined came to (the paper unread): the page
+        // takes it at its cap should the new read not have answered by then.
+        std::shared_ptr<const PaperAnswer> earlier;
         std::function<void(const PaperAnswer&)> read;
     };
+    // Hands `answer` to `pages`, their holds ended first.
+    void Answer(const std::vector<PaperWait>& pages, const PaperAnswer& answer);
     std::vector<PaperWait> m_paperWaiting;
 };
 

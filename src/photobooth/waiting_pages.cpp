@@ -3,10 +3,14 @@
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <utility>
 
-void WaitingPages::Queued(Id page)
+PagesTold WaitingPages::Queued(Id page)
 {
+    if (m_onWorker.count(page) != 0)
+        return PagesTold();
     m_onWorker[page] = !m_said.empty();
+    return Recount();
 }
 
 PagesTold WaitingPages::LeftWaiting(Id page)
@@ -15,13 +19,15 @@ PagesTold WaitingPages::LeftWaiting(Id page)
         return PagesTold();
     for (auto& onWorker : m_onWorker)
         onWorker.second = true;
-    PagesTold told{PagesWaitingText(static_cast<int>(m_onWorker.size())), m_said, m_said.empty()};
-    m_said = told.said;
-    return told;
+    if (!m_said.empty())
+        return Recount();
+    m_said = PagesWaitingText(static_cast<int>(m_onWorker.size()));
+    return PagesTold{m_said, wxString(), true};
 }
 
-PagesTold WaitingPages::Ended(Id page, bool printed)
+PagesTold WaitingPages::Ended(Id page, PageEnd end)
 {
+    m_laidOutUnread.erase(page);
     const auto found = m_onWorker.find(page);
     if (found == m_onWorker.end())
         return PagesTold();
@@ -29,19 +35,59 @@ PagesTold WaitingPages::Ended(Id page, bool printed)
     m_onWorker.erase(found);
     if (!waited)
         return PagesTold();
-    ++(printed ? m_printed : m_kept);
+    if (end == PageEnd::Printed)
+        ++m_printed;
+    else if (end == PageEnd::Kept)
+        ++m_kept;
+    else if (end == PageEnd::Lost)
+        ++m_lost;
+    else if (end == PageEnd::MayHavePrinted)
+        ++m_mayHavePrinted;
     if (Waiting() > 0)
-        return PagesTold();
-    PagesTold told{PagesWaitedText(m_printed, m_kept), m_said, true};
+        return Recount();
+    const bool told = m_printed + m_kept + m_lost + m_mayHavePrinted > 0;
+    PagesTold ended{told ? PagesWaitedText(m_printed, m_kept, m_lost, m_mayHavePrinted) : wxString(), m_said, told};
     m_said.clear();
-    m_printed = m_kept = 0;
-    return told;
+    m_printed = m_kept = m_lost = m_mayHavePrinted = 0;
+    return ended;
 }
 
 int WaitingPages::Waiting() const
 {
     return static_cast<int>(
         std::count_if(m_onWorker.begin(), m_onWorker.end(), [](const auto& onWorker) { return onWorker.second; }));
+}
+
+PagesTold WaitingPages::Recount()
+{
+    if (m_said.empty())
+        return PagesTold();
+    const wxString now = PagesWaitingText(Waiting());
+    if (now == m_said)
+        return PagesTold();
+    PagesTold told{now, m_said, false};
+    m_said = now;
+    return told;
+}
+
+void WaitingPages::LaidOutUnread(Id page)
+{
+    m_laidOutUnread.insert(page);
+}
+
+wxString WaitingPages::PaperFound(const wxString& said)
+{
+    if (m_laidOutUnread.empty())
+        return said;
+    m_paperFound.push_back(said);
+    return wxString();
+}
+
+std::vector<wxString> WaitingPages::TakePaperFound()
+{
+    if (!m_laidOutUnread.empty())
+        return {};
+    return std::exchange(m_paperFound, {});
 }
 
 wxString PagesWaitingText(int pages)
@@ -51,17 +97,39 @@ wxString PagesWaitingText(int pages)
                             pages);
 }
 
-wxString PagesWaitedText(int printed, int kept)
+wxString PagesWaitedText(int printed, int kept, int lost, int mayHavePrinted)
 {
-    const int pages = printed + kept;
-    if (pages == 1)
-        return printed == 1 ? wxString(_("The page that waited for the print server went to the printer."))
-                            : wxString(_("The page that waited for the print server was kept."));
-    if (kept == 0)
+    const int pages = printed + kept + lost + mayHavePrinted;
+    if (pages == 1) {
+        if (printed == 1)
+            return _("The page that waited for the print server went to the printer.");
+        if (mayHavePrinted == 1)
+            return _("The page that waited for the print server was kept, and may still print.");
+        return kept == 1 ? wxString(_("The page that waited for the print server was kept."))
+                         : wxString(_("The page that waited for the print server was lost."));
+    }
+    if (printed == pages)
         return wxString::Format(_("The %d pages that waited for the print server went to the printer."), pages);
-    if (printed == 0)
+    if (kept == pages)
         return wxString::Format(_("The %d pages that waited for the print server were kept."), pages);
-    return wxString::Format(_("Of the %d pages that waited for the print server, %d went to the printer and %s."),
-                            pages, printed,
-                            wxString::Format(wxPLURAL("%d was kept", "%d were kept", kept), kept));
+    if (lost == pages)
+        return wxString::Format(_("The %d pages that waited for the print server were lost."), pages);
+    if (mayHavePrinted == pages)
+        return wxString::Format(_("The %d pages that waited for the print server were kept, and may still print."),
+                                pages);
+    std::vector<wxString> parts;
+    if (printed > 0)
+        parts.push_back(wxString::Format(_("%d went to the printer"), printed));
+    if (kept > 0)
+        parts.push_back(wxString::Format(wxPLURAL("%d was kept", "%d were kept", kept), kept));
+    if (mayHavePrinted > 0)
+        parts.push_back(wxString::Format(
+            wxPLURAL("%d was kept and may still print", "%d were kept and may still print", mayHavePrinted),
+            mayHavePrinted));
+    if (lost > 0)
+        parts.push_back(wxString::Format(wxPLURAL("%d was lost", "%d were lost", lost), lost));
+    wxString ends = parts.front();
+    for (size_t i = 1; i < parts.size(); ++i)
+        ends += (i + 1 == parts.size() ? _(" and ") : wxString(wxS(", "))) + parts[i];
+    return wxString::Format(_("Of the %d pages that waited for the print server, %s."), pages, ends);
 }

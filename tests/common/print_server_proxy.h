@@ -130,6 +130,18 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_trickleAt = operation;
     }
+    // The server gives up on the answers it sends a byte at a time
+    // (TrickleAt): it closes their connections, the others as they are.
+    void CloseTrickling()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (Connection& c : m_connections)
+                if (c.trickling)
+                    c.closing = true;
+        }
+        Wake();
+    }
     // A server that closes the connection when a request for a printer's
     // PPD comes (passing nothing of it on), as a link that drops while the
     // printer's description is asked for does.

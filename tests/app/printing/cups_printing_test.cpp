@@ -1140,16 +1140,16 @@ struct PageAtServer {
 
 // How the program told a page's end: printed (nothing said), "may still
 // print" (the server may have it), or kept and said not printed.
-enum class PageEnd { Printed, MayStillPrint, NotPrinted };
+enum class SaidEnd { Printed, MayStillPrint, NotPrinted };
 
-const char* PageEndName(PageEnd end)
+const char* SaidEndName(SaidEnd end)
 {
     switch (end) {
-    case PageEnd::Printed:
+    case SaidEnd::Printed:
         return "printed";
-    case PageEnd::MayStillPrint:
+    case SaidEnd::MayStillPrint:
         return "may still print";
-    case PageEnd::NotPrinted:
+    case SaidEnd::NotPrinted:
         return "not printed";
     }
     return "?";
@@ -2094,66 +2094,70 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
         const char* what;
         std::function<void(Link&)> set;
         // What the program is to say; MayStillPrint rows may also print.
-        PageEnd end;
+        SaidEnd end;
         // The waits for the row: window, worker, cap (0: the fixture's).
         PrintServerWaits waits{0, 0, 0};
     };
     const Row rows[] = {
-        {"quick", [](Link&) {}, PageEnd::Printed},
+        {"quick", [](Link&) {}, SaidEnd::Printed},
         {"pieces of 1400 bytes", [](Link& l) { l.SetPieces(1400, std::chrono::milliseconds(100)); },
-         PageEnd::Printed},
-        {"pieces of 16 KB", [](Link& l) { l.SetPieces(16384, std::chrono::milliseconds(300)); }, PageEnd::Printed},
-        {"silent", [](Link& l) { l.SetMode(Link::Mode::Silent); }, PageEnd::NotPrinted},
-        {"silent from the job", [](Link& l) { l.SetMode(Link::Mode::SilentFromJob); }, PageEnd::NotPrinted},
+         SaidEnd::Printed},
+        {"pieces of 16 KB", [](Link& l) { l.SetPieces(16384, std::chrono::milliseconds(300)); }, SaidEnd::Printed},
+        {"silent", [](Link& l) { l.SetMode(Link::Mode::Silent); }, SaidEnd::NotPrinted},
+        {"silent from the job", [](Link& l) { l.SetMode(Link::Mode::SilentFromJob); }, SaidEnd::NotPrinted},
         {"the reply to the document never finishes", [](Link& l) { l.TrickleAt(Link::kSendDocument); },
-         PageEnd::MayStillPrint, {1500, 3000, 8000}},
-        {"a flood", [](Link& l) { l.PadReplies(size_t(1) << 50); }, PageEnd::NotPrinted, {1500, 3000, 8000}},
-        {"replies of 100 MB", [](Link& l) { l.PadReplies(100 * 1024 * 1024); }, PageEnd::Printed,
+         SaidEnd::MayStillPrint, {1500, 3000, 8000}},
+        {"a flood", [](Link& l) { l.PadReplies(size_t(1) << 50); }, SaidEnd::NotPrinted, {1500, 3000, 8000}},
+        {"replies of 100 MB", [](Link& l) { l.PadReplies(100 * 1024 * 1024); }, SaidEnd::Printed,
          {15000, 15000, 600000}},
-        {"garbage", [](Link& l) { l.SendGarbage(true); }, PageEnd::NotPrinted},
-        {"reset", [](Link& l) { l.Reset(true); }, PageEnd::NotPrinted},
-        {"refused", [](Link& l) { l.Refuse(true); }, PageEnd::NotPrinted},
+        {"garbage", [](Link& l) { l.SendGarbage(true); }, SaidEnd::NotPrinted},
+        {"reset", [](Link& l) { l.Reset(true); }, SaidEnd::NotPrinted},
+        {"refused", [](Link& l) { l.Refuse(true); }, SaidEnd::NotPrinted},
         {"the list of printers closed before its reply", [](Link& l) { l.DropReplyTo(Link::kGetPrinters, 0); },
-         PageEnd::NotPrinted},
+         SaidEnd::NotPrinted},
         {"the list of printers closed mid-reply", [](Link& l) { l.DropReplyTo(Link::kGetPrinters, 3000); },
-         PageEnd::NotPrinted},
+         SaidEnd::NotPrinted},
         {"the job's creation closed before its reply", [](Link& l) { l.DropReplyTo(Link::kCreateJob, 0); },
-         PageEnd::NotPrinted},
+         SaidEnd::NotPrinted},
         {"the job's creation closed mid-reply", [](Link& l) { l.DropReplyTo(Link::kCreateJob, 40); },
-         PageEnd::NotPrinted},
+         SaidEnd::NotPrinted},
         {"the reply to the whole document lost", [](Link& l) { l.DropReplyTo(Link::kSendDocument, 0); },
-         PageEnd::MayStillPrint},
+         SaidEnd::MayStillPrint},
         {"the reply to the whole document cut", [](Link& l) { l.DropReplyTo(Link::kSendDocument, 40); },
-         PageEnd::MayStillPrint},
+         SaidEnd::MayStillPrint},
         {"the reply to the whole document lost, and the server out of reach after it",
-         [](Link& l) { l.DropReplyTo(Link::kSendDocument, 0, true); }, PageEnd::MayStillPrint},
-        {"the job's creation dropped", [](Link& l) { l.DropUpload(Link::kCreateJob, 60); }, PageEnd::NotPrinted},
+         [](Link& l) { l.DropReplyTo(Link::kSendDocument, 0, true); }, SaidEnd::MayStillPrint},
+        {"the job's creation dropped", [](Link& l) { l.DropUpload(Link::kCreateJob, 60); }, SaidEnd::NotPrinted},
         {"the upload dropped before the document",
-         [](Link& l) { l.DropUpload(Link::kSendDocument, 100); }, PageEnd::NotPrinted},
+         [](Link& l) { l.DropUpload(Link::kSendDocument, 100); }, SaidEnd::NotPrinted},
         {"the upload dropped inside the document",
-         [](Link& l) { l.DropUpload(Link::kSendDocument, 20000); }, PageEnd::NotPrinted},
+         [](Link& l) { l.DropUpload(Link::kSendDocument, 20000); }, SaidEnd::NotPrinted},
         // All of the document but the request's end: the server keeps no
         // document of a request that did not end.
         {"the upload dropped before its end",
-         [](Link& l) { l.DropUpload(Link::kSendDocument, Link::kBeforeItsEnd); }, PageEnd::NotPrinted},
+         [](Link& l) { l.DropUpload(Link::kSendDocument, Link::kBeforeItsEnd); }, SaidEnd::NotPrinted},
         {"the upload no longer taken", [](Link& l) { l.StallUpload(Link::kSendDocument, 20000); },
-         PageEnd::NotPrinted},
+         SaidEnd::NotPrinted},
         // 1,400 bytes every half second: each piece of the request the
         // program hands on takes longer than the bound to be taken whole.
         {"the upload taken slowly", [](Link& l) { l.SetUploadPace(1400, std::chrono::milliseconds(500)); },
-         PageEnd::Printed},
+         SaidEnd::Printed},
     };
     const wxString rescue = RescueFolder();
     const wxImage page = NoisyPage();
     size_t wholeBytes = 0;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
+    for (size_t at = 0, attempt = 1; at < std::size(rows); ++attempt) {
+        const Row& row = rows[at];
+        SCOPED_TRACE(testing::Message() << row.what << ", attempt " << attempt);
         const std::optional<ScopedPrintServerWaits> waits =
             row.waits.capMs ? std::optional<ScopedPrintServerWaits>(row.waits) : std::nullopt;
+        const unsigned bound = CurrentPrintServerWaits().workerMs;
         const int since = cupspdf::NewestJobId();
+        proxy->ResetLongestSilence();
         row.set(*proxy);
         const std::string err = PageSaying(wxString(), page);
         const wxString said = window->FailureText();
+        const auto heardNothing = proxy->LongestSilence();
         window->ClearFailure();
         ResetLink();
         cupspdf::Admin("cupsenable");
@@ -2164,11 +2168,11 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
             wholeBytes = static_cast<size_t>(wxFileName::GetSize(document).GetValue());
         }
         const PageAtServer server = ServerRecordOf(fileName, since, wholeBytes);
-        const PageEnd end = said.empty()                          ? PageEnd::Printed
-                            : said.Contains("may still print")   ? PageEnd::MayStillPrint
-                                                                  : PageEnd::NotPrinted;
+        const SaidEnd end = said.empty()                          ? SaidEnd::Printed
+                            : said.Contains("may still print")   ? SaidEnd::MayStillPrint
+                                                                  : SaidEnd::NotPrinted;
         const bool kept = wxFileName::FileExists(rescue + fileName);
-        SCOPED_TRACE(testing::Message() << "said \"" << said << "\" (" << PageEndName(end) << "); the server: "
+        SCOPED_TRACE(testing::Message() << "said \"" << said << "\" (" << SaidEndName(end) << "); the server: "
                                         << server.jobs << " jobs, printed whole " << server.printedWhole
                                         << ", holds whole " << server.holdsWhole << " (whole: " << wholeBytes
                                         << " bytes); stderr: " << err);
@@ -2176,27 +2180,35 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
         EXPECT_FALSE(server.partLeftPending) << "a job with part of the page was left to go on";
         EXPECT_FALSE(wxFileName::FileExists(PrintWaitFolder() + fileName));
         switch (end) {
-        case PageEnd::Printed:
+        case SaidEnd::Printed:
             EXPECT_TRUE(server.printedWhole);
             EXPECT_FALSE(kept);
             break;
-        case PageEnd::MayStillPrint:
+        case SaidEnd::MayStillPrint:
             EXPECT_TRUE(server.holdsWhole);
             EXPECT_TRUE(kept);
             break;
-        case PageEnd::NotPrinted:
+        case SaidEnd::NotPrinted:
             EXPECT_FALSE(server.holdsWhole);
             EXPECT_TRUE(kept);
             EXPECT_TRUE(said.Contains("The page is kept as " + rescue + fileName + "."));
             break;
         }
-        // The row meets the state it names (a row that printed through a
-        // link meant to drop it tests nothing).
-        if (row.end == PageEnd::MayStillPrint)
-            EXPECT_NE(end, PageEnd::NotPrinted);
-        else
-            EXPECT_EQ(end, row.end) << PageEndName(end) << " where " << PageEndName(row.end) << " was meant";
         RemoveRescuedJpegs();
+        // The row meets the state it names (a row that printed through a
+        // link meant to drop it tests nothing). A page meant to print
+        // through a link that a busy machine held back for a whole bound
+        // was rightly given up: the row is tried again, a few times at the
+        // most.
+        if (row.end == SaidEnd::Printed && end != SaidEnd::Printed &&
+            heardNothing >= std::chrono::milliseconds(bound) && attempt < 4)
+            continue;
+        if (row.end == SaidEnd::MayStillPrint)
+            EXPECT_NE(end, SaidEnd::NotPrinted);
+        else
+            EXPECT_EQ(end, row.end) << SaidEndName(end) << " where " << SaidEndName(row.end) << " was meant";
+        ++at;
+        attempt = 0;
     }
 }
 

@@ -20,6 +20,7 @@
 #include "app/printer_destinations.h"
 #include "layouts/page_geometry.h"
 #include "photobooth/page_output.h"
+#include "photobooth/waiting_pages.h"
 
 #include <wx/dir.h>
 #include <wx/ffile.h>
@@ -453,6 +454,145 @@ TEST_F(LatePrintServerTest, APageLaidOutBeforeThePaperIsKnownIsKeptNotSent)
         EXPECT_TRUE(lines[1].Contains(kFound)) << lines[1];
         EXPECT_FALSE(lines[1].Contains("kept")) << lines[1];
         CloseFrame();
+    }
+}
+
+// A booth started while the print server's answers never finish (each
+// comes a byte at a time, the printer's PPD over the link too): the first
+// guest's page asks for the printer's paper, and that read goes on. The
+// server answers at once again from then on, for new connections; the next
+// two guests' pages join the read under way. When it ends without the paper
+// (at its cap, or as the server gives it up) the pages laid out after the
+// server answered again ask once more, in one read, and go out on the
+// printer's paper; the first page, whose own read it was, is kept and said
+// before the paper found. Meanwhile each page that waits for its paper waits
+// for the print server: the kiosk's line says how many as each guest goes.
+TEST_F(LatePrintServerTest, APageLaidOutAfterTheServerAnswersAgainPrintsWhenTheReadItJoinedEndsWithoutThePaper)
+{
+    struct Row {
+        const char* what;
+        // The exchange's cap, past every wait of the row but the read's own
+        // where it ends the read.
+        unsigned capMs;
+        // The server closes the connection of the read under way once the
+        // third page has joined it; else the read reaches its cap.
+        bool serverEndsIt;
+    };
+    const Row rows[] = {
+        {"the server gives the read up", 600000, true},
+        // The three sessions take some 12 s on an idle machine. Where they
+        // take longer than the cap, a page laid out after it asks for its
+        // paper itself: it prints all the same, but the row's counts are not
+        // its to judge.
+        {"the read reaches its cap", 30000, false},
+    };
+    const PpdOverTheLink ppd(booth);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RemoveRescuedJpegs();
+        ASSERT_TRUE(WaitForPrintServerExchanges(60000));
+        const ScopedPrintServerWaits capped({1500, 3000, row.capMs});
+        link->TrickleAt(PrintServerProxy::kGetPrinters);
+        testing::internal::CaptureStderr();
+        OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(g_printerPaper.ToRead());
+        const PageGeometry standing = PageGeometryForPrintData(g_printData);
+        const int jobsBefore = PhotoJobs();
+
+        // The kiosk's line as each guest was let go, and at the end.
+        std::vector<wxString> lines;
+        wxString atTheEnd;
+        size_t joined = 0;
+        int step = 0;
+        auto answersIn = std::make_shared<bool>(false);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+        auto ready = [this] {
+            return frame->m_photoboothPrinting == 0 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
+        };
+        hook.script = [&](CFullScreenDlg& kiosk) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "stopped at step " << step;
+                LeaveBooth(kiosk);
+                return true;
+            }
+            const size_t awaiting = BoothSequenceOf(*frame).Processing().PagesAwaitingPaper();
+            if (step == 0) {
+                // Once the booth's own read at its start has given up.
+                if (!ready() || !g_printServerQuestions.WaitIdle(0))
+                    return false;
+                WaitForTheNextSecond();
+                Menu(ID_MENU_PHOTOBOOTH_SHOT);
+            } else if (step <= 3) {
+                // Session `step`'s guest has been let go, its page waiting
+                // for the read with those before it.
+                if (!ready() || (row.serverEndsIt && awaiting != static_cast<size_t>(step)))
+                    return false;
+                lines.push_back(kiosk.FailureText());
+                if (awaiting == static_cast<size_t>(step))
+                    ++joined;
+                if (step == 1)
+                    link->TrickleAt(0);
+                if (step < 3) {
+                    WaitForTheNextSecond();
+                    Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                } else if (row.serverEndsIt) {
+                    link->CloseTrickling();
+                }
+            } else if (step == 4) {
+                if (PagesSince(jobsBefore) < 3 || !g_pagePrintQueue.WaitIdle(0))
+                    return false;
+                // Behind every page's end already on its way to the window.
+                CallOnWindow(*frame, [answersIn] { *answersIn = true; });
+            } else {
+                if (!*answersIn)
+                    return false;
+                atTheEnd = kiosk.FailureText();
+                LeaveBooth(kiosk);
+                return true;
+            }
+            ++step;
+            return false;
+        };
+        testing::internal::CaptureStderr();
+        Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        const std::string err = testing::internal::GetCapturedStderr();
+        hook.script = nullptr;
+
+        // Each page that waited for its paper counted among those that wait.
+        ASSERT_EQ(lines.size(), 3u);
+        if (joined == 3) {
+            for (int guests = 1; guests <= 3; ++guests)
+                EXPECT_TRUE(lines[guests - 1].Contains(PagesWaitingText(guests))) << lines[guests - 1];
+            EXPECT_EQ(Count(err, "Calvexa: " + PagesWaitingText(1)), 1) << err;
+            const wxString ended =
+                "Of the 3 pages that waited for the print server, 2 went to the printer and 1 was kept.";
+            EXPECT_TRUE(atTheEnd.Contains(ended)) << atTheEnd;
+            EXPECT_EQ(Count(err, ended), 1) << err;
+        }
+
+        // The first page kept, on the paper there was; the other two printed
+        // on the printer's.
+        const std::vector<wxString> kept = RescuedJpegs();
+        ASSERT_EQ(kept.size(), 1u) << err;
+        wxImage page;
+        ASSERT_TRUE(page.LoadFile(kept[0], wxBITMAP_TYPE_JPEG));
+        EXPECT_EQ(page.GetSize(), wxSize(standing.widthPx, standing.heightPx));
+        ASSERT_EQ(PhotoJobs(), jobsBefore + 2) << err;
+        const int newest = cupspdf::NewestJobId(cupspdf::PhotoPrinterName());
+        for (const int job : {newest - 1, newest})
+            ExpectFourBySixBorderless(job);
+        EXPECT_FALSE(g_printerPaper.ToRead());
+
+        // The kept page is said with why, before the paper found, which is
+        // said once.
+        const wxString keptLine = "the page was not printed. The page is kept as " + kept[0] + ".";
+        const size_t keptAt = err.find(keptLine.ToStdString());
+        ASSERT_NE(keptAt, std::string::npos) << err;
+        EXPECT_EQ(Count(err, kFound), 1) << err;
+        EXPECT_LT(keptAt, err.find(kFound.ToStdString())) << err;
+        CloseFrame();
+        link->Resume();
     }
 }
 

@@ -8,7 +8,11 @@
 
 #include "app/page_printing.h"
 #include "app/print_server.h"
+#include "camera/shot_rescue.h"
+#include "photobooth/page_output.h"
 #include "photobooth/photobooth_entry.h"
+
+#include <wx/file.h>
 
 #include <condition_variable>
 #include <memory>
@@ -25,10 +29,14 @@ int Occurrences(const std::string& text, const std::string& part)
 }
 
 // A printer whose print server takes each page only once the test lets it:
-// neither silent nor failing, only slow.
+// neither silent nor failing, only slow; or, with `result` Unanswered, one
+// that then does not answer for it.
 class HeldPrintServer : public PagePrintBackend {
 public:
-    HeldPrintServer() { SetPagePrintBackend(this); }
+    explicit HeldPrintServer(PagePrintResult result = PagePrintResult::Printed) : m_result(result)
+    {
+        SetPagePrintBackend(this);
+    }
     ~HeldPrintServer() override
     {
         Release(1000);
@@ -39,15 +47,18 @@ public:
     JobPrinter LookUp(const PagePrintJob& /*job*/) override { return JobPrinter(); }
 
     PagePrintResult PrintPages(wxImage& /*page*/, const PagePrintJob& job, const JobPrinter& /*printer*/,
-                               const std::atomic<bool>& /*cancelled*/, wxString& /*error*/) override
+                               const std::atomic<bool>& /*cancelled*/, wxString& error) override
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [this] { return m_released > static_cast<int>(m_printed.size()); });
         m_printed.push_back(job.title.ToStdString());
-        return PagePrintResult::Printed;
+        if (m_result == PagePrintResult::Unanswered)
+            error = PageNotPrintedText();
+        return m_result;
     }
 
-    // Lets `pages` more pages through.
+    // Lets `pages` more pages through (or not through, as the server ends
+    // them).
     void Release(int pages)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -55,6 +66,7 @@ public:
         m_changed.notify_all();
     }
 
+    // The pages it has ended.
     int Printed()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -62,6 +74,7 @@ public:
     }
 
 private:
+    const PagePrintResult m_result;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int m_released = 0;
@@ -167,6 +180,94 @@ TEST_F(BoothWindowTest, PagesThatWaitForThePrintServerAreToldAndHoldNoGuest)
     EXPECT_EQ(Occurrences(err, "Calvexa: " + one.ToStdString()), 1) << err;
     EXPECT_EQ(Occurrences(err, "wait for the print server"), 0) << err;
     EXPECT_EQ(Occurrences(err, "Calvexa: " + ended.ToStdString()), 1) << err;
+}
+
+// A file where a folder would be, for a scope: nothing can be written into
+// it. The folder itself is set aside meanwhile.
+class FolderTakenByAFile {
+public:
+    explicit FolderTakenByAFile(wxString folder) : m_path(folder.EndsWith("/") ? folder.RemoveLast() : folder)
+    {
+        if (wxFileName::DirExists(m_path))
+            EXPECT_TRUE(wxRenameFile(m_path, m_path + ".aside"));
+        wxFile file;
+        EXPECT_TRUE(file.Create(m_path, true) && file.Write(wxS("not a folder")));
+    }
+    ~FolderTakenByAFile()
+    {
+        wxRemoveFile(m_path);
+        if (wxFileName::DirExists(m_path + ".aside"))
+            wxRenameFile(m_path + ".aside", m_path);
+    }
+    FolderTakenByAFile(const FolderTakenByAFile&) = delete;
+    FolderTakenByAFile& operator=(const FolderTakenByAFile&) = delete;
+
+private:
+    wxString m_path;
+};
+
+// A "Print only" page that can be kept nowhere (neither the wait folder nor
+// the rescue folder can be written) waits in memory; the print server then
+// does not take it: it is said not kept, and the pages that waited are told
+// as lost, never as kept.
+TEST_F(BoothWindowTest, PagesThatWaitForThePrintServerAndCanBeKeptNowhereAreNeverSaidKept)
+{
+    OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+    frame->m_photoboothMinProcessingDuration = 0;
+    const ScopedPrintServerWaits waits({500, 1000});
+    HeldPrintServer server(PagePrintResult::Unanswered);
+    const FolderTakenByAFile waiting(PrintWaitFolder());
+    const FolderTakenByAFile rescue(RescueFolder());
+
+    wxString letGo, atTheEnd;
+    int step = 0;
+    auto answersIn = std::make_shared<bool>(false);
+    const auto deadline = StateWaitDeadline();
+    hook.script = [&](CFullScreenDlg& kiosk) {
+        if (StateWaitOver(deadline)) {
+            ADD_FAILURE() << "stopped at step " << step;
+            LeaveBooth(kiosk);
+            return true;
+        }
+        switch (step) {
+        case 0:
+            Menu(ID_MENU_PHOTOBOOTH_SHOT);
+            break;
+        case 1:
+            // The guest is let go while the server holds the page.
+            if (frame->m_photoboothShotsRemaining != -1 || frame->m_busy || frame->m_photoboothPrinting != 0)
+                return false;
+            letGo = kiosk.FailureText();
+            server.Release(1);
+            break;
+        case 2:
+            if (server.Printed() < 1 || !g_pagePrintQueue.WaitIdle(0))
+                return false;
+            CallOnWindow(*frame, [answersIn] { *answersIn = true; });
+            break;
+        default:
+            if (!*answersIn)
+                return false;
+            atTheEnd = kiosk.FailureText();
+            LeaveBooth(kiosk);
+            return true;
+        }
+        ++step;
+        return false;
+    };
+    testing::internal::CaptureStderr();
+    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(letGo.Contains("1 page waits for the print server")) << letGo;
+    // Said lost where it is said, and nowhere kept.
+    EXPECT_EQ(Occurrences(err, ": the page is not kept."), 1) << err;
+    EXPECT_TRUE(atTheEnd.Contains("The page that waited for the print server was lost.")) << atTheEnd;
+    EXPECT_EQ(Occurrences(err, "Calvexa: The page that waited for the print server was lost."), 1) << err;
+    for (const std::string& kept : {"was kept", "were kept", "is kept", "kept as"}) {
+        EXPECT_EQ(Occurrences(err, kept), 0) << kept << "\n" << err;
+        EXPECT_FALSE(atTheEnd.Contains(kept)) << kept << "\n" << atTheEnd;
+    }
 }
 
 }  // namespace

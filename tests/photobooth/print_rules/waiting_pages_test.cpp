@@ -13,10 +13,11 @@ namespace {
 
 TEST(WaitingPagesTest, PagesThatWaitAreToldOnceAndAgainWhenTheyHaveEnded)
 {
-    // Steps: "q<n>" page n queued, "w<n>" its processing screen's time is
-    // up, "p<n>" it ended printed, "k<n>" it ended kept. What was told, in
-    // order: "new: " for news for the log too (a wait's start, its end),
-    // "again: " for a count brought up to date.
+    // Steps: "q<n>" page n on its way, "w<n>" its processing screen's time is
+    // up, "p<n>" it ended printed, "k<n>" kept, "l<n>" lost, "x<n>" no longer
+    // for the printer. What was told, in order: "new: " for news for the log
+    // too (a wait's start, its end), "again: " for a count brought up to
+    // date, "down" for a count taken down with nothing in its place.
     struct Row {
         const char* what;
         std::vector<std::string> steps;
@@ -36,30 +37,52 @@ TEST(WaitingPagesTest, PagesThatWaitAreToldOnceAndAgainWhenTheyHaveEnded)
          {"q1", "w1", "k1"},
          {"new: " + one, "new: The page that waited for the print server was kept."},
          0},
-        {"pages queued behind it wait with it: their count is said again as each is left waiting",
-         {"q1", "w1", "q2", "w2", "q3", "k1", "w3", "p2"},
-         {"new: " + one, "again: " + two, "again: " + two},
-         1},
-        {"all that waited with it, those queued later too",
-         {"q1", "q2", "w1", "q3", "w2", "w3", "k1", "p2", "p3"},
-         {"new: " + two, "again: " + three, "again: " + three,
-          "new: Of the 3 pages that waited for the print server, 2 went to the printer and 1 was kept."},
+        {"one page left waiting, then lost: never said kept",
+         {"q1", "w1", "l1"},
+         {"new: " + one, "new: The page that waited for the print server was lost."},
          0},
+        {"pages on their way behind it wait with it: the count is said again as each joins and as each ends",
+         {"q1", "w1", "q2", "w2", "q3", "k1", "w3", "p2"},
+         {"new: " + one, "again: " + two, "again: " + three, "again: " + two, "again: " + one},
+         1},
+        {"all that waited with it, those on their way later too",
+         {"q1", "q2", "w1", "q3", "w2", "w3", "k1", "p2", "l3"},
+         {"new: " + two, "again: " + three, "again: " + two, "again: " + one,
+          "new: Of the 3 pages that waited for the print server, 1 went to the printer, 1 was kept and 1 was "
+          "lost."},
+         0},
+        {"the count grows with every page, however many",
+         {"q1", "w1", "q2", "q3", "q4", "q5", "w2", "w3", "w4", "w5"},
+         {"new: " + one, "again: " + two, "again: " + three,
+          "again: 4 pages wait for the print server: the booth goes on meanwhile.",
+          "again: 5 pages wait for the print server: the booth goes on meanwhile."},
+         5},
         {"all kept",
          {"q1", "q2", "w1", "k1", "w2", "k2"},
          {"new: " + two, "again: " + one, "new: The 2 pages that waited for the print server were kept."},
          0},
         {"all printed",
          {"q1", "q2", "w1", "p1", "p2"},
-         {"new: " + two, "new: The 2 pages that waited for the print server went to the printer."},
+         {"new: " + two, "again: " + one, "new: The 2 pages that waited for the print server went to the printer."},
          0},
+        {"kept and lost apart",
+         {"q1", "q2", "w1", "l1", "k2"},
+         {"new: " + two, "again: " + one,
+          "new: Of the 2 pages that waited for the print server, 1 was kept and 1 was lost."},
+         0},
+        {"one no longer for the printer is not told with the rest",
+         {"q1", "q2", "w1", "x2", "p1"},
+         {"new: " + two, "again: " + one, "new: The page that waited for the print server went to the printer."},
+         0},
+        {"none left to tell", {"q1", "w1", "x1"}, {"new: " + one, "down"}, 0},
         {"a second wait is new again",
          {"q1", "w1", "p1", "q2", "p2", "q3", "w3", "k3"},
          {"new: " + one, "new: The page that waited for the print server went to the printer.", "new: " + one,
           "new: The page that waited for the print server was kept."},
          0},
         {"a page that ended before its time was up says nothing", {"q1", "p1", "w1"}, {}, 0},
-        {"a page never queued is not told", {"w7", "k7"}, {}, 0},
+        {"a page never on its way is not told", {"w7", "k7"}, {}, 0},
+        {"a page already on its way is not counted twice", {"q1", "w1", "q1", "w1"}, {"new: " + one}, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -70,16 +93,21 @@ TEST(WaitingPagesTest, PagesThatWaitAreToldOnceAndAgainWhenTheyHaveEnded)
             const WaitingPages::Id page = std::stoul(step.substr(1));
             PagesTold said;
             if (step[0] == 'q')
-                pages.Queued(page);
+                said = pages.Queued(page);
             else if (step[0] == 'w')
                 said = pages.LeftWaiting(page);
             else
-                said = pages.Ended(page, step[0] == 'p');
-            if (!said.said.empty())
+                said = pages.Ended(page, step[0] == 'p'   ? PageEnd::Printed
+                                         : step[0] == 'k' ? PageEnd::Kept
+                                         : step[0] == 'l' ? PageEnd::Lost
+                                                          : PageEnd::Withdrawn);
+            if (said.said.empty() && !said.replaces.empty())
+                told.push_back("down");
+            else if (!said.said.empty())
                 told.push_back((said.anew ? "new: " : "again: ") + said.said.ToStdString());
             // What is said of a wait takes the place of what was said of it
             // last; once it has ended, nothing is in its place.
-            if (!said.said.empty()) {
+            if (!said.said.empty() || !said.replaces.empty()) {
                 EXPECT_EQ(said.replaces, last) << step;
                 last = said.said.Contains("waited") ? wxString() : said.said;
             }
@@ -89,23 +117,61 @@ TEST(WaitingPagesTest, PagesThatWaitAreToldOnceAndAgainWhenTheyHaveEnded)
     }
 }
 
+// What a read of the printer's paper found is said after what became of the
+// pages laid out before it on the paper there was (they are kept): held
+// while one is still on its way, and said once the last has ended.
+TEST(WaitingPagesTest, ThePaperFoundIsSaidAfterThePagesLaidOutUnreadBeforeIt)
+{
+    const wxString found = "The print server answered: pages are laid out on the printer's 4x6 paper.";
+    WaitingPages pages;
+    EXPECT_EQ(pages.PaperFound(found), found);
+    pages.Queued(1);
+    pages.Queued(2);
+    pages.Queued(3);
+    pages.LaidOutUnread(1);
+    pages.LaidOutUnread(2);
+    EXPECT_EQ(pages.PaperFound(found), "");
+    pages.Ended(3, PageEnd::Printed);
+    EXPECT_TRUE(pages.TakePaperFound().empty());
+    pages.Ended(1, PageEnd::Kept);
+    EXPECT_TRUE(pages.TakePaperFound().empty());
+    pages.Ended(2, PageEnd::Lost);
+    EXPECT_EQ(pages.TakePaperFound(), (std::vector<wxString>{found}));
+    EXPECT_TRUE(pages.TakePaperFound().empty());
+    EXPECT_EQ(pages.PaperFound(found), found);
+}
+
 TEST(WaitingPagesTest, HowThePagesEndedIsSaidInWholeSentences)
 {
     struct Row {
         int printed;
         int kept;
+        int lost;
+        int mayHavePrinted;
         const char* said;
     };
     const Row rows[] = {
-        {1, 0, "The page that waited for the print server went to the printer."},
-        {0, 1, "The page that waited for the print server was kept."},
-        {4, 0, "The 4 pages that waited for the print server went to the printer."},
-        {0, 4, "The 4 pages that waited for the print server were kept."},
-        {1, 1, "Of the 2 pages that waited for the print server, 1 went to the printer and 1 was kept."},
-        {1, 3, "Of the 4 pages that waited for the print server, 1 went to the printer and 3 were kept."},
+        {1, 0, 0, 0, "The page that waited for the print server went to the printer."},
+        {0, 1, 0, 0, "The page that waited for the print server was kept."},
+        {0, 0, 1, 0, "The page that waited for the print server was lost."},
+        {0, 0, 0, 1, "The page that waited for the print server was kept, and may still print."},
+        {4, 0, 0, 0, "The 4 pages that waited for the print server went to the printer."},
+        {0, 4, 0, 0, "The 4 pages that waited for the print server were kept."},
+        {0, 0, 3, 0, "The 3 pages that waited for the print server were lost."},
+        {0, 0, 0, 2, "The 2 pages that waited for the print server were kept, and may still print."},
+        {1, 1, 0, 0, "Of the 2 pages that waited for the print server, 1 went to the printer and 1 was kept."},
+        {1, 3, 0, 0, "Of the 4 pages that waited for the print server, 1 went to the printer and 3 were kept."},
+        {2, 0, 1, 0, "Of the 3 pages that waited for the print server, 2 went to the printer and 1 was lost."},
+        {0, 2, 2, 0, "Of the 4 pages that waited for the print server, 2 were kept and 2 were lost."},
+        {3, 1, 2, 0, "Of the 6 pages that waited for the print server, 3 went to the printer, 1 was kept and 2 were "
+                     "lost."},
+        {1, 1, 1, 2, "Of the 5 pages that waited for the print server, 1 went to the printer, 1 was kept, 2 were "
+                     "kept and may still print and 1 was lost."},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(PagesWaitedText(row.printed, row.kept), row.said) << row.printed << " printed, " << row.kept << " kept";
+        EXPECT_EQ(PagesWaitedText(row.printed, row.kept, row.lost, row.mayHavePrinted), row.said)
+            << row.printed << " printed, " << row.kept << " kept, " << row.lost << " lost, " << row.mayHavePrinted
+            << " may have printed";
     EXPECT_EQ(PagesWaitingText(1), "1 page waits for the print server: the booth goes on meanwhile.");
     EXPECT_EQ(PagesWaitingText(5), "5 pages wait for the print server: the booth goes on meanwhile.");
 }
