@@ -165,6 +165,14 @@ void RunPageSetup(CalvexaWin& window, const wxString& printer, const PpdPapers& 
     PageSetupDialog dialog(&window, g_pageSetupData);
     bool ok = false;
     RunDialog([&dialog, &ok] { ok = dialog.ShowModal() == wxID_OK; });
+    // A printer picked in the dialog whose papers it had not listed took
+    // nothing: a paper picked from another printer's list is not its own.
+    if (!dialog.PapersNotListed().empty()) {
+        RunDialog([&window, &dialog] {
+            wxMessageBox(PageSetupPapersNotListedMessage(dialog.PapersNotListed()), wxS("Calvexa for Mac"),
+                         wxOK | wxICON_WARNING, &window);
+        });
+    }
     const wxPageSetupDialogData& result = dialog.GetPageSetupDialogData();
     // Left on the printer it opened on, or on "Any Printer", the print data
     // keeps its printer (or goes on following the default).
