@@ -1607,18 +1607,18 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
     };
     const Row rows[] = {
         {"Printer Setup, a byte every 150 ms", ID_MENU_PRINT_SETUP, "", 1, 150,
-         "The print server's answer did not finish within 2 s: its printers cannot be listed. Try again once it "
-         "answers."},
+         "The print server's answer did not finish within 2 s: it answers too slowly for its printers to be listed. "
+         "Try again once the connection to it is faster."},
         {"Page Setup on the default printer, a byte every 150 ms", ID_MENU_PAGE_SETUP, "", 1, 150,
-         "The print server's answer did not finish within 2 s: Page Setup cannot find the default printer. Try "
-         "again once it answers, or choose a printer with Printer Setup."},
+         "The print server's answer did not finish within 2 s: it answers too slowly for Page Setup to find the "
+         "default printer and its papers. Try again once the connection to it is faster."},
         // Its papers, which come with its paper, do not come in time: it
         // does not open on a paper they may not have.
         {"Page Setup on a chosen printer whose paper is to be read, a piece a second", ID_MENU_PAGE_SETUP,
          cupspdf::PhotoPrinterName(), 0, 1000,
-         std::string("The print server's answer did not finish within 2 s: Page Setup cannot read the papers of the "
-                     "printer \"") +
-             cupspdf::PhotoPrinterName() + "\". Try again once it answers."},
+         std::string("The print server's answer did not finish within 2 s: it answers too slowly for Page Setup to "
+                     "read the papers of the printer \"") +
+             cupspdf::PhotoPrinterName() + "\". Try again once the connection to it is faster."},
         // The server sent nothing for the click's question: its time went to
         // the check's.
         {"Printer Setup behind a paper's check, a byte every 150 ms", ID_MENU_PRINT_SETUP, "", 1, 150,
@@ -1994,8 +1994,8 @@ TEST_F(PrintServerAnswersTest, AnAnswerThatNeverFinishesIsSaidAsSuch)
     PrinterSetup();
     EXPECT_TRUE(dialogs.choices.empty());
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0], "The print server's answer did not finish within 1 s: its printers cannot be "
-                                   "listed. Try again once it answers.");
+    EXPECT_EQ(dialogs.messages[0], "The print server's answer did not finish within 1 s: it answers too slowly for "
+                                   "its printers to be listed. Try again once the connection to it is faster.");
     // Nothing of the question goes on once it was given up: libcups, whose
     // list of printers is several requests, connects again on its own for
     // the next one, and that connection's answer never finishes either.
