@@ -73,6 +73,7 @@ struct Gtk {
     void* (*ref)(void*) = nullptr;
     void (*unref)(void*) = nullptr;
     unsigned (*idleAdd)(int (*)(void*), void*) = nullptr;
+    unsigned (*timeoutAdd)(unsigned, int (*)(void*), void*) = nullptr;
     int (*sourceRemove)(unsigned) = nullptr;
     bool ok = true;
 
@@ -143,6 +144,7 @@ struct Gtk {
         Load(ref, "g_object_ref");
         Load(unref, "g_object_unref");
         Load(idleAdd, "g_idle_add");
+        Load(timeoutAdd, "g_timeout_add");
         Load(sourceRemove, "g_source_remove");
     }
 
@@ -196,8 +198,30 @@ struct Opening {
     unsigned long waitingHandler = 0;
     unsigned long changedHandler = 0;
     unsigned answerSource = 0;
+    // A test's answer under way (Tester), and the printer picked in it whose
+    // papers it waits for: the printer's word that it asked for them, or a
+    // look every 50 ms at whether it has them, whichever comes first (a
+    // minute at most, when the answer goes on anyway).
+    PageSetupAnswer answer;
+    void* answerPrinter = nullptr;
+    unsigned long answerHandler = 0;
+    unsigned answerLook = 0;
+    int answerLooksLeft = 0;
 
     explicit Opening(const Gtk& toolkit) : gtk(toolkit) {}
+
+    void StopAnswerWaiting()
+    {
+        if (!answerPrinter)
+            return;
+        gtk.disconnect(answerPrinter, answerHandler);
+        gtk.unref(answerPrinter);
+        answerPrinter = nullptr;
+        answerHandler = 0;
+        if (answerLook)
+            gtk.sourceRemove(answerLook);
+        answerLook = 0;
+    }
 
     void StopWaiting()
     {
@@ -319,6 +343,28 @@ struct Opening {
         opening.Settle();
     }
 
+    // Selects the printer named `name` (UTF-8) in "Format for", as the user
+    // picks it: that printer, a reference of the caller's; null when it is
+    // not listed.
+    void* SelectPrinter(const std::string& name)
+    {
+        void* const model = printerCombo ? gtk.comboModel(printerCombo) : nullptr;
+        TreeIter iter;
+        for (bool more = model && gtk.modelFirst(model, &iter); more; more = gtk.modelNext(model, &iter)) {
+            void* printer = nullptr;
+            gtk.modelGet(model, &iter, 1, &printer, -1);
+            if (!printer)
+                continue;
+            const char* shown = gtk.printerName(printer);
+            if (shown && name == shown) {
+                gtk.comboSetActiveIter(printerCombo, &iter);
+                return printer;
+            }
+            gtk.unref(printer);
+        }
+        return nullptr;
+    }
+
     static int AnswerForTest(void* data)
     {
         Opening& opening = *static_cast<Opening*>(data);
@@ -336,19 +382,59 @@ struct Opening {
         const int orientation = gtk.pageSetupGetOrientation(setup);
         shown.orientation =
             orientation == Gtk::kLandscape || orientation == Gtk::kReverseLandscape ? wxLANDSCAPE : wxPORTRAIT;
-        const PageSetupAnswer answer = Tester() ? Tester()(shown) : PageSetupAnswer();
-        if (!answer.paper.empty() && opening.paperCombo) {
-            opening.SelectPaper([&gtk, &answer](void* paper) { return PpdNameOf(gtk, paper) == answer.paper; });
-            gtk.unref(setup);
-            setup = gtk.getPageSetup(opening.dialog);
+        gtk.unref(setup);
+        opening.answer = Tester() ? Tester()(shown) : PageSetupAnswer();
+        if (!opening.answer.formatFor.empty()) {
+            void* const printer = opening.SelectPrinter(opening.answer.formatFor);
+            if (printer && opening.answer.afterItsPapers && !gtk.printerHasDetails(printer)) {
+                // The dialog's own handler of the printer's answer runs first.
+                opening.answerPrinter = printer;
+                opening.answerHandler =
+                    gtk.connect(printer, "details-acquired", reinterpret_cast<Gtk::Callback>(&Opening::OnAnswerPapers),
+                                &opening, nullptr, Gtk::kConnectAfter);
+                opening.answerLooksLeft = 60000 / 50;
+                opening.answerLook = gtk.timeoutAdd(50, &Opening::LookForAnswerPapers, &opening);
+                return 0;  // G_SOURCE_REMOVE
+            }
+            if (printer)
+                gtk.unref(printer);
+        }
+        opening.FinishAnswer();
+        return 0;  // G_SOURCE_REMOVE
+    }
+
+    static void OnAnswerPapers(void* /*printer*/, int /*success*/, void* data)
+    {
+        Opening& opening = *static_cast<Opening*>(data);
+        opening.StopAnswerWaiting();
+        opening.FinishAnswer();
+    }
+
+    static int LookForAnswerPapers(void* data)
+    {
+        Opening& opening = *static_cast<Opening*>(data);
+        if (!opening.gtk.printerHasDetails(opening.answerPrinter) && --opening.answerLooksLeft > 0)
+            return 1;  // G_SOURCE_CONTINUE
+        opening.answerLook = 0;
+        opening.StopAnswerWaiting();
+        opening.FinishAnswer();
+        return 0;  // G_SOURCE_REMOVE
+    }
+
+    // The rest of a test's answer: the paper, the turn, the button.
+    void FinishAnswer()
+    {
+        if (!answer.paper.empty() && paperCombo) {
+            const std::string& wanted = answer.paper;
+            SelectPaper([this, &wanted](void* paper) { return PpdNameOf(gtk, paper) == wanted; });
         }
         if (answer.turn) {
+            void* setup = gtk.getPageSetup(dialog);
             gtk.pageSetupSetOrientation(setup, answer.turnTo == wxLANDSCAPE ? Gtk::kLandscape : 0);
-            gtk.setPageSetup(opening.dialog, setup);
+            gtk.setPageSetup(dialog, setup);
+            gtk.unref(setup);
         }
-        gtk.unref(setup);
-        gtk.response(opening.dialog, answer.button == wxID_OK ? Gtk::kResponseOk : Gtk::kResponseCancel);
-        return 0;  // G_SOURCE_REMOVE
+        gtk.response(dialog, answer.button == wxID_OK ? Gtk::kResponseOk : Gtk::kResponseCancel);
     }
 };
 
@@ -372,6 +458,7 @@ PageSetupDialog::PageSetupDialog(wxWindow* parent, wxPageSetupDialogData* data)
 int PageSetupDialog::ShowModal()
 {
     WX_HOOK_MODAL_DIALOG();
+    m_papersNotListed.clear();
     wxPageSetupDialogData& data = GetPageSetupDialogData();
     const wxPrintData kept = data.GetPrintData();
     // The toolkit reads a custom paper in millimetres. Copies of print data
@@ -433,6 +520,7 @@ int PageSetupDialog::ShowModal()
     const int response = gtk.run(opening.dialog);
     gtk.hide(opening.dialog);
     opening.StopWaiting();
+    opening.StopAnswerWaiting();
     if (opening.changedHandler)
         gtk.disconnect(opening.printerCombo, opening.changedHandler);
     if (opening.answerSource)
@@ -440,19 +528,28 @@ int PageSetupDialog::ShowModal()
     gtk.unref(opening.wanted);
 
     int result = wxID_CANCEL;
-    if (response == Gtk::kResponseOk || response == Gtk::kResponseApply) {
+    bool listed = false;
+    const std::string shownPrinter = opening.ShownPrinter(&listed);
+    const bool applied = response == Gtk::kResponseOk || response == Gtk::kResponseApply;
+    if (applied && !shownPrinter.empty() && shownPrinter != opening.printer && !listed) {
+        // Another printer picked whose papers the dialog has not listed yet
+        // (the print system has not sent them, or never does): it still
+        // shows the papers of the printer before, none of which is known to
+        // be this one's, so nothing is taken.
+        m_papersNotListed = wxString::FromUTF8(shownPrinter);
+        data.GetPrintData() = kept;
+    } else if (applied) {
         gtk.settingsSetPrinter(settings, gtk.settingsGet(settings, "format-for-printer"));
         void* const chosen = gtk.getPageSetup(opening.dialog);
         gtk.settingsSetOrientation(settings, gtk.pageSetupGetOrientation(chosen));
         gtk.settingsSetPaper(settings, gtk.pageSetupGetPaper(chosen));
         // "Any Printer" lists papers of the toolkit's own, whose names are
         // no printer's (as where the printer was not found, or the print
-        // server did not answer), and so does a printer whose papers the
-        // dialog could not read: the paper is then taken by its size.
-        bool listed = false;
-        const std::string chosenName = opening.ShownPrinter(&listed).empty() || !listed
-                                           ? std::string()
-                                           : PpdNameOf(gtk, gtk.pageSetupGetPaper(chosen));
+        // server did not answer), and so does the printer it opened on while
+        // the dialog could not read its papers: the paper is then taken by
+        // its size.
+        const std::string chosenName =
+            shownPrinter.empty() || !listed ? std::string() : PpdNameOf(gtk, gtk.pageSetupGetPaper(chosen));
         gtk.unref(chosen);
         // A custom paper comes back in tenths of a millimetre; a named one
         // leaves the size as it was.

@@ -24,8 +24,15 @@ public:
     // wxID_OK for Apply, else wxID_CANCEL. GUI thread.
     int ShowModal() override;
 
+    // The printer picked in the dialog whose papers it had not listed when
+    // Apply was pressed, which then took nothing (ShowModal gave
+    // wxID_CANCEL); empty when there was none. The toolkit's own dialog
+    // (SetPageSetupWithoutGtkCalls) does not tell.
+    const wxString& PapersNotListed() const { return m_papersNotListed; }
+
 private:
     wxWindow* m_owner;
+    wxString m_papersNotListed;
 };
 
 // What the dialog shows once it has the paper it opens with among its
@@ -40,10 +47,13 @@ struct PageSetupShown {
     wxPrintOrientation orientation = wxPORTRAIT;
 };
 
-// How a test answers the dialog: the paper of PPD name `paper` picked from
-// the list where it is set, the page turned to `turnTo` (as its orientation
-// buttons do) where `turn` is set, then `button` (wxID_OK for Apply,
-// wxID_CANCEL) pressed.
+// How a test answers the dialog: the printer named `formatFor` picked in
+// "Format for" first where it is set (and, with `afterItsPapers`, the rest
+// done once the dialog has asked the print system for that printer's papers,
+// whether they came or not; else at once), the paper of PPD name `paper`
+// picked from the list where it is set, the page turned to `turnTo` (as its
+// orientation buttons do) where `turn` is set, then `button` (wxID_OK for
+// Apply, wxID_CANCEL) pressed.
 struct PageSetupAnswer {
     PageSetupAnswer(int pressed = wxID_CANCEL, bool turnFirst = false, wxPrintOrientation to = wxPORTRAIT,
                     std::string pick = std::string())
@@ -54,6 +64,8 @@ struct PageSetupAnswer {
     bool turn;
     wxPrintOrientation turnTo;
     std::string paper;
+    std::string formatFor;
+    bool afterItsPapers = false;
 };
 
 // Test seam: answers the real dialog, once it shows what it opens with,

@@ -82,6 +82,15 @@ wxString PageSetupPrinterGoneMessage(const wxString& printer)
                             printer);
 }
 
+wxString PageSetupPapersNotListedMessage(const wxString& printer)
+{
+    return wxString::Format(_("Page Setup had not got the papers of the printer \"%s\" from the print server when "
+                              "Apply was pressed, and showed another printer's instead: nothing was changed. Choose "
+                              "that printer again once the print server answers, and wait until its papers are "
+                              "shown."),
+                            printer);
+}
+
 wxPageSetupDialogData PageSetupDataAfter(const wxPageSetupDialogData& handedBack, const wxPrintData& after)
 {
     return WithPrintData(handedBack, after);

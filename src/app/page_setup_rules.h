@@ -51,6 +51,11 @@ wxPrintData OfferedPaperOnly(const wxPrintData& handedBack, const wxString& open
 // printer is no longer in the print system.
 wxString PageSetupPrinterGoneMessage(const wxString& printer);
 
+// What Page Setup says when Apply was pressed on `printer`, picked in the
+// dialog, before the dialog had its papers (PageSetupDialog::PapersNotListed),
+// so that nothing was taken.
+wxString PageSetupPapersNotListedMessage(const wxString& printer);
+
 // The page-setup data kept after the dialog: `handedBack` with the print
 // data `after` and its paper in whole millimetres.
 wxPageSetupDialogData PageSetupDataAfter(const wxPageSetupDialogData& handedBack, const wxPrintData& after);

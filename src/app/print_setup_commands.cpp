@@ -58,6 +58,10 @@ void AskingEnded()
 struct PrintersAnswer {
     // Why its printers are not known: empty when they are.
     NotListed why;
+    // The server went on sending but its answer did not finish within a
+    // window's time: it answers, too slowly for a window's question, so
+    // waiting for it to answer mends nothing.
+    bool tooSlow = false;
     std::vector<PrinterDestination> printers;
     // Asked for with them (AskPrintersThen's `papersOf`): the papers of the
     // PPD of the printer a job for that name goes to, in the same exchange,
@@ -123,6 +127,7 @@ void AskPrintersThen(CalvexaWin& window, PrintersThen then, bool papers = false,
         // Made here: what this thread last asked tells a silence from a
         // reply that did not finish.
         answer.why = PrintServerNotToldText(answered, failure, PrintServerWait::Window);
+        answer.tooSlow = !answered && LastPrintServerUnanswered().why == PrintServerGiveUp::Unfinished;
         g_printServerQuestions.Deliver([&window, answer, then] {
             CallOnWindow(window, [answer, then] {
                 if (g_inDialog)
@@ -165,6 +170,14 @@ void RunPageSetup(CalvexaWin& window, const wxString& printer, const PpdPapers& 
     PageSetupDialog dialog(&window, g_pageSetupData);
     bool ok = false;
     RunDialog([&dialog, &ok] { ok = dialog.ShowModal() == wxID_OK; });
+    // A printer picked in the dialog whose papers it had not listed took
+    // nothing: a paper picked from another printer's list is not its own.
+    if (!dialog.PapersNotListed().empty()) {
+        RunDialog([&window, &dialog] {
+            wxMessageBox(PageSetupPapersNotListedMessage(dialog.PapersNotListed()), wxS("Calvexa for Mac"),
+                         wxOK | wxICON_WARNING, &window);
+        });
+    }
     const wxPageSetupDialogData& result = dialog.GetPageSetupDialogData();
     // Left on the printer it opened on, or on "Any Printer", the print data
     // keeps its printer (or goes on following the default).
@@ -201,7 +214,10 @@ void CalvexaWin::OnPrintSetupMenuClick(wxCommandEvent& /*event*/)
         if (!g_printData)
             return;
         if (!why.empty()) {
-            SayNotListed(*this, why, _("its printers cannot be listed. Try again once it answers."));
+            SayNotListed(*this, why,
+                         answer.tooSlow ? _("it answers too slowly for its printers to be listed. Try again once the "
+                                            "connection to it is faster.")
+                                        : _("its printers cannot be listed. Try again once it answers."));
             return;
         }
         if (printers.empty()) {
@@ -252,8 +268,10 @@ void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
             if (!why.empty() && chosen.empty()) {
                 AskingEnded();
                 SayNotListed(*this, why,
-                             _("Page Setup cannot find the default printer. Try again once it answers, or "
-                               "choose a printer with Printer Setup."));
+                             answer.tooSlow ? _("it answers too slowly for Page Setup to find the default printer "
+                                                "and its papers. Try again once the connection to it is faster.")
+                                            : _("Page Setup cannot find the default printer. Try again once it "
+                                                "answers, or choose a printer with Printer Setup."));
                 return;
             }
             // Without the list, a chosen printer cannot be told gone, nor
@@ -263,8 +281,12 @@ void CalvexaWin::OnPageSetupMenuClick(wxCommandEvent& /*event*/)
             if (!printer.empty() && !papersWhy.empty()) {
                 AskingEnded();
                 SayNotListed(*this, papersWhy,
-                             wxString::Format(_("Page Setup cannot read the papers of the printer \"%s\". Try "
-                                                "again once it answers."),
+                             wxString::Format(why.empty() || !answer.tooSlow
+                                                  ? _("Page Setup cannot read the papers of the printer \"%s\". "
+                                                      "Try again once it answers.")
+                                                  : _("it answers too slowly for Page Setup to read the papers of "
+                                                      "the printer \"%s\". Try again once the connection to it is "
+                                                      "faster."),
                                               printer));
                 return;
             }

@@ -1717,18 +1717,18 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
     };
     const Row rows[] = {
         {"Printer Setup, a byte every 150 ms", ID_MENU_PRINT_SETUP, "", 1, 150,
-         "The print server's answer did not finish within 2 s: its printers cannot be listed. Try again once it "
-         "answers."},
+         "The print server's answer did not finish within 2 s: it answers too slowly for its printers to be listed. "
+         "Try again once the connection to it is faster."},
         {"Page Setup on the default printer, a byte every 150 ms", ID_MENU_PAGE_SETUP, "", 1, 150,
-         "The print server's answer did not finish within 2 s: Page Setup cannot find the default printer. Try "
-         "again once it answers, or choose a printer with Printer Setup."},
+         "The print server's answer did not finish within 2 s: it answers too slowly for Page Setup to find the "
+         "default printer and its papers. Try again once the connection to it is faster."},
         // Its papers, which come with its paper, do not come in time: it
         // does not open on a paper they may not have.
         {"Page Setup on a chosen printer whose paper is to be read, a piece a second", ID_MENU_PAGE_SETUP,
          cupspdf::PhotoPrinterName(), 0, 1000,
-         std::string("The print server's answer did not finish within 2 s: Page Setup cannot read the papers of the "
-                     "printer \"") +
-             cupspdf::PhotoPrinterName() + "\". Try again once it answers."},
+         std::string("The print server's answer did not finish within 2 s: it answers too slowly for Page Setup to "
+                     "read the papers of the printer \"") +
+             cupspdf::PhotoPrinterName() + "\". Try again once the connection to it is faster."},
         // The server sent nothing for the click's question: its time went to
         // the check's.
         {"Printer Setup behind a paper's check, a byte every 150 ms", ID_MENU_PRINT_SETUP, "", 1, 150,
@@ -1779,6 +1779,92 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
         ASSERT_TRUE(WaitForPrintServerExchanges(60000));
     }
     g_printerPaper = PrinterPaperReading();
+}
+
+// Page Setup opened on one printer, another picked in "Format for": the
+// dialog lists that printer's papers only once the print system has sent
+// them, and shows the first printer's meanwhile, or for good where they do
+// not come (the link slowed while the dialog is open, or closing when the
+// printer's description is asked for). A paper picked then is none of that
+// printer's (the first printer's "4x6" where the photo queue keeps
+// "4x6.Borderless"), so Apply changes nothing and a box says that its papers
+// were not read; the next page goes out as before. Picked among its own
+// papers, the printer and its paper are taken. GTK's dialog asks through the
+// link too.
+TEST_F(PrintServerAnswersTest, AnotherPrinterPickedInPageSetupTakesOnlyAPaperOfItsOwn)
+{
+    frame->m_photoboothOutput = 0;  // "Print only"
+    frame->m_photoboothPrintCopies = 1;
+    struct Row {
+        const char* what;
+        // The link once the dialog is open: so many bytes, so far apart.
+        size_t pieceBytes;
+        int gapMs;
+        bool closesAtPpd;
+        // Apply once the printer's papers have come, else at once.
+        bool afterItsPapers;
+        const char* paper;  // picked, by its PPD name
+        bool taken;
+    };
+    const Row rows[] = {
+        {"16 KB every 0.3 s, applied before its papers came", 16384, 300, false, false, "4x6", false},
+        // GTK asks for the description again each time, never saying it
+        // failed: the first printer's papers stay.
+        {"closing at its description", 0, 0, true, false, "4x6", false},
+        {"at once, applied once its papers came", 0, 0, false, true, "4x6.Borderless", true},
+    };
+    const wxString notRead = wxString::Format("Page Setup had not got the papers of the printer \"%s\" from the "
+                                              "print server when Apply was pressed, and showed another printer's "
+                                              "instead: nothing was changed. Choose that printer again once the "
+                                              "print server answers, and wait until its papers are shown.",
+                                              cupspdf::PhotoPrinterName());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        g_printData->SetPrinterName(cupspdf::PrinterName());
+        ChoosePaper("iso_a5");
+        dialogs.messages.clear();
+        const int photoJobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL, cupspdf::PhotoPrinterName());
+        const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL, cupspdf::PrinterName());
+        std::string opened = "not opened";
+        SetPageSetupTester([&](const PageSetupShown& dialog) {
+            opened = dialog.printer.utf8_string();
+            proxy->SetPieces(row.pieceBytes, std::chrono::milliseconds(row.gapMs));
+            proxy->CloseAtPpd(row.closesAtPpd);
+            PageSetupAnswer answer(wxID_OK, false, wxPORTRAIT, row.paper);
+            answer.formatFor = cupspdf::PhotoPrinterName();
+            answer.afterItsPapers = row.afterItsPapers;
+            return answer;
+        });
+        // GTK's dialog asks the print server on this thread.
+        cupsSetServer(proxy->Path().c_str());
+        PageSetup();
+        cupsSetServer(direct.utf8_str());
+        SetPageSetupTester(PageSetupTester());
+        proxy->SetPieces(0, std::chrono::milliseconds(0));
+        proxy->CloseAtPpd(false);
+        ASSERT_TRUE(WaitForPrintServerExchanges(60000));
+
+        EXPECT_EQ(opened, cupspdf::PrinterName());
+        HandOver(wxString(), RedCornerPage());
+        std::vector<std::string> boxes;
+        for (const wxString& message : dialogs.messages)
+            boxes.push_back(message.utf8_string());
+        const char* printer = row.taken ? cupspdf::PhotoPrinterName() : cupspdf::PrinterName();
+        EXPECT_EQ(g_printData->GetPrinterName().utf8_string(), printer);
+        EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL, cupspdf::PhotoPrinterName()), photoJobs + (row.taken ? 1 : 0))
+            << "the photo queue's newest job on "
+            << cupspdf::JobText(cupspdf::NewestJobId(cupspdf::PhotoPrinterName()), "PageSize");
+        EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL, cupspdf::PrinterName()), jobs + (row.taken ? 0 : 1));
+        if (row.taken) {
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+            EXPECT_EQ(PaperPpdName(*g_printData), "4x6.Borderless");
+            EXPECT_EQ(cupspdf::JobText(cupspdf::NewestJobId(printer), "PageSize"), "4x6.Borderless");
+        } else {
+            EXPECT_EQ(boxes, std::vector<std::string>{notRead.utf8_string()});
+            EXPECT_EQ(g_printData->GetPaperId(), wxPAPER_A5);
+            EXPECT_EQ(cupspdf::JobText(cupspdf::NewestJobId(printer), "PageSize"), "A5");
+        }
+    }
 }
 
 // A page through a link that holds each piece of the server's replies: it
@@ -2020,8 +2106,8 @@ TEST_F(PrintServerAnswersTest, AnAnswerThatNeverFinishesIsSaidAsSuch)
     PrinterSetup();
     EXPECT_TRUE(dialogs.choices.empty());
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0], "The print server's answer did not finish within 1 s: its printers cannot be "
-                                   "listed. Try again once it answers.");
+    EXPECT_EQ(dialogs.messages[0], "The print server's answer did not finish within 1 s: it answers too slowly for "
+                                   "its printers to be listed. Try again once the connection to it is faster.");
     // Nothing of the question goes on once it was given up: libcups, whose
     // list of printers is several requests, connects again on its own for
     // the next one, and that connection's answer never finishes either.

@@ -971,8 +971,9 @@ TEST_F(LatePrintServerTest, PageSetupThroughASlowLinkPutsNoGuessedPaperOnThePage
                     ? wxString("The print server closed the connection: Page Setup cannot read the papers of the "
                                "printer \"") +
                           cupspdf::PhotoPrinterName() + "\". Try again once it answers."
-                    : wxString("The print server's answer did not finish within 2 s: Page Setup cannot find the "
-                               "default printer. Try again once it answers, or choose a printer with Printer Setup.");
+                    : wxString("The print server's answer did not finish within 2 s: it answers too slowly for Page "
+                               "Setup to find the default printer and its papers. Try again once the connection to "
+                               "it is faster.");
             EXPECT_EQ(hook.messages[0], said);
         }
         link->SetPieces(0, std::chrono::milliseconds(0));

@@ -377,8 +377,11 @@ TEST_F(HelpBook, SaysThatABoothStartedByItselfMakesMissingScreens)
 
 // Where the book describes printing, it says what becomes of a "Print only"
 // page the printer did not get (kept in the rescue folder, never printed
-// later), and that the printer's paper a silent server did not say is read
-// when it answers: each in one sentence of that section.
+// later), that the printer's paper a silent server did not say is read
+// when it answers, and what Page Setup does when the server does not answer
+// in a window's time or a printer picked in it has not sent its papers: each
+// in one sentence of that section. It never says that Page Setup opens on a
+// chosen printer whose papers did not come: it does not.
 TEST_F(HelpBook, SaysWhereAPrintOnlyPageIsKeptAndWhenThePaperIsRead)
 {
     wxFileName page = HelpFolder();
@@ -397,7 +400,11 @@ TEST_F(HelpBook, SaysWhereAPrintOnlyPageIsKeptAndWhenThePaperIsRead)
         {"the paper is read when the server answers", {"paper", "server answers"}},
         {"a page laid out on an unknown paper is not sent", {"paper", "unknown", "not sent"}},
         {"Page Setup's paper ends the asking", {"<b>Page Setup...</b>", "paper", "asking"}},
+        {"Page Setup does not open on a server too slow for it", {"too slowly", "Page Setup does not open"}},
+        {"Apply on a printer whose papers had not come changes nothing",
+         {"Format for", "Apply", "changes nothing", "papers had not come"}},
     };
+    EXPECT_FALSE(printing.Contains("Page Setup on a chosen printer opens on that printer"));
     // Sentences end with ". " ("Page Setup..." is a name).
     std::vector<wxString> sentences;
     for (size_t from = 0; from < printing.length();) {
