@@ -150,6 +150,14 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_closeAtPpd = close;
     }
+    // A server that closes the connection once `bytes` of its reply to a
+    // request for a printer's PPD have gone on (a PPD cut inside its body);
+    // 0 for none.
+    void CutPpdAfter(size_t bytes)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_cutPpdAfter = bytes;
+    }
     // A server that closes each connection once `bytes` bytes of its
     // replies have gone on to the client, mid-reply, as a server that goes
     // down or a link that drops does; 0 for none.
@@ -514,6 +522,12 @@ private:
                     ++m_ppdFetches;
                     if (m_closeAtPpd)
                         c.closing = true;
+                    if (m_cutPpdAfter != 0) {
+                        size_t owed = 0;
+                        for (const Piece& piece : c.toClient)
+                            owed += piece.bytes.size();
+                        c.closeAtSent = c.sentToClient + owed + m_cutPpdAfter;
+                    }
                 }
                 c.bodyTaken = 0;
                 c.chunked = head.find("transfer-encoding: chunked") != std::string::npos;
@@ -828,5 +842,6 @@ private:
     std::vector<int> m_operations;
     int m_ppdFetches = 0;
     bool m_closeAtPpd = false;
+    size_t m_cutPpdAfter = 0;
     std::list<Connection> m_connections;
 };

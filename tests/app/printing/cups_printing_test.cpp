@@ -1140,7 +1140,7 @@ struct PageAtServer {
 
 // How the program told a page's end: printed (nothing said), "may still
 // print" (the server may have it), or kept and said not printed.
-enum class SaidEnd { Printed, MayStillPrint, NotPrinted };
+enum class SaidEnd { Printed, MayStillPrint, NotPrinted, HeldByThePrinter };
 
 const char* SaidEndName(SaidEnd end)
 {
@@ -1151,6 +1151,8 @@ const char* SaidEndName(SaidEnd end)
         return "may still print";
     case SaidEnd::NotPrinted:
         return "not printed";
+    case SaidEnd::HeldByThePrinter:
+        return "held by the printer";
     }
     return "?";
 }
@@ -1183,6 +1185,7 @@ protected:
             proxy->DropUpload(0, 0);
             proxy->DropReplyTo(0, 0);
             proxy->StallUpload(0, 0);
+            proxy->CutPpdAfter(0);
             proxy->Resume();
             EXPECT_TRUE(g_pagePrintQueue.WaitIdle(120000));
             EXPECT_TRUE(WaitForPrintServerExchanges(120000));
@@ -1306,6 +1309,7 @@ protected:
         proxy->DropUpload(0, 0);
         proxy->DropReplyTo(0, 0);
         proxy->StallUpload(0, 0);
+        proxy->CutPpdAfter(0);
         proxy->Resume();
         EXPECT_TRUE(WaitForPrintServerExchanges(120000));
     }
@@ -2063,8 +2067,9 @@ TEST_F(PrintServerAnswersTest, GarbageAndAHugeReplyAreSaidAsWhatTheyWere)
 }
 
 // What a read of the printer's paper learnt of the printer serves the pages
-// that waited for it, unless its PPD did not come whole: such a page asks
-// for the printer again, and its PPD comes this time.
+// that waited for it, unless its PPD did not come whole (the connection
+// closed at its request, or inside its body): such a page asks for the
+// printer again, and its PPD comes this time.
 TEST_F(PrintServerAnswersTest, APrinterWhosePpdWasCutIsAskedAgainForThePage)
 {
     PrintingBooth();
@@ -2073,22 +2078,29 @@ TEST_F(PrintServerAnswersTest, APrinterWhosePpdWasCutIsAskedAgainForThePage)
     job.title = "page.jpg";
     job.printerName = cupspdf::PrinterName();
     job.paperTenthsMM = wxSize(1016, 1524);
-    proxy->CloseAtPpd(true);
-    JobPrinter cut;
-    std::thread([&] { cut = LookUpJobPrinter(job); }).join();
-    proxy->CloseAtPpd(false);
-    ASSERT_TRUE(cut.answered);
-    ASSERT_NE(cut.papers.failure.fault, PrintServerFault::None);
+    for (const size_t cutAfter : {size_t(0), size_t(4000)}) {
+        SCOPED_TRACE(cutAfter == 0 ? "closed at its request" : "cut inside its body");
+        if (cutAfter == 0)
+            proxy->CloseAtPpd(true);
+        else
+            proxy->CutPpdAfter(cutAfter);
+        JobPrinter cut;
+        std::thread([&] { cut = LookUpJobPrinter(job); }).join();
+        proxy->CloseAtPpd(false);
+        proxy->CutPpdAfter(0);
+        ASSERT_TRUE(cut.answered);
+        ASSERT_NE(cut.papers.failure.fault, PrintServerFault::None);
 
-    const int fetches = proxy->PpdFetches();
-    JobPrinter again;
-    std::thread([&] { again = LookUpJobPrinter(job, std::make_shared<const JobPrinter>(cut)); }).join();
-    EXPECT_EQ(proxy->PpdFetches(), fetches + 1);
-    EXPECT_TRUE(again.papers.hasPpd);
-    EXPECT_EQ(again.papers.failure.fault, PrintServerFault::None);
-    // One that came whole is not asked for again.
-    std::thread([&] { LookUpJobPrinter(job, std::make_shared<const JobPrinter>(again)); }).join();
-    EXPECT_EQ(proxy->PpdFetches(), fetches + 1);
+        const int fetches = proxy->PpdFetches();
+        JobPrinter again;
+        std::thread([&] { again = LookUpJobPrinter(job, std::make_shared<const JobPrinter>(cut)); }).join();
+        EXPECT_EQ(proxy->PpdFetches(), fetches + 1);
+        EXPECT_TRUE(again.papers.hasPpd);
+        EXPECT_EQ(again.papers.failure.fault, PrintServerFault::None);
+        // One that came whole is not asked for again.
+        std::thread([&] { LookUpJobPrinter(job, std::make_shared<const JobPrinter>(again)); }).join();
+        EXPECT_EQ(proxy->PpdFetches(), fetches + 1);
+    }
 }
 
 // A print server that goes on sending, a byte at a time, without ever
@@ -2169,7 +2181,9 @@ TEST_F(PrintServerAnswersTest, TheCancelOfAHalfSentPageEndsWithinItsCap)
 // a job that holds the whole document: never said not printed, and never
 // sent again; anything less: kept and said, and its job ended. Every page
 // said not printed or "may still print" is kept in the rescue folder
-// ("Print only" pages have no other home), a printed one goes.
+// ("Print only" pages have no other home), a printed one goes, and so does
+// one that a paused queue holds (said as held there: it prints once the
+// queue goes on).
 TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
 {
     PrintingBooth();
@@ -2224,6 +2238,7 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
          [](Link& l) { l.DropUpload(Link::kSendDocument, Link::kBeforeItsEnd); }, SaidEnd::NotPrinted},
         {"the upload no longer taken", [](Link& l) { l.StallUpload(Link::kSendDocument, 20000); },
          SaidEnd::NotPrinted},
+        {"a paused queue", [](Link&) { cupspdf::Admin("cupsdisable"); }, SaidEnd::HeldByThePrinter},
         // 1,400 bytes every half second: each piece of the request the
         // program hands on takes longer than the bound to be taken whole.
         {"the upload taken slowly", [](Link& l) { l.SetUploadPace(1400, std::chrono::milliseconds(500)); },
@@ -2254,9 +2269,10 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
             wholeBytes = static_cast<size_t>(wxFileName::GetSize(document).GetValue());
         }
         const PageAtServer server = ServerRecordOf(fileName, since, wholeBytes);
-        const SaidEnd end = said.empty()                          ? SaidEnd::Printed
-                            : said.Contains("may still print")   ? SaidEnd::MayStillPrint
-                                                                  : SaidEnd::NotPrinted;
+        const SaidEnd end = said.empty()                           ? SaidEnd::Printed
+                            : said.Contains("may still print")    ? SaidEnd::MayStillPrint
+                            : said.Contains("waits in its queue") ? SaidEnd::HeldByThePrinter
+                                                                   : SaidEnd::NotPrinted;
         const bool kept = wxFileName::FileExists(rescue + fileName);
         SCOPED_TRACE(testing::Message() << "said \"" << said << "\" (" << SaidEndName(end) << "); the server: "
                                         << server.jobs << " jobs, printed whole " << server.printedWhole
@@ -2278,6 +2294,11 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
             EXPECT_FALSE(server.holdsWhole);
             EXPECT_TRUE(kept);
             EXPECT_TRUE(said.Contains("The page is kept as " + rescue + fileName + "."));
+            break;
+        case SaidEnd::HeldByThePrinter:
+            // It printed once the queue went on.
+            EXPECT_TRUE(server.printedWhole);
+            EXPECT_FALSE(kept);
             break;
         }
         RemoveRescuedJpegs();
