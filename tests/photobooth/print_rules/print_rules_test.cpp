@@ -682,6 +682,54 @@ TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
     EXPECT_TRUE(again.Empty());
 }
 
+// A page file whose write a kill cut before it had its name, in the wait
+// folder of the run that was killed: whole, it is a page like the others,
+// told and kept; cut short, it is told lost, by the name it was to have.
+TEST_F(PrintCopyTest, APageFileAKillLeftUnnamedIsKeptWholeOrToldLost)
+{
+    const wxString waiting = dataHome + "/Calvexa/waiting/";
+    const wxString rescue = dataHome + "/Calvexa/rescue/";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const SaveFaultInjector killed = [](SaveStep step) { return step == SaveStep::KillBeforeRename; };
+        for (const char* name : {"20261212_121210.jpg", "20261212_121211.jpg"}) {
+            wxImage page = Page();
+            WritePageToWait(page, wxString(), name, nullptr, nullptr, killed);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // The second was cut short on the disk.
+    wxString cut;
+    for (const wxString& file : EverythingIn(waiting)) {
+        if (IsSaveTemporaryName(file.AfterLast('/')) && SaveTargetOf(file).EndsWith("20261212_121211.jpg"))
+            cut = file;
+    }
+    ASSERT_FALSE(cut.empty()) << "the killed writes left no temporary page file";
+    ASSERT_EQ(::truncate(cut.fn_str(), 500), 0);
+
+    HostSnapshot host;
+    host.directory = folder + "/shots";
+    testing::internal::CaptureStderr();
+    const LeftoversSaid found = RecoverPrintCopiesAtStart(host, std::time(nullptr));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const wxString kept = rescue + "20261212_121210.jpg";
+    EXPECT_TRUE(IsWholeJpegFile(kept));
+    ASSERT_EQ(found.pages.size(), 1u) << printed;
+    EXPECT_EQ(found.pages[0].fate, PageLeft::Fate::NotSent);
+    EXPECT_TRUE(found.pages[0].line.Contains(kept)) << found.pages[0].line;
+    ASSERT_EQ(found.lost.size(), 1u) << printed;
+    EXPECT_TRUE(found.lost[0].StartsWith("A page that waited for the print server when the program last stopped was "
+                                         "cut short and is lost: "))
+        << found.lost[0];
+    EXPECT_TRUE(found.lost[0].EndsWith("20261212_121211.jpg")) << found.lost[0];
+    EXPECT_FALSE(wxFileName::FileExists(rescue + "20261212_121211.jpg"));
+    EXPECT_TRUE(EverythingIn(waiting).empty());
+}
+
 // A copy of the program, in a process of its own, that does what `work` says
 // and then lives on until it is killed; its start tells what the runs before
 // left, as the program's does.
