@@ -16,10 +16,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -269,11 +271,23 @@ wxString SafeNamePart(const wxString& text)
     return safe;
 }
 
+wxString HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && home[0])
+        return wxString::FromUTF8(home);
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
+        return wxString::FromUTF8(found->pw_dir);
+    return wxS("/");
+}
+
 wxString ExpandFolderVariables(const wxString& folder)
 {
     wxString text = folder;
     if (text == "~" || text.StartsWith("~/"))
-        text = wxGetHomeDir() + text.Mid(1);
+        text = HomeFolder() + text.Mid(1);
 
     wxString out;
     const size_t n = text.length();
@@ -306,7 +320,7 @@ wxString FolderFromHome(const wxString& folder)
 {
     if (folder.StartsWith("/"))
         return folder;
-    wxString home = wxGetHomeDir();
+    wxString home = HomeFolder();
     RemoveTrailingSlashes(home);
     return folder.empty() ? home : home + "/" + folder;
 }

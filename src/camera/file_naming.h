@@ -59,6 +59,12 @@ wxString SafeNamePart(const wxString& text);
 // set stays as typed. Tags such as "%Y" or "{comment}" are left alone.
 wxString ExpandFolderVariables(const wxString& folder);
 
+// The user's home folder ($HOME, else the user database's), on any thread:
+// the toolkit's own (wxGetHomeDir) converts the environment through a
+// buffer it shares, and the print workers, the page writer and page
+// composition each ask for the rescue and wait folders at once.
+wxString HomeFolder();
+
 // The home folder followed by "/" and the folder when the folder is not
 // absolute (an empty folder is the home folder itself); else the folder.
 wxString FolderFromHome(const wxString& folder);

@@ -39,7 +39,7 @@ wxString RescueFolder()
     if (dataHome && dataHome[0] == '/')
         base = wxString::FromUTF8(dataHome);
     else
-        base = wxGetHomeDir() + "/.local/share";
+        base = HomeFolder() + "/.local/share";
     while (base.EndsWith("/"))
         base.RemoveLast();
     return base + "/Calvexa/rescue/";
