@@ -41,6 +41,15 @@ int Count(const std::string& text, const wxString& part)
     return count;
 }
 
+// The boxes a test's hook answered, for a failure's message.
+std::string Said(const std::vector<wxString>& messages)
+{
+    std::string said = "boxes said:";
+    for (const wxString& message : messages)
+        said += "\n  " + message.ToStdString();
+    return said;
+}
+
 class LatePrintServerTest : public BoothWindowTest {
 protected:
     void SetUp() override
@@ -87,6 +96,14 @@ protected:
     }
 
     static int PhotoJobs() { return cupspdf::JobCount(CUPS_WHICHJOBS_ALL, cupspdf::PhotoPrinterName()); }
+
+    // The bounds for a server that answers, where a test is not about them:
+    // far more than its answer's time. On two busy cores a window's
+    // question through the link to the real server (the printers, the
+    // printer's papers and the paper still to read, as Page Setup asks, or
+    // the paper at the booth's start) took longer than the 1.5 s in all that
+    // the silent server's tests have.
+    static PrintServerWaits Answering() { return PrintServerWaits{15000, 3000}; }
 
     // Nothing listens where the program finds its print server, as while a
     // server on another machine still boots after a power cut.
@@ -213,12 +230,10 @@ TEST_F(LatePrintServerTest, ThePaperIsReadWhenTheServerAnswersBeforeThePageIsLai
         if (row.answersBeforeTheBooth)
             Comes();
         // A server that answers is given far more than its answer's time at
-        // the booth's start: on two busy cores the read of its paper there
-        // (the list of printers and the PPD, from the real server through
-        // the link) took longer than the window's 1.5 s in all.
-        std::optional<ScopedPrintServerWaits> roomy;
+        // the booth's start.
+        std::optional<ScopedPrintServerWaits> answering;
         if (row.answersBeforeTheBooth)
-            roomy.emplace(PrintServerWaits{15000, 3000});
+            answering.emplace(Answering());
 
         const int jobsBefore = PhotoJobs();
         wxString startLine;
@@ -606,6 +621,7 @@ TEST_F(LatePrintServerTest, PageSetupOpensOnThePaperReadLateAndApplyWithNothingC
     OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
     ASSERT_TRUE(g_printerPaper.ToRead());
     link->Resume();
+    const ScopedPrintServerWaits answering(Answering());
     hook.otherDialog = [](wxDialog&) { return int(wxID_NONE); };
     std::string shownPaper;
     bool shown = false;
@@ -615,7 +631,7 @@ TEST_F(LatePrintServerTest, PageSetupOpensOnThePaperReadLateAndApplyWithNothingC
         return PageSetupAnswer(wxID_OK);
     });
     Menu(ID_MENU_PAGE_SETUP);
-    ASSERT_TRUE(PumpUntil([&] { return shown && g_printServerQuestions.WaitIdle(0); }));
+    ASSERT_TRUE(PumpUntil([&] { return shown && g_printServerQuestions.WaitIdle(0); })) << Said(hook.messages);
     SetPageSetupTester(PageSetupTester());
     EXPECT_EQ(shownPaper, "4x6.Borderless");
     EXPECT_FALSE(g_printerPaper.ToRead());
@@ -635,10 +651,12 @@ TEST_F(LatePrintServerTest, ThePaperChosenInPageSetupIsNotReplaced)
     OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
     ASSERT_TRUE(g_printerPaper.ToRead());
     link->Resume();
+    const ScopedPrintServerWaits answering(Answering());
     hook.otherDialog = [](wxDialog&) { return int(wxID_NONE); };
     SetPageSetupTester([](const PageSetupShown&) { return PageSetupAnswer(wxID_OK, false, wxPORTRAIT, "5x7"); });
     Menu(ID_MENU_PAGE_SETUP);
-    ASSERT_TRUE(PumpUntil([] { return g_printServerQuestions.WaitIdle(0) && PaperPpdName(*g_printData) == "5x7"; }));
+    ASSERT_TRUE(PumpUntil([] { return g_printServerQuestions.WaitIdle(0) && PaperPpdName(*g_printData) == "5x7"; }))
+        << Said(hook.messages);
     SetPageSetupTester(PageSetupTester());
     EXPECT_FALSE(g_printerPaper.ToRead());
 
@@ -1006,14 +1024,19 @@ TEST_F(LatePrintServerTest, PageSetupPutsOnlyAPaperThePrintersDescriptionOffersO
         {"a name the printer does not list", "4x6.Fullbleed", "4x6.Borderless"},
         {"the printer's bordered 4 x 6 in", "4x6", "4x6"},
     };
+    const ScopedPrintServerWaits answering(Answering());
     OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         SetPaperPpdName(*g_printData, "4x6.Borderless");
-        hook.otherDialog = [&row](wxDialog& dialog) {
+        // A dialog that did not open would leave the paper as it was, which
+        // two rows expect.
+        int opened = 0;
+        hook.otherDialog = [&row, &opened](wxDialog& dialog) {
             auto* setup = dynamic_cast<wxPageSetupDialogBase*>(&dialog);
             if (!setup)
                 return int(wxID_CANCEL);
+            ++opened;
             wxPageSetupDialogData& data = setup->GetPageSetupDialogData();
             EXPECT_TRUE(pagesetup::ChoosePaper(data, "na_index-4x6", wxPORTRAIT));
             SetPaperPpdName(data.GetPrintData(), row.handedBack);
@@ -1023,6 +1046,7 @@ TEST_F(LatePrintServerTest, PageSetupPutsOnlyAPaperThePrintersDescriptionOffersO
         ASSERT_TRUE(PumpUntil([] { return g_printServerQuestions.WaitIdle(0); }));
         Pump(200);
         hook.otherDialog = nullptr;
+        ASSERT_EQ(opened, 1) << Said(hook.messages);
         EXPECT_EQ(PaperPpdName(*g_printData), row.sent);
 
         const int jobsBefore = PhotoJobs();

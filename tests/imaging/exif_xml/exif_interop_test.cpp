@@ -149,10 +149,17 @@ struct TempFile
 
 } // namespace
 
+// Each test runs exiftool once for both byte orders, its commands joined by
+// -execute: the start of a run, perl compiling exiftool's modules, is most of
+// its time (beside busy cores a run per byte order took 12 s of the
+// program's time).
 TEST(ExifInterop, PatchedFileStaysValidAndOtherToolsReadIt)
 {
     const Bytes picture = EncodeGrey(32, 16);
     ASSERT_FALSE(picture.empty());
+    TempFile files[2];
+    std::string command = "exiftool";
+    std::string expected;
     for (bool le : { true, false })
     {
         SCOPED_TRACE(testing::Message() << "little endian " << le);
@@ -175,34 +182,43 @@ TEST(ExifInterop, PatchedFileStaysValidAndOtherToolsReadIt)
         EXPECT_EQ(90, reread.m_orientation);
         EXPECT_EQ("Smile, please!", reread.m_comment);
 
-        if (!HaveExiftool())
-            continue;
-        TempFile file;
+        // exiftool's lines for this file follow the byte order's own line.
+        const std::string order = le ? "little endian" : "big endian";
+        const TempFile& file = files[le ? 0 : 1];
         file.Write(jpeg);
-        const std::string out = RunCommand("exiftool -q -m -s3 -n -Orientation -UserComment -Model '"
-                                    + file.path + "'");
-        EXPECT_EQ("6\nSmile, please!\nCanon EOS 5D Mark III\n", out);
+        command += std::string(le ? "" : " -execute") + " -echo '" + order
+            + "' -q -m -s3 -n -Orientation -UserComment -Model '" + file.path + "'";
+        expected += order + "\n6\nSmile, please!\nCanon EOS 5D Mark III\n";
     }
     if (!HaveExiftool())
         GTEST_SKIP() << "exiftool is not installed; only libjpeg checked the patched file";
+    EXPECT_EQ(expected, RunCommand(command));
 }
 
 TEST(ExifInterop, ReadsExifWrittenByExiftool)
 {
     if (!HaveExiftool())
         GTEST_SKIP() << "exiftool is not installed";
-    for (const char* order : { "II", "MM" })
+    const char* const orders[] = { "II", "MM" };
+    TempFile files[2];
+    std::string command = "exiftool";
+    for (int i = 0; i < 2; ++i)
     {
-        SCOPED_TRACE(order);
-        TempFile file;
-        file.Write(EncodeGrey(32, 16));
-        RunCommand(std::string("exiftool -q -m -overwrite_original -ExifByteOrder=") + order
+        files[i].Write(EncodeGrey(32, 16));
+        command += std::string(i == 0 ? "" : " -execute")
+            + " -q -m -overwrite_original -ExifByteOrder=" + orders[i]
             + " -Make=Canon '-Model=Canon PowerShot G12' '-ModifyDate=2014:03:21 14:05:09'"
               " -ExposureTime=1/125 -FNumber=5.6 -ISO=100 -Orientation#=8"
-              " '-UserComment=Hello there' '" + file.path + "'");
-        const Bytes jpeg = file.Read();
+              " '-UserComment=Hello there' '" + files[i].path + "'";
+    }
+    RunCommand(command);
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string order = orders[i];
+        SCOPED_TRACE(order);
+        const Bytes jpeg = files[i].Read();
         const Exif exif(jpeg.data(), jpeg.size());
-        EXPECT_EQ(std::string(order) == "II", exif.m_littleEndian);
+        EXPECT_EQ(order == "II", exif.m_littleEndian);
         EXPECT_EQ("Canon PowerShot G12", exif.m_model);
         EXPECT_EQ("2014:03:21 14:05:09", exif.m_dateTime);
         EXPECT_EQ("1/125", exif.m_exposure);

@@ -58,26 +58,24 @@ wxString Bytes8(const std::string& bytes)
     return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
 }
 
-// The large trees' element count and long text's length. Under the
-// sanitizers every allocation costs many times as much: the trees there are
-// a tenth as large and the text a fifth as long, and the walks run on a small
-// stack (RunOnSmallStack), which recursion over that many elements still
-// overflows.
-#ifdef CALVEXA_SANITIZED
-constexpr size_t kManyElements = 100000;
+// The large trees' element count and long text's length, the same in every
+// build. The walks over that many elements run on a small stack
+// (RunOnSmallStack), which a walk recursing once per element overflows three
+// times over at least, and the long text is longer than one piece of the
+// file reader's. More cost time and memory (a million elements, as the plain
+// build had, took 440 MB and most of the program's time beside busy cores)
+// and tested nothing more.
+constexpr size_t kManyElements = 50000;
 constexpr size_t kLongText = 1024 * 1024;
-#else
-constexpr size_t kManyElements = 1000000;
-constexpr size_t kLongText = 5 * 1024 * 1024;
-#endif
 
-// Runs `body` on a thread of a 1 MB stack and waits for it: a walk that
-// recursed once per element would need several times that.
+// Runs `body` on a thread of a 256 KB stack and waits for it: a walk that
+// recursed once per element would need at least 16 bytes a level (a return
+// address, kept aligned), 800 KB for kManyElements.
 void RunOnSmallStack(const std::function<void()>& body)
 {
     pthread_attr_t attr;
     ASSERT_EQ(0, pthread_attr_init(&attr));
-    ASSERT_EQ(0, pthread_attr_setstacksize(&attr, 1024 * 1024));
+    ASSERT_EQ(0, pthread_attr_setstacksize(&attr, 256 * 1024));
     pthread_t thread;
     std::function<void()> run = body;
     const int started = pthread_create(
@@ -497,6 +495,8 @@ TEST(XmlLarge, TreesBuiltInCodeAreWalkedWithoutRecursion)
     });
 }
 
+// Reading, writing, searching and freeing a long sibling chain read from a
+// document: on the small stack, where recursion over the siblings overflows.
 TEST(XmlLarge, WideDocument)
 {
     const size_t count = kManyElements;
@@ -506,10 +506,12 @@ TEST(XmlLarge, WideDocument)
         text += "<e>1</e>";
     text += "</r>";
 
-    Tree root = ParseText(text);
-    ASSERT_TRUE(root);
-    EXPECT_EQ(count, CountChildren(root.get()));
-    EXPECT_EQ(nullptr, root->FindTag("missing"));
+    RunOnSmallStack([&text, count] {
+        Tree root = ParseText(text);
+        ASSERT_TRUE(root);
+        EXPECT_EQ(count, CountChildren(root.get()));
+        EXPECT_EQ(nullptr, root->FindTag("missing"));
+    });
 }
 
 TEST(XmlLarge, LongText)
