@@ -322,7 +322,7 @@ void Waiting(benchmark::State& state)
     }
     const size_t waiting = FilesIn(HeldWaitFolder());
     const Clock::time_point quit = Clock::now();
-    g_pageWriteQueue.FinishOrCancel(3000, 1500);
+    g_pageWriter.FinishOrCancel(3000, 1500);
     g_pagePrintQueue.FinishOrCancel(0, 1500);
     const double quitMs = Ms(Clock::now() - quit);
     std::printf("waiting_pages=%zu rss_growth_mb=%.1f quit_ms=%.0f kept=%zu\n", waiting, growth, quitMs,

@@ -158,7 +158,7 @@ CalvexaWin::~CalvexaWin()
     g_photoboothPrintJobs.CancelAndJoin(kPrintJobExitWaitMs);
     // A page handed off is written to disk first: then each waiting page
     // is kept at once (a file moved) when the print worker is cancelled.
-    g_pageWriteQueue.FinishOrCancel(kPrintHandOverExitMs, kPrintJobExitWaitMs);
+    g_pageWriter.FinishOrCancel(kPrintHandOverExitMs, kPrintJobExitWaitMs);
     g_pagePrintQueue.FinishOrCancel(kPrintHandOverExitMs, kPrintJobExitWaitMs);
     // A window's question to the print server is not waited for: its answer
     // would reach no one.

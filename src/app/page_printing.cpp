@@ -567,9 +567,9 @@ PagePrintResult SendThroughBackend(const PagePrintJob& job, const JobPrinter& pr
 
 }  // namespace
 
-PagePrintQueue g_pagePrintQueue(PrintServerWait::Worker);
-PagePrintQueue g_pageWriteQueue(PrintServerWait::Worker);
-PagePrintQueue g_printServerQuestions(PrintServerWait::Window);
+WorkerQueue g_pagePrintQueue(PrintServerWait::Worker);
+WorkerQueue g_pageWriter(PrintServerWait::Worker);
+WorkerQueue g_printServerQuestions(PrintServerWait::Window);
 
 wxString PrintJobTitle()
 {
@@ -710,7 +710,7 @@ PagePrintResult PrintPage(const wxBitmap& page, int copies, wxString* error)
     return PrintPage(image, job, copies >= 1 ? LookUpJobPrinter(job) : JobPrinter(), never, error);
 }
 
-void ReadPrinterPaperOn(PagePrintQueue& queue, std::function<void(std::function<void()>)> onGui,
+void ReadPrinterPaperOn(WorkerQueue& queue, std::function<void(std::function<void()>)> onGui,
                         std::function<void(const PrinterPaperRead&)> then, std::chrono::steady_clock::time_point until)
 {
     if (!g_printerPaper.ToRead() || !g_printData) {
@@ -752,22 +752,22 @@ PrinterPaperRead TakePrinterPaperRead(bool read, const PrinterPaperDefaults& fou
     return told;
 }
 
-// ---- PagePrintQueue ----
+// ---- WorkerQueue ----
 
-PagePrintQueue::PagePrintQueue(PrintServerWait wait) : m_wait(wait) {}
+WorkerQueue::WorkerQueue(PrintServerWait wait) : m_wait(wait) {}
 
-PagePrintQueue::~PagePrintQueue()
+WorkerQueue::~WorkerQueue()
 {
     FinishOrCancel(0, 2000);
 }
 
-void PagePrintQueue::Expect()
+void WorkerQueue::Expect()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_expected;
 }
 
-void PagePrintQueue::Unexpect()
+void WorkerQueue::Unexpect()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -779,7 +779,7 @@ void PagePrintQueue::Unexpect()
     m_changed.notify_all();
 }
 
-void PagePrintQueue::Start(Work work, bool expected)
+void WorkerQueue::Start(Work work, bool expected)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (expected && m_expected > 0) {
@@ -803,7 +803,7 @@ void PagePrintQueue::Start(Work work, bool expected)
         m_abandoned = false;
     }
     try {
-        m_thread = std::thread(&PagePrintQueue::Run, this);
+        m_thread = std::thread(&WorkerQueue::Run, this);
         m_running = true;
     } catch (const std::system_error&) {
         // No thread: the work is told it is cancelled at once, so that it
@@ -815,7 +815,7 @@ void PagePrintQueue::Start(Work work, bool expected)
     }
 }
 
-void PagePrintQueue::Run()
+void WorkerQueue::Run()
 {
     const PrintServerAsking asking(m_wait, &m_cancelled);
     for (;;) {
@@ -844,14 +844,14 @@ void PagePrintQueue::Run()
     }
 }
 
-bool PagePrintQueue::WaitIdle(unsigned timeoutMs)
+bool WorkerQueue::WaitIdle(unsigned timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                               [this] { return !m_running && m_expected == 0; });
 }
 
-bool PagePrintQueue::FinishOrCancel(unsigned finishMs, unsigned cancelMs)
+bool WorkerQueue::FinishOrCancel(unsigned finishMs, unsigned cancelMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     auto idle = [this] { return !m_running && m_expected == 0; };
@@ -885,7 +885,7 @@ bool PagePrintQueue::FinishOrCancel(unsigned finishMs, unsigned cancelMs)
     return false;
 }
 
-void PagePrintQueue::Deliver(const std::function<void()>& deliver)
+void WorkerQueue::Deliver(const std::function<void()>& deliver)
 {
     std::lock_guard<std::mutex> lock(m_deliverMutex);
     if (!m_abandoned)

@@ -2,7 +2,7 @@
 // printer and paper of the shared print data, without any print dialog.
 // Photobooth pages and the layout test page both go this way. The page, an
 // image already, is sent to the print system as a one-page PDF; the booth
-// does it on the print worker (PagePrintQueue), so the kiosk keeps answering.
+// does it on the print worker (WorkerQueue), so the kiosk keeps answering.
 #pragma once
 
 #include "app/print_server.h"
@@ -153,7 +153,7 @@ wxString PaperNotCheckedText(const wxString& why);
 // only where none is. Window-free.
 wxString PrintingFailedText(const wxString& printer, const PrintServerFailure& failure);
 
-class PagePrintQueue;
+class WorkerQueue;
 
 // What a late read of the printer's paper comes to (ReadPrinterPaperOn).
 struct PrinterPaperRead {
@@ -179,7 +179,7 @@ struct PrinterPaperRead {
 // GUI thread (dropping it once whoever asked has gone), where the paper found
 // goes into g_printData and `then` gets what it came to. `then` runs at once,
 // with nothing to say, when the paper is known already. GUI thread.
-void ReadPrinterPaperOn(PagePrintQueue& queue, std::function<void(std::function<void()>)> onGui,
+void ReadPrinterPaperOn(WorkerQueue& queue, std::function<void(std::function<void()>)> onGui,
                         std::function<void(const PrinterPaperRead&)> then,
                         std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
 
@@ -208,17 +208,18 @@ PagePrintResult PrintPageFile(const wxString& path, const wxSize& pagePx, const 
 // PrintJobTitle(). GUI thread.
 PagePrintResult PrintPage(const wxBitmap& page, int copies, wxString* error = nullptr);
 
-// Pages on their way to the printer, handed over one after another on a
-// worker thread of the queue's own. GUI thread, but for Start and Deliver.
-class PagePrintQueue {
+// Work done one piece after another on a worker thread of the queue's own:
+// the print worker's pages, the booth's page writer, a window's questions to
+// the print server. GUI thread, but for Start and Deliver.
+class WorkerQueue {
 public:
     // Runs on the worker; `cancelled` turns true when the queue is cancelled.
     using Work = std::function<void(const std::atomic<bool>& cancelled)>;
 
     // The worker's questions to the print server wait as `wait` says and end
     // when the queue is cancelled.
-    explicit PagePrintQueue(PrintServerWait wait);
-    ~PagePrintQueue();
+    explicit WorkerQueue(PrintServerWait wait);
+    ~WorkerQueue();
 
     // Queues `work` behind what is queued already; `expected`: the work
     // Expect announced. Any thread but this queue's worker.
@@ -262,12 +263,12 @@ private:
 };
 
 // The program's page printing.
-extern PagePrintQueue g_pagePrintQueue;
+extern WorkerQueue g_pagePrintQueue;
 // The booth's pages written to disk as they are handed off, each at once,
 // not behind pages that wait for the print server.
-extern PagePrintQueue g_pageWriteQueue;
+extern WorkerQueue g_pageWriter;
 // The questions a window asks the print server (its printers, a paper they
 // lack), so that the window answers while the server does not; each ends
 // within a window's bound in all (PrintServerDeadline) and comes back
 // through the window's event queue.
-extern PagePrintQueue g_printServerQuestions;
+extern WorkerQueue g_printServerQuestions;

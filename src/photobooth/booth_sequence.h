@@ -66,7 +66,7 @@ public:
     // print server (its parts are held and let go on the main timer's tick).
     ProcessingWaits& Processing() { return m_processing; }
     // The window's pages that wait for the print server past that time.
-    WaitingPages& PagesWaiting() { return m_waitingPages; }
+    WaitingPagesCount& PagesWaiting() { return m_waitingPages; }
 
     // The sequence made of the window's members, for tests and the calls above.
     ShotSequenceState State() const;
@@ -115,7 +115,7 @@ private:
     wxString m_refusal;
     int m_refusalStyle = 0;
     ProcessingWaits m_processing;
-    WaitingPages m_waitingPages;
+    WaitingPagesCount m_waitingPages;
 };
 
 // Says once that the guest's session ended without a page, and why

@@ -171,7 +171,7 @@ HeldFolder g_held;
 
 // The file that stands for a waiting page in the wait folder: its page file,
 // else its record.
-wxString WaitFileOf(const WaitingPage& page)
+wxString WaitFileOf(const PageOnDisk& page)
 {
     return page.pageFile ? page.path : page.record;
 }
@@ -240,10 +240,10 @@ wxString HeldWaitFolder(int* error)
     return wxString();
 }
 
-WaitingPage WritePageToWait(wxImage& page, const wxString& copyPath, const wxString& fileName, wxString* copyError,
+PageOnDisk WritePageToWait(wxImage& page, const wxString& copyPath, const wxString& fileName, wxString* copyError,
                             wxString* error, const SaveFaultInjector& inject)
 {
-    WaitingPage waiting;
+    PageOnDisk waiting;
     waiting.size = page.IsOk() ? page.GetSize() : wxSize();
     if (copyError)
         copyError->clear();
@@ -285,7 +285,7 @@ WaitingPage WritePageToWait(wxImage& page, const wxString& copyPath, const wxStr
     return waiting;
 }
 
-bool MarkPageHandedOver(const WaitingPage& page)
+bool MarkPageHandedOver(const PageOnDisk& page)
 {
     const wxString waitFile = WaitFileOf(page);
     if (waitFile.empty())
@@ -296,7 +296,7 @@ bool MarkPageHandedOver(const WaitingPage& page)
     return ::close(fd) == 0;
 }
 
-void PageTakenByPrintServer(const WaitingPage& page)
+void PageTakenByPrintServer(const PageOnDisk& page)
 {
     RemoveHandedMark(WaitFileOf(page));
     if (page.pageFile)
@@ -304,7 +304,7 @@ void PageTakenByPrintServer(const WaitingPage& page)
     RemovePageWaitRecord(page.record);
 }
 
-wxString KeepWaitingPage(const WaitingPage& page, wxString* said)
+wxString KeepWaitingPage(const PageOnDisk& page, wxString* said)
 {
     RemoveHandedMark(WaitFileOf(page));
     RemovePageWaitRecord(page.record);
@@ -385,7 +385,7 @@ void TellPagesIn(const wxString& folder, HandedMarks marks, LeftoversSaid& said)
         PageLeft page;
         page.fate = handed ? PageLeft::Fate::MayHavePrinted : PageLeft::Fate::NotSent;
         if (IsPrintCopyName(name)) {
-            WaitingPage waiting;
+            PageOnDisk waiting;
             waiting.path = file;
             waiting.pageFile = true;
             page.where = KeepWaitingPage(waiting, nullptr);

@@ -56,7 +56,7 @@ wxString HeldWaitFolder(int* error = nullptr);
 
 // A page on disk, whole, while it waits for the print server; what the print
 // worker holds of it.
-struct WaitingPage {
+struct PageOnDisk {
     // The JPEG that is sent: the page's copy, or its page file in
     // PrintWaitFolder. Empty when nothing could be written.
     wxString path;
@@ -76,23 +76,23 @@ struct WaitingPage {
 // `fileName` (or the next free name) in the wait folder. An empty path when
 // the page is on disk nowhere, with `error` saying why. Any thread, for an
 // image no other thread touches.
-WaitingPage WritePageToWait(wxImage& page, const wxString& copyPath, const wxString& fileName, wxString* copyError,
+PageOnDisk WritePageToWait(wxImage& page, const wxString& copyPath, const wxString& fileName, wxString* copyError,
                             wxString* error, const SaveFaultInjector& inject = {});
 
 // The page goes to the print server now: a mark beside its page file or
 // record says so, so that a start after a kill tells it as a page the server
 // may have printed, and one never sent as not sent. False when the mark could
 // not be written. Print worker.
-bool MarkPageHandedOver(const WaitingPage& page);
+bool MarkPageHandedOver(const PageOnDisk& page);
 
 // The print server has the page's job: its page file, record and mark go.
-void PageTakenByPrintServer(const WaitingPage& page);
+void PageTakenByPrintServer(const PageOnDisk& page);
 
 // A page that ends unprinted: its page file goes to the rescue folder (the
 // next free name there, never replacing a file) and its record and mark go; nothing
 // prints it. The path kept, with `said` ("The page is kept as ..."); empty,
 // and nothing said, for a page whose copy is its home.
-wxString KeepWaitingPage(const WaitingPage& page, wxString* said);
+wxString KeepWaitingPage(const PageOnDisk& page, wxString* said);
 
 // What a record of a waiting page names: its copy, or the photos it is to be
 // made from (a page not composed yet).

@@ -96,9 +96,9 @@ struct PrintJobInput {
     // The record of the page in the wait folder while it is its photos, from
     // the session's end (WritePageWaitRecord); it goes once the page is on
     // disk itself, or will not be made. Written, read and removed on the page
-    // writer (g_pageWriteQueue) only; null for a page that goes nowhere.
+    // writer (g_pageWriter) only; null for a page that goes nowhere.
     std::shared_ptr<wxString> waitRecord;
-    // The page among those on their way to the print server (WaitingPages)
+    // The page among those on their way to the print server (WaitingPagesCount)
     // since it began to wait for its paper's read; 0 when it did not.
     std::uint64_t waitingPage = 0;
 };

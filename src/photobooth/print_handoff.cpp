@@ -96,7 +96,8 @@ void CheckPrinterPaper(CalvexaWin& window)
     });
 }
 
-void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::function<void(const PrinterPaperRead& read)> then,
+void ReadPrinterPaperThen(CalvexaWin& window, WorkerQueue& queue,
+                          std::function<void(const PrinterPaperRead& read)> then,
                           std::chrono::steady_clock::time_point until)
 {
     ReadPrinterPaperOn(
@@ -184,7 +185,7 @@ void TellPages(CalvexaWin& window, const PagesTold& told)
 
 void PageOnItsWayEnded(CalvexaWin& window, std::uint64_t page, PageEnd end)
 {
-    WaitingPages& pages = BoothSequenceOf(window).PagesWaiting();
+    WaitingPagesCount& pages = BoothSequenceOf(window).PagesWaiting();
     TellPages(window, pages.Ended(page, end));
     for (const wxString& found : pages.TakePaperFound())
         ReportPrintProblem(window, found);
@@ -238,7 +239,7 @@ bool ConfirmPrint(CalvexaWin& window, const PrintedPage& page)
 // What the print worker holds of a page: its file's name (and the page
 // itself only where no file could be written), and what its hand-off said.
 struct PageToPrint {
-    WaitingPage waiting;
+    PageOnDisk waiting;
     std::shared_ptr<PrintedPage> inMemory;
     wxString paperUnreadWhy;
     wxString fileName;
@@ -398,7 +399,7 @@ void WriteAndQueue(CalvexaWin& window, const std::shared_ptr<PrintedPage>& owned
     else
         RemovePageWaitRecord(record);
     if (!plan.print) {
-        g_pageWriteQueue.Deliver([&window, problems = toPrint.problems, hold] {
+        g_pageWriter.Deliver([&window, problems = toPrint.problems, hold] {
             CallOnWindow(window, [&window, problems, hold] {
                 if (!problems.empty())
                     ReportPrintProblem(window, problems);
@@ -474,7 +475,7 @@ bool HandOff(CalvexaWin& window, PrintedPage& page)
     // Whoever waits for the print worker waits for the page being written.
     g_pagePrintQueue.Expect();
     // The write is not cut by a quit: the page has no other home.
-    g_pageWriteQueue.Start([&window, owned, plan, job, hold, id](const std::atomic<bool>& /*cancelled*/) {
+    g_pageWriter.Start([&window, owned, plan, job, hold, id](const std::atomic<bool>& /*cancelled*/) {
         WriteAndQueue(window, owned, plan, job, hold, id);
     });
     return true;
@@ -503,7 +504,7 @@ void CalvexaWin::TimerPrintHandOff()
             PageOnItsWayEnded(*this, page->waitingPage, PageEnd::Withdrawn);
         // Behind the record's write.
         if (std::shared_ptr<wxString> record = page->waitRecord)
-            g_pageWriteQueue.Start([record](const std::atomic<bool>& /*cancelled*/) { RemovePageWaitRecord(*record); });
+            g_pageWriter.Start([record](const std::atomic<bool>& /*cancelled*/) { RemovePageWaitRecord(*record); });
         g_photoboothPrintSlot.Take();
     }
 }

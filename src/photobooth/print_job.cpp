@@ -98,7 +98,7 @@ void ComposePage(CalvexaWin& window, PrintJobInput input)
     // photos; one on its way to the print server is lost to it.
     env.failed = [&window, record = input.waitRecord, id = input.waitingPage](const wxString& text) {
         if (record)
-            g_pageWriteQueue.Start([record](const std::atomic<bool>& /*cancelled*/) { RemovePageWaitRecord(*record); });
+            g_pageWriter.Start([record](const std::atomic<bool>& /*cancelled*/) { RemovePageWaitRecord(*record); });
         CallOnWindow(window, [&window, text, id] {
             ReportPrintProblem(window, text);
             if (id != 0)
@@ -121,7 +121,7 @@ void RecordPagePhotos(PrintJobInput& input)
 {
     auto record = std::make_shared<wxString>();
     input.waitRecord = record;
-    g_pageWriteQueue.Start([record, photos = input.photos](const std::atomic<bool>& /*cancelled*/) {
+    g_pageWriter.Start([record, photos = input.photos](const std::atomic<bool>& /*cancelled*/) {
         *record = WritePageWaitRecord(PageWaitRecord::Photos, photos);
     });
 }

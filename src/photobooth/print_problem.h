@@ -8,7 +8,7 @@
 #include <functional>
 
 class CalvexaWin;
-class PagePrintQueue;
+class WorkerQueue;
 struct PagesTold;
 enum class PageEnd;
 struct PrinterPaperRead;
@@ -55,10 +55,11 @@ void CheckPrinterPaper(CalvexaWin& window);
 // GUI thread once it is known or the server did not answer (`then` gets
 // PaperUnreadText then, else nothing); at once when it is known already.
 // What the answer finds is said once, after what became of the pages laid
-// out before it on the paper there was (WaitingPages::PaperFound). A
+// out before it on the paper there was (WaitingPagesCount::PaperFound). A
 // window's question passes its end, `until` (PrintServerDeadline). GUI
 // thread.
-void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::function<void(const PrinterPaperRead& read)> then,
+void ReadPrinterPaperThen(CalvexaWin& window, WorkerQueue& queue,
+                          std::function<void(const PrinterPaperRead& read)> then,
                           std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
 
 // Holds the window's processing screen (ProcessingWaits) for a part of a
@@ -68,7 +69,7 @@ void ReadPrinterPaperThen(CalvexaWin& window, PagePrintQueue& queue, std::functi
 // main timer's tick lets go of the parts whose time is up. GUI thread.
 std::uint64_t HoldProcessingScreen(CalvexaWin& window, std::time_t started, std::function<void(bool timeUp)> letGo);
 
-// What is told of the pages that wait for the print server (WaitingPages):
+// What is told of the pages that wait for the print server (WaitingPagesCount):
 // news (a wait's start, its end) as a problem is, on stderr too; a count
 // brought up to date in place of the last on the kiosk's line and on the
 // status line only. GUI thread.

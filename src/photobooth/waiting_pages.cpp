@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-PagesTold WaitingPages::Queued(Id page)
+PagesTold WaitingPagesCount::Queued(Id page)
 {
     if (m_onWorker.count(page) != 0)
         return PagesTold();
@@ -13,7 +13,7 @@ PagesTold WaitingPages::Queued(Id page)
     return Recount();
 }
 
-PagesTold WaitingPages::LeftWaiting(Id page)
+PagesTold WaitingPagesCount::LeftWaiting(Id page)
 {
     if (m_onWorker.count(page) == 0)
         return PagesTold();
@@ -25,7 +25,7 @@ PagesTold WaitingPages::LeftWaiting(Id page)
     return PagesTold{m_said, wxString(), true};
 }
 
-PagesTold WaitingPages::Ended(Id page, PageEnd end)
+PagesTold WaitingPagesCount::Ended(Id page, PageEnd end)
 {
     m_laidOutUnread.erase(page);
     const auto found = m_onWorker.find(page);
@@ -52,13 +52,13 @@ PagesTold WaitingPages::Ended(Id page, PageEnd end)
     return ended;
 }
 
-int WaitingPages::Waiting() const
+int WaitingPagesCount::Waiting() const
 {
     return static_cast<int>(
         std::count_if(m_onWorker.begin(), m_onWorker.end(), [](const auto& onWorker) { return onWorker.second; }));
 }
 
-PagesTold WaitingPages::Recount()
+PagesTold WaitingPagesCount::Recount()
 {
     if (m_said.empty())
         return PagesTold();
@@ -70,12 +70,12 @@ PagesTold WaitingPages::Recount()
     return told;
 }
 
-void WaitingPages::LaidOutUnread(Id page)
+void WaitingPagesCount::LaidOutUnread(Id page)
 {
     m_laidOutUnread.insert(page);
 }
 
-wxString WaitingPages::PaperFound(const wxString& said)
+wxString WaitingPagesCount::PaperFound(const wxString& said)
 {
     if (m_laidOutUnread.empty())
         return said;
@@ -83,7 +83,7 @@ wxString WaitingPages::PaperFound(const wxString& said)
     return wxString();
 }
 
-std::vector<wxString> WaitingPages::TakePaperFound()
+std::vector<wxString> WaitingPagesCount::TakePaperFound()
 {
     if (!m_laidOutUnread.empty())
         return {};

@@ -42,7 +42,7 @@ enum class PageEnd {
 };
 
 // One per main window. GUI thread.
-class WaitingPages {
+class WaitingPagesCount {
 public:
     using Id = std::uint64_t;
 

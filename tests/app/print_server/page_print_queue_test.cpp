@@ -12,9 +12,9 @@
 
 namespace {
 
-TEST(PagePrintQueueTest, EachPieceOfWorkLeftAtTheEndGetsItsTimeOnceCancelled)
+TEST(WorkerQueueTest, EachPieceOfWorkLeftAtTheEndGetsItsTimeOnceCancelled)
 {
-    PagePrintQueue queue(PrintServerWait::Worker);
+    WorkerQueue queue(PrintServerWait::Worker);
     // The first piece waits for a server that never answers, until it is
     // cancelled; then each piece takes a while to keep its page, together
     // longer than one piece's time to end.
@@ -41,9 +41,9 @@ TEST(PagePrintQueueTest, EachPieceOfWorkLeftAtTheEndGetsItsTimeOnceCancelled)
 // A page still being written elsewhere (announced with Expect) keeps the
 // queue from being idle until it is started there, or given up; whoever
 // waits for the print worker waits for it too.
-TEST(PagePrintQueueTest, WorkAnnouncedKeepsTheQueueBusyUntilItIsStarted)
+TEST(WorkerQueueTest, WorkAnnouncedKeepsTheQueueBusyUntilItIsStarted)
 {
-    PagePrintQueue queue(PrintServerWait::Worker);
+    WorkerQueue queue(PrintServerWait::Worker);
     std::atomic<int> ran{0};
     queue.Expect();
     EXPECT_FALSE(queue.WaitIdle(0));
@@ -65,9 +65,9 @@ TEST(PagePrintQueueTest, WorkAnnouncedKeepsTheQueueBusyUntilItIsStarted)
 // queue's time is given up: when it comes at last it starts no worker (its
 // window has gone), and it leaves the queue idle. The next page announced is
 // the queue's as before.
-TEST(PagePrintQueueTest, WorkAnnouncedAndGivenUpAtTheEndNeverStarts)
+TEST(WorkerQueueTest, WorkAnnouncedAndGivenUpAtTheEndNeverStarts)
 {
-    PagePrintQueue queue(PrintServerWait::Worker);
+    WorkerQueue queue(PrintServerWait::Worker);
     std::atomic<int> ran{0};
     const auto work = [&ran](const std::atomic<bool>&) { ++ran; };
     queue.Expect();

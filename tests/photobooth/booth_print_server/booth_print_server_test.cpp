@@ -407,7 +407,7 @@ TEST_F(BoothWindowTest, APageIsItsPhotosOnDiskFromTheSessionsEndUntilItIsOnDiskI
             if (!dynamic_cast<CConfirmPrintingDlg*>(&dialog))
                 return int(wxID_CANCEL);
             ++asked;
-            EXPECT_TRUE(g_pageWriteQueue.WaitIdle(60000));
+            EXPECT_TRUE(g_pageWriter.WaitIdle(60000));
             for (const wxString& file : WaitFolderFiles()) {
                 std::string text;
                 ReadRegularFile(file, 1 << 20, &text);
@@ -425,7 +425,7 @@ TEST_F(BoothWindowTest, APageIsItsPhotosOnDiskFromTheSessionsEndUntilItIsOnDiskI
             return static_cast<int>(server.Printed().size() + RescuedJpegs().size());
         };
         const SessionsRun run = RunSessions(1, [](int, CFullScreenDlg&) {}, pagesEnded);
-        EXPECT_TRUE(g_pageWriteQueue.WaitIdle(60000));
+        EXPECT_TRUE(g_pageWriter.WaitIdle(60000));
         EXPECT_TRUE(g_pagePrintQueue.WaitIdle(60000));
 
         ASSERT_EQ(run.started, 1);
@@ -523,7 +523,7 @@ TEST_F(BoothWindowTest, EachPageIsOnDiskBeforeItWaitsForThePrintServer)
             // cancel (it would then be sent as if nothing had been
             // cancelled).
             testing::internal::CaptureStderr();
-            const bool written = g_pageWriteQueue.FinishOrCancel(60000, 10000);
+            const bool written = g_pageWriter.FinishOrCancel(60000, 10000);
             const bool ended = g_pagePrintQueue.FinishOrCancel(0, 10000);
             const std::string err = testing::internal::GetCapturedStderr();
             const bool heldBack = server.HeldBackForAStep();

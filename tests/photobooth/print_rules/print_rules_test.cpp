@@ -540,7 +540,7 @@ TEST_F(PrintCopyTest, APageWaitsOnDiskUntilThePrintServerTakesIt)
         wxImage page = Page();
         wxString copyError;
         wxString error;
-        const WaitingPage on = WritePageToWait(page, copyPath, "20261212_101010.jpg", &copyError, &error);
+        const PageOnDisk on = WritePageToWait(page, copyPath, "20261212_101010.jpg", &copyError, &error);
         EXPECT_TRUE(copyError.empty()) << copyError;
         EXPECT_TRUE(error.empty()) << error;
         EXPECT_EQ(on.size, wxSize(600, 900));
@@ -616,8 +616,8 @@ TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
         SetPrintServerWaits({600000, 600000, 600000});
         wxImage first = Page();
         wxImage second = Page();
-        const WaitingPage printOnly = WritePageToWait(first, wxString(), "20261212_111110.jpg", nullptr, nullptr);
-        const WaitingPage printAndSave =
+        const PageOnDisk printOnly = WritePageToWait(first, wxString(), "20261212_111110.jpg", nullptr, nullptr);
+        const PageOnDisk printAndSave =
             WritePageToWait(second, copyPath, "20261212_111111.jpg", nullptr, nullptr);
         WritePageWaitRecord(PageWaitRecord::Photos, {folder + "/shots/IMG_0001.JPG", folder + "/shots/IMG_0002.JPG"});
         PagePrintJob job;
@@ -626,7 +626,7 @@ TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
         // The printer as the server told it before it fell silent.
         JobPrinter printer;
         printer.name = "Photo";
-        for (const WaitingPage* page : {&printOnly, &printAndSave}) {
+        for (const PageOnDisk* page : {&printOnly, &printAndSave}) {
             MarkPageHandedOver(*page);
             PrintPageFile(page->path, page->size, job, printer, never);
         }

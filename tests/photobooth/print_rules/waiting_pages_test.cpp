@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(WaitingPagesTest, PagesThatWaitAreToldOnceAndAgainWhenTheyHaveEnded)
+TEST(WaitingPagesCountTest, PagesThatWaitAreToldOnceAndAgainWhenTheyHaveEnded)
 {
     // Steps: "q<n>" page n on its way, "w<n>" its processing screen's time is
     // up, "p<n>" it ended printed, "k<n>" kept, "l<n>" lost, "x<n>" no longer
@@ -86,11 +86,11 @@ TEST(WaitingPagesTest, PagesThatWaitAreToldOnceAndAgainWhenTheyHaveEnded)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        WaitingPages pages;
+        WaitingPagesCount pages;
         std::vector<std::string> told;
         wxString last;
         for (const std::string& step : row.steps) {
-            const WaitingPages::Id page = std::stoul(step.substr(1));
+            const WaitingPagesCount::Id page = std::stoul(step.substr(1));
             PagesTold said;
             if (step[0] == 'q')
                 said = pages.Queued(page);
@@ -120,10 +120,10 @@ TEST(WaitingPagesTest, PagesThatWaitAreToldOnceAndAgainWhenTheyHaveEnded)
 // What a read of the printer's paper found is said after what became of the
 // pages laid out before it on the paper there was (they are kept): held
 // while one is still on its way, and said once the last has ended.
-TEST(WaitingPagesTest, ThePaperFoundIsSaidAfterThePagesLaidOutUnreadBeforeIt)
+TEST(WaitingPagesCountTest, ThePaperFoundIsSaidAfterThePagesLaidOutUnreadBeforeIt)
 {
     const wxString found = "The print server answered: pages are laid out on the printer's 4x6 paper.";
-    WaitingPages pages;
+    WaitingPagesCount pages;
     EXPECT_EQ(pages.PaperFound(found), found);
     pages.Queued(1);
     pages.Queued(2);
@@ -141,7 +141,7 @@ TEST(WaitingPagesTest, ThePaperFoundIsSaidAfterThePagesLaidOutUnreadBeforeIt)
     EXPECT_EQ(pages.PaperFound(found), found);
 }
 
-TEST(WaitingPagesTest, HowThePagesEndedIsSaidInWholeSentences)
+TEST(WaitingPagesCountTest, HowThePagesEndedIsSaidInWholeSentences)
 {
     struct Row {
         int printed;
