@@ -210,28 +210,29 @@ struct Opening {
 
     explicit Opening(const Gtk& toolkit) : gtk(toolkit) {}
 
+    // Lets go of `printer` and of its signal `handler` (none where it is
+    // null).
+    void LetGo(void*& printer, unsigned long& handler)
+    {
+        if (!printer)
+            return;
+        gtk.disconnect(printer, handler);
+        gtk.unref(printer);
+        printer = nullptr;
+        handler = 0;
+    }
+
     void StopAnswerWaiting()
     {
         if (!answerPrinter)
             return;
-        gtk.disconnect(answerPrinter, answerHandler);
-        gtk.unref(answerPrinter);
-        answerPrinter = nullptr;
-        answerHandler = 0;
+        LetGo(answerPrinter, answerHandler);
         if (answerLook)
             gtk.sourceRemove(answerLook);
         answerLook = 0;
     }
 
-    void StopWaiting()
-    {
-        if (!waitingPrinter)
-            return;
-        gtk.disconnect(waitingPrinter, waitingHandler);
-        gtk.unref(waitingPrinter);
-        waitingPrinter = nullptr;
-        waitingHandler = 0;
-    }
+    void StopWaiting() { LetGo(waitingPrinter, waitingHandler); }
 
     void Settle()
     {
