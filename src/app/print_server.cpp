@@ -897,17 +897,19 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
     }
     t_lastUnanswered = unanswered;
     state->givenUp = true;
-    // libcups writes nothing more from here on; what it wrote goes on to
-    // the server as far as its sockets take it now, as it would have from
-    // libcups's own sockets, and whether the server had all of it is kept
-    // (RequestTaken); whatever waits on the exchange's connections ends
-    // now, not when libcups's own timeout would end it.
+    // No connection can be made again before libcups meets the first
+    // failure below, at which it would connect again on its own. libcups
+    // writes nothing more from here on; what it wrote goes on to the server
+    // as far as its sockets take it now, as it would have from libcups's own
+    // sockets, and whether the server had all of it is kept (RequestTaken);
+    // whatever waits on the exchange's connections ends now, not when
+    // libcups's own timeout would end it.
+    for (http_addr_t* address : state->addresses)
+        MakeUnreachable(address);
     for (const PrintServerExchange::State::Relay& relay : state->relays)
         ::shutdown(relay.client, SHUT_RD);
     state->PumpRelays();
     state->requestTaken = state->RequestsTakenWhole();
-    for (http_addr_t* address : state->addresses)
-        MakeUnreachable(address);
     for (int socket : state->sockets)
         ::shutdown(socket, SHUT_RDWR);
     for (const PrintServerExchange::State::Relay& relay : state->relays)
