@@ -191,6 +191,12 @@ struct LocalSocketFacts {
 };
 bool AskLocalSocket(int asking, unsigned inode, LocalSocketFacts& facts)
 {
+    alignas(nlmsghdr) char answer[1024];
+    // An answer a wait gave up on is not taken for this question's.
+    while (::recv(asking, answer, sizeof answer, MSG_DONTWAIT) > 0) {
+    }
+    static std::atomic<unsigned> questions{0};
+    const unsigned question = ++questions;
     struct {
         nlmsghdr header;
         unix_diag_req request;
@@ -198,6 +204,7 @@ bool AskLocalSocket(int asking, unsigned inode, LocalSocketFacts& facts)
     ask.header.nlmsg_len = sizeof ask;
     ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
     ask.header.nlmsg_flags = NLM_F_REQUEST;
+    ask.header.nlmsg_seq = question;
     ask.request.sdiag_family = AF_UNIX;
     ask.request.udiag_states = ~0u;
     ask.request.udiag_ino = inode;
@@ -209,15 +216,14 @@ bool AskLocalSocket(int asking, unsigned inode, LocalSocketFacts& facts)
     if (::sendto(asking, &ask, sizeof ask, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) !=
         static_cast<ssize_t>(sizeof ask))
         return false;
-    alignas(nlmsghdr) char answer[1024];
-    ssize_t got = ::recv(asking, answer, sizeof answer, 0);
+    const ssize_t got = ::recv(asking, answer, sizeof answer, 0);
     if (got <= 0)
         return false;
     bool told = false;
     size_t left = static_cast<size_t>(got);
     for (auto* header = reinterpret_cast<nlmsghdr*>(answer); NLMSG_OK(header, left);
          header = NLMSG_NEXT(header, left)) {
-        if (header->nlmsg_type != SOCK_DIAG_BY_FAMILY ||
+        if (header->nlmsg_seq != question || header->nlmsg_type != SOCK_DIAG_BY_FAMILY ||
             header->nlmsg_len < NLMSG_LENGTH(sizeof(unix_diag_msg)))
             continue;
         const auto* message = static_cast<const unix_diag_msg*>(NLMSG_DATA(header));
@@ -320,6 +326,10 @@ struct PrintServerExchange::State {
     // server reads each whole piece sent, so the server's side is asked
     // for what waits unread there, and each byte it reads is a sign of it.
     struct Local {
+        // The socket's own number in the system, and its peer's (0 until
+        // the server has accepted the connection: a socket it has not
+        // accepted yet has none).
+        unsigned own = 0;
         unsigned peer = 0;
         long long read = -1;
         Clock::time_point looked;
@@ -446,19 +456,24 @@ bool PrintServerExchange::State::ServerReadMore(size_t index, Clock::time_point 
         const timeval most{0, 100000};
         ::setsockopt(asking, SOL_SOCKET, SO_RCVTIMEO, &most, sizeof most);
     }
-    if (local.peer == 0) {
+    if (local.own == 0) {
         sockaddr_storage address{};
         socklen_t length = sizeof address;
         struct stat own{};
-        LocalSocketFacts facts;
         if (::getsockname(sockets[index], reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-            address.ss_family != AF_UNIX || ::fstat(sockets[index], &own) != 0 ||
-            !AskLocalSocket(asking, static_cast<unsigned>(own.st_ino), facts) || facts.peer == 0) {
-            // Not local, or not to be told: what the socket holds is looked
-            // at alone.
+            address.ss_family != AF_UNIX || ::fstat(sockets[index], &own) != 0) {
+            // Not local: what the socket holds is looked at alone.
             local.looked = Clock::time_point::max();
             return false;
         }
+        local.own = static_cast<unsigned>(own.st_ino);
+    }
+    if (local.peer == 0) {
+        // Asked again at the next look until the server has accepted the
+        // connection.
+        LocalSocketFacts facts;
+        if (!AskLocalSocket(asking, local.own, facts) || facts.peer == 0)
+            return false;
         local.peer = facts.peer;
     }
     LocalSocketFacts facts;

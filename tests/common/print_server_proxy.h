@@ -199,6 +199,17 @@ public:
         m_stallUploadAt = operation;
         m_stallUploadBytes = bodyBytes;
     }
+    // A server that accepts each connection `delay` after it came, as a
+    // busy server does (the client's first bytes wait meanwhile); 0 for at
+    // once.
+    void AcceptLate(std::chrono::milliseconds delay)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_acceptDelay = delay;
+        }
+        Wake();
+    }
     // A server that closes each new connection at once (`refuse`), or
     // after taking 10 bytes of it with more unread (`reset`: the client
     // sees the connection reset).
@@ -617,8 +628,16 @@ private:
                 return;
             std::vector<pollfd> fds;
             fds.push_back({m_wake[0], POLLIN, 0});
-            fds.push_back({m_listen, POLLIN, 0});
             Clock::time_point next = Clock::now() + std::chrono::seconds(1);
+            // A connection that came is accepted once it has waited its
+            // delay (AcceptLate): until then the listening socket is not
+            // watched.
+            const bool acceptNow =
+                m_acceptDelay.count() == 0 || (m_comingSince != Clock::time_point() &&
+                                               Clock::now() >= m_comingSince + m_acceptDelay);
+            if (!acceptNow && m_comingSince != Clock::time_point())
+                next = std::min(next, m_comingSince + m_acceptDelay);
+            fds.push_back({m_listen, static_cast<short>(acceptNow || m_comingSince == Clock::time_point() ? POLLIN : 0), 0});
             for (Connection& c : m_connections) {
                 // A padded reply's zeros, a piece at a time as the client
                 // takes them.
@@ -654,7 +673,11 @@ private:
                 while (::read(m_wake[0], drain, sizeof drain) > 0) {
                 }
             }
-            if (fds[1].revents & POLLIN) {
+            if ((fds[1].revents & POLLIN) && !acceptNow) {
+                if (m_comingSince == Clock::time_point())
+                    m_comingSince = Clock::now();
+            } else if (fds[1].revents & POLLIN) {
+                m_comingSince = Clock::time_point();
                 const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
                 if (client >= 0 && m_refuse) {
                     ++m_accepted;
@@ -833,6 +856,9 @@ private:
     bool m_refuse = false;
     bool m_reset = false;
     bool m_refuseAfterDrop = false;
+    std::chrono::milliseconds m_acceptDelay{0};
+    // When the connection waiting to be accepted came (AcceptLate).
+    Clock::time_point m_comingSince;
     int m_stallUploadAt = 0;
     size_t m_stallUploadBytes = 0;
     size_t m_closeMidReply = 0;

@@ -1186,6 +1186,7 @@ protected:
             proxy->DropReplyTo(0, 0);
             proxy->StallUpload(0, 0);
             proxy->CutPpdAfter(0);
+            proxy->AcceptLate(std::chrono::milliseconds(0));
             proxy->Resume();
             EXPECT_TRUE(g_pagePrintQueue.WaitIdle(120000));
             EXPECT_TRUE(WaitForPrintServerExchanges(120000));
@@ -1310,6 +1311,7 @@ protected:
         proxy->DropReplyTo(0, 0);
         proxy->StallUpload(0, 0);
         proxy->CutPpdAfter(0);
+        proxy->AcceptLate(std::chrono::milliseconds(0));
         proxy->Resume();
         EXPECT_TRUE(WaitForPrintServerExchanges(120000));
     }
@@ -2242,6 +2244,15 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
         // 1,400 bytes every half second: each piece of the request the
         // program hands on takes longer than the bound to be taken whole.
         {"the upload taken slowly", [](Link& l) { l.SetUploadPace(1400, std::chrono::milliseconds(500)); },
+         SaidEnd::Printed},
+        // A busy server that accepts each connection a while after it came:
+        // the program's first look at the upload finds the server's side
+        // not there yet.
+        {"each connection accepted late, the upload taken slowly",
+         [](Link& l) {
+             l.AcceptLate(std::chrono::milliseconds(1000));
+             l.SetUploadPace(1400, std::chrono::milliseconds(500));
+         },
          SaidEnd::Printed},
     };
     const wxString rescue = RescueFolder();
