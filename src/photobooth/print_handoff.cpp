@@ -22,10 +22,12 @@
 #include <wx/event.h>
 #include <wx/statusbr.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
 
 // A failed copy or print reaches the operator on the kiosk's failure line
 // (until the next session) and the main window's status line, and stderr
@@ -73,6 +75,46 @@ void ReportPrintServerSilent(CalvexaWin& window, const wxString& text, SilenceCo
 void CallOnWindow(CalvexaWin& window, std::function<void()> call)
 {
     window.PostCameraEvent(new wxAsyncMethodCallEventFunctor<std::function<void()>>(&window, std::move(call)));
+}
+
+namespace {
+
+// What a call to the window tells that nothing else says (a page's end,
+// where it is kept): on stderr once the last copy of the call goes without
+// having run, as a window that closed drops what it had not run yet.
+class SaidIfNotTold {
+public:
+    explicit SaidIfNotTold(const wxString& text) : m_text(text.utf8_str()) {}
+    ~SaidIfNotTold()
+    {
+        if (m_told)
+            return;
+        std::fprintf(stderr, "Calvexa: %s\n", m_text.c_str());
+        std::fflush(stderr);
+    }
+    SaidIfNotTold(const SaidIfNotTold&) = delete;
+    SaidIfNotTold& operator=(const SaidIfNotTold&) = delete;
+
+    void Told() { m_told = true; }
+
+private:
+    const std::string m_text;
+    std::atomic<bool> m_told{false};
+};
+
+}  // namespace
+
+void TellOnWindow(CalvexaWin& window, const wxString& unsaid, std::function<void()> call)
+{
+    if (unsaid.empty()) {
+        CallOnWindow(window, std::move(call));
+        return;
+    }
+    auto line = std::make_shared<SaidIfNotTold>(unsaid);
+    CallOnWindow(window, [line, call = std::move(call)] {
+        line->Told();
+        call();
+    });
 }
 
 void CheckPrinterPaper(CalvexaWin& window)
@@ -358,8 +400,11 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page, const PagePri
     told.kept = kept;
     told.sent = id != 0;
     told.end = end;
-    g_pagePrintQueue.Deliver([&window, told, hold, id] {
-        CallOnWindow(window, [&window, told, hold, id] {
+    // A quit that comes before the window has told the page's end says it on
+    // stderr.
+    const wxString unsaid = KioskLineJoined(KioskLineJoined(problems, silence), kept);
+    g_pagePrintQueue.Deliver([&window, told, hold, id, unsaid] {
+        TellOnWindow(window, unsaid, [&window, told, hold, id] {
             TellPageEnded(window, id, told);
             // The processing screen may have stopped waiting for this page
             // already: its mark went back then.
@@ -400,7 +445,7 @@ void WriteAndQueue(CalvexaWin& window, const std::shared_ptr<PrintedPage>& owned
         RemovePageWaitRecord(record);
     if (!plan.print) {
         g_pageWriter.Deliver([&window, problems = toPrint.problems, hold] {
-            CallOnWindow(window, [&window, problems, hold] {
+            TellOnWindow(window, problems, [&window, problems, hold] {
                 if (!problems.empty())
                     ReportPrintProblem(window, problems);
                 BoothSequenceOf(window).Processing().End(hold);

@@ -99,7 +99,7 @@ void ComposePage(CalvexaWin& window, PrintJobInput input)
     env.failed = [&window, record = input.waitRecord, id = input.waitingPage](const wxString& text) {
         if (record)
             g_pageWriter.Start([record](const std::atomic<bool>& /*cancelled*/) { RemovePageWaitRecord(*record); });
-        CallOnWindow(window, [&window, text, id] {
+        TellOnWindow(window, text, [&window, text, id] {
             ReportPrintProblem(window, text);
             if (id != 0)
                 PageOnItsWayEnded(window, id, PageEnd::Lost);

@@ -42,6 +42,12 @@ void ReportPrintServerSilent(CalvexaWin& window, const wxString& text, SilenceCo
 // Any thread.
 void CallOnWindow(CalvexaWin& window, std::function<void()> call);
 
+// CallOnWindow for a call that tells the operator something of a page that
+// is said nowhere else (its end, where it is kept, that it was lost):
+// `unsaid`, the same in one line, goes on stderr when the window closes
+// before the call has run. Any thread.
+void TellOnWindow(CalvexaWin& window, const wxString& unsaid, std::function<void()> call);
+
 // Asks the print server on a worker (g_printServerQuestions) whether the
 // printer of the shared print data has its paper, and returns at once. What
 // it finds is said when the answer comes: a paper the printer lacks as

@@ -50,11 +50,21 @@ public:
                                const std::atomic<bool>& /*cancelled*/, wxString& error) override
     {
         std::unique_lock<std::mutex> lock(m_mutex);
+        ++m_arrived;
         m_changed.wait(lock, [this] { return m_released > static_cast<int>(m_printed.size()); });
         m_printed.push_back(job.title.ToStdString());
         if (m_result == PagePrintResult::Unanswered)
             error = PageNotPrintedText();
+        else if (m_result == PagePrintResult::Failed)
+            error = "The test's print server refused the page.";
         return m_result;
+    }
+
+    // The pages that have reached it so far, held or not.
+    int Arrived()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_arrived;
     }
 
     // Lets `pages` more pages through (or not through, as the server ends
@@ -78,6 +88,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int m_released = 0;
+    int m_arrived = 0;
     std::vector<std::string> m_printed;
 };
 
@@ -267,6 +278,73 @@ TEST_F(BoothWindowTest, PagesThatWaitForThePrintServerAndCanBeKeptNowhereAreNeve
     for (const std::string& kept : {"was kept", "were kept", "is kept", "kept as"}) {
         EXPECT_EQ(Occurrences(err, kept), 0) << kept << "\n" << err;
         EXPECT_FALSE(atTheEnd.Contains(kept)) << kept << "\n" << atTheEnd;
+    }
+}
+
+// A page whose end comes while the program ends, before the window has told
+// it, is said on stderr with where it is kept: the quit drops the window's
+// calls that have not run.
+TEST_F(BoothWindowTest, APageThatEndsAsTheProgramEndsIsSaidWithWhereItIsKept)
+{
+    struct Row {
+        const char* what;
+        int output;
+        PagePrintResult result;
+        const char* said;
+    };
+    const Row rows[] = {
+        {"print only, refused", OUTPUT_PRINT_ONLY, PagePrintResult::Failed, "The test's print server refused the page."},
+        {"print and save, refused", OUTPUT_PRINT_AND_SAVE_JPEG, PagePrintResult::Failed,
+         "The test's print server refused the page."},
+        {"print only, not answered", OUTPUT_PRINT_ONLY, PagePrintResult::Unanswered, "the page was not printed"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        OpenOnePhotoBooth(row.output);
+        frame->m_photoboothMinProcessingDuration = 0;
+        const ScopedPrintServerWaits waits({500, 1000});
+        HeldPrintServer server(row.result);
+        int step = 0;
+        const auto deadline = StateWaitDeadline();
+        hook.script = [&](CFullScreenDlg& kiosk) {
+            if (StateWaitOver(deadline)) {
+                ADD_FAILURE() << "stopped at step " << step;
+                LeaveBooth(kiosk);
+                return true;
+            }
+            if (step == 0) {
+                Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                ++step;
+                return false;
+            }
+            // The server holds the page.
+            if (server.Arrived() < 1)
+                return false;
+            LeaveBooth(kiosk);
+            return true;
+        };
+        Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        ASSERT_EQ(server.Arrived(), 1);
+
+        testing::internal::CaptureStderr();
+        // The page ends, and its end is on its way to the window, which
+        // closes before it runs anything more.
+        server.Release(1);
+        EXPECT_TRUE(g_pagePrintQueue.WaitIdle(60000));
+        if (frame->m_camera)
+            frame->m_camera->WaitForReleaseWorkers();
+        simwindow::Close(frame);
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(Occurrences(err, row.said), 1) << err;
+        const std::string keptAs = row.output == OUTPUT_PRINT_ONLY ? "The page is kept as " : "Its copy is kept as ";
+        const size_t at = err.find(keptAs);
+        ASSERT_NE(at, std::string::npos) << err;
+        EXPECT_EQ(Occurrences(err, keptAs), 1) << err;
+        const size_t from = at + keptAs.size();
+        const std::string path = err.substr(from, err.find(".jpg.", from) + 4 - from);
+        EXPECT_TRUE(wxFileExists(wxString::FromUTF8(path))) << path << "\n" << err;
+        EXPECT_EQ(Occurrences(err, "ended before the print server answered"), 0) << err;
     }
 }
 
