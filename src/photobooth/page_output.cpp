@@ -296,17 +296,19 @@ bool MarkPageHandedOver(const PageOnDisk& page)
     return ::close(fd) == 0;
 }
 
+// A page's mark goes last, after its file and record: a kill in between
+// leaves a mark without a page, which the next start sweeps, never a page
+// without the mark that says it may have printed.
 void PageTakenByPrintServer(const PageOnDisk& page)
 {
-    RemoveHandedMark(WaitFileOf(page));
     if (page.pageFile)
         wxRemoveFile(page.path);
     RemovePageWaitRecord(page.record);
+    RemoveHandedMark(WaitFileOf(page));
 }
 
 wxString KeepWaitingPage(const PageOnDisk& page, wxString* said)
 {
-    RemoveHandedMark(WaitFileOf(page));
     RemovePageWaitRecord(page.record);
     if (said)
         said->clear();
@@ -315,8 +317,10 @@ wxString KeepWaitingPage(const PageOnDisk& page, wxString* said)
     wxString kept = RescueFolder() + page.path.AfterLast('/');
     int fault = 0;
     // Where it cannot move, it stays in the wait folder, which the next
-    // start tells.
-    if (!CreateDir(RescueFolder(), &fault) || !RenameToNewFile(page.path, kept))
+    // start tells, with its mark.
+    if (CreateDir(RescueFolder(), &fault) && RenameToNewFile(page.path, kept))
+        RemoveHandedMark(page.path);
+    else
         kept = page.path;
     if (said)
         *said = wxString::Format(_("The page is kept as %s."), kept);
@@ -346,8 +350,8 @@ void RemovePageWaitRecord(const wxString& record)
 {
     if (record.empty())
         return;
-    RemoveHandedMark(record);
     wxRemoveFile(record);
+    RemoveHandedMark(record);
 }
 
 namespace {
@@ -432,9 +436,11 @@ void TellPagesIn(const wxString& folder, HandedMarks marks, LeftoversSaid& said)
         }
         RemovePageWaitRecord(file);
     }
-    // Marks whose page went on before the end.
+    // Marks whose page went on before the end; a page that could not move
+    // keeps its own.
     for (const wxString& file : files)
-        if (file.EndsWith(kHandedMark) && wxFileExists(file)) {
+        if (file.EndsWith(kHandedMark) && wxFileExists(file) &&
+            !wxFileExists(file.Left(file.length() - kHandedMark.length()))) {
             wxLogNull quiet;
             wxRemoveFile(file);
         }

@@ -682,6 +682,48 @@ TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
     EXPECT_TRUE(again.Empty());
 }
 
+// A page handed to the print server that could not move to the rescue
+// folder stays where it waited with its mark: each start tells it as one the
+// server may have printed, until it can move, and none says it was not sent.
+TEST_F(PrintCopyTest, AHandedOverPageThatCouldNotMoveIsToldAsOneThatMayHavePrinted)
+{
+    const wxString rescue = dataHome + "/Calvexa/rescue";
+    // A file where the rescue folder would be: nothing moves there.
+    ASSERT_TRUE(wxFileName::Mkdir(dataHome + "/Calvexa", 0777, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxFile().Create(rescue, true));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        wxImage page = Page();
+        const PageOnDisk on = WritePageToWait(page, wxString(), "20261212_131313.jpg", nullptr, nullptr);
+        MarkPageHandedOver(on);
+        wxString said;
+        const wxString kept = KeepWaitingPage(on, &said);
+        _exit(kept == on.path && said == "The page is kept as " + on.path + "." ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    HostSnapshot host;
+    host.directory = folder + "/shots";
+    const std::time_t now = std::time(nullptr);
+    for (const bool movable : {false, true}) {
+        SCOPED_TRACE(movable ? "the rescue folder back" : "the rescue folder still a file");
+        if (movable)
+            ASSERT_TRUE(wxRemoveFile(rescue));
+        testing::internal::CaptureStderr();
+        const LeftoversSaid found = RecoverPrintCopiesAtStart(host, now);
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(found.pages.size(), 1u);
+        EXPECT_EQ(found.pages[0].fate, PageLeft::Fate::MayHavePrinted) << found.pages[0].line;
+        EXPECT_TRUE(found.pages[0].line.StartsWith("A page being sent to the print server")) << found.pages[0].line;
+        EXPECT_EQ(found.pages[0].where.EndsWith("/20261212_131313.jpg"), true) << found.pages[0].where;
+        EXPECT_EQ(found.pages[0].where.StartsWith(rescue + "/"), movable) << found.pages[0].where;
+        EXPECT_TRUE(IsWholeJpegFile(found.pages[0].where));
+    }
+}
+
 // A page file whose write a kill cut before it had its name, in the wait
 // folder of the run that was killed: whole, it is a page like the others,
 // told and kept; cut short, it is told lost, by the name it was to have.
