@@ -2,6 +2,7 @@
 
 #include "app/held_values.h"
 
+#include <wx/app.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/spinctrl.h>
@@ -46,7 +47,11 @@ const SpinCalls& Calls()
 
 // The spin control whose next output keeps the text that its update just
 // refused. The toolkit's update reads the text (input), then shows the value
-// (output) at once, on the GUI thread, so one pointer is enough.
+// (output) at once, on the GUI thread, so one pointer is enough. wx reads a
+// value through the input alone, with no output after it: the mark goes with
+// the next turn of the event loop, and with a value shown (TransferToWindow),
+// so that it is never left for a later output, or for another spin control
+// made where a closed one was.
 void* g_keepTextOf = nullptr;
 
 // The toolkit's update of a spin control reads its text here: a whole number
@@ -66,6 +71,8 @@ int OnSpinInput(void* spin, double* newValue, void* /*data*/)
         return 1;
     }
     *newValue = gtk.value(spin);
+    if (!g_keepTextOf && wxTheApp)
+        wxTheApp->CallAfter([] { g_keepTextOf = nullptr; });
     g_keepTextOf = spin;
     return 1;
 }
@@ -128,9 +135,11 @@ wxString IntFieldValidator::FieldText() const
 
 bool IntFieldValidator::TransferToWindow()
 {
-    if (wxSpinCtrl* spin = dynamic_cast<wxSpinCtrl*>(GetWindow()))
+    if (wxSpinCtrl* spin = dynamic_cast<wxSpinCtrl*>(GetWindow())) {
+        if (g_keepTextOf == spin->GetHandle())
+            g_keepTextOf = nullptr;
         spin->SetValue(*m_value);
-    else if (wxTextCtrl* field = dynamic_cast<wxTextCtrl*>(GetWindow()))
+    } else if (wxTextCtrl* field = dynamic_cast<wxTextCtrl*>(GetWindow()))
         field->ChangeValue(wxString::Format(wxS("%d"), *m_value));
     return true;
 }

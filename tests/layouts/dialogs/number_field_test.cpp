@@ -7,6 +7,7 @@
 #include "photobooth_settings/dialogs/modal_script.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -127,6 +128,20 @@ TEST_F(NumberFieldWindow, ArrowsAndShownValuesReplaceARefusedText)
     spinValue = 41;
     spin->GetValidator()->TransferToWindow();
     EXPECT_EQ(spin->GetTextValue(), "41") << "the value it held, shown again";
+
+    // The toolkit's library reads a spin control's value through its text
+    // alone, with nothing shown after it: a refused text read so is no text
+    // to keep over the value shown next, or the next step of its arrows.
+    typedtext::Enter(spin, "abc");
+    spin->GetValue();
+    spinValue = 40;
+    spin->GetValidator()->TransferToWindow();
+    EXPECT_EQ(spin->GetTextValue(), "40") << "a value shown at once";
+    typedtext::Enter(spin, "abc");
+    spin->GetValue();
+    wxTheApp->ProcessPendingEvents();
+    step(spin->GetHandle(), 0 /* one step forward */, 1);
+    EXPECT_EQ(spin->GetTextValue(), "41") << "an arrow's step later on";
 }
 
 }  // namespace
