@@ -41,7 +41,7 @@ void CalvexaWin::OnPhotoboothSetupWizardMenuitemClick(wxCommandEvent& /*event*/)
     PhotoboothImagesFolderPage* folderPage = wizard->m_folderPage;
     SetupWizardOptionsPage* optionsPage = wizard->m_optionsPage;
     printerPage->m_pageInfo = PageInfoText(page);
-    folderPage->m_parentFolder = PhotoboothFoldersParent(wxGetHomeDir());
+    folderPage->m_parentFolder = PhotoboothFoldersParent(HomeFolder());
     wizard->Bind(wxEVT_WIZARD_HELP, [this, wizard](wxWizardEvent&) { ShowHelpTopic(wizard, kWizardHelpTopic); });
 
     if (wizard->Run()) {
