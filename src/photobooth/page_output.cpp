@@ -307,7 +307,7 @@ void PageTakenByPrintServer(const PageOnDisk& page)
     RemoveHandedMark(WaitFileOf(page));
 }
 
-wxString KeepWaitingPage(const PageOnDisk& page, wxString* said)
+wxString KeepWaitingPage(const PageOnDisk& page, wxString* said, bool mayHavePrinted)
 {
     RemovePageWaitRecord(page.record);
     if (said)
@@ -317,11 +317,12 @@ wxString KeepWaitingPage(const PageOnDisk& page, wxString* said)
     wxString kept = RescueFolder() + page.path.AfterLast('/');
     int fault = 0;
     // Where it cannot move, it stays in the wait folder, which the next
-    // start tells, with its mark.
-    if (CreateDir(RescueFolder(), &fault) && RenameToNewFile(page.path, kept))
-        RemoveHandedMark(page.path);
-    else
+    // start tells, with its mark where the server may have printed it.
+    const bool moved = CreateDir(RescueFolder(), &fault) && RenameToNewFile(page.path, kept);
+    if (!moved)
         kept = page.path;
+    if (moved || !mayHavePrinted)
+        RemoveHandedMark(page.path);
     if (said)
         *said = wxString::Format(_("The page is kept as %s."), kept);
     return kept;
@@ -392,7 +393,7 @@ void TellPagesIn(const wxString& folder, HandedMarks marks, LeftoversSaid& said)
             PageOnDisk waiting;
             waiting.path = file;
             waiting.pageFile = true;
-            page.where = KeepWaitingPage(waiting, nullptr);
+            page.where = KeepWaitingPage(waiting, nullptr, handed);
             page.line = wxString::Format(
                 !marked ? _("A page that waited for the print server when the program last stopped is kept as %s; "
                             "it is not sent again (the server may have printed it)")

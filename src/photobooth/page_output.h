@@ -91,8 +91,10 @@ void PageTakenByPrintServer(const PageOnDisk& page);
 // A page that ends unprinted: its page file goes to the rescue folder (the
 // next free name there, never replacing a file) and its record and mark go; nothing
 // prints it. The path kept, with `said` ("The page is kept as ..."); empty,
-// and nothing said, for a page whose copy is its home.
-wxString KeepWaitingPage(const PageOnDisk& page, wxString* said);
+// and nothing said, for a page whose copy is its home. A page file that
+// cannot move stays where it waited, and keeps its mark where the server
+// `mayHavePrinted` it, so that the next start tells it so.
+wxString KeepWaitingPage(const PageOnDisk& page, wxString* said, bool mayHavePrinted);
 
 // What a record of a waiting page names: its copy, or the photos it is to be
 // made from (a page not composed yet).

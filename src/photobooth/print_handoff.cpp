@@ -361,7 +361,7 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page, const PagePri
                                                                 : PageEnd::Kept;
     if (keep) {
         if (!page.waiting.path.empty())
-            KeepWaitingPage(page.waiting, &kept);
+            KeepWaitingPage(page.waiting, &kept, printed == PagePrintResult::MayHavePrinted);
         else if (KeepUnprintedPage(page.inMemory->page,
                                    page.fileName.empty() ? PrintCopyStamp(std::time(nullptr)) : page.fileName, &kept)
                      .empty())

@@ -561,7 +561,7 @@ TEST_F(PrintCopyTest, APageWaitsOnDiskUntilThePrintServerTakesIt)
         if (row.taken)
             PageTakenByPrintServer(on);
         else
-            EXPECT_EQ(KeepWaitingPage(on, &said), row.saveCopy ? wxString() : rescue + "20261212_101010.jpg");
+            EXPECT_EQ(KeepWaitingPage(on, &said, true), row.saveCopy ? wxString() : rescue + "20261212_101010.jpg");
         EXPECT_TRUE(FilesIn(held).empty());
         if (!row.taken && !row.saveCopy) {
             EXPECT_EQ(said, "The page is kept as " + rescue + "20261212_101010.jpg.");
@@ -683,44 +683,54 @@ TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
 }
 
 // A page handed to the print server that could not move to the rescue
-// folder stays where it waited with its mark: each start tells it as one the
-// server may have printed, until it can move, and none says it was not sent.
-TEST_F(PrintCopyTest, AHandedOverPageThatCouldNotMoveIsToldAsOneThatMayHavePrinted)
+// folder stays where it waited: each start tells it, until it can move, as
+// one the server may have printed where its end left that open, and as one
+// not sent where the server is known not to print it (its job refused or
+// cancelled); never the other way round.
+TEST_F(PrintCopyTest, AHandedOverPageThatCouldNotMoveIsToldAsItsEndLeftIt)
 {
     const wxString rescue = dataHome + "/Calvexa/rescue";
-    // A file where the rescue folder would be: nothing moves there.
     ASSERT_TRUE(wxFileName::Mkdir(dataHome + "/Calvexa", 0777, wxPATH_MKDIR_FULL));
-    ASSERT_TRUE(wxFile().Create(rescue, true));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        wxImage page = Page();
-        const PageOnDisk on = WritePageToWait(page, wxString(), "20261212_131313.jpg", nullptr, nullptr);
-        MarkPageHandedOver(on);
-        wxString said;
-        const wxString kept = KeepWaitingPage(on, &said);
-        _exit(kept == on.path && said == "The page is kept as " + on.path + "." ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (const bool mayHavePrinted : {true, false}) {
+        SCOPED_TRACE(mayHavePrinted ? "the server may have printed it" : "the server did not print it");
+        // A file where the rescue folder would be: nothing moves there.
+        ASSERT_TRUE(wxFile().Create(rescue, true));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            wxImage page = Page();
+            const PageOnDisk on = WritePageToWait(page, wxString(), "20261212_131313.jpg", nullptr, nullptr);
+            MarkPageHandedOver(on);
+            wxString said;
+            const wxString kept = KeepWaitingPage(on, &said, mayHavePrinted);
+            _exit(kept == on.path && said == "The page is kept as " + on.path + "." ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
-    HostSnapshot host;
-    host.directory = folder + "/shots";
-    const std::time_t now = std::time(nullptr);
-    for (const bool movable : {false, true}) {
-        SCOPED_TRACE(movable ? "the rescue folder back" : "the rescue folder still a file");
-        if (movable)
-            ASSERT_TRUE(wxRemoveFile(rescue));
-        testing::internal::CaptureStderr();
-        const LeftoversSaid found = RecoverPrintCopiesAtStart(host, now);
-        testing::internal::GetCapturedStderr();
-        ASSERT_EQ(found.pages.size(), 1u);
-        EXPECT_EQ(found.pages[0].fate, PageLeft::Fate::MayHavePrinted) << found.pages[0].line;
-        EXPECT_TRUE(found.pages[0].line.StartsWith("A page being sent to the print server")) << found.pages[0].line;
-        EXPECT_EQ(found.pages[0].where.EndsWith("/20261212_131313.jpg"), true) << found.pages[0].where;
-        EXPECT_EQ(found.pages[0].where.StartsWith(rescue + "/"), movable) << found.pages[0].where;
-        EXPECT_TRUE(IsWholeJpegFile(found.pages[0].where));
+        HostSnapshot host;
+        host.directory = folder + "/shots";
+        const std::time_t now = std::time(nullptr);
+        for (const bool movable : {false, true}) {
+            SCOPED_TRACE(movable ? "the rescue folder back" : "the rescue folder still a file");
+            if (movable)
+                ASSERT_TRUE(wxRemoveFile(rescue));
+            testing::internal::CaptureStderr();
+            const LeftoversSaid found = RecoverPrintCopiesAtStart(host, now);
+            testing::internal::GetCapturedStderr();
+            ASSERT_EQ(found.pages.size(), 1u);
+            const PageLeft& page = found.pages[0];
+            EXPECT_EQ(page.fate, mayHavePrinted ? PageLeft::Fate::MayHavePrinted : PageLeft::Fate::NotSent)
+                << page.line;
+            EXPECT_TRUE(page.line.StartsWith(mayHavePrinted ? "A page being sent to the print server"
+                                                            : "A page that waited for the print server"))
+                << page.line;
+            EXPECT_TRUE(page.where.EndsWith("/20261212_131313.jpg")) << page.where;
+            EXPECT_EQ(page.where.StartsWith(rescue + "/"), movable) << page.where;
+            EXPECT_TRUE(IsWholeJpegFile(page.where));
+        }
+        ASSERT_TRUE(wxFileName::Rmdir(rescue, wxPATH_RMDIR_RECURSIVE));
     }
 }
 
