@@ -58,8 +58,8 @@
 
 #include "app/calvexa_ids.h"
 #include "app/calvexa_win.h"
-#include "app/page_printing.h"
-#include "app/printer_destinations.h"
+#include "printing/page_printing.h"
+#include "printing/printer_destinations.h"
 #include "camera/camera.h"
 #include "camera/shot_rescue.h"
 #include "imaging/memory_policy.h"

@@ -33,9 +33,9 @@
 //   quit_ms=<the print worker's finish or cancel> kept=<pages kept>
 
 #include "app/calvexa_ids.h"
-#include "app/page_printing.h"
-#include "app/print_globals.h"
-#include "app/print_server.h"
+#include "printing/page_printing.h"
+#include "printing/print_globals.h"
+#include "printing/print_server.h"
 #include "camera/shot_rescue.h"
 #include "imaging/memory_policy.h"
 #include "layouts/page_geometry.h"

@@ -82,10 +82,10 @@ endfunction()
 # times ctest measured in it.) A program split from a longer one has its share
 # of that one's seconds, by its tests' times in the plain build.
 set(CALVEXA_TEST_COSTS
-  test_photobooth_profile 128 app_printing_tests 127
+  test_photobooth_profile 128 printing_tests 127
   photobooth_booth_pages_tests 70 photobooth_fullscreen_evf_tests 40 test_photobooth_settings_dialogs 30
   photobooth_fullscreen_window_tests 54 liveview_window_tests 27 photobooth_print_window_tests 48
-  photobooth_booth_session_ends_tests 16 app_startup_window_tests 40 app_print_server_tests 35
+  photobooth_booth_session_ends_tests 16 app_startup_window_tests 40 printing_print_server_tests 35
   capture_shots_window_tests 32 wizard_setup_tests 31 capture_menus_window_tests 29)
 
 # calvexa_test(<name> [GUI] [OWN_DISPLAY] LIBS <libs>...): one GoogleTest

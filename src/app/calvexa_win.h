@@ -377,7 +377,7 @@ public:
     void OnPhotoboothSetupMenuClick(wxCommandEvent& event);
     void OnPhotoboothShotClick(wxCommandEvent& event);
     void OnFullscreenPhotoboothModeClick(wxCommandEvent& event);
-    // The printer and the paper of g_printData (app/print_setup_commands.cpp).
+    // The printer and the paper of g_printData (printing/print_setup_commands.cpp).
     void OnPrintSetupMenuClick(wxCommandEvent& event);
     void OnPageSetupMenuClick(wxCommandEvent& event);
     // Starts composing the print page of the last N photos on a worker

@@ -1,6 +1,6 @@
 #include "layouts/layout_page.h"
 
-#include "app/print_globals.h"
+#include "printing/print_globals.h"
 
 LayoutPageSource g_layoutPageSource = SharedPrintDataPage;
 

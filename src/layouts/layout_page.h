@@ -8,7 +8,7 @@
 using LayoutPageSource = PageGeometry (*)();
 extern LayoutPageSource g_layoutPageSource;
 
-// The page of g_printData (app/print_globals.h).
+// The page of g_printData (printing/print_globals.h).
 PageGeometry SharedPrintDataPage();
 
 // g_layoutPageSource's page, or the shared print data's when none is set.

@@ -1,6 +1,6 @@
 #include "layouts/preset_layouts_geometry.h"
 
-#include "app/print_globals.h"
+#include "printing/print_globals.h"
 
 #include <algorithm>
 #include <cstdint>

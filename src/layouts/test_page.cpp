@@ -1,7 +1,7 @@
 #include "layouts/test_page.h"
 
-#include "app/page_printing.h"
-#include "app/print_globals.h"
+#include "printing/page_printing.h"
+#include "printing/print_globals.h"
 #include "layouts/photo_placement.h"
 #include "layouts/print_layout_preview.h"
 

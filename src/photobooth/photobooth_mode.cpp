@@ -4,7 +4,7 @@
 #include "photobooth/photobooth_mode.h"
 
 #include "app/calvexa_win.h"
-#include "app/page_printing.h"
+#include "printing/page_printing.h"
 #include "app/setting_ranges.h"
 #include "camera/camera.h"
 #include "camera/file_naming.h"

@@ -4,11 +4,11 @@
 // from that file as the output setting says on the print worker, so the
 // kiosk keeps answering while the print system takes the page.
 #include "app/calvexa_win.h"
-#include "app/page_printing.h"
-#include "app/page_setup_rules.h"
-#include "app/print_globals.h"
-#include "app/print_server.h"
-#include "app/printer_destinations.h"
+#include "printing/page_printing.h"
+#include "printing/page_setup_rules.h"
+#include "printing/print_globals.h"
+#include "printing/print_server.h"
+#include "printing/printer_destinations.h"
 #include "layouts/page_geometry.h"
 #include "photobooth/booth_sequence.h"
 #include "photobooth/confirm_printing_dlg.h"

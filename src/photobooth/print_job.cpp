@@ -2,10 +2,10 @@
 // settings a print job works from, starting a job, and the job's end on the
 // GUI thread.
 #include "app/calvexa_win.h"
-#include "app/page_printing.h"
-#include "app/print_globals.h"
-#include "app/print_server.h"
-#include "app/page_setup_rules.h"
+#include "printing/page_printing.h"
+#include "printing/print_globals.h"
+#include "printing/print_server.h"
+#include "printing/page_setup_rules.h"
 #include "photobooth/booth_sequence.h"
 #include "photobooth/page_output.h"
 #include "photobooth/fullscreen_dlg.h"

@@ -2,7 +2,7 @@
 // after Finish, sets up the folder, the settings, the layout and the settings
 // file. GUI thread.
 #include "app/calvexa_win.h"
-#include "app/print_globals.h"
+#include "printing/print_globals.h"
 #include "camera/file_naming.h"
 #include "wizard/setup_wizard.h"
 #include "wizard/wizard_screens.h"

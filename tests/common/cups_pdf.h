@@ -3,7 +3,7 @@
 // there, its jobs, and the PDF files it writes.
 #pragma once
 
-#include "app/printer_destinations.h"
+#include "printing/printer_destinations.h"
 
 #include <cups/cups.h>
 #include <wx/dir.h>

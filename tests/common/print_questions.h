@@ -5,7 +5,7 @@
 
 #include "common/sim_window.h"
 
-#include "app/page_printing.h"
+#include "printing/page_printing.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

@@ -3,7 +3,7 @@
 // (g_pagePrintQueue.WaitIdle).
 #pragma once
 
-#include "app/page_printing.h"
+#include "printing/page_printing.h"
 
 #include <wx/image.h>
 

@@ -3,8 +3,8 @@
 // once it ends, also when an assertion leaves it early.
 #pragma once
 
-#include "app/print_server.h"
-#include "app/printer_destinations.h"
+#include "printing/print_server.h"
+#include "printing/printer_destinations.h"
 
 #include <gtest/gtest.h>
 

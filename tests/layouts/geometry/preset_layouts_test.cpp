@@ -2,7 +2,7 @@
 // orientation rule, what a computation resets and leaves alone, huge margins.
 #include "layouts/preset_layouts_geometry.h"
 
-#include "app/print_globals.h"
+#include "printing/print_globals.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // and printing or previewing it from the editor.
 #include "common/recording_print_backend.h"
 
-#include "app/page_printing.h"
-#include "app/print_server.h"
+#include "printing/page_printing.h"
+#include "printing/print_server.h"
 #include "common/scoped_print_server.h"
-#include "app/printer_destinations.h"
-#include "app/print_globals.h"
+#include "printing/printer_destinations.h"
+#include "printing/print_globals.h"
 #include "layouts/custom_layout_dlg.h"
 #include "layouts/print_layout_preview.h"
 #include "layouts/test_page.h"

@@ -8,10 +8,10 @@
 #include "common/rescued_pages.h"
 #include "common/scoped_print_server.h"
 
-#include "app/page_printing.h"
-#include "app/page_setup_rules.h"
-#include "app/print_globals.h"
-#include "app/print_server.h"
+#include "printing/page_printing.h"
+#include "printing/page_setup_rules.h"
+#include "printing/print_globals.h"
+#include "printing/print_server.h"
 #include "camera/download_leftovers.h"
 #include "photobooth/confirm_printing_dlg.h"
 

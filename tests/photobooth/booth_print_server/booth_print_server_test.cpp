@@ -11,9 +11,9 @@
 #include "common/rescued_pages.h"
 #include "common/scoped_print_server.h"
 
-#include "app/page_printing.h"
-#include "app/print_server.h"
-#include "app/printer_destinations.h"
+#include "printing/page_printing.h"
+#include "printing/print_server.h"
+#include "printing/printer_destinations.h"
 #include "camera/download_leftovers.h"
 #include "imaging/safe_save.h"
 #include "photobooth/confirm_printing_dlg.h"

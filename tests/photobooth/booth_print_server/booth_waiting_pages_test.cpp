@@ -6,8 +6,8 @@
 
 #include "common/scoped_print_server.h"
 
-#include "app/page_printing.h"
-#include "app/print_server.h"
+#include "printing/page_printing.h"
+#include "printing/print_server.h"
 #include "camera/shot_rescue.h"
 #include "photobooth/page_output.h"
 #include "photobooth/photobooth_entry.h"

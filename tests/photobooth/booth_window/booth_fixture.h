@@ -8,7 +8,7 @@
 #include "common/sim_window.h"
 
 #include "app/calvexa_win.h"
-#include "app/page_printing.h"
+#include "printing/page_printing.h"
 #include "camera/camera.h"
 #include "photobooth/booth_sequence.h"
 #include "photobooth/fullscreen_dlg.h"

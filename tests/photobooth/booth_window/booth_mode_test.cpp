@@ -12,7 +12,7 @@
 #include "common/recording_print_backend.h"
 
 #include "app/preferences.h"
-#include "app/printer_destinations.h"
+#include "printing/printer_destinations.h"
 #include "imaging/jpeg_decode.h"
 #include "imaging/safe_save.h"
 #include "photobooth/photobooth_entry.h"

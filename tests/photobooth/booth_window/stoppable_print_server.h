@@ -3,8 +3,8 @@
 // way of waiting on the print server (AskPrintServer).
 #pragma once
 
-#include "app/page_printing.h"
-#include "app/print_server.h"
+#include "printing/page_printing.h"
+#include "printing/print_server.h"
 
 #include <wx/string.h>
 

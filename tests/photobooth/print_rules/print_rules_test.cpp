@@ -11,8 +11,8 @@
 #include "common/other_user.h"
 #include "common/temp_folder.h"
 #include "layouts/page_geometry.h"
-#include "app/page_printing.h"
-#include "app/print_server.h"
+#include "printing/page_printing.h"
+#include "printing/print_server.h"
 
 #include <gtest/gtest.h>
 #include <wx/accel.h>

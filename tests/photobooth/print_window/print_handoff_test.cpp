@@ -9,8 +9,8 @@
 #include "common/sim_window.h"
 
 #include "app/calvexa_win.h"
-#include "app/page_setup_rules.h"
-#include "app/print_globals.h"
+#include "printing/page_setup_rules.h"
+#include "printing/print_globals.h"
 #include "camera/download_leftovers.h"
 #include "common/temp_folder.h"
 #include "photobooth/confirm_printing_dlg.h"

@@ -4,7 +4,7 @@
 // job still holds its page.
 #include "common/sim_window.h"
 #include "common/temp_folder.h"
-#include "app/print_globals.h"
+#include "printing/print_globals.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/print_compose.h"
 #include "photobooth/print_slot.h"

@@ -1,6 +1,6 @@
-#include "app/printer_destinations.h"
+#include "printing/printer_destinations.h"
 
-#include "app/print_server.h"
+#include "printing/print_server.h"
 
 #include <cups/cups.h>
 #include <cups/ppd.h>

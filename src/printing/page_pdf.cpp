@@ -1,4 +1,4 @@
-#include "app/page_pdf.h"
+#include "printing/page_pdf.h"
 
 #include "layouts/page_geometry.h"
 

@@ -2,7 +2,7 @@
 // finish in time is cancelled, and each piece of it still gets its time to
 // end, so that the pages of several guests queued behind a silent server are
 // each kept; work another thread is still preparing counts as queued.
-#include "app/page_printing.h"
+#include "printing/page_printing.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "common/print_server_proxy.h"
 #include "common/temp_folder.h"
 
-#include "app/page_printing.h"
-#include "app/print_server.h"
-#include "app/printer_destinations.h"
+#include "printing/page_printing.h"
+#include "printing/print_server.h"
+#include "printing/printer_destinations.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>

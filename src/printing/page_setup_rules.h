@@ -8,7 +8,7 @@
 // (the toolkit's paper table).
 #pragma once
 
-#include "app/printer_destinations.h"
+#include "printing/printer_destinations.h"
 
 #include <wx/cmndata.h>
 #include <wx/gdicmn.h>

@@ -2,12 +2,12 @@
 // and orientation that every later print job and page layout uses.
 #include "app/calvexa_win.h"
 #include "app/choice_list_dialog.h"
-#include "app/page_printing.h"
-#include "app/page_setup_dialog.h"
-#include "app/page_setup_rules.h"
-#include "app/print_globals.h"
-#include "app/print_server.h"
-#include "app/printer_destinations.h"
+#include "printing/page_printing.h"
+#include "printing/page_setup_dialog.h"
+#include "printing/page_setup_rules.h"
+#include "printing/print_globals.h"
+#include "printing/print_server.h"
+#include "printing/printer_destinations.h"
 #include "photobooth/print_problem.h"
 
 #include <wx/cmndata.h>

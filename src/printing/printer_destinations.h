@@ -2,7 +2,7 @@
 // choice and for checking that a chosen printer still exists.
 #pragma once
 
-#include "app/print_server.h"
+#include "printing/print_server.h"
 
 #include <wx/cmndata.h>
 #include <wx/gdicmn.h>

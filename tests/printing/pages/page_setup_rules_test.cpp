@@ -2,8 +2,8 @@
 // from the print data alone: the toolkit's dialog hands the paper it was
 // given back under a name of its own or cut down to whole tenths of a
 // millimetre, and the booth's paper must not move for that.
-#include "app/page_setup_rules.h"
-#include "app/printer_destinations.h"
+#include "printing/page_setup_rules.h"
+#include "printing/printer_destinations.h"
 #include "layouts/page_geometry.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 #include "common/sim_window.h"
 
 #include "app/calvexa_win.h"
-#include "app/print_globals.h"
-#include "app/print_server.h"
+#include "printing/print_globals.h"
+#include "printing/print_server.h"
 #include "common/scoped_print_server.h"
-#include "app/printer_destinations.h"
+#include "printing/printer_destinations.h"
 #include "common/page_setup_paper.h"
 #include "common/print_questions.h"
 #include "common/recording_print_backend.h"

@@ -1,7 +1,7 @@
-#include "app/page_setup_dialog.h"
+#include "printing/page_setup_dialog.h"
 
 #include "app/gtk_combo_search.h"
-#include "app/printer_destinations.h"
+#include "printing/printer_destinations.h"
 #include "layouts/page_geometry.h"
 
 #include <wx/intl.h>

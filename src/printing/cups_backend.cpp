@@ -1,28 +1,28 @@
-#include "app/page_printing.h"
+#include "printing/page_printing.h"
 
-#include "app/page_pdf.h"
-#include "app/page_setup_rules.h"
-#include "app/print_globals.h"
-#include "app/print_server.h"
-#include "app/printer_destinations.h"
+#include "printing/job_record.h"
+#include "printing/page_pdf.h"
+#include "printing/page_setup_rules.h"
+#include "printing/print_server.h"
+#include "printing/printer_destinations.h"
 #include "imaging/safe_save.h"
 #include "layouts/page_geometry.h"
 
 #include <cups/cups.h>
-#include <wx/intl.h>
 #include <wx/filefn.h>
+#include <wx/intl.h>
 #include <wx/mstream.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
-#include <functional>
-#include <system_error>
+#include <string>
 
 namespace {
+
 
 // How long a page's asker that gave up waits for its exchange's word on
 // whether the server has the whole page: the exchange's connections are
@@ -53,41 +53,6 @@ wxString PageMayStillPrint()
     return wxString::Format(_("%s after the page was sent: it may still print once the server answers; "
                               "it is not sent again."),
                             PrintServerSilentText(DefaultPrintServerWait()));
-}
-
-// The queue the print system's default printer last resolved to, so that a
-// page for the default printer whose list of printers did not come is said
-// as a page on its queue is: one form for the same end at any step.
-struct KnownDefaultQueue {
-    std::mutex mutex;
-    wxString name;
-};
-
-KnownDefaultQueue& TheKnownDefaultQueue()
-{
-    static KnownDefaultQueue known;
-    return known;
-}
-
-void RememberDefaultQueue(const PagePrintJob& job, const JobPrinter& printer)
-{
-    if (!job.printerName.empty() || !printer.answered || printer.name.empty())
-        return;
-    KnownDefaultQueue& known = TheKnownDefaultQueue();
-    std::lock_guard<std::mutex> lock(known.mutex);
-    // A copy of its own: the answer's string stays its thread's.
-    known.name = wxString(printer.name.wc_str());
-}
-
-// The queue a job goes to as far as is known: its own printer's, else the
-// default's last resolved; empty when neither is known.
-wxString KnownQueueOf(const PagePrintJob& job)
-{
-    if (!job.printerName.empty())
-        return job.printerName;
-    KnownDefaultQueue& known = TheKnownDefaultQueue();
-    std::lock_guard<std::mutex> lock(known.mutex);
-    return wxString(known.name.wc_str());
 }
 
 class CupsBackend : public PagePrintBackend {
@@ -285,68 +250,6 @@ private:
         return status <= IPP_STATUS_OK_CONFLICTING ? DocumentReply::Taken : DocumentReply::Refused;
     }
 
-    // What the print server's own record says of a job.
-    struct JobRecord {
-        // The server answered the question whole.
-        bool told = false;
-        ipp_jstate_t state = IPP_JSTATE_PENDING;
-        // Its documents and their size, in kilobytes rounded up as the
-        // server counts them; -1 where it did not say.
-        int documents = -1;
-        int kOctets = -1;
-    };
-
-    // Asks the print server on a connection of its own, within the calling
-    // thread's bound, what became of job `id` on `printer`.
-    static JobRecord AskJobRecord(const std::string& printer, int id, const std::atomic<bool>& cancelled)
-    {
-        auto record = std::make_shared<JobRecord>();
-        const bool inTime = AskPrintServer(
-            DefaultPrintServerWait(),
-            [record, printer, id](PrintServerExchange& exchange) {
-                http_t* http = exchange.Connect();
-                if (!http)
-                    return;
-                char uri[HTTP_MAX_URI];
-                httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                                 "/printers/%s", printer.c_str());
-                ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-                ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-                ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
-                ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-                static const char* const kAsked[] = {"job-state", "job-k-octets", "number-of-documents"};
-                ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
-                              kAsked);
-                ipp_t* response = cupsDoRequest(http, request, "/");
-                if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING) {
-                    JobRecord told;
-                    told.told = true;
-                    if (ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
-                        told.state = static_cast<ipp_jstate_t>(ippGetInteger(state, 0));
-                    else
-                        told.told = false;
-                    if (ipp_attribute_t* size = ippFindAttribute(response, "job-k-octets", IPP_TAG_INTEGER))
-                        told.kOctets = ippGetInteger(size, 0);
-                    if (ipp_attribute_t* count = ippFindAttribute(response, "number-of-documents", IPP_TAG_INTEGER))
-                        told.documents = ippGetInteger(count, 0);
-                    *record = told;
-                }
-                ippDelete(response);
-            },
-            &cancelled);
-        return inTime ? *record : JobRecord();
-    }
-
-    // Ends job `id` on `printer` (a document that did not go whole must not
-    // print) in an exchange of its own, within its cap like any other.
-    static void CancelJob(const std::string& printer, int id)
-    {
-        AskPrintServer(PrintServerWait::Worker, [printer, id](PrintServerExchange& cancelling) {
-            if (http_t* other = cancelling.Connect())
-                cupsCancelJob2(other, printer.c_str(), id, 0);
-        });
-    }
-
     // The end of a page whose whole document went and whose reply was lost
     // (`failure` says how), as the server's own record of job `id` tells
     // it: printed where the server completed the job with the whole
@@ -365,8 +268,7 @@ private:
                                      printer, what);
             return PagePrintResult::MayHavePrinted;
         }
-        const int wholeKOctets = static_cast<int>((documentBytes + 1023) / 1024);
-        const bool holdsWhole = record.documents != 0 && record.kOctets == wholeKOctets;
+        const bool holdsWhole = JobRecordHoldsWhole(record, documentBytes);
         if (holdsWhole && record.state == IPP_JSTATE_COMPLETED) {
             error.clear();
             return PagePrintResult::Printed;
@@ -538,356 +440,10 @@ private:
     }
 };
 
-PagePrintBackend* g_backend = nullptr;
-
-// What every page passes before the backend sends it (`send`): copies < 1
-// start no job, a page that is not there is none to print, and a printer the
-// print server did not answer for is not asked again.
-PagePrintResult SendThroughBackend(const PagePrintJob& job, const JobPrinter& printer, bool hasPage,
-                                   wxString* error,
-                                   const std::function<PagePrintResult(PagePrintBackend&, wxString&)>& send)
-{
-    wxString message;
-    PagePrintResult result = PagePrintResult::Printed;
-    if (job.copies < 1) {
-        result = PagePrintResult::NoCopies;
-    } else if (!hasPage) {
-        message = _("There is no page to print.");
-        result = PagePrintResult::Failed;
-    } else if (!printer.answered) {
-        message = PageNotPrintedText();
-        result = PagePrintResult::Unanswered;
-    } else {
-        result = send(g_backend ? *g_backend : CupsPrintBackend(), message);
-    }
-    if (error)
-        *error = message;
-    return result;
-}
-
 }  // namespace
-
-WorkerQueue g_pagePrintQueue(PrintServerWait::Worker);
-WorkerQueue g_pageWriter(PrintServerWait::Worker);
-WorkerQueue g_printServerQuestions(PrintServerWait::Window);
-
-wxString PrintJobTitle()
-{
-    return _("Calvexa print");
-}
-
-PagePrintJob PagePrintJobFor(int copies, const wxString& title)
-{
-    PagePrintJob job;
-    job.copies = copies;
-    job.title = title;
-    job.paperTenthsMM = PaperSizeForPrintData(g_printData);
-    if (g_printData) {
-        job.printerName = g_printData->GetPrinterName();
-        job.paperName = PaperPpdName(*g_printData);
-        job.orientation = g_printData->GetOrientation();
-    }
-    return job;
-}
-
-wxString PageNotPrintedText()
-{
-    return PageNotPrintedText(PrintServerSilentText(DefaultPrintServerWait()));
-}
-
-wxString PageSentWhenTheProgramEndedText()
-{
-    return _("The program ended after the page was sent, before the print server answered: it may still print; "
-             "it is not sent again.");
-}
-
-wxString PageNotPrintedText(const wxString& why)
-{
-    return wxString::Format(_("%s: the page was not printed."), why);
-}
-
-wxString PrintingFailedText(const wxString& printer, const PrintServerFailure& failure)
-{
-    const wxString why = PrintServerFailureText(failure);
-    if (printer.empty())
-        return why.empty() ? wxString(_("Printing failed.")) : wxString::Format(_("Printing failed: %s."), why);
-    if (why.empty())
-        return wxString::Format(_("Printing to \"%s\" failed."), printer);
-    return wxString::Format(_("Printing to \"%s\" failed: %s."), printer, why);
-}
-
-wxString PaperNotCheckedText()
-{
-    return PaperNotCheckedText(PrintServerSilentText(DefaultPrintServerWait()));
-}
-
-wxString PaperNotCheckedText(const wxString& why)
-{
-    return wxString::Format(_("%s: whether the printer has the paper could not be checked."), why);
-}
-
-void ForgetDefaultQueue()
-{
-    KnownDefaultQueue& known = TheKnownDefaultQueue();
-    std::lock_guard<std::mutex> lock(known.mutex);
-    known.name.clear();
-}
 
 PagePrintBackend& CupsPrintBackend()
 {
     static CupsBackend backend;
     return backend;
-}
-
-void SetPagePrintBackend(PagePrintBackend* backend)
-{
-    g_backend = backend;
-}
-
-JobPrinter LookUpJobPrinter(const PagePrintJob& job)
-{
-    PagePrintBackend& backend = g_backend ? *g_backend : CupsPrintBackend();
-    const JobPrinter printer = backend.LookUp(job);
-    RememberDefaultQueue(job, printer);
-    return printer;
-}
-
-JobPrinter LookUpJobPrinter(const PagePrintJob& job, const std::shared_ptr<const JobPrinter>& known)
-{
-    // A test's backend answers for its own printers. A PPD that did not
-    // come whole is asked for again: it may come this time.
-    if (!g_backend && known && known->answered && known->listFailure.fault == PrintServerFault::None &&
-        known->papers.failure.fault == PrintServerFault::None && known->askedFor == job.printerName) {
-        RememberDefaultQueue(job, *known);
-        return *known;
-    }
-    return LookUpJobPrinter(job);
-}
-
-wxString PaperNotice(const PagePrintJob& job, const JobPrinter& printer)
-{
-    if (!printer.answered)
-        return wxString();
-    PagePrintBackend& backend = g_backend ? *g_backend : CupsPrintBackend();
-    const wxString problem = backend.PaperProblem(job, printer);
-    return !problem.empty() && PaperNoticeFirstTime(problem) ? problem : wxString();
-}
-
-PagePrintResult PrintPage(wxImage& page, const PagePrintJob& job, const JobPrinter& printer,
-                          const std::atomic<bool>& cancelled, wxString* error)
-{
-    const bool hasPage = page.IsOk() && page.GetWidth() >= 1 && page.GetHeight() >= 1;
-    return SendThroughBackend(job, printer, hasPage, error, [&](PagePrintBackend& backend, wxString& message) {
-        return backend.PrintPages(page, job, printer, cancelled, message);
-    });
-}
-
-PagePrintResult PagePrintBackend::PrintPageFile(const wxString& path, const wxSize& /*pagePx*/,
-                                                const PagePrintJob& job, const JobPrinter& printer,
-                                                const std::atomic<bool>& cancelled, wxString& error)
-{
-    wxImage page;
-    if (!page.LoadFile(path, wxBITMAP_TYPE_JPEG)) {
-        error = wxString::Format(_("The page could not be read from %s."), path);
-        return PagePrintResult::Failed;
-    }
-    return PrintPages(page, job, printer, cancelled, error);
-}
-
-PagePrintResult PrintPageFile(const wxString& path, const wxSize& pagePx, const PagePrintJob& job,
-                              const JobPrinter& printer, const std::atomic<bool>& cancelled, wxString* error)
-{
-    return SendThroughBackend(job, printer, true, error, [&](PagePrintBackend& backend, wxString& message) {
-        return backend.PrintPageFile(path, pagePx, job, printer, cancelled, message);
-    });
-}
-
-PagePrintResult PrintPage(const wxBitmap& page, int copies, wxString* error)
-{
-    wxImage image = copies >= 1 && page.IsOk() ? page.ConvertToImage() : wxImage();
-    const std::atomic<bool> never{false};
-    const PagePrintJob job = PagePrintJobFor(copies, PrintJobTitle());
-    return PrintPage(image, job, copies >= 1 ? LookUpJobPrinter(job) : JobPrinter(), never, error);
-}
-
-void ReadPrinterPaperOn(WorkerQueue& queue, std::function<void(std::function<void()>)> onGui,
-                        std::function<void(const PrinterPaperRead&)> then, std::chrono::steady_clock::time_point until)
-{
-    if (!g_printerPaper.ToRead() || !g_printData) {
-        then(PrinterPaperRead());
-        return;
-    }
-    const wxString printer(g_printData->GetPrinterName().wc_str());
-    queue.Start([&queue, printer, onGui, then, until](const std::atomic<bool>& /*cancelled*/) {
-        const PrintServerDeadline within(until);
-        bool answered = false;
-        PrintServerFailure failure;
-        auto looked = std::make_shared<JobPrinter>();
-        const PrinterPaperDefaults found = DestinationPaperDefaults(printer, &answered, &failure, looked.get());
-        // A list of printers that did not come tells no paper either.
-        const bool read = answered && !failure.AnswerLost();
-        // Made here: its bound is the worker's.
-        const wxString why = PrintServerNotToldText(answered, failure, DefaultPrintServerWait());
-        const std::shared_ptr<const JobPrinter> seen = read ? looked : nullptr;
-        queue.Deliver([onGui, read, found, why, then, seen] {
-            onGui([read, found, why, then, seen] { then(TakePrinterPaperRead(read, found, why, seen)); });
-        });
-    });
-}
-
-PrinterPaperRead TakePrinterPaperRead(bool read, const PrinterPaperDefaults& found, const wxString& why,
-                                      std::shared_ptr<const JobPrinter> printer)
-{
-    const wxSize standing = PaperSizeForPrintData(g_printData);
-    const PrinterPaperReading::Outcome outcome = g_printerPaper.Answer(read, found, standing);
-    if (outcome.apply && g_printData)
-        ApplyPaperDefaults(found, *g_printData);
-    PrinterPaperRead told;
-    told.said = outcome.said;
-    told.printer = std::move(printer);
-    if (g_printerPaper.ToRead()) {
-        told.unread = PaperUnreadText(why, standing);
-        told.why = why;
-    }
-    return told;
-}
-
-// ---- WorkerQueue ----
-
-WorkerQueue::WorkerQueue(PrintServerWait wait) : m_wait(wait) {}
-
-WorkerQueue::~WorkerQueue()
-{
-    FinishOrCancel(0, 2000);
-}
-
-void WorkerQueue::Expect()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ++m_expected;
-}
-
-void WorkerQueue::Unexpect()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_expected > 0)
-            --m_expected;
-        else if (m_expectedGivenUp > 0)
-            --m_expectedGivenUp;
-    }
-    m_changed.notify_all();
-}
-
-void WorkerQueue::Start(Work work, bool expected)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (expected && m_expected > 0) {
-        --m_expected;
-    } else if (expected && m_expectedGivenUp > 0) {
-        // Its window has gone: a worker started now would run after the
-        // program's end began. The page waits on disk, where the next start
-        // tells it.
-        --m_expectedGivenUp;
-        return;
-    }
-    m_work.push_back(std::move(work));
-    if (m_running)
-        return;
-    // A worker that found the queue empty has ended, or is about to.
-    if (m_thread.joinable())
-        m_thread.join();
-    m_cancelled = false;
-    {
-        std::lock_guard<std::mutex> deliver(m_deliverMutex);
-        m_abandoned = false;
-    }
-    try {
-        m_thread = std::thread(&WorkerQueue::Run, this);
-        m_running = true;
-    } catch (const std::system_error&) {
-        // No thread: the work is told it is cancelled at once, so that it
-        // still reports its end.
-        Work now = std::move(m_work.back());
-        m_work.pop_back();
-        const std::atomic<bool> cancelled{true};
-        now(cancelled);
-    }
-}
-
-void WorkerQueue::Run()
-{
-    const PrintServerAsking asking(m_wait, &m_cancelled);
-    for (;;) {
-        Work work;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_work.empty()) {
-                m_running = false;
-                m_changed.notify_all();
-                return;
-            }
-            work = std::move(m_work.front());
-            m_work.pop_front();
-        }
-        // A window's question ends within a window's bound in all, so that
-        // the next one, which an operator may wait for, is not held behind it.
-        std::optional<PrintServerDeadline> within;
-        if (m_wait == PrintServerWait::Window)
-            within.emplace(PrintServerDeadline::WindowBoundFromNow());
-        work(m_cancelled);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            ++m_ended;
-        }
-        m_changed.notify_all();
-    }
-}
-
-bool WorkerQueue::WaitIdle(unsigned timeoutMs)
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                              [this] { return !m_running && m_expected == 0; });
-}
-
-bool WorkerQueue::FinishOrCancel(unsigned finishMs, unsigned cancelMs)
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    auto idle = [this] { return !m_running && m_expected == 0; };
-    if (!m_changed.wait_for(lock, std::chrono::milliseconds(finishMs), idle)) {
-        m_cancelled = true;
-        // Each piece of work gets its own time to end once cancelled, so
-        // that pages queued behind one another are each kept.
-        for (;;) {
-            const unsigned long long ended = m_ended;
-            const bool moved = m_changed.wait_for(lock, std::chrono::milliseconds(cancelMs),
-                                                  [this, ended] { return !m_running || m_ended != ended; });
-            if (!moved || !m_running)
-                break;
-        }
-    }
-    // Work still announced (a page another thread is still writing) is
-    // given up: when it comes, it is not started.
-    m_expectedGivenUp += m_expected;
-    m_expected = 0;
-    if (!m_running) {
-        if (m_thread.joinable())
-            m_thread.join();
-        return true;
-    }
-    {
-        std::lock_guard<std::mutex> deliver(m_deliverMutex);
-        m_abandoned = true;
-    }
-    // The process is ending; a print still being sent must not take it down.
-    m_thread.detach();
-    return false;
-}
-
-void WorkerQueue::Deliver(const std::function<void()>& deliver)
-{
-    std::lock_guard<std::mutex> lock(m_deliverMutex);
-    if (!m_abandoned)
-        deliver();
 }

@@ -1,6 +1,6 @@
-#include "app/page_setup_rules.h"
+#include "printing/page_setup_rules.h"
 
-#include "app/printer_destinations.h"
+#include "printing/printer_destinations.h"
 #include "layouts/page_geometry.h"
 
 #include <wx/intl.h>

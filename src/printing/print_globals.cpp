@@ -1,6 +1,6 @@
-#include "app/print_globals.h"
+#include "printing/print_globals.h"
 
-#include "app/page_setup_rules.h"
+#include "printing/page_setup_rules.h"
 
 wxPrintData* g_printData = nullptr;
 wxPageSetupDialogData* g_pageSetupData = nullptr;

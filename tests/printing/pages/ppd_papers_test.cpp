@@ -1,6 +1,6 @@
 // Which of a printer's PPD papers a job names, and when a paper the printer
 // lacks is said: decided from the PPD's sizes alone.
-#include "app/printer_destinations.h"
+#include "printing/printer_destinations.h"
 
 #include <gtest/gtest.h>
 #include <wx/cmndata.h>

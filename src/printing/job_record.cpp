@@ -1,0 +1,60 @@
+#include "printing/job_record.h"
+
+#include "printing/print_server.h"
+
+#include <cups/cups.h>
+
+#include <memory>
+
+bool JobRecordHoldsWhole(const JobRecord& record, size_t documentBytes)
+{
+    const int wholeKOctets = static_cast<int>((documentBytes + 1023) / 1024);
+    return record.documents != 0 && record.kOctets == wholeKOctets;
+}
+
+JobRecord AskJobRecord(const std::string& printer, int id, const std::atomic<bool>& cancelled)
+{
+    auto record = std::make_shared<JobRecord>();
+    const bool inTime = AskPrintServer(
+        DefaultPrintServerWait(),
+        [record, printer, id](PrintServerExchange& exchange) {
+            http_t* http = exchange.Connect();
+            if (!http)
+                return;
+            char uri[HTTP_MAX_URI];
+            httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                             "/printers/%s", printer.c_str());
+            ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+            ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+            static const char* const kAsked[] = {"job-state", "job-k-octets", "number-of-documents"};
+            ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
+                          kAsked);
+            ipp_t* response = cupsDoRequest(http, request, "/");
+            if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING) {
+                JobRecord told;
+                told.told = true;
+                if (ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+                    told.state = static_cast<ipp_jstate_t>(ippGetInteger(state, 0));
+                else
+                    told.told = false;
+                if (ipp_attribute_t* size = ippFindAttribute(response, "job-k-octets", IPP_TAG_INTEGER))
+                    told.kOctets = ippGetInteger(size, 0);
+                if (ipp_attribute_t* count = ippFindAttribute(response, "number-of-documents", IPP_TAG_INTEGER))
+                    told.documents = ippGetInteger(count, 0);
+                *record = told;
+            }
+            ippDelete(response);
+        },
+        &cancelled);
+    return inTime ? *record : JobRecord();
+}
+
+void CancelJob(const std::string& printer, int id)
+{
+    AskPrintServer(PrintServerWait::Worker, [printer, id](PrintServerExchange& cancelling) {
+        if (http_t* other = cancelling.Connect())
+            cupsCancelJob2(other, printer.c_str(), id, 0);
+    });
+}
