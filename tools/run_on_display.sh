@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# run_on_display.sh <program> [arguments...]: tools/run.sh's start of the built
+# program. With a DISPLAY the program runs on it; without one on a virtual
+# display of its own, which it says, and which ends with the program.
+set -euo pipefail
+if [ -n "${DISPLAY:-}" ]; then
+  exec "$@"
+fi
+# No display: a virtual one of our own, on the first free number from 99 down.
+number=99
+while [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ]; do
+  number=$((number - 1))
+  if [ "$number" -lt 10 ]; then
+    echo "run.sh: DISPLAY is not set and no virtual display number is free; set DISPLAY to a display to show Calvexa on." >&2
+    exit 1
+  fi
+done
+Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
+for _ in $(seq 50); do
+  [ -e "/tmp/.X11-unix/X${number}" ] && break
+  if ! kill -0 "$xvfb" 2>/dev/null; then
+    echo "run.sh: DISPLAY is not set and the virtual display :$number did not start; set DISPLAY to a display to show Calvexa on." >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+cat <<MSG
+DISPLAY is not set, so Calvexa runs on the virtual display :$number (1280x1024), which no
+screen shows. To see it:   import -display :$number -window root shot.png
+To drive it:               DISPLAY=:$number xdotool ...
+To stop it:                Ctrl+C here, or File > Exit in the program
+MSG
+DISPLAY=":$number" "$@" &
+program=$!
+trap 'kill "$program" 2>/dev/null; wait "$program" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
+trap 'exit 130' INT TERM
+set +e
+wait "$program"
+status=$?
+set -e
+exit "$status"
