@@ -199,6 +199,7 @@ class FolderTakenByAFile {
 public:
     explicit FolderTakenByAFile(wxString folder) : m_path(folder.EndsWith("/") ? folder.RemoveLast() : folder)
     {
+        EXPECT_TRUE(wxFileName::Mkdir(m_path.BeforeLast('/'), 0777, wxPATH_MKDIR_FULL));
         if (wxFileName::DirExists(m_path))
             EXPECT_TRUE(wxRenameFile(m_path, m_path + ".aside"));
         wxFile file;
@@ -218,9 +219,10 @@ private:
 };
 
 // A "Print only" page that can be kept nowhere (neither the wait folder nor
-// the rescue folder can be written) waits in memory; the print server then
-// does not take it: it is said not kept, and the pages that waited are told
-// as lost, never as kept.
+// the rescue folder can be written) waits in memory, which is said at once
+// with why, as a kill would lose it; the print server then does not take it:
+// it is said not kept, and the pages that waited are told as lost, never as
+// kept.
 TEST_F(BoothWindowTest, PagesThatWaitForThePrintServerAndCanBeKeptNowhereAreNeverSaidKept)
 {
     OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
@@ -229,10 +231,13 @@ TEST_F(BoothWindowTest, PagesThatWaitForThePrintServerAndCanBeKeptNowhereAreNeve
     HeldPrintServer server(PagePrintResult::Unanswered);
     const FolderTakenByAFile waiting(PrintWaitFolder());
     const FolderTakenByAFile rescue(RescueFolder());
+    const std::string inMemory = " (Not a directory): the page waits for the print server in memory, where it is "
+                                 "lost if the program is killed.";
 
     wxString letGo, atTheEnd;
     int step = 0;
     auto answersIn = std::make_shared<bool>(false);
+    auto toldSoFar = std::make_shared<bool>(false);
     const auto deadline = StateWaitDeadline();
     hook.script = [&](CFullScreenDlg& kiosk) {
         if (StateWaitOver(deadline)) {
@@ -245,13 +250,20 @@ TEST_F(BoothWindowTest, PagesThatWaitForThePrintServerAndCanBeKeptNowhereAreNeve
             Menu(ID_MENU_PHOTOBOOTH_SHOT);
             break;
         case 1:
-            // The guest is let go while the server holds the page.
-            if (frame->m_photoboothShotsRemaining != -1 || frame->m_busy || frame->m_photoboothPrinting != 0)
+            // The guest is let go while the server holds the page, and what
+            // its hand-off told is on its way to the window.
+            if (frame->m_photoboothShotsRemaining != -1 || frame->m_busy || frame->m_photoboothPrinting != 0 ||
+                server.Arrived() < 1)
+                return false;
+            CallOnWindow(*frame, [toldSoFar] { *toldSoFar = true; });
+            break;
+        case 2:
+            if (!*toldSoFar)
                 return false;
             letGo = kiosk.FailureText();
             server.Release(1);
             break;
-        case 2:
+        case 3:
             if (server.Printed() < 1 || !g_pagePrintQueue.WaitIdle(0))
                 return false;
             CallOnWindow(*frame, [answersIn] { *answersIn = true; });
@@ -271,6 +283,9 @@ TEST_F(BoothWindowTest, PagesThatWaitForThePrintServerAndCanBeKeptNowhereAreNeve
     const std::string err = testing::internal::GetCapturedStderr();
 
     EXPECT_TRUE(letGo.Contains("1 page waits for the print server")) << letGo;
+    EXPECT_TRUE(letGo.Contains("Error writing file: " + PrintWaitFolder())) << letGo;
+    EXPECT_TRUE(letGo.Contains(inMemory)) << letGo;
+    EXPECT_EQ(Occurrences(err, inMemory), 1) << err;
     // Said lost where it is said, and nowhere kept.
     EXPECT_EQ(Occurrences(err, ": the page is not kept."), 1) << err;
     EXPECT_TRUE(atTheEnd.Contains("The page that waited for the print server was lost.")) << atTheEnd;
