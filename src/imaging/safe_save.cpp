@@ -476,6 +476,7 @@ TempWrite WriteTemp(const std::string& target, const void* data, std::size_t siz
     if (Injected(inject, SaveStep::Rename) || !finish(tempPath))
         return discard(errno);
     ForgetTemp(tempPath);
+    Injected(inject, SaveStep::Named);
 
     SyncFolderOf(target);
     return TempWrite::Done;

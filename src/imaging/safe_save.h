@@ -20,7 +20,9 @@ wxString WriteErrorText(const wxString& path, int error);
 // The steps of SaveFileAtomically, in order. KillBeforeRename is no step of
 // its own: asked just before the rename, an injector answering true stops
 // the save there as a killed process would, leaving the temporary file.
-enum class SaveStep { CreateTemp, Write, Flush, Close, Rename, KillBeforeRename };
+// Named is no step either: asked once the file has its name, its answer
+// changes nothing (a test may end its process there, as a kill would).
+enum class SaveStep { CreateTemp, Write, Flush, Close, Rename, KillBeforeRename, Named };
 
 // Test seam: a step for which it answers true fails as if the system had
 // refused it (a failed Write has written part of the data).

@@ -54,7 +54,7 @@ PageOutputPlan PlanPageOutput(int output)
 }
 
 bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error, const SaveFaultInjector& inject,
-                   wxString* written)
+                   wxString* written, const std::function<void(const wxString& file)>& writing)
 {
     if (written)
         written->clear();
@@ -79,6 +79,8 @@ bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error, const S
                 message = WriteErrorText(path, fault);
             } else {
                 RecoverPrintCopies(folder, true);
+                if (writing)
+                    writing(path);
                 if (SaveFileAtomically(path, bytes, size, &message, inject)) {
                     message.clear();
                     if (written)
@@ -92,6 +94,8 @@ bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error, const S
                 // rescue folder, each failure with the system's reason.
                 wxString rescue;
                 int rescueError = 0;
+                if (writing)
+                    writing(RescueFolder() + path.AfterLast('/'));
                 if (WriteRescuePage(bytes, size, path.AfterLast('/'), inject, &rescue, &rescueError)) {
                     message += wxString::Format(_("; the page copy was saved as %s"), rescue);
                     if (written)
@@ -128,7 +132,7 @@ wxString KeepUnprintedPage(wxImage& page, const wxString& fileName, wxString* sa
 }
 
 PageOnDisk WritePageToWait(wxImage& page, const wxString& copyPath, const wxString& fileName, wxString* copyError,
-                            wxString* error, const SaveFaultInjector& inject)
+                            wxString* error, const SaveFaultInjector& inject, const wxString& photosRecord)
 {
     PageOnDisk waiting;
     waiting.size = page.IsOk() ? page.GetSize() : wxSize();
@@ -136,17 +140,31 @@ PageOnDisk WritePageToWait(wxImage& page, const wxString& copyPath, const wxStri
         copyError->clear();
     if (error)
         error->clear();
+    // The file the record of the page's photos names now; empty while it
+    // names none, or could not be written.
+    wxString named;
+    const auto naming = [&named, &photosRecord, &inject](const wxString& file) {
+        named = !photosRecord.empty() && NamePageInRecord(photosRecord, file, inject) ? file : wxString();
+    };
     if (!copyPath.empty()) {
         wxString problem;
         wxString written;
-        SavePrintCopy(page, copyPath, &problem, inject, &written);
+        SavePrintCopy(page, copyPath, &problem, inject, &written, naming);
         if (copyError)
             *copyError = problem;
         if (!written.empty()) {
+            waiting.path = written;
+            // A rescue copy under the next free name.
+            if (!named.empty() && named != written)
+                naming(written);
+            if (!named.empty()) {
+                waiting.record = photosRecord;
+                return waiting;
+            }
             // Without its record the copy is still the page's home; only a
             // restart would not tell it.
-            waiting.path = written;
             waiting.record = WritePageWaitRecord(PageWaitRecord::Copy, {written});
+            RemovePageWaitRecord(photosRecord);
             return waiting;
         }
     }
@@ -161,10 +179,14 @@ PageOnDisk WritePageToWait(wxImage& page, const wxString& copyPath, const wxStri
         return waiting;
     }
     const wxStreamBuffer* buffer = jpeg.GetOutputStreamBuffer();
+    if (!held.empty())
+        naming(path);
     if (!held.empty() && WriteNewFile(path, buffer->GetBufferStart(), static_cast<size_t>(buffer->GetIntPosition()),
                                       wxString(), inject, &fault)) {
         waiting.path = path;
         waiting.pageFile = true;
+        // The page file is its own record.
+        RemovePageWaitRecord(photosRecord);
         return waiting;
     }
     if (error)
@@ -184,36 +206,76 @@ bool IsPrintCopyName(const wxString& name)
     return rest.empty() || (rest[0] == '_' && AllDigits(rest.substr(1)));
 }
 
+namespace {
+
+// A copy's or a page file's temporary file that a killed write left: a whole
+// JPEG is renamed to its own name, or the next free one, never over an
+// existing file (the name it took returned); anything else is removed
+// (`removed` set).
+wxString FinishLeftover(const wxString& leftover, bool* removed)
+{
+    *removed = false;
+    if (!IsWholeJpegFile(leftover)) {
+        *removed = wxRemoveFile(leftover);
+        return wxString();
+    }
+    const wxString target = SaveTargetOf(leftover);
+    const wxString name = target.AfterLast('/');
+    const wxString into = target.BeforeLast('/') + wxS("/");
+    // Another program may take the free name between the look and the
+    // rename, which then refuses it: the next free one is tried.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const wxString path = ReservePrintCopyPath(into, name);
+        int err = 0;
+        if (RenameWithoutReplacing(leftover, path, &err))
+            return path;
+        if (err != EEXIST)
+            break;
+    }
+    return wxString();
+}
+
+}  // namespace
+
 PrintCopyLeftovers RecoverPrintCopies(const wxString& folder, bool onlyOld)
 {
     PrintCopyLeftovers outcome;
     for (const wxString& leftover : SaveLeftoversIn(folder, IsPrintCopyName, onlyOld)) {
-        const wxString target = SaveTargetOf(leftover);
-        if (!IsWholeJpegFile(leftover)) {
-            if (wxRemoveFile(leftover))
-                outcome.removed.push_back(target);
-            continue;
-        }
-        const wxString name = target.AfterLast('/');
-        const wxString into = target.BeforeLast('/') + wxS("/");
-        // Another program may take the free name between the look and the
-        // rename, which then refuses it: the next free one is tried.
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const wxString path = ReservePrintCopyPath(into, name);
-            int err = 0;
-            if (RenameWithoutReplacing(leftover, path, &err)) {
-                outcome.finished.push_back(path);
-                break;
-            }
-            if (err != EEXIST)
-                break;
-        }
+        bool removed = false;
+        const wxString finished = FinishLeftover(leftover, &removed);
+        if (removed)
+            outcome.removed.push_back(SaveTargetOf(leftover));
+        else if (!finished.empty())
+            outcome.finished.push_back(finished);
     }
     return outcome;
 }
 
+wxString FinishPageWrite(const wxString& file)
+{
+    const wxString name = file.AfterLast('/');
+    const std::vector<wxString> leftovers =
+        SaveLeftoversIn(file.BeforeLast('/') + wxS("/"), [&name](const wxString& target) { return target == name; },
+                        false);
+    // A write under way decides; only without one is the file itself the
+    // page's, written whole.
+    if (leftovers.empty())
+        return IsWholeJpegFile(file) ? file : wxString();
+    wxString whole;
+    for (const wxString& leftover : leftovers) {
+        bool removed = false;
+        const wxString finished = FinishLeftover(leftover, &removed);
+        if (!finished.empty())
+            whole = finished;
+    }
+    return whole;
+}
+
 LeftoversSaid RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t now)
 {
+    // First: a page's record names the copy its page was being written as,
+    // and that page is told once, by its record, not as a copy found here.
+    LeftoversSaid said = TellPagesLeftWaiting();
     PrintCopyLeftovers outcome;
     const auto recover = [&outcome](const wxString& folder) {
         PrintCopyLeftovers found = RecoverPrintCopies(folder, false);
@@ -226,7 +288,6 @@ LeftoversSaid RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t no
         recover(folder + _("prints/"));
     recover(RescueFolder());
 
-    LeftoversSaid said = TellPagesLeftWaiting();
     for (const wxString& path : outcome.finished)
         said.kept.push_back(wxString::Format(
             _("A page copy interrupted when the program last stopped was whole and is kept as %s"), path));

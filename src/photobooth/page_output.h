@@ -11,6 +11,7 @@
 #include <wx/string.h>
 
 #include <ctime>
+#include <functional>
 #include <vector>
 
 struct HostSnapshot;
@@ -35,19 +36,34 @@ PageOutputPlan PlanPageOutput(int output);
 // image's save options. `inject` is a test seam for both writes (see
 // SaveFileAtomically). Any thread, for an image no other thread touches.
 // `written`, when given, gets the file written (the copy, or its rescue
-// copy), else is emptied.
+// copy), else is emptied. `writing`, when given, is called with each file
+// the copy is about to be written as (`path`, then the rescue copy's name)
+// before the write begins.
 bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error, const SaveFaultInjector& inject = {},
-                   wxString* written = nullptr);
+                   wxString* written = nullptr, const std::function<void(const wxString& file)>& writing = {});
 
 // Writes a composed page to disk as it is to wait for the print server, at
 // once: with `copyPath` (not empty) its JPEG copy, as SavePrintCopy saves it
 // (`copyError` gets what it says of a failure), and a record naming it in the
 // wait folder; else, or where no copy could be written, a page file named
 // `fileName` (or the next free name) in the wait folder. An empty path when
-// the page is on disk nowhere, with `error` saying why. Any thread, for an
-// image no other thread touches.
+// the page is on disk nowhere, with `error` saying why. `photosRecord`, the
+// record of the page's photos (WritePageWaitRecord), names each file before
+// the page is written as it (NamePageInRecord), so that a start after a kill
+// tells the page once; it then is the record naming the copy
+// (PageOnDisk::record), or goes once the page file is whole, or, for a page
+// on disk nowhere, stays the record of its photos. Any thread, for an image
+// no other thread touches.
 PageOnDisk WritePageToWait(wxImage& page, const wxString& copyPath, const wxString& fileName, wxString* copyError,
-                            wxString* error, const SaveFaultInjector& inject = {});
+                            wxString* error, const SaveFaultInjector& inject = {},
+                            const wxString& photosRecord = wxString());
+
+// What a kill left of a page being written as `file` (its page file, its
+// copy), at a start: a temporary file of that write is given its name (or the
+// next free one, as RecoverPrintCopies gives it) when it holds the whole
+// page, and removed when it does not. The file the page is whole as; empty
+// when it is whole nowhere (cut short, or its write not begun). Any thread.
+wxString FinishPageWrite(const wxString& file);
 
 // Keeps a page that did not reach the printer as a JPEG (as SavePrintCopy
 // makes it) in the rescue folder (camera/shot_rescue.h), under `fileName`

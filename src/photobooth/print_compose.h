@@ -95,7 +95,8 @@ struct PrintJobInput {
     bool guestLetGo = false;
     // The record of the page in the wait folder while it is its photos, from
     // the session's end (WritePageWaitRecord); it goes once the page is on
-    // disk itself, or will not be made. Written, read and removed on the page
+    // disk itself (or names its copy then, WritePageToWait), or will not be
+    // made. Written, read and removed on the page
     // writer (g_pageWriter) only; null for a page that goes nowhere.
     std::shared_ptr<wxString> waitRecord;
     // The page among those on their way to the print server (WaitingPagesCount)

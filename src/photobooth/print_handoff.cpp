@@ -427,21 +427,32 @@ void WriteAndQueue(CalvexaWin& window, const std::shared_ptr<PrintedPage>& owned
     toPrint.fileName = page.fileName;
     wxString copyError;
     wxString fileError;
+    const wxString record = page.waitRecord ? *page.waitRecord : wxString();
     if (plan.print) {
         toPrint.waiting = WritePageToWait(page.page, plan.saveCopy ? page.copyPath : wxString(),
                                           page.fileName.empty() ? PrintCopyStamp(std::time(nullptr)) : page.fileName,
-                                          &copyError, &fileError);
+                                          &copyError, &fileError, {}, record);
     } else if (plan.saveCopy) {
         SavePrintCopy(page.page, page.copyPath, &copyError);
     }
-    // A page written nowhere waits in memory, as before: said with its end.
-    toPrint.problems = KioskLineJoined(copyError, fileError);
-    // The page is on disk as itself now. One in memory is still its photos
-    // on disk until it prints or is kept.
-    const wxString record = page.waitRecord ? *page.waitRecord : wxString();
+    if (plan.print && toPrint.waiting.path.empty()) {
+        // A page written nowhere waits in memory, as before: said at once,
+        // while a kill would lose it.
+        const wxString said =
+            KioskLineJoined(copyError, fileError + _(": the page waits for the print server in memory, where it is "
+                                                     "lost if the program is killed."));
+        g_pageWriter.Deliver([&window, said] {
+            TellOnWindow(window, said, [&window, said] { ReportPrintProblem(window, said); });
+        });
+    } else {
+        toPrint.problems = KioskLineJoined(copyError, fileError);
+    }
+    // The page is on disk as itself now, and the record of its photos gone
+    // or its copy's (WritePageToWait). One in memory is still its photos on
+    // disk until it prints or is kept.
     if (plan.print && toPrint.waiting.path.empty())
         toPrint.photosRecord = record;
-    else
+    else if (!plan.print)
         RemovePageWaitRecord(record);
     if (!plan.print) {
         g_pageWriter.Deliver([&window, problems = toPrint.problems, hold] {

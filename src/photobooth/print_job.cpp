@@ -115,8 +115,9 @@ void ComposePage(CalvexaWin& window, PrintJobInput input)
 // From the session's end until its page is on disk, the page is what it is
 // made from: a record of its photos in the wait folder lets a start after a
 // kill (while the page waits for its paper or is composed) tell it. Written
-// on the page writer, which later writes the page itself and then removes
-// the record, so that no disk holds the guest's screen. GUI thread.
+// on the page writer, which later writes the page itself, naming each file
+// it writes it as in the record first, and then removes the record (or keeps
+// it as its copy's), so that no disk holds the guest's screen. GUI thread.
 void RecordPagePhotos(PrintJobInput& input)
 {
     auto record = std::make_shared<wxString>();

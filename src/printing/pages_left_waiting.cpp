@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,48 @@ namespace {
 // them, does not, and each of its pages may have printed.
 enum class HandedMarks { Written, NotWritten };
 
+// A record of a waiting page as read: its kind and paths.
+struct RecordRead {
+    wxString kind;
+    std::vector<wxString> paths;
+};
+
+// The records in `folder` as they are to be told, by path. A record that
+// names the file its page was being written as is told by what a kill left
+// of that file: whole, as the page (a copy by its record, a page file in
+// `folder` by itself, its record gone); cut short or never begun, as its
+// photos. So a page is told once, whatever step the kill cut. Before the
+// other leftovers of its writes are judged.
+std::map<wxString, RecordRead> RecordsIn(const wxString& folder)
+{
+    std::map<wxString, RecordRead> records;
+    wxArrayString found;
+    wxDir::GetAllFiles(folder, &found, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    for (const wxString& file : found) {
+        RecordRead read;
+        if (!IsPageWaitRecordName(file.AfterLast('/')) || !ReadPageWaitRecord(file, &read.kind, &read.paths))
+            continue;
+        if (read.kind == wxS("page") && !read.paths.empty()) {
+            const wxString whole = FinishPageWrite(read.paths.front());
+            if (!whole.empty() && whole.BeforeLast('/') + wxS("/") == folder) {
+                RemovePageWaitRecord(file);
+                continue;
+            }
+            if (whole.empty())
+                read = {wxS("photos"), std::vector<wxString>(read.paths.begin() + 1, read.paths.end())};
+            else
+                read = {wxS("copy"), {whole}};
+        }
+        records[file] = read;
+    }
+    return records;
+}
+
 // Tells the pages left in `folder` (ending in "/") and removes their files
 // from it, adding them to `said`.
 void TellPagesIn(const wxString& folder, HandedMarks marks, LeftoversSaid& said)
 {
+    const std::map<wxString, RecordRead> records = RecordsIn(folder);
     // A page file or record whose write was killed: a whole page is told
     // below with the others.
     const PrintCopyLeftovers cut = RecoverPrintCopies(folder, false);
@@ -69,21 +108,17 @@ void TellPagesIn(const wxString& folder, HandedMarks marks, LeftoversSaid& said)
             said.pages.push_back(page);
             continue;
         }
-        if (!IsPageWaitRecordName(name))
+        const auto record = records.find(file);
+        if (!IsPageWaitRecordName(name) || record == records.end())
             continue;
-        std::string bytes;
-        if (ReadRegularFile(file, 64 * 1024, &bytes) != FileReadFault::None)
-            continue;
-        const wxArrayString lines = wxSplit(wxString::FromUTF8(bytes), '\n', '\0');
+        const RecordRead& read = record->second;
         wxString paths;
-        for (size_t i = 1; i < lines.size(); ++i) {
-            if (lines[i].empty())
-                continue;
-            paths += (paths.empty() ? wxString() : wxString(wxS(", "))) + lines[i];
+        for (const wxString& path : read.paths) {
+            paths += (paths.empty() ? wxString() : wxString(wxS(", "))) + path;
             if (page.where.empty())
-                page.where = lines[i];
+                page.where = path;
         }
-        if (!lines.empty() && lines[0] == wxS("copy")) {
+        if (read.kind == wxS("copy")) {
             page.line = wxString::Format(
                 !marked ? _("A page that waited for the print server when the program last stopped is not sent "
                             "again (the server may have printed it); its copy is %s")
@@ -93,7 +128,7 @@ void TellPagesIn(const wxString& folder, HandedMarks marks, LeftoversSaid& said)
                              "to it; its copy is %s"),
                 paths);
             said.pages.push_back(page);
-        } else if (!lines.empty() && lines[0] == wxS("photos")) {
+        } else if (read.kind == wxS("photos")) {
             page.fate = PageLeft::Fate::NotMade;
             page.line = wxString::Format(
                 _("A page the program was making when it last stopped was not made; its photos are %s"), paths);

@@ -12,6 +12,8 @@
 // where the page is kept and whether it was handed to the server (it may
 // have printed it) or not sent, or not made; none is sent again. A page file
 // whose write was killed is finished or, cut short, removed, as
-// RecoverPrintCopies does. Lines as RecoverPrintCopiesAtStart gives them,
-// not yet said.
+// RecoverPrintCopies does; a page whose record names the file it was being
+// written as (NamePageInRecord) is told once, by what is left of that file:
+// whole, as the page, else as its photos. Lines as RecoverPrintCopiesAtStart
+// gives them, not yet said.
 LeftoversSaid TellPagesLeftWaiting();

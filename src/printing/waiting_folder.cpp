@@ -5,6 +5,7 @@
 #include "imaging/safe_save.h"
 #include "photobooth/print_compose.h"
 
+#include <wx/arrstr.h>
 #include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -192,11 +193,22 @@ wxString KeepWaitingPage(const PageOnDisk& page, wxString* said, bool mayHavePri
     return kept;
 }
 
-wxString WritePageWaitRecord(PageWaitRecord kind, const std::vector<wxString>& paths, wxString* error)
+namespace {
+
+// A record's text: its kind's line, then each path on a line of its own.
+std::string RecordText(const char* kind, const std::vector<wxString>& paths)
 {
-    std::string text = kind == PageWaitRecord::Copy ? "copy\n" : "photos\n";
+    std::string text = std::string(kind) + "\n";
     for (const wxString& path : paths)
         text += path.utf8_string() + "\n";
+    return text;
+}
+
+} // namespace
+
+wxString WritePageWaitRecord(PageWaitRecord kind, const std::vector<wxString>& paths, wxString* error)
+{
+    const std::string text = RecordText(kind == PageWaitRecord::Copy ? "copy" : "photos", paths);
     int fault = 0;
     const wxString folder = HeldWaitFolder(&fault);
     wxString path = (folder.empty() ? PrintWaitFolder() : folder) + PrintCopyStamp(std::time(nullptr)).BeforeLast('.') +
@@ -217,4 +229,36 @@ void RemovePageWaitRecord(const wxString& record)
         return;
     wxRemoveFile(record);
     RemoveHandedMark(record);
+}
+
+bool ReadPageWaitRecord(const wxString& record, wxString* kind, std::vector<wxString>* paths)
+{
+    std::string bytes;
+    if (record.empty() || ReadRegularFile(record, 64 * 1024, &bytes) != FileReadFault::None)
+        return false;
+    const wxArrayString lines = wxSplit(wxString::FromUTF8(bytes), '\n', '\0');
+    kind->clear();
+    paths->clear();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i == 0)
+            *kind = lines[i];
+        else if (!lines[i].empty())
+            paths->push_back(lines[i]);
+    }
+    return true;
+}
+
+bool NamePageInRecord(const wxString& record, const wxString& file, const SaveFaultInjector& inject)
+{
+    wxString kind;
+    std::vector<wxString> paths;
+    if (!ReadPageWaitRecord(record, &kind, &paths) || (kind != wxS("photos") && kind != wxS("page")))
+        return false;
+    // The photos stay; the file named before (a copy that could not be
+    // written) gives way to this one.
+    if (kind == wxS("page") && !paths.empty())
+        paths.erase(paths.begin());
+    paths.insert(paths.begin(), file);
+    const std::string text = RecordText("page", paths);
+    return SaveFileAtomically(record, text.data(), text.size(), nullptr, inject);
 }

@@ -4,6 +4,8 @@
 // that waits as other files, and the mark of a page handed to the server.
 #pragma once
 
+#include "imaging/safe_save.h"
+
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -33,7 +35,8 @@ struct PageOnDisk {
     wxString path;
     // `path` is the wait folder's page file, the page's only home.
     bool pageFile = false;
-    // The wait folder's record naming the copy (PageWaitRecord::Copy); empty
+    // The wait folder's record naming the copy (PageWaitRecord::Copy, or the
+    // record of the page's photos that names it, NamePageInRecord); empty
     // for a page file.
     wxString record;
     // The page's pixels.
@@ -80,3 +83,19 @@ wxString WritePageWaitRecord(PageWaitRecord kind, const std::vector<wxString>& p
 // The page went on or was kept as itself: its record (and mark) goes. Any
 // thread.
 void RemovePageWaitRecord(const wxString& record);
+
+// The page of the photos' record `record` is about to be written as `file`
+// (its page file, its copy): the record names that file from now on, before
+// the photos, so that a start after a kill tells the page once, by what it
+// finds of the file (whole: the page; cut short or not there: its photos).
+// Once the file is whole, the record is the record of the page on disk. The
+// record is written anew whole in its own place: a kill leaves the old or the
+// new. False when it could not be written. `inject` is a test seam for that
+// write (see SaveFileAtomically). Any thread.
+bool NamePageInRecord(const wxString& record, const wxString& file, const SaveFaultInjector& inject = {});
+
+// A record of a waiting page as written: its kind ("copy", "photos", or
+// "page" for one that names its page's file, NamePageInRecord) and the paths
+// after it, in order ("page": the page's file, then the photos). False when
+// it cannot be read.
+bool ReadPageWaitRecord(const wxString& record, wxString* kind, std::vector<wxString>* paths);

@@ -4,6 +4,7 @@
 // wait for the server, once, and again how they ended.
 #include "photobooth/booth_window/booth_fixture.h"
 
+#include "common/rescued_pages.h"
 #include "common/scoped_print_server.h"
 
 #include "printing/page_printing.h"
@@ -57,6 +58,8 @@ public:
             error = PageNotPrintedText();
         else if (m_result == PagePrintResult::Failed)
             error = "The test's print server refused the page.";
+        else if (m_result == PagePrintResult::Waiting)
+            error = "The test's printer is paused: the page waits in its queue.";
         return m_result;
     }
 
@@ -92,105 +95,133 @@ private:
     std::vector<std::string> m_printed;
 };
 
+// Pages the print server holds past the processing screen's time let the
+// next guest start and are told as they wait and once more as they have
+// ended. A page the server took into a paused queue, which holds it, went to
+// the printer as a page it took for printing did: it is counted so, and
+// nothing of it is kept.
 TEST_F(BoothWindowTest, PagesThatWaitForThePrintServerAreToldAndHoldNoGuest)
 {
-    OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
-    frame->m_photoboothMinProcessingDuration = 0;
-    const ScopedPrintServerWaits waits({500, 1000});
-    HeldPrintServer server;
-    const wxString printing = StillPrintingLine();
-    const wxString one = "1 page waits for the print server: the booth goes on meanwhile.";
-    const wxString two = "2 pages wait for the print server: the booth goes on meanwhile.";
-    const wxString ended = "The 2 pages that waited for the print server went to the printer.";
+    struct Row {
+        const char* what;
+        PagePrintResult result;
+    };
+    const Row rows[] = {
+        {"taken", PagePrintResult::Printed},
+        {"held by a paused queue", PagePrintResult::Waiting},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+        frame->m_photoboothMinProcessingDuration = 0;
+        const ScopedPrintServerWaits waits({500, 1000});
+        RemoveRescuedJpegs();
+        HeldPrintServer server(row.result);
+        const wxString printing = StillPrintingLine();
+        const wxString one = "1 page waits for the print server: the booth goes on meanwhile.";
+        const wxString two = "2 pages wait for the print server: the booth goes on meanwhile.";
+        const wxString ended = "The 2 pages that waited for the print server went to the printer.";
 
-    // What the kiosk showed at the steps the test looks at.
-    bool refusalShown = false;
-    bool refusalStayed = true;
-    wxString firstLetGo, secondLetGo, atTheEnd;
-    int step = 0;
-    auto answersIn = std::make_shared<bool>(false);
-    const auto deadline = StateWaitDeadline();
-    // The guest's photo is taken and the page is being made or sent.
-    auto processing = [this] {
-        return frame->m_photoboothPrinting > 0 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
-    };
-    // The processing screen has let the next guest start.
-    auto ready = [this] {
-        return frame->m_photoboothPrinting == 0 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
-    };
-    hook.script = [&](CFullScreenDlg& kiosk) {
-        if (StateWaitOver(deadline)) {
-            ADD_FAILURE() << "stopped at step " << step;
-            LeaveBooth(kiosk);
-            return true;
-        }
-        switch (step) {
-        case 0:
-            // The first guest, whose page the server holds.
-            Menu(ID_MENU_PHOTOBOOTH_SHOT);
-            break;
-        case 1:
-            if (!processing())
-                return false;
-            // The next guest's key while the processing screen still waits:
-            // refused, and said. The line's own time stands still: only what
-            // the booth does takes it down.
-            kiosk.m_statusClock = [frozen = std::chrono::steady_clock::now()] { return frozen; };
-            Menu(ID_MENU_PHOTOBOOTH_SHOT);
-            refusalShown = kiosk.StatusShown() && kiosk.StatusText().Contains(printing);
-            break;
-        case 2:
-            if (!ready())
-                return false;
-            refusalStayed = kiosk.StatusShown() && kiosk.StatusText().Contains(printing);
-            kiosk.m_statusClock = &std::chrono::steady_clock::now;
-            firstLetGo = kiosk.FailureText();
-            // The second guest, whose page queues behind the first.
-            Menu(ID_MENU_PHOTOBOOTH_SHOT);
-            break;
-        case 3:
-            if (!processing())
-                return false;
-            break;
-        case 4:
-            if (!ready())
-                return false;
-            secondLetGo = kiosk.FailureText();
-            server.Release(2);
-            break;
-        case 5:
-            if (server.Printed() < 2 || !g_pagePrintQueue.WaitIdle(0))
-                return false;
-            // Behind every page's end already on its way to the window.
-            CallOnWindow(*frame, [answersIn] { *answersIn = true; });
-            break;
-        default:
-            if (!*answersIn)
-                return false;
-            atTheEnd = kiosk.FailureText();
-            LeaveBooth(kiosk);
-            return true;
-        }
-        ++step;
-        return false;
-    };
-    testing::internal::CaptureStderr();
-    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
-    const std::string err = testing::internal::GetCapturedStderr();
+        // What the kiosk showed at the steps the test looks at.
+        bool refusalShown = false;
+        bool refusalStayed = true;
+        wxString firstLetGo, secondLetGo, atTheEnd;
+        int step = 0;
+        auto answersIn = std::make_shared<bool>(false);
+        const auto deadline = StateWaitDeadline();
+        // The guest's photo is taken and the page is being made or sent.
+        auto processing = [this] {
+            return frame->m_photoboothPrinting > 0 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
+        };
+        // The processing screen has let the next guest start.
+        auto ready = [this] {
+            return frame->m_photoboothPrinting == 0 && frame->m_photoboothShotsRemaining == -1 && !frame->m_busy;
+        };
+        hook.script = [&](CFullScreenDlg& kiosk) {
+            if (StateWaitOver(deadline)) {
+                ADD_FAILURE() << "stopped at step " << step;
+                LeaveBooth(kiosk);
+                return true;
+            }
+            switch (step) {
+            case 0:
+                // The first guest, whose page the server holds.
+                Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                break;
+            case 1:
+                if (!processing())
+                    return false;
+                // The next guest's key while the processing screen still waits:
+                // refused, and said. The line's own time stands still: only what
+                // the booth does takes it down.
+                kiosk.m_statusClock = [frozen = std::chrono::steady_clock::now()] { return frozen; };
+                Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                refusalShown = kiosk.StatusShown() && kiosk.StatusText().Contains(printing);
+                break;
+            case 2:
+                if (!ready())
+                    return false;
+                refusalStayed = kiosk.StatusShown() && kiosk.StatusText().Contains(printing);
+                kiosk.m_statusClock = &std::chrono::steady_clock::now;
+                firstLetGo = kiosk.FailureText();
+                // The second guest, whose page queues behind the first.
+                Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                break;
+            case 3:
+                if (!processing())
+                    return false;
+                break;
+            case 4:
+                if (!ready())
+                    return false;
+                secondLetGo = kiosk.FailureText();
+                server.Release(2);
+                break;
+            case 5:
+                if (server.Printed() < 2 || !g_pagePrintQueue.WaitIdle(0))
+                    return false;
+                // Behind every page's end already on its way to the window.
+                CallOnWindow(*frame, [answersIn] { *answersIn = true; });
+                break;
+            default:
+                if (!*answersIn)
+                    return false;
+                atTheEnd = kiosk.FailureText();
+                LeaveBooth(kiosk);
+                return true;
+            }
+            ++step;
+            return false;
+        };
+        testing::internal::CaptureStderr();
+        Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        const std::string err = testing::internal::GetCapturedStderr();
 
-    EXPECT_TRUE(refusalShown) << "the start refused while the page was being printed was not said";
-    EXPECT_FALSE(refusalStayed) << "the refusal stayed up once the next guest could start";
-    EXPECT_EQ(server.Printed(), 2);
-    // Told once as the first page was left waiting, brought up to date on
-    // the kiosk's line as the second was, and told again once both ended.
-    EXPECT_TRUE(firstLetGo.Contains(one)) << firstLetGo;
-    EXPECT_TRUE(secondLetGo.Contains(two)) << secondLetGo;
-    EXPECT_FALSE(secondLetGo.Contains(one)) << secondLetGo;
-    EXPECT_TRUE(atTheEnd.Contains(ended)) << atTheEnd;
-    EXPECT_FALSE(atTheEnd.Contains(two)) << atTheEnd;
-    EXPECT_EQ(Occurrences(err, "Calvexa: " + one.ToStdString()), 1) << err;
-    EXPECT_EQ(Occurrences(err, "wait for the print server"), 0) << err;
-    EXPECT_EQ(Occurrences(err, "Calvexa: " + ended.ToStdString()), 1) << err;
+        EXPECT_TRUE(refusalShown) << "the start refused while the page was being printed was not said";
+        EXPECT_FALSE(refusalStayed) << "the refusal stayed up once the next guest could start";
+        EXPECT_EQ(server.Printed(), 2);
+        // Told once as the first page was left waiting, brought up to date on
+        // the kiosk's line as the second was, and told again once both ended.
+        EXPECT_TRUE(firstLetGo.Contains(one)) << firstLetGo;
+        EXPECT_TRUE(secondLetGo.Contains(two)) << secondLetGo;
+        EXPECT_FALSE(secondLetGo.Contains(one)) << secondLetGo;
+        EXPECT_TRUE(atTheEnd.Contains(ended)) << atTheEnd;
+        EXPECT_FALSE(atTheEnd.Contains(two)) << atTheEnd;
+        EXPECT_EQ(Occurrences(err, "Calvexa: " + one.ToStdString()), 1) << err;
+        EXPECT_EQ(Occurrences(err, "wait for the print server"), 0) << err;
+        EXPECT_EQ(Occurrences(err, "Calvexa: " + ended.ToStdString()), 1) << err;
+        if (row.result == PagePrintResult::Waiting)
+            EXPECT_GE(Occurrences(err, "Calvexa: The test's printer is paused: the page waits in its queue."), 1)
+                << err;
+        for (const std::string& kept : {"was kept", "were kept", "is kept", "kept as"})
+            EXPECT_EQ(Occurrences(err, kept), 0) << kept << "\n" << err;
+        EXPECT_TRUE(RescuedJpegs().empty());
+        wxArrayString waiting;
+        wxDir::GetAllFiles(HeldWaitFolder(), &waiting);
+        EXPECT_TRUE(waiting.empty()) << waiting.size();
+        CloseFrame();
+        frame = nullptr;
+    }
 }
 
 // A file where a folder would be, for a scope: nothing can be written into
@@ -199,6 +230,7 @@ class FolderTakenByAFile {
 public:
     explicit FolderTakenByAFile(wxString folder) : m_path(folder.EndsWith("/") ? folder.RemoveLast() : folder)
     {
+        EXPECT_TRUE(wxFileName::Mkdir(m_path.BeforeLast('/'), 0777, wxPATH_MKDIR_FULL));
         if (wxFileName::DirExists(m_path))
             EXPECT_TRUE(wxRenameFile(m_path, m_path + ".aside"));
         wxFile file;
@@ -218,9 +250,10 @@ private:
 };
 
 // A "Print only" page that can be kept nowhere (neither the wait folder nor
-// the rescue folder can be written) waits in memory; the print server then
-// does not take it: it is said not kept, and the pages that waited are told
-// as lost, never as kept.
+// the rescue folder can be written) waits in memory, which is said at once
+// with why, as a kill would lose it; the print server then does not take it:
+// it is said not kept, and the pages that waited are told as lost, never as
+// kept.
 TEST_F(BoothWindowTest, PagesThatWaitForThePrintServerAndCanBeKeptNowhereAreNeverSaidKept)
 {
     OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
@@ -229,10 +262,13 @@ TEST_F(BoothWindowTest, PagesThatWaitForThePrintServerAndCanBeKeptNowhereAreNeve
     HeldPrintServer server(PagePrintResult::Unanswered);
     const FolderTakenByAFile waiting(PrintWaitFolder());
     const FolderTakenByAFile rescue(RescueFolder());
+    const std::string inMemory = " (Not a directory): the page waits for the print server in memory, where it is "
+                                 "lost if the program is killed.";
 
     wxString letGo, atTheEnd;
     int step = 0;
     auto answersIn = std::make_shared<bool>(false);
+    auto toldSoFar = std::make_shared<bool>(false);
     const auto deadline = StateWaitDeadline();
     hook.script = [&](CFullScreenDlg& kiosk) {
         if (StateWaitOver(deadline)) {
@@ -245,13 +281,20 @@ TEST_F(BoothWindowTest, PagesThatWaitForThePrintServerAndCanBeKeptNowhereAreNeve
             Menu(ID_MENU_PHOTOBOOTH_SHOT);
             break;
         case 1:
-            // The guest is let go while the server holds the page.
-            if (frame->m_photoboothShotsRemaining != -1 || frame->m_busy || frame->m_photoboothPrinting != 0)
+            // The guest is let go while the server holds the page, and what
+            // its hand-off told is on its way to the window.
+            if (frame->m_photoboothShotsRemaining != -1 || frame->m_busy || frame->m_photoboothPrinting != 0 ||
+                server.Arrived() < 1)
+                return false;
+            CallOnWindow(*frame, [toldSoFar] { *toldSoFar = true; });
+            break;
+        case 2:
+            if (!*toldSoFar)
                 return false;
             letGo = kiosk.FailureText();
             server.Release(1);
             break;
-        case 2:
+        case 3:
             if (server.Printed() < 1 || !g_pagePrintQueue.WaitIdle(0))
                 return false;
             CallOnWindow(*frame, [answersIn] { *answersIn = true; });
@@ -271,6 +314,9 @@ TEST_F(BoothWindowTest, PagesThatWaitForThePrintServerAndCanBeKeptNowhereAreNeve
     const std::string err = testing::internal::GetCapturedStderr();
 
     EXPECT_TRUE(letGo.Contains("1 page waits for the print server")) << letGo;
+    EXPECT_TRUE(letGo.Contains("Error writing file: " + PrintWaitFolder())) << letGo;
+    EXPECT_TRUE(letGo.Contains(inMemory)) << letGo;
+    EXPECT_EQ(Occurrences(err, inMemory), 1) << err;
     // Said lost where it is said, and nowhere kept.
     EXPECT_EQ(Occurrences(err, ": the page is not kept."), 1) << err;
     EXPECT_TRUE(atTheEnd.Contains("The page that waited for the print server was lost.")) << atTheEnd;

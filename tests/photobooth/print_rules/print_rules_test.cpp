@@ -782,6 +782,137 @@ TEST_F(PrintCopyTest, APageFileAKillLeftUnnamedIsKeptWholeOrToldLost)
     EXPECT_TRUE(EverythingIn(waiting).empty());
 }
 
+// A run killed (SIGKILL) at each step of a page's write, from the record of
+// its session's photos on: the next start tells the session once, by what
+// the kill left of the file the page was being written as. A page whole
+// there (under its temporary name or its own) is the page, not sent: a
+// "Print only" page file kept in the rescue folder, a "Print and save" copy
+// where it is (its folder taken by a file: in the rescue folder); a page cut
+// short or not begun is its photos, not made. Nothing else is said of it,
+// and a second start tells nothing.
+TEST_F(PrintCopyTest, AKillWhileAPageIsWrittenTellsItsSessionOnce)
+{
+    const wxString waiting = dataHome + "/Calvexa/waiting/";
+    const wxString rescue = dataHome + "/Calvexa/rescue/";
+    HostSnapshot host;
+    host.directory = folder + "/shots";
+    const std::time_t now = std::time(nullptr);
+    const wxString prints = PrintCopyFolder(host, now);
+    const std::vector<wxString> photos = {folder + "/shots/IMG_0001.JPG", folder + "/shots/IMG_0002.JPG"};
+    // What the start tells of the session.
+    enum class Told { Photos, PageFile, Copy, RescueCopy };
+    enum class Output { PrintOnly, PrintAndSave, CopyFolderTaken };
+    struct Row {
+        const char* what;
+        Output output;
+        // The run is killed as this step is asked for the `write`th time:
+        // the record's own rewrite is the first write, the page's the
+        // second; 0, not killed.
+        SaveStep step;
+        int write;
+        Told told;
+    };
+    const Row rows[] = {
+        {"print only: the record cut as it names the page file", Output::PrintOnly, SaveStep::Write, 1, Told::Photos},
+        {"print only: before the page file's temporary file", Output::PrintOnly, SaveStep::CreateTemp, 2, Told::Photos},
+        {"print only: at the first sight of the temporary file", Output::PrintOnly, SaveStep::Write, 2, Told::Photos},
+        {"print only: the temporary file whole", Output::PrintOnly, SaveStep::Rename, 2, Told::PageFile},
+        {"print only: the page file named, its record not yet gone", Output::PrintOnly, SaveStep::Named, 2,
+         Told::PageFile},
+        {"print only: written", Output::PrintOnly, SaveStep::Write, 0, Told::PageFile},
+        {"print and save: the record cut as it names the copy", Output::PrintAndSave, SaveStep::Write, 1,
+         Told::Photos},
+        {"print and save: before the copy's temporary file", Output::PrintAndSave, SaveStep::CreateTemp, 2,
+         Told::Photos},
+        {"print and save: at the first sight of the temporary file", Output::PrintAndSave, SaveStep::Write, 2,
+         Told::Photos},
+        {"print and save: the temporary file whole", Output::PrintAndSave, SaveStep::Rename, 2, Told::Copy},
+        {"print and save: the copy named", Output::PrintAndSave, SaveStep::Named, 2, Told::Copy},
+        {"print and save: written", Output::PrintAndSave, SaveStep::Write, 0, Told::Copy},
+        {"rescue copy: at the first sight of the temporary file", Output::CopyFolderTaken, SaveStep::Write, 2,
+         Told::Photos},
+        {"rescue copy: the temporary file whole", Output::CopyFolderTaken, SaveStep::Rename, 2, Told::RescueCopy},
+        {"rescue copy: named", Output::CopyFolderTaken, SaveStep::Named, 2, Told::RescueCopy},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // A name of its own: a name a start finished is not handed out again
+        // in the same process.
+        const wxString name = wxString::Format("20261212_1414%02d.jpg", int(&row - rows));
+        // The booth makes the copy's folder as it lays the page out.
+        ASSERT_TRUE(wxFileName::Mkdir(folder + "/shots", 0777, wxPATH_MKDIR_FULL));
+        if (row.output == Output::CopyFolderTaken)
+            ASSERT_TRUE(wxFile().Create(prints.BeforeLast('/'), true));
+        else
+            ASSERT_TRUE(wxFileName::Mkdir(prints, 0777, wxPATH_MKDIR_FULL));
+        const wxString copyPath = row.output == Output::PrintOnly ? wxString() : prints + name;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // As the booth has it: the photos' record from the session's end,
+            // then the page's write.
+            const wxString record = WritePageWaitRecord(PageWaitRecord::Photos, photos);
+            int asked = 0;
+            const SaveFaultInjector kill = [&row, &asked](SaveStep step) {
+                if (step == SaveStep::CreateTemp)
+                    ++asked;
+                if (step == row.step && asked == row.write)
+                    ::raise(SIGKILL);
+                return false;
+            };
+            wxImage page = Page();
+            const PageOnDisk on = WritePageToWait(page, copyPath, name, nullptr, nullptr, kill, record);
+            _exit(record.empty() || on.path.empty() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (row.write == 0)
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        else
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+        testing::internal::CaptureStderr();
+        const LeftoversSaid found = RecoverPrintCopiesAtStart(host, now);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        using Fate = PageLeft::Fate;
+        const wxString notSent = "A page that waited for the print server when the program last stopped was not sent "
+                                 "to it";
+        const std::pair<Fate, wxString> expected =
+            row.told == Told::Photos
+                ? std::make_pair(Fate::NotMade, "A page the program was making when it last stopped was not made; "
+                                                "its photos are " + photos[0] + ", " + photos[1])
+            : row.told == Told::PageFile ? std::make_pair(Fate::NotSent, notSent + " and is kept as " + rescue + name)
+            : row.told == Told::Copy     ? std::make_pair(Fate::NotSent, notSent + "; its copy is " + prints + name)
+                                         : std::make_pair(Fate::NotSent, notSent + "; its copy is " + rescue + name);
+        std::vector<std::pair<Fate, wxString>> told;
+        for (const PageLeft& page : found.pages)
+            told.emplace_back(page.fate, page.line);
+        EXPECT_EQ(told, (std::vector<std::pair<Fate, wxString>>{expected}));
+        EXPECT_TRUE(found.kept.empty() && found.lost.empty() && found.uncertain.empty()) << printed;
+        EXPECT_EQ(printed, "Calvexa: " + expected.second.utf8_string() + "\n");
+        // The page where it is told, whole; nothing else of it anywhere.
+        std::vector<wxString> pages = EverythingIn(rescue);
+        if (row.output != Output::CopyFolderTaken) {
+            const std::vector<wxString> copies = EverythingIn(prints);
+            pages.insert(pages.end(), copies.begin(), copies.end());
+        }
+        const wxString kept = row.told == Told::PageFile || row.told == Told::RescueCopy ? rescue + name
+                              : row.told == Told::Copy                                   ? prints + name
+                                                                                         : wxString();
+        EXPECT_EQ(pages, kept.empty() ? std::vector<wxString>{} : std::vector<wxString>{kept});
+        if (!kept.empty())
+            EXPECT_TRUE(IsWholeJpegFile(kept));
+        EXPECT_TRUE(EverythingIn(waiting).empty());
+
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(RecoverPrintCopiesAtStart(host, now).Empty());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_TRUE(wxFileName::Rmdir(folder + "/shots", wxPATH_RMDIR_RECURSIVE));
+        if (wxFileName::DirExists(rescue))
+            ASSERT_TRUE(wxFileName::Rmdir(rescue, wxPATH_RMDIR_RECURSIVE));
+    }
+}
+
 // A copy of the program, in a process of its own, that does what `work` says
 // and then lives on until it is killed; its start tells what the runs before
 // left, as the program's does.
