@@ -1,8 +1,8 @@
 #include "layouts/custom_layout_dlg.h"
 
 #include "app/held_values.h"
+#include "app/int_field_validator.h"
 #include "layouts/custom_layout_rows.h"
-#include "layouts/int_field_validator.h"
 #include "layouts/layout_page.h"
 #include "layouts/preset_layouts_dlg.h"
 

@@ -1,8 +1,8 @@
 #include "photobooth_settings/output_settings_dlg.h"
 
 #include "app/held_values.h"
+#include "app/int_field_validator.h"
 #include "app/setting_ranges.h"
-#include "layouts/int_field_validator.h"
 #include "photobooth_settings/settings_dialog_rules.h"
 
 #include <wx/button.h>

@@ -1,9 +1,9 @@
 #include "photobooth_settings/photobooth_settings_dlg.h"
 
 #include "app/held_values.h"
+#include "app/int_field_validator.h"
 #include "app/setting_ranges.h"
 #include "layouts/custom_layout_dlg.h"
-#include "layouts/int_field_validator.h"
 #include "photobooth_settings/captions_dlg.h"
 #include "photobooth_settings/colour_swatch.h"
 #include "photobooth_settings/output_settings_dlg.h"

@@ -1,8 +1,8 @@
 #include "touchscreen/touchscreen_settings_dlg.h"
 
 #include "app/held_values.h"
+#include "app/int_field_validator.h"
 #include "capture/values/choice_lists.h"
-#include "layouts/int_field_validator.h"
 #include "touchscreen/touch_preview_draw.h"
 #include "touchscreen/touchscreen_preview.h"
 #include "touchscreen/touchscreen_settings.h"

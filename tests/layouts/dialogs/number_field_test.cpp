@@ -1,7 +1,7 @@
 // The number fields of the booth's settings dialogs: what a field takes, the
 // words it refuses the rest with, and a spin control that keeps what is typed
 // into it as typed until it is taken or refused.
-#include "layouts/int_field_validator.h"
+#include "app/int_field_validator.h"
 
 #include "common/typed_text.h"
 #include "photobooth_settings/dialogs/modal_script.h"

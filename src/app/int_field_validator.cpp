@@ -1,4 +1,4 @@
-#include "layouts/int_field_validator.h"
+#include "app/int_field_validator.h"
 
 #include "app/held_values.h"
 
