@@ -10,6 +10,12 @@
 #include <wx/string.h>
 #include <wx/validate.h>
 
+#include <utility>
+#include <vector>
+
+class wxCheckBox;
+class wxChoice;
+class wxRadioButton;
 class wxSpinCtrl;
 
 // The one reading of a number field: a whole number as ReadSettingNumber
@@ -18,8 +24,38 @@ class wxSpinCtrl;
 // `value` untouched.
 bool ReadFieldNumber(const wxString& text, SettingRange range, int* value);
 
-// What the user is told of a text that the field `label` does not take.
-wxString FieldNumberRefusal(const wxString& label, const wxString& text, SettingRange range);
+// A control that greys a number field until it is set as `need` says: the
+// way the operator reaches that field. The control outlives the field's
+// validator (both belong to one dialog).
+struct FieldEnabler {
+    enum class Need {
+        TurnedOn,    // a check box, ticked
+        TurnedOff,   // a check box, not ticked
+        Chosen,      // a radio button, chosen
+        OtherEntry,  // a choice, on any entry but `entry`
+    };
+    const wxWindow* control = nullptr;
+    Need need = Need::TurnedOn;
+    // A choice as the user knows it; a check box or a radio button is named
+    // by its own label, without a closing colon.
+    wxString name;
+    int entry = 0;
+};
+FieldEnabler TurnedOn(const wxCheckBox* box);
+FieldEnabler TurnedOff(const wxCheckBox* box);
+FieldEnabler Chosen(const wxRadioButton* button);
+FieldEnabler OtherEntryThan(const wxChoice* choice, int entry, const wxString& name);
+
+// How a greyed field is reached: what is still to be done of `enablers`, in
+// their order ("turn on \"Display flashing highlights\" and \"Display
+// flashing shadows\"", "choose an entry other than \"None\" in \"Output\""); ""
+// when every one is set as it needs. GUI thread.
+wxString FieldReach(const std::vector<FieldEnabler>& enablers);
+
+// What the user is told of a text that the field `label` does not take;
+// `reach` (FieldReach), when the field is greyed, says how to get to it.
+wxString FieldNumberRefusal(const wxString& label, const wxString& text, SettingRange range,
+                            const wxString& reach = wxString());
 
 // For wxTextCtrl fields and wxSpinCtrl controls. Transfers never fail: a text
 // the field does not take leaves the value as it was (Validate is what
@@ -27,8 +63,10 @@ wxString FieldNumberRefusal(const wxString& label, const wxString& text, Setting
 class IntFieldValidator : public wxValidator {
 public:
     // `label`: the field as the user knows it, without a closing colon.
-    IntFieldValidator(int* value, SettingRange range, const wxString& label)
-        : m_value(value), m_range(range), m_label(label)
+    // `enabledBy`: the controls that grey the field, if any.
+    IntFieldValidator(int* value, SettingRange range, const wxString& label,
+                      std::vector<FieldEnabler> enabledBy = {})
+        : m_value(value), m_range(range), m_label(label), m_enabledBy(std::move(enabledBy))
     {
     }
     IntFieldValidator(const IntFieldValidator& other) = default;
@@ -41,8 +79,8 @@ public:
     bool TransferToWindow() override;
     bool TransferFromWindow() override;
     // A text the field does not take is said in a box over the field's
-    // dialog, the field gets the focus with its text selected, and the answer
-    // is false. GUI thread.
+    // dialog, with the way to a greyed field, the field gets the focus with
+    // its text selected, and the answer is false. GUI thread.
     bool Validate(wxWindow* parent) override;
 
     // The field's text as it stands.
@@ -52,10 +90,13 @@ private:
     int* m_value;
     SettingRange m_range;
     wxString m_label;
+    std::vector<FieldEnabler> m_enabledBy;
 };
 
-// Binds `spin` to `value` under `label`, within the spin control's own range.
-void BindNumberField(wxSpinCtrl* spin, int* value, const wxString& label);
+// Binds `spin` to `value` under `label`, within the spin control's own range;
+// `enabledBy` as for IntFieldValidator.
+void BindNumberField(wxSpinCtrl* spin, int* value, const wxString& label,
+                     std::vector<FieldEnabler> enabledBy = {});
 
 // Validates every number field among the windows within `window` (other
 // dialogs excepted), enabled or not, in their order: the first that holds a
