@@ -1,8 +1,9 @@
-// The one way the booth's settings dialogs edit a number: a text field or a
-// spin control bound to an int. The value is shown as a decimal integer; what
-// is typed is taken as typed when it is a whole number within the field's
-// range, and any other text stays in the field as typed and is refused, with
-// a word naming the field, before the dialog takes its values.
+// The one way the dialogs, the booth's and the main window's, edit a number:
+// a text field or a spin control bound to an int. The value is shown as a
+// decimal integer; what is typed is taken as typed when it is a whole number
+// within the field's range, and any other text stays in the field as typed
+// and is refused, with a word naming the field, before the dialog takes its
+// values.
 #pragma once
 
 #include "app/setting_ranges.h"
