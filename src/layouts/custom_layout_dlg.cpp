@@ -1,8 +1,8 @@
 #include "layouts/custom_layout_dlg.h"
 
 #include "app/held_values.h"
+#include "app/int_field_validator.h"
 #include "layouts/custom_layout_rows.h"
-#include "layouts/int_field_validator.h"
 #include "layouts/layout_page.h"
 #include "layouts/preset_layouts_dlg.h"
 
@@ -150,13 +150,15 @@ void CPhotoboothCustomLayout::CreateControls()
         SettingRange{BoothRange::kLayoutBoxRotation.min / 10, BoothRange::kLayoutBoxRotation.max / 10}};
     for (int row = 0; row < kRows; ++row) {
         const int top = row == 0 ? 0 : wxTOP;
-        grid->Add(new wxChoice(this, kChoiceIds[row], wxDefaultPosition, wxSize(75, -1)), 0,
-                  wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | top, 5);
+        wxChoice* image = new wxChoice(this, kChoiceIds[row], wxDefaultPosition, wxSize(75, -1));
+        grid->Add(image, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | top, 5);
+        // A row's fields are greyed while its image is "None", the first entry.
+        const FieldEnabler enabler = OtherEntryThan(image, 0, LayoutBoxFieldName(row + 1, "Image"));
         for (int field = 0; field < 5; ++field)
             grid->Add(new wxTextCtrl(this, kFieldIds[row][field], wxEmptyString, wxDefaultPosition,
                                      wxSize(75, -1), 0,
                                      IntFieldValidator(&values[field][row], ranges[field],
-                                                       LayoutBoxFieldName(row + 1, kFieldNames[field]))),
+                                                       LayoutBoxFieldName(row + 1, kFieldNames[field]), {enabler})),
                       0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxLEFT | top, 5);
     }
 

@@ -1,7 +1,7 @@
 #include "layouts/preset_layouts_dlg.h"
 
 #include "app/held_values.h"
-#include "layouts/int_field_validator.h"
+#include "app/int_field_validator.h"
 #include "layouts/layout_page.h"
 
 #include <wx/button.h>

@@ -1,6 +1,8 @@
 #include "liveview/focus_stacking_dlg.h"
 
 #include "app/calvexa_win.h"
+#include "app/held_values.h"
+#include "app/int_field_validator.h"
 #include "camera/camera.h"
 #include "liveview/evf_dialog.h"
 #include "photobooth/shot_sequence.h"
@@ -75,7 +77,7 @@ bool FocusStackingDialog::Create(wxWindow* parent, wxWindowID id, const wxString
     Centre(wxBOTH);
     if (m_steps >= 0 && m_steps < static_cast<int>(m_stepChoice->GetCount()))
         m_stepChoice->SetSelection(m_steps);
-    m_shotsSpinCtrl->SetValue(m_numShots);
+    m_shotsSpinCtrl->GetValidator()->TransferToWindow();
     return true;
 }
 
@@ -104,6 +106,7 @@ void FocusStackingDialog::CreateControls()
     m_shotsSpinCtrl = new wxSpinCtrl(this, ID_FOCUS_STACKING_SHOTS, "15", wxDefaultPosition, wxDefaultSize,
                                      wxSP_ARROW_KEYS, 2, 1000, 15);
     shots->Add(m_shotsSpinCtrl, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    BindNumberField(m_shotsSpinCtrl, &m_numShots, SettingLabel(wxS("FocusStackingNumShots")));
 
     auto* step = new wxBoxSizer(wxHORIZONTAL);
     column->Add(step, 0, wxALL, 5);
@@ -183,18 +186,24 @@ void FocusStackingDialog::CameraDisconnected()
 
 void FocusStackingDialog::OnStartButtonClick(wxCommandEvent& /*event*/)
 {
+    // A series starts only on a number of shots the field takes; Stop needs none.
+    if (m_sequence->ShotsRemaining() < 0 && !ValidateNumberFields(this))
+        return;
     m_sequence->StartOrStop(m_shotsSpinCtrl->GetValue());
     ShowSequence();
 }
 
 void FocusStackingDialog::OnCloseButtonClick(wxCommandEvent& /*event*/)
 {
+    // Close keeps the dialog's values, as OK would.
+    if (!ValidateNumberFields(this))
+        return;
     if (m_sequence->ShotsRemaining() > 0 &&
         wxMessageBox(_("Do you wish to cancel the focus stacking sequence?"), "Calvexa for Mac",
                      wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return;
     m_steps = m_stepChoice->GetSelection();
-    m_numShots = m_shotsSpinCtrl->GetValue();
+    m_shotsSpinCtrl->GetValidator()->TransferFromWindow();
     EndDialog(wxID_OK);
 }
 

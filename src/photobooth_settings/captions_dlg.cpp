@@ -1,8 +1,8 @@
 #include "photobooth_settings/captions_dlg.h"
 
 #include "app/held_values.h"
+#include "app/int_field_validator.h"
 #include "app/setting_ranges.h"
-#include "layouts/int_field_validator.h"
 #include "photobooth_settings/colour_swatch.h"
 #include "photobooth_settings/settings_dialog_rules.h"
 

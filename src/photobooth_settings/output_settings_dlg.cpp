@@ -1,8 +1,9 @@
 #include "photobooth_settings/output_settings_dlg.h"
 
 #include "app/held_values.h"
+#include "app/int_field_validator.h"
 #include "app/setting_ranges.h"
-#include "layouts/int_field_validator.h"
+#include "photobooth_settings/photobooth_choices.h"
 #include "photobooth_settings/settings_dialog_rules.h"
 
 #include <wx/button.h>
@@ -154,8 +155,12 @@ void COutputSettingsDlg::CreateControls()
         {m_printPreviewHSpin, &m_photoboothPrintPreviewH, "photoboothPrintPreviewH"},
         {m_printPreviewTimeoutSpin, &m_photoboothPrintPreviewTimeout, "photoboothPrintPreviewTimeout"},
     };
+    // The preview's fields are greyed unless a page is composed and the
+    // preview is asked for.
     for (const auto& number : numbers)
-        BindNumberField(number.spin, number.value, SettingLabel(wxString::FromAscii(number.element)));
+        BindNumberField(number.spin, number.value, SettingLabel(wxString::FromAscii(number.element)),
+                        {OtherEntryThan(m_outputChoice, OUTPUT_NONE, SettingLabel(wxS("photoboothOutput"))),
+                         TurnedOn(m_confirmPrintingCheckbox)});
 
     wxStdDialogButtonSizer* buttons = new wxStdDialogButtonSizer;
     column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);

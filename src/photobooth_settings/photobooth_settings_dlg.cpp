@@ -1,9 +1,9 @@
 #include "photobooth_settings/photobooth_settings_dlg.h"
 
 #include "app/held_values.h"
+#include "app/int_field_validator.h"
 #include "app/setting_ranges.h"
 #include "layouts/custom_layout_dlg.h"
-#include "layouts/int_field_validator.h"
 #include "photobooth_settings/captions_dlg.h"
 #include "photobooth_settings/colour_swatch.h"
 #include "photobooth_settings/output_settings_dlg.h"
@@ -24,28 +24,34 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using D = CPhotoboothSettingsDlg;
 
 // Which member each spin control and check box edits; a spin control's
-// refusals name it by its profile element's label.
+// refusals name it by its profile element's label. The grid layout's fields
+// are greyed under a custom layout.
 const struct {
     wxSpinCtrl* D::*control;
     int D::*value;
     const char* element;
+    bool gridLayout;
 } kSpins[] = {
-    {&D::m_numberOfImagesSpin, &D::m_numberOfPhotoboothImages, "numberOfPhotoboothImages"},
-    {&D::m_firstIntervalSpin, &D::m_photoboothFirstInterval, "photoboothFirstInterval"},
-    {&D::m_intervalSpin, &D::m_photoboothInterval, "photoboothInterval"},
-    {&D::m_previewTimeSpin, &D::m_photoboothPreviewTime, "photoboothPreviewTime"},
-    {&D::m_minProcessingDurationSpin, &D::m_photoboothMinProcessingDuration, "photoboothMinProcessingDuration"},
-    {&D::m_evfMaxHeightSpin, &D::m_photoboothEvfMaxHeight, "photoboothEvfMaxHeight"},
-    {&D::m_rowsSpin, &D::m_photoboothNumberOfRows, "photoboothNumberOfRows"},
-    {&D::m_columnsSpin, &D::m_photoboothNumberOfColumns, "photoboothNumberOfColumns"},
-    {&D::m_borderSpin, &D::m_photoboothBorderInMM, "photoboothBorderInMM"},
-    {&D::m_copiesSpin, &D::m_photoboothPrintCopies, "photoboothPrintCopies"},
-    {&D::m_sharpeningAmountSpin, &D::m_photoboothSharpeningAmount, "photoboothSharpeningAmount"},
+    {&D::m_numberOfImagesSpin, &D::m_numberOfPhotoboothImages, "numberOfPhotoboothImages", false},
+    {&D::m_firstIntervalSpin, &D::m_photoboothFirstInterval, "photoboothFirstInterval", false},
+    {&D::m_intervalSpin, &D::m_photoboothInterval, "photoboothInterval", false},
+    {&D::m_previewTimeSpin, &D::m_photoboothPreviewTime, "photoboothPreviewTime", false},
+    {&D::m_minProcessingDurationSpin, &D::m_photoboothMinProcessingDuration, "photoboothMinProcessingDuration",
+     false},
+    {&D::m_evfMaxHeightSpin, &D::m_photoboothEvfMaxHeight, "photoboothEvfMaxHeight", false},
+    {&D::m_rowsSpin, &D::m_photoboothNumberOfRows, "photoboothNumberOfRows", true},
+    {&D::m_columnsSpin, &D::m_photoboothNumberOfColumns, "photoboothNumberOfColumns", true},
+    {&D::m_borderSpin, &D::m_photoboothBorderInMM, "photoboothBorderInMM", true},
+    {&D::m_copiesSpin, &D::m_photoboothPrintCopies, "photoboothPrintCopies", false},
+    {&D::m_sharpeningAmountSpin, &D::m_photoboothSharpeningAmount, "photoboothSharpeningAmount", false},
 };
 
 const struct {
@@ -409,8 +415,13 @@ void CPhotoboothSettingsDlg::CreateControls()
     // Scrolling down the page over a list or a number must not change it.
     ScrollPageByWheel(page);
 
-    for (const auto& row : kSpins)
-        BindNumberField(this->*row.control, &(this->*row.value), SettingLabel(wxString::FromAscii(row.element)));
+    for (const auto& row : kSpins) {
+        std::vector<FieldEnabler> enabledBy;
+        if (row.gridLayout)
+            enabledBy.push_back(TurnedOff(m_customLayoutCheckbox));
+        BindNumberField(this->*row.control, &(this->*row.value), SettingLabel(wxString::FromAscii(row.element)),
+                        std::move(enabledBy));
+    }
 }
 
 void CPhotoboothSettingsDlg::CopySettingsToWindow()

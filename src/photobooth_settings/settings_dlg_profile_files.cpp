@@ -1,7 +1,7 @@
 // The settings dialog's Load and Save commands: its own copy of the settings
 // from and to a profile file.
 #include "app/held_values_box.h"
-#include "layouts/int_field_validator.h"
+#include "app/int_field_validator.h"
 #include "photobooth_settings/photobooth_settings_dlg.h"
 #include "photobooth_settings/profile_file.h"
 #include "photobooth_settings/profile_file_chooser.h"

@@ -1,5 +1,7 @@
 #include "review/grid_dlg.h"
 
+#include "app/held_values.h"
+#include "app/int_field_validator.h"
 #include "app/settings.h"
 
 #include <wx/button.h>
@@ -30,6 +32,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CGridDlg, wxDialog);
 wxBEGIN_EVENT_TABLE(CGridDlg, wxDialog)
     EVT_INIT_DIALOG(CGridDlg::OnInitDialog)
     EVT_BUTTON(ID_SELECT_COLOR_BUTTON, CGridDlg::OnSelectColorButtonClick)
+    EVT_BUTTON(wxID_OK, CGridDlg::OnOkClick)
 wxEND_EVENT_TABLE()
 
 CGridDlg::CGridDlg()
@@ -125,11 +128,11 @@ void CGridDlg::CreateControls()
     buttons->Realize();
     column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
 
-    horizontal->SetValidator(wxGenericValidator(&m_horizontalDivisions));
-    vertical->SetValidator(wxGenericValidator(&m_verticalDivisions));
+    BindNumberField(horizontal, &m_horizontalDivisions, SettingLabel(wxS("NumberOfHorizontalGridDivisions")));
+    BindNumberField(vertical, &m_verticalDivisions, SettingLabel(wxS("NumberOfVerticalGridDivisions")));
     displayCrop->SetValidator(wxGenericValidator(&m_displayCrop));
-    cropWidth->SetValidator(wxGenericValidator(&m_cropWidth));
-    cropHeight->SetValidator(wxGenericValidator(&m_cropHeight));
+    BindNumberField(cropWidth, &m_cropWidth, SettingLabel(wxS("GridCropWidth")));
+    BindNumberField(cropHeight, &m_cropHeight, SettingLabel(wxS("GridCropHeight")));
     enableGrid->SetValidator(wxGenericValidator(&m_enableGrid));
 }
 
@@ -148,6 +151,13 @@ void CGridDlg::OnInitDialog(wxInitDialogEvent& event)
 {
     // The toolkit's default moves the members into the controls.
     event.Skip();
+}
+
+void CGridDlg::OnOkClick(wxCommandEvent& /*event*/)
+{
+    if (!ValidateNumberFields(this) || !Validate() || !TransferDataFromWindow())
+        return;
+    EndDialog(wxID_OK);
 }
 
 void CGridDlg::OnSelectColorButtonClick(wxCommandEvent& /*event*/)

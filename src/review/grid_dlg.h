@@ -46,6 +46,9 @@ public:
 
     void OnInitDialog(wxInitDialogEvent& event);
     void OnSelectColorButtonClick(wxCommandEvent& event);
+    // A number field holding a text it does not take is refused before the
+    // dialog takes its values (ValidateNumberFields).
+    void OnOkClick(wxCommandEvent& event);
 
     wxStaticText* m_colourSwatch;
     bool m_enableGrid;

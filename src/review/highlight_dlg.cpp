@@ -1,5 +1,7 @@
 #include "review/highlight_dlg.h"
 
+#include "app/held_values.h"
+#include "app/int_field_validator.h"
 #include "app/settings.h"
 
 #include <wx/button.h>
@@ -26,6 +28,13 @@ void AddOkCancel(wxWindow* dialog, wxSizer* column)
     column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
 }
 
+// What OK does before the dialog ends: a number field holding a text it does
+// not take is refused, and nothing is taken; else the values are taken.
+bool TakeValues(wxDialog* dialog)
+{
+    return ValidateNumberFields(dialog) && dialog->Validate() && dialog->TransferDataFromWindow();
+}
+
 // A label and its control in one row of `column`.
 void AddLabelledRow(wxWindow* dialog, wxSizer* column, const wxString& label, wxWindow* control)
 {
@@ -45,6 +54,7 @@ wxBEGIN_EVENT_TABLE(CHighlightSettings, wxDialog)
     EVT_INIT_DIALOG(CHighlightSettings::OnInitDialog)
     EVT_CHECKBOX(ID_HIGHLIGHT_BLINK_CHECKBOX, CHighlightSettings::OnHighlightBlinkCheckboxClick)
     EVT_CHECKBOX(ID_SHADOW_BLINK_CHECKBOX, CHighlightSettings::OnShadowBlinkCheckboxClick)
+    EVT_BUTTON(wxID_OK, CHighlightSettings::OnOkClick)
 wxEND_EVENT_TABLE()
 
 CHighlightSettings::CHighlightSettings()
@@ -120,9 +130,11 @@ void CHighlightSettings::CreateControls()
 
     highlightBlink->SetValidator(wxGenericValidator(&m_highlightBlink));
     m_highlightMethodChoice->SetValidator(wxGenericValidator(&m_highlightBlinkMethod));
-    m_highlightThresholdSpinctrl->SetValidator(wxGenericValidator(&m_highlightBlinkThreshold));
+    BindNumberField(m_highlightThresholdSpinctrl, &m_highlightBlinkThreshold,
+                    SettingLabel(wxS("HighlightBlinkThreshold")), {TurnedOn(highlightBlink)});
     m_shadowBlinkCheckbox->SetValidator(wxGenericValidator(&m_shadowBlink));
-    m_shadowThresholdSpinctrl->SetValidator(wxGenericValidator(&m_shadowBlinkThreshold));
+    BindNumberField(m_shadowThresholdSpinctrl, &m_shadowBlinkThreshold, SettingLabel(wxS("ShadowBlinkThreshold")),
+                    {TurnedOn(highlightBlink), TurnedOn(m_shadowBlinkCheckbox)});
 }
 
 void CHighlightSettings::EnableDisable()
@@ -150,11 +162,18 @@ void CHighlightSettings::OnShadowBlinkCheckboxClick(wxCommandEvent& /*event*/)
     EnableDisable();
 }
 
+void CHighlightSettings::OnOkClick(wxCommandEvent& /*event*/)
+{
+    if (TakeValues(this))
+        EndDialog(wxID_OK);
+}
+
 // ----- CSharpeningDlg
 
 wxIMPLEMENT_DYNAMIC_CLASS(CSharpeningDlg, wxDialog);
 
 wxBEGIN_EVENT_TABLE(CSharpeningDlg, wxDialog)
+    EVT_BUTTON(wxID_OK, CSharpeningDlg::OnOkClick)
 wxEND_EVENT_TABLE()
 
 CSharpeningDlg::CSharpeningDlg()
@@ -205,8 +224,14 @@ void CSharpeningDlg::CreateControls()
 
     AddOkCancel(this, column);
 
-    amount->SetValidator(wxGenericValidator(&m_sharpenAmount));
+    BindNumberField(amount, &m_sharpenAmount, SettingLabel(wxS("SharpenAmount")));
     sharpen->SetValidator(wxGenericValidator(&m_sharpen));
+}
+
+void CSharpeningDlg::OnOkClick(wxCommandEvent& /*event*/)
+{
+    if (TakeValues(this))
+        EndDialog(wxID_OK);
 }
 
 // ----- openers

@@ -50,6 +50,9 @@ public:
     void OnInitDialog(wxInitDialogEvent& event);
     void OnHighlightBlinkCheckboxClick(wxCommandEvent& event);
     void OnShadowBlinkCheckboxClick(wxCommandEvent& event);
+    // A number field holding a text it does not take is refused before the
+    // dialog takes its values (ValidateNumberFields).
+    void OnOkClick(wxCommandEvent& event);
 
     wxChoice* m_highlightMethodChoice;
     wxSpinCtrl* m_highlightThresholdSpinctrl;
@@ -80,6 +83,9 @@ public:
                 long style = wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
     void Init();
     void CreateControls();
+
+    // As the highlight dialog's.
+    void OnOkClick(wxCommandEvent& event);
 
     bool m_sharpen;
     int m_sharpenAmount;

@@ -1,6 +1,8 @@
 #include "sequences/time_lapse_dlg.h"
 
 #include "app/calvexa_win.h"
+#include "app/held_values.h"
+#include "app/int_field_validator.h"
 #include "app/main_window_rules.h"
 #include "app/status_line.h"
 #include "camera/camera.h"
@@ -233,6 +235,10 @@ void CTimeLapseDlg::CreateControls()
     m_startButton->SetDefault();
     buttons->Add(m_startButton, 0, lastFlags, 5);
 
+    // The number of frames is greyed while the series ends at a time.
+    BindNumberField(m_numFramesSpin, &m_numFrames, SettingLabel(wxS("TimeLapseNumFrames")), {Chosen(m_numFramesRadio)});
+    BindNumberField(m_intervalSpin, &m_interval, SettingLabel(wxS("TimeLapseInterval")));
+
     wxAcceleratorEntry keys[8];
     for (int i = 0; i < 8; ++i)
         keys[i].Set(wxACCEL_NORMAL, WXK_F1 + i, ID_TV_LOWER + i);
@@ -309,8 +315,8 @@ void CTimeLapseDlg::OnInitDialog(wxInitDialogEvent& /*event*/)
     m_startRadioBox->SetSelection(0);
     m_numFramesRadio->SetValue(true);
     m_endTimeRadio->SetValue(false);
-    m_numFramesSpin->SetValue(m_numFrames);
-    m_intervalSpin->SetValue(m_interval);
+    m_numFramesSpin->GetValidator()->TransferToWindow();
+    m_intervalSpin->GetValidator()->TransferToWindow();
 
     m_timer.SetOwner(this, ID_TIME_LAPSE_TIMER);
     m_timer.Start(1000);
@@ -389,8 +395,12 @@ void CTimeLapseDlg::OnStartButtonClick(wxCommandEvent& /*event*/)
         EnableDisable();
         return;
     }
-    m_numFrames = m_numFramesSpin->GetValue();
-    m_interval = m_intervalSpin->GetValue();
+    // The values are taken (and later kept by the main window whatever the
+    // dialog ends with) only once every field takes its text.
+    if (!ValidateNumberFields(this))
+        return;
+    m_numFramesSpin->GetValidator()->TransferFromWindow();
+    m_intervalSpin->GetValidator()->TransferFromWindow();
     TimeLapseStart start;
     if (!ReadStart(start))
         ShowErrorBox(_("Error starting time lapse sequence"), this);

@@ -1,8 +1,8 @@
 #include "touchscreen/touchscreen_settings_dlg.h"
 
 #include "app/held_values.h"
+#include "app/int_field_validator.h"
 #include "capture/values/choice_lists.h"
-#include "layouts/int_field_validator.h"
 #include "touchscreen/touch_preview_draw.h"
 #include "touchscreen/touchscreen_preview.h"
 #include "touchscreen/touchscreen_settings.h"
@@ -112,15 +112,17 @@ void CTouchscreenSettingsDlg::CreateControls()
     const int controlFlags = wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL;
     for (int i = 0; i < kRows; ++i) {
         const TouchRowIds ids = TouchRowControlIds(i + 1);
+        grid->Add(new wxStaticText(this, wxID_STATIC, _("Action:")), 0, labelFlags, 5);
+        m_actionChoice[i] = new wxChoice(this, ids.action, wxDefaultPosition, wxDefaultSize, labels);
+        // A row's edges are greyed while its action is the first entry, "No action".
+        const FieldEnabler enabler = OtherEntryThan(m_actionChoice[i], 0, TouchAreaFieldName(i + 1, "Action"));
         const auto field = [&](int id, int* value, const char* edge) {
             wxTextCtrl* text = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition,
                                               wxSize(kFieldWidth, -1), 0,
                                               IntFieldValidator(value, BoothRange::kTouchAreaEdge,
-                                                                TouchAreaFieldName(i + 1, edge)));
+                                                                TouchAreaFieldName(i + 1, edge), {enabler}));
             return text;
         };
-        grid->Add(new wxStaticText(this, wxID_STATIC, _("Action:")), 0, labelFlags, 5);
-        m_actionChoice[i] = new wxChoice(this, ids.action, wxDefaultPosition, wxDefaultSize, labels);
         grid->Add(m_actionChoice[i], 0, controlFlags, 5);
         grid->Add(new wxStaticText(this, wxID_STATIC, _("Left:")), 0, labelFlags, 5);
         m_leftText[i] = field(ids.left, &m_left[i], "Left");

@@ -122,21 +122,28 @@ TEST_F(CustomLayoutEditor, RowsShowTheSlotsAndComeBackOnOk)
 // A field's text is taken as typed when it is a whole number within the
 // field's range; any other text is refused by OK and by the test page's
 // buttons, in words naming its row and column, and the editor stays open with
-// the text as typed. Nothing is stored until every field is taken.
+// the text as typed, a greyed field's words saying how to reach it. Nothing
+// is stored until every field is taken.
 TEST_F(CustomLayoutEditor, FieldsAreTakenAsTypedOrRefusedWithAWord)
 {
     const struct {
         int field;
         const char* typed;
         int button;
+        bool greyed;  // the row's image set to "None"
         const char* said;
     } refused[] = {
-        {0, "12ab", wxID_OK, "Photobooth Custom Layout row 2 Left: \"12ab\" is not a whole number from -20000 to 20000."},
-        {2, "300.5", ID_PRINT_PREVIEW_BUTTON,
+        {0, "12ab", wxID_OK, false,
+         "Photobooth Custom Layout row 2 Left: \"12ab\" is not a whole number from -20000 to 20000."},
+        {2, "300.5", ID_PRINT_PREVIEW_BUTTON, false,
          "Photobooth Custom Layout row 2 Width: \"300.5\" is not a whole number from 0 to 20000."},
-        {3, "", ID_PRINT_TEST_BUTTON, "Photobooth Custom Layout row 2 Height is empty: it takes a whole number from 0 to 20000."},
-        {4, "99999999999", wxID_OK,
+        {3, "", ID_PRINT_TEST_BUTTON, false,
+         "Photobooth Custom Layout row 2 Height is empty: it takes a whole number from 0 to 20000."},
+        {4, "99999999999", wxID_OK, false,
          "Photobooth Custom Layout row 2 Rotation: \"99999999999\" is not a whole number from -360 to 360."},
+        {1, "3.7", wxID_OK, true,
+         "Photobooth Custom Layout row 2 Top: \"3.7\" is not a whole number from -20000 to 20000 (choose an entry "
+         "other than \"None\" in \"Photobooth Custom Layout row 2 Image\" to change it)."},
     };
     const CustomLayoutSlot before = editor->m_photoboothCustomLayoutSlots[1];
     Run(4, [&](wxDialog* d) {
@@ -147,6 +154,9 @@ TEST_F(CustomLayoutEditor, FieldsAreTakenAsTypedOrRefusedWithAWord)
             SCOPED_TRACE(row.typed);
             wxTextCtrl* field = Control<wxTextCtrl>(d, CPhotoboothCustomLayout::FieldId(1, row.field));
             typedtext::Type(field, row.typed);
+            const int image = Control<wxChoice>(d, CPhotoboothCustomLayout::ChoiceId(1))->GetSelection();
+            if (row.greyed)
+                Choose(d, CPhotoboothCustomLayout::ChoiceId(1), 0);
             script.messages.clear();
             Click(d, row.button);
             ASSERT_EQ(script.messages.size(), 1u);
@@ -155,6 +165,7 @@ TEST_F(CustomLayoutEditor, FieldsAreTakenAsTypedOrRefusedWithAWord)
             EXPECT_TRUE(d->IsModal());
             EXPECT_EQ(field->GetValue(), row.typed);
             EXPECT_EQ(editor->m_photoboothCustomLayoutSlots[1].m_rect, before.m_rect);
+            Choose(d, CPhotoboothCustomLayout::ChoiceId(1), image);
             typedtext::Type(field, taken[row.field]);
         }
         Click(d, wxID_OK);

@@ -1,14 +1,17 @@
 // The number fields of the booth's settings dialogs: what a field takes, the
 // words it refuses the rest with, and a spin control that keeps what is typed
 // into it as typed until it is taken or refused.
-#include "layouts/int_field_validator.h"
+#include "app/int_field_validator.h"
 
 #include "common/typed_text.h"
 #include "photobooth_settings/dialogs/modal_script.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
@@ -47,6 +50,10 @@ TEST(NumberField, RefusesInWordsThatNameTheFieldTheTextAndTheRange)
               "Caption 1: Angle: \"400\" is not a whole number from -180 to 359.");
     EXPECT_EQ(FieldNumberRefusal("Rows", " ", SettingRange{1, 20}),
               "Rows is empty: it takes a whole number from 1 to 20.");
+    EXPECT_EQ(FieldNumberRefusal("Rows", "2.5", SettingRange{1, 20}, "turn off \"Custom layout\""),
+              "Rows: \"2.5\" is not a whole number from 1 to 20 (turn off \"Custom layout\" to change it).");
+    EXPECT_EQ(FieldNumberRefusal("Rows", "", SettingRange{1, 20}, "turn off \"Custom layout\""),
+              "Rows is empty: it takes a whole number from 1 to 20 (turn off \"Custom layout\" to change it).");
 }
 
 class NumberFieldWindow : public ::testing::Test {
@@ -142,6 +149,81 @@ TEST_F(NumberFieldWindow, ArrowsAndShownValuesReplaceARefusedText)
     wxTheApp->ProcessPendingEvents();
     step(spin->GetHandle(), 0 /* one step forward */, 1);
     EXPECT_EQ(spin->GetTextValue(), "41") << "an arrow's step later on";
+}
+
+// A greyed field cannot take the focus: its refusal says how to reach it,
+// naming the controls that grey it, by the labels they show, that are not yet
+// set as the field needs; an enabled field's refusal says nothing of them.
+TEST_F(NumberFieldWindow, AGreyedFieldsRefusalSaysHowToReachIt)
+{
+    auto* highlights = new wxCheckBox(frame, wxID_ANY, "Display flashing &highlights");
+    auto* shadows = new wxCheckBox(frame, wxID_ANY, "Display flashing shadows");
+    auto* custom = new wxCheckBox(frame, wxID_ANY, "Custom layout");
+    auto* frames = new wxRadioButton(frame, wxID_ANY, "Number of frames:", wxDefaultPosition, wxDefaultSize,
+                                     wxRB_GROUP);
+    auto* endTime = new wxRadioButton(frame, wxID_ANY, "Set end date and time");
+    auto* output = new wxChoice(frame, wxID_ANY);
+    output->Append("Print only");
+    output->Append("None");
+    auto* greyed = new wxSpinCtrl(frame, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 100,
+                                  0);
+    int greyedValue = 5;
+    BindNumberField(greyed, &greyedValue, "Threshold (0 to 100)",
+                    {TurnedOn(highlights), TurnedOn(shadows), TurnedOff(custom), Chosen(frames),
+                     OtherEntryThan(output, 1, "Output")});
+    greyed->GetValidator()->TransferToWindow();
+    spin->Enable(false);  // greyed by nothing the field names
+    text->GetValidator()->TransferToWindow();
+
+    const char* const said = "Threshold (0 to 100): \"3.7\" is not a whole number from 0 to 100";
+    const struct {
+        const char* what;
+        bool highlights, shadows, custom, frames;
+        int output;
+        bool enabled;
+        wxString expected;
+    } rows[] = {
+        {"enabled", false, false, true, false, 1, true, wxString(said) + "."},
+        {"one check box to turn on", true, false, false, true, 0, false,
+         wxString(said) + " (turn on \"Display flashing shadows\" to change it)."},
+        {"two in a row share their verb", false, false, false, true, 0, false,
+         wxString(said) + " (turn on \"Display flashing highlights\" and \"Display flashing shadows\" to change it)."},
+        {"a check box to turn off", true, true, true, true, 0, false,
+         wxString(said) + " (turn off \"Custom layout\" to change it)."},
+        {"a radio button and a choice", true, true, false, false, 1, false,
+         wxString(said) + " (choose \"Number of frames\" and choose an entry other than \"None\" in \"Output\" to change it)."},
+        {"a choice showing nothing", true, true, false, true, wxNOT_FOUND, false,
+         wxString(said) + " (choose an entry other than \"None\" in \"Output\" to change it)."},
+        {"every one", false, false, true, false, 1, false,
+         wxString(said) + " (turn on \"Display flashing highlights\" and \"Display flashing shadows\" and turn off "
+                          "\"Custom layout\" and choose \"Number of frames\" and choose an entry other than \"None\" in "
+                          "\"Output\" to change it)."},
+        {"greyed by something else", true, true, false, true, 0, false, wxString(said) + "."},
+    };
+    typedtext::Enter(greyed, "3.7");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        highlights->SetValue(row.highlights);
+        shadows->SetValue(row.shadows);
+        custom->SetValue(row.custom);
+        (row.frames ? frames : endTime)->SetValue(true);
+        output->SetSelection(row.output);
+        greyed->Enable(row.enabled);
+        script.messages.clear();
+        EXPECT_FALSE(ValidateNumberFields(frame));
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(script.messages[0], row.expected);
+        EXPECT_EQ(typedtext::Shown(greyed), "3.7");
+    }
+
+    // A field greyed by nothing it names says nothing more.
+    greyed->Enable(true);
+    typedtext::Enter(greyed, "7");
+    typedtext::Enter(spin, "");
+    script.messages.clear();
+    EXPECT_FALSE(ValidateNumberFields(frame));
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0], "Image preview time (0=disabled) is empty: it takes a whole number from 0 to 100.");
 }
 
 }  // namespace

@@ -44,26 +44,44 @@ protected:
 // The preview's place and size and the timeout are taken as typed when they
 // are whole numbers within their fields' ranges; any other text is refused by
 // OK in words naming the field, and the dialog stays open with the text as
-// typed.
+// typed. A greyed field's words say how to reach it.
 TEST_F(OutputDialog, NumbersAreTakenAsTypedOrRefusedWithAWord)
 {
     const struct {
         int id;
         const char* typed;
+        int output;
+        bool confirm;
         const char* said;
         const char* then;
     } refused[] = {
-        {ID_PRINT_PREVIEW_TIMEOUT_SPIN, "2.5", "Timeout (secs): \"2.5\" is not a whole number from 0 to 600.", "30"},
-        {ID_PRINT_PREVIEW_X_SPIN, "-1",
+        {ID_PRINT_PREVIEW_TIMEOUT_SPIN, "2.5", 1, true, "Timeout (secs): \"2.5\" is not a whole number from 0 to 600.",
+         "30"},
+        {ID_PRINT_PREVIEW_X_SPIN, "-1", 0, true,
          "Print preview left offset in pixels (0=auto): \"-1\" is not a whole number from 0 to 2000.", "15"},
+        {ID_PRINT_PREVIEW_W_SPIN, "3.7", 2, false,
+         "Print preview width in pixels (0=fit to window): \"3.7\" is not a whole number from 0 to 2000 (turn on "
+         "\"Display print preview and wait for confirmation before printing\" to change it).",
+         "640"},
+        {ID_PRINT_PREVIEW_H_SPIN, "1e3", 3, true,
+         "Print preview height in pixels (0=fit to window): \"1e3\" is not a whole number from 0 to 2000 (choose an "
+         "entry other than \"None\" in \"Output\" to change it).",
+         "480"},
+        {ID_PRINT_PREVIEW_TIMEOUT_SPIN, "", 3, false,
+         "Timeout (secs) is empty: it takes a whole number from 0 to 600 (choose an entry other than \"None\" in "
+         "\"Output\" and turn on \"Display print preview and wait for confirmation before printing\" to change it).",
+         "30"},
     };
     const int result = Run(nullptr, [&](wxDialog* d) {
         for (const auto& row : refused) {
-            SCOPED_TRACE(row.typed);
+            SCOPED_TRACE(row.said);
             wxSpinCtrl* field = Control<wxSpinCtrl>(d, row.id);
+            Tick(d, ID_CONFIRM_PRINTING_CHECKBOX, true);
+            Choose(d, ID_OUTPUT_CHOICE, 0);
             typedtext::Enter(field, row.typed);
             // Enabling reads the controls, and takes no refused text.
-            Tick(d, ID_CONFIRM_PRINTING_CHECKBOX, true);
+            Tick(d, ID_CONFIRM_PRINTING_CHECKBOX, row.confirm);
+            Choose(d, ID_OUTPUT_CHOICE, row.output);
             script.messages.clear();
             Click(d, wxID_OK);
             ASSERT_EQ(script.messages.size(), 1u);
@@ -78,6 +96,8 @@ TEST_F(OutputDialog, NumbersAreTakenAsTypedOrRefusedWithAWord)
     EXPECT_EQ(dialog->m_photoboothPrintPreviewTimeout, 30);
     EXPECT_EQ(dialog->m_photoboothPrintPreviewX, 15);
     EXPECT_EQ(dialog->m_photoboothPrintPreviewY, 22);
+    EXPECT_EQ(dialog->m_photoboothPrintPreviewW, 640);
+    EXPECT_EQ(dialog->m_photoboothPrintPreviewH, 480);
 }
 
 TEST_F(OutputDialog, EnablingFollowsTheOutputAndTheConfirmBox)

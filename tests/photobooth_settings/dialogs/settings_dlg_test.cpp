@@ -345,9 +345,11 @@ TEST_F(SettingsDialog, NumbersAreTakenAsTypedOrRefusedWithAWord)
     } refused[] = {
         {ID_PREVIEW_TIME_SPIN, "3.7", wxID_OK,
          "Image preview time (0=disabled): \"3.7\" is not a whole number from 0 to 100.", "4"},
-        {ID_BORDER_SPIN, "1e3", ID_SAVE_PROFILE_BUTTON, "Image border (mm): \"1e3\" is not a whole number from 0 to 100.",
+        {ID_BORDER_SPIN, "1e3", ID_SAVE_PROFILE_BUTTON,
+         "Image border (mm): \"1e3\" is not a whole number from 0 to 100 (turn off \"Custom layout\" to change it).",
          "12"},
-        {ID_ROWS_SPIN, "abc", wxID_OK, "Rows: \"abc\" is not a whole number from 1 to 20.", " 3 "},
+        {ID_ROWS_SPIN, "abc", wxID_OK,
+         "Rows: \"abc\" is not a whole number from 1 to 20 (turn off \"Custom layout\" to change it).", " 3 "},
         {ID_EVF_MAX_HEIGHT_SPIN, "20", wxID_OK,
          "Live View height (pixels): \"20\" is not a whole number from 50 to 1000.", "60"},
         {ID_NUMBER_OF_IMAGES_SPIN, "2,5", ID_CUSTOM_SETTINGS_BUTTON,
@@ -358,7 +360,8 @@ TEST_F(SettingsDialog, NumbersAreTakenAsTypedOrRefusedWithAWord)
     dialog.m_photoboothCustomLayout = true;
     const int result = Run([&](wxDialog* d) {
         // The grid's fields are greyed out under a custom layout, and are
-        // refused all the same: their numbers are saved.
+        // refused all the same (their numbers are saved), saying how to reach
+        // them.
         for (const auto& row : refused) {
             SCOPED_TRACE(row.typed);
             wxSpinCtrl* field = Control<wxSpinCtrl>(d, row.id);

@@ -189,6 +189,11 @@ TEST_F(TouchDialogTest, OkStoresCodesAndEdgesAsTypedAndRefusesOtherTexts)
          "0"},
         {10037, "40.0", wxID_OK, "Touchscreen Settings row 3 Bottom: \"40.0\" is not a whole number from 0 to 20000.",
          " 40 "},
+        // Greyed: the words say how to reach it.
+        {10011, "3.7", wxID_OK,
+         "Touchscreen Settings row 4 Left: \"3.7\" is not a whole number from 0 to 20000 (choose an entry other than "
+         "\"No action\" in \"Touchscreen Settings row 4 Action\" to change it).",
+         "7"},
     };
     driver.act = [&](CTouchscreenSettingsDlg* dialog) {
         Choose(dialog, 2, 16);  // "Select profile 1"

@@ -1,10 +1,13 @@
-#include "layouts/int_field_validator.h"
+#include "app/int_field_validator.h"
 
 #include "app/held_values.h"
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -97,7 +100,116 @@ void KeepTypedText(wxSpinCtrl* spin)
     gtk.connect(widget, "output", reinterpret_cast<void (*)()>(&OnSpinOutput), nullptr, nullptr, 0);
 }
 
+// A check box's or radio button's label as the user reads it: without its
+// mnemonic and without a closing colon.
+wxString ShownLabel(const wxWindow* control)
+{
+    const auto* labelled = dynamic_cast<const wxControl*>(control);
+    wxString label = labelled ? labelled->GetLabelText() : wxString();
+    label.Trim(true);
+    if (label.EndsWith(wxS(":")))
+        label.RemoveLast().Trim(true);
+    return label;
+}
+
+bool Met(const FieldEnabler& enabler)
+{
+    switch (enabler.need) {
+    case FieldEnabler::Need::TurnedOn:
+    case FieldEnabler::Need::TurnedOff:
+        if (const auto* box = dynamic_cast<const wxCheckBox*>(enabler.control))
+            return box->GetValue() == (enabler.need == FieldEnabler::Need::TurnedOn);
+        return true;
+    case FieldEnabler::Need::Chosen:
+        if (const auto* button = dynamic_cast<const wxRadioButton*>(enabler.control))
+            return button->GetValue();
+        return true;
+    case FieldEnabler::Need::OtherEntry:
+        if (const auto* choice = dynamic_cast<const wxChoice*>(enabler.control)) {
+            const int selected = choice->GetSelection();
+            return selected != wxNOT_FOUND && selected != enabler.entry;
+        }
+        return true;
+    }
+    return true;
+}
+
 }  // namespace
+
+FieldEnabler TurnedOn(const wxCheckBox* box)
+{
+    FieldEnabler enabler;
+    enabler.control = box;
+    enabler.need = FieldEnabler::Need::TurnedOn;
+    return enabler;
+}
+
+FieldEnabler TurnedOff(const wxCheckBox* box)
+{
+    FieldEnabler enabler;
+    enabler.control = box;
+    enabler.need = FieldEnabler::Need::TurnedOff;
+    return enabler;
+}
+
+FieldEnabler Chosen(const wxRadioButton* button)
+{
+    FieldEnabler enabler;
+    enabler.control = button;
+    enabler.need = FieldEnabler::Need::Chosen;
+    return enabler;
+}
+
+FieldEnabler OtherEntryThan(const wxChoice* choice, int entry, const wxString& name)
+{
+    FieldEnabler enabler;
+    enabler.control = choice;
+    enabler.need = FieldEnabler::Need::OtherEntry;
+    enabler.name = name;
+    enabler.entry = entry;
+    return enabler;
+}
+
+wxString FieldReach(const std::vector<FieldEnabler>& enablers)
+{
+    wxString reach;
+    const FieldEnabler* previous = nullptr;
+    for (const FieldEnabler& enabler : enablers) {
+        if (!enabler.control || Met(enabler))
+            continue;
+        // Check boxes to be set alike, one after the other, share their verb.
+        const bool sameVerb = previous && previous->need == enabler.need &&
+                              (enabler.need == FieldEnabler::Need::TurnedOn ||
+                               enabler.need == FieldEnabler::Need::TurnedOff);
+        if (!reach.empty())
+            reach += _(" and ");
+        const wxString label = ShownLabel(enabler.control);
+        switch (enabler.need) {
+        case FieldEnabler::Need::TurnedOn:
+            reach += sameVerb ? wxString::Format(wxS("\"%s\""), label)
+                              : wxString::Format(_("turn on \"%s\""), label);
+            break;
+        case FieldEnabler::Need::TurnedOff:
+            reach += sameVerb ? wxString::Format(wxS("\"%s\""), label)
+                              : wxString::Format(_("turn off \"%s\""), label);
+            break;
+        case FieldEnabler::Need::Chosen:
+            reach += wxString::Format(_("choose \"%s\""), label);
+            break;
+        case FieldEnabler::Need::OtherEntry: {
+            const auto* choice = dynamic_cast<const wxChoice*>(enabler.control);
+            const wxString entry = choice && enabler.entry >= 0 &&
+                                           enabler.entry < static_cast<int>(choice->GetCount())
+                                       ? choice->GetString(static_cast<unsigned>(enabler.entry))
+                                       : wxString();
+            reach += wxString::Format(_("choose an entry other than \"%s\" in \"%s\""), entry, enabler.name);
+            break;
+        }
+        }
+        previous = &enabler;
+    }
+    return reach;
+}
 
 bool ReadFieldNumber(const wxString& text, SettingRange range, int* value)
 {
@@ -108,13 +220,14 @@ bool ReadFieldNumber(const wxString& text, SettingRange range, int* value)
     return true;
 }
 
-wxString FieldNumberRefusal(const wxString& label, const wxString& text, SettingRange range)
+wxString FieldNumberRefusal(const wxString& label, const wxString& text, SettingRange range, const wxString& reach)
 {
+    const wxString way = reach.empty() ? wxString() : wxString::Format(_(" (%s to change it)"), reach);
     if (wxString(text).Trim(true).Trim(false).empty())
-        return wxString::Format(_("%s is empty: it takes a whole number from %d to %d."), label, range.min,
-                                range.max);
-    return wxString::Format(_("%s: \"%s\" is not a whole number from %d to %d."), label, text, range.min,
-                            range.max);
+        return wxString::Format(_("%s is empty: it takes a whole number from %d to %d%s."), label, range.min,
+                                range.max, way);
+    return wxString::Format(_("%s: \"%s\" is not a whole number from %d to %d%s."), label, text, range.min,
+                            range.max, way);
 }
 
 void IntFieldValidator::SetWindow(wxWindow* window)
@@ -158,7 +271,9 @@ bool IntFieldValidator::Validate(wxWindow* parent)
         return true;
     wxWindow* field = GetWindow();
     wxWindow* over = field ? wxGetTopLevelParent(field) : parent;
-    wxMessageBox(FieldNumberRefusal(m_label, text, m_range), wxS("Calvexa for Mac"), wxOK | wxICON_ERROR,
+    // The focus cannot go to a greyed field: the words say how to reach it.
+    const wxString reach = field && !field->IsEnabled() ? FieldReach(m_enabledBy) : wxString();
+    wxMessageBox(FieldNumberRefusal(m_label, text, m_range, reach), wxS("Calvexa for Mac"), wxOK | wxICON_ERROR,
                  over ? over : parent);
     if (field) {
         field->SetFocus();
@@ -170,9 +285,10 @@ bool IntFieldValidator::Validate(wxWindow* parent)
     return false;
 }
 
-void BindNumberField(wxSpinCtrl* spin, int* value, const wxString& label)
+void BindNumberField(wxSpinCtrl* spin, int* value, const wxString& label, std::vector<FieldEnabler> enabledBy)
 {
-    spin->SetValidator(IntFieldValidator(value, SettingRange{spin->GetMin(), spin->GetMax()}, label));
+    spin->SetValidator(
+        IntFieldValidator(value, SettingRange{spin->GetMin(), spin->GetMax()}, label, std::move(enabledBy)));
 }
 
 bool ValidateNumberFields(wxWindow* window)
