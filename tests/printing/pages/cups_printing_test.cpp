@@ -1186,6 +1186,7 @@ protected:
             proxy->DropUpload(0, 0);
             proxy->DropReplyTo(0, 0);
             proxy->StallUpload(0, 0);
+            proxy->CutRequest(0, 0);
             proxy->CutPpdAfter(0);
             proxy->AcceptLate(std::chrono::milliseconds(0));
             proxy->Resume();
@@ -1311,6 +1312,7 @@ protected:
         proxy->DropUpload(0, 0);
         proxy->DropReplyTo(0, 0);
         proxy->StallUpload(0, 0);
+        proxy->CutRequest(0, 0);
         proxy->CutPpdAfter(0);
         proxy->AcceptLate(std::chrono::milliseconds(0));
         proxy->Resume();
@@ -2227,6 +2229,10 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
         SaidEnd end;
         // The waits for the row: window, worker, cap (0: the fixture's).
         PrintServerWaits waits{0, 0, 0};
+        // The program asks for the job's record once the reply is lost,
+        // and ends a job that holds part of the page.
+        bool recordAsked = false;
+        bool jobCancelled = false;
     };
     const Row rows[] = {
         {"quick", [](Link&) {}, SaidEnd::Printed},
@@ -2257,6 +2263,15 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
          SaidEnd::MayStillPrint},
         {"the reply to the whole document lost, and the server out of reach after it",
          [](Link& l) { l.DropReplyTo(Link::kSendDocument, 0, true); }, SaidEnd::MayStillPrint},
+        // The server took part of the document as all of it, and its reply
+        // was lost: the job's record holds less than the page. Its queue is
+        // paused, so that the job waits for the program's word.
+        {"the reply to a cut document lost",
+         [](Link& l) {
+             cupspdf::Admin("cupsdisable");
+             l.CutRequest(Link::kSendDocument, 20000);
+         },
+         SaidEnd::NotPrinted, {0, 0, 0}, true, true},
         {"the job's creation dropped", [](Link& l) { l.DropUpload(Link::kCreateJob, 60); }, SaidEnd::NotPrinted},
         {"the upload dropped before the document",
          [](Link& l) { l.DropUpload(Link::kSendDocument, 100); }, SaidEnd::NotPrinted},
@@ -2294,6 +2309,8 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
         const unsigned bound = CurrentPrintServerWaits().workerMs;
         const int since = cupspdf::NewestJobId();
         proxy->ResetLongestSilence();
+        const int recordsAsked = proxy->Operations(Link::kGetJobAttributes);
+        const int cancels = proxy->Operations(Link::kCancelJob);
         row.set(*proxy);
         const std::string err = PageSaying(wxString(), page);
         const wxString said = window->FailureText();
@@ -2340,6 +2357,10 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
             EXPECT_FALSE(kept);
             break;
         }
+        if (row.recordAsked)
+            EXPECT_GT(proxy->Operations(Link::kGetJobAttributes), recordsAsked) << "the job's record was not asked";
+        if (row.jobCancelled)
+            EXPECT_GT(proxy->Operations(Link::kCancelJob), cancels) << "the job was not cancelled";
         // A page said "may still print" is followed until its job's record
         // tells its end, within its cap: said once, as the record bears it
         // out, and the page stays where it was kept.
