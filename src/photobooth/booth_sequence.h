@@ -67,6 +67,9 @@ public:
     ProcessingWaits& Processing() { return m_processing; }
     // The window's pages that wait for the print server past that time.
     WaitingPagesCount& PagesWaiting() { return m_waitingPages; }
+    // The window's pages that may still print, followed on the main timer's
+    // tick (FollowPagesLeftToServer).
+    PagesLeftToServer& LeftToServer() { return m_leftToServer; }
 
     // The sequence made of the window's members, for tests and the calls above.
     ShotSequenceState State() const;
@@ -116,6 +119,7 @@ private:
     int m_refusalStyle = 0;
     ProcessingWaits m_processing;
     WaitingPagesCount m_waitingPages;
+    PagesLeftToServer m_leftToServer;
 };
 
 // Says once that the guest's session ended without a page, and why

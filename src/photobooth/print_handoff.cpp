@@ -4,6 +4,7 @@
 // from that file as the output setting says on the print worker, so the
 // kiosk keeps answering while the print system takes the page.
 #include "app/calvexa_win.h"
+#include "printing/job_record.h"
 #include "printing/page_printing.h"
 #include "printing/page_setup_rules.h"
 #include "printing/print_globals.h"
@@ -196,6 +197,9 @@ struct PagePrinted {
     bool sent = false;
     // Printed (the print server took it), kept or lost.
     PageEnd end = PageEnd::Kept;
+    // A page that may still print, whose job's record is asked for again
+    // (no job where it is not).
+    PagesLeftToServer::Page leftToServer;
 };
 
 }  // namespace
@@ -255,6 +259,22 @@ void TellPageEnded(CalvexaWin& window, std::uint64_t page, const PagePrinted& pr
     }
     if (printed.sent)
         PageOnItsWayEnded(window, page, printed.end);
+    BoothSequenceOf(window).LeftToServer().Follow(printed.leftToServer, PagesLeftToServer::Clock::now(),
+                                                  CurrentPrintServerWaits().capMs);
+}
+
+// What the record of the job of a page that may still print said (`says`),
+// on the GUI thread: said once where it tells the page's end, which the
+// count of the pages that waited takes where how they ended is still to be
+// said.
+void PageLeftToServerAnswered(CalvexaWin& window, PagesLeftToServer::Key key, JobRecordSays says)
+{
+    BoothSequence& booth = BoothSequenceOf(window);
+    const PagesLeftToServer::Told told = booth.LeftToServer().Answered(key, says, PagesLeftToServer::Clock::now());
+    if (told.said.empty())
+        return;
+    booth.PagesWaiting().EndKnown(told.waiting, told.end);
+    ReportPrintProblem(window, told.said);
 }
 
 // False when the guest cancelled (or let the screen time out into a cancel).
@@ -343,6 +363,12 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page, const PagePri
     // nothing prints a kept page.
     const bool keep = printed == PagePrintResult::Unanswered || printed == PagePrintResult::Failed ||
                       printed == PagePrintResult::MayHavePrinted;
+    // Its job is asked for again while the program runs.
+    PagesLeftToServer::Page leftToServer;
+    if (printed == PagePrintResult::MayHavePrinted && !cancelled) {
+        leftToServer.job = LastJobLeftToServer();
+        leftToServer.waiting = id;
+    }
     // The program's end cut the page's way, at whatever step: said in one
     // form.
     const bool cutByTheEnd =
@@ -361,14 +387,19 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page, const PagePri
                                                                 : PageEnd::Kept;
     if (keep) {
         if (!page.waiting.path.empty())
-            KeepWaitingPage(page.waiting, &kept, printed == PagePrintResult::MayHavePrinted);
-        else if (KeepUnprintedPage(page.inMemory->page,
-                                   page.fileName.empty() ? PrintCopyStamp(std::time(nullptr)) : page.fileName, &kept)
-                     .empty())
+            leftToServer.keptAs = KeepWaitingPage(page.waiting, &kept, printed == PagePrintResult::MayHavePrinted);
+        else
+            leftToServer.keptAs = KeepUnprintedPage(
+                page.inMemory->page, page.fileName.empty() ? PrintCopyStamp(std::time(nullptr)) : page.fileName,
+                &kept);
+        if (page.waiting.path.empty() && leftToServer.keptAs.empty())
             end = PageEnd::Lost;
         // A "Print and save" page's home is its copy: said with its end.
-        if (!page.waiting.path.empty() && !page.waiting.pageFile)
+        if (!page.waiting.path.empty() && !page.waiting.pageFile) {
             kept = wxString::Format(_("Its copy is kept as %s."), page.waiting.path);
+            leftToServer.keptAs = page.waiting.path;
+            leftToServer.copy = true;
+        }
     } else {
         PageTakenByPrintServer(page.waiting);
     }
@@ -400,6 +431,9 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page, const PagePri
     told.kept = kept;
     told.sent = id != 0;
     told.end = end;
+    // A page kept nowhere has nothing to be named by.
+    if (!leftToServer.keptAs.empty())
+        told.leftToServer = leftToServer;
     // A quit that comes before the window has told the page's end says it on
     // stderr.
     const wxString unsaid = KioskLineJoined(KioskLineJoined(problems, silence), kept);
@@ -539,9 +573,28 @@ bool HandOff(CalvexaWin& window, PrintedPage& page)
 
 }  // namespace
 
+void FollowPagesLeftToServer(CalvexaWin& window)
+{
+    for (const auto& due : BoothSequenceOf(window).LeftToServer().Due(PagesLeftToServer::Clock::now())) {
+        const PagesLeftToServer::Key key = due.first;
+        const JobLeftToServer job = due.second;
+        g_printServerQuestions.Start([&window, key, job](const std::atomic<bool>& cancelled) {
+            const JobRecord record = AskJobRecord(job.printer, job.id, cancelled);
+            const JobRecordSays says = ReadJobRecord(record, job.documentBytes);
+            // Part of the page must not print.
+            if (says == JobRecordSays::Part && record.state < IPP_JSTATE_CANCELED && !cancelled)
+                CancelJob(job.printer, job.id);
+            g_printServerQuestions.Deliver([&window, key, says] {
+                CallOnWindow(window, [&window, key, says] { PageLeftToServerAnswered(window, key, says); });
+            });
+        });
+    }
+}
+
 void CalvexaWin::TimerPrintHandOff()
 {
     BoothSequenceOf(*this).Processing().Expire(ProcessingWaits::Clock::now());
+    FollowPagesLeftToServer(*this);
     // The confirmation screen runs the event loop; a hand-off started inside
     // it would take the same page again.
     static bool handingOff = false;

@@ -86,6 +86,13 @@ void TellPages(CalvexaWin& window, const PagesTold& told);
 // the paper found that waited for it said after it. GUI thread.
 void PageOnItsWayEnded(CalvexaWin& window, std::uint64_t page, PageEnd end);
 
+// Asks, on the window's questions' worker (g_printServerQuestions), for the
+// record of each page that may still print whose question is due
+// (PagesLeftToServer), and says once, when it comes, how the page ended,
+// where the record tells it. The main timer calls it at each tick. GUI
+// thread.
+void FollowPagesLeftToServer(CalvexaWin& window);
+
 // One part of a print (its composition, its hand-over to the printer) has
 // ended, or the processing screen has stopped waiting for it
 // (HoldProcessingScreen): it gives its printing mark back, and the last to

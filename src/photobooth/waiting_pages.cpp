@@ -43,13 +43,27 @@ PagesTold WaitingPagesCount::Ended(Id page, PageEnd end)
         ++m_lost;
     else if (end == PageEnd::MayHavePrinted)
         ++m_mayHavePrinted;
+    if (end == PageEnd::MayHavePrinted)
+        m_mayHavePrintedPages.insert(page);
     if (Waiting() > 0)
         return Recount();
     const bool told = m_printed + m_kept + m_lost + m_mayHavePrinted > 0;
     PagesTold ended{told ? PagesWaitedText(m_printed, m_kept, m_lost, m_mayHavePrinted) : wxString(), m_said, told};
     m_said.clear();
     m_printed = m_kept = m_lost = m_mayHavePrinted = 0;
+    m_mayHavePrintedPages.clear();
     return ended;
+}
+
+void WaitingPagesCount::EndKnown(Id page, PageEnd end)
+{
+    if (m_mayHavePrintedPages.erase(page) == 0)
+        return;
+    --m_mayHavePrinted;
+    if (end == PageEnd::Printed)
+        ++m_printed;
+    else
+        ++m_kept;
 }
 
 int WaitingPagesCount::Waiting() const
@@ -88,6 +102,86 @@ std::vector<wxString> WaitingPagesCount::TakePaperFound()
     if (!m_laidOutUnread.empty())
         return {};
     return std::exchange(m_paperFound, {});
+}
+
+namespace {
+
+// The first question comes a moment after the page's end was said (the
+// server mostly finishes such a job within a second or two); each later one
+// waits twice as long as the one before, up to kLongestAskWait.
+constexpr std::chrono::milliseconds kFirstAskWait{1000};
+constexpr std::chrono::milliseconds kLongestAskWait{8000};
+
+}  // namespace
+
+void PagesLeftToServer::Follow(const Page& page, Clock::time_point now, unsigned capMs)
+{
+    if (page.job.id <= 0)
+        return;
+    Followed followed;
+    followed.page = page;
+    followed.wait = kFirstAskWait;
+    followed.nextAsk = now + followed.wait;
+    followed.cap = now + std::chrono::milliseconds(capMs);
+    m_pages[++m_next] = followed;
+}
+
+std::vector<std::pair<PagesLeftToServer::Key, JobLeftToServer>> PagesLeftToServer::Due(Clock::time_point now)
+{
+    std::vector<std::pair<Key, JobLeftToServer>> due;
+    for (auto it = m_pages.begin(); it != m_pages.end();) {
+        Followed& followed = it->second;
+        if (!followed.asking && now >= followed.cap) {
+            it = m_pages.erase(it);
+            continue;
+        }
+        if (!followed.asking && now >= followed.nextAsk) {
+            followed.asking = true;
+            due.emplace_back(it->first, followed.page.job);
+        }
+        ++it;
+    }
+    return due;
+}
+
+PagesLeftToServer::Told PagesLeftToServer::Answered(Key key, JobRecordSays says, Clock::time_point now)
+{
+    Told told;
+    const auto found = m_pages.find(key);
+    if (found == m_pages.end())
+        return told;
+    Followed& followed = found->second;
+    told.said = PageLeftToServerEndedText(followed.page.keptAs, followed.page.copy, says);
+    if (told.said.empty()) {
+        followed.asking = false;
+        followed.wait = std::min(2 * followed.wait, kLongestAskWait);
+        followed.nextAsk = now + followed.wait;
+        return told;
+    }
+    told.end = says == JobRecordSays::Printed ? PageEnd::Printed : PageEnd::Kept;
+    told.waiting = followed.page.waiting;
+    m_pages.erase(found);
+    return told;
+}
+
+wxString PageLeftToServerEndedText(const wxString& keptAs, bool copy, JobRecordSays says)
+{
+    const wxString page = copy ? wxString::Format(_("The page whose copy is kept as %s"), keptAs)
+                               : wxString::Format(_("The page kept as %s"), keptAs);
+    switch (says) {
+    case JobRecordSays::Printed:
+        return wxString::Format(_("%s was printed after all."), page);
+    case JobRecordSays::Cancelled:
+        return wxString::Format(_("%s was not printed: its job was cancelled."), page);
+    case JobRecordSays::Aborted:
+        return wxString::Format(_("%s was not printed: the print server aborted its job."), page);
+    case JobRecordSays::Part:
+        return wxString::Format(_("%s was not printed: the print server had only part of it."), page);
+    case JobRecordSays::Nothing:
+    case JobRecordSays::MayStillPrint:
+        break;
+    }
+    return wxString();
 }
 
 wxString PagesWaitingText(int pages)

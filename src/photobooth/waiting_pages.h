@@ -8,10 +8,15 @@
 // from when it is on the print worker. A server that answers in time says
 // nothing here. And what a read of the printer's paper found, said only
 // after the pages laid out before it on the paper there was, which are kept.
+// And the pages that may still print, followed until the server's record
+// tells their end (PagesLeftToServer).
 #pragma once
+
+#include "printing/job_record.h"
 
 #include <wx/string.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -62,6 +67,9 @@ public:
     PagesTold Ended(Id page, PageEnd end);
     // Pages told waiting, not yet ended.
     int Waiting() const;
+    // A page that ended as MayHavePrinted has since ended as `end` (Printed
+    // or Kept): counted so where how the pages ended is still to be said.
+    void EndKnown(Id page, PageEnd end);
 
     // The page was laid out on the paper there was while the printer's own
     // could not be read: it is kept, not sent.
@@ -87,9 +95,68 @@ private:
     int m_kept = 0;
     int m_lost = 0;
     int m_mayHavePrinted = 0;
+    // The pages counted in m_mayHavePrinted.
+    std::set<Id> m_mayHavePrintedPages;
     std::set<Id> m_laidOutUnread;
     std::vector<wxString> m_paperFound;
 };
+
+// The pages that may still print: each page's job is asked for again, a
+// while apart, until the server's record tells how it ended, or until the
+// page's cap (from when its end was said) has passed, when it stays "may
+// still print". Window-free; GUI thread.
+class PagesLeftToServer {
+public:
+    using Clock = std::chrono::steady_clock;
+    using Key = std::uint64_t;
+
+    struct Page {
+        JobLeftToServer job;
+        // Where its end said it is kept: its file, or its copy (`copy`).
+        wxString keptAs;
+        bool copy = false;
+        // Among the pages that waited (WaitingPagesCount), 0 for none.
+        WaitingPagesCount::Id waiting = 0;
+    };
+
+    // What the record of a page's job came to.
+    struct Told {
+        // The line to say, once; empty while the page may still print.
+        wxString said;
+        // Printed, or Kept (not printed), where `said` is not empty.
+        PageEnd end = PageEnd::Kept;
+        WaitingPagesCount::Id waiting = 0;
+    };
+
+    // Follows `page` from `now`, its first question a moment later, until
+    // `capMs` have passed. A page without a job is not followed.
+    void Follow(const Page& page, Clock::time_point now, unsigned capMs);
+    // The pages whose job's record is to be asked now, each once until its
+    // Answered; a page past its cap with no question under way leaves.
+    std::vector<std::pair<Key, JobLeftToServer>> Due(Clock::time_point now);
+    // The record of `key`'s job said `says`: what to say of the page, once;
+    // while it may still print, asked again later, within its cap.
+    Told Answered(Key key, JobRecordSays says, Clock::time_point now);
+    // Pages still followed.
+    int Following() const { return static_cast<int>(m_pages.size()); }
+
+private:
+    struct Followed {
+        Page page;
+        Clock::time_point nextAsk;
+        Clock::time_point cap;
+        std::chrono::milliseconds wait{0};
+        bool asking = false;
+    };
+    std::map<Key, Followed> m_pages;
+    Key m_next = 0;
+};
+
+// What is said once the record of the job of a page that may still print
+// has told its end (`says`: Printed, Cancelled, Aborted or Part), the page
+// named as its end named it: by its file `keptAs`, or its copy; empty for
+// any other.
+wxString PageLeftToServerEndedText(const wxString& keptAs, bool copy, JobRecordSays says);
 
 // "3 pages wait for the print server: the booth goes on meanwhile."
 wxString PagesWaitingText(int pages);

@@ -262,18 +262,20 @@ private:
     {
         const JobRecord record = AskJobRecord(name, id, cancelled);
         const wxString what = PrintServerFailureText(failure);
-        if (!record.told) {
+        const JobRecordSays says = ReadJobRecord(record, documentBytes);
+        if (says == JobRecordSays::Nothing) {
+            SetLastJobLeftToServer({name, id, documentBytes});
             error = wxString::Format(_("Printing to \"%s\": %s after the page was sent, and whether the server has "
                                        "the page is not known: it may still print; it is not sent again."),
                                      printer, what);
             return PagePrintResult::MayHavePrinted;
         }
-        const bool holdsWhole = JobRecordHoldsWhole(record, documentBytes);
-        if (holdsWhole && record.state == IPP_JSTATE_COMPLETED) {
+        if (says == JobRecordSays::Printed) {
             error.clear();
             return PagePrintResult::Printed;
         }
-        if (holdsWhole && record.state < IPP_JSTATE_CANCELED) {
+        if (says == JobRecordSays::MayStillPrint) {
+            SetLastJobLeftToServer({name, id, documentBytes});
             error = wxString::Format(_("Printing to \"%s\": %s after the page was sent, and the server holds "
                                        "its job: it may still print; it is not sent again."),
                                      printer, what);
@@ -421,6 +423,8 @@ private:
         }
         // A cancel is the asker's doing, not the server's silence. A whole
         // document was left to the server: the page may still print.
+        if (left)
+            SetLastJobLeftToServer({name, sending->job.load(), documentBytes});
         if (cancelled && left) {
             error = wxString::Format(_("Printing to \"%s\" was cancelled after the page was sent: it may still "
                                        "print; it is not sent again."),

@@ -12,6 +12,35 @@ bool JobRecordHoldsWhole(const JobRecord& record, size_t documentBytes)
     return record.documents != 0 && record.kOctets == wholeKOctets;
 }
 
+JobRecordSays ReadJobRecord(const JobRecord& record, size_t documentBytes)
+{
+    if (!record.told)
+        return JobRecordSays::Nothing;
+    if (record.state == IPP_JSTATE_CANCELED)
+        return JobRecordSays::Cancelled;
+    if (record.state == IPP_JSTATE_ABORTED)
+        return JobRecordSays::Aborted;
+    if (!JobRecordHoldsWhole(record, documentBytes))
+        return JobRecordSays::Part;
+    return record.state == IPP_JSTATE_COMPLETED ? JobRecordSays::Printed : JobRecordSays::MayStillPrint;
+}
+
+namespace {
+
+thread_local JobLeftToServer t_lastLeftToServer;
+
+}  // namespace
+
+JobLeftToServer LastJobLeftToServer()
+{
+    return t_lastLeftToServer;
+}
+
+void SetLastJobLeftToServer(const JobLeftToServer& job)
+{
+    t_lastLeftToServer = job;
+}
+
 JobRecord AskJobRecord(const std::string& printer, int id, const std::atomic<bool>& cancelled)
 {
     auto record = std::make_shared<JobRecord>();

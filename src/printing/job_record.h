@@ -23,6 +23,36 @@ struct JobRecord {
 // server counts its size in kilobytes rounded up.
 bool JobRecordHoldsWhole(const JobRecord& record, size_t documentBytes);
 
+// What a job's record says of its page, whose whole document is
+// `documentBytes` long.
+enum class JobRecordSays {
+    Nothing,        // the record was not told
+    Printed,        // completed with the whole document
+    MayStillPrint,  // holds the whole document and has not ended
+    Cancelled,      // cancelled: not printed
+    Aborted,        // the server ended it without printing it
+    // Holds less than the whole document: not printed; a job that has not
+    // ended must be cancelled.
+    Part,
+};
+JobRecordSays ReadJobRecord(const JobRecord& record, size_t documentBytes);
+
+// A page's job whose whole document went to the print server, whose word on
+// it did not come (PagePrintResult::MayHavePrinted): what its record is
+// asked by later.
+struct JobLeftToServer {
+    // The queue, UTF-8.
+    std::string printer;
+    // 0 for none.
+    int id = 0;
+    size_t documentBytes = 0;
+};
+
+// The job the last page this calling thread sent (PrintPage, PrintPageFile)
+// left to the print server; none (id 0) where that page ended otherwise.
+JobLeftToServer LastJobLeftToServer();
+void SetLastJobLeftToServer(const JobLeftToServer& job);
+
 // Asks the print server on a connection of its own, within the calling
 // thread's bound, what became of job `id` on `printer`.
 JobRecord AskJobRecord(const std::string& printer, int id, const std::atomic<bool>& cancelled);

@@ -1,5 +1,6 @@
 #include "printing/page_printing.h"
 
+#include "printing/job_record.h"
 #include "printing/page_setup_rules.h"
 #include "printing/print_globals.h"
 #include "printing/print_server.h"
@@ -52,6 +53,7 @@ PagePrintResult SendThroughBackend(const PagePrintJob& job, const JobPrinter& pr
 {
     wxString message;
     PagePrintResult result = PagePrintResult::Printed;
+    SetLastJobLeftToServer(JobLeftToServer());
     if (job.copies < 1) {
         result = PagePrintResult::NoCopies;
     } else if (!hasPage) {

@@ -190,6 +190,19 @@ public:
         m_dropReplyBytes = bytes;
         m_refuseAfterDrop = thenRefuse;
     }
+    // A link that cuts a request of the IPP `operation` short on its way to
+    // the server and loses the reply: the server gets its body up to the
+    // end of the first chunk that reaches `bodyBytes` and then the
+    // request's end, as if that were all; the rest of what the client sends is taken
+    // and goes nowhere, and once both the client's request has ended and
+    // the server has replied, the connection closes without a byte of the
+    // reply. 0 for none.
+    void CutRequest(int operation, size_t bodyBytes)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_cutAt = operation;
+        m_cutBytes = bodyBytes;
+    }
     // A server that stops taking a request of the IPP `operation` once
     // `bodyBytes` of its body have come, and never answers it: the rest
     // waits unread. 0 for none.
@@ -361,6 +374,13 @@ private:
         int resetAfter = -1;
         // Takes nothing more of the client (StallUpload).
         bool stalled = false;
+        // CutRequest: the request under way was cut at byte `cutFrom` of
+        // the client's bytes Watch saw with it; then whether the client's
+        // request has ended and the server has replied.
+        bool cut = false;
+        size_t cutFrom = static_cast<size_t>(-1);
+        bool cutClientEnded = false;
+        bool cutServerReplied = false;
         // When the client's next bytes may be taken (SetUploadPace).
         Clock::time_point nextTake;
         // Its reply was replaced by bytes that are not HTTP (SendGarbage).
@@ -509,6 +529,18 @@ private:
     // (DropUpload).
     size_t Watch(Connection& c, const char* data, size_t size)
     {
+        const bool cutBefore = c.cut;
+        const size_t passOn = WatchRequests(c, data, size);
+        if (cutBefore)
+            return 0;
+        if (c.cut)
+            return std::min(passOn, c.cutFrom);
+        return passOn;
+    }
+
+    // Watch, but for a cut request (CutRequest), which it marks.
+    size_t WatchRequests(Connection& c, const char* data, size_t size)
+    {
         c.pending.append(data, size);
         // Where pending's first byte lies in `data` (before it: taken
         // already, and gone on).
@@ -566,7 +598,10 @@ private:
                     // The end, and its empty trailer line.
                     c.chunked = false;
                     c.pending.erase(0, std::min<size_t>(2, c.pending.size()));
-                    RequestEnded(c, operationIs(m_dropReplyTo));
+                    if (c.cut)
+                        c.cutClientEnded = true;
+                    else
+                        RequestEnded(c, operationIs(m_dropReplyTo));
                     continue;
                 }
                 c.chunkLeft = chunk;
@@ -604,6 +639,10 @@ private:
             left -= take;
             if (!c.chunked && left == 0)
                 RequestEnded(c, operationIs(m_dropReplyTo));
+            if (c.chunked && left == 0 && !c.cut && operationIs(m_cutAt) && c.bodyTaken >= m_cutBytes) {
+                c.cut = true;
+                c.cutFrom = at();
+            }
         }
     }
 
@@ -725,9 +764,14 @@ private:
                     if (got > 0) {
                         c.lastTaken = Clock::now();
                         m_bytesTaken += static_cast<size_t>(got);
+                        const bool cutBefore = c.cut;
                         const size_t passOn = Watch(c, buffer, static_cast<size_t>(got));
                         if (!c.closing)
                             c.toServer.append(buffer, passOn);
+                        // The chunk's end and the request's, where the
+                        // server is to think it ended.
+                        if (c.cut && !cutBefore)
+                            c.toServer.append("\r\n0\r\n\r\n");
                         if (c.dropping) {
                             // The client sees the drop at once; the server
                             // gets what came before it, then its end.
@@ -751,7 +795,9 @@ private:
                 }
                 if (serverFd.revents & (POLLIN | POLLHUP | POLLERR)) {
                     const ssize_t got = ::read(c.server, buffer, sizeof buffer);
-                    if (got > 0 && m_garbage) {
+                    if (got > 0 && c.cut) {
+                        c.cutServerReplied = true;
+                    } else if (got > 0 && m_garbage) {
                         if (!c.garbled) {
                             std::string junk(3000, '\0');
                             for (size_t i = 0; i < junk.size(); ++i)
@@ -802,6 +848,9 @@ private:
                     }
                 }
             }
+            for (Connection& c : m_connections)
+                if (c.cut && c.cutClientEnded && c.cutServerReplied)
+                    c.closing = true;
             for (auto it = m_connections.begin(); it != m_connections.end();) {
                 if (it->closing || (it->garbled && it->toClient.empty()) || (it->dropping && it->toServer.empty())) {
                     Close(it->client);
@@ -861,6 +910,8 @@ private:
     Clock::time_point m_comingSince;
     int m_stallUploadAt = 0;
     size_t m_stallUploadBytes = 0;
+    int m_cutAt = 0;
+    size_t m_cutBytes = 0;
     size_t m_closeMidReply = 0;
     bool m_garbage = false;
     size_t m_padTo = 0;

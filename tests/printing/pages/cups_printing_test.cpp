@@ -23,6 +23,7 @@
 #include "common/toolkit_page_setup.h"
 #include "layouts/page_geometry.h"
 #include "layouts/test_page.h"
+#include "photobooth/booth_sequence.h"
 #include "photobooth/confirm_printing_dlg.h"
 #include "photobooth/fullscreen_dlg.h"
 #include "photobooth/page_output.h"
@@ -1185,6 +1186,7 @@ protected:
             proxy->DropUpload(0, 0);
             proxy->DropReplyTo(0, 0);
             proxy->StallUpload(0, 0);
+            proxy->CutRequest(0, 0);
             proxy->CutPpdAfter(0);
             proxy->AcceptLate(std::chrono::milliseconds(0));
             proxy->Resume();
@@ -1310,10 +1312,36 @@ protected:
         proxy->DropUpload(0, 0);
         proxy->DropReplyTo(0, 0);
         proxy->StallUpload(0, 0);
+        proxy->CutRequest(0, 0);
         proxy->CutPpdAfter(0);
         proxy->AcceptLate(std::chrono::milliseconds(0));
         proxy->Resume();
         EXPECT_TRUE(WaitForPrintServerExchanges(120000));
+    }
+
+    // Runs the window's events until no page that may still print is
+    // followed any more (its end was said, or its cap passed); false where
+    // that did not come within `seconds`.
+    bool FollowedToTheEnd(int seconds)
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (BoothSequenceOf(*frame).LeftToServer().Following() > 0) {
+            if (std::chrono::steady_clock::now() > giveUp)
+                return false;
+            wxTheApp->Yield(true);
+            wxMilliSleep(20);
+        }
+        simwindow::Settle(50);
+        return true;
+    }
+
+    // How often `line` is in `text`.
+    static int Times(const std::string& text, const std::string& line)
+    {
+        int times = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++times;
+        return times;
     }
 
     // The server's record of the jobs titled `title` after job `since`, once
@@ -2179,7 +2207,9 @@ TEST_F(PrintServerAnswersTest, TheCancelOfAHalfSentPageEndsWithinItsCap)
 // server (or the link to it) can be in, and what the program says of it
 // held against the server's own record of its job once the server has
 // finished with it. A whole document in a job the server completed: said
-// printed, or "may still print" where the program could not have known;
+// printed, or "may still print" where the program could not have known (and
+// once the job's record tells its end, that, once, as the record bears it
+// out);
 // a job that holds the whole document: never said not printed, and never
 // sent again; anything less: kept and said, and its job ended. Every page
 // said not printed or "may still print" is kept in the rescue folder
@@ -2199,6 +2229,10 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
         SaidEnd end;
         // The waits for the row: window, worker, cap (0: the fixture's).
         PrintServerWaits waits{0, 0, 0};
+        // The program asks for the job's record once the reply is lost,
+        // and ends a job that holds part of the page.
+        bool recordAsked = false;
+        bool jobCancelled = false;
     };
     const Row rows[] = {
         {"quick", [](Link&) {}, SaidEnd::Printed},
@@ -2229,6 +2263,15 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
          SaidEnd::MayStillPrint},
         {"the reply to the whole document lost, and the server out of reach after it",
          [](Link& l) { l.DropReplyTo(Link::kSendDocument, 0, true); }, SaidEnd::MayStillPrint},
+        // The server took part of the document as all of it, and its reply
+        // was lost: the job's record holds less than the page. Its queue is
+        // paused, so that the job waits for the program's word.
+        {"the reply to a cut document lost",
+         [](Link& l) {
+             cupspdf::Admin("cupsdisable");
+             l.CutRequest(Link::kSendDocument, 20000);
+         },
+         SaidEnd::NotPrinted, {0, 0, 0}, true, true},
         {"the job's creation dropped", [](Link& l) { l.DropUpload(Link::kCreateJob, 60); }, SaidEnd::NotPrinted},
         {"the upload dropped before the document",
          [](Link& l) { l.DropUpload(Link::kSendDocument, 100); }, SaidEnd::NotPrinted},
@@ -2266,6 +2309,8 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
         const unsigned bound = CurrentPrintServerWaits().workerMs;
         const int since = cupspdf::NewestJobId();
         proxy->ResetLongestSilence();
+        const int recordsAsked = proxy->Operations(Link::kGetJobAttributes);
+        const int cancels = proxy->Operations(Link::kCancelJob);
         row.set(*proxy);
         const std::string err = PageSaying(wxString(), page);
         const wxString said = window->FailureText();
@@ -2312,6 +2357,28 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
             EXPECT_FALSE(kept);
             break;
         }
+        if (row.recordAsked)
+            EXPECT_GT(proxy->Operations(Link::kGetJobAttributes), recordsAsked) << "the job's record was not asked";
+        if (row.jobCancelled)
+            EXPECT_GT(proxy->Operations(Link::kCancelJob), cancels) << "the job was not cancelled";
+        // A page said "may still print" is followed until its job's record
+        // tells its end, within its cap: said once, as the record bears it
+        // out, and the page stays where it was kept.
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(FollowedToTheEnd(600));
+        const std::string later = testing::internal::GetCapturedStderr();
+        window->ClearFailure();
+        const std::string keptAs = ("The page kept as " + rescue + fileName).ToStdString();
+        const int printedAfterAll = Times(later, keptAs + " was printed after all.");
+        const int notPrinted = Times(later, keptAs + " was not printed");
+        EXPECT_LE(printedAfterAll + notPrinted, 1) << later;
+        if (end != SaidEnd::MayStillPrint)
+            EXPECT_EQ(printedAfterAll + notPrinted, 0) << later;
+        if (printedAfterAll > 0)
+            EXPECT_TRUE(server.printedWhole) << later;
+        if (notPrinted > 0)
+            EXPECT_FALSE(server.printedWhole) << later;
+        EXPECT_EQ(wxFileName::FileExists(rescue + fileName), kept);
         RemoveRescuedJpegs();
         // The row meets the state it names (a row that printed through a
         // link meant to drop it tests nothing). A page meant to print
@@ -2327,6 +2394,92 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
             EXPECT_EQ(end, row.end) << SaidEndName(end) << " where " << SaidEndName(row.end) << " was meant";
         ++at;
         attempt = 0;
+    }
+}
+
+// A page whose reply was lost after its whole document went, while the
+// server holds its job (its queue paused), "may still print": its job's
+// record is asked for again while the program runs, and once the job ends
+// the program says so once, naming the page as its first line did: printed
+// after all once the queue goes on, not printed once the job is cancelled.
+// A job still held when the page's cap has passed leaves the page as it was
+// said. The page stays where it was kept, whatever its end.
+TEST_F(PrintServerAnswersTest, APageThatMayStillPrintIsFollowedToItsEnd)
+{
+    PrintingBooth();
+    RemoveRescuedJpegs();
+    const wxString rescue = RescueFolder();
+    enum class Then { QueueGoesOn, JobCancelled, Held };
+    struct Row {
+        const char* what;
+        int output;  // 0 "Print only", 1 "Print and save"
+        Then then;
+        // How the program says the page ended; empty for nothing more.
+        const char* ended;
+        unsigned capMs;
+    };
+    // However long the queue's filters take on a busy machine.
+    constexpr unsigned kLongCap = 600000;
+    const Row rows[] = {
+        {"printed once the queue goes on", 0, Then::QueueGoesOn, " was printed after all.", kLongCap},
+        {"its copy printed once the queue goes on", 1, Then::QueueGoesOn, " was printed after all.", kLongCap},
+        {"cancelled", 0, Then::JobCancelled, " was not printed: its job was cancelled.", kLongCap},
+        {"held past its cap", 0, Then::Held, "", 5000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const ScopedPrintServerWaits waits({1500, 3000, row.capMs});
+        frame->m_photoboothOutput = row.output;
+        const wxString copy = scratch + "/copy.jpg";
+        if (wxFileName::FileExists(copy))
+            wxRemoveFile(copy);
+        cupspdf::Admin("cupsdisable");
+        proxy->DropReplyTo(PrintServerProxy::kSendDocument, 0);
+        const int since = cupspdf::NewestJobId();
+        testing::internal::CaptureStderr();
+        HandOver(row.output == 1 ? copy : wxString(), NoisyPage());
+        ResetLink();
+        const wxString keptAs = row.output == 1 ? copy : rescue + fileName;
+        const wxString page = row.output == 1 ? "The page whose copy is kept as " + keptAs
+                                              : "The page kept as " + keptAs;
+        const wxString first = window->FailureText();
+        EXPECT_TRUE(first.Contains("the server holds its job: it may still print; it is not sent again.")) << first;
+        EXPECT_TRUE(first.Contains(" kept as " + keptAs + ".")) << first;
+        int job = 0;
+        {
+            cups_job_t* jobs = nullptr;
+            const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, cupspdf::PrinterName(), 0, CUPS_WHICHJOBS_ALL);
+            for (int i = 0; i < count; ++i)
+                if (jobs[i].id > since && jobs[i].title && fileName == wxString::FromUTF8(jobs[i].title))
+                    job = jobs[i].id;
+            cupsFreeJobs(count, jobs);
+        }
+        ASSERT_NE(job, 0);
+        if (row.then == Then::QueueGoesOn)
+            cupspdf::Admin("cupsenable");
+        else if (row.then == Then::JobCancelled)
+            EXPECT_EQ(cupsCancelJob2(CUPS_HTTP_DEFAULT, cupspdf::PrinterName(), job, 0), IPP_STATUS_OK);
+        EXPECT_TRUE(FollowedToTheEnd(900));
+        const std::string err = testing::internal::GetCapturedStderr();
+        const wxString said = window->FailureText();
+        window->ClearFailure();
+        const int state = cupspdf::JobState(job);
+        cupspdf::Admin("cancel -a");
+        cupspdf::Admin("cupsenable");
+        SCOPED_TRACE(testing::Message() << "job " << job << " in state " << state << "; stderr: " << err);
+        if (*row.ended) {
+            const wxString line = page + row.ended;
+            EXPECT_EQ(Times(err, line.ToStdString()), 1);
+            EXPECT_TRUE(said.Contains(line)) << said;
+            EXPECT_EQ(frame->m_statusBar->GetStatusText(0).ToStdString(), line.ToStdString());
+        }
+        EXPECT_EQ(Times(err, "printed after all"), row.then == Then::QueueGoesOn ? 1 : 0);
+        EXPECT_EQ(Times(err, "was not printed"), row.then == Then::JobCancelled ? 1 : 0);
+        EXPECT_EQ(state, row.then == Then::QueueGoesOn    ? IPP_JSTATE_COMPLETED
+                         : row.then == Then::JobCancelled ? IPP_JSTATE_CANCELED
+                                                          : IPP_JSTATE_PENDING);
+        EXPECT_TRUE(wxFileName::FileExists(keptAs));
+        RemoveRescuedJpegs();
     }
 }
 
