@@ -194,20 +194,9 @@ PrintCopyLeftovers RecoverPrintCopies(const wxString& folder, bool onlyOld)
                 outcome.removed.push_back(target);
             continue;
         }
-        const wxString name = target.AfterLast('/');
-        const wxString into = target.BeforeLast('/') + wxS("/");
-        // Another program may take the free name between the look and the
-        // rename, which then refuses it: the next free one is tried.
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const wxString path = ReservePrintCopyPath(into, name);
-            int err = 0;
-            if (RenameWithoutReplacing(leftover, path, &err)) {
-                outcome.finished.push_back(path);
-                break;
-            }
-            if (err != EEXIST)
-                break;
-        }
+        wxString path = target;
+        if (RenameToNewFile(leftover, path))
+            outcome.finished.push_back(path);
     }
     return outcome;
 }

@@ -60,7 +60,7 @@ PageOnDisk WritePageToWait(wxImage& page, const wxString& copyPath, const wxStri
 wxString KeepUnprintedPage(wxImage& page, const wxString& fileName, wxString* said,
                            const SaveFaultInjector& inject = {});
 
-// A name PrintCopyStamp and ReservePrintCopyPath give a copy:
+// A name PrintCopyStamp and TakePageName give a copy:
 // "20261213_045727.jpg", "20261213_045727_2.jpg".
 bool IsPrintCopyName(const wxString& name);
 
@@ -73,7 +73,7 @@ struct PrintCopyLeftovers {
 // Finishes the JPEG copies that a save killed before its rename left in
 // `folder` under their temporary names: a whole JPEG (IsWholeJpegFile, of any
 // page size) is renamed to its own name, or the next free one (see
-// ReservePrintCopyPath), never over an existing file; anything else is
+// RenameToNewFile), never over an existing file; anything else is
 // removed. Temporary files of other names are left alone. With `onlyOld`,
 // those of the last minutes are left too (another process may be saving them
 // right now). Any thread.
