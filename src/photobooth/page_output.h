@@ -24,10 +24,11 @@ struct PageOutputPlan {
 // else nothing.
 PageOutputPlan PlanPageOutput(int output);
 
-// Saves the page as a JPEG (quality 97, marked 300 pixels per inch) at
-// `path`, replacing the file only once the new one is complete. Copies of
-// killed saves in that folder are finished first (RecoverPrintCopies, the old
-// ones). False with
+// Saves the page as a JPEG (quality 97, marked 300 pixels per inch) as a new
+// file at `path`, named only once it is complete and never replacing a file:
+// where one stands at `path`, the copy takes the next name TakePageName
+// gives in that folder (`written` says which). Copies of killed saves in that
+// folder are finished first (RecoverPrintCopies, the old ones). False with
 // `error` saying which file and why; a page that could not be written there
 // goes, like a shot, under the same name into the rescue folder
 // (camera/shot_rescue.h), and `error` says where; when that fails too,

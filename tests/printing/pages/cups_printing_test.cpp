@@ -195,6 +195,10 @@ protected:
     // so its job's title and PDF, is new each time.
     void HandOver(const wxString& copyPath, const wxImage& image = Page())
     {
+        // A booth's page takes a name no file has, and its copy replaces
+        // none: these pages use one path again and again.
+        if (!copyPath.empty() && wxFileExists(copyPath))
+            wxRemoveFile(copyPath);
         static int pages = 0;
         auto page = std::make_unique<PrintedPage>();
         page->page = image;
