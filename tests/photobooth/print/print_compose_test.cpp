@@ -10,6 +10,7 @@
 #include "photobooth/page_output.h"
 #include "photobooth/picture_files.h"
 #include "printing/page_names.h"
+#include "printing/page_printing.h"
 #include "printing/waiting_folder.h"
 
 #include "jpeg_test_util.h"
@@ -1064,9 +1065,10 @@ TEST_F(PrintCompose, SecondJobWaitsForTheSlotAndBothFilesDiffer)
 // download folder, lay out a page each in the same second, round after
 // round, each taking its page's name before either writes its page. Every
 // page has a name of its own, which is its copy's name and its job's title,
-// and no copy replaces another's; a "Print only" page's name is its own
-// too. A page whose run ended between its name and its write leaves
-// nothing that a start tells or that lies in prints/.
+// and no copy replaces another's; a "Print only" page's name and a layout
+// test page's title are their own too. A page whose run ended between its
+// name and its write leaves nothing that a start tells or that lies in
+// prints/.
 TEST_F(PrintCompose, TwoRunsOnOneHomeNeverShareAPagesName)
 {
     const OwnDataFolder data(m_dir + "/data");
@@ -1109,6 +1111,11 @@ TEST_F(PrintCompose, TwoRunsOnOneHomeNeverShareAPagesName)
          [&](int round, const std::function<void()>& barrier) {
              std::unique_ptr<PrintedPage> taken;
              return boothPage(OUTPUT_PRINT_ONLY, second + round, barrier, taken);
+         }},
+        {"a layout test page",
+         [](int /*round*/, const std::function<void()>& barrier) {
+             barrier();
+             return PrintJobTitle("Calvexa test page") + "\t";
          }},
     };
     for (const Row& row : rows) {
