@@ -165,7 +165,7 @@ void PrintTestPage(wxWindow* editor, const CustomLayoutSlots& slots, const PageG
     const unsigned ticket = ++tickets;
     EditorsWaiting().emplace(ticket, editor);
     auto drawing = std::make_shared<TestPageDrawing>(PrepareTestPage(slots, geometry));
-    const PagePrintJob job = PagePrintJobFor(1, PrintJobTitle());
+    const PagePrintJob job = PagePrintJobFor(1, PrintJobTitle(_("Calvexa test page")));
     g_pagePrintQueue.Start([drawing, job, ticket](const std::atomic<bool>& cancelled) {
         wxString error;
         wxImage page = ComposeTestPage(*drawing);

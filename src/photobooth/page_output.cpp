@@ -6,6 +6,7 @@
 #include "imaging/safe_save.h"
 #include "layouts/page_geometry.h"
 #include "photobooth/print_compose.h"
+#include "printing/page_names.h"
 #include "printing/pages_left_waiting.h"
 #include "printing/waiting_folder.h"
 
@@ -41,6 +42,29 @@ bool WriteRescuePage(const void* bytes, size_t size, const wxString& name, const
     *path = folder + name;
     *error = 0;
     return CreateDir(folder, error) && WriteNewFile(*path, bytes, size, wxString(), inject, error);
+}
+
+// Gives the copy written under `temporary` the name `path`, never replacing
+// a file. No running copy of the program gives a page another page's name; a
+// file that stands there all the same (an earlier run's, or one of a clock
+// set back) keeps it, and the copy takes the next name TakePageName gives in
+// that folder, `path` changed to it. False with errno set when the rename
+// fails otherwise.
+bool NameCopy(const wxString& temporary, wxString& path)
+{
+    const wxString folder = path.BeforeLast('/') + wxS("/");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        int error = 0;
+        if (RenameWithoutReplacing(temporary, path, &error))
+            return true;
+        if (error != EEXIST) {
+            errno = error;
+            return false;
+        }
+        path = folder + TakePageName(path.AfterLast('/'), folder);
+    }
+    errno = EEXIST;
+    return false;
 }
 
 }  // namespace
@@ -81,13 +105,17 @@ bool SavePrintCopy(wxImage& page, const wxString& path, wxString* error, const S
                 RecoverPrintCopies(folder, true);
                 if (writing)
                     writing(path);
-                if (SaveFileAtomically(path, bytes, size, &message, inject)) {
-                    message.clear();
+                wxString named = path;
+                int writeError = 0;
+                if (WriteThroughTemporary(
+                        path, bytes, size,
+                        [&named](const wxString& temporary) { return NameCopy(temporary, named); }, &writeError,
+                        inject)) {
                     if (written)
-                        *written = path;
+                        *written = named;
+                } else {
+                    message = WriteErrorText(path, writeError);
                 }
-                else if (message.empty())
-                    message = WriteErrorText(path, 0);
             }
             if (!message.empty()) {
                 // Kept like a shot: a new file of the same name in the
@@ -219,19 +247,11 @@ wxString FinishLeftover(const wxString& leftover, bool* removed)
         *removed = wxRemoveFile(leftover);
         return wxString();
     }
-    const wxString target = SaveTargetOf(leftover);
-    const wxString name = target.AfterLast('/');
-    const wxString into = target.BeforeLast('/') + wxS("/");
-    // Another program may take the free name between the look and the
-    // rename, which then refuses it: the next free one is tried.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const wxString path = ReservePrintCopyPath(into, name);
-        int err = 0;
-        if (RenameWithoutReplacing(leftover, path, &err))
-            return path;
-        if (err != EEXIST)
-            break;
-    }
+    // Its own name, or the next free one, never over a file another
+    // program took meanwhile.
+    wxString path = SaveTargetOf(leftover);
+    if (RenameToNewFile(leftover, path))
+        return path;
     return wxString();
 }
 

@@ -25,10 +25,11 @@ struct PageOutputPlan {
 // else nothing.
 PageOutputPlan PlanPageOutput(int output);
 
-// Saves the page as a JPEG (quality 97, marked 300 pixels per inch) at
-// `path`, replacing the file only once the new one is complete. Copies of
-// killed saves in that folder are finished first (RecoverPrintCopies, the old
-// ones). False with
+// Saves the page as a JPEG (quality 97, marked 300 pixels per inch) as a new
+// file at `path`, named only once it is complete and never replacing a file:
+// where one stands at `path`, the copy takes the next name TakePageName
+// gives in that folder (`written` says which). Copies of killed saves in that
+// folder are finished first (RecoverPrintCopies, the old ones). False with
 // `error` saying which file and why; a page that could not be written there
 // goes, like a shot, under the same name into the rescue folder
 // (camera/shot_rescue.h), and `error` says where; when that fails too,
@@ -76,7 +77,7 @@ wxString FinishPageWrite(const wxString& file);
 wxString KeepUnprintedPage(wxImage& page, const wxString& fileName, wxString* said,
                            const SaveFaultInjector& inject = {});
 
-// A name PrintCopyStamp and ReservePrintCopyPath give a copy:
+// A name PrintCopyStamp and TakePageName give a copy:
 // "20261213_045727.jpg", "20261213_045727_2.jpg".
 bool IsPrintCopyName(const wxString& name);
 
@@ -89,7 +90,7 @@ struct PrintCopyLeftovers {
 // Finishes the JPEG copies that a save killed before its rename left in
 // `folder` under their temporary names: a whole JPEG (IsWholeJpegFile, of any
 // page size) is renamed to its own name, or the next free one (see
-// ReservePrintCopyPath), never over an existing file; anything else is
+// RenameToNewFile), never over an existing file; anything else is
 // removed. Temporary files of other names are left alone. With `onlyOld`,
 // those of the last minutes are left too (another process may be saving them
 // right now). Any thread.

@@ -11,6 +11,7 @@
 #include "photobooth/greenscreen.h"
 #include "photobooth/page_output.h"
 #include "photobooth/picture_files.h"
+#include "printing/page_names.h"
 
 #include <wx/datetime.h>
 #include <wx/filename.h>
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <set>
 #include <tuple>
 
 #include <sys/stat.h>
@@ -336,25 +336,6 @@ wxString PrintCopyFolder(const HostSnapshot& host, std::time_t now)
     return ExpandFolder(DownloadDirectory(host, now)) + _("prints/");
 }
 
-wxString ReservePrintCopyPath(const wxString& folder, const wxString& stamp)
-{
-    static std::mutex mutex;
-    static std::set<wxString> handedOut;
-    std::lock_guard<std::mutex> lock(mutex);
-    wxString stem = stamp;
-    wxString ext;
-    const size_t dot = stamp.rfind('.');
-    if (dot != wxString::npos) {
-        stem = stamp.substr(0, dot);
-        ext = stamp.substr(dot);
-    }
-    wxString path = folder + stamp;
-    for (int n = 1; handedOut.count(path) || wxFileName::Exists(path); ++n)
-        path = folder + stem + wxString::Format("_%d", n) + ext;
-    handedOut.insert(path);
-    return path;
-}
-
 std::unique_ptr<PrintedPage> ComposePrintPage(const PrintJobInput& input, const wxString& fileName,
                                               std::time_t now, const std::atomic<bool>* cancelled,
                                               wxString* error)
@@ -608,18 +589,20 @@ void RunPrintJob(const PrintJobInput& input, const PrintJobEnv& env,
             g_startPrintingTime = input.processingStarted > 0 ? input.processingStarted : env.now();
         if (input.output != OUTPUT_NONE) {
             const std::time_t started = env.now();
-            // The page's name is its print job's title too, which a PDF
-            // printer names its file after: pages laid out in the same
-            // second (those that waited for one read of the paper) each get
-            // one of their own.
-            wxString fileName = ReservePrintCopyPath(PrintWaitFolder(), PrintCopyStamp(started)).AfterLast('/');
+            // The page's name is its copy's and its print job's title too,
+            // which a PDF printer names its file after: pages laid out in
+            // the same second, by this run or another on the same home, each
+            // take one of their own.
+            wxString fileName;
             wxString copyPath;
             if (input.output == OUTPUT_PRINT_AND_SAVE_JPEG
                 || input.output == OUTPUT_JPEG_ONLY) {
                 const wxString folder = PrintCopyFolder(input.host, started);
                 CreateDir(folder);
-                copyPath = ReservePrintCopyPath(folder, fileName);
-                fileName = wxFileName(copyPath).GetFullName();
+                fileName = TakePageName(PrintCopyStamp(started), folder);
+                copyPath = folder + fileName;
+            } else {
+                fileName = TakePageName(PrintCopyStamp(started));
             }
             wxString error;
             std::vector<wxString> notices;

@@ -169,12 +169,6 @@ wxString PrintCopyStamp(std::time_t now);
 // "/"): "prints/" in the download folder of that day.
 wxString PrintCopyFolder(const HostSnapshot& host, std::time_t now);
 
-// The JPEG copy's path in `folder` (ending in "/"): folder + stamp, or, when
-// that file exists or was handed out before in this run, the first free of
-// "<stem>_1.jpg", "<stem>_2.jpg", ... Two prints in the same second thus
-// never share a file. Any thread.
-wxString ReservePrintCopyPath(const wxString& folder, const wxString& stamp);
-
 // ---- reading ahead ----
 
 // What the pictures of the photobooth folder that every page takes

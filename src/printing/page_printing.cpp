@@ -1,17 +1,20 @@
 #include "printing/page_printing.h"
 
 #include "printing/job_record.h"
+#include "printing/page_names.h"
 #include "printing/page_setup_rules.h"
 #include "printing/print_globals.h"
 #include "printing/print_server.h"
 #include "printing/printer_destinations.h"
 #include "layouts/page_geometry.h"
+#include "photobooth/print_compose.h"
 
 #include <wx/intl.h>
 #include <wx/filefn.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <functional>
@@ -76,9 +79,10 @@ WorkerQueue g_pagePrintQueue(PrintServerWait::Worker);
 WorkerQueue g_pageWriter(PrintServerWait::Worker);
 WorkerQueue g_printServerQuestions(PrintServerWait::Window);
 
-wxString PrintJobTitle()
+wxString PrintJobTitle(const wxString& what)
 {
-    return _("Calvexa print");
+    const wxString stamp = PrintCopyStamp(std::time(nullptr)).BeforeLast('.');
+    return TakePageName((what.empty() ? wxString(_("Calvexa print")) : what) + wxS(" ") + stamp);
 }
 
 PagePrintJob PagePrintJobFor(int copies, const wxString& title)

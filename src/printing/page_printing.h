@@ -20,9 +20,13 @@
 #include <memory>
 #include <string>
 
-// The document title of a print job that has no file name of its own (the
-// layout test page).
-wxString PrintJobTitle();
+// A title of its own for a print job that has no page name: `what` ("Calvexa
+// print" when empty) and the time, "Calvexa test page 20261213_045727", taken
+// as a page's name is (TakePageName: "..._1" for the next in that second),
+// so that no two jobs of this or another running copy of the program share
+// one, and a PDF printer, which names its files after the title, writes
+// each. Any thread.
+wxString PrintJobTitle(const wxString& what = wxString());
 
 // What a print job needs of the print settings, as plain values read on the
 // GUI thread, so that the job can go out on any thread.

@@ -7,7 +7,11 @@
 #include "camera/file_naming.h"
 #include "imaging/jpeg_decode.h"
 #include "imaging/png_rows.h"
+#include "photobooth/page_output.h"
 #include "photobooth/picture_files.h"
+#include "printing/page_names.h"
+#include "printing/page_printing.h"
+#include "printing/waiting_folder.h"
 
 #include "jpeg_test_util.h"
 #include "common/temp_folder.h"
@@ -17,6 +21,7 @@
 
 #include <png.h>
 
+#include <wx/datetime.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -29,8 +34,12 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -869,15 +878,60 @@ TEST_F(PrintCompose, CaptionsAreListedWithTagsReplacedAndOffsetsInPagePixels)
     EXPECT_TRUE(ComposePrintPage(in, "x.jpg", 0)->captions.empty());
 }
 
-TEST_F(PrintCompose, CopiesOfTheSameSecondGetNumberedNames)
+// The data folder (where pages wait and names are taken) set to a folder of
+// a test's own while it lives.
+struct OwnDataFolder {
+    explicit OwnDataFolder(const wxString& path) : had(wxGetEnv("XDG_DATA_HOME", &old))
+    {
+        wxSetEnv("XDG_DATA_HOME", path);
+    }
+    ~OwnDataFolder()
+    {
+        if (had)
+            wxSetEnv("XDG_DATA_HOME", old);
+        else
+            wxUnsetEnv("XDG_DATA_HOME");
+    }
+    wxString old;
+    bool had;
+};
+
+// Pages of the same second take numbered names, each taken once; a copy's
+// name passes over a file its folder holds, and one already numbered counts
+// on from its number.
+TEST_F(PrintCompose, PagesOfTheSameSecondTakeNumberedNames)
 {
+    const OwnDataFolder data(m_dir + "/data");
     const wxString folder = m_dir + "/";
-    EXPECT_EQ(ReservePrintCopyPath(folder, "20260101_120000.jpg"), folder + "20260101_120000.jpg");
-    EXPECT_EQ(ReservePrintCopyPath(folder, "20260101_120000.jpg"), folder + "20260101_120000_1.jpg");
-    EXPECT_EQ(ReservePrintCopyPath(folder, "20260101_120000.jpg"), folder + "20260101_120000_2.jpg");
-    // A file on disk from an earlier run counts as taken.
     wxFFile(folder + "20260101_130000.jpg", "wb").Close();
-    EXPECT_EQ(ReservePrintCopyPath(folder, "20260101_130000.jpg"), folder + "20260101_130000_1.jpg");
+    struct Row {
+        const char* name;
+        bool copy;
+        const char* taken;
+    };
+    const Row rows[] = {
+        {"20260101_120000.jpg", false, "20260101_120000.jpg"},
+        {"20260101_120000.jpg", true, "20260101_120000_1.jpg"},
+        {"20260101_120000.jpg", false, "20260101_120000_2.jpg"},
+        // A file on disk from an earlier run is passed over for a copy.
+        {"20260101_130000.jpg", true, "20260101_130000_1.jpg"},
+        {"20260101_120000_1.jpg", true, "20260101_120000_3.jpg"},
+        {"Calvexa test page 20260101_120000", false, "Calvexa test page 20260101_120000"},
+        {"Calvexa test page 20260101_120000", false, "Calvexa test page 20260101_120000_1"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(TakePageName(row.name, row.copy ? folder : wxString()), row.taken)
+            << row.name << (row.copy ? " (a copy)" : "");
+    EXPECT_TRUE(wxFileExists(PageNamesFolder() + "20260101_120000_3.jpg"));
+    EXPECT_FALSE(wxFileExists(PageNamesFolder() + "20260101_130000.jpg"));
+
+    // Where no names folder can be made, this run's own names still count.
+    const wxString blocker = m_dir + "/not-a-folder";
+    wxFFile(blocker, "wb").Close();
+    const OwnDataFolder blocked(blocker);
+    const wxString first = TakePageName("20260101_140000.jpg");
+    EXPECT_TRUE(first.StartsWith("20260101_140000")) << first;
+    EXPECT_NE(TakePageName("20260101_140000.jpg"), first);
 }
 
 TEST(PrintCopyStampTest, IsTheLocalTimeAsAFileName)
@@ -1005,6 +1059,146 @@ TEST_F(PrintCompose, SecondJobWaitsForTheSlotAndBothFilesDiffer)
     PollUntil([&ended] { return ended >= 2; });
     EXPECT_EQ(ended.load(), 2);
     EXPECT_TRUE(jobs.CancelAndJoin(1000));
+}
+
+// Two copies of the program on one home, two booths writing into one
+// download folder, lay out a page each in the same second, round after
+// round, each taking its page's name before either writes its page. Every
+// page has a name of its own, which is its copy's name and its job's title,
+// and no copy replaces another's; a "Print only" page's name and a layout
+// test page's title are their own too. A page whose run ended between its
+// name and its write leaves nothing that a start tells or that lies in
+// prints/.
+TEST_F(PrintCompose, TwoRunsOnOneHomeNeverShareAPagesName)
+{
+    const OwnDataFolder data(m_dir + "/data");
+    constexpr int kRounds = 20;
+    const std::time_t second = wxDateTime(13, wxDateTime::Dec, 2026, 4, 57, 27).GetTicks();
+    PrintJobInput base = Input(60, 40);
+    base.photos = {Photo("a.jpg", 60, 40, 200, 10, 10)};
+    const wxString prints = m_dir + "/downloads/prints/";
+    // Takes the page's name as a booth does (laid out at `now`), then writes
+    // the page once `barrier` lets it, as its page writer does, and lets the
+    // print server take it: its title and where its copy is.
+    const auto boothPage = [&base](int output, std::time_t now, const std::function<void()>& barrier,
+                                   std::unique_ptr<PrintedPage>& taken) {
+        FakeWorld world;
+        world.clock = now;
+        PrintJobInput in = base;
+        in.output = output;
+        std::thread gui = HandOff(world.slot, taken);
+        std::atomic<bool> cancelled{false};
+        RunPrintJob(in, world.Env(), cancelled);
+        gui.join();
+        barrier();
+        if (!taken)
+            return wxString();
+        const PageOnDisk on = WritePageToWait(taken->page, taken->copyPath, taken->fileName, nullptr, nullptr);
+        PageTakenByPrintServer(on);
+        return taken->fileName + "\t" + (taken->copyPath.empty() ? wxString() : on.path);
+    };
+    struct Row {
+        const char* what;
+        std::function<wxString(int round, const std::function<void()>& barrier)> page;
+    };
+    const Row rows[] = {
+        {"Print and save",
+         [&](int round, const std::function<void()>& barrier) {
+             std::unique_ptr<PrintedPage> taken;
+             return boothPage(OUTPUT_PRINT_AND_SAVE_JPEG, second + round, barrier, taken);
+         }},
+        {"Print only",
+         [&](int round, const std::function<void()>& barrier) {
+             std::unique_ptr<PrintedPage> taken;
+             return boothPage(OUTPUT_PRINT_ONLY, second + round, barrier, taken);
+         }},
+        {"a layout test page",
+         [](int /*round*/, const std::function<void()>& barrier) {
+             barrier();
+             return PrintJobTitle("Calvexa test page") + "\t";
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // Each run says when it has taken its name and waits to be let on.
+        int taken[2][2];
+        int go[2][2];
+        pid_t runs[2];
+        for (int run = 0; run < 2; ++run) {
+            ASSERT_EQ(::pipe(taken[run]), 0);
+            ASSERT_EQ(::pipe(go[run]), 0);
+            runs[run] = fork();
+            ASSERT_GE(runs[run], 0);
+            if (runs[run] == 0) {
+                const auto barrier = [&] {
+                    char byte = 1;
+                    if (::write(taken[run][1], &byte, 1) != 1 || ::read(go[run][0], &byte, 1) != 1)
+                        _exit(2);
+                };
+                wxFFile said(m_dir + wxString::Format("/run%d.txt", run), "w");
+                for (int round = 0; round < kRounds; ++round) {
+                    const wxString line = row.page(round, barrier);
+                    if (line.empty())
+                        _exit(3);
+                    said.Write(line + "\n");
+                }
+                said.Close();
+                _exit(0);
+            }
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            char byte = 0;
+            for (int run = 0; run < 2; ++run)
+                ASSERT_EQ(::read(taken[run][0], &byte, 1), 1) << "round " << round;
+            for (int run = 0; run < 2; ++run)
+                ASSERT_EQ(::write(go[run][1], &byte, 1), 1) << "round " << round;
+        }
+        std::set<wxString> titles;
+        std::set<wxString> copies;
+        for (int run = 0; run < 2; ++run) {
+            int status = 0;
+            ASSERT_EQ(waitpid(runs[run], &status, 0), runs[run]);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            for (int end = 0; end < 2; ++end) {
+                ::close(taken[run][end]);
+                ::close(go[run][end]);
+            }
+            wxString text;
+            ASSERT_TRUE(wxFFile(m_dir + wxString::Format("/run%d.txt", run)).ReadAll(&text));
+            for (const wxString& line : wxSplit(text.BeforeLast('\n'), '\n', '\0')) {
+                const wxString title = line.BeforeFirst('\t');
+                const wxString copy = line.AfterFirst('\t');
+                EXPECT_TRUE(titles.insert(title).second) << "two pages titled " << title;
+                if (copy.empty())
+                    continue;
+                EXPECT_TRUE(copies.insert(copy).second) << "two pages copied to " << copy;
+                EXPECT_EQ(copy, prints + title);
+            }
+        }
+        EXPECT_EQ(titles.size(), 2u * kRounds);
+    }
+    wxArrayString files;
+    wxDir::GetAllFiles(prints, &files);
+    EXPECT_EQ(files.size(), 2u * kRounds) << "a copy replaced another";
+
+    // A run that ends once its page has its name, before the page is on disk.
+    const pid_t killed = fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        std::unique_ptr<PrintedPage> taken;
+        boothPage(OUTPUT_PRINT_AND_SAVE_JPEG, second, [] { _exit(0); }, taken);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    files.clear();
+    wxDir::GetAllFiles(prints, &files);
+    EXPECT_EQ(files.size(), 2u * kRounds);
+    testing::internal::CaptureStderr();
+    const LeftoversSaid said = RecoverPrintCopiesAtStart(base.host, std::time(nullptr));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(said.Empty());
 }
 
 TEST_F(PrintCompose, CancelEndsAJobWhosePageIsNeverTaken)

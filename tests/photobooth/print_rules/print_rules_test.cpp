@@ -344,6 +344,31 @@ TEST_F(PrintCopyTest, WritesAJpegOfThePageAt300PixelsPerInch)
     EXPECT_GT(wxFileName::GetSize(path), wxFileName::GetSize(plainPath));
 }
 
+// A copy never replaces a file: where one stands at its path (an earlier
+// run's, or one of a clock set back), the copy takes the next name of its
+// form, and says which.
+TEST_F(PrintCopyTest, ACopyNeverReplacesAFile)
+{
+    Write("20261214_080808.jpg", "theirs");
+    Write("20261214_080808_1.jpg", "theirs too");
+    wxImage page = Page();
+    wxString written;
+    wxString error = "stale";
+    ASSERT_TRUE(SavePrintCopy(page, folder + "/20261214_080808.jpg", &error, {}, &written));
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(written, folder + "/20261214_080808_2.jpg");
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"20261214_080808.jpg", "20261214_080808_1.jpg", "20261214_080808_2.jpg"}));
+    std::string kept;
+    ASSERT_EQ(ReadRegularFile(folder + "/20261214_080808.jpg", 100, &kept), FileReadFault::None);
+    EXPECT_EQ(kept, "theirs");
+    ASSERT_EQ(ReadRegularFile(folder + "/20261214_080808_1.jpg", 100, &kept), FileReadFault::None);
+    EXPECT_EQ(kept, "theirs too");
+    wxImage copy;
+    ASSERT_TRUE(copy.LoadFile(written, wxBITMAP_TYPE_JPEG));
+    EXPECT_EQ(copy.GetSize(), wxSize(600, 900));
+}
+
 TEST_F(PrintCopyTest, AFailedCopySaysWhichFileAndLeavesNothing)
 {
     wxImage page = Page();

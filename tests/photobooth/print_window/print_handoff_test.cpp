@@ -485,6 +485,10 @@ TEST_F(PrintHandOffTest, APrintOnlyPageThatDidNotReachThePrinterIsKept)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         RemoveRescuedJpegs();
+        // A copy never replaces an earlier row's: each row's page is the
+        // first of its name.
+        if (wxFileExists(CopyPath()))
+            wxRemoveFile(CopyPath());
         if (row.rescueBroken)
             setenv("XDG_DATA_HOME", blocker.utf8_str(), 1);
         frame->m_photoboothOutput = row.output;

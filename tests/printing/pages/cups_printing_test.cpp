@@ -47,6 +47,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -196,6 +198,10 @@ protected:
     // so its job's title and PDF, is new each time.
     void HandOver(const wxString& copyPath, const wxImage& image = Page())
     {
+        // A booth's page takes a name no file has, and its copy replaces
+        // none: these pages use one path again and again.
+        if (!copyPath.empty() && wxFileExists(copyPath))
+            wxRemoveFile(copyPath);
         static int pages = 0;
         auto page = std::make_unique<PrintedPage>();
         page->page = image;
@@ -755,6 +761,39 @@ TEST_F(CupsPrintingTest, TheLayoutTestPagePrintsOnePageOfThePapersSize)
     EXPECT_NEAR(printed.GetGreen(400, 400), 150, 12);
     EXPECT_NEAR(printed.GetRed(1400, 1050), 255, 12);
     EXPECT_GT(printed.GetGreen(1600, 1150), 240);
+}
+
+// Each layout test page is a job of a title of its own, so that the PDF
+// printer, which names its file after the title, writes each: three pages
+// asked for in the same second are three jobs and three PDFs.
+TEST_F(CupsPrintingTest, EachLayoutTestPageIsAPdfOfItsOwn)
+{
+    const auto before = cupspdf::PdfFiles(out);
+    const int last = cupspdf::NewestJobId();
+    CustomLayoutSlots slots;
+    slots[0].m_image = 1;
+    slots[0].m_rect = wxRect(300, 300, 600, 400);
+    dialogs.watching = true;
+    for (int page = 0; page < 3; ++page)
+        ShowOrPrintTestPage(frame, slots, true);
+    ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
+    simwindow::Settle(50);
+    dialogs.watching = false;
+
+    const int newest = cupspdf::NewestJobId();
+    ASSERT_EQ(newest - last, 3);
+    std::set<std::string> titles;
+    for (int job = last + 1; job <= newest; ++job) {
+        std::string why;
+        EXPECT_FALSE(cupspdf::WaitForPdf(out, before, job, &why).empty()) << why;
+        titles.insert(cupspdf::JobTitle(job));
+    }
+    EXPECT_EQ(titles.size(), 3u);
+    std::vector<wxString> written;
+    for (const auto& pdf : cupspdf::PdfFiles(out))
+        if (before.count(pdf.first) == 0)
+            written.push_back(pdf.first);
+    EXPECT_EQ(written.size(), 3u) << "one PDF for each page";
 }
 
 // The layout test page on a paused queue stays in it, and the operator is
