@@ -885,11 +885,8 @@ TEST_F(LatePrintServerTest, PagesLaidOutInOneSecondAreJobsOfTitlesOfTheirOwn)
         titles.insert(cupspdf::JobTitle(job, cupspdf::PhotoPrinterName()));
     }
     EXPECT_EQ(titles.size(), 3u);
-    int written = 0;
-    for (const auto& entry : cupspdf::PdfFiles(out)) {
-        const auto old = pdfsBefore.find(entry.first);
-        written += old == pdfsBefore.end() || old->second != entry.second ? 1 : 0;
-    }
+    // Its own pages' PDFs: an earlier test's may still be written meanwhile.
+    const int written = static_cast<int>(cupspdf::PdfsTitled(out, pdfsBefore, titles).size());
     EXPECT_EQ(written, 3);
 }
 
