@@ -8,6 +8,7 @@
 
 #include "common/cups_pdf.h"
 #include "common/page_setup_paper.h"
+#include "common/print_questions.h"
 #include "common/print_server_proxy.h"
 #include "common/rescued_pages.h"
 #include "common/scoped_print_server.h"
@@ -736,7 +737,7 @@ TEST_F(LatePrintServerTest, APageLaidOutWhileItsPaperIsStillArrivingWaitsForItAn
     while (PagesSince(jobsBefore) < 2 && std::chrono::steady_clock::now() < until)
         Pump(50);
     EXPECT_TRUE(g_pagePrintQueue.WaitIdle(120000));
-    Pump(300);
+    EXPECT_TRUE(PumpUntilQueuedCallsHaveRun());
     const std::string err = run.err + testing::internal::GetCapturedStderr();
 
     ASSERT_EQ(PhotoJobs(), jobsBefore + 2) << err << Status();
@@ -799,6 +800,14 @@ TEST_F(LatePrintServerTest, APageWaitingForItsPaperIsRecordedAsItsPhotosUntilItI
             ++guests;
             if (session != 1)
                 return;
+            // The record is written on the page writer, at the session's
+            // end: once it is whole under its own name.
+            PollUntil([] {
+                for (const auto& file : WaitFolderFiles())
+                    if (file.first.EndsWith(".wait"))
+                        return true;
+                return false;
+            });
             waitingAfterTheFirstGuest = WaitFolderFiles();
             if (frame->m_images.Count() > 0)
                 firstPhoto = frame->m_images.LastPathnames(1)[0];
@@ -810,7 +819,7 @@ TEST_F(LatePrintServerTest, APageWaitingForItsPaperIsRecordedAsItsPhotosUntilItI
     while (PagesSince(jobsBefore) < 2 && std::chrono::steady_clock::now() < until)
         Pump(50);
     EXPECT_TRUE(g_pagePrintQueue.WaitIdle(120000));
-    Pump(300);
+    EXPECT_TRUE(PumpUntilQueuedCallsHaveRun());
 
     ASSERT_EQ(waitingAfterTheFirstGuest.size(), 1u) << run.err;
     const std::string record = waitingAfterTheFirstGuest.begin()->second;
@@ -969,7 +978,7 @@ TEST_F(LatePrintServerTest, PageSetupThroughASlowLinkPutsNoGuessedPaperOnThePage
         cupsSetServer(pointedAt.c_str());
         Menu(ID_MENU_PAGE_SETUP);
         EXPECT_TRUE(PumpUntil([&] { return (shown || !hook.messages.empty()) && g_printServerQuestions.WaitIdle(0); }));
-        Pump(200);
+        printquestions::Settle();
         cupsSetServer(direct.utf8_str());
         SetPageSetupTester(PageSetupTester());
         hook.otherDialog = nullptr;
@@ -1041,7 +1050,7 @@ TEST_F(LatePrintServerTest, PageSetupPutsOnlyAPaperThePrintersDescriptionOffersO
         };
         Menu(ID_MENU_PAGE_SETUP);
         ASSERT_TRUE(PumpUntil([] { return g_printServerQuestions.WaitIdle(0); }));
-        Pump(200);
+        printquestions::Settle();
         hook.otherDialog = nullptr;
         ASSERT_EQ(opened, 1) << Said(hook.messages);
         EXPECT_EQ(PaperPpdName(*g_printData), row.sent);
