@@ -293,8 +293,11 @@ TEST_F(LatePrintServerTest, TheWindowComesUpWithinABoundWhateverTheServerDoes)
     Clock::duration quick{};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        // A server that answers is given far more than its answer's time.
+        std::optional<ScopedPrintServerWaits> answering;
         switch (row.atStart) {
         case AtStart::Answers:
+            answering.emplace(Answering());
             break;
         case AtStart::Silent:
             link->SetMode(PrintServerProxy::Mode::Silent);
