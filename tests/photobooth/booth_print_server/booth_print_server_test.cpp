@@ -247,6 +247,9 @@ TEST_F(BoothWindowTest, ABoothStartOnAServerThatNeverAnswersHoldsNoWindow)
         EXPECT_TRUE(line.Contains(unchecked)) << line;
         EXPECT_TRUE(hook.messages.empty());
     }
+    // The server takes the connections on its own thread, which a busy
+    // machine may run after the askers have given up.
+    PollUntil([&silent] { return silent.Accepted() >= 2; });
     EXPECT_GE(silent.Accepted(), 2);
     EXPECT_TRUE(g_printServerQuestions.WaitIdle(60000));
     EXPECT_TRUE(WaitForPrintServerExchanges(60000)) << "a connection's wait went on after its asker gave up";
