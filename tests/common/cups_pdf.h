@@ -16,9 +16,11 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace cupspdf {
 
@@ -116,10 +118,58 @@ inline std::string JobTitle(int jobId, const char* printer = PrinterName())
     return title;
 }
 
+inline std::string Run(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+// The title of the job that wrote a PDF of the PDF printer's, from the
+// document's own title (which the printer's filters put in brackets); empty
+// for a file not written whole, whose title cannot be read yet.
+inline std::string PdfTitle(const wxString& pdf)
+{
+    const std::string out = Run("pdfinfo '" + pdf.ToStdString() + "' 2>/dev/null");
+    size_t at = out.rfind("Title:", 0) == 0 ? 0 : out.find("\nTitle:");
+    if (at == std::string::npos)
+        return std::string();
+    at = out.find(':', at) + 1;
+    const size_t end = out.find('\n', at);
+    std::string title = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    title.erase(0, title.find_first_not_of(' '));
+    if (title.size() >= 2 && title.front() == '(' && title.back() == ')')
+        title = title.substr(1, title.size() - 2);
+    return title;
+}
+
+// The PDFs new or changed since `before` (PdfFiles) that jobs titled one of
+// `titles` wrote, whole; not those of other jobs, which an earlier test may
+// still have on the printer.
+inline std::vector<wxString> PdfsTitled(const wxString& folder,
+                                        const std::map<wxString, std::pair<wxULongLong, time_t>>& before,
+                                        const std::set<std::string>& titles)
+{
+    std::vector<wxString> found;
+    for (const auto& entry : PdfFiles(folder)) {
+        const auto old = before.find(entry.first);
+        if ((old == before.end() || old->second != entry.second) && entry.second.first > 0 &&
+            titles.count(PdfTitle(entry.first)) > 0)
+            found.push_back(entry.first);
+    }
+    return found;
+}
+
 // Waits for job `jobId` to end, as long as it is still queued or printing (a
 // busy machine only makes that take longer), then for the PDF it wrote: a
-// file new or changed since `before`. Its path; empty, with `why` saying
-// why, when the job ended without one (or did not end within 240 s).
+// file new or changed since `before` that bears the job's title, so not one
+// another job writes meanwhile. Its path; empty, with `why` saying why, when
+// the job ended without one (or did not end within 240 s).
 inline wxString WaitForPdf(const wxString& folder,
                            const std::map<wxString, std::pair<wxULongLong, time_t>>& before, int jobId,
                            std::string* why = nullptr)
@@ -132,17 +182,16 @@ inline wxString WaitForPdf(const wxString& folder,
         state = JobState(jobId);
     }
     if (state == IPP_JSTATE_COMPLETED) {
+        const std::string title = JobTitle(jobId, nullptr);
         // The backend has written and closed the file by the time the job
         // completes; a moment for the folder to show it.
         for (int round = 0; round < 50; ++round) {
-            for (const auto& entry : PdfFiles(folder)) {
-                const auto old = before.find(entry.first);
-                if ((old == before.end() || old->second != entry.second) && entry.second.first > 0)
-                    return entry.first;
-            }
+            const std::vector<wxString> found = PdfsTitled(folder, before, {title});
+            if (!found.empty())
+                return found.front();
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        reason = "job " + std::to_string(jobId) + " completed without a new PDF";
+        reason = "job " + std::to_string(jobId) + " completed without a new PDF titled \"" + title + "\"";
     } else {
         reason = "job " + std::to_string(jobId) + " ended in state " + std::to_string(state);
     }
@@ -151,16 +200,18 @@ inline wxString WaitForPdf(const wxString& folder,
     return wxString();
 }
 
-inline std::string Run(const std::string& command)
+// Waits until no job of the server is still queued or printing: what jobs
+// sent before (an earlier test's) write is written by then. False when one
+// still was after 240 s.
+inline bool WaitForJobsToEnd()
 {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (JobCount(CUPS_WHICHJOBS_ACTIVE, nullptr) > 0) {
+        if (std::chrono::steady_clock::now() >= give_up)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return out;
+    return true;
 }
 
 struct PdfInfo {

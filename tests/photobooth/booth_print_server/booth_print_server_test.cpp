@@ -247,6 +247,9 @@ TEST_F(BoothWindowTest, ABoothStartOnAServerThatNeverAnswersHoldsNoWindow)
         EXPECT_TRUE(line.Contains(unchecked)) << line;
         EXPECT_TRUE(hook.messages.empty());
     }
+    // The server takes the connections on its own thread, which a busy
+    // machine may run after the askers have given up.
+    PollUntil([&silent] { return silent.Accepted() >= 2; });
     EXPECT_GE(silent.Accepted(), 2);
     EXPECT_TRUE(g_printServerQuestions.WaitIdle(60000));
     EXPECT_TRUE(WaitForPrintServerExchanges(60000)) << "a connection's wait went on after its asker gave up";
@@ -367,6 +370,31 @@ std::vector<wxString> WaitFolderFiles()
     return list;
 }
 
+// The records of sessions' photos in this run's wait folder: each stands for
+// a page that is not on disk itself yet (its file or copy may be, the record
+// goes only after it).
+int PhotosRecords()
+{
+    int count = 0;
+    for (const wxString& file : WaitFolderFiles()) {
+        std::string text;
+        if (file.EndsWith(".wait") && ReadRegularFile(file, 1 << 20, &text) == FileReadFault::None &&
+            text.rfind("photos\n", 0) == 0)
+            ++count;
+    }
+    return count;
+}
+
+// The whole page files in this run's wait folder: not one still being
+// written under its temporary name.
+int WaitingPageFiles()
+{
+    int count = 0;
+    for (const wxString& file : WaitFolderFiles())
+        count += IsPrintCopyName(file.AfterLast('/')) ? 1 : 0;
+    return count;
+}
+
 // From the end of a guest's session until its page is on disk itself (while
 // it is laid out, and on the guest's confirmation screen), a record of the
 // session's photos stands for the page in the wait folder, so that a start
@@ -469,20 +497,26 @@ TEST_F(BoothWindowTest, EachPageIsOnDiskBeforeItWaitsForThePrintServer)
             // waits when they have ended.
             const ScopedPrintServerWaits waits({500, 1000, 600000});
             RemoveRescuedJpegs();
+            // Whole copies: not one still being written under its temporary
+            // name.
             const auto copies = [this] {
                 int count = 0;
                 for (const wxString& file : Downloaded())
-                    count += file.Contains("/prints/") ? 1 : 0;
+                    count += file.Contains("/prints/") && file.EndsWith(".jpg") ? 1 : 0;
                 return count;
             };
             const int copiesBefore = copies();
             const wxArrayString filesBefore = Downloaded();
             const bool saveCopy = row.output == OUTPUT_PRINT_AND_SAVE_JPEG;
-            // A page is on disk: its page file or its copy.
+            // The pages on disk as themselves: each one's page file or copy,
+            // and no record of a session's photos left, which goes only after
+            // its page is on disk (the page writer works on its own thread).
             const auto onDisk = [&] {
+                if (PhotosRecords() > 0)
+                    return -1;
                 if (saveCopy)
                     return copies() - copiesBefore;
-                return static_cast<int>(WaitFolderFiles().size() + RescuedJpegs().size());
+                return static_cast<int>(WaitingPageFiles() + RescuedJpegs().size());
             };
             server.SetSendingWithoutEnd(true);
             // Three guests, one after another: each once the booth is ready

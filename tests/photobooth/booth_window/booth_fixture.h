@@ -299,6 +299,16 @@ protected:
         return true;
     }
 
+    // Pumps until the window has run every call the print's workers queued
+    // for it so far (answers, the ends of pages): what they say is on display
+    // and on stderr then. False only when the wait's bound passed.
+    bool PumpUntilQueuedCallsHaveRun()
+    {
+        auto ran = std::make_shared<bool>(false);
+        CallOnWindow(*frame, [ran] { *ran = true; });
+        return PumpUntil([ran] { return *ran; });
+    }
+
     void SaveScreen(const wxString& name) const
     {
         wxImage image(64, 48);

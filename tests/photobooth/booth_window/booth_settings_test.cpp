@@ -141,7 +141,12 @@ TEST_F(BoothWindowTest, TheKioskReadsOnlyWhatTheBoothReadsAndTheRestWhenItEnds)
         // The booth has ended: everything it held back is read, the white
         // balance event of the session included.
         ASSERT_TRUE(PumpUntil([this] { return !frame->m_busy && !frame->m_camera->IsDownloading(); }));
-        Pump(100);
+        // The refresh reads in slices between the window's events, on timers
+        // a busy machine fires late: once it has read everything.
+        ASSERT_TRUE(PumpUntil([this] {
+            return !(frame->m_pendingRefreshTimer && frame->m_pendingRefreshTimer->IsRunning()) &&
+                   !frame->SettingsRefreshRunning();
+        }));
         EXPECT_EQ(1, SelectedValue(frame->m_whiteBalanceChoice));
         if (row.leaveAfterShots < 3) {
             EXPECT_EQ(1, sim::ShotsTaken(body));

@@ -345,6 +345,8 @@ TEST_F(CupsPrintingTest, ACancelledPageStartsNoJobAndWritesNoFile)
     dialogs.cancel = true;
     frame->m_photoboothOutput = 1;
     frame->m_photoboothPrintCopies = 3;
+    // The folder as the jobs before this test leave it once written.
+    ASSERT_TRUE(cupspdf::WaitForJobsToEnd());
     const auto before = cupspdf::PdfFiles(out);
     const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
     const wxString copyPath = scratch + "/copy.jpg";

@@ -8,6 +8,7 @@
 
 #include "common/cups_pdf.h"
 #include "common/page_setup_paper.h"
+#include "common/print_questions.h"
 #include "common/print_server_proxy.h"
 #include "common/rescued_pages.h"
 #include "common/scoped_print_server.h"
@@ -292,8 +293,11 @@ TEST_F(LatePrintServerTest, TheWindowComesUpWithinABoundWhateverTheServerDoes)
     Clock::duration quick{};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        // A server that answers is given far more than its answer's time.
+        std::optional<ScopedPrintServerWaits> answering;
         switch (row.atStart) {
         case AtStart::Answers:
+            answering.emplace(Answering());
             break;
         case AtStart::Silent:
             link->SetMode(PrintServerProxy::Mode::Silent);
@@ -736,7 +740,7 @@ TEST_F(LatePrintServerTest, APageLaidOutWhileItsPaperIsStillArrivingWaitsForItAn
     while (PagesSince(jobsBefore) < 2 && std::chrono::steady_clock::now() < until)
         Pump(50);
     EXPECT_TRUE(g_pagePrintQueue.WaitIdle(120000));
-    Pump(300);
+    EXPECT_TRUE(PumpUntilQueuedCallsHaveRun());
     const std::string err = run.err + testing::internal::GetCapturedStderr();
 
     ASSERT_EQ(PhotoJobs(), jobsBefore + 2) << err << Status();
@@ -799,6 +803,14 @@ TEST_F(LatePrintServerTest, APageWaitingForItsPaperIsRecordedAsItsPhotosUntilItI
             ++guests;
             if (session != 1)
                 return;
+            // The record is written on the page writer, at the session's
+            // end: once it is whole under its own name.
+            PollUntil([] {
+                for (const auto& file : WaitFolderFiles())
+                    if (file.first.EndsWith(".wait"))
+                        return true;
+                return false;
+            });
             waitingAfterTheFirstGuest = WaitFolderFiles();
             if (frame->m_images.Count() > 0)
                 firstPhoto = frame->m_images.LastPathnames(1)[0];
@@ -810,7 +822,7 @@ TEST_F(LatePrintServerTest, APageWaitingForItsPaperIsRecordedAsItsPhotosUntilItI
     while (PagesSince(jobsBefore) < 2 && std::chrono::steady_clock::now() < until)
         Pump(50);
     EXPECT_TRUE(g_pagePrintQueue.WaitIdle(120000));
-    Pump(300);
+    EXPECT_TRUE(PumpUntilQueuedCallsHaveRun());
 
     ASSERT_EQ(waitingAfterTheFirstGuest.size(), 1u) << run.err;
     const std::string record = waitingAfterTheFirstGuest.begin()->second;
@@ -885,11 +897,8 @@ TEST_F(LatePrintServerTest, PagesLaidOutInOneSecondAreJobsOfTitlesOfTheirOwn)
         titles.insert(cupspdf::JobTitle(job, cupspdf::PhotoPrinterName()));
     }
     EXPECT_EQ(titles.size(), 3u);
-    int written = 0;
-    for (const auto& entry : cupspdf::PdfFiles(out)) {
-        const auto old = pdfsBefore.find(entry.first);
-        written += old == pdfsBefore.end() || old->second != entry.second ? 1 : 0;
-    }
+    // Its own pages' PDFs: an earlier test's may still be written meanwhile.
+    const int written = static_cast<int>(cupspdf::PdfsTitled(out, pdfsBefore, titles).size());
     EXPECT_EQ(written, 3);
 }
 
@@ -972,7 +981,7 @@ TEST_F(LatePrintServerTest, PageSetupThroughASlowLinkPutsNoGuessedPaperOnThePage
         cupsSetServer(pointedAt.c_str());
         Menu(ID_MENU_PAGE_SETUP);
         EXPECT_TRUE(PumpUntil([&] { return (shown || !hook.messages.empty()) && g_printServerQuestions.WaitIdle(0); }));
-        Pump(200);
+        printquestions::Settle();
         cupsSetServer(direct.utf8_str());
         SetPageSetupTester(PageSetupTester());
         hook.otherDialog = nullptr;
@@ -1044,7 +1053,7 @@ TEST_F(LatePrintServerTest, PageSetupPutsOnlyAPaperThePrintersDescriptionOffersO
         };
         Menu(ID_MENU_PAGE_SETUP);
         ASSERT_TRUE(PumpUntil([] { return g_printServerQuestions.WaitIdle(0); }));
-        Pump(200);
+        printquestions::Settle();
         hook.otherDialog = nullptr;
         ASSERT_EQ(opened, 1) << Said(hook.messages);
         EXPECT_EQ(PaperPpdName(*g_printData), row.sent);

@@ -4,6 +4,7 @@
 // never answers end within their bound, and so do the exchanges left alone.
 #include "common/print_server_proxy.h"
 #include "common/temp_folder.h"
+#include "common/wait.h"
 
 #include "printing/page_printing.h"
 #include "printing/print_server.h"
@@ -435,6 +436,9 @@ TEST_F(PrintServerTest, ThePrintSystemsQuestionsEndWhenTheServerSaysNothing)
     wxString error;
     EXPECT_EQ(PrintPage(page, job, pages, never, &error), PagePrintResult::Unanswered);
     EXPECT_EQ(error, "The print server did not answer within 1 s: the page was not printed.");
+    // The server takes the connections on its own thread, which a busy
+    // machine may run after the askers have given up.
+    PollUntil([&silent] { return silent.Accepted() >= 4; });
     EXPECT_GE(silent.Accepted(), 4);
     EXPECT_TRUE(WaitForPrintServerExchanges(10000)) << "a connection's wait went on after its asker gave up";
 }
