@@ -222,6 +222,18 @@ PageOnDisk WritePageToWait(wxImage& page, const wxString& copyPath, const wxStri
     return waiting;
 }
 
+bool SavePageCopyOnly(wxImage& page, const wxString& copyPath, wxString* copyError, const SaveFaultInjector& inject,
+                      const wxString& photosRecord)
+{
+    const auto naming = [&photosRecord, &inject](const wxString& file) {
+        if (!photosRecord.empty())
+            NamePageInRecord(photosRecord, file, inject, NamedPage::CopyOnly);
+    };
+    const bool saved = SavePrintCopy(page, copyPath, copyError, inject, nullptr, naming);
+    RemovePageWaitRecord(photosRecord);
+    return saved;
+}
+
 bool IsPrintCopyName(const wxString& name)
 {
     // yyyymmdd_hhmmss, then _n for a second copy of the same second.

@@ -59,6 +59,16 @@ PageOnDisk WritePageToWait(wxImage& page, const wxString& copyPath, const wxStri
                             wxString* error, const SaveFaultInjector& inject = {},
                             const wxString& photosRecord = wxString());
 
+// Writes a composed page as its JPEG copy only, which no printer is to have,
+// as SavePrintCopy does (its result and `copyError`). `photosRecord`, the
+// record of the page's photos, names each file before the copy is written as
+// it (NamePageInRecord, NamedPage::CopyOnly), so that a start after a kill
+// tells the page once: a whole copy as kept, else its photos. The record goes
+// once the write has ended, the copy whole or its loss said. Any thread, for
+// an image no other thread touches.
+bool SavePageCopyOnly(wxImage& page, const wxString& copyPath, wxString* copyError,
+                      const SaveFaultInjector& inject = {}, const wxString& photosRecord = wxString());
+
 // What a kill left of a page being written as `file` (its page file, its
 // copy), at a start: a temporary file of that write is given its name (or the
 // next free one, as RecoverPrintCopies gives it) when it holds the whole

@@ -467,7 +467,7 @@ void WriteAndQueue(CalvexaWin& window, const std::shared_ptr<PrintedPage>& owned
                                           page.fileName.empty() ? PrintCopyStamp(std::time(nullptr)) : page.fileName,
                                           &copyError, &fileError, {}, record);
     } else if (plan.saveCopy) {
-        SavePrintCopy(page.page, page.copyPath, &copyError);
+        SavePageCopyOnly(page.page, page.copyPath, &copyError, {}, record);
     }
     if (plan.print && toPrint.waiting.path.empty()) {
         // A page written nowhere waits in memory, as before: said at once,
@@ -482,12 +482,10 @@ void WriteAndQueue(CalvexaWin& window, const std::shared_ptr<PrintedPage>& owned
         toPrint.problems = KioskLineJoined(copyError, fileError);
     }
     // The page is on disk as itself now, and the record of its photos gone
-    // or its copy's (WritePageToWait). One in memory is still its photos on
-    // disk until it prints or is kept.
+    // or its copy's (WritePageToWait, SavePageCopyOnly). One in memory is
+    // still its photos on disk until it prints or is kept.
     if (plan.print && toPrint.waiting.path.empty())
         toPrint.photosRecord = record;
-    else if (!plan.print)
-        RemovePageWaitRecord(record);
     if (!plan.print) {
         g_pageWriter.Deliver([&window, problems = toPrint.problems, hold] {
             TellOnWindow(window, problems, [&window, problems, hold] {

@@ -38,8 +38,9 @@ struct RecordRead {
 // of that file: whole, as the page (a copy by its record, a page file in
 // `folder` by itself, its record gone); cut short or never begun, as its
 // photos. So a page is told once, whatever step the kill cut. Before the
-// other leftovers of its writes are judged.
-std::map<wxString, RecordRead> RecordsIn(const wxString& folder)
+// other leftovers of its writes are judged. A whole copy that no printer was
+// to have is said kept, in `said`, its record gone.
+std::map<wxString, RecordRead> RecordsIn(const wxString& folder, LeftoversSaid& said)
 {
     std::map<wxString, RecordRead> records;
     wxArrayString found;
@@ -48,8 +49,14 @@ std::map<wxString, RecordRead> RecordsIn(const wxString& folder)
         RecordRead read;
         if (!IsPageWaitRecordName(file.AfterLast('/')) || !ReadPageWaitRecord(file, &read.kind, &read.paths))
             continue;
-        if (read.kind == wxS("page") && !read.paths.empty()) {
+        if ((read.kind == wxS("page") || read.kind == wxS("copy-only")) && !read.paths.empty()) {
             const wxString whole = FinishPageWrite(read.paths.front());
+            if (!whole.empty() && read.kind == wxS("copy-only")) {
+                said.kept.push_back(wxString::Format(
+                    _("A page copy the program was writing when it last stopped is kept as %s"), whole));
+                RemovePageWaitRecord(file);
+                continue;
+            }
             if (!whole.empty() && whole.BeforeLast('/') + wxS("/") == folder) {
                 RemovePageWaitRecord(file);
                 continue;
@@ -68,7 +75,7 @@ std::map<wxString, RecordRead> RecordsIn(const wxString& folder)
 // from it, adding them to `said`.
 void TellPagesIn(const wxString& folder, HandedMarks marks, LeftoversSaid& said)
 {
-    const std::map<wxString, RecordRead> records = RecordsIn(folder);
+    const std::map<wxString, RecordRead> records = RecordsIn(folder, said);
     // A page file or record whose write was killed: a whole page is told
     // below with the others.
     const PrintCopyLeftovers cut = RecoverPrintCopies(folder, false);

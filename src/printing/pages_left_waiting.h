@@ -14,6 +14,7 @@
 // whose write was killed is finished or, cut short, removed, as
 // RecoverPrintCopies does; a page whose record names the file it was being
 // written as (NamePageInRecord) is told once, by what is left of that file:
-// whole, as the page, else as its photos. Lines as RecoverPrintCopiesAtStart
-// gives them, not yet said.
+// whole, as the page (a "JPEG copy only" page's copy as kept, never as a
+// page for the print server), else as its photos. Lines as
+// RecoverPrintCopiesAtStart gives them, not yet said.
 LeftoversSaid TellPagesLeftWaiting();

@@ -248,17 +248,19 @@ bool ReadPageWaitRecord(const wxString& record, wxString* kind, std::vector<wxSt
     return true;
 }
 
-bool NamePageInRecord(const wxString& record, const wxString& file, const SaveFaultInjector& inject)
+bool NamePageInRecord(const wxString& record, const wxString& file, const SaveFaultInjector& inject,
+                      NamedPage page)
 {
+    const char* named = page == NamedPage::CopyOnly ? "copy-only" : "page";
     wxString kind;
     std::vector<wxString> paths;
-    if (!ReadPageWaitRecord(record, &kind, &paths) || (kind != wxS("photos") && kind != wxS("page")))
+    if (!ReadPageWaitRecord(record, &kind, &paths) || (kind != wxS("photos") && kind != named))
         return false;
     // The photos stay; the file named before (a copy that could not be
     // written) gives way to this one.
-    if (kind == wxS("page") && !paths.empty())
+    if (kind == named && !paths.empty())
         paths.erase(paths.begin());
     paths.insert(paths.begin(), file);
-    const std::string text = RecordText("page", paths);
+    const std::string text = RecordText(named, paths);
     return SaveFileAtomically(record, text.data(), text.size(), nullptr, inject);
 }

@@ -91,11 +91,15 @@ void RemovePageWaitRecord(const wxString& record);
 // Once the file is whole, the record is the record of the page on disk. The
 // record is written anew whole in its own place: a kill leaves the old or the
 // new. False when it could not be written. `inject` is a test seam for that
-// write (see SaveFileAtomically). Any thread.
-bool NamePageInRecord(const wxString& record, const wxString& file, const SaveFaultInjector& inject = {});
+// write (see SaveFileAtomically). A page of `NamedPage::CopyOnly` is its JPEG
+// copy, which no printer was to have: a start keeps it whole as a copy, and
+// says nothing of the print server. Any thread.
+enum class NamedPage { ToPrint, CopyOnly };
+bool NamePageInRecord(const wxString& record, const wxString& file, const SaveFaultInjector& inject = {},
+                      NamedPage page = NamedPage::ToPrint);
 
 // A record of a waiting page as written: its kind ("copy", "photos", or
-// "page" for one that names its page's file, NamePageInRecord) and the paths
-// after it, in order ("page": the page's file, then the photos). False when
-// it cannot be read.
+// "page", "copy-only" for one that names its page's file, NamePageInRecord)
+// and the paths after it, in order ("page", "copy-only": the page's file,
+// then the photos). False when it cannot be read.
 bool ReadPageWaitRecord(const wxString& record, wxString* kind, std::vector<wxString>* paths);

@@ -812,9 +812,10 @@ TEST_F(PrintCopyTest, APageFileAKillLeftUnnamedIsKeptWholeOrToldLost)
 // the kill left of the file the page was being written as. A page whole
 // there (under its temporary name or its own) is the page, not sent: a
 // "Print only" page file kept in the rescue folder, a "Print and save" copy
-// where it is (its folder taken by a file: in the rescue folder); a page cut
-// short or not begun is its photos, not made. Nothing else is said of it,
-// and a second start tells nothing.
+// where it is (its folder taken by a file: in the rescue folder); a "JPEG
+// copy only" copy whole is a copy kept, which no printer was to have; a page
+// cut short or not begun is its photos, not made. Nothing else is said of
+// it, and a second start tells nothing.
 TEST_F(PrintCopyTest, AKillWhileAPageIsWrittenTellsItsSessionOnce)
 {
     const wxString waiting = dataHome + "/Calvexa/waiting/";
@@ -825,8 +826,8 @@ TEST_F(PrintCopyTest, AKillWhileAPageIsWrittenTellsItsSessionOnce)
     const wxString prints = PrintCopyFolder(host, now);
     const std::vector<wxString> photos = {folder + "/shots/IMG_0001.JPG", folder + "/shots/IMG_0002.JPG"};
     // What the start tells of the session.
-    enum class Told { Photos, PageFile, Copy, RescueCopy };
-    enum class Output { PrintOnly, PrintAndSave, CopyFolderTaken };
+    enum class Told { Photos, PageFile, Copy, RescueCopy, CopyKept, RescueCopyKept, Nothing };
+    enum class Output { PrintOnly, PrintAndSave, CopyFolderTaken, CopyOnly, CopyOnlyFolderTaken };
     struct Row {
         const char* what;
         Output output;
@@ -858,15 +859,29 @@ TEST_F(PrintCopyTest, AKillWhileAPageIsWrittenTellsItsSessionOnce)
          Told::Photos},
         {"rescue copy: the temporary file whole", Output::CopyFolderTaken, SaveStep::Rename, 2, Told::RescueCopy},
         {"rescue copy: named", Output::CopyFolderTaken, SaveStep::Named, 2, Told::RescueCopy},
+        {"copy only: the record cut as it names the copy", Output::CopyOnly, SaveStep::Write, 1, Told::Photos},
+        {"copy only: before the copy's temporary file", Output::CopyOnly, SaveStep::CreateTemp, 2, Told::Photos},
+        {"copy only: at the first sight of the temporary file", Output::CopyOnly, SaveStep::Write, 2, Told::Photos},
+        {"copy only: the temporary file whole", Output::CopyOnly, SaveStep::Rename, 2, Told::CopyKept},
+        {"copy only: the copy named, its record not yet gone", Output::CopyOnly, SaveStep::Named, 2,
+         Told::CopyKept},
+        {"copy only: written", Output::CopyOnly, SaveStep::Write, 0, Told::Nothing},
+        {"copy only, rescue copy: at the first sight of the temporary file", Output::CopyOnlyFolderTaken,
+         SaveStep::Write, 2, Told::Photos},
+        {"copy only, rescue copy: the temporary file whole", Output::CopyOnlyFolderTaken, SaveStep::Rename, 2,
+         Told::RescueCopyKept},
+        {"copy only, rescue copy: named", Output::CopyOnlyFolderTaken, SaveStep::Named, 2, Told::RescueCopyKept},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         // A name of its own: a name a start finished is not handed out again
         // in the same process.
         const wxString name = wxString::Format("20261212_1414%02d.jpg", int(&row - rows));
+        const bool copyOnly = row.output == Output::CopyOnly || row.output == Output::CopyOnlyFolderTaken;
+        const bool folderTaken = row.output == Output::CopyFolderTaken || row.output == Output::CopyOnlyFolderTaken;
         // The booth makes the copy's folder as it lays the page out.
         ASSERT_TRUE(wxFileName::Mkdir(folder + "/shots", 0777, wxPATH_MKDIR_FULL));
-        if (row.output == Output::CopyFolderTaken)
+        if (folderTaken)
             ASSERT_TRUE(wxFile().Create(prints.BeforeLast('/'), true));
         else
             ASSERT_TRUE(wxFileName::Mkdir(prints, 0777, wxPATH_MKDIR_FULL));
@@ -886,6 +901,10 @@ TEST_F(PrintCopyTest, AKillWhileAPageIsWrittenTellsItsSessionOnce)
                 return false;
             };
             wxImage page = Page();
+            if (copyOnly) {
+                const bool saved = SavePageCopyOnly(page, copyPath, nullptr, kill, record);
+                _exit(record.empty() || saved == folderTaken ? 1 : 0);
+            }
             const PageOnDisk on = WritePageToWait(page, copyPath, name, nullptr, nullptr, kill, record);
             _exit(record.empty() || on.path.empty() ? 1 : 0);
         }
@@ -902,28 +921,46 @@ TEST_F(PrintCopyTest, AKillWhileAPageIsWrittenTellsItsSessionOnce)
         using Fate = PageLeft::Fate;
         const wxString notSent = "A page that waited for the print server when the program last stopped was not sent "
                                  "to it";
-        const std::pair<Fate, wxString> expected =
-            row.told == Told::Photos
-                ? std::make_pair(Fate::NotMade, "A page the program was making when it last stopped was not made; "
-                                                "its photos are " + photos[0] + ", " + photos[1])
-            : row.told == Told::PageFile ? std::make_pair(Fate::NotSent, notSent + " and is kept as " + rescue + name)
-            : row.told == Told::Copy     ? std::make_pair(Fate::NotSent, notSent + "; its copy is " + prints + name)
-                                         : std::make_pair(Fate::NotSent, notSent + "; its copy is " + rescue + name);
+        const wxString keptCopy = "A page copy the program was writing when it last stopped is kept as ";
+        // A page for the printer is told as a page; a copy only, as a copy
+        // kept.
+        std::vector<std::pair<Fate, wxString>> expectedPages;
+        std::vector<wxString> expectedKept;
+        if (row.told == Told::Photos)
+            expectedPages.emplace_back(Fate::NotMade, "A page the program was making when it last stopped was not "
+                                                      "made; its photos are " + photos[0] + ", " + photos[1]);
+        else if (row.told == Told::PageFile)
+            expectedPages.emplace_back(Fate::NotSent, notSent + " and is kept as " + rescue + name);
+        else if (row.told == Told::Copy)
+            expectedPages.emplace_back(Fate::NotSent, notSent + "; its copy is " + prints + name);
+        else if (row.told == Told::RescueCopy)
+            expectedPages.emplace_back(Fate::NotSent, notSent + "; its copy is " + rescue + name);
+        else if (row.told == Told::CopyKept)
+            expectedKept.push_back(keptCopy + prints + name);
+        else if (row.told == Told::RescueCopyKept)
+            expectedKept.push_back(keptCopy + rescue + name);
         std::vector<std::pair<Fate, wxString>> told;
         for (const PageLeft& page : found.pages)
             told.emplace_back(page.fate, page.line);
-        EXPECT_EQ(told, (std::vector<std::pair<Fate, wxString>>{expected}));
-        EXPECT_TRUE(found.kept.empty() && found.lost.empty() && found.uncertain.empty()) << printed;
-        EXPECT_EQ(printed, "Calvexa: " + expected.second.utf8_string() + "\n");
+        EXPECT_EQ(told, expectedPages);
+        EXPECT_EQ(found.kept, expectedKept);
+        EXPECT_TRUE(found.lost.empty() && found.uncertain.empty()) << printed;
+        const wxString line = !expectedPages.empty() ? expectedPages.front().second
+                              : !expectedKept.empty() ? expectedKept.front()
+                                                      : wxString();
+        EXPECT_EQ(printed, line.empty() ? std::string() : "Calvexa: " + line.utf8_string() + "\n");
         // The page where it is told, whole; nothing else of it anywhere.
         std::vector<wxString> pages = EverythingIn(rescue);
-        if (row.output != Output::CopyFolderTaken) {
+        if (!folderTaken) {
             const std::vector<wxString> copies = EverythingIn(prints);
             pages.insert(pages.end(), copies.begin(), copies.end());
         }
-        const wxString kept = row.told == Told::PageFile || row.told == Told::RescueCopy ? rescue + name
-                              : row.told == Told::Copy                                   ? prints + name
-                                                                                         : wxString();
+        const wxString kept = row.told == Told::PageFile || row.told == Told::RescueCopy ||
+                                      row.told == Told::RescueCopyKept
+                                  ? rescue + name
+                              : row.told == Told::Copy || row.told == Told::CopyKept || row.told == Told::Nothing
+                                  ? prints + name
+                                  : wxString();
         EXPECT_EQ(pages, kept.empty() ? std::vector<wxString>{} : std::vector<wxString>{kept});
         if (!kept.empty())
             EXPECT_TRUE(IsWholeJpegFile(kept));
