@@ -1945,7 +1945,9 @@ TEST_F(PrintServerAnswersTest, APageThroughASlowLinkPrintsWhileEachPieceComesWit
 // A print server that closes the connection (it went down, a link dropped
 // it): the page, Printer Setup and Page Setup say so, and not that no
 // printer is set up, whether it closed at the list of printers, at the job,
-// or in the middle of its reply, through a link of small pieces or not.
+// or in the middle of its reply, through a link of small pieces or not. A
+// page for the default printer on a server that closes every connection
+// names the queue the server's last list of its printers resolved it to.
 TEST_F(PrintServerAnswersTest, AClosedConnectionIsSaidAsSuch)
 {
     PrintingBooth();
@@ -1956,18 +1958,28 @@ TEST_F(PrintServerAnswersTest, AClosedConnectionIsSaidAsSuch)
         int closeAt;           // the request it closes at, or 0
         size_t midReplyBytes;  // the reply's bytes it closes after, or 0
         size_t pieceBytes;     // the link's pieces, 0 for whole
+        // Every connection closed at once, for a page on the default
+        // printer, after a list of printers (Printer Setup's) that named it.
+        bool everyOneForTheDefault = false;
     };
     const Row rows[] = {
         {"closed at the list", PrintServerProxy::kGetPrinters, 0, 0},
         {"closed at the job", PrintServerProxy::kCreateJob, 0, 0},
         {"closed mid-reply", 0, 600, 0},
         {"closed mid-reply through a link of small pieces", 0, 3000, 1400},
+        {"every connection closed at once, the default printer", 0, 0, 0, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         proxy->CloseAt(row.closeAt);
         proxy->CloseMidReply(row.midReplyBytes);
         proxy->SetPieces(row.pieceBytes, std::chrono::milliseconds(row.pieceBytes == 0 ? 0 : 300));
+        if (row.everyOneForTheDefault) {
+            ForgetDefaultQueue();
+            EXPECT_EQ(ListPrinterDestinations().size(), 3u);
+            g_printData->SetPrinterName(wxString());
+            proxy->Refuse(true);
+        }
         const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
         PageSaying(scratch + "/copy.jpg");
         EXPECT_TRUE(wxFileName::FileExists(scratch + "/copy.jpg"));
@@ -1992,6 +2004,8 @@ TEST_F(PrintServerAnswersTest, AClosedConnectionIsSaidAsSuch)
         EXPECT_EQ(dialogs.messages[0],
                   "The print server closed the connection: its printers cannot be listed. Try again once it answers.");
     }
+    proxy->Refuse(false);
+    g_printData->SetPrinterName(cupspdf::PrinterName());
     proxy->CloseMidReply(0);
     proxy->SetPieces(0, std::chrono::milliseconds(0));
 

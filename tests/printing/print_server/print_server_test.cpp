@@ -924,7 +924,7 @@ TEST_F(PrintServerTest, WhereNoServerIsAPageSaysItCouldNotBeReached)
     const Row rows[] = {
         {"calvexa_tests_nowhere",
          "Printing to \"calvexa_tests_nowhere\" failed: the print server could not be reached."},
-        {"", "Printing failed: the print server could not be reached."},
+        {"", "Printing to the default printer failed: the print server could not be reached."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.printer);
@@ -1020,8 +1020,9 @@ TEST(PrintServerFailureTextTest, AFailureIsSaidInOneSentence)
          "Printing to \"Photo\" failed: the print server said \"Unable to read response\"."},
         {"Photo", PrintServerFault::Said, " . ", "Printing to \"Photo\" failed: the print server's answer could not be read."},
         {"Photo", PrintServerFault::None, "", "Printing to \"Photo\" failed."},
-        {"", PrintServerFault::Closed, "", "Printing failed: the print server closed the connection."},
-        {"", PrintServerFault::None, "", "Printing failed."},
+        {"", PrintServerFault::Closed, "",
+         "Printing to the default printer failed: the print server closed the connection."},
+        {"", PrintServerFault::None, "", "Printing to the default printer failed."},
     };
     for (const Row& row : rows) {
         PrintServerFailure failure;
