@@ -93,6 +93,12 @@ wxString PageNotPrintedText(const wxString& why)
     return wxString::Format(_("%s: the page was not printed."), why);
 }
 
+wxString PageStillTakenText(unsigned ms)
+{
+    return PageNotPrintedText(
+        wxString::Format(_("The print server was still taking the page after %u s"), (ms + 999) / 1000));
+}
+
 wxString PrintingFailedText(const wxString& printer, const PrintServerFailure& failure)
 {
     const wxString why = PrintServerFailureText(failure);

@@ -134,6 +134,9 @@ wxString PageNotPrintedText();
 // The same of a page the print server kept from the printer as `why` says
 // (PrinterPaperRead::why).
 wxString PageNotPrintedText(const wxString& why);
+// The same of a page whose document the print server was still taking when
+// the time its exchange was given (`ms`) ran out (PrintServerGiveUp::Taking).
+wxString PageStillTakenText(unsigned ms);
 // What is said of a page whose whole document went to the print server when
 // the program's end cut its wait for the server's word.
 wxString PageSentWhenTheProgramEndedText();

@@ -186,6 +186,10 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
     // The GUI thread's step; elsewhere only the cap.
     const auto stepMost = wxThread::IsMain() ? kGuiThreadStepBounds * bound : std::chrono::milliseconds(capMs);
     PrintServerUnanswered unanswered;
+    // Where the exchange's time (a step's, the cap, or the whole question's)
+    // ran out before the server fell silent: that time, said with what the
+    // server was doing then; 0 otherwise.
+    unsigned givenMs = 0;
     std::unique_lock<std::mutex> lock(state->mutex);
     // When the asker last looked at what the server did: its reports, the
     // relays, what each socket still holds.
@@ -221,25 +225,30 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
             // reply, and the exchange did not finish within it.
             const Clock::time_point silentAt = state->lastAnswer + bound;
             const Clock::time_point stepAt = state->stepStart + stepMost;
+            const unsigned stepMs =
+                static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(stepMost).count());
+            const bool silentFirst = silentAt <= deadlineOfAll && silentAt <= stepAt && silentAt <= capAt;
             // A server whose answer waits untaken has not fallen silent: its
             // answer did not finish in the time the step has had.
-            if (silentAt <= deadlineOfAll && silentAt <= stepAt && silentAt <= capAt && state->AnswerUntaken())
+            if (silentFirst && state->AnswerUntaken()) {
                 unanswered = {PrintServerGiveUp::Unfinished,
                               static_cast<unsigned>(
                                   std::chrono::duration_cast<std::chrono::milliseconds>(now - state->stepStart).count())};
-            else if (silentAt <= deadlineOfAll && silentAt <= stepAt && silentAt <= capAt)
+            } else if (silentFirst) {
                 unanswered = {PrintServerGiveUp::Silence, PrintServerWaitMs(wait)};
-            else if (capAt < deadlineOfAll && capAt <= stepAt)
+            } else if (capAt < deadlineOfAll && capAt <= stepAt) {
+                givenMs = capMs;
                 unanswered = {PrintServerGiveUp::Unfinished, capMs};
-            else if (deadlineOfAll <= stepAt)
+            } else if (deadlineOfAll <= stepAt) {
+                givenMs = t_deadlineGivenMs;
                 unanswered = {state->heard || t_questionHeard ? PrintServerGiveUp::Unfinished
                                                               : PrintServerGiveUp::Silence,
                               t_deadlineGivenMs};
-            else if (!state->heard)
-                unanswered = {PrintServerGiveUp::Silence, PrintServerWaitMs(wait)};
-            else
-                unanswered = {PrintServerGiveUp::Unfinished,
-                              static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(stepMost).count())};
+            } else {
+                givenMs = stepMs;
+                unanswered = state->heard ? PrintServerUnanswered{PrintServerGiveUp::Unfinished, stepMs}
+                                          : PrintServerUnanswered{PrintServerGiveUp::Silence, PrintServerWaitMs(wait)};
+            }
             break;
         }
         // Also while no connection is watched yet: one made meanwhile is
@@ -261,8 +270,12 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
         t_lastUnanswered = PrintServerUnanswered();
         return true;
     }
-    t_lastUnanswered = unanswered;
     state->GiveUp();
+    // A request the server was still taking, its last sign, when the time ran
+    // out: no answer was due yet, and none was silent.
+    if (givenMs != 0 && state->takingLast && !state->requestTaken)
+        unanswered = {PrintServerGiveUp::Taking, givenMs};
+    t_lastUnanswered = unanswered;
     return false;
 }
 
@@ -331,6 +344,9 @@ wxString PrintServerUnansweredText(const PrintServerUnanswered& unanswered, Prin
         return PrintServerSilentTextAfter(unanswered.ms);
     case PrintServerGiveUp::Unfinished:
         return wxString::Format(_("The print server's answer did not finish within %u s"),
+                                (unanswered.ms + 999) / 1000);
+    case PrintServerGiveUp::Taking:
+        return wxString::Format(_("The print server was still taking the request after %u s"),
                                 (unanswered.ms + 999) / 1000);
     case PrintServerGiveUp::Cancelled:
         // The program (or the window that asked) ended the wait, not the

@@ -1720,6 +1720,10 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
         std::string box;
         // Clicked while the check of a paper, asked just before, still waits.
         bool behindACheck = false;
+        // The link takes so many bytes of each request at a time (0: as they
+        // come), so far apart.
+        size_t requestBytes = 0;
+        int requestGapMs = 0;
     };
     const Row rows[] = {
         {"Printer Setup, a byte every 150 ms", ID_MENU_PRINT_SETUP, "", 1, 150,
@@ -1740,6 +1744,16 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
         {"Printer Setup behind a paper's check, a byte every 150 ms", ID_MENU_PRINT_SETUP, "", 1, 150,
          "The print server did not answer within 2 s: its printers cannot be listed. Try again once it answers.",
          true},
+        // The server still takes the question when the time is up: no answer
+        // was due yet.
+        {"Printer Setup, its question taken 512 bytes a second", ID_MENU_PRINT_SETUP, "", 0, 0,
+         "The print server was still taking the request after 2 s: it answers too slowly for its printers to be "
+         "listed. Try again once the connection to it is faster.",
+         false, 512, 1000},
+        {"Page Setup on the default printer, its question taken 512 bytes a second", ID_MENU_PAGE_SETUP, "", 0, 0,
+         "The print server was still taking the request after 2 s: it answers too slowly for Page Setup to find the "
+         "default printer and its papers. Try again once the connection to it is faster.",
+         false, 512, 1000},
     };
     const auto bound = std::chrono::milliseconds(CurrentPrintServerWaits().windowMs);
     for (const Row& row : rows) {
@@ -1763,6 +1777,7 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
             return PageSetupAnswer(wxID_CANCEL);
         });
         proxy->SetPieces(row.bytes, std::chrono::milliseconds(row.gapMs));
+        proxy->SetUploadPace(row.requestBytes, std::chrono::milliseconds(row.requestGapMs));
         if (row.behindACheck)
             CheckPrinterPaper(*frame);
         const Clock::time_point clicked = Clock::now();
@@ -1782,6 +1797,7 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
         EXPECT_EQ(dialogs.messages[0], row.box);
         EXPECT_EQ(shown, "not shown");
         proxy->SetPieces(0, std::chrono::milliseconds(0));
+        proxy->SetUploadPace(0, std::chrono::milliseconds(0));
         ASSERT_TRUE(WaitForPrintServerExchanges(60000));
     }
     g_printerPaper = PrinterPaperReading();
@@ -2174,7 +2190,10 @@ TEST_F(PrintServerAnswersTest, TheCancelOfAHalfSentPageEndsWithinItsCap)
     }
     const int since = cupspdf::NewestJobId();
     HandOver(scratch + "/copy.jpg", noise);
-    EXPECT_TRUE(window->FailureText().Contains("the page was not printed")) << window->FailureText();
+    // No answer was due: the server was still taking the page.
+    EXPECT_TRUE(window->FailureText().Contains(
+        "The print server was still taking the page after 3 s: the page was not printed."))
+        << window->FailureText();
     ASSERT_EQ(proxy->Operations(PrintServerProxy::kCreateJob), 1);
     const auto asked = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (proxy->Operations(PrintServerProxy::kCancelJob) == 0 && std::chrono::steady_clock::now() < asked)
@@ -2213,6 +2232,8 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
         SaidEnd end;
         // The waits for the row: window, worker, cap (0: the fixture's).
         PrintServerWaits waits{0, 0, 0};
+        // Part of what is said of the page (nullptr: not looked at).
+        const char* says = nullptr;
     };
     const Row rows[] = {
         {"quick", [](Link&) {}, SaidEnd::Printed},
@@ -2259,6 +2280,10 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
         // program hands on takes longer than the bound to be taken whole.
         {"the upload taken slowly", [](Link& l) { l.SetUploadPace(1400, std::chrono::milliseconds(500)); },
          SaidEnd::Printed},
+        // 512 bytes a second: the page's upload outlasts the cap.
+        {"the upload taken too slowly for the cap",
+         [](Link& l) { l.SetUploadPace(512, std::chrono::milliseconds(1000)); }, SaidEnd::NotPrinted,
+         {1500, 3000, 12000}, "The print server was still taking the page after 12 s: the page was not printed."},
         // A busy server that accepts each connection a while after it came:
         // the program's first look at the upload finds the server's side
         // not there yet.
@@ -2304,6 +2329,8 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
                                         << ", holds whole " << server.holdsWhole << " (whole: " << wholeBytes
                                         << " bytes); stderr: " << err);
         EXPECT_LE(server.jobs, 1) << "the page was sent again";
+        if (row.says)
+            EXPECT_TRUE(said.Contains(row.says)) << row.says;
         EXPECT_FALSE(server.partLeftPending) << "a job with part of the page was left to go on";
         EXPECT_FALSE(wxFileName::FileExists(PrintWaitFolder() + fileName));
         switch (end) {
