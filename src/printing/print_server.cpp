@@ -33,10 +33,8 @@ std::atomic<unsigned> g_windowMs{PrintServerWaits().windowMs};
 std::atomic<unsigned> g_workerMs{PrintServerWaits().workerMs};
 std::atomic<unsigned> g_capMs{PrintServerWaits().capMs};
 
-// Said since the server last answered a question in time: the silence, and
-// a page it cost.
+// Said since the server last answered a question in time.
 std::atomic<bool> g_silenceSaid{false};
-std::atomic<bool> g_pageLossSaid{false};
 
 // -1: by thread; else a PrintServerWait.
 thread_local int t_waitFor = -1;
@@ -266,7 +264,6 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
         t_questionHeard = true;
     if (state->done) {
         g_silenceSaid = false;
-        g_pageLossSaid = false;
         t_lastUnanswered = PrintServerUnanswered();
         return true;
     }
@@ -320,11 +317,6 @@ wxString PrintServerNotToldText(bool answered, const PrintServerFailure& failure
 bool FirstToSayPrintServerSilent()
 {
     return !g_silenceSaid.exchange(true);
-}
-
-bool FirstPageLostToPrintServerSilence()
-{
-    return !g_pageLossSaid.exchange(true);
 }
 
 PrintServerUnanswered LastPrintServerUnanswered()

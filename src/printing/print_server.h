@@ -217,11 +217,6 @@ PrintServerUnanswered LastPrintServerUnanswered();
 // Any thread.
 bool FirstToSayPrintServerSilent();
 
-// True for the first caller that asks since the print server last answered a
-// question in time, whoever said the silence: the first page it costs is said
-// on its own, not only a question's silence before it. Any thread.
-bool FirstPageLostToPrintServerSilence();
-
 // What this thread's last question that was not answered in time met, no
 // full stop: "The print server did not answer within 10 s" where its bound
 // passed without a byte (the bound of `wait` where this thread's last

@@ -1361,13 +1361,17 @@ protected:
     PrintServerWaits saved;
 };
 
-// The server stops answering after the first page: each later page keeps
-// its copy and the booth is ready again once the worker's bound has passed,
-// the silence is said on stderr once and on the kiosk's line for each page
-// it cost, nothing reaches the queue; once the server answers again the
-// next page prints, once.
-TEST_F(PrintServerAnswersTest, ASilentServerCostsEachPageItsPrintAndIsSaidOnce)
+// The server stops answering after the first page, then goes on sending
+// without ever finishing its answers, then is silent again, all through one
+// link: each later page keeps its copy and the booth is ready again once the
+// worker's bound (or the cap) has passed, nothing reaches the queue, and
+// each page's end is said with what the server did to it and where its copy
+// is, on stderr, the kiosk's line and the status line, however many pages
+// before it met the same server; once the server answers again the next
+// page prints, once.
+TEST_F(PrintServerAnswersTest, EachPageAServerDoesNotAnswerIsSaidWithWhyAndItsCopy)
 {
+    SetPrintServerWaits({1500, 3000, 6000});
     PrintingBooth();
     const int before = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
     const auto firstPdfs = cupspdf::PdfFiles(out);
@@ -1376,27 +1380,42 @@ TEST_F(PrintServerAnswersTest, ASilentServerCostsEachPageItsPrintAndIsSaidOnce)
     EXPECT_FALSE(NewestPdf(firstPdfs).empty());
     EXPECT_EQ(err.find("did not answer"), std::string::npos) << err;
 
-    proxy->SetMode(PrintServerProxy::Mode::Silent);
-    std::string said;
-    for (int page = 2; page <= 4; ++page) {
-        SCOPED_TRACE(testing::Message() << "page " << page);
+    const std::string silent = kNotPrinted;
+    const std::string unfinished = "The print server's answer did not finish within 6 s: the page was not printed.";
+    struct Row {
+        const char* what;
+        std::function<void(PrintServerProxy&)> set;
+        std::string said;
+    };
+    const Row rows[] = {
+        {"silent", [](PrintServerProxy& l) { l.SetMode(PrintServerProxy::Mode::Silent); }, silent},
+        {"silent again", [](PrintServerProxy& l) { l.SetMode(PrintServerProxy::Mode::Silent); }, silent},
+        {"an answer that never finishes", [](PrintServerProxy& l) { l.PadReplies(size_t(1) << 50); }, unfinished},
+        {"silent after that", [](PrintServerProxy& l) { l.SetMode(PrintServerProxy::Mode::Silent); }, silent},
+    };
+    int page = 1;
+    for (const Row& row : rows) {
+        ++page;
+        SCOPED_TRACE(row.what);
+        ResetLink();
+        row.set(*proxy);
         const wxString copy = scratch + wxString::Format("/%d.jpg", page);
-        said += PageSaying(copy);
+        err = PageSaying(copy);
         EXPECT_TRUE(wxFileName::FileExists(copy));
         EXPECT_EQ(frame->m_photoboothPrinting, 0);
-        // With where the page is: its copy.
-        const wxString line = kNotPrinted + (" Its copy is kept as " + copy + ".");
+        // With why and where the page is: its copy.
+        const wxString line = row.said + " Its copy is kept as " + copy + ".";
+        EXPECT_EQ(err, "Calvexa: " + line.ToStdString() + "\n");
         EXPECT_NE(window->FailureText().Find(line), wxNOT_FOUND) << window->FailureText();
         EXPECT_EQ(frame->m_statusBar->GetStatusText(0), line);
         // As the next guest's session starts.
         window->ClearFailure();
     }
-    EXPECT_EQ(said, std::string("Calvexa: ") + kNotPrinted + " Its copy is kept as " + (scratch + "/2.jpg.\n").ToStdString());
+    ResetLink();
     EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), before + 1);
 
-    proxy->Resume();
     const auto pdfs = cupspdf::PdfFiles(out);
-    err = PageSaying(scratch + "/5.jpg");
+    err = PageSaying(scratch + "/6.jpg");
     EXPECT_EQ(err.find("did not answer"), std::string::npos) << err;
     EXPECT_EQ(window->FailureText(), "");
     EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), before + 2);
