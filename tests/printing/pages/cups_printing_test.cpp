@@ -195,6 +195,15 @@ protected:
     // so its job's title and PDF, is new each time.
     void HandOver(const wxString& copyPath, const wxImage& image = Page())
     {
+        StartHandOver(copyPath, image);
+        ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
+        simwindow::Settle(50);
+        dialogs.watching = false;
+    }
+
+    // The tick's hand-off alone: the page is then on its way.
+    void StartHandOver(const wxString& copyPath, const wxImage& image)
+    {
         static int pages = 0;
         auto page = std::make_unique<PrintedPage>();
         page->page = image;
@@ -204,9 +213,6 @@ protected:
         g_photoboothPrintSlot.Publish(std::move(page));
         dialogs.watching = true;
         frame->TimerPrintHandOff();
-        ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
-        simwindow::Settle(50);
-        dialogs.watching = false;
     }
 
     // The PDF of the printer's newest job, once that job has ended.
@@ -1233,6 +1239,42 @@ protected:
         return testing::internal::GetCapturedStderr();
     }
 
+    // One page handed over, and the program's end (the page writer, then
+    // the print worker, as the window closes) once the server has read the
+    // whole request that carries the page's document, its reply still to
+    // come; what it said on stderr, where a page's end goes then.
+    std::string PageSayingAsTheProgramEnds(const wxImage& image, int since)
+    {
+        testing::internal::CaptureStderr();
+        StartHandOver(wxString(), image);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!JobReleased(fileName, since) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(JobReleased(fileName, since)) << "the server never had the page's whole document";
+        EXPECT_TRUE(g_pageWriter.FinishOrCancel(60000, 10000));
+        EXPECT_TRUE(g_pagePrintQueue.FinishOrCancel(0, 10000));
+        simwindow::Settle(50);
+        dialogs.watching = false;
+        return testing::internal::GetCapturedStderr();
+    }
+
+    // The server's job of the page titled `title` after job `since` no longer
+    // waits for its document: the server released it as it read the whole
+    // request that carried the document (a job made without one is held
+    // until then).
+    static bool JobReleased(const wxString& title, int since)
+    {
+        cups_job_t* jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, cupspdf::PrinterName(), 0, CUPS_WHICHJOBS_ALL);
+        bool released = false;
+        for (int i = 0; i < count; ++i) {
+            if (jobs[i].id > since && jobs[i].title && title == wxString::FromUTF8(jobs[i].title))
+                released = jobs[i].state != IPP_JSTATE_HELD;
+        }
+        cupsFreeJobs(count, jobs);
+        return released;
+    }
+
     // Page() with a square of noise, so that its document (some 70 KB) is
     // larger than what a connection's buffers hold at a time.
     static wxImage NoisyPage()
@@ -2253,6 +2295,10 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
         PrintServerWaits waits{0, 0, 0};
         // Part of what is said of the page (nullptr: not looked at).
         const char* says = nullptr;
+        // The program ends once the server has read the page's whole
+        // document, its reply still to come: the page's end is said on
+        // stderr.
+        bool endsAwaitingTheReply = false;
     };
     const Row rows[] = {
         {"quick", [](Link&) {}, SaidEnd::Printed},
@@ -2263,6 +2309,11 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
         {"silent from the job", [](Link& l) { l.SetMode(Link::Mode::SilentFromJob); }, SaidEnd::NotPrinted},
         {"the reply to the document never finishes", [](Link& l) { l.TrickleAt(Link::kSendDocument); },
          SaidEnd::MayStillPrint, {1500, 3000, 8000}},
+        {"the reply to the document awaited as the program ends", [](Link& l) { l.TrickleAt(Link::kSendDocument); },
+         SaidEnd::MayStillPrint, {1500, 3000, 600000},
+         "The program ended after the page was sent, before the print server answered: it may still print; it is "
+         "not sent again. The page is kept as ",
+         true},
         {"a flood", [](Link& l) { l.PadReplies(size_t(1) << 50); }, SaidEnd::NotPrinted, {1500, 3000, 8000}},
         {"replies of 100 MB", [](Link& l) { l.PadReplies(100 * 1024 * 1024); }, SaidEnd::Printed,
          {15000, 15000, 600000}},
@@ -2325,8 +2376,9 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
         const int since = cupspdf::NewestJobId();
         proxy->ResetLongestSilence();
         row.set(*proxy);
-        const std::string err = PageSaying(wxString(), page);
-        const wxString said = window->FailureText();
+        const std::string err =
+            row.endsAwaitingTheReply ? PageSayingAsTheProgramEnds(page, since) : PageSaying(wxString(), page);
+        const wxString said = row.endsAwaitingTheReply ? wxString::FromUTF8(err) : window->FailureText();
         const auto heardNothing = proxy->LongestSilence();
         window->ClearFailure();
         ResetLink();

@@ -265,8 +265,11 @@ TEST_F(PrintServerTest, AQuestionIsWaitedForOnlyWhileTheServerAnswers)
 // still no silence; a row whose link was held back longer is asked again.
 // A request the server is still taking when that time has passed (a page's
 // upload through a slow link) ends there too, said as still being taken.
+// Each ends at its time: not before, and not long after (twice the time
+// leaves a busy machine's delays room).
 TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBoundsOrItsCap)
 {
+    using Clock = std::chrono::steady_clock;
     std::string line(39, 'x');
     line += '\n';
     struct Row {
@@ -311,6 +314,9 @@ TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBoundsOrItsCap)
         std::string text;
         for (int i = 0; i < row.lines; ++i)
             text += line;
+        // The time the exchange is given: the GUI thread's step, or the cap.
+        const auto given = std::chrono::milliseconds(
+            row.onTheGuiThread ? std::min(5 * row.waits.windowMs, row.waits.capMs) : row.waits.capMs);
         // A link held back for a whole bound (its thread starved on a busy
         // machine) was a silence the row does not test: the row is asked
         // again, a few times at the most.
@@ -337,8 +343,11 @@ TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBoundsOrItsCap)
             bool inTime = false;
             PrintServerUnanswered unanswered;
             wxString said;
+            Clock::duration took{};
             const auto askAndSay = [&] {
+                const Clock::time_point asked = Clock::now();
                 inTime = ask();
+                took = Clock::now() - asked;
                 unanswered = LastPrintServerUnanswered();
                 said = inTime ? wxString() : PrintServerSilentText(PrintServerWait::Window);
             };
@@ -354,10 +363,15 @@ TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBoundsOrItsCap)
             EXPECT_EQ(inTime, row.inTime);
             EXPECT_EQ(unanswered.why, row.inTime ? PrintServerGiveUp::None : row.why);
             EXPECT_EQ(said, row.said);
-            if (row.inTime)
+            const long long tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+            if (row.inTime) {
                 EXPECT_EQ(*read, row.lines);
-            else
+                EXPECT_LT(took, given) << tookMs << " ms";
+            } else {
                 EXPECT_LT(*read, std::max(row.lines, 1));
+                EXPECT_GE(took, given) << tookMs << " ms";
+                EXPECT_LT(took, 2 * given) << tookMs << " ms";
+            }
             break;
         }
     }
