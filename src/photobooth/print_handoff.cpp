@@ -56,12 +56,9 @@ void ReportPageNotice(CalvexaWin& window, const wxString& text)
     ReportPrintProblem(window, text);
 }
 
-void ReportPrintServerSilent(CalvexaWin& window, const wxString& text, SilenceCost cost)
+void ReportPrintServerSilent(CalvexaWin& window, const wxString& text)
 {
-    // Both asked: a page's silence said first is also its first lost page.
-    const bool firstSilence = FirstToSayPrintServerSilent();
-    const bool firstPage = cost == SilenceCost::Page && FirstPageLostToPrintServerSilence();
-    if (firstSilence || firstPage) {
+    if (FirstToSayPrintServerSilent()) {
         ReportPrintProblem(window, text);
         return;
     }
@@ -189,7 +186,7 @@ namespace {
 // What a page's way to the printer came to, for the GUI thread.
 struct PagePrinted {
     wxString problems;
-    // The print server did not answer: said once however many pages meet it.
+    // The print server did not answer: said with the page, every page.
     wxString silence;
     // Where a page that did not reach the printer is kept.
     wxString kept;
@@ -231,34 +228,40 @@ void TellPages(CalvexaWin& window, const PagesTold& told)
 
 void PageOnItsWayEnded(CalvexaWin& window, std::uint64_t page, PageEnd end)
 {
+    PageOnItsWayEnded(window, page, end, wxString());
+}
+
+void PageOnItsWayEnded(CalvexaWin& window, std::uint64_t page, PageEnd end, const wxString& said)
+{
     WaitingPagesCount& pages = BoothSequenceOf(window).PagesWaiting();
     TellPages(window, pages.Ended(page, end));
+    // The status line keeps the page's own end: stderr and the kiosk's line
+    // keep what is told of the pages beside it.
+    if (!said.empty() && window.m_statusBar)
+        window.m_statusBar->SetStatusText(said, 0);
     for (const wxString& found : pages.TakePaperFound())
         ReportPrintProblem(window, found);
 }
 
 namespace {
 
-// A page's end on the GUI thread: its problems, a silence said once however
-// many pages meet it, and a kept page with why it was not printed, every
-// page; then, once the last of the pages that waited for the print server has
-// ended, how they ended.
+// A page's end on the GUI thread, every page in full: its problems, and why
+// it was not printed with where it is kept, however many pages before it met
+// the same server; then what is told of the pages that waited for the print
+// server with it (PageOnItsWayEnded).
 void TellPageEnded(CalvexaWin& window, std::uint64_t page, const PagePrinted& printed)
 {
     if (!printed.problems.empty())
         ReportPrintProblem(window, printed.problems);
-    if (!printed.kept.empty()) {
-        // Said here with the page, so the silence needs no line of its own.
-        if (!printed.silence.empty()) {
+    const wxString ended = KioskLineJoined(printed.silence, printed.kept);
+    if (!ended.empty()) {
+        // Said with the page: a question's silence after it is not news.
+        if (!printed.silence.empty())
             FirstToSayPrintServerSilent();
-            FirstPageLostToPrintServerSilence();
-        }
-        ReportPrintProblem(window, KioskLineJoined(printed.silence, printed.kept));
-    } else if (!printed.silence.empty()) {
-        ReportPrintServerSilent(window, printed.silence, SilenceCost::Page);
+        ReportPrintProblem(window, ended);
     }
     if (printed.sent)
-        PageOnItsWayEnded(window, page, printed.end);
+        PageOnItsWayEnded(window, page, printed.end, ended.empty() ? printed.problems : ended);
     BoothSequenceOf(window).LeftToServer().Follow(printed.leftToServer, PagesLeftToServer::Clock::now(),
                                                   CurrentPrintServerWaits().capMs);
 }
@@ -353,7 +356,7 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page, const PagePri
 {
     wxString problems = page.problems;
     wxString error;
-    // The print server did not answer: said once however many pages meet it.
+    // The print server did not answer.
     wxString silence;
     // Where a page that did not reach the printer is kept.
     wxString kept;
@@ -419,9 +422,7 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page, const PagePri
         problems = KioskLineJoined(problems, kept);
         kept.clear();
     } else if (!kept.empty() && !page.waiting.pageFile && !page.waiting.path.empty()) {
-        // The silence's page is its copy: where it is goes with the
-        // silence, on stderr with the first page it costs, on the kiosk's
-        // line with each.
+        // The silence's page is its copy: where it is goes with the silence.
         silence = KioskLineJoined(silence, kept);
         kept.clear();
     }

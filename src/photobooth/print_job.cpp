@@ -102,7 +102,7 @@ void ComposePage(CalvexaWin& window, PrintJobInput input)
         TellOnWindow(window, text, [&window, text, id] {
             ReportPrintProblem(window, text);
             if (id != 0)
-                PageOnItsWayEnded(window, id, PageEnd::Lost);
+                PageOnItsWayEnded(window, id, PageEnd::Lost, text);
         });
     };
     // A refused decoration or overlay: the page goes on without it.

@@ -24,18 +24,12 @@ void ReportPrintProblem(CalvexaWin& window, const wxString& text);
 // file's refusal already. GUI thread.
 void ReportPageNotice(CalvexaWin& window, const wxString& text);
 
-// What a print server's silence cost.
-enum class SilenceCost {
-    Question,  // a question's answer (a paper's check, a list)
-    Page,      // a page's print
-};
-
-// The print server did not answer (`text` says what became of the page or
-// question): the first time since it last answered as ReportPrintProblem
-// says it, and so the first page it costs even when a question's silence
-// was said before; later, on the kiosk's line and the status line only, not
-// on stderr again. GUI thread.
-void ReportPrintServerSilent(CalvexaWin& window, const wxString& text, SilenceCost cost = SilenceCost::Question);
+// The print server did not answer a question (`text` says what became of
+// it: a paper's check, a list): the first time since it last answered as
+// ReportPrintProblem says it; later, on the kiosk's line and the status line
+// only, not on stderr again. A page's end is said in full every time, not
+// this way. GUI thread.
+void ReportPrintServerSilent(CalvexaWin& window, const wxString& text);
 
 // Runs `call` on the GUI thread, from the window's event queue; dropped once
 // the window has closed. The print's workers reach the window only this way.
@@ -83,8 +77,11 @@ void TellPages(CalvexaWin& window, const PagesTold& told);
 
 // The booth's page `page`, on its way to the print server, has ended as
 // `end` says: told with the pages that wait (TellPages), and what a read of
-// the paper found that waited for it said after it. GUI thread.
+// the paper found that waited for it said after it. `said`, what was said of
+// the page's own end, stays on the status line over what is told of the
+// pages. GUI thread.
 void PageOnItsWayEnded(CalvexaWin& window, std::uint64_t page, PageEnd end);
+void PageOnItsWayEnded(CalvexaWin& window, std::uint64_t page, PageEnd end, const wxString& said);
 
 // Asks, on the window's questions' worker (g_printServerQuestions), for the
 // record of each page that may still print whose question is due

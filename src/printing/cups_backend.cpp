@@ -439,7 +439,11 @@ private:
             error = PageMayStillPrint();
             return PagePrintResult::MayHavePrinted;
         }
-        error = PageNotPrintedText();
+        // Once the job is made, the request still being taken is the one
+        // that carries the page.
+        const PrintServerUnanswered unanswered = LastPrintServerUnanswered();
+        error = unanswered.why == PrintServerGiveUp::Taking && sending->job > 0 ? PageStillTakenText(unanswered.ms)
+                                                                                 : PageNotPrintedText();
         return PagePrintResult::Unanswered;
     }
 };

@@ -16,7 +16,6 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
-#include <mutex>
 #include <functional>
 
 namespace {
@@ -24,25 +23,10 @@ namespace {
 // The queue the print system's default printer last resolved to, so that a
 // page for the default printer whose list of printers did not come is said
 // as a page on its queue is: one form for the same end at any step.
-struct KnownDefaultQueue {
-    std::mutex mutex;
-    wxString name;
-};
-
-KnownDefaultQueue& TheKnownDefaultQueue()
-{
-    static KnownDefaultQueue known;
-    return known;
-}
-
 void RememberDefaultQueue(const PagePrintJob& job, const JobPrinter& printer)
 {
-    if (!job.printerName.empty() || !printer.answered || printer.name.empty())
-        return;
-    KnownDefaultQueue& known = TheKnownDefaultQueue();
-    std::lock_guard<std::mutex> lock(known.mutex);
-    // A copy of its own: the answer's string stays its thread's.
-    known.name = wxString(printer.name.wc_str());
+    if (job.printerName.empty() && printer.answered)
+        KeepDefaultQueue(printer.name);
 }
 
 PagePrintBackend* g_backend = nullptr;
@@ -115,11 +99,19 @@ wxString PageNotPrintedText(const wxString& why)
     return wxString::Format(_("%s: the page was not printed."), why);
 }
 
+wxString PageStillTakenText(unsigned ms)
+{
+    return PageNotPrintedText(
+        wxString::Format(_("The print server was still taking the page after %u s"), (ms + 999) / 1000));
+}
+
 wxString PrintingFailedText(const wxString& printer, const PrintServerFailure& failure)
 {
     const wxString why = PrintServerFailureText(failure);
+    // Only a page for the default printer has no queue known.
     if (printer.empty())
-        return why.empty() ? wxString(_("Printing failed.")) : wxString::Format(_("Printing failed: %s."), why);
+        return why.empty() ? wxString(_("Printing to the default printer failed."))
+                           : wxString::Format(_("Printing to the default printer failed: %s."), why);
     if (why.empty())
         return wxString::Format(_("Printing to \"%s\" failed."), printer);
     return wxString::Format(_("Printing to \"%s\" failed: %s."), printer, why);
@@ -135,20 +127,11 @@ wxString PaperNotCheckedText(const wxString& why)
     return wxString::Format(_("%s: whether the printer has the paper could not be checked."), why);
 }
 
-void ForgetDefaultQueue()
-{
-    KnownDefaultQueue& known = TheKnownDefaultQueue();
-    std::lock_guard<std::mutex> lock(known.mutex);
-    known.name.clear();
-}
-
 wxString KnownQueueOf(const PagePrintJob& job)
 {
     if (!job.printerName.empty())
         return job.printerName;
-    KnownDefaultQueue& known = TheKnownDefaultQueue();
-    std::lock_guard<std::mutex> lock(known.mutex);
-    return wxString(known.name.wc_str());
+    return KeptDefaultQueue();
 }
 
 void SetPagePrintBackend(PagePrintBackend* backend)

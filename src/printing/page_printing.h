@@ -113,12 +113,12 @@ void SetPagePrintBackend(PagePrintBackend* backend);
 
 // What the print system says of the job's printer (the backend's LookUp),
 // within the calling thread's bound; the queue it resolves the default
-// printer to is kept to name a later failure on it. Any thread.
+// printer to is kept to name a later failure on it (KeepDefaultQueue). Any
+// thread.
 JobPrinter LookUpJobPrinter(const PagePrintJob& job);
-// Forgets the queue the default printer resolved to (tests).
-void ForgetDefaultQueue();
 // The queue a job goes to as far as is known: its own printer's, else the
-// default's last resolved; empty when neither is known. Any thread.
+// default's last resolved (KeptDefaultQueue); empty when neither is known.
+// Any thread.
 wxString KnownQueueOf(const PagePrintJob& job);
 // The same, taking `known` (asked for a moment ago, for the page's paper)
 // where it was answered for the job's printer, its PPD came whole (or there
@@ -138,6 +138,9 @@ wxString PageNotPrintedText();
 // The same of a page the print server kept from the printer as `why` says
 // (PrinterPaperRead::why).
 wxString PageNotPrintedText(const wxString& why);
+// The same of a page whose document the print server was still taking when
+// the time its exchange was given (`ms`) ran out (PrintServerGiveUp::Taking).
+wxString PageStillTakenText(unsigned ms);
 // What is said of a page whose whole document went to the print server when
 // the program's end cut its wait for the server's word.
 wxString PageSentWhenTheProgramEndedText();
@@ -154,7 +157,8 @@ wxString PaperNotCheckedText(const wxString& why);
 // in one sentence: "Printing to \"<printer>\" failed: <what happened>.",
 // whatever step it happened at; `printer` is the queue where one is known (a
 // page for the default printer names the queue it last resolved to), empty
-// only where none is. Window-free.
+// only for the default printer where none is ("Printing to the default
+// printer failed: ..."). Window-free.
 wxString PrintingFailedText(const wxString& printer, const PrintServerFailure& failure);
 
 // What a late read of the printer's paper comes to (ReadPrinterPaperOn).

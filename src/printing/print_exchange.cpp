@@ -94,6 +94,7 @@ void PrintServerExchange::State::PumpRelays()
             server, relay.client, kRelayHold, relay.down,
             [this, &relay](const char* bytes, size_t size) {
                 heard = true;
+                takingLast = false;
                 lastAnswer = Clock::now();
                 static const std::string kHttp = "HTTP/";
                 if (relay.first.size() < kHttp.size()) {
@@ -191,8 +192,10 @@ void PrintServerExchange::State::Look(std::unique_lock<std::mutex>& lock, long l
             if (added)
                 continue;
             lastAnswer = Clock::now();
-            if (events[i].events & EPOLLIN)
+            if (events[i].events & EPOLLIN) {
                 heard = true;
+                takingLast = false;
+            }
         }
     }
     PumpRelays();
@@ -210,8 +213,10 @@ void PrintServerExchange::State::Look(std::unique_lock<std::mutex>& lock, long l
         const Clock::time_point looked = Clock::now();
         const bool fell = unsent[i] >= 0 && held < unsent[i];
         unsent[i] = held;
-        if (fell || (held > 0 && ServerReadMore(i, looked, atOnce)))
+        if (fell || (held > 0 && ServerReadMore(i, looked, atOnce))) {
             lastAnswer = looked;
+            takingLast = true;
+        }
     }
 }
 

@@ -79,6 +79,10 @@ struct PrintServerExchange::State {
     // ended the wait. Told by the bytes the relay passes on; where there is
     // none, only by what the socket still held when the asker looked.
     bool heard = false;
+    // The server's last sign was taking bytes of a request, not sending
+    // bytes of an answer: a give-up for time then cut a request it was
+    // still taking.
+    bool takingLast = false;
     std::atomic<bool> givenUp{false};
     unsigned boundMs = 0;
     // The asker waits here for the exchange's end and for each piece the

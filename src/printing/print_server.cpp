@@ -33,10 +33,8 @@ std::atomic<unsigned> g_windowMs{PrintServerWaits().windowMs};
 std::atomic<unsigned> g_workerMs{PrintServerWaits().workerMs};
 std::atomic<unsigned> g_capMs{PrintServerWaits().capMs};
 
-// Said since the server last answered a question in time: the silence, and
-// a page it cost.
+// Said since the server last answered a question in time.
 std::atomic<bool> g_silenceSaid{false};
-std::atomic<bool> g_pageLossSaid{false};
 
 // -1: by thread; else a PrintServerWait.
 thread_local int t_waitFor = -1;
@@ -186,6 +184,10 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
     // The GUI thread's step; elsewhere only the cap.
     const auto stepMost = wxThread::IsMain() ? kGuiThreadStepBounds * bound : std::chrono::milliseconds(capMs);
     PrintServerUnanswered unanswered;
+    // Where the exchange's time (a step's, the cap, or the whole question's)
+    // ran out before the server fell silent: that time, said with what the
+    // server was doing then; 0 otherwise.
+    unsigned givenMs = 0;
     std::unique_lock<std::mutex> lock(state->mutex);
     // When the asker last looked at what the server did: its reports, the
     // relays, what each socket still holds.
@@ -221,25 +223,30 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
             // reply, and the exchange did not finish within it.
             const Clock::time_point silentAt = state->lastAnswer + bound;
             const Clock::time_point stepAt = state->stepStart + stepMost;
+            const unsigned stepMs =
+                static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(stepMost).count());
+            const bool silentFirst = silentAt <= deadlineOfAll && silentAt <= stepAt && silentAt <= capAt;
             // A server whose answer waits untaken has not fallen silent: its
             // answer did not finish in the time the step has had.
-            if (silentAt <= deadlineOfAll && silentAt <= stepAt && silentAt <= capAt && state->AnswerUntaken())
+            if (silentFirst && state->AnswerUntaken()) {
                 unanswered = {PrintServerGiveUp::Unfinished,
                               static_cast<unsigned>(
                                   std::chrono::duration_cast<std::chrono::milliseconds>(now - state->stepStart).count())};
-            else if (silentAt <= deadlineOfAll && silentAt <= stepAt && silentAt <= capAt)
+            } else if (silentFirst) {
                 unanswered = {PrintServerGiveUp::Silence, PrintServerWaitMs(wait)};
-            else if (capAt < deadlineOfAll && capAt <= stepAt)
+            } else if (capAt < deadlineOfAll && capAt <= stepAt) {
+                givenMs = capMs;
                 unanswered = {PrintServerGiveUp::Unfinished, capMs};
-            else if (deadlineOfAll <= stepAt)
+            } else if (deadlineOfAll <= stepAt) {
+                givenMs = t_deadlineGivenMs;
                 unanswered = {state->heard || t_questionHeard ? PrintServerGiveUp::Unfinished
                                                               : PrintServerGiveUp::Silence,
                               t_deadlineGivenMs};
-            else if (!state->heard)
-                unanswered = {PrintServerGiveUp::Silence, PrintServerWaitMs(wait)};
-            else
-                unanswered = {PrintServerGiveUp::Unfinished,
-                              static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(stepMost).count())};
+            } else {
+                givenMs = stepMs;
+                unanswered = state->heard ? PrintServerUnanswered{PrintServerGiveUp::Unfinished, stepMs}
+                                          : PrintServerUnanswered{PrintServerGiveUp::Silence, PrintServerWaitMs(wait)};
+            }
             break;
         }
         // Also while no connection is watched yet: one made meanwhile is
@@ -257,12 +264,15 @@ bool AskPrintServer(PrintServerWait wait, std::function<void(PrintServerExchange
         t_questionHeard = true;
     if (state->done) {
         g_silenceSaid = false;
-        g_pageLossSaid = false;
         t_lastUnanswered = PrintServerUnanswered();
         return true;
     }
-    t_lastUnanswered = unanswered;
     state->GiveUp();
+    // A request the server was still taking, its last sign, when the time ran
+    // out: no answer was due yet, and none was silent.
+    if (givenMs != 0 && state->takingLast && !state->requestTaken)
+        unanswered = {PrintServerGiveUp::Taking, givenMs};
+    t_lastUnanswered = unanswered;
     return false;
 }
 
@@ -309,11 +319,6 @@ bool FirstToSayPrintServerSilent()
     return !g_silenceSaid.exchange(true);
 }
 
-bool FirstPageLostToPrintServerSilence()
-{
-    return !g_pageLossSaid.exchange(true);
-}
-
 PrintServerUnanswered LastPrintServerUnanswered()
 {
     return t_lastUnanswered;
@@ -331,6 +336,9 @@ wxString PrintServerUnansweredText(const PrintServerUnanswered& unanswered, Prin
         return PrintServerSilentTextAfter(unanswered.ms);
     case PrintServerGiveUp::Unfinished:
         return wxString::Format(_("The print server's answer did not finish within %u s"),
+                                (unanswered.ms + 999) / 1000);
+    case PrintServerGiveUp::Taking:
+        return wxString::Format(_("The print server was still taking the request after %u s"),
                                 (unanswered.ms + 999) / 1000);
     case PrintServerGiveUp::Cancelled:
         // The program (or the window that asked) ended the wait, not the

@@ -193,13 +193,17 @@ enum class PrintServerGiveUp {
     None,        // it did not: the exchange ended in time
     Silence,     // the bound passed without a byte from the server
     Unfinished,  // the server went on, but the reply did not end in its time (a step's, or the cap)
-    Cancelled,   // the asker's own cancel
+    // The server was still taking a request when its time (a step's, the
+    // cap, or the whole question's) ran out: no answer was due yet.
+    Taking,
+    Cancelled,  // the asker's own cancel
 };
 
 struct PrintServerUnanswered {
     PrintServerGiveUp why = PrintServerGiveUp::None;
-    // The silence's bound (Silence), or the time the reply was given
-    // (Unfinished: a step's, the exchange's cap, or the whole question's).
+    // The silence's bound (Silence), or the time the exchange was given
+    // (Unfinished, Taking: a step's, the exchange's cap, or the whole
+    // question's).
     unsigned ms = 0;
 };
 
@@ -213,17 +217,14 @@ PrintServerUnanswered LastPrintServerUnanswered();
 // Any thread.
 bool FirstToSayPrintServerSilent();
 
-// True for the first caller that asks since the print server last answered a
-// question in time, whoever said the silence: the first page it costs is said
-// on its own, not only a question's silence before it. Any thread.
-bool FirstPageLostToPrintServerSilence();
-
 // What this thread's last question that was not answered in time met, no
 // full stop: "The print server did not answer within 10 s" where its bound
 // passed without a byte (the bound of `wait` where this thread's last
 // question was answered), "The print server's answer did not finish within
 // 60 s" where the server went on sending and the reply did not end in the
-// time it was given (its step's, or the exchange's cap).
+// time it was given (its step's, or the exchange's cap), "The print server
+// was still taking the request after 60 s" where it was still taking the
+// request then.
 wxString PrintServerSilentText(PrintServerWait wait);
 // The same for `unanswered` (the bound of `wait` for None; for Cancelled, that
 // the program ended the wait).

@@ -59,8 +59,9 @@ struct PrintersAnswer {
     // Why its printers are not known: empty when they are.
     NotListed why;
     // The server went on sending but its answer did not finish within a
-    // window's time: it answers, too slowly for a window's question, so
-    // waiting for it to answer mends nothing.
+    // window's time, or it was still taking the question then: it answers,
+    // too slowly for a window's question, so waiting for it to answer mends
+    // nothing.
     bool tooSlow = false;
     std::vector<PrinterDestination> printers;
     // Asked for with them (AskPrintersThen's `papersOf`): the papers of the
@@ -127,7 +128,9 @@ void AskPrintersThen(CalvexaWin& window, PrintersThen then, bool papers = false,
         // Made here: what this thread last asked tells a silence from a
         // reply that did not finish.
         answer.why = PrintServerNotToldText(answered, failure, PrintServerWait::Window);
-        answer.tooSlow = !answered && LastPrintServerUnanswered().why == PrintServerGiveUp::Unfinished;
+        const PrintServerGiveUp gaveUp = LastPrintServerUnanswered().why;
+        answer.tooSlow =
+            !answered && (gaveUp == PrintServerGiveUp::Unfinished || gaveUp == PrintServerGiveUp::Taking);
         g_printServerQuestions.Deliver([&window, answer, then] {
             CallOnWindow(window, [answer, then] {
                 if (g_inDialog)

@@ -43,9 +43,22 @@ std::vector<PrinterDestination> Destinations(int count, const cups_dest_t* dests
     return list;
 }
 
+// The default printer's queue as last resolved (KeptDefaultQueue).
+struct DefaultQueue {
+    std::mutex mutex;
+    wxString name;
+};
+
+DefaultQueue& TheDefaultQueue()
+{
+    static DefaultQueue queue;
+    return queue;
+}
+
 // With the server's default marked where the list has none: a user's
 // lpoptions "Dest" line leaves cupsGetDests2 without a default, yet lp and
-// every job without a printer still go to the server's default.
+// every job without a printer still go to the server's default. The queue
+// the default resolves to is kept (KeptDefaultQueue).
 std::vector<PrinterDestination> DestinationsWithDefault(http_t* http, int count, const cups_dest_t* dests)
 {
     std::vector<PrinterDestination> list = Destinations(count, dests);
@@ -53,6 +66,7 @@ std::vector<PrinterDestination> DestinationsWithDefault(http_t* http, int count,
         if (const char* name = cupsGetDefault2(http))
             MarkServerDefault(list, wxString::FromUTF8(name));
     }
+    KeepDefaultQueue(ResolvePrinter(list, wxString()));
     return list;
 }
 
@@ -138,6 +152,30 @@ std::vector<PrinterDestination> ListPrinterDestinations(bool* answered, PrintSer
     if (failure)
         *failure = inTime ? listed->failure : PrintServerFailure();
     return inTime ? listed->printers : std::vector<PrinterDestination>();
+}
+
+wxString KeptDefaultQueue()
+{
+    DefaultQueue& queue = TheDefaultQueue();
+    std::lock_guard<std::mutex> lock(queue.mutex);
+    return wxString(queue.name.wc_str());
+}
+
+void KeepDefaultQueue(const wxString& name)
+{
+    if (name.empty())
+        return;
+    DefaultQueue& queue = TheDefaultQueue();
+    std::lock_guard<std::mutex> lock(queue.mutex);
+    // A copy of its own: the caller's string stays its thread's.
+    queue.name = wxString(name.wc_str());
+}
+
+void ForgetDefaultQueue()
+{
+    DefaultQueue& queue = TheDefaultQueue();
+    std::lock_guard<std::mutex> lock(queue.mutex);
+    queue.name.clear();
 }
 
 void SetPrinterDestinationLister(PrinterDestinationLister lister)

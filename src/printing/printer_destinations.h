@@ -44,6 +44,16 @@ void MarkServerDefault(std::vector<PrinterDestination>& destinations, const wxSt
 using PrinterDestinationLister = std::function<std::vector<PrinterDestination>()>;
 void SetPrinterDestinationLister(PrinterDestinationLister lister);
 
+// The queue a job for the print system's default printer goes to, as the
+// server's last list of its printers resolved it (ResolvePrinter for an
+// empty name), or as KeepDefaultQueue last kept it; empty while none has
+// resolved it. A failure on the default printer is said on it. Any thread.
+wxString KeptDefaultQueue();
+// Keeps `queue` (not empty) as the default printer's. Any thread.
+void KeepDefaultQueue(const wxString& queue);
+// Forgets it (tests).
+void ForgetDefaultQueue();
+
 // Where the printer choice starts: the destination named `current` when
 // there is one, else the default destination, else the first; -1 for an
 // empty list.

@@ -1,8 +1,8 @@
 // An unattended booth whose print server stops answering (a hung or
 // unreachable server: it takes the connection and says nothing): every
 // session still makes its page copy, the booth is ready for the next guest
-// once the print worker's bound has passed, the silence is said once on
-// stderr and shown on the kiosk's line after each page it cost, and the
+// once the print worker's bound has passed, each page it cost is said with
+// why and where its copy is, on stderr and on the kiosk's line, and the
 // pages print again once the server answers.
 #include "photobooth/booth_window/booth_fixture.h"
 #include "photobooth/booth_window/stoppable_print_server.h"
@@ -77,8 +77,8 @@ TEST_F(BoothWindowTest, TheBoothGoesOnWhileThePrintServerIsSilent)
     EXPECT_EQ(copies(), kSessions);
     EXPECT_EQ(server.Printed().size(), 2u);
     const wxString silent = "The print server did not answer within 1 s: the page was not printed.";
-    EXPECT_EQ(Count(err, "The print server did not answer"), 1) << err;
-    EXPECT_EQ(Count(err, ("Calvexa: " + silent).ToStdString()), 1) << err;
+    EXPECT_EQ(Count(err, "The print server did not answer"), 3) << err;
+    EXPECT_EQ(Count(err, ("Calvexa: " + silent + " Its copy is kept as ").ToStdString()), 3) << err;
     for (int session = 0; session < kSessions; ++session) {
         const bool met = session >= 1 && session < 4;
         EXPECT_EQ(lines[session].Contains(silent), met) << "session " << session + 1 << ": " << lines[session];
@@ -310,10 +310,10 @@ TEST_F(BoothWindowTest, PrintOnlyKeepsEachPageThePrintServerDidNotTake)
 }
 
 // A booth that starts on a silent print server says the silence with its
-// paper's check; the first page the silence then costs is said on stderr
-// too, with where its copy is kept, once however many more it costs, and
-// again after the server has answered and fallen silent once more.
-TEST_F(BoothWindowTest, TheFirstPageASilenceCostsIsOnStderrAfterThePaperCheckSaidIt)
+// paper's check, once; each page the silence then costs is said on stderr
+// too, with where its copy is kept, however many pages before it met the
+// silence, and after the server has answered and fallen silent once more.
+TEST_F(BoothWindowTest, EachPageASilenceCostsIsOnStderrAfterThePaperCheckSaidIt)
 {
     OpenOnePhotoBooth(OUTPUT_PRINT_AND_SAVE_JPEG);
     StoppablePrintServer server;
@@ -339,12 +339,12 @@ TEST_F(BoothWindowTest, TheFirstPageASilenceCostsIsOnStderrAfterThePaperCheckSai
         "Calvexa: The print server did not answer within 1 s: whether the printer has the paper could not be checked.";
     const std::string notPrinted = "Calvexa: The print server did not answer within 1 s: the page was not printed.";
     EXPECT_EQ(Count(run.err, unchecked), 1) << run.err;
-    EXPECT_EQ(Count(run.err, notPrinted), 2) << run.err;
-    // The page lines follow the start's: one for each silence.
+    EXPECT_EQ(Count(run.err, notPrinted), 4) << run.err;
+    // The page lines follow the start's: one for each page.
     EXPECT_LT(run.err.find(unchecked), run.err.find(notPrinted)) << run.err;
     // Each with where the page's copy is kept.
     const std::string copyKept = notPrinted + " Its copy is kept as ";
-    EXPECT_EQ(Count(run.err, copyKept), 2) << run.err;
+    EXPECT_EQ(Count(run.err, copyKept), 4) << run.err;
     for (size_t at = run.err.find(copyKept); at != std::string::npos; at = run.err.find(copyKept, at + 1)) {
         const size_t path = at + copyKept.size();
         const std::string copy = run.err.substr(path, run.err.find(".jpg.", path) + 4 - path);
@@ -353,6 +353,115 @@ TEST_F(BoothWindowTest, TheFirstPageASilenceCostsIsOnStderrAfterThePaperCheckSai
     }
 }
 
+
+// "Print and save" pages in a row while the print server changes: it
+// answers, falls silent, then goes on sending without ever finishing its
+// answers (past the processing screen's wait, so that the pages wait for it
+// in the background), then answers again. Each page it did not print is said
+// with what the server did to it and where its copy is, in full every time:
+// on stderr and the status line, and on the kiosk's line while the booth
+// runs, the status line keeping the page's own end over the count of the
+// pages that waited with it; whether the guests use the kiosk or the
+// operator takes each shot from the main window's menu.
+TEST_F(BoothWindowTest, EachPageAChangingServerCostsIsSaidWithWhyAndItsCopy)
+{
+    const std::vector<const char*> kinds = {"the kiosk", "the main window's menu"};
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        const bool kiosk = kind == kinds[0];
+        OpenOnePhotoBooth(OUTPUT_PRINT_AND_SAVE_JPEG);
+        frame->m_photoboothMinProcessingDuration = 0;
+        StoppablePrintServer server;
+        const ScopedPrintServerWaits waits({500, 1000, 3000});
+        const auto copiesNow = [this] {
+            std::vector<wxString> copies;
+            for (const wxString& file : Downloaded())
+                if (file.Contains("/prints/"))
+                    copies.push_back(file);
+            return copies;
+        };
+        const size_t copiesBefore = copiesNow().size();
+        const auto copies = [&] { return static_cast<int>(copiesNow().size() - copiesBefore); };
+        // What the server does to each session's page.
+        enum class State { Answers, Silent, NeverFinishes };
+        const std::vector<State> states = {State::Answers, State::Silent, State::NeverFinishes,
+                                           State::NeverFinishes, State::Silent, State::Answers};
+        const auto setState = [&server](State state) {
+            server.SetStopped(state == State::Silent);
+            server.SetSendingWithoutEnd(state == State::NeverFinishes);
+        };
+        // The status line once each session's page had ended, and the
+        // kiosk's line.
+        std::vector<wxString> statuses, lines;
+        std::string err;
+        if (kiosk) {
+            const SessionsRun run = RunSessions(
+                static_cast<int>(states.size()),
+                [&](int session, CFullScreenDlg&) {
+                    if (session > 0)
+                        statuses.push_back(Status());
+                    WaitForTheNextSecond();
+                    setState(states[session]);
+                },
+                copies);
+            ASSERT_EQ(run.started, static_cast<int>(states.size()));
+            statuses.push_back(Status());
+            lines = run.lines;
+            err = run.err;
+        } else {
+            testing::internal::CaptureStderr();
+            for (size_t session = 0; session < states.size(); ++session) {
+                WaitForTheNextSecond();
+                setState(states[session]);
+                Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                // The page has ended and what it said has reached the window.
+                auto told = std::make_shared<bool>(false);
+                bool asked = false;
+                EXPECT_TRUE(PumpUntil([&] {
+                    if (!asked && frame->m_photoboothPrinting == 0 && frame->m_photoboothShotsRemaining == -1 &&
+                        !frame->m_busy && copies() == static_cast<int>(session) + 1 &&
+                        g_pagePrintQueue.WaitIdle(0)) {
+                        asked = true;
+                        CallOnWindow(*frame, [told] { *told = true; });
+                    }
+                    return *told;
+                })) << "session " << session;
+                statuses.push_back(Status());
+            }
+            err = testing::internal::GetCapturedStderr();
+        }
+
+        const std::vector<wxString> made = copiesNow();
+        ASSERT_EQ(made.size(), copiesBefore + states.size());
+        EXPECT_EQ(server.Printed().size(), 2u);
+        ASSERT_EQ(statuses.size(), states.size());
+        for (size_t session = 0; session < states.size(); ++session) {
+            SCOPED_TRACE(testing::Message() << "session " << session);
+            if (states[session] == State::Answers) {
+                EXPECT_FALSE(statuses[session].Contains("not printed")) << statuses[session];
+                continue;
+            }
+            const wxString kept =
+                ": the page was not printed. Its copy is kept as " + made[copiesBefore + session] + ".";
+            const wxString silence = "The print server did not answer within 1 s" + kept;
+            // A server whose sending a busy machine held back for a whole
+            // bound was rightly given up as silent.
+            const bool heldBack = states[session] == State::NeverFinishes && server.HeldBackForAStep() &&
+                                  Count(err, ("Calvexa: " + silence + "\n").ToStdString()) == 1;
+            const wxString said = states[session] == State::Silent || heldBack
+                                      ? silence
+                                      : "The print server's answer did not finish within 3 s" + kept;
+            EXPECT_EQ(Count(err, ("Calvexa: " + said + "\n").ToStdString()), 1) << err;
+            EXPECT_EQ(statuses[session], said);
+            if (kiosk)
+                EXPECT_TRUE(lines[session].Contains(said)) << lines[session];
+        }
+        // The pages that waited past the processing screen's wait are told
+        // too.
+        EXPECT_GE(Count(err, "waited for the print server"), 1) << err;
+        CloseFrame();
+    }
+}
 
 // The pages (page files and records) in this run's folder where pages wait
 // for the print server; not the marks of those handed to it.

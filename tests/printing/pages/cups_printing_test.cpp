@@ -198,6 +198,15 @@ protected:
     // so its job's title and PDF, is new each time.
     void HandOver(const wxString& copyPath, const wxImage& image = Page())
     {
+        StartHandOver(copyPath, image);
+        ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
+        simwindow::Settle(50);
+        dialogs.watching = false;
+    }
+
+    // The tick's hand-off alone: the page is then on its way.
+    void StartHandOver(const wxString& copyPath, const wxImage& image)
+    {
         // A booth's page takes a name no file has, and its copy replaces
         // none: these pages use one path again and again.
         if (!copyPath.empty() && wxFileExists(copyPath))
@@ -211,9 +220,6 @@ protected:
         g_photoboothPrintSlot.Publish(std::move(page));
         dialogs.watching = true;
         frame->TimerPrintHandOff();
-        ASSERT_TRUE(g_pagePrintQueue.WaitIdle(120000));
-        simwindow::Settle(50);
-        dialogs.watching = false;
     }
 
     // The PDF of the printer's newest job, once that job has ended.
@@ -1276,6 +1282,42 @@ protected:
         return testing::internal::GetCapturedStderr();
     }
 
+    // One page handed over, and the program's end (the page writer, then
+    // the print worker, as the window closes) once the server has read the
+    // whole request that carries the page's document, its reply still to
+    // come; what it said on stderr, where a page's end goes then.
+    std::string PageSayingAsTheProgramEnds(const wxImage& image, int since)
+    {
+        testing::internal::CaptureStderr();
+        StartHandOver(wxString(), image);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!JobReleased(fileName, since) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(JobReleased(fileName, since)) << "the server never had the page's whole document";
+        EXPECT_TRUE(g_pageWriter.FinishOrCancel(60000, 10000));
+        EXPECT_TRUE(g_pagePrintQueue.FinishOrCancel(0, 10000));
+        simwindow::Settle(50);
+        dialogs.watching = false;
+        return testing::internal::GetCapturedStderr();
+    }
+
+    // The server's job of the page titled `title` after job `since` no longer
+    // waits for its document: the server released it as it read the whole
+    // request that carried the document (a job made without one is held
+    // until then).
+    static bool JobReleased(const wxString& title, int since)
+    {
+        cups_job_t* jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, cupspdf::PrinterName(), 0, CUPS_WHICHJOBS_ALL);
+        bool released = false;
+        for (int i = 0; i < count; ++i) {
+            if (jobs[i].id > since && jobs[i].title && title == wxString::FromUTF8(jobs[i].title))
+                released = jobs[i].state != IPP_JSTATE_HELD;
+        }
+        cupsFreeJobs(count, jobs);
+        return released;
+    }
+
     // Page() with a square of noise, so that its document (some 70 KB) is
     // larger than what a connection's buffers hold at a time.
     static wxImage NoisyPage()
@@ -1430,13 +1472,17 @@ protected:
     PrintServerWaits saved;
 };
 
-// The server stops answering after the first page: each later page keeps
-// its copy and the booth is ready again once the worker's bound has passed,
-// the silence is said on stderr once and on the kiosk's line for each page
-// it cost, nothing reaches the queue; once the server answers again the
-// next page prints, once.
-TEST_F(PrintServerAnswersTest, ASilentServerCostsEachPageItsPrintAndIsSaidOnce)
+// The server stops answering after the first page, then goes on sending
+// without ever finishing its answers, then is silent again, all through one
+// link: each later page keeps its copy and the booth is ready again once the
+// worker's bound (or the cap) has passed, nothing reaches the queue, and
+// each page's end is said with what the server did to it and where its copy
+// is, on stderr, the kiosk's line and the status line, however many pages
+// before it met the same server; once the server answers again the next
+// page prints, once.
+TEST_F(PrintServerAnswersTest, EachPageAServerDoesNotAnswerIsSaidWithWhyAndItsCopy)
 {
+    SetPrintServerWaits({1500, 3000, 6000});
     PrintingBooth();
     const int before = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
     const auto firstPdfs = cupspdf::PdfFiles(out);
@@ -1445,27 +1491,42 @@ TEST_F(PrintServerAnswersTest, ASilentServerCostsEachPageItsPrintAndIsSaidOnce)
     EXPECT_FALSE(NewestPdf(firstPdfs).empty());
     EXPECT_EQ(err.find("did not answer"), std::string::npos) << err;
 
-    proxy->SetMode(PrintServerProxy::Mode::Silent);
-    std::string said;
-    for (int page = 2; page <= 4; ++page) {
-        SCOPED_TRACE(testing::Message() << "page " << page);
+    const std::string silent = kNotPrinted;
+    const std::string unfinished = "The print server's answer did not finish within 6 s: the page was not printed.";
+    struct Row {
+        const char* what;
+        std::function<void(PrintServerProxy&)> set;
+        std::string said;
+    };
+    const Row rows[] = {
+        {"silent", [](PrintServerProxy& l) { l.SetMode(PrintServerProxy::Mode::Silent); }, silent},
+        {"silent again", [](PrintServerProxy& l) { l.SetMode(PrintServerProxy::Mode::Silent); }, silent},
+        {"an answer that never finishes", [](PrintServerProxy& l) { l.PadReplies(size_t(1) << 50); }, unfinished},
+        {"silent after that", [](PrintServerProxy& l) { l.SetMode(PrintServerProxy::Mode::Silent); }, silent},
+    };
+    int page = 1;
+    for (const Row& row : rows) {
+        ++page;
+        SCOPED_TRACE(row.what);
+        ResetLink();
+        row.set(*proxy);
         const wxString copy = scratch + wxString::Format("/%d.jpg", page);
-        said += PageSaying(copy);
+        err = PageSaying(copy);
         EXPECT_TRUE(wxFileName::FileExists(copy));
         EXPECT_EQ(frame->m_photoboothPrinting, 0);
-        // With where the page is: its copy.
-        const wxString line = kNotPrinted + (" Its copy is kept as " + copy + ".");
+        // With why and where the page is: its copy.
+        const wxString line = row.said + " Its copy is kept as " + copy + ".";
+        EXPECT_EQ(err, "Calvexa: " + line.ToStdString() + "\n");
         EXPECT_NE(window->FailureText().Find(line), wxNOT_FOUND) << window->FailureText();
         EXPECT_EQ(frame->m_statusBar->GetStatusText(0), line);
         // As the next guest's session starts.
         window->ClearFailure();
     }
-    EXPECT_EQ(said, std::string("Calvexa: ") + kNotPrinted + " Its copy is kept as " + (scratch + "/2.jpg.\n").ToStdString());
+    ResetLink();
     EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), before + 1);
 
-    proxy->Resume();
     const auto pdfs = cupspdf::PdfFiles(out);
-    err = PageSaying(scratch + "/5.jpg");
+    err = PageSaying(scratch + "/6.jpg");
     EXPECT_EQ(err.find("did not answer"), std::string::npos) << err;
     EXPECT_EQ(window->FailureText(), "");
     EXPECT_EQ(cupspdf::JobCount(CUPS_WHICHJOBS_ALL), before + 2);
@@ -1789,6 +1850,10 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
         std::string box;
         // Clicked while the check of a paper, asked just before, still waits.
         bool behindACheck = false;
+        // The link takes so many bytes of each request at a time (0: as they
+        // come), so far apart.
+        size_t requestBytes = 0;
+        int requestGapMs = 0;
     };
     const Row rows[] = {
         {"Printer Setup, a byte every 150 ms", ID_MENU_PRINT_SETUP, "", 1, 150,
@@ -1809,6 +1874,16 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
         {"Printer Setup behind a paper's check, a byte every 150 ms", ID_MENU_PRINT_SETUP, "", 1, 150,
          "The print server did not answer within 2 s: its printers cannot be listed. Try again once it answers.",
          true},
+        // The server still takes the question when the time is up: no answer
+        // was due yet.
+        {"Printer Setup, its question taken 512 bytes a second", ID_MENU_PRINT_SETUP, "", 0, 0,
+         "The print server was still taking the request after 2 s: it answers too slowly for its printers to be "
+         "listed. Try again once the connection to it is faster.",
+         false, 512, 1000},
+        {"Page Setup on the default printer, its question taken 512 bytes a second", ID_MENU_PAGE_SETUP, "", 0, 0,
+         "The print server was still taking the request after 2 s: it answers too slowly for Page Setup to find the "
+         "default printer and its papers. Try again once the connection to it is faster.",
+         false, 512, 1000},
     };
     const auto bound = std::chrono::milliseconds(CurrentPrintServerWaits().windowMs);
     for (const Row& row : rows) {
@@ -1832,6 +1907,7 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
             return PageSetupAnswer(wxID_CANCEL);
         });
         proxy->SetPieces(row.bytes, std::chrono::milliseconds(row.gapMs));
+        proxy->SetUploadPace(row.requestBytes, std::chrono::milliseconds(row.requestGapMs));
         if (row.behindACheck)
             CheckPrinterPaper(*frame);
         const Clock::time_point clicked = Clock::now();
@@ -1851,6 +1927,7 @@ TEST_F(PrintServerAnswersTest, PrinterAndPageSetupWaitWithinTheBoundInAllUnderAB
         EXPECT_EQ(dialogs.messages[0], row.box);
         EXPECT_EQ(shown, "not shown");
         proxy->SetPieces(0, std::chrono::milliseconds(0));
+        proxy->SetUploadPace(0, std::chrono::milliseconds(0));
         ASSERT_TRUE(WaitForPrintServerExchanges(60000));
     }
     g_printerPaper = PrinterPaperReading();
@@ -2014,7 +2091,9 @@ TEST_F(PrintServerAnswersTest, APageThroughASlowLinkPrintsWhileEachPieceComesWit
 // A print server that closes the connection (it went down, a link dropped
 // it): the page, Printer Setup and Page Setup say so, and not that no
 // printer is set up, whether it closed at the list of printers, at the job,
-// or in the middle of its reply, through a link of small pieces or not.
+// or in the middle of its reply, through a link of small pieces or not. A
+// page for the default printer on a server that closes every connection
+// names the queue the server's last list of its printers resolved it to.
 TEST_F(PrintServerAnswersTest, AClosedConnectionIsSaidAsSuch)
 {
     PrintingBooth();
@@ -2025,18 +2104,28 @@ TEST_F(PrintServerAnswersTest, AClosedConnectionIsSaidAsSuch)
         int closeAt;           // the request it closes at, or 0
         size_t midReplyBytes;  // the reply's bytes it closes after, or 0
         size_t pieceBytes;     // the link's pieces, 0 for whole
+        // Every connection closed at once, for a page on the default
+        // printer, after a list of printers (Printer Setup's) that named it.
+        bool everyOneForTheDefault = false;
     };
     const Row rows[] = {
         {"closed at the list", PrintServerProxy::kGetPrinters, 0, 0},
         {"closed at the job", PrintServerProxy::kCreateJob, 0, 0},
         {"closed mid-reply", 0, 600, 0},
         {"closed mid-reply through a link of small pieces", 0, 3000, 1400},
+        {"every connection closed at once, the default printer", 0, 0, 0, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         proxy->CloseAt(row.closeAt);
         proxy->CloseMidReply(row.midReplyBytes);
         proxy->SetPieces(row.pieceBytes, std::chrono::milliseconds(row.pieceBytes == 0 ? 0 : 300));
+        if (row.everyOneForTheDefault) {
+            ForgetDefaultQueue();
+            EXPECT_EQ(ListPrinterDestinations().size(), 3u);
+            g_printData->SetPrinterName(wxString());
+            proxy->Refuse(true);
+        }
         const int jobs = cupspdf::JobCount(CUPS_WHICHJOBS_ALL);
         PageSaying(scratch + "/copy.jpg");
         EXPECT_TRUE(wxFileName::FileExists(scratch + "/copy.jpg"));
@@ -2061,6 +2150,8 @@ TEST_F(PrintServerAnswersTest, AClosedConnectionIsSaidAsSuch)
         EXPECT_EQ(dialogs.messages[0],
                   "The print server closed the connection: its printers cannot be listed. Try again once it answers.");
     }
+    proxy->Refuse(false);
+    g_printData->SetPrinterName(cupspdf::PrinterName());
     proxy->CloseMidReply(0);
     proxy->SetPieces(0, std::chrono::milliseconds(0));
 
@@ -2229,7 +2320,10 @@ TEST_F(PrintServerAnswersTest, TheCancelOfAHalfSentPageEndsWithinItsCap)
     }
     const int since = cupspdf::NewestJobId();
     HandOver(scratch + "/copy.jpg", noise);
-    EXPECT_TRUE(window->FailureText().Contains("the page was not printed")) << window->FailureText();
+    // No answer was due: the server was still taking the page.
+    EXPECT_TRUE(window->FailureText().Contains(
+        "The print server was still taking the page after 3 s: the page was not printed."))
+        << window->FailureText();
     ASSERT_EQ(proxy->Operations(PrintServerProxy::kCreateJob), 1);
     const auto asked = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (proxy->Operations(PrintServerProxy::kCancelJob) == 0 && std::chrono::steady_clock::now() < asked)
@@ -2270,6 +2364,12 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
         SaidEnd end;
         // The waits for the row: window, worker, cap (0: the fixture's).
         PrintServerWaits waits{0, 0, 0};
+        // Part of what is said of the page (nullptr: not looked at).
+        const char* says = nullptr;
+        // The program ends once the server has read the page's whole
+        // document, its reply still to come: the page's end is said on
+        // stderr.
+        bool endsAwaitingTheReply = false;
         // The program asks for the job's record once the reply is lost,
         // and ends a job that holds part of the page.
         bool recordAsked = false;
@@ -2284,6 +2384,11 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
         {"silent from the job", [](Link& l) { l.SetMode(Link::Mode::SilentFromJob); }, SaidEnd::NotPrinted},
         {"the reply to the document never finishes", [](Link& l) { l.TrickleAt(Link::kSendDocument); },
          SaidEnd::MayStillPrint, {1500, 3000, 8000}},
+        {"the reply to the document awaited as the program ends", [](Link& l) { l.TrickleAt(Link::kSendDocument); },
+         SaidEnd::MayStillPrint, {1500, 3000, 600000},
+         "The program ended after the page was sent, before the print server answered: it may still print; it is "
+         "not sent again. The page is kept as ",
+         true},
         {"a flood", [](Link& l) { l.PadReplies(size_t(1) << 50); }, SaidEnd::NotPrinted, {1500, 3000, 8000}},
         {"replies of 100 MB", [](Link& l) { l.PadReplies(100 * 1024 * 1024); }, SaidEnd::Printed,
          {15000, 15000, 600000}},
@@ -2312,7 +2417,7 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
              cupspdf::Admin("cupsdisable");
              l.CutRequest(Link::kSendDocument, 20000);
          },
-         SaidEnd::NotPrinted, {0, 0, 0}, true, true},
+         SaidEnd::NotPrinted, {0, 0, 0}, nullptr, false, true, true},
         {"the job's creation dropped", [](Link& l) { l.DropUpload(Link::kCreateJob, 60); }, SaidEnd::NotPrinted},
         {"the upload dropped before the document",
          [](Link& l) { l.DropUpload(Link::kSendDocument, 100); }, SaidEnd::NotPrinted},
@@ -2329,6 +2434,10 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
         // program hands on takes longer than the bound to be taken whole.
         {"the upload taken slowly", [](Link& l) { l.SetUploadPace(1400, std::chrono::milliseconds(500)); },
          SaidEnd::Printed},
+        // 512 bytes a second: the page's upload outlasts the cap.
+        {"the upload taken too slowly for the cap",
+         [](Link& l) { l.SetUploadPace(512, std::chrono::milliseconds(1000)); }, SaidEnd::NotPrinted,
+         {1500, 3000, 12000}, "The print server was still taking the page after 12 s: the page was not printed."},
         // A busy server that accepts each connection a while after it came:
         // the program's first look at the upload finds the server's side
         // not there yet.
@@ -2353,8 +2462,9 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
         const int recordsAsked = proxy->Operations(Link::kGetJobAttributes);
         const int cancels = proxy->Operations(Link::kCancelJob);
         row.set(*proxy);
-        const std::string err = PageSaying(wxString(), page);
-        const wxString said = window->FailureText();
+        const std::string err =
+            row.endsAwaitingTheReply ? PageSayingAsTheProgramEnds(page, since) : PageSaying(wxString(), page);
+        const wxString said = row.endsAwaitingTheReply ? wxString::FromUTF8(err) : window->FailureText();
         const auto heardNothing = proxy->LongestSilence();
         window->ClearFailure();
         ResetLink();
@@ -2376,6 +2486,8 @@ TEST_F(PrintServerAnswersTest, APageIsTakenOnlyWhenTheServersWholeReplySaysSo)
                                         << ", holds whole " << server.holdsWhole << " (whole: " << wholeBytes
                                         << " bytes); stderr: " << err);
         EXPECT_LE(server.jobs, 1) << "the page was sent again";
+        if (row.says)
+            EXPECT_TRUE(said.Contains(row.says)) << row.says;
         EXPECT_FALSE(server.partLeftPending) << "a job with part of the page was left to go on";
         EXPECT_FALSE(wxFileName::FileExists(PrintWaitFolder() + fileName));
         switch (end) {

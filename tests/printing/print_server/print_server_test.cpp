@@ -143,6 +143,22 @@ bool FetchAFile(http_t* http)
     return whole;
 }
 
+// Sends `bytes` of a request on `http` (null: none), as libcups writes an
+// upload; false where the connection took no more of it.
+bool SendRequest(http_t* http, size_t bytes)
+{
+    const std::string piece(8192, 'x');
+    for (size_t sent = 0; sent < bytes;) {
+        const ssize_t put = http ? ::send(httpGetFd(http), piece.data(), std::min(piece.size(), bytes - sent),
+                                          MSG_NOSIGNAL)
+                                 : -1;
+        if (put <= 0)
+            return false;
+        sent += static_cast<size_t>(put);
+    }
+    return true;
+}
+
 // What a question asked on the GUI thread or on a worker of its own came to:
 // whether it ended in time, why not, and how the asker says it. Read on the
 // asking thread, where they are kept.
@@ -248,8 +264,13 @@ TEST_F(PrintServerTest, AQuestionIsWaitedForOnlyWhileTheServerAnswers)
 // ends within the cap. The pieces come a tenth of the bound apart, so that a
 // link held back for most of a bound (a busy machine starving its thread) is
 // still no silence; a row whose link was held back longer is asked again.
+// A request the server is still taking when that time has passed (a page's
+// upload through a slow link) ends there too, said as still being taken.
+// Each ends at its time: not before, and not long after (twice the time
+// leaves a busy machine's delays room).
 TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBoundsOrItsCap)
 {
+    using Clock = std::chrono::steady_clock;
     std::string line(39, 'x');
     line += '\n';
     struct Row {
@@ -261,6 +282,10 @@ TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBoundsOrItsCap)
         // What the asker says of it: the time the reply was given, not a
         // silence that never was.
         const char* said;
+        PrintServerGiveUp why = PrintServerGiveUp::Unfinished;
+        // A request sent first, which the link takes 1,400 bytes every
+        // 0.1 s (the server answers nothing then); 0 for none.
+        size_t requestBytes = 0;
     };
     const Row rows[] = {
         // 8 s: over the GUI thread's 5 s, within a worker's cap. The cap is
@@ -278,6 +303,11 @@ TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBoundsOrItsCap)
         // The cap ends the GUI thread's step of five bounds too.
         {"the GUI thread with a long bound, a reply of 30 s", {3000, 3000, 5000}, true, 300, false,
          "The print server's answer did not finish within 5 s"},
+        // 400 KB at 14 KB a second: some 30 s.
+        {"a worker, a request taken slowly past the cap", {1000, 1000, 5000}, false, 0, false,
+         "The print server was still taking the request after 5 s", PrintServerGiveUp::Taking, 400000},
+        {"the GUI thread, a request taken slowly past its step", {1000, 1000, 12000}, true, 0, false,
+         "The print server was still taking the request after 5 s", PrintServerGiveUp::Taking, 400000},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -285,19 +315,27 @@ TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBoundsOrItsCap)
         std::string text;
         for (int i = 0; i < row.lines; ++i)
             text += line;
+        // The time the exchange is given: the GUI thread's step, or the cap.
+        const auto given = std::chrono::milliseconds(
+            row.onTheGuiThread ? std::min(5 * row.waits.windowMs, row.waits.capMs) : row.waits.capMs);
         // A link held back for a whole bound (its thread starved on a busy
         // machine) was a silence the row does not test: the row is asked
         // again, a few times at the most.
         for (int attempt = 1;; ++attempt) {
-            TextServer server(folder.ToStdString() + "/text.sock", text, true);
+            TextServer server(folder.ToStdString() + "/text.sock", text, row.requestBytes == 0);
             PrintServerProxy link(folder.ToStdString() + "/link.sock", server.Path());
             ASSERT_TRUE(link.Ok());
             link.SetPieces(line.size(), std::chrono::milliseconds(100));
+            if (row.requestBytes != 0)
+                link.SetUploadPace(1400, std::chrono::milliseconds(100));
             ServerAt(link.Path());
             auto read = std::make_shared<std::atomic<int>>(0);
-            const auto ask = [read] {
-                return AskPrintServer(PrintServerWait::Window, [read](PrintServerExchange& exchange) {
+            const size_t requestBytes = row.requestBytes;
+            const auto ask = [read, requestBytes] {
+                return AskPrintServer(PrintServerWait::Window, [read, requestBytes](PrintServerExchange& exchange) {
                     http_t* http = exchange.Connect();
+                    if (!SendRequest(http, requestBytes))
+                        return;
                     char got[128];
                     while (http && httpGets(got, sizeof got, http))
                         ++*read;
@@ -306,8 +344,11 @@ TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBoundsOrItsCap)
             bool inTime = false;
             PrintServerUnanswered unanswered;
             wxString said;
+            Clock::duration took{};
             const auto askAndSay = [&] {
+                const Clock::time_point asked = Clock::now();
                 inTime = ask();
+                took = Clock::now() - asked;
                 unanswered = LastPrintServerUnanswered();
                 said = inTime ? wxString() : PrintServerSilentText(PrintServerWait::Window);
             };
@@ -321,12 +362,17 @@ TEST_F(PrintServerTest, AReplyThatNeverEndsIsGivenUpAfterItsStepsBoundsOrItsCap)
                 continue;
             EXPECT_LT(link.LongestSilence(), bound) << "the link was held back for a bound in every attempt";
             EXPECT_EQ(inTime, row.inTime);
-            EXPECT_EQ(unanswered.why, row.inTime ? PrintServerGiveUp::None : PrintServerGiveUp::Unfinished);
+            EXPECT_EQ(unanswered.why, row.inTime ? PrintServerGiveUp::None : row.why);
             EXPECT_EQ(said, row.said);
-            if (row.inTime)
+            const long long tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+            if (row.inTime) {
                 EXPECT_EQ(*read, row.lines);
-            else
-                EXPECT_LT(*read, row.lines);
+                EXPECT_LT(took, given) << tookMs << " ms";
+            } else {
+                EXPECT_LT(*read, std::max(row.lines, 1));
+                EXPECT_GE(took, given) << tookMs << " ms";
+                EXPECT_LT(took, 2 * given) << tookMs << " ms";
+            }
             break;
         }
     }
@@ -767,8 +813,9 @@ TEST_F(PrintServerTest, AnAnswerLeftUntakenIsNoSilence)
 // of several exchanges, or one asked late) is said with the time it was
 // given and by what came before its end: a reply still coming, in pieces of
 // any size however quickly libcups's reader takes each, did not finish; a
-// server that took the request and said nothing did not answer. On a worker
-// and on the GUI thread alike.
+// server that took the request and said nothing did not answer; one still
+// taking the request was still taking it. On a worker and on the GUI thread
+// alike.
 TEST_F(PrintServerTest, AQuestionCutByItsTimeIsSaidByWhatCameBeforeIt)
 {
     // The question's 1 s ends before a worker's bound.
@@ -781,6 +828,9 @@ TEST_F(PrintServerTest, AQuestionCutByItsTimeIsSaidByWhatCameBeforeIt)
         int gapMs;
         PrintServerGiveUp why;
         const char* said;
+        // A request sent first, which the link takes 1,400 bytes every
+        // 0.1 s; 0 for none.
+        size_t requestBytes = 0;
     };
     const Row rows[] = {
         {"a reply in pieces of 1 byte", head + std::string(2000, 'x'), 1, 20, PrintServerGiveUp::Unfinished,
@@ -794,6 +844,8 @@ TEST_F(PrintServerTest, AQuestionCutByItsTimeIsSaidByWhatCameBeforeIt)
         {"the head of a reply, then nothing", head, 0, 0, PrintServerGiveUp::Unfinished,
          "The print server's answer did not finish within 1 s"},
         {"nothing", "", 0, 0, PrintServerGiveUp::Silence, "The print server did not answer within 1 s"},
+        {"a request still being taken", "", 0, 0, PrintServerGiveUp::Taking,
+         "The print server was still taking the request after 1 s", 200000},
     };
     for (const bool onTheGuiThread : {false, true}) {
         for (const Row& row : rows) {
@@ -802,14 +854,21 @@ TEST_F(PrintServerTest, AQuestionCutByItsTimeIsSaidByWhatCameBeforeIt)
             PrintServerProxy link(folder.ToStdString() + "/link.sock", server.Path());
             ASSERT_TRUE(link.Ok());
             link.SetPieces(row.pieceBytes, std::chrono::milliseconds(row.gapMs));
+            if (row.requestBytes != 0)
+                link.SetUploadPace(1400, std::chrono::milliseconds(100));
             ServerAt(link.Path());
             bool inTime = true;
             PrintServerUnanswered unanswered;
             wxString said;
+            const size_t requestBytes = row.requestBytes;
             const auto ask = [&] {
                 const PrintServerDeadline within(PrintServerDeadline::WindowBoundFromNow());
-                inTime = AskPrintServer(DefaultPrintServerWait(),
-                                        [](PrintServerExchange& exchange) { FetchAFile(exchange.Connect()); });
+                inTime = AskPrintServer(DefaultPrintServerWait(), [requestBytes](PrintServerExchange& exchange) {
+                    http_t* http = exchange.Connect();
+                    if (!SendRequest(http, requestBytes))
+                        return;
+                    FetchAFile(http);
+                });
                 unanswered = LastPrintServerUnanswered();
                 said = inTime ? wxString() : PrintServerSilentText(DefaultPrintServerWait());
             };
@@ -928,7 +987,7 @@ TEST_F(PrintServerTest, WhereNoServerIsAPageSaysItCouldNotBeReached)
     const Row rows[] = {
         {"calvexa_tests_nowhere",
          "Printing to \"calvexa_tests_nowhere\" failed: the print server could not be reached."},
-        {"", "Printing failed: the print server could not be reached."},
+        {"", "Printing to the default printer failed: the print server could not be reached."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.printer);
@@ -1024,8 +1083,9 @@ TEST(PrintServerFailureTextTest, AFailureIsSaidInOneSentence)
          "Printing to \"Photo\" failed: the print server said \"Unable to read response\"."},
         {"Photo", PrintServerFault::Said, " . ", "Printing to \"Photo\" failed: the print server's answer could not be read."},
         {"Photo", PrintServerFault::None, "", "Printing to \"Photo\" failed."},
-        {"", PrintServerFault::Closed, "", "Printing failed: the print server closed the connection."},
-        {"", PrintServerFault::None, "", "Printing failed."},
+        {"", PrintServerFault::Closed, "",
+         "Printing to the default printer failed: the print server closed the connection."},
+        {"", PrintServerFault::None, "", "Printing to the default printer failed."},
     };
     for (const Row& row : rows) {
         PrintServerFailure failure;
