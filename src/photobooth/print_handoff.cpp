@@ -327,8 +327,8 @@ PagePrintResult SendPage(CalvexaWin& window, const PageToPrint& page, const Page
 {
     if (!page.paperUnreadWhy.empty()) {
         // Said by why the paper was not read, not by what the print worker
-        // last asked.
-        *error = PageNotPrintedText(page.paperUnreadWhy);
+        // last asked, and named by the printer it was for.
+        *error = PageNotPrintedText(page.paperUnreadWhy, job);
         return PagePrintResult::Unanswered;
     }
     // The printer is asked for once for the page (the read of its paper the

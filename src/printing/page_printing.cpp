@@ -99,6 +99,14 @@ wxString PageNotPrintedText(const wxString& why)
     return wxString::Format(_("%s: the page was not printed."), why);
 }
 
+wxString PageNotPrintedText(const wxString& why, const PagePrintJob& job)
+{
+    const wxString queue = KnownQueueOf(job);
+    if (queue.empty())
+        return wxString::Format(_("%s: the page for the default printer was not printed."), why);
+    return wxString::Format(_("%s: the page for \"%s\" was not printed."), why, queue);
+}
+
 wxString PageStillTakenText(unsigned ms)
 {
     return PageNotPrintedText(

@@ -138,6 +138,10 @@ wxString PageNotPrintedText();
 // The same of a page the print server kept from the printer as `why` says
 // (PrinterPaperRead::why).
 wxString PageNotPrintedText(const wxString& why);
+// The same of a page for `job`'s printer that was not sent, naming the
+// printer (its queue as far as it is known, KnownQueueOf, else the default
+// printer).
+wxString PageNotPrintedText(const wxString& why, const PagePrintJob& job);
 // The same of a page whose document the print server was still taking when
 // the time its exchange was given (`ms`) ran out (PrintServerGiveUp::Taking).
 wxString PageStillTakenText(unsigned ms);

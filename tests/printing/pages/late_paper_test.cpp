@@ -68,6 +68,8 @@ protected:
             wxFile file(lpoptions, wxFile::write);
             file.Write(wxString("Default ") + cupspdf::PhotoPrinterName() + "\n");
         }
+        // A program that starts knows no default queue of an earlier one.
+        ForgetDefaultQueue();
         BoothWindowTest::SetUp();
         wxGetEnv("CUPS_SERVER", &direct);
         cupsSetServer(direct.utf8_str());
@@ -418,10 +420,9 @@ TEST_F(LatePrintServerTest, APageLaidOutBeforeThePaperIsKnownIsKeptNotSent)
         const char* notPrinted;
     };
     const Row rows[] = {
-        {"silent", Server::Silent, "The print server did not answer within 3 s: the page was not printed."},
-        {"not listening", Server::NotListening, "The print server could not be reached: the page was not printed."},
-        {"closing its connections", Server::Closes,
-         "The print server closed the connection: the page was not printed."},
+        {"silent", Server::Silent, "The print server did not answer within 3 s"},
+        {"not listening", Server::NotListening, "The print server could not be reached"},
+        {"closing its connections", Server::Closes, "The print server closed the connection"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -461,10 +462,17 @@ TEST_F(LatePrintServerTest, APageLaidOutBeforeThePaperIsKnownIsKeptNotSent)
         ASSERT_TRUE(page.LoadFile(kept[0], wxBITMAP_TYPE_JPEG));
         EXPECT_EQ(page.GetSize(), wxSize(standing.widthPx, standing.heightPx));
         const wxString said = "The page is kept as " + kept[0] + ".";
-        EXPECT_TRUE(lines[0].Contains(row.notPrinted)) << lines[0];
+        // Named by the printer it was for: its queue once the server has
+        // named the default printer's, else as the default printer.
+        const wxString forQueue =
+            wxString(row.notPrinted) + ": the page for \"" + cupspdf::PhotoPrinterName() + "\" was not printed.";
+        const wxString notPrinted = lines[0].Contains(forQueue)
+                                        ? forQueue
+                                        : wxString(row.notPrinted) + ": the page for the default printer was not printed.";
+        EXPECT_TRUE(lines[0].Contains(notPrinted)) << lines[0];
         EXPECT_TRUE(lines[0].Contains(said)) << lines[0];
         // Said with why the page was not printed, in one line.
-        EXPECT_NE(err.find((wxString(row.notPrinted) + " " + said).ToStdString()), std::string::npos) << err;
+        EXPECT_NE(err.find((notPrinted + " " + said).ToStdString()), std::string::npos) << err;
 
         ASSERT_EQ(PhotoJobs(), jobsBefore + 1);
         const int job = cupspdf::NewestJobId(cupspdf::PhotoPrinterName());
@@ -605,7 +613,7 @@ TEST_F(LatePrintServerTest, APageLaidOutAfterTheServerAnswersAgainPrintsWhenTheR
 
         // The kept page is said with why, before the paper found, which is
         // said once.
-        const wxString keptLine = "the page was not printed. The page is kept as " + kept[0] + ".";
+        const wxString keptLine = "was not printed. The page is kept as " + kept[0] + ".";
         const size_t keptAt = err.find(keptLine.ToStdString());
         ASSERT_NE(keptAt, std::string::npos) << err;
         EXPECT_EQ(Count(err, kFound), 1) << err;
