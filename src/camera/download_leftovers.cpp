@@ -245,7 +245,7 @@ wxString PagesLeftText(const std::vector<PageLeft>& pages)
         return text;
     const size_t rest = pages.size() - 1;
     std::vector<wxString> folders;
-    size_t notSent = 0, mayHavePrinted = 0, notMade = 0;
+    size_t notSent = 0, mayHavePrinted = 0, notMade = 0, printed = 0, notPrinted = 0, asking = 0;
     for (size_t i = 1; i < pages.size(); ++i) {
         const wxString folder = pages[i].where.BeforeLast('/') + wxS("/");
         if (!pages[i].where.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
@@ -254,6 +254,9 @@ wxString PagesLeftText(const std::vector<PageLeft>& pages)
         case PageLeft::Fate::NotSent: ++notSent; break;
         case PageLeft::Fate::MayHavePrinted: ++mayHavePrinted; break;
         case PageLeft::Fate::NotMade: ++notMade; break;
+        case PageLeft::Fate::Printed: ++printed; break;
+        case PageLeft::Fate::NotPrinted: ++notPrinted; break;
+        case PageLeft::Fate::Asking: ++asking; break;
         }
     }
     wxString where;
@@ -267,6 +270,9 @@ wxString PagesLeftText(const std::vector<PageLeft>& pages)
     part(notSent, _("%zu not sent to the print server"));
     part(mayHavePrinted, _("%zu may have printed"));
     part(notMade, _("%zu not made"));
+    part(printed, _("%zu printed"));
+    part(notPrinted, _("%zu not printed"));
+    part(asking, _("%zu being asked of the print server"));
     text += wxS(" - ") + wxString::Format(wxPLURAL("and %zu more page in %s", "and %zu more pages in %s", rest), rest,
                                           where)
             + wxS(": ") + fates;

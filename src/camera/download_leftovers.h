@@ -61,8 +61,11 @@ struct PageLeft {
     // What became of it before the run ended.
     enum class Fate {
         NotMade,         // not laid out yet: its photos are what is left
-        NotSent,         // on disk, never handed to the print server
+        NotSent,         // on disk, never handed to the print server (no job was made for it)
         MayHavePrinted,  // handed to the print server (or not known): it may have printed
+        Printed,         // the print server's record says it printed it
+        NotPrinted,      // the print server's job for it holds less than all of it, or ended without printing it
+        Asking,          // the print server is being asked what became of it
     };
     Fate fate = Fate::NotSent;
     // The line as stderr has it.
