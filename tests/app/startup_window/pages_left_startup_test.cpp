@@ -1,8 +1,11 @@
 // What the window's start says of the pages a killed run left on their way to
-// the printer: on the status line, by how many and what to do.
+// the printer: on the status line, by how many and what to do, and what the
+// print server says of the pages it had been sent, asked without holding the
+// start.
 #include "startup_fixture.h"
 
 #include "app/status_line.h"
+#include "common/print_server_proxy.h"
 
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -99,6 +102,54 @@ TEST_F(PagesLeftStartupTest, ThePagesLineLeadsWithHowManyAndWhatToDo)
                                "not sent to it and is kept as " + (rescue + name).utf8_string() + "\n"),
                   std::string::npos)
             << printed;
+    EXPECT_TRUE(StartupBoxesBesidesHelp().empty());
+    Exit();
+}
+
+// A page whose mark names the job the print server made for it, and a server
+// that takes the question and says nothing: the window starts, connected,
+// with the page counted as being asked about, while the question still
+// waits; once the server's silence ends, what could be learnt (here, that it
+// is not known whether the server has the page) takes the line's place and
+// stderr has the page's line.
+TEST_F(PagesLeftStartupTest, ASilentPrintServerHoldsNeitherTheStartNorItsLine)
+{
+    LeavePage("20261212_171710.jpg", "job 5\nprinter calvexa_test_photo\nbytes 1000\n");
+    auto silent = std::make_unique<PrintServerProxy>((dataHome + "/silent.sock").ToStdString(), std::string());
+    ASSERT_TRUE(silent->Ok());
+    silent->SetMode(PrintServerProxy::Mode::Silent);
+    const wxString kept = rescue + "20261212_171710.jpg";
+    // Longer than the test waits for anything: the start that waited for
+    // the answer would show it.
+    ScopedPrintServerWaits waits({60000, 60000, 120000});
+    // The printers are answered without the server, which only the page's
+    // question meets.
+    ScopedServerWithoutPrinters noPrinters;
+    ScopedCupsServer server(silent->Path());
+    sim::AttachCamera("Canon EOS 5D Mark III");
+    testing::internal::CaptureStderr();
+    Start();
+    EXPECT_TRUE(frame->GetTitle().StartsWith("Calvexa for Mac - Connected to Canon EOS 5D Mark III"))
+        << frame->GetTitle();
+    EXPECT_EQ(frame->m_statusBar->GetStatusText(0),
+              "1 page left when the program last stopped: the print server is being asked what became of it; kept "
+              "in " + rescue);
+    EXPECT_TRUE(PumpUntil([&] { return silent->Accepted() >= 1; })) << "the print server was not asked";
+    EXPECT_TRUE(wxFileName::FileExists(kept));
+
+    silent.reset();
+    EXPECT_TRUE(PumpUntil([&] { return frame->m_statusBar->GetStatusText(0).Contains("may have printed"); }))
+        << frame->m_statusBar->GetStatusText(0);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(frame->m_statusBar->GetStatusText(0),
+              "1 page left when the program last stopped: it may have printed, check the printer's queue before "
+              "printing it again; kept in " + rescue);
+    const std::string said = "Calvexa: A page being sent to the print server when the program last stopped may have "
+                             "printed: whether the print server has it is not known (it could not be asked about its "
+                             "job 5 on \"calvexa_test_photo\"); it is not sent again; it is kept as " +
+                             kept.utf8_string() + "\n";
+    EXPECT_NE(printed.find(said), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(said), printed.rfind(said)) << printed;
     EXPECT_TRUE(StartupBoxesBesidesHelp().empty());
     Exit();
 }
