@@ -10,6 +10,7 @@
 #include "app/preferences.h"
 #include "printing/print_globals.h"
 #include "printing/print_server.h"
+#include "printing/pages_left_waiting.h"
 #include "printing/printer_destinations.h"
 #include "camera/camera.h"
 #include "camera/camera_events.h"
@@ -17,6 +18,7 @@
 #include "camera/file_naming.h"
 #include "layouts/page_geometry.h"
 #include "liveview/evf_dialog.h"
+#include "photobooth/fullscreen_dlg.h"
 #include "photobooth/page_output.h"
 #include "photobooth/photobooth_globals.h"
 #include "photobooth/print_compose.h"
@@ -49,6 +51,17 @@
 #include <dlfcn.h>
 
 namespace {
+// The start's line for what it found (at most `most` lines of it,
+// LeftoversLine), and `silence`, the printer's paper it could not read,
+// after it.
+wxString StartLeftoversLine(const LeftoversSaid& found, const wxString& silence, size_t most)
+{
+    const wxString leftovers = found.Empty() ? wxString() : LeftoversLine(found, most);
+    if (silence.empty() || leftovers.empty())
+        return leftovers + silence;
+    return leftovers + wxS(" - ") + silence;
+}
+
 // The product title: window title, message-box caption; never translated.
 const char kProductTitle[] = "Calvexa for Mac";
 
@@ -356,26 +369,70 @@ void CalvexaWin::Init()
     // Each said on stderr as it is found; and once more where the operator
     // looks: the kiosk's line for a booth that starts by itself, else the
     // status line once the connection has written its own.
-    LeftoversSaid found = RecoverPrintCopiesAtStart(Snapshot(), started);
+    // The pages a killed run had sent the print server are counted as being
+    // asked about, and asked about on a worker: a silent server holds neither
+    // the window nor the booth.
+    std::vector<PageSentLeft> sent;
+    LeftoversSaid found = RecoverPrintCopiesAtStart(Snapshot(), started, &sent);
     found.Add(FinishDownloadLeftoversAtStart(Snapshot(), started));
+    for (const PageSentLeft& page : sent)
+        found.pages.push_back(page.page);
+    m_startFound = found;
+    m_startSilence = serverSilent;
     if (!found.Empty() || !serverSilent.empty()) {
         // The kiosk's one line names a few leftovers, as it does held values;
         // what was lost leads, the silent print server after it.
-        const auto withSilence = [&serverSilent](const wxString& leftovers) {
-            if (serverSilent.empty() || leftovers.empty())
-                return leftovers + serverSilent;
-            return leftovers + wxS(" - ") + serverSilent;
-        };
         if (m_startPhotoboothOnConnect) {
             m_startNotice += (m_startNotice.empty() ? wxString() : wxString(wxS(" "))) +
-                             withSilence(found.Empty() ? wxString() : LeftoversLine(found, HeldValues::kOnTheKiosk));
+                             StartLeftoversLine(found, serverSilent, HeldValues::kOnTheKiosk);
             m_startPaperUnread = serverSilent;
         } else
-            m_startStatus = withSilence(found.Empty() ? wxString() : LeftoversLine(found));
+            m_startStatus = StartLeftoversLine(found, serverSilent, size_t(-1));
+    }
+    if (!sent.empty()) {
+        g_printServerQuestions.Start([this, sent](const std::atomic<bool>& cancelled) {
+            // Said here, whether or not the window is still there to say
+            // them where the operator looks.
+            LeftoversSaid asked;
+            asked.pages = AskPagesLeft(sent, cancelled);
+            SayLeftoverLines(asked);
+            g_printServerQuestions.Deliver([this, told = asked.pages] {
+                CallOnWindow(*this, [this, told] { TellPagesLeftAsked(told); });
+            });
+        });
     }
 
     m_timer.SetOwner(this, ID_MAIN_TIMER);
     m_timer.Start(100);
+}
+
+void CalvexaWin::TellPagesLeftAsked(const std::vector<PageLeft>& told)
+{
+    const wxString statusBefore = StartLeftoversLine(m_startFound, m_startSilence, size_t(-1));
+    const wxString kioskBefore = StartLeftoversLine(m_startFound, m_startSilence, HeldValues::kOnTheKiosk);
+    auto answer = told.begin();
+    for (PageLeft& page : m_startFound.pages)
+        if (page.fate == PageLeft::Fate::Asking && answer != told.end())
+            page = *answer++;
+    const wxString status = StartLeftoversLine(m_startFound, m_startSilence, size_t(-1));
+    const wxString kioskLine = StartLeftoversLine(m_startFound, m_startSilence, HeldValues::kOnTheKiosk);
+    // Not shown yet: the start's line says them when it comes.
+    m_startNotice.Replace(kioskBefore, kioskLine);
+    if (!m_startStatus.empty()) {
+        m_startStatus.Replace(statusBefore, status);
+        return;
+    }
+    // Shown already: in its place where it still shows, else as news.
+    const wxString news = PagesLeftText(told);
+    CFullScreenDlg* kiosk = PhotoboothMode() ? m_fullScreenDlg : nullptr;
+    if (kiosk)
+        kiosk->ShowSaidFailure(news);
+    if (!m_statusBar)
+        return;
+    if (m_statusBar->GetStatusText(0) == statusBefore)
+        m_statusBar->SetStatusText(status, 0);
+    else if (kiosk || !m_startPhotoboothOnConnect)
+        m_statusBar->SetStatusText(news, 0);
 }
 
 void CalvexaWin::FitControlColumn()

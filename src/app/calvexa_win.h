@@ -6,6 +6,7 @@
 #include "app/main_window_rules.h"
 #include "app/settings.h"
 #include "camera/camera_host.h"
+#include "camera/download_leftovers.h"
 #include "capture/main_hooks.h"
 #include "capture/pseudo_entries.h"
 #include "capture/shot_completion.h"
@@ -631,6 +632,12 @@ public:
 private:
     // File, Camera, View and Help, installed on the frame.
     void CreateMenuBar();
+    // What the print server said of the pages a killed run had sent it
+    // (`told`, in the order they were asked about), once the start's own
+    // line, which counts them as being asked, has been made: that line says
+    // them where it is still to be shown or still shows, else the line where
+    // the operator looks says them as news.
+    void TellPagesLeftAsked(const std::vector<PageLeft>& told);
     // Opens "<program>.htb"; a missing or unreadable book is reported in a
     // warning box and start-up goes on.
     void OpenHelpBook();
@@ -672,6 +679,10 @@ private:
     // a kill left), written once the first connection has written its own;
     // "" once told.
     wxString m_startStatus;
+    // What the start found, and the printer's paper it could not read (said
+    // after it), for TellPagesLeftAsked.
+    LeftoversSaid m_startFound;
+    wxString m_startSilence;
     // A failed save has been shown in a box.
     bool m_preferencesFailureShown = false;
     mutable std::mutex m_snapshotMutex;

@@ -240,36 +240,49 @@ wxString PagesLeftText(const std::vector<PageLeft>& pages)
 {
     if (pages.empty())
         return wxString();
-    wxString text = pages.front().line;
-    if (pages.size() == 1)
-        return text;
-    const size_t rest = pages.size() - 1;
+    using Fate = PageLeft::Fate;
     std::vector<wxString> folders;
-    size_t notSent = 0, mayHavePrinted = 0, notMade = 0;
-    for (size_t i = 1; i < pages.size(); ++i) {
-        const wxString folder = pages[i].where.BeforeLast('/') + wxS("/");
-        if (!pages[i].where.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+    std::vector<size_t> count(static_cast<size_t>(Fate::Asking) + 1, 0);
+    for (const PageLeft& page : pages) {
+        const wxString folder = page.where.BeforeLast('/') + wxS("/");
+        if (!page.where.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
             folders.push_back(folder);
-        switch (pages[i].fate) {
-        case PageLeft::Fate::NotSent: ++notSent; break;
-        case PageLeft::Fate::MayHavePrinted: ++mayHavePrinted; break;
-        case PageLeft::Fate::NotMade: ++notMade; break;
-        }
+        ++count[static_cast<size_t>(page.fate)];
     }
+    // Each fate with how many met it ("it" for a page alone), what may have
+    // printed first, with what to do about it.
+    const bool alone = pages.size() == 1;
+    wxString text = wxString::Format(wxPLURAL("%zu page left when the program last stopped",
+                                              "%zu pages left when the program last stopped", pages.size()),
+                                     pages.size()) +
+                    wxS(": ");
+    bool first = true;
+    const auto part = [&](Fate fate, const wxString& it, const wxString& some) {
+        const size_t n = count[static_cast<size_t>(fate)];
+        if (n == 0)
+            return;
+        text += (first ? wxString() : wxString(wxS("; "))) + (alone ? it : wxString::Format(some, n));
+        first = false;
+    };
+    part(Fate::MayHavePrinted, _("it may have printed, check the printer's queue before printing it again"),
+         wxPLURAL("%zu may have printed, check the printer's queue before printing it again",
+                  "%zu may have printed, check the printer's queue before printing them again",
+                  count[static_cast<size_t>(Fate::MayHavePrinted)]));
+    part(Fate::Asking, _("the print server is being asked what became of it"),
+         _("the print server is being asked what became of %zu"));
+    part(Fate::NotPrinted, _("it was not printed"),
+         wxPLURAL("%zu was not printed", "%zu were not printed", count[static_cast<size_t>(Fate::NotPrinted)]));
+    part(Fate::NotSent, _("it was not sent"),
+         wxPLURAL("%zu was not sent", "%zu were not sent", count[static_cast<size_t>(Fate::NotSent)]));
+    part(Fate::NotMade, _("it was not made"),
+         wxPLURAL("%zu was not made", "%zu were not made", count[static_cast<size_t>(Fate::NotMade)]));
+    part(Fate::Printed, _("it was printed"),
+         wxPLURAL("%zu was printed", "%zu were printed", count[static_cast<size_t>(Fate::Printed)]));
     wxString where;
     for (const wxString& folder : folders)
         where += (where.empty() ? wxString() : wxString(wxS(", "))) + folder;
-    wxString fates;
-    const auto part = [&fates](size_t n, const wxString& format) {
-        if (n > 0)
-            fates += (fates.empty() ? wxString() : wxString(wxS(", "))) + wxString::Format(format, n);
-    };
-    part(notSent, _("%zu not sent to the print server"));
-    part(mayHavePrinted, _("%zu may have printed"));
-    part(notMade, _("%zu not made"));
-    text += wxS(" - ") + wxString::Format(wxPLURAL("and %zu more page in %s", "and %zu more pages in %s", rest), rest,
-                                          where)
-            + wxS(": ") + fates;
+    if (!where.empty())
+        text += wxS("; ") + wxString::Format(_("kept in %s"), where);
     return text;
 }
 

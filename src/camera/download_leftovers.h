@@ -61,8 +61,11 @@ struct PageLeft {
     // What became of it before the run ended.
     enum class Fate {
         NotMade,         // not laid out yet: its photos are what is left
-        NotSent,         // on disk, never handed to the print server
+        NotSent,         // on disk, never handed to the print server (no job was made for it)
         MayHavePrinted,  // handed to the print server (or not known): it may have printed
+        Printed,         // the print server's record says it printed it
+        NotPrinted,      // the print server's job for it holds less than all of it, or ended without printing it
+        Asking,          // the print server is being asked what became of it
     };
     Fate fate = Fate::NotSent;
     // The line as stderr has it.
@@ -113,15 +116,17 @@ LeftoversSaid SayLeftoverLines(const LeftoversSaid& said);
 // whole ("Files interrupted when the program last stopped: 2 cut short and
 // lost, 14 kept whole"), then the lost ones' lines, the movies', the pages',
 // the uncertain ones' and the kept ones', each after " - ". The pages are
-// told by the first one's line and, for the rest, how many, where they are
-// and what became of them (PagesLeftText), so that the first row never ends
-// inside a list of paths. With `most`, at most that many lines follow the
-// counts (the pages count as one), then " - and N more" (the kiosk's one
-// line, which stderr backs with every line). "" when there was nothing.
+// told by how many there are, what became of them and where they are
+// (PagesLeftText), so that the first row never ends inside a list of paths.
+// With `most`, at most that many lines follow the counts (the pages count as
+// one), then " - and N more" (the kiosk's one line, which stderr backs with
+// every line). "" when there was nothing.
 wxString LeftoversLine(const LeftoversSaid& said, size_t most = size_t(-1));
 
-// The pages a start found, in one part of a line: the first page's line,
-// then " - and N more pages in <their folders>: ..." with how many were not
-// sent to the print server, how many may have printed and how many were not
-// made. "" for none.
+// The pages a start found, in one part of a line that leads with how many
+// there are and what to do: "3 pages left when the program last stopped: 1
+// may have printed, check the printer's queue before printing it again; 2
+// were not sent; kept in <their folders>", each fate with how many met it
+// ("it" for a page alone), those that may have printed first. Each page's
+// own line is stderr's. "" for none.
 wxString PagesLeftText(const std::vector<PageLeft>& pages);

@@ -15,6 +15,7 @@
 #include <wx/mstream.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <string>
 
@@ -303,11 +304,17 @@ wxString FinishPageWrite(const wxString& file)
     return whole;
 }
 
-LeftoversSaid RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t now)
+LeftoversSaid RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t now, std::vector<PageSentLeft>* sent)
 {
     // First: a page's record names the copy its page was being written as,
     // and that page is told once, by its record, not as a copy found here.
-    LeftoversSaid said = TellPagesLeftWaiting();
+    std::vector<PageSentLeft> asked;
+    LeftoversSaid said = TellPagesLeftWaiting(sent ? *sent : asked);
+    if (!asked.empty()) {
+        const std::atomic<bool> never{false};
+        for (const PageLeft& page : AskPagesLeft(asked, never))
+            said.pages.push_back(page);
+    }
     PrintCopyLeftovers outcome;
     const auto recover = [&outcome](const wxString& folder) {
         PrintCopyLeftovers found = RecoverPrintCopies(folder, false);

@@ -4,6 +4,7 @@
 
 #include "camera/download_leftovers.h"
 #include "imaging/safe_save.h"
+#include "printing/pages_left_waiting.h"
 #include "printing/waiting_folder.h"
 
 #include <wx/image.h>
@@ -112,5 +113,10 @@ PrintCopyLeftovers RecoverPrintCopies(const wxString& folder, bool onlyOld);
 // rescue folder, so that a page whose save a power cut stopped comes back on
 // any later day. Each copy finished or removed is said once on stderr
 // ("Calvexa: ...", SayLeftoverLines); the lines are returned as well. Pages
-// left waiting for the print server are told with them (TellPagesLeftWaiting).
-LeftoversSaid RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t now);
+// left waiting for the print server are told with them (TellPagesLeftWaiting):
+// those whose job the server had made go to `sent` (not said), for the caller
+// to ask the server about (AskPagesLeft) off its thread; without `sent`, the
+// server is asked here, within this thread's bound, and they are told with
+// the others.
+LeftoversSaid RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t now,
+                                        std::vector<PageSentLeft>* sent = nullptr);

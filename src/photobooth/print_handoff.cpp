@@ -341,10 +341,7 @@ PagePrintResult SendPage(CalvexaWin& window, const PageToPrint& page, const Page
             [&window, notice] { CallOnWindow(window, [&window, notice] { ReportPrintProblem(window, notice); }); });
     if (page.inMemory)
         return PrintPage(page.inMemory->page, job, printer, cancelled, error);
-    // From here the server may have the page: a start after a kill tells it
-    // so, and a page never sent as not sent.
-    MarkPageHandedOver(page.waiting);
-    return PrintPageFile(page.waiting.path, page.waiting.size, job, printer, cancelled, error);
+    return PrintPageOnDisk(page.waiting, job, printer, cancelled, error);
 }
 
 // The print of a page on disk, on the print worker; the problems come back to

@@ -86,12 +86,12 @@ public:
         const JpegSource source = [jpeg, size](const std::function<bool(const char*, size_t)>& piece) {
             return piece(static_cast<const char*>(jpeg->GetOutputStreamBuffer()->GetBufferStart()), size);
         };
-        return SendTo(printer, dest, job, page.GetSize(), size, source, cancelled, error);
+        return SendTo(printer, dest, job, page.GetSize(), size, source, cancelled, error, OnJobMade());
     }
 
     PagePrintResult PrintPageFile(const wxString& path, const wxSize& pagePx, const PagePrintJob& job,
                                   const JobPrinter& printer, const std::atomic<bool>& cancelled,
-                                  wxString& error) override
+                                  wxString& error, const OnJobMade& made) override
     {
         const PrinterDestination* dest = nullptr;
         if (!Usable(job, printer, &dest, error))
@@ -114,7 +114,7 @@ public:
             });
             return fault == FileReadFault::None && read == size;
         };
-        return SendTo(printer, dest, job, pagePx, size, source, cancelled, error);
+        return SendTo(printer, dest, job, pagePx, size, source, cancelled, error, made);
     }
 
 private:
@@ -153,7 +153,7 @@ private:
 
     static PagePrintResult SendTo(const JobPrinter& printer, const PrinterDestination* dest, const PagePrintJob& job,
                                   const wxSize& pagePx, size_t jpegSize, const JpegSource& source,
-                                  const std::atomic<bool>& cancelled, wxString& error)
+                                  const std::atomic<bool>& cancelled, wxString& error, const OnJobMade& made)
     {
         // The same paper by the PPD's name (the job's own paper name where
         // the PPD lists it in that size), so that no default of the queue's
@@ -162,7 +162,7 @@ private:
         // names none.
         const PagePrintResult sent =
             Submit(printer.name, job, PpdPageSizeFor(printer.papers, job.paperTenthsMM, job.paperName), pagePx,
-                   jpegSize, source, cancelled, error);
+                   jpegSize, source, cancelled, error, made);
         if (sent != PagePrintResult::Printed)
             return sent;
         if (dest && dest->stopped) {
@@ -296,7 +296,7 @@ private:
     // whole document says so.
     static PagePrintResult Submit(const wxString& printer, const PagePrintJob& job, const std::string& pageSize,
                                   const wxSize& pagePx, size_t jpegSize, JpegSource source,
-                                  const std::atomic<bool>& cancelled, wxString& error)
+                                  const std::atomic<bool>& cancelled, wxString& error, const OnJobMade& made)
     {
         const std::string name(printer.utf8_str().data());
         const std::string title(job.title.utf8_str().data());
@@ -334,6 +334,10 @@ private:
                 }
                 sending->job = id;
                 exchange.Answered();
+                // Told before the document's first byte: from here the
+                // server has a job for the page.
+                if (made && !exchange.GivenUp())
+                    made(JobMade{name, id, documentBytes});
                 bool sent = cupsStartDocument(http, name.c_str(), id, title.c_str(), CUPS_FORMAT_PDF, 1) ==
                             HTTP_STATUS_CONTINUE;
                 auto write = [&](const char* data, size_t length) {

@@ -4,9 +4,24 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include <cups/ipp.h>
+
+// A job the print server made for a page, as it confirmed it (its reply to
+// the job's creation): what a later question about the job needs.
+struct JobMade {
+    std::string printer;
+    int id = 0;
+    // The size of the page's whole document, in bytes.
+    size_t documentBytes = 0;
+};
+
+// Told of a page's job as soon as the server has made it, before any of its
+// document goes. It runs on the exchange's own thread, so it owns what it
+// uses.
+using OnJobMade = std::function<void(const JobMade&)>;
 
 // What the print server's own record says of a job.
 struct JobRecord {

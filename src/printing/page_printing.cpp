@@ -187,7 +187,8 @@ PagePrintResult PrintPage(wxImage& page, const PagePrintJob& job, const JobPrint
 
 PagePrintResult PagePrintBackend::PrintPageFile(const wxString& path, const wxSize& /*pagePx*/,
                                                 const PagePrintJob& job, const JobPrinter& printer,
-                                                const std::atomic<bool>& cancelled, wxString& error)
+                                                const std::atomic<bool>& cancelled, wxString& error,
+                                                const OnJobMade& /*made*/)
 {
     wxImage page;
     if (!page.LoadFile(path, wxBITMAP_TYPE_JPEG)) {
@@ -198,11 +199,24 @@ PagePrintResult PagePrintBackend::PrintPageFile(const wxString& path, const wxSi
 }
 
 PagePrintResult PrintPageFile(const wxString& path, const wxSize& pagePx, const PagePrintJob& job,
-                              const JobPrinter& printer, const std::atomic<bool>& cancelled, wxString* error)
+                              const JobPrinter& printer, const std::atomic<bool>& cancelled, wxString* error,
+                              const OnJobMade& made)
 {
     return SendThroughBackend(job, printer, true, error, [&](PagePrintBackend& backend, wxString& message) {
-        return backend.PrintPageFile(path, pagePx, job, printer, cancelled, message);
+        return backend.PrintPageFile(path, pagePx, job, printer, cancelled, message, made);
     });
+}
+
+PagePrintResult PrintPageOnDisk(const PageOnDisk& page, const PagePrintJob& job, const JobPrinter& printer,
+                                const std::atomic<bool>& cancelled, wxString* error)
+{
+    // A copy of its own for the exchange's thread, which may outlive this
+    // call.
+    PageOnDisk marked = page;
+    marked.path = wxString(page.path.wc_str());
+    marked.record = wxString(page.record.wc_str());
+    return PrintPageFile(page.path, page.size, job, printer, cancelled, error,
+                         [marked](const JobMade& made) { MarkPageHandedOver(marked, made); });
 }
 
 PagePrintResult PrintPage(const wxBitmap& page, int copies, wxString* error)

@@ -5,8 +5,10 @@
 // does it on the print worker (WorkerQueue), so the kiosk keeps answering.
 #pragma once
 
+#include "printing/job_record.h"
 #include "printing/print_server.h"
 #include "printing/printer_destinations.h"
+#include "printing/waiting_folder.h"
 #include "printing/worker_queue.h"
 
 #include <wx/bitmap.h>
@@ -87,11 +89,13 @@ public:
                                        const std::atomic<bool>& cancelled, wxString& error) = 0;
     // The same for a page on disk, the JPEG at `path` of `pagePx` pixels, as
     // a page waits for the print server (read from the file as it is sent,
-    // never whole in memory by the print system's backend). By default, the
-    // page read back and handed to PrintPages.
+    // never whole in memory by the print system's backend). `made` (when
+    // set) is told of the job once the server has made it, before any of the
+    // document goes. By default, the page read back and handed to
+    // PrintPages (no job is told).
     virtual PagePrintResult PrintPageFile(const wxString& path, const wxSize& pagePx, const PagePrintJob& job,
                                           const JobPrinter& printer, const std::atomic<bool>& cancelled,
-                                          wxString& error);
+                                          wxString& error, const OnJobMade& made);
     // Why a page of the job would not come out on its paper at `printer`
     // (the printer lacks it); empty when it would, or when that is not
     // known. Asks nothing. Any thread.
@@ -211,7 +215,15 @@ PagePrintResult PrintPage(wxImage& page, const PagePrintJob& job, const JobPrint
 // PrintPage for a page on disk (PagePrintBackend::PrintPageFile). Any thread.
 PagePrintResult PrintPageFile(const wxString& path, const wxSize& pagePx, const PagePrintJob& job,
                               const JobPrinter& printer, const std::atomic<bool>& cancelled,
-                              wxString* error = nullptr);
+                              wxString* error = nullptr, const OnJobMade& made = {});
+
+// PrintPageFile for a page waiting in the wait folder: once the print server
+// has made its job, and before any of its document goes, the mark beside its
+// page file or record names the job (MarkPageHandedOver), so that a start
+// after a kill asks the server what became of it; a page with no such mark
+// had no job. Any thread.
+PagePrintResult PrintPageOnDisk(const PageOnDisk& page, const PagePrintJob& job, const JobPrinter& printer,
+                                const std::atomic<bool>& cancelled, wxString* error = nullptr);
 
 // The same on the calling thread, asking for the printer first, for
 // `copies` sheets on g_printData's printer and paper, titled

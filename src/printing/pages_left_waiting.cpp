@@ -2,6 +2,7 @@
 
 #include "imaging/safe_save.h"
 #include "photobooth/page_output.h"
+#include "printing/print_server.h"
 #include "printing/waiting_folder.h"
 
 #include <wx/arrstr.h>
@@ -72,8 +73,8 @@ std::map<wxString, RecordRead> RecordsIn(const wxString& folder, LeftoversSaid& 
 }
 
 // Tells the pages left in `folder` (ending in "/") and removes their files
-// from it, adding them to `said`.
-void TellPagesIn(const wxString& folder, HandedMarks marks, LeftoversSaid& said)
+// from it, adding them to `said`, or to `sent` where a mark names its job.
+void TellPagesIn(const wxString& folder, HandedMarks marks, LeftoversSaid& said, std::vector<PageSentLeft>& sent)
 {
     const std::map<wxString, RecordRead> records = RecordsIn(folder, said);
     // A page file or record whose write was killed: a whole page is told
@@ -86,6 +87,11 @@ void TellPagesIn(const wxString& folder, HandedMarks marks, LeftoversSaid& said)
     for (const wxString& leftover :
          SaveLeftoversIn(folder, [](const wxString& name) { return IsPageWaitRecordName(name); }, false))
         wxRemoveFile(leftover);
+    // A mark whose write was killed before it had its name: its page had no
+    // job named, as one without a mark.
+    for (const wxString& leftover :
+         SaveLeftoversIn(folder, [](const wxString& name) { return !WaitFileOfMark(name).empty(); }, false))
+        wxRemoveFile(leftover);
 
     wxArrayString found;
     wxDir::GetAllFiles(folder, &found, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
@@ -96,7 +102,11 @@ void TellPagesIn(const wxString& folder, HandedMarks marks, LeftoversSaid& said)
     const bool marked = marks == HandedMarks::Written;
     for (const wxString& file : files) {
         const wxString name = file.AfterLast('/');
-        const bool handed = !marked || wxFileExists(HandedMarkOf(file));
+        // A mark names the job the server made for the page; one an older
+        // run wrote as the page went names none.
+        PageSentLeft asked;
+        const HandedMark mark = marked ? ReadHandedMark(file, &asked.job) : HandedMark::Unnamed;
+        const bool handed = mark != HandedMark::None;
         PageLeft page;
         page.fate = handed ? PageLeft::Fate::MayHavePrinted : PageLeft::Fate::NotSent;
         if (IsPrintCopyName(name)) {
@@ -104,6 +114,16 @@ void TellPagesIn(const wxString& folder, HandedMarks marks, LeftoversSaid& said)
             waiting.path = file;
             waiting.pageFile = true;
             page.where = KeepWaitingPage(waiting, nullptr, handed);
+            if (mark == HandedMark::Job) {
+                asked.page.fate = PageLeft::Fate::Asking;
+                asked.page.where = page.where;
+                asked.page.line = wxString::Format(
+                    _("A page being sent to the print server when the program last stopped is kept as %s; "
+                      "the print server is being asked what became of it"),
+                    page.where);
+                sent.push_back(asked);
+                continue;
+            }
             page.line = wxString::Format(
                 !marked ? _("A page that waited for the print server when the program last stopped is kept as %s; "
                             "it is not sent again (the server may have printed it)")
@@ -125,7 +145,16 @@ void TellPagesIn(const wxString& folder, HandedMarks marks, LeftoversSaid& said)
             if (page.where.empty())
                 page.where = path;
         }
-        if (read.kind == wxS("copy")) {
+        if (read.kind == wxS("copy") && mark == HandedMark::Job) {
+            asked.copy = true;
+            asked.page.fate = PageLeft::Fate::Asking;
+            asked.page.where = page.where;
+            asked.page.line = wxString::Format(
+                _("A page being sent to the print server when the program last stopped is not sent again; "
+                  "the print server is being asked what became of it; its copy is %s"),
+                paths);
+            sent.push_back(asked);
+        } else if (read.kind == wxS("copy")) {
             page.line = wxString::Format(
                 !marked ? _("A page that waited for the print server when the program last stopped is not sent "
                             "again (the server may have printed it); its copy is %s")
@@ -154,7 +183,7 @@ void TellPagesIn(const wxString& folder, HandedMarks marks, LeftoversSaid& said)
 
 }  // namespace
 
-LeftoversSaid TellPagesLeftWaiting()
+LeftoversSaid TellPagesLeftWaiting(std::vector<PageSentLeft>& sent)
 {
     LeftoversSaid said;
     const wxString root = PrintWaitFolder();
@@ -183,7 +212,7 @@ LeftoversSaid TellPagesLeftWaiting()
             ::close(fd);
             continue;
         }
-        TellPagesIn(folder, HandedMarks::Written, said);
+        TellPagesIn(folder, HandedMarks::Written, said, sent);
         // A page that could not move stays, and keeps its folder.
         ::rmdir(folder.fn_str());
         ::close(fd);
@@ -201,8 +230,77 @@ LeftoversSaid TellPagesLeftWaiting()
         ::close(lock);
         return said;
     }
-    TellPagesIn(root, HandedMarks::NotWritten, said);
+    TellPagesIn(root, HandedMarks::NotWritten, said, sent);
     if (lock >= 0)
         ::close(lock);
     return said;
+}
+
+namespace {
+
+// What the server's record of `left`'s job (`record`) says of the page, in
+// its line: `cancelled` where its open job was cancelled here.
+PageLeft PageAsTold(const PageSentLeft& left, const JobRecord& record, bool cancelled)
+{
+    PageLeft told = left.page;
+    const int id = left.job.id;
+    const wxString printer = wxString::FromUTF8(left.job.printer.c_str());
+    wxString fate;
+    const bool holdsWhole = record.told && JobRecordHoldsWhole(record, left.job.documentBytes);
+    if (!record.told) {
+        told.fate = PageLeft::Fate::MayHavePrinted;
+        fate = wxString::Format(_("may have printed: whether the print server has it is not known (it could not "
+                                  "be asked about its job %d on \"%s\"); it is not sent again"),
+                                id, printer);
+    } else if (holdsWhole && record.state == IPP_JSTATE_COMPLETED) {
+        told.fate = PageLeft::Fate::Printed;
+        fate = wxString::Format(_("was printed (job %d on \"%s\")"), id, printer);
+    } else if (holdsWhole && record.state < IPP_JSTATE_CANCELED) {
+        told.fate = PageLeft::Fate::MayHavePrinted;
+        fate = wxString::Format(_("may still print: the print server holds all of it in job %d on \"%s\", "
+                                  "which has not ended; it is not sent again"),
+                                id, printer);
+    } else if (holdsWhole) {
+        told.fate = PageLeft::Fate::NotPrinted;
+        fate = wxString::Format(_("was not printed: its job %d on \"%s\" ended without printing it"), id, printer);
+    } else if (record.documents == 0 || record.kOctets == 0) {
+        told.fate = PageLeft::Fate::NotPrinted;
+        fate = wxString::Format(cancelled ? _("was not printed: its job %d on \"%s\" held none of it and is "
+                                              "cancelled")
+                                          : _("was not printed: its job %d on \"%s\" holds none of it"),
+                                id, printer);
+    } else {
+        told.fate = PageLeft::Fate::NotPrinted;
+        fate = wxString::Format(cancelled ? _("was not printed: its job %d on \"%s\" held part of it and is "
+                                              "cancelled")
+                                          : _("was not printed: its job %d on \"%s\" holds part of it"),
+                                id, printer);
+    }
+    told.line = _("A page being sent to the print server when the program last stopped") + wxS(" ") + fate +
+                wxS("; ") +
+                wxString::Format(left.copy ? _("its copy is %s") : _("it is kept as %s"), told.where);
+    return told;
+}
+
+}  // namespace
+
+std::vector<PageLeft> AskPagesLeft(const std::vector<PageSentLeft>& sent, const std::atomic<bool>& cancelled)
+{
+    std::vector<PageLeft> told;
+    bool unanswered = false;
+    for (const PageSentLeft& left : sent) {
+        JobRecord record;
+        if (!unanswered && !cancelled) {
+            record = AskJobRecord(left.job.printer, left.job.id, cancelled);
+            unanswered = !record.told && LastPrintServerUnanswered().why != PrintServerGiveUp::None;
+        }
+        // A job that holds less than the whole page cannot print it: it
+        // goes, so that it does not wait in the printer's queue.
+        const bool cancel = record.told && !JobRecordHoldsWhole(record, left.job.documentBytes) &&
+                            record.state < IPP_JSTATE_CANCELED;
+        if (cancel)
+            CancelJob(left.job.printer, left.job.id);
+        told.push_back(PageAsTold(left, record, cancel));
+    }
+    return told;
 }

@@ -3,18 +3,45 @@
 #pragma once
 
 #include "camera/download_leftovers.h"
+#include "printing/job_record.h"
+
+#include <atomic>
+#include <vector>
+
+// A page a run left after the print server had made its job for it (its mark
+// names the job): what became of it is for the server's record to say
+// (AskPagesLeft).
+struct PageSentLeft {
+    // Where it is kept (Fate::Asking until the server is asked).
+    PageLeft page;
+    // Kept as its copy ("Print and save"), else as its page file.
+    bool copy = false;
+    JobMade job;
+};
 
 // Tells, once, each page a run that ended left in the wait folder (it ended
 // before the server took the page: a kill, a power cut, a quit cut short),
 // in the folder of each run no running copy holds, and in the wait folder
 // itself, where older runs kept them, while no running copy of those holds
 // it: a page file goes to the rescue folder, a record goes, each said with
-// where the page is kept and whether it was handed to the server (it may
-// have printed it) or not sent, or not made; none is sent again. A page file
-// whose write was killed is finished or, cut short, removed, as
+// where the page is kept and whether it was not sent (it had no job), handed
+// to the server by an older run that named no job (it may have printed it),
+// or not made; none is sent again. A page whose mark names its job is kept
+// the same way and added to `sent` instead, for the server to be asked about.
+// A page file whose write was killed is finished or, cut short, removed, as
 // RecoverPrintCopies does; a page whose record names the file it was being
 // written as (NamePageInRecord) is told once, by what is left of that file:
 // whole, as the page (a "JPEG copy only" page's copy as kept, never as a
 // page for the print server), else as its photos. Lines as
 // RecoverPrintCopiesAtStart gives them, not yet said.
-LeftoversSaid TellPagesLeftWaiting();
+LeftoversSaid TellPagesLeftWaiting(std::vector<PageSentLeft>& sent);
+
+// Asks the print server, within the calling thread's bound, what became of
+// each page's job, and tells each page as the server's record has it:
+// printed (completed with the whole document), may still print (it holds the
+// whole document and has not ended), not printed (it holds none or part of
+// it, or ended without printing it: a job still open is cancelled, so that it
+// does not stay in the printer's queue), or not known where the server could
+// not be asked; once one question went unanswered, the later pages are not
+// known without asking. Any thread but the GUI thread's.
+std::vector<PageLeft> AskPagesLeft(const std::vector<PageSentLeft>& sent, const std::atomic<bool>& cancelled);

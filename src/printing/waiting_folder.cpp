@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <sstream>
 #include <string>
 
 #include <fcntl.h>
@@ -150,15 +151,43 @@ wxString HeldWaitFolder(int* error)
     return wxString();
 }
 
-bool MarkPageHandedOver(const PageOnDisk& page)
+bool MarkPageHandedOver(const PageOnDisk& page, const JobMade& job)
 {
     const wxString waitFile = WaitFileOf(page);
-    if (waitFile.empty())
+    if (waitFile.empty() || job.id <= 0)
         return false;
-    const int fd = ::open((waitFile + kHandedMark).fn_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    return ::close(fd) == 0;
+    const std::string text = "job " + std::to_string(job.id) + "\nprinter " + job.printer + "\nbytes " +
+                             std::to_string(job.documentBytes) + "\n";
+    const wxString mark = waitFile + kHandedMark;
+    return WriteThroughTemporary(mark, text.data(), text.size(),
+                                 [&mark](const wxString& temporary) { return RenameWithoutReplacing(temporary, mark); });
+}
+
+HandedMark ReadHandedMark(const wxString& waitFile, JobMade* job)
+{
+    *job = JobMade();
+    std::string text;
+    if (ReadRegularFile(waitFile + kHandedMark, 4096, &text) != FileReadFault::None)
+        return wxFileExists(waitFile + kHandedMark) ? HandedMark::Unnamed : HandedMark::None;
+    std::istringstream lines(text);
+    std::string key;
+    JobMade named;
+    long long bytes = -1;
+    while (lines >> key) {
+        if (key == "job")
+            lines >> named.id;
+        else if (key == "printer")
+            lines >> named.printer;
+        else if (key == "bytes")
+            lines >> bytes;
+        else
+            break;
+    }
+    if (named.id <= 0 || named.printer.empty() || bytes <= 0)
+        return HandedMark::Unnamed;
+    named.documentBytes = static_cast<size_t>(bytes);
+    *job = named;
+    return HandedMark::Job;
 }
 
 // A page's mark goes last, after its file and record: a kill in between

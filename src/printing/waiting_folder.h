@@ -5,6 +5,7 @@
 #pragma once
 
 #include "imaging/safe_save.h"
+#include "printing/job_record.h"
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -54,11 +55,22 @@ wxString WaitFileOfMark(const wxString& file);
 // Whether `name` is a record of a waiting page (WritePageWaitRecord).
 bool IsPageWaitRecordName(const wxString& name);
 
-// The page goes to the print server now: a mark beside its page file or
-// record says so, so that a start after a kill tells it as a page the server
-// may have printed, and one never sent as not sent. False when the mark could
-// not be written. Print worker.
-bool MarkPageHandedOver(const PageOnDisk& page);
+// The print server has made `job` for the page: a mark beside its page file
+// or record names the job, its printer and the document's size, so that a
+// start after a kill asks the server what became of it, and tells a page
+// without a mark as not sent. Written whole under a name of its own and then
+// named, so that a kill leaves either no mark or a whole one. False when the
+// mark could not be written. Any thread.
+bool MarkPageHandedOver(const PageOnDisk& page, const JobMade& job);
+
+// What the mark beside `waitFile` says.
+enum class HandedMark {
+    None,     // no mark: the page had no job
+    Unnamed,  // a mark an older run wrote as the page went, naming no job
+    Job,      // the job it names
+};
+// Reads the mark beside `waitFile`; `job` gets the job it names.
+HandedMark ReadHandedMark(const wxString& waitFile, JobMade* job);
 
 // The print server has the page's job: its page file, record and mark go.
 void PageTakenByPrintServer(const PageOnDisk& page);

@@ -212,6 +212,14 @@ public:
         m_stallUploadAt = operation;
         m_stallUploadBytes = bodyBytes;
     }
+    // A server that answers a request of the IPP `operation` and then takes
+    // nothing more on that connection: the next request waits unread, none
+    // of it, its head included, passed on. 0 for none.
+    void StallAfter(int operation)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stallAfter = operation;
+    }
     // A server that accepts each connection `delay` after it came, as a
     // busy server does (the client's first bytes wait meanwhile); 0 for at
     // once.
@@ -295,6 +303,12 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_silent;
     }
+    // The requests it stopped taking so far (StallUpload).
+    int Stalls()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_stalls;
+    }
     // The connections taken so far.
     int Accepted()
     {
@@ -372,7 +386,7 @@ private:
         // has gone on to it. Reset: closed after this many bytes more.
         bool dropping = false;
         int resetAfter = -1;
-        // Takes nothing more of the client (StallUpload).
+        // Takes nothing more of the client (StallUpload, StallAfter).
         bool stalled = false;
         // CutRequest: the request under way was cut at byte `cutFrom` of
         // the client's bytes Watch saw with it; then whether the client's
@@ -381,6 +395,8 @@ private:
         size_t cutFrom = static_cast<size_t>(-1);
         bool cutClientEnded = false;
         bool cutServerReplied = false;
+        // Takes nothing of the next request (StallAfter).
+        bool stallNext = false;
         // When the client's next bytes may be taken (SetUploadPace).
         Clock::time_point nextTake;
         // Its reply was replaced by bytes that are not HTTP (SendGarbage).
@@ -553,6 +569,14 @@ private:
         const auto dropHere = [this, &operationIs] { return operationIs(m_dropUploadAt); };
         for (;;) {
             if (c.bodyLeft == 0 && !c.chunked) {
+                if (c.stallNext && !c.pending.empty()) {
+                    // The next request's first byte: held back, as if never
+                    // taken.
+                    c.stalled = true;
+                    c.stallNext = false;
+                    ++m_stalls;
+                    return at();
+                }
                 const size_t end = c.pending.find("\r\n\r\n");
                 if (end == std::string::npos)
                     return size;
@@ -602,6 +626,7 @@ private:
                         c.cutClientEnded = true;
                     else
                         RequestEnded(c, operationIs(m_dropReplyTo));
+                    c.stallNext = c.stallNext || operationIs(m_stallAfter);
                     continue;
                 }
                 c.chunkLeft = chunk;
@@ -631,14 +656,18 @@ private:
             }
             if (operationIs(m_stallUploadAt) && c.bodyTaken + take >= m_stallUploadBytes) {
                 // What came past the point is held back, as if never taken.
+                if (!c.stalled)
+                    ++m_stalls;
                 c.stalled = true;
                 return std::min(size, at() + (m_stallUploadBytes - std::min(m_stallUploadBytes, c.bodyTaken)));
             }
             c.bodyTaken += take;
             c.pending.erase(0, take);
             left -= take;
-            if (!c.chunked && left == 0)
+            if (!c.chunked && left == 0) {
                 RequestEnded(c, operationIs(m_dropReplyTo));
+                c.stallNext = c.stallNext || operationIs(m_stallAfter);
+            }
             if (c.chunked && left == 0 && !c.cut && operationIs(m_cutAt) && c.bodyTaken >= m_cutBytes) {
                 c.cut = true;
                 c.cutFrom = at();
@@ -912,6 +941,8 @@ private:
     size_t m_stallUploadBytes = 0;
     int m_cutAt = 0;
     size_t m_cutBytes = 0;
+    int m_stalls = 0;
+    int m_stallAfter = 0;
     size_t m_closeMidReply = 0;
     bool m_garbage = false;
     size_t m_padTo = 0;

@@ -487,11 +487,12 @@ TEST(DayFoldersTest, TheFoldersOfEveryDayShapedLikeTodaysNewestFirstAndBounded)
     wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }
 
-// The pages a start found are told on the operator's line by the first
-// page's line and, for the rest, how many, in which folders and what became
-// of them, so that the first rows never end inside a list of paths; stderr
-// has every page's line.
-TEST(LeftoversLineTest, PagesLeftAreToldByTheFirstAndHowManyMoreWhere)
+// The pages a start found are told on the operator's line by how many there
+// are and what to do, so that the line's first row, wherever it is cut,
+// tells it: those that may have printed first, with the printer's queue to
+// check, then what became of the others, then the folders they are kept in;
+// stderr has every page's line.
+TEST(LeftoversLineTest, PagesLeftLeadWithHowManyAndWhatToDo)
 {
     using Fate = PageLeft::Fate;
     const PageLeft sent{Fate::MayHavePrinted,
@@ -514,20 +515,45 @@ TEST(LeftoversLineTest, PagesLeftAreToldByTheFirstAndHowManyMoreWhere)
                           "A page the program was making when it last stopped was not made; its photos are "
                           "/s/IMG_0001.JPG, /s/IMG_0002.JPG",
                           "/s/IMG_0001.JPG"};
+    const PageLeft printed{Fate::Printed,
+                           "A page being sent to the print server when the program last stopped was printed (job 4 "
+                           "on \"Photo\"); it is kept as /d/rescue/20261212_101014.jpg",
+                           "/d/rescue/20261212_101014.jpg"};
+    const PageLeft notPrinted{Fate::NotPrinted,
+                              "A page being sent to the print server when the program last stopped was not printed: "
+                              "its job 5 on \"Photo\" held part of it and is cancelled; it is kept as "
+                              "/d/rescue/20261212_101015.jpg",
+                              "/d/rescue/20261212_101015.jpg"};
+    const PageLeft asking{Fate::Asking,
+                          "A page being sent to the print server when the program last stopped is kept as "
+                          "/d/rescue/20261212_101016.jpg; the print server is being asked what became of it",
+                          "/d/rescue/20261212_101016.jpg"};
     const wxString lost = "A download interrupted when the program last stopped was cut short and is lost: /s/0003.JPG";
+    const wxString check = "check the printer's queue before printing";
     const struct {
         const char* what;
         std::vector<PageLeft> pages;
         wxString text;
     } cases[] = {
         {"none", {}, ""},
-        {"one", {sent}, sent.line},
-        {"three in one folder", {sent, notSent, notSent2},
-         sent.line + " - and 2 more pages in /d/rescue/: 2 not sent to the print server"},
+        {"one", {sent}, "1 page left when the program last stopped: it may have printed, " + check +
+                            " it again; kept in /d/rescue/"},
+        {"one not sent", {notSent}, "1 page left when the program last stopped: it was not sent; kept in /d/rescue/"},
+        {"three in one folder", {notSent, sent, notSent2},
+         "3 pages left when the program last stopped: 1 may have printed, " + check +
+             " it again; 2 were not sent; kept in /d/rescue/"},
+        {"two that may have printed", {sent, sent, notSent},
+         "3 pages left when the program last stopped: 2 may have printed, " + check +
+             " them again; 1 was not sent; kept in /d/rescue/"},
         {"each fate in three folders", {notSent, sent, copy, photos},
-         notSent.line + " - and 3 more pages in /d/rescue/, /s/prints/, /s/: 1 not sent to the print server, 1 may "
-                        "have printed, 1 not made"},
-        {"one more", {photos, sent}, photos.line + " - and 1 more page in /d/rescue/: 1 may have printed"},
+         "4 pages left when the program last stopped: 1 may have printed, " + check +
+             " it again; 2 were not sent; 1 was not made; kept in /d/rescue/, /s/prints/, /s/"},
+        {"the print server's word on each", {printed, notPrinted, asking, notSent},
+         "4 pages left when the program last stopped: the print server is being asked what became of 1; 1 was not "
+         "printed; 1 was not sent; 1 was printed; kept in /d/rescue/"},
+        {"one being asked about", {asking},
+         "1 page left when the program last stopped: the print server is being asked what became of it; kept in "
+         "/d/rescue/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,6 +9,7 @@
 
 #include "common/sim_window.h"
 #include "common/large_jpeg.h"
+#include "common/print_server_proxy.h"
 #include "common/recording_print_backend.h"
 
 #include "app/preferences.h"
@@ -466,6 +467,83 @@ TEST_F(BoothWindowTest, TextsCutAtTheStartOfABoothThatStartsByItselfAreSaidOnce)
     ASSERT_NE(printed.find(said), std::string::npos) << printed;
     EXPECT_EQ(printed.find(said), printed.rfind(said)) << printed;
     EXPECT_TRUE(failure.Contains(said)) << failure;
+}
+
+// A booth that starts by itself after a run was killed while the print
+// server had a page's job, and a server that takes the start's question about
+// the job and says nothing: the kiosk comes up at once, its line counting
+// the page as being asked about; once the server's silence ends, the line
+// says what could be learnt (here, that it is not known whether the server
+// has the page, so it may have printed), and stderr has the page's line.
+TEST_F(BoothWindowTest, ASilentPrintServerHoldsNeitherTheKioskNorItsLine)
+{
+    {
+        wxFFile file(PreferencesPath(), "wb");
+        ASSERT_TRUE(file.IsOpened());
+        file.Write("StartPhotoboothOnConnect=1\nNumberOfPhotoboothImages=1\nDirectory=" + downloads +
+                   "\nYear=0\nMonth=0\nDay=0\n");
+    }
+    SaveAllScreens(1);
+    wxString dataHome;
+    ASSERT_TRUE(wxGetEnv("XDG_DATA_HOME", &dataHome));
+    const wxString run = dataHome + "/Calvexa/waiting/run-b00th1/";
+    const wxString kept = dataHome + "/Calvexa/rescue/20261212_181800.jpg";
+    ASSERT_TRUE(wxFileName::Mkdir(run, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const std::string page = LargeGreyJpeg(64, 96);
+    {
+        wxFFile file(run + "20261212_181800.jpg", "wb");
+        ASSERT_TRUE(file.IsOpened() && file.Write(page.data(), page.size()) == page.size());
+        wxFFile mark(run + "20261212_181800.jpg.sent", "wb");
+        ASSERT_TRUE(mark.IsOpened() && mark.Write(wxString("job 6\nprinter calvexa_test_photo\nbytes 1000\n")));
+    }
+    auto silent = std::make_unique<PrintServerProxy>((booth + "/silent.sock").ToStdString(), std::string());
+    ASSERT_TRUE(silent->Ok());
+    silent->SetMode(PrintServerProxy::Mode::Silent);
+    // Longer than the test waits for anything: a start that waited for the
+    // answer would show it.
+    ScopedPrintServerWaits waits({60000, 60000, 120000});
+    ScopedServerWithoutPrinters noPrinters;
+    ScopedCupsServer server(silent->Path());
+
+    wxString asking;
+    wxString answered;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    hook.script = [&](CFullScreenDlg& window) {
+        if (!deadline)
+            deadline = StateWaitDeadline();
+        // While the question waits, unanswered; then the silence ends.
+        if (asking.empty()) {
+            if (silent->Accepted() < 1 && !StateWaitOver(*deadline))
+                return false;
+            asking = window.FailureText();
+            silent.reset();
+            return false;
+        }
+        if (!window.FailureText().Contains("may have printed") && !StateWaitOver(*deadline))
+            return false;
+        answered = window.FailureText();
+        return LeaveAtOnce(window);
+    };
+    testing::internal::CaptureStderr();
+    Open("Canon EOS 5D Mark III");
+    ASSERT_TRUE(PumpUntil([this] { return hook.fullScreenRuns == 1 && !frame->m_fullScreenDlg; }));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    frame->m_startPhotoboothOnConnect = false;
+
+    EXPECT_TRUE(asking.Contains("1 page left when the program last stopped: the print server is being asked what "
+                                "became of it; kept in " + dataHome + "/Calvexa/rescue/"))
+        << asking;
+    EXPECT_TRUE(answered.Contains("1 page left when the program last stopped: it may have printed, check the "
+                                  "printer's queue before printing it again; kept in " + dataHome +
+                                  "/Calvexa/rescue/"))
+        << answered;
+    const std::string said = "Calvexa: A page being sent to the print server when the program last stopped may have "
+                             "printed: whether the print server has it is not known (it could not be asked about its "
+                             "job 6 on \"calvexa_test_photo\"); it is not sent again; it is kept as " +
+                             kept.utf8_string() + "\n";
+    EXPECT_NE(printed.find(said), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(said), printed.rfind(said)) << printed;
+    EXPECT_TRUE(wxRemoveFile(kept));
 }
 
 // A booth that starts by itself after a power cut during a page's save: the

@@ -90,10 +90,18 @@ protected:
         dataHome = MakeTempFolder("calvexa-data");
         wxGetEnv("XDG_DATA_HOME", &oldDataHome);
         wxSetEnv("XDG_DATA_HOME", dataHome);
+        // A start asks the print server about the jobs pages left name: none
+        // is there, never the machine's own.
+        hadCupsServer = wxGetEnv("CUPS_SERVER", &oldCupsServer);
+        wxSetEnv("CUPS_SERVER", folder + "/no-print-server.sock");
     }
 
     void TearDown() override
     {
+        if (hadCupsServer)
+            wxSetEnv("CUPS_SERVER", oldCupsServer);
+        else
+            wxUnsetEnv("CUPS_SERVER");
         wxSetEnv("XDG_DATA_HOME", oldDataHome);
         wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
         wxFileName::Rmdir(dataHome, wxPATH_RMDIR_RECURSIVE);
@@ -161,6 +169,8 @@ protected:
     wxString folder;
     wxString dataHome;
     wxString oldDataHome;
+    bool hadCupsServer = false;
+    wxString oldCupsServer;
 };
 
 // A guest's page whose save was killed before its rename is finished, never
@@ -580,8 +590,14 @@ TEST_F(PrintCopyTest, APageWaitsOnDiskUntilThePrintServerTakesIt)
             EXPECT_EQ(FilesIn(held), std::vector<wxString>{on.path});
         }
         EXPECT_TRUE(FilesIn(waiting).empty());
-        EXPECT_TRUE(MarkPageHandedOver(on));
+        JobMade named;
+        EXPECT_EQ(ReadHandedMark(row.saveCopy ? on.record : on.path, &named), HandedMark::None);
+        EXPECT_TRUE(MarkPageHandedOver(on, JobMade{"Photo", 17, 123456}));
         EXPECT_EQ(FilesIn(held).size(), 2u);
+        EXPECT_EQ(ReadHandedMark(row.saveCopy ? on.record : on.path, &named), HandedMark::Job);
+        EXPECT_EQ(named.printer, "Photo");
+        EXPECT_EQ(named.id, 17);
+        EXPECT_EQ(named.documentBytes, 123456u);
         wxString said;
         if (row.taken)
             PageTakenByPrintServer(on);
@@ -610,11 +626,11 @@ TEST_F(PrintCopyTest, APageWaitsOnDiskUntilThePrintServerTakesIt)
 
 // A run killed (SIGKILL) while its pages wait for a print server that says
 // nothing: each page is on disk, and the next start tells each once, with
-// where it is kept and what became of it: a "Print only" page handed to the
-// server (it may have printed it) moved to the rescue folder, a "Print and
-// save" page still queued behind it (never sent) by its copy, a page still
-// to be made by its photos. None is sent again, and a second start tells
-// nothing.
+// where it is kept and what became of it: a "Print only" page the print
+// worker was sending, for which the server never made a job (not sent),
+// moved to the rescue folder, a "Print and save" page still queued behind it
+// (never sent) by its copy, a page still to be made by its photos. None is
+// sent again, and a second start tells nothing.
 TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
 {
     const wxString waiting = dataHome + "/Calvexa/waiting/";
@@ -636,7 +652,7 @@ TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
     if (child == 0) {
         // The booth's way for its pages: each on disk at once, then sent from
         // there by a print worker that waits on the server, one after the
-        // other, each marked as it goes to the server.
+        // other, as the print worker sends them.
         setenv("CUPS_SERVER", socketPath.c_str(), 1);
         SetPrintServerWaits({600000, 600000, 600000});
         wxImage first = Page();
@@ -651,10 +667,8 @@ TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
         // The printer as the server told it before it fell silent.
         JobPrinter printer;
         printer.name = "Photo";
-        for (const PageOnDisk* page : {&printOnly, &printAndSave}) {
-            MarkPageHandedOver(*page);
-            PrintPageFile(page->path, page->size, job, printer, never);
-        }
+        for (const PageOnDisk* page : {&printOnly, &printAndSave})
+            PrintPageOnDisk(*page, job, printer, never);
         _exit(0);
     }
     // Killed while it waits for the server's answer: once its pages are on
@@ -669,8 +683,9 @@ TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     ::close(connection);
     ::close(silent);
-    // The run's folder: the page file and its mark, two records.
-    ASSERT_EQ(EverythingIn(waiting).size(), 5u);
+    // The run's folder: the page file, two records; no mark, as no job was
+    // made.
+    ASSERT_EQ(EverythingIn(waiting).size(), 4u);
 
     HostSnapshot host;
     host.directory = folder + "/shots";
@@ -685,9 +700,9 @@ TEST_F(PrintCopyTest, PagesWaitingWhenARunIsKilledAreToldOnceAtTheNextStart)
         {Fate::NotMade, "A page the program was making when it last stopped was not made; its photos are " + folder +
                             "/shots/IMG_0001.JPG, " + folder + "/shots/IMG_0002.JPG"},
         {Fate::NotSent, "A page that waited for the print server when the program last stopped was not sent to "
+                        "it and is kept as " + kept},
+        {Fate::NotSent, "A page that waited for the print server when the program last stopped was not sent to "
                         "it; its copy is " + copyPath},
-        {Fate::MayHavePrinted, "A page being sent to the print server when the program last stopped is kept as " +
-                                   kept + "; it is not sent again (the server may have printed it)"},
     };
     std::vector<std::pair<Fate, wxString>> told;
     for (const PageLeft& page : found.pages)
@@ -725,7 +740,7 @@ TEST_F(PrintCopyTest, AHandedOverPageThatCouldNotMoveIsToldAsItsEndLeftIt)
         if (child == 0) {
             wxImage page = Page();
             const PageOnDisk on = WritePageToWait(page, wxString(), "20261212_131313.jpg", nullptr, nullptr);
-            MarkPageHandedOver(on);
+            MarkPageHandedOver(on, JobMade{"Photo", 17, 1000});
             wxString said;
             const wxString kept = KeepWaitingPage(on, &said, mayHavePrinted);
             _exit(kept == on.path && said == "The page is kept as " + on.path + "." ? 0 : 1);
@@ -756,6 +771,92 @@ TEST_F(PrintCopyTest, AHandedOverPageThatCouldNotMoveIsToldAsItsEndLeftIt)
             EXPECT_TRUE(IsWholeJpegFile(page.where));
         }
         ASSERT_TRUE(wxFileName::Rmdir(rescue, wxPATH_RMDIR_RECURSIVE));
+    }
+}
+
+// What a start says of a page a killed run was sending is what its mark
+// bears out: without one, or with one a kill cut before it had its name, no
+// job was made and the page was not sent; a mark an older run wrote as the
+// page went, naming no job, leaves it as one the server may have printed; a
+// mark naming its job sends the start to the server, which, out of reach,
+// leaves it not known. A "Print only" page goes to the rescue folder, a
+// "Print and save" page is told by its copy (its mark beside its record),
+// and nothing is left in the wait folder.
+TEST_F(PrintCopyTest, APageLeftIsToldAsItsMarkBearsOut)
+{
+    const wxString waiting = dataHome + "/Calvexa/waiting/";
+    const wxString kept = dataHome + "/Calvexa/rescue/20261212_141414.jpg";
+    const wxString copy = folder + "/prints/20261212_141414.jpg";
+    ASSERT_TRUE(wxFileName::Mkdir(folder + "/prints", 0777, wxPATH_MKDIR_FULL));
+    using Fate = PageLeft::Fate;
+    // The file that stands for the page in its run's folder.
+    const auto waitFile = [](const PageOnDisk& on) { return on.pageFile ? on.path : on.record; };
+    const std::function<void(const PageOnDisk&)> named = [](const PageOnDisk& on) {
+        MarkPageHandedOver(on, JobMade{"Photo", 17, 1000});
+    };
+    const wxString notKnown = "A page being sent to the print server when the program last stopped may have printed: "
+                              "whether the print server has it is not known (it could not be asked about its job 17 "
+                              "on \"Photo\"); it is not sent again; ";
+    struct Row {
+        const char* what;
+        bool saveCopy;
+        std::function<void(const PageOnDisk&)> mark;
+        Fate fate;
+        wxString line;
+    };
+    const Row rows[] = {
+        {"no mark", false, [](const PageOnDisk&) {}, Fate::NotSent,
+         "A page that waited for the print server when the program last stopped was not sent to it and is kept "
+         "as " + kept},
+        {"a mark a kill cut before its name", false,
+         [waitFile](const PageOnDisk& on) {
+             const std::string text = "job 17\nprinter Photo\nbytes 1000\n";
+             WriteThroughTemporary(
+                 HandedMarkOf(waitFile(on)), text.data(), text.size(), [](const wxString&) { return false; },
+                 nullptr, [](SaveStep step) { return step == SaveStep::KillBeforeRename; });
+         },
+         Fate::NotSent,
+         "A page that waited for the print server when the program last stopped was not sent to it and is kept "
+         "as " + kept},
+        {"a mark an older run wrote, naming no job", false,
+         [waitFile](const PageOnDisk& on) { wxFile().Create(HandedMarkOf(waitFile(on))); }, Fate::MayHavePrinted,
+         "A page being sent to the print server when the program last stopped is kept as " + kept +
+             "; it is not sent again (the server may have printed it)"},
+        {"a mark naming its job, the print server out of reach", false, named, Fate::MayHavePrinted,
+         notKnown + "it is kept as " + kept},
+        {"a copy's record without a mark", true, [](const PageOnDisk&) {}, Fate::NotSent,
+         "A page that waited for the print server when the program last stopped was not sent to it; its copy is " +
+             copy},
+        {"a copy's record with a mark naming its job, the print server out of reach", true, named,
+         Fate::MayHavePrinted, notKnown + "its copy is " + copy},
+    };
+    HostSnapshot host;
+    host.directory = folder + "/shots";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            wxImage page = Page();
+            row.mark(
+                WritePageToWait(page, row.saveCopy ? copy : wxString(), "20261212_141414.jpg", nullptr, nullptr));
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        testing::internal::CaptureStderr();
+        const LeftoversSaid found = RecoverPrintCopiesAtStart(host, std::time(nullptr));
+        const std::string printed = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(found.pages.size(), 1u) << printed;
+        const wxString where = row.saveCopy ? copy : kept;
+        EXPECT_EQ(found.pages[0].fate, row.fate);
+        EXPECT_EQ(found.pages[0].line, row.line);
+        EXPECT_EQ(found.pages[0].where, where);
+        EXPECT_NE(printed.find("Calvexa: " + row.line.utf8_string() + "\n"), std::string::npos) << printed;
+        EXPECT_TRUE(IsWholeJpegFile(where));
+        EXPECT_TRUE(EverythingIn(waiting).empty());
+        ASSERT_TRUE(wxRemoveFile(where));
     }
 }
 
