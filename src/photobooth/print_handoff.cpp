@@ -573,7 +573,7 @@ void FollowPagesLeftToServer(CalvexaWin& window)
 {
     for (const auto& due : BoothSequenceOf(window).LeftToServer().Due(PagesLeftToServer::Clock::now())) {
         const PagesLeftToServer::Key key = due.first;
-        const JobLeftToServer job = due.second;
+        const JobMade job = due.second;
         g_printServerQuestions.Start([&window, key, job](const std::atomic<bool>& cancelled) {
             const JobRecord record = AskJobRecord(job.printer, job.id, cancelled);
             const JobRecordSays says = ReadJobRecord(record, job.documentBytes);

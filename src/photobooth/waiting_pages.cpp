@@ -126,9 +126,9 @@ void PagesLeftToServer::Follow(const Page& page, Clock::time_point now, unsigned
     m_pages[++m_next] = followed;
 }
 
-std::vector<std::pair<PagesLeftToServer::Key, JobLeftToServer>> PagesLeftToServer::Due(Clock::time_point now)
+std::vector<std::pair<PagesLeftToServer::Key, JobMade>> PagesLeftToServer::Due(Clock::time_point now)
 {
-    std::vector<std::pair<Key, JobLeftToServer>> due;
+    std::vector<std::pair<Key, JobMade>> due;
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         Followed& followed = it->second;
         if (!followed.asking && now >= followed.cap) {

@@ -111,7 +111,7 @@ public:
     using Key = std::uint64_t;
 
     struct Page {
-        JobLeftToServer job;
+        JobMade job;
         // Where its end said it is kept: its file, or its copy (`copy`).
         wxString keptAs;
         bool copy = false;
@@ -133,7 +133,7 @@ public:
     void Follow(const Page& page, Clock::time_point now, unsigned capMs);
     // The pages whose job's record is to be asked now, each once until its
     // Answered; a page past its cap with no question under way leaves.
-    std::vector<std::pair<Key, JobLeftToServer>> Due(Clock::time_point now);
+    std::vector<std::pair<Key, JobMade>> Due(Clock::time_point now);
     // The record of `key`'s job said `says`: what to say of the page, once;
     // while it may still print, asked again later, within its cap.
     Told Answered(Key key, JobRecordSays says, Clock::time_point now);

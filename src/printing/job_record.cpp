@@ -27,16 +27,16 @@ JobRecordSays ReadJobRecord(const JobRecord& record, size_t documentBytes)
 
 namespace {
 
-thread_local JobLeftToServer t_lastLeftToServer;
+thread_local JobMade t_lastLeftToServer;
 
 }  // namespace
 
-JobLeftToServer LastJobLeftToServer()
+JobMade LastJobLeftToServer()
 {
     return t_lastLeftToServer;
 }
 
-void SetLastJobLeftToServer(const JobLeftToServer& job)
+void SetLastJobLeftToServer(const JobMade& job)
 {
     t_lastLeftToServer = job;
 }

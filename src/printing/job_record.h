@@ -12,7 +12,9 @@
 // A job the print server made for a page, as it confirmed it (its reply to
 // the job's creation): what a later question about the job needs.
 struct JobMade {
+    // The queue, UTF-8.
     std::string printer;
+    // 0 for none.
     int id = 0;
     // The size of the page's whole document, in bytes.
     size_t documentBytes = 0;
@@ -52,21 +54,12 @@ enum class JobRecordSays {
 };
 JobRecordSays ReadJobRecord(const JobRecord& record, size_t documentBytes);
 
-// A page's job whose whole document went to the print server, whose word on
-// it did not come (PagePrintResult::MayHavePrinted): what its record is
-// asked by later.
-struct JobLeftToServer {
-    // The queue, UTF-8.
-    std::string printer;
-    // 0 for none.
-    int id = 0;
-    size_t documentBytes = 0;
-};
-
 // The job the last page this calling thread sent (PrintPage, PrintPageFile)
-// left to the print server; none (id 0) where that page ended otherwise.
-JobLeftToServer LastJobLeftToServer();
-void SetLastJobLeftToServer(const JobLeftToServer& job);
+// left to the print server, its whole document gone and the server's word on
+// it not come (PagePrintResult::MayHavePrinted), for its record to be asked
+// later; none (id 0) where that page ended otherwise.
+JobMade LastJobLeftToServer();
+void SetLastJobLeftToServer(const JobMade& job);
 
 // Asks the print server on a connection of its own, within the calling
 // thread's bound, what became of job `id` on `printer`.

@@ -40,7 +40,7 @@ PagePrintResult SendThroughBackend(const PagePrintJob& job, const JobPrinter& pr
 {
     wxString message;
     PagePrintResult result = PagePrintResult::Printed;
-    SetLastJobLeftToServer(JobLeftToServer());
+    SetLastJobLeftToServer(JobMade());
     if (job.copies < 1) {
         result = PagePrintResult::NoCopies;
     } else if (!hasPage) {
