@@ -197,6 +197,9 @@ struct PagePrinted {
     // A page that may still print, whose job's record is asked for again
     // (no job where it is not).
     PagesLeftToServer::Page leftToServer;
+    // What was said of the page while it waited and is no longer true once
+    // it has ended (that it waits in memory): taken down where it stands.
+    wxString waitedAs;
 };
 
 }  // namespace
@@ -251,6 +254,8 @@ namespace {
 // server with it (PageOnItsWayEnded).
 void TellPageEnded(CalvexaWin& window, std::uint64_t page, const PagePrinted& printed)
 {
+    if (!printed.waitedAs.empty())
+        TellPages(window, PagesTold{wxString(), printed.waitedAs, false});
     if (!printed.problems.empty())
         ReportPrintProblem(window, printed.problems);
     const wxString ended = KioskLineJoined(printed.silence, printed.kept);
@@ -316,6 +321,8 @@ struct PageToPrint {
     // A page in memory: the record of its photos stays until the page is
     // printed or on disk.
     wxString photosRecord;
+    // A page in memory: what was said of it as it began to wait.
+    wxString inMemorySaid;
 };
 
 // The page's way to the printer, on the print worker: its file, or where no
@@ -429,6 +436,7 @@ void PrintWaitingPage(CalvexaWin& window, const PageToPrint& page, const PagePri
     told.kept = kept;
     told.sent = id != 0;
     told.end = end;
+    told.waitedAs = page.inMemorySaid;
     // A page kept nowhere has nothing to be named by.
     if (!leftToServer.keptAs.empty())
         told.leftToServer = leftToServer;
@@ -476,6 +484,7 @@ void WriteAndQueue(CalvexaWin& window, const std::shared_ptr<PrintedPage>& owned
         g_pageWriter.Deliver([&window, said] {
             TellOnWindow(window, said, [&window, said] { ReportPrintProblem(window, said); });
         });
+        toPrint.inMemorySaid = said;
     } else {
         toPrint.problems = KioskLineJoined(copyError, fileError);
     }

@@ -327,6 +327,74 @@ TEST_F(BoothWindowTest, PagesThatWaitForThePrintServerAndCanBeKeptNowhereAreNeve
     }
 }
 
+// What was said of a page that waits in memory is true only while it waits:
+// once the print server has taken the page, or the page is lost, neither the
+// kiosk's line nor the status line says any more that it waits in memory.
+TEST_F(BoothWindowTest, APageThatWaitedInMemoryIsNoLongerSaidToWaitOnceItHasEnded)
+{
+    for (const PagePrintResult result : {PagePrintResult::Printed, PagePrintResult::Unanswered}) {
+        SCOPED_TRACE(result == PagePrintResult::Printed ? "printed" : "not answered");
+        OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+        frame->m_photoboothMinProcessingDuration = 0;
+        const ScopedPrintServerWaits waits({500, 1000});
+        HeldPrintServer server(result);
+        const FolderTakenByAFile waiting(PrintWaitFolder());
+        const FolderTakenByAFile rescue(RescueFolder());
+        const wxString inMemory = "the page waits for the print server in memory";
+
+        wxString whileWaiting, kioskAtTheEnd, statusAtTheEnd;
+        int step = 0;
+        auto toldSoFar = std::make_shared<bool>(false);
+        auto answersIn = std::make_shared<bool>(false);
+        const auto deadline = StateWaitDeadline();
+        hook.script = [&](CFullScreenDlg& kiosk) {
+            if (StateWaitOver(deadline)) {
+                ADD_FAILURE() << "stopped at step " << step;
+                LeaveBooth(kiosk);
+                return true;
+            }
+            switch (step) {
+            case 0:
+                Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                break;
+            case 1:
+                if (server.Arrived() < 1)
+                    return false;
+                CallOnWindow(*frame, [toldSoFar] { *toldSoFar = true; });
+                break;
+            case 2:
+                if (!*toldSoFar)
+                    return false;
+                whileWaiting = kiosk.FailureText();
+                server.Release(1);
+                break;
+            case 3:
+                if (server.Printed() < 1 || !g_pagePrintQueue.WaitIdle(0))
+                    return false;
+                CallOnWindow(*frame, [answersIn] { *answersIn = true; });
+                break;
+            default:
+                if (!*answersIn)
+                    return false;
+                kioskAtTheEnd = kiosk.FailureText();
+                statusAtTheEnd = frame->m_statusBar->GetStatusText(0);
+                LeaveBooth(kiosk);
+                return true;
+            }
+            ++step;
+            return false;
+        };
+        testing::internal::CaptureStderr();
+        Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE(whileWaiting.Contains(inMemory)) << whileWaiting;
+        EXPECT_FALSE(kioskAtTheEnd.Contains(inMemory)) << kioskAtTheEnd;
+        EXPECT_FALSE(statusAtTheEnd.Contains(inMemory)) << statusAtTheEnd;
+        CloseFrame();
+    }
+}
+
 // A page whose end comes while the program ends, before the window has told
 // it, is said on stderr with where it is kept: the quit drops the window's
 // calls that have not run.
