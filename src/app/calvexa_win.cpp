@@ -376,7 +376,8 @@ void CalvexaWin::Init()
     LeftoversSaid found = RecoverPrintCopiesAtStart(Snapshot(), started, &sent);
     found.Add(FinishDownloadLeftoversAtStart(Snapshot(), started));
     for (const PageSentLeft& page : sent)
-        found.pages.push_back(page.page);
+        if (page.page.fate == PageLeft::Fate::Asking)
+            found.pages.push_back(page.page);
     m_startFound = found;
     m_startSilence = serverSilent;
     if (!found.Empty() || !serverSilent.empty()) {
@@ -408,12 +409,12 @@ void CalvexaWin::Init()
 
 void CalvexaWin::TellPagesLeftAsked(const std::vector<PageLeft>& told)
 {
+    // Pages told not sent whose jobs held none of them: nothing new.
+    if (told.empty())
+        return;
     const wxString statusBefore = StartLeftoversLine(m_startFound, m_startSilence, size_t(-1));
     const wxString kioskBefore = StartLeftoversLine(m_startFound, m_startSilence, HeldValues::kOnTheKiosk);
-    auto answer = told.begin();
-    for (PageLeft& page : m_startFound.pages)
-        if (page.fate == PageLeft::Fate::Asking && answer != told.end())
-            page = *answer++;
+    PutPagesAsked(m_startFound.pages, told);
     const wxString status = StartLeftoversLine(m_startFound, m_startSilence, size_t(-1));
     const wxString kioskLine = StartLeftoversLine(m_startFound, m_startSilence, HeldValues::kOnTheKiosk);
     // Not shown yet: the start's line says them when it comes.

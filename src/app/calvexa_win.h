@@ -633,7 +633,8 @@ private:
     // File, Camera, View and Help, installed on the frame.
     void CreateMenuBar();
     // What the print server said of the pages a killed run had sent it
-    // (`told`, in the order they were asked about), once the start's own
+    // (`told`, AskPagesLeft's answers: in the order they were asked about,
+    // then any page told not sent that it tells anew), once the start's own
     // line, which counts them as being asked, has been made: that line says
     // them where it is still to be shown or still shows, else the line where
     // the operator looks says them as news.

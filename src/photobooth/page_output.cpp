@@ -312,8 +312,7 @@ LeftoversSaid RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t no
     LeftoversSaid said = TellPagesLeftWaiting(sent ? *sent : asked);
     if (!asked.empty()) {
         const std::atomic<bool> never{false};
-        for (const PageLeft& page : AskPagesLeft(asked, never))
-            said.pages.push_back(page);
+        PutPagesAsked(said.pages, AskPagesLeft(asked, never));
     }
     PrintCopyLeftovers outcome;
     const auto recover = [&outcome](const wxString& folder) {

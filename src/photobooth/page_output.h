@@ -114,9 +114,9 @@ PrintCopyLeftovers RecoverPrintCopies(const wxString& folder, bool onlyOld);
 // any later day. Each copy finished or removed is said once on stderr
 // ("Calvexa: ...", SayLeftoverLines); the lines are returned as well. Pages
 // left waiting for the print server are told with them (TellPagesLeftWaiting):
-// those whose job the server had made go to `sent` (not said), for the caller
-// to ask the server about (AskPagesLeft) off its thread; without `sent`, the
-// server is asked here, within this thread's bound, and they are told with
-// the others.
+// those whose job the server had made go to `sent` (not said), and those told
+// not sent go there too (said), for the caller to ask the server about
+// (AskPagesLeft, PutPagesAsked) off its thread; without `sent`, the server is
+// asked here, within this thread's bound, and they are told with the others.
 LeftoversSaid RecoverPrintCopiesAtStart(const HostSnapshot& host, std::time_t now,
                                         std::vector<PageSentLeft>* sent = nullptr);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <cups/ipp.h>
 
@@ -64,6 +65,24 @@ void SetLastJobLeftToServer(const JobMade& job);
 // Asks the print server on a connection of its own, within the calling
 // thread's bound, what became of job `id` on `printer`.
 JobRecord AskJobRecord(const std::string& printer, int id, const std::atomic<bool>& cancelled);
+
+// A job of this user's that the print server has not ended, as its list of
+// jobs has it.
+struct OpenJob {
+    // Its queue, UTF-8.
+    std::string printer;
+    int id = 0;
+    // Its title, UTF-8.
+    std::string title;
+    JobRecord record;
+};
+
+// Asks the print server on a connection of its own, within the calling
+// thread's bound, for this user's jobs on any of its printers that have not
+// ended (pending, held, printing or stopped) titled one of `titles`. False,
+// with nothing in `jobs`, where it did not answer whole.
+bool AskOpenJobsTitled(const std::vector<std::string>& titles, const std::atomic<bool>& cancelled,
+                       std::vector<OpenJob>* jobs);
 
 // Ends job `id` on `printer` (a document that did not go whole must not
 // print) in an exchange of its own, within its cap like any other.

@@ -208,7 +208,8 @@ PagePrintResult PrintPageFile(const wxString& path, const wxSize& pagePx, const 
 }
 
 PagePrintResult PrintPageOnDisk(const PageOnDisk& page, const PagePrintJob& job, const JobPrinter& printer,
-                                const std::atomic<bool>& cancelled, wxString* error)
+                                const std::atomic<bool>& cancelled, wxString* error,
+                                const SaveFaultInjector& markInject)
 {
     // A copy of its own for the exchange's thread, which may outlive this
     // call.
@@ -216,7 +217,7 @@ PagePrintResult PrintPageOnDisk(const PageOnDisk& page, const PagePrintJob& job,
     marked.path = wxString(page.path.wc_str());
     marked.record = wxString(page.record.wc_str());
     return PrintPageFile(page.path, page.size, job, printer, cancelled, error,
-                         [marked](const JobMade& made) { MarkPageHandedOver(marked, made); });
+                         [marked, markInject](const JobMade& made) { MarkPageHandedOver(marked, made, markInject); });
 }
 
 PagePrintResult PrintPage(const wxBitmap& page, int copies, wxString* error)

@@ -221,9 +221,10 @@ PagePrintResult PrintPageFile(const wxString& path, const wxSize& pagePx, const 
 // has made its job, and before any of its document goes, the mark beside its
 // page file or record names the job (MarkPageHandedOver), so that a start
 // after a kill asks the server what became of it; a page with no such mark
-// had no job. Any thread.
+// had no job. `markInject` is a test seam for the mark's write. Any thread.
 PagePrintResult PrintPageOnDisk(const PageOnDisk& page, const PagePrintJob& job, const JobPrinter& printer,
-                                const std::atomic<bool>& cancelled, wxString* error = nullptr);
+                                const std::atomic<bool>& cancelled, wxString* error = nullptr,
+                                const SaveFaultInjector& markInject = {});
 
 // The same on the calling thread, asking for the printer first, for
 // `copies` sheets on g_printData's printer and paper, titled

@@ -1,7 +1,9 @@
 #include "printing/pages_left_waiting.h"
 
 #include "imaging/safe_save.h"
+#include "layouts/photo_header.h"
 #include "photobooth/page_output.h"
+#include "printing/page_pdf.h"
 #include "printing/print_server.h"
 #include "printing/waiting_folder.h"
 
@@ -133,6 +135,8 @@ void TellPagesIn(const wxString& folder, HandedMarks marks, LeftoversSaid& said,
                              "to it and is kept as %s"),
                 page.where);
             said.pages.push_back(page);
+            if (marked && !handed)
+                sent.push_back(PageSentLeft{page, false, JobMade(), name.utf8_string()});
             continue;
         }
         const auto record = records.find(file);
@@ -164,6 +168,8 @@ void TellPagesIn(const wxString& folder, HandedMarks marks, LeftoversSaid& said,
                              "to it; its copy is %s"),
                 paths);
             said.pages.push_back(page);
+            if (marked && !handed && !page.where.empty())
+                sent.push_back(PageSentLeft{page, true, JobMade(), page.where.AfterLast('/').utf8_string()});
         } else if (read.kind == wxS("photos")) {
             page.fate = PageLeft::Fate::NotMade;
             page.line = wxString::Format(
@@ -282,13 +288,73 @@ PageLeft PageAsTold(const PageSentLeft& left, const JobRecord& record, bool canc
     return told;
 }
 
+// The sizes the document of the page whose JPEG is at `path` has, upright
+// and turned onto its paper; none where the JPEG cannot be read.
+std::vector<size_t> PageDocumentSizes(const wxString& path)
+{
+    const wxSize px = JpegFileSize(path);
+    wxStructStat stat{};
+    if (px.x <= 0 || px.y <= 0 || wxStat(path, &stat) != 0 || stat.st_size <= 0)
+        return {};
+    const size_t jpeg = static_cast<size_t>(stat.st_size);
+    std::vector<size_t> sizes;
+    for (const bool turned : {false, true}) {
+        const PagePdf pdf = OnePagePdf(jpeg, px.x, px.y, turned);
+        sizes.push_back(pdf.head.size() + jpeg + pdf.tail.size());
+    }
+    return sizes;
+}
+
+// Looks for the jobs of the pages told not sent (`unnamed`) by their titles:
+// a job that holds less than all of its page goes, since nothing can ever
+// print it; one that holds all of it tells its page anew, in `told`.
+void AskJobsOfPagesNotSent(const std::vector<const PageSentLeft*>& unnamed, const std::atomic<bool>& cancelled,
+                           std::vector<PageLeft>& told)
+{
+    std::vector<std::string> titles;
+    for (const PageSentLeft* left : unnamed)
+        titles.push_back(left->title);
+    std::vector<OpenJob> jobs;
+    if (!AskOpenJobsTitled(titles, cancelled, &jobs))
+        return;
+    for (const PageSentLeft* left : unnamed) {
+        bool retold = false;
+        for (const OpenJob& job : jobs) {
+            if (job.title != left->title)
+                continue;
+            // A job holding none of the page needs no size to judge it by;
+            // one holding some is left alone where the page cannot be read.
+            const std::vector<size_t> sizes =
+                job.record.documents == 0 ? std::vector<size_t>() : PageDocumentSizes(left->page.where);
+            if (job.record.documents != 0 && sizes.empty())
+                continue;
+            const auto whole = std::find_if(sizes.begin(), sizes.end(), [&job](size_t bytes) {
+                return JobRecordHoldsWhole(job.record, bytes);
+            });
+            if (whole == sizes.end()) {
+                CancelJob(job.printer, job.id);
+            } else if (!retold) {
+                PageSentLeft held = *left;
+                held.job = JobMade{job.printer, job.id, *whole};
+                told.push_back(PageAsTold(held, job.record, false));
+                retold = true;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<PageLeft> AskPagesLeft(const std::vector<PageSentLeft>& sent, const std::atomic<bool>& cancelled)
 {
     std::vector<PageLeft> told;
     bool unanswered = false;
+    std::vector<const PageSentLeft*> unnamed;
     for (const PageSentLeft& left : sent) {
+        if (left.job.id <= 0) {
+            unnamed.push_back(&left);
+            continue;
+        }
         JobRecord record;
         if (!unanswered && !cancelled) {
             record = AskJobRecord(left.job.printer, left.job.id, cancelled);
@@ -302,5 +368,24 @@ std::vector<PageLeft> AskPagesLeft(const std::vector<PageSentLeft>& sent, const 
             CancelJob(left.job.printer, left.job.id);
         told.push_back(PageAsTold(left, record, cancel));
     }
+    if (!unnamed.empty() && !unanswered && !cancelled)
+        AskJobsOfPagesNotSent(unnamed, cancelled, told);
     return told;
+}
+
+void PutPagesAsked(std::vector<PageLeft>& pages, const std::vector<PageLeft>& told)
+{
+    auto answer = told.begin();
+    for (PageLeft& page : pages)
+        if (page.fate == PageLeft::Fate::Asking && answer != told.end())
+            page = *answer++;
+    for (; answer != told.end(); ++answer) {
+        const auto same = std::find_if(pages.begin(), pages.end(), [&answer](const PageLeft& page) {
+            return page.fate == PageLeft::Fate::NotSent && page.where == answer->where;
+        });
+        if (same != pages.end())
+            *same = *answer;
+        else
+            pages.push_back(*answer);
+    }
 }

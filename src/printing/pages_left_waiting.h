@@ -6,17 +6,25 @@
 #include "printing/job_record.h"
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 // A page a run left after the print server had made its job for it (its mark
 // names the job): what became of it is for the server's record to say
-// (AskPagesLeft).
+// (AskPagesLeft). Or a page told not sent (its mark names no job), for the
+// server to be asked for a job of its title that a kill before its mark's
+// name left.
 struct PageSentLeft {
-    // Where it is kept (Fate::Asking until the server is asked).
+    // Where it is kept (Fate::Asking until the server is asked; NotSent for
+    // a page its mark names no job of).
     PageLeft page;
     // Kept as its copy ("Print and save"), else as its page file.
     bool copy = false;
+    // None (id 0) where its mark names no job.
     JobMade job;
+    // Where its mark names no job, the title its job would have: the page's
+    // name, which its file has (UTF-8).
+    std::string title;
 };
 
 // Tells, once, each page a run that ended left in the wait folder (it ended
@@ -27,7 +35,9 @@ struct PageSentLeft {
 // where the page is kept and whether it was not sent (it had no job), handed
 // to the server by an older run that named no job (it may have printed it),
 // or not made; none is sent again. A page whose mark names its job is kept
-// the same way and added to `sent` instead, for the server to be asked about.
+// the same way and added to `sent` instead, for the server to be asked about;
+// a page of a run's own folder told not sent is added to `sent` as well, its
+// job none and its title its name.
 // A page file whose write was killed is finished or, cut short, removed, as
 // RecoverPrintCopies does; a page whose record names the file it was being
 // written as (NamePageInRecord) is told once, by what is left of that file:
@@ -43,5 +53,17 @@ LeftoversSaid TellPagesLeftWaiting(std::vector<PageSentLeft>& sent);
 // it, or ended without printing it: a job still open is cancelled, so that it
 // does not stay in the printer's queue), or not known where the server could
 // not be asked; once one question went unanswered, the later pages are not
-// known without asking. Any thread but the GUI thread's.
+// known without asking. A page told not sent is looked for by its title
+// among the jobs the server has not ended: a job a kill left before the
+// page's mark had its name holds none of the page and is cancelled, as is one
+// holding part of it, and the page stays as it was told; one holding all of
+// it (its mark could not be written) tells the page as a job its mark named
+// would. Where the server is not asked or does not answer, the page stays as
+// it was told. The pages asked about come first, in their order, then each
+// page told not sent that is told anew. Any thread but the GUI thread's.
 std::vector<PageLeft> AskPagesLeft(const std::vector<PageSentLeft>& sent, const std::atomic<bool>& cancelled);
+
+// Puts AskPagesLeft's answers (`told`) in `pages`: each page being asked
+// about (Fate::Asking) takes the next answer in turn; an answer left takes the
+// place of the page told not sent that is kept where it is, else is added.
+void PutPagesAsked(std::vector<PageLeft>& pages, const std::vector<PageLeft>& told);

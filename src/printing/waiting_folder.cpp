@@ -151,7 +151,7 @@ wxString HeldWaitFolder(int* error)
     return wxString();
 }
 
-bool MarkPageHandedOver(const PageOnDisk& page, const JobMade& job)
+bool MarkPageHandedOver(const PageOnDisk& page, const JobMade& job, const SaveFaultInjector& inject)
 {
     const wxString waitFile = WaitFileOf(page);
     if (waitFile.empty() || job.id <= 0)
@@ -159,8 +159,9 @@ bool MarkPageHandedOver(const PageOnDisk& page, const JobMade& job)
     const std::string text = "job " + std::to_string(job.id) + "\nprinter " + job.printer + "\nbytes " +
                              std::to_string(job.documentBytes) + "\n";
     const wxString mark = waitFile + kHandedMark;
-    return WriteThroughTemporary(mark, text.data(), text.size(),
-                                 [&mark](const wxString& temporary) { return RenameWithoutReplacing(temporary, mark); });
+    return WriteThroughTemporary(
+        mark, text.data(), text.size(),
+        [&mark](const wxString& temporary) { return RenameWithoutReplacing(temporary, mark); }, nullptr, inject);
 }
 
 HandedMark ReadHandedMark(const wxString& waitFile, JobMade* job)

@@ -60,8 +60,9 @@ bool IsPageWaitRecordName(const wxString& name);
 // start after a kill asks the server what became of it, and tells a page
 // without a mark as not sent. Written whole under a name of its own and then
 // named, so that a kill leaves either no mark or a whole one. False when the
-// mark could not be written. Any thread.
-bool MarkPageHandedOver(const PageOnDisk& page, const JobMade& job);
+// mark could not be written. `inject` is a test seam for that write (see
+// SaveFileAtomically). Any thread.
+bool MarkPageHandedOver(const PageOnDisk& page, const JobMade& job, const SaveFaultInjector& inject = {});
 
 // What the mark beside `waitFile` says.
 enum class HandedMark {

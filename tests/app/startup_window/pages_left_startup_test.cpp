@@ -6,6 +6,7 @@
 
 #include "app/status_line.h"
 #include "common/print_server_proxy.h"
+#include "printing/page_printing.h"
 
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -151,6 +152,39 @@ TEST_F(PagesLeftStartupTest, ASilentPrintServerHoldsNeitherTheStartNorItsLine)
     EXPECT_NE(printed.find(said), std::string::npos) << printed;
     EXPECT_EQ(printed.find(said), printed.rfind(said)) << printed;
     EXPECT_TRUE(StartupBoxesBesidesHelp().empty());
+    Exit();
+}
+
+// A page never sent, and a server that takes the start's question for a job
+// of the page's title and says nothing: the start says the page was not sent,
+// and once the silence ends with nothing learnt, nothing more is said: the
+// line where the operator looks by then is left as it is.
+TEST_F(PagesLeftStartupTest, APageNotSentIsSaidOnceWhenTheServerTellsNothingOfIt)
+{
+    LeavePage("20261212_171720.jpg", nullptr);
+    auto silent = std::make_unique<PrintServerProxy>((dataHome + "/silent.sock").ToStdString(), std::string());
+    ASSERT_TRUE(silent->Ok());
+    silent->SetMode(PrintServerProxy::Mode::Silent);
+    ScopedPrintServerWaits waits({60000, 60000, 120000});
+    ScopedServerWithoutPrinters noPrinters;
+    ScopedCupsServer server(silent->Path());
+    sim::AttachCamera("Canon EOS 5D Mark III");
+    testing::internal::CaptureStderr();
+    Start();
+    const wxString startLine = frame->m_statusBar->GetStatusText(0);
+    EXPECT_TRUE(startLine.StartsWith("1 page left when the program last stopped")) << startLine;
+    EXPECT_TRUE(PumpUntil([&] { return silent->Accepted() >= 1; })) << "the print server was not asked";
+    frame->m_statusBar->SetStatusText("Something else", 0);
+
+    silent.reset();
+    EXPECT_TRUE(g_printServerQuestions.WaitIdle(60000));
+    Settle();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "Something else");
+    const std::string said = "Calvexa: A page that waited for the print server when the program last stopped was "
+                             "not sent to it and is kept as " + (rescue + "20261212_171720.jpg").utf8_string() + "\n";
+    EXPECT_NE(printed.find(said), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(said), printed.rfind(said)) << printed;
     Exit();
 }
 

@@ -10,12 +10,14 @@
 #include "common/temp_folder.h"
 #include "imaging/safe_save.h"
 #include "photobooth/page_output.h"
+#include "printing/page_pdf.h"
 #include "printing/page_printing.h"
 #include "printing/print_server.h"
 #include "printing/waiting_folder.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -49,17 +51,28 @@ void PrintTo(const wxString& s, std::ostream* os)
 
 namespace {
 
-// What the run is told by the test that starts it: the page's name, and the
-// data folder whose wait folder it uses.
+// What the run is told by the test that starts it: the page's name, the
+// data folder whose wait folder it uses, and what becomes of the page's mark
+// (MarkPage).
 const char kRunPage[] = "CALVEXA_TEST_RUN_PAGE";
 const char kRunData[] = "CALVEXA_TEST_RUN_DATA";
+const char kRunMark[] = "CALVEXA_TEST_RUN_MARK";
+
+// The page's mark, once the server has made its job: named, as the program
+// names it; written whole and not yet named when the run stops (a file of
+// that path says it has come there, where it waits for its kill); or refused
+// as a full disk refuses it.
+enum class MarkPage { Named, StopBeforeName, Refused };
+const char kMarkRefused[] = "refused";
 
 // A page whose document (some 70 KB) is larger than what a connection's
 // buffers hold at a time: a square of noise on white.
+constexpr int kPageWidth = 600;
+constexpr int kPageHeight = 900;
 wxImage NoisyPage()
 {
-    wxImage page(600, 900);
-    page.SetRGB(wxRect(0, 0, 600, 900), 255, 255, 255);
+    wxImage page(kPageWidth, kPageHeight);
+    page.SetRGB(wxRect(0, 0, kPageWidth, kPageHeight), 255, 255, 255);
     std::uint32_t seed = 2024;
     for (int y = 600; y < 750; ++y) {
         for (int x = 300; x < 450; ++x) {
@@ -90,8 +103,22 @@ TEST(KilledRun, DISABLED_SendsItsPageAsTheBoothDoes)
     job.title = name;
     job.printerName = cupspdf::PrinterName();
     job.paperTenthsMM = wxSize(1016, 1524);
+    SaveFaultInjector atMark;
+    if (const char* mark = std::getenv(kRunMark)) {
+        const std::string markAs = mark;
+        atMark = [markAs](SaveStep step) {
+            if (markAs == kMarkRefused)
+                return step == SaveStep::CreateTemp;
+            if (step == SaveStep::KillBeforeRename) {
+                wxFile(wxString::FromUTF8(markAs.c_str()), wxFile::write);
+                for (;;)
+                    std::this_thread::sleep_for(std::chrono::seconds(1));
+            }
+            return false;
+        };
+    }
     const std::atomic<bool> never{false};
-    PrintPageOnDisk(on, job, LookUpJobPrinter(job), never);
+    PrintPageOnDisk(on, job, LookUpJobPrinter(job), never, nullptr, atMark);
 }
 
 class PagesLeftTest : public ::testing::Test {
@@ -130,8 +157,9 @@ protected:
         wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
     }
 
-    // Starts the run for the page `name` through `link`.
-    void StartRun(const wxString& name)
+    // Starts the run for the page `name` through `link`, its mark as `mark`
+    // says.
+    void StartRun(const wxString& name, MarkPage mark)
     {
         std::vector<std::string> env;
         for (char** entry = environ; *entry; ++entry) {
@@ -142,6 +170,10 @@ protected:
         env.push_back("CUPS_SERVER=" + link->Path());
         env.push_back(std::string(kRunPage) + "=" + name.utf8_string());
         env.push_back(std::string(kRunData) + "=" + dataHome.utf8_string());
+        if (mark == MarkPage::StopBeforeName)
+            env.push_back(std::string(kRunMark) + "=" + MarkStop().utf8_string());
+        else if (mark == MarkPage::Refused)
+            env.push_back(std::string(kRunMark) + "=" + kMarkRefused);
         std::vector<char*> envp;
         for (std::string& text : env)
             envp.push_back(&text[0]);
@@ -156,6 +188,9 @@ protected:
         ASSERT_EQ(posix_spawn(&run, "/proc/self/exe", &actions, nullptr, argv, envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
     }
+
+    // The file a run that stops before its mark's name makes there.
+    wxString MarkStop() const { return scratch + "/at-mark"; }
 
     // Ends the run as a kill or a power cut would: true when it was still
     // running.
@@ -221,16 +256,19 @@ protected:
 };
 
 // A run killed at each step of its page's way: before the server made the
-// page's job, once the job was made and before any of the document went,
-// in the middle of the upload, and after the whole upload (the printer
-// stopped, or printing it). The next start tells the page as the server's
-// record of its job has it: not sent where no job was made, not printed
-// where it holds none or part of the page (a job holding less
-// than the page is cancelled, so that nothing waits in the printer's queue
-// for a document that never comes), may still print where it holds all of
-// it and has not ended, printed where it completed with all of it; and where
-// the server does not answer the start, that whether it has the page is not
-// known. The page is kept in the rescue folder and never sent again.
+// page's job, once the job was made and before its mark was named, once the
+// job was made and before any of the document went, in the middle of the
+// upload, and after the whole upload (the printer stopped, or printing it).
+// The next start tells the page as the server's record of its job has it:
+// not sent where no job was made or none was named, not printed where it
+// holds none or part of the page (a job holding less than the page is
+// cancelled, so that nothing waits in the printer's queue for a document
+// that never comes; one no mark named is found by its title, the page's
+// name), may still print where it holds all of it and has not ended (also
+// where its mark could not be written), printed where it completed with all
+// of it; and where the server does not answer the start, that whether it has
+// the page is not known, or, for a page no mark named, not sent. The page is
+// kept in the rescue folder and never sent again.
 TEST_F(PagesLeftTest, AStartTellsAKilledRunsPageAsTheServersRecordHasIt)
 {
     using Link = PrintServerProxy;
@@ -247,9 +285,14 @@ TEST_F(PagesLeftTest, AStartTellsAKilledRunsPageAsTheServersRecordHasIt)
         bool printed = false;
         // The print server does not answer the start.
         bool silentAtStart = false;
+        MarkPage mark = MarkPage::Named;
     };
     const Row rows[] = {
         {"before the job exists", [](Link& l) { l.StallUpload(Link::kCreateJob, 50); }, Holds::NoJob},
+        {"the job made, its mark not named", [](Link&) {}, Holds::None, false, false, false,
+         MarkPage::StopBeforeName},
+        {"the job made, its mark not named, the server silent at the start", [](Link&) {}, Holds::None, false,
+         false, true, MarkPage::StopBeforeName},
         {"the job made, its document not begun", [](Link& l) { l.StallAfter(Link::kCreateJob); }, Holds::None},
         {"the document's request begun, none of the page sent",
          [](Link& l) { l.StallUpload(Link::kSendDocument, 50); }, Holds::None},
@@ -260,6 +303,8 @@ TEST_F(PagesLeftTest, AStartTellsAKilledRunsPageAsTheServersRecordHasIt)
          true},
         {"the job made, its document not begun, the server silent at the start",
          [](Link& l) { l.StallAfter(Link::kCreateJob); }, Holds::None, false, false, true},
+        {"its mark not written, after the whole upload, the printer stopped",
+         [](Link& l) { l.TrickleAt(Link::kSendDocument); }, Holds::Whole, true, false, false, MarkPage::Refused},
     };
     const wxString printer = cupspdf::PrinterName();
     HostSnapshot host;
@@ -276,11 +321,16 @@ TEST_F(PagesLeftTest, AStartTellsAKilledRunsPageAsTheServersRecordHasIt)
         link = std::make_unique<Link>((scratch + "/link.sock").ToStdString(), direct.ToStdString());
         ASSERT_TRUE(link->Ok());
         row.set(*link);
-        StartRun(name);
+        if (wxFileExists(MarkStop()))
+            wxRemoveFile(MarkStop());
+        StartRun(name, row.mark);
 
-        // The step the row names: the link stopped the request, or the
-        // server has the page's document.
+        // The step the row names: the link stopped the request, the run
+        // stopped before its mark's name, or the server has the page's
+        // document.
         ASSERT_TRUE(WaitFor([&] {
+            if (row.mark == MarkPage::StopBeforeName)
+                return wxFileExists(MarkStop());
             if (row.holds == Holds::Whole) {
                 const int newest = cupspdf::NewestJobId();
                 return newest > since && cupspdf::JobAttribute(newest, "number-of-documents") >= 1;
@@ -309,13 +359,25 @@ TEST_F(PagesLeftTest, AStartTellsAKilledRunsPageAsTheServersRecordHasIt)
         ASSERT_FALSE(pageFile.empty());
         // The program's order: the mark names the job once it exists, before
         // any of its document goes.
-        if (row.holds == Holds::NoJob) {
-            EXPECT_EQ(mark, HandedMark::None);
-        } else {
+        const bool jobNamed = row.holds != Holds::NoJob && row.mark == MarkPage::Named;
+        int jobId = 0;
+        if (jobNamed) {
             ASSERT_EQ(mark, HandedMark::Job);
             EXPECT_EQ(named.id, cupspdf::NewestJobId());
             EXPECT_GT(named.id, since);
             EXPECT_EQ(named.printer, printer.utf8_string());
+            jobId = named.id;
+        } else {
+            EXPECT_EQ(mark, HandedMark::None);
+            if (row.holds != Holds::NoJob) {
+                jobId = cupspdf::NewestJobId();
+                ASSERT_GT(jobId, since);
+                // What its mark would have named: the job, and its document,
+                // the page upright in a PDF.
+                const size_t jpegBytes = static_cast<size_t>(wxFileName::GetSize(pageFile).GetValue());
+                const PagePdf pdf = OnePagePdf(jpegBytes, kPageWidth, kPageHeight, false);
+                named = JobMade{printer.utf8_string(), jobId, pdf.head.size() + jpegBytes + pdf.tail.size()};
+            }
         }
 
         // What the server holds of the page once the run has gone.
@@ -323,10 +385,10 @@ TEST_F(PagesLeftTest, AStartTellsAKilledRunsPageAsTheServersRecordHasIt)
         if (row.holds == Holds::NoJob) {
             EXPECT_EQ(cupspdf::NewestJobId(), since) << "a job was made";
         } else {
-            before = RecordOf(named.id);
+            before = RecordOf(jobId);
             if (row.printed) {
-                ASSERT_TRUE(WaitFor([&] { return cupspdf::JobState(named.id) >= IPP_JSTATE_STOPPED; }));
-                before = RecordOf(named.id);
+                ASSERT_TRUE(WaitFor([&] { return cupspdf::JobState(jobId) >= IPP_JSTATE_STOPPED; }));
+                before = RecordOf(jobId);
                 ASSERT_EQ(before.state, IPP_JSTATE_COMPLETED);
             }
         }
@@ -374,7 +436,9 @@ TEST_F(PagesLeftTest, AStartTellsAKilledRunsPageAsTheServersRecordHasIt)
         const wxString job = wxString::Format("job %d on \"%s\"", named.id, printer);
         wxString line;
         Fate fate = Fate::NotSent;
-        if (row.holds == Holds::NoJob) {
+        // A job no mark named is not the page's unless the server is asked
+        // and holds all of it.
+        if (row.holds == Holds::NoJob || (!jobNamed && (!whole || row.silentAtStart))) {
             line = "A page that waited for the print server when the program last stopped was not sent to it and "
                    "is kept as " + kept;
         } else if (row.silentAtStart) {
