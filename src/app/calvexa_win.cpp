@@ -5,6 +5,7 @@
 #include "app/held_values.h"
 #include "app/held_values_box.h"
 #include "app/main_window_rules.h"
+#include "printing/page_names.h"
 #include "printing/page_printing.h"
 #include "printing/page_setup_rules.h"
 #include "app/preferences.h"
@@ -594,6 +595,9 @@ void CalvexaWin::PublishSnapshot()
     s.previewInProgress = m_previewInProgress;
     s.photoboothImageDir = m_photoboothImageDir;
     s.remoteManualFocus = m_remoteManualFocus;
+    // Pages take their names in the download folder too, which other
+    // booths may share.
+    SharePageNamesIn(ExpandFolder(m_directory));
     std::lock_guard<std::mutex> lock(m_snapshotMutex);
     m_snapshot = s;
 }

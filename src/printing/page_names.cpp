@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,9 +25,11 @@ constexpr std::time_t kNameKeptSeconds = 2 * 24 * 3600;
 constexpr std::time_t kSweepSeconds = 3600;
 
 std::mutex g_mutex;
-// The names this run took where the names folder could not hold them.
+// The names this run took where no names folder could hold them.
 std::set<wxString> g_takenHere;
-std::time_t g_lastSweep = 0;
+// When each names folder was last swept.
+std::map<wxString, std::time_t> g_lastSweep;
+wxString g_downloadFolder;
 
 // Removes the names taken more than kNameKeptSeconds ago (or as long ahead
 // of a clock set back since).
@@ -53,6 +57,21 @@ wxString PageNamesFolder()
     return PrintWaitFolder() + wxS("names/");
 }
 
+void SharePageNamesIn(const wxString& downloadFolder)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_downloadFolder = downloadFolder;
+}
+
+wxString SharedPageNamesFolder()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_downloadFolder.empty())
+        return wxString();
+    return g_downloadFolder + (g_downloadFolder.EndsWith(wxS("/")) ? wxS("") : wxS("/")) +
+           wxS(".calvexa-page-names/");
+}
+
 wxString TakePageName(const wxString& name, const wxString& copyFolder)
 {
     wxString stem = name;
@@ -69,15 +88,22 @@ wxString TakePageName(const wxString& name, const wxString& copyFolder)
     if (IsPrintCopyName(name) && stem.length() > stampLength && stem.substr(stampLength + 1).ToLong(&first))
         stem = stem.Left(stampLength);
 
-    const wxString folder = PageNamesFolder();
-    const bool shared = CreateDir(folder);
+    // The folders that can hold names: this home's, and the download
+    // folder's.
+    std::vector<wxString> folders;
+    for (const wxString& folder : {PageNamesFolder(), SharedPageNamesFolder()})
+        if (!folder.empty() && CreateDir(folder))
+            folders.push_back(folder);
     std::lock_guard<std::mutex> lock(g_mutex);
     const std::time_t now = std::time(nullptr);
-    if (shared && (now - g_lastSweep >= kSweepSeconds || now < g_lastSweep)) {
-        g_lastSweep = now;
-        const wxCharBuffer native = folder.fn_str();
-        if (native.data())
-            SweepNames(native.data(), now);
+    for (const wxString& folder : folders) {
+        std::time_t& last = g_lastSweep[folder];
+        if (now - last >= kSweepSeconds || now < last) {
+            last = now;
+            const wxCharBuffer native = folder.fn_str();
+            if (native.data())
+                SweepNames(native.data(), now);
+        }
     }
     for (long n = first;; ++n) {
         const wxString candidate = n == 0 ? stem + ext : stem + wxString::Format("_%ld", n) + ext;
@@ -86,17 +112,29 @@ wxString TakePageName(const wxString& name, const wxString& copyFolder)
         struct stat info;
         if (!copyFolder.empty() && ::lstat((copyFolder + candidate).fn_str(), &info) == 0)
             continue;
-        if (shared) {
-            const int fd = ::open((folder + candidate).fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        // Taken in every folder that holds names, or given back in those
+        // that took it and passed over.
+        std::vector<wxString> held;
+        bool takenElsewhere = false;
+        for (const wxString& folder : folders) {
+            const wxString path = folder + candidate;
+            const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             if (fd >= 0) {
                 ::close(fd);
-                return candidate;
+                held.push_back(path);
+            } else if (errno == EEXIST) {
+                takenElsewhere = true;
+                break;
             }
-            if (errno == EEXIST)
-                continue;
         }
-        // Not held in the names folder: this run's own names keep it.
-        g_takenHere.insert(candidate);
+        if (takenElsewhere) {
+            for (const wxString& path : held)
+                ::unlink(path.fn_str());
+            continue;
+        }
+        // Held in no names folder: this run's own names keep it.
+        if (held.empty())
+            g_takenHere.insert(candidate);
         return candidate;
     }
 }

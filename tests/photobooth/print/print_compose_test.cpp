@@ -925,6 +925,20 @@ TEST_F(PrintCompose, PagesOfTheSameSecondTakeNumberedNames)
     EXPECT_TRUE(wxFileExists(PageNamesFolder() + "20260101_120000_3.jpg"));
     EXPECT_FALSE(wxFileExists(PageNamesFolder() + "20260101_130000.jpg"));
 
+    // A booth of another home that downloads into the same folder passes
+    // over the names taken there, and gives back in its own home's folder a
+    // name it took there first.
+    SharePageNamesIn(m_dir + "/downloads");
+    EXPECT_EQ(TakePageName("20260101_150000.jpg"), "20260101_150000.jpg");
+    {
+        const OwnDataFolder otherHome(m_dir + "/other-home");
+        EXPECT_EQ(TakePageName("20260101_150000.jpg"), "20260101_150000_1.jpg");
+        EXPECT_FALSE(wxFileExists(PageNamesFolder() + "20260101_150000.jpg"));
+        EXPECT_TRUE(wxFileExists(PageNamesFolder() + "20260101_150000_1.jpg"));
+    }
+    EXPECT_TRUE(wxFileExists(SharedPageNamesFolder() + "20260101_150000_1.jpg"));
+    SharePageNamesIn(wxString());
+
     // Where no names folder can be made, this run's own names still count.
     const wxString blocker = m_dir + "/not-a-folder";
     wxFFile(blocker, "wb").Close();
