@@ -5,6 +5,8 @@
 #include "app/held_values.h"
 #include "app/held_values_box.h"
 #include "app/main_window_rules.h"
+#include "photobooth/booth_sequence.h"
+#include "photobooth/waiting_pages.h"
 #include "printing/page_names.h"
 #include "printing/page_printing.h"
 #include "printing/page_setup_rules.h"
@@ -396,10 +398,11 @@ void CalvexaWin::Init()
             // Said here, whether or not the window is still there to say
             // them where the operator looks.
             LeftoversSaid asked;
-            asked.pages = AskPagesLeft(sent, cancelled);
+            std::vector<PageLeftToFollow> follow;
+            asked.pages = AskPagesLeft(sent, cancelled, &follow);
             SayLeftoverLines(asked);
-            g_printServerQuestions.Deliver([this, told = asked.pages] {
-                CallOnWindow(*this, [this, told] { TellPagesLeftAsked(told); });
+            g_printServerQuestions.Deliver([this, told = asked.pages, follow] {
+                CallOnWindow(*this, [this, told, follow] { TellPagesLeftAsked(told, follow); });
             });
         });
     }
@@ -408,8 +411,14 @@ void CalvexaWin::Init()
     m_timer.Start(100);
 }
 
-void CalvexaWin::TellPagesLeftAsked(const std::vector<PageLeft>& told)
+void CalvexaWin::TellPagesLeftAsked(const std::vector<PageLeft>& told, const std::vector<PageLeftToFollow>& follow)
 {
+    // A page the server may still print is asked about again, as one whose
+    // reply was lost while the program runs, and said once when it ends.
+    for (const PageLeftToFollow& page : follow)
+        BoothSequenceOf(*this).LeftToServer().Follow(PagesLeftToServer::Page{page.job, page.where, page.copy, 0},
+                                                     PagesLeftToServer::Clock::now(),
+                                                     CurrentPrintServerWaits().capMs);
     // Pages told not sent whose jobs held none of them: nothing new.
     if (told.empty())
         return;

@@ -13,6 +13,7 @@
 #include "capture/refresh_queue.h"
 #include "imaging/exif.h"
 #include "imaging/histogram.h"
+#include "printing/pages_left_waiting.h"
 #include "review/eos_image.h"
 #include "review/preview_render.h"
 
@@ -638,7 +639,7 @@ private:
     // line, which counts them as being asked, has been made: that line says
     // them where it is still to be shown or still shows, else the line where
     // the operator looks says them as news.
-    void TellPagesLeftAsked(const std::vector<PageLeft>& told);
+    void TellPagesLeftAsked(const std::vector<PageLeft>& told, const std::vector<PageLeftToFollow>& follow);
     // Opens "<program>.htb"; a missing or unreadable book is reported in a
     // warning box and start-up goes on.
     void OpenHelpBook();

@@ -309,7 +309,7 @@ std::vector<size_t> PageDocumentSizes(const wxString& path)
 // a job that holds less than all of its page goes, since nothing can ever
 // print it; one that holds all of it tells its page anew, in `told`.
 void AskJobsOfPagesNotSent(const std::vector<const PageSentLeft*>& unnamed, const std::atomic<bool>& cancelled,
-                           std::vector<PageLeft>& told)
+                           std::vector<PageLeft>& told, std::vector<PageLeftToFollow>* follow)
 {
     std::vector<std::string> titles;
     for (const PageSentLeft* left : unnamed)
@@ -337,6 +337,8 @@ void AskJobsOfPagesNotSent(const std::vector<const PageSentLeft*>& unnamed, cons
                 PageSentLeft held = *left;
                 held.job = JobMade{job.printer, job.id, *whole};
                 told.push_back(PageAsTold(held, job.record, false));
+                if (follow && told.back().fate == PageLeft::Fate::MayHavePrinted)
+                    follow->push_back(PageLeftToFollow{held.job, told.back().where, held.copy});
                 retold = true;
             }
         }
@@ -345,7 +347,8 @@ void AskJobsOfPagesNotSent(const std::vector<const PageSentLeft*>& unnamed, cons
 
 }  // namespace
 
-std::vector<PageLeft> AskPagesLeft(const std::vector<PageSentLeft>& sent, const std::atomic<bool>& cancelled)
+std::vector<PageLeft> AskPagesLeft(const std::vector<PageSentLeft>& sent, const std::atomic<bool>& cancelled,
+                                   std::vector<PageLeftToFollow>* follow)
 {
     std::vector<PageLeft> told;
     bool unanswered = false;
@@ -367,9 +370,11 @@ std::vector<PageLeft> AskPagesLeft(const std::vector<PageSentLeft>& sent, const 
         if (cancel)
             CancelJob(left.job.printer, left.job.id);
         told.push_back(PageAsTold(left, record, cancel));
+        if (follow && told.back().fate == PageLeft::Fate::MayHavePrinted)
+            follow->push_back(PageLeftToFollow{left.job, told.back().where, left.copy});
     }
     if (!unnamed.empty() && !unanswered && !cancelled)
-        AskJobsOfPagesNotSent(unnamed, cancelled, told);
+        AskJobsOfPagesNotSent(unnamed, cancelled, told, follow);
     return told;
 }
 

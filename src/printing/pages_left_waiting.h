@@ -27,6 +27,16 @@ struct PageSentLeft {
     std::string title;
 };
 
+// A page told "may have printed" whose job the server may still print: the
+// job, for the caller to ask about again until the server's record tells how
+// it ended, as for a page whose reply was lost while the program runs.
+struct PageLeftToFollow {
+    JobMade job;
+    // Where it is kept: its file, or its copy (`copy`).
+    wxString where;
+    bool copy = false;
+};
+
 // Tells, once, each page a run that ended left in the wait folder (it ended
 // before the server took the page: a kill, a power cut, a quit cut short),
 // in the folder of each run no running copy holds, and in the wait folder
@@ -60,8 +70,11 @@ LeftoversSaid TellPagesLeftWaiting(std::vector<PageSentLeft>& sent);
 // it (its mark could not be written) tells the page as a job its mark named
 // would. Where the server is not asked or does not answer, the page stays as
 // it was told. The pages asked about come first, in their order, then each
-// page told not sent that is told anew. Any thread but the GUI thread's.
-std::vector<PageLeft> AskPagesLeft(const std::vector<PageSentLeft>& sent, const std::atomic<bool>& cancelled);
+// page told not sent that is told anew. Each page told "may have printed"
+// with a job the server had not ended, or could not be asked about, goes to
+// `follow` where given. Any thread but the GUI thread's.
+std::vector<PageLeft> AskPagesLeft(const std::vector<PageSentLeft>& sent, const std::atomic<bool>& cancelled,
+                                   std::vector<PageLeftToFollow>* follow = nullptr);
 
 // Puts AskPagesLeft's answers (`told`) in `pages`: each page being asked
 // about (Fate::Asking) takes the next answer in turn; an answer left takes the

@@ -12,6 +12,7 @@
 #include "photobooth/page_output.h"
 #include "printing/page_pdf.h"
 #include "printing/page_printing.h"
+#include "printing/pages_left_waiting.h"
 #include "printing/print_server.h"
 #include "printing/waiting_folder.h"
 
@@ -23,6 +24,7 @@
 #include <wx/image.h>
 #include <wx/imagjpeg.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -417,8 +419,21 @@ TEST_F(PagesLeftTest, AStartTellsAKilledRunsPageAsTheServersRecordHasIt)
             wxSetEnv("CUPS_SERVER", wxString(silent->Path()));
             SetPrintServerWaits({500, 1000, 5000});
         }
+        // As the window starts: the pages whose jobs the server made are
+        // asked about after the rest is told, and those that may still print
+        // are followed after that.
         testing::internal::CaptureStderr();
-        const LeftoversSaid found = RecoverPrintCopiesAtStart(host, std::time(nullptr));
+        std::vector<PageSentLeft> sent;
+        LeftoversSaid found = RecoverPrintCopiesAtStart(host, std::time(nullptr), &sent);
+        for (const PageSentLeft& left : sent)
+            if (left.page.fate == Fate::Asking)
+                found.pages.push_back(left.page);
+        LeftoversSaid asked;
+        std::vector<PageLeftToFollow> follow;
+        const std::atomic<bool> never{false};
+        asked.pages = AskPagesLeft(sent, never, &follow);
+        SayLeftoverLines(asked);
+        PutPagesAsked(found.pages, asked.pages);
         const std::string printed = testing::internal::GetCapturedStderr();
         if (silent) {
             silent.reset();
@@ -463,6 +478,17 @@ TEST_F(PagesLeftTest, AStartTellsAKilledRunsPageAsTheServersRecordHasIt)
         }
         EXPECT_EQ(page.fate, fate);
         EXPECT_EQ(page.line, line);
+        // A page whose job may still print is followed, by its job.
+        if (fate == Fate::MayHavePrinted) {
+            ASSERT_EQ(follow.size(), 1u);
+            EXPECT_EQ(follow[0].job.id, named.id);
+            EXPECT_EQ(follow[0].job.printer, named.printer);
+            EXPECT_EQ(follow[0].job.documentBytes, named.documentBytes);
+            EXPECT_EQ(follow[0].where, kept);
+            EXPECT_FALSE(follow[0].copy);
+        } else {
+            EXPECT_TRUE(follow.empty()) << follow.size() << " pages followed";
+        }
         EXPECT_TRUE(IsWholeJpegFile(kept));
         EXPECT_TRUE(WaitingPageFile(name).empty()) << "the page was left in the wait folder";
 
