@@ -249,69 +249,94 @@ private:
     wxString m_path;
 };
 
-// A "Print only" page that can be kept nowhere (neither the wait folder nor
-// the rescue folder can be written) waits in memory, which is said at once
-// with why, as a kill would lose it; the print server then does not take it:
-// it is said not kept, and the pages that waited are told as lost, never as
-// kept.
-TEST_F(BoothWindowTest, PagesThatWaitForThePrintServerAndCanBeKeptNowhereAreNeverSaidKept)
+// One "Print only" page that can be kept nowhere (neither the wait folder nor
+// the rescue folder can be written), through a print server held until the
+// test lets it end the page with `result`: what the kiosk's line says while
+// the server holds the page (once the guest is let go, where `guestLetGo`),
+// and what it and the status line say once the page's end has been told.
+class PageKeptNowhereTest : public BoothWindowTest {
+protected:
+    struct Said {
+        wxString whileHeld;
+        wxString kioskAtTheEnd;
+        wxString statusAtTheEnd;
+        std::string err;
+    };
+
+    Said RunOnePage(PagePrintResult result, bool guestLetGo)
+    {
+        OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
+        frame->m_photoboothMinProcessingDuration = 0;
+        const ScopedPrintServerWaits waits({500, 1000});
+        HeldPrintServer server(result);
+        const FolderTakenByAFile waiting(PrintWaitFolder());
+        const FolderTakenByAFile rescue(RescueFolder());
+
+        Said said;
+        int step = 0;
+        auto toldSoFar = std::make_shared<bool>(false);
+        auto answersIn = std::make_shared<bool>(false);
+        const auto deadline = StateWaitDeadline();
+        hook.script = [&](CFullScreenDlg& kiosk) {
+            if (StateWaitOver(deadline)) {
+                ADD_FAILURE() << "stopped at step " << step;
+                LeaveBooth(kiosk);
+                return true;
+            }
+            switch (step) {
+            case 0:
+                Menu(ID_MENU_PHOTOBOOTH_SHOT);
+                break;
+            case 1:
+                // The server holds the page (and the guest is let go), and
+                // what its hand-off told is on its way to the window.
+                if (server.Arrived() < 1)
+                    return false;
+                if (guestLetGo && (frame->m_photoboothShotsRemaining != -1 || frame->m_busy ||
+                                   frame->m_photoboothPrinting != 0))
+                    return false;
+                CallOnWindow(*frame, [toldSoFar] { *toldSoFar = true; });
+                break;
+            case 2:
+                if (!*toldSoFar)
+                    return false;
+                said.whileHeld = kiosk.FailureText();
+                server.Release(1);
+                break;
+            case 3:
+                if (server.Printed() < 1 || !g_pagePrintQueue.WaitIdle(0))
+                    return false;
+                CallOnWindow(*frame, [answersIn] { *answersIn = true; });
+                break;
+            default:
+                if (!*answersIn)
+                    return false;
+                said.kioskAtTheEnd = kiosk.FailureText();
+                said.statusAtTheEnd = frame->m_statusBar->GetStatusText(0);
+                LeaveBooth(kiosk);
+                return true;
+            }
+            ++step;
+            return false;
+        };
+        testing::internal::CaptureStderr();
+        Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
+        said.err = testing::internal::GetCapturedStderr();
+        return said;
+    }
+};
+
+// Such a page waits in memory, which is said at once with why, as a kill
+// would lose it; the print server then does not take it: it is said not
+// kept, and the pages that waited are told as lost, never as kept.
+TEST_F(PageKeptNowhereTest, PagesThatWaitForThePrintServerAndCanBeKeptNowhereAreNeverSaidKept)
 {
-    OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
-    frame->m_photoboothMinProcessingDuration = 0;
-    const ScopedPrintServerWaits waits({500, 1000});
-    HeldPrintServer server(PagePrintResult::Unanswered);
-    const FolderTakenByAFile waiting(PrintWaitFolder());
-    const FolderTakenByAFile rescue(RescueFolder());
     const std::string inMemory = " (Not a directory): the page waits for the print server in memory, where it is "
                                  "lost if the program is killed.";
-
-    wxString letGo, atTheEnd;
-    int step = 0;
-    auto answersIn = std::make_shared<bool>(false);
-    auto toldSoFar = std::make_shared<bool>(false);
-    const auto deadline = StateWaitDeadline();
-    hook.script = [&](CFullScreenDlg& kiosk) {
-        if (StateWaitOver(deadline)) {
-            ADD_FAILURE() << "stopped at step " << step;
-            LeaveBooth(kiosk);
-            return true;
-        }
-        switch (step) {
-        case 0:
-            Menu(ID_MENU_PHOTOBOOTH_SHOT);
-            break;
-        case 1:
-            // The guest is let go while the server holds the page, and what
-            // its hand-off told is on its way to the window.
-            if (frame->m_photoboothShotsRemaining != -1 || frame->m_busy || frame->m_photoboothPrinting != 0 ||
-                server.Arrived() < 1)
-                return false;
-            CallOnWindow(*frame, [toldSoFar] { *toldSoFar = true; });
-            break;
-        case 2:
-            if (!*toldSoFar)
-                return false;
-            letGo = kiosk.FailureText();
-            server.Release(1);
-            break;
-        case 3:
-            if (server.Printed() < 1 || !g_pagePrintQueue.WaitIdle(0))
-                return false;
-            CallOnWindow(*frame, [answersIn] { *answersIn = true; });
-            break;
-        default:
-            if (!*answersIn)
-                return false;
-            atTheEnd = kiosk.FailureText();
-            LeaveBooth(kiosk);
-            return true;
-        }
-        ++step;
-        return false;
-    };
-    testing::internal::CaptureStderr();
-    Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
-    const std::string err = testing::internal::GetCapturedStderr();
+    const Said said = RunOnePage(PagePrintResult::Unanswered, true);
+    const wxString& letGo = said.whileHeld;
+    const wxString& atTheEnd = said.kioskAtTheEnd;
+    const std::string& err = said.err;
 
     EXPECT_TRUE(letGo.Contains("1 page waits for the print server")) << letGo;
     EXPECT_TRUE(letGo.Contains("Error writing file: " + PrintWaitFolder())) << letGo;
@@ -330,67 +355,15 @@ TEST_F(BoothWindowTest, PagesThatWaitForThePrintServerAndCanBeKeptNowhereAreNeve
 // What was said of a page that waits in memory is true only while it waits:
 // once the print server has taken the page, or the page is lost, neither the
 // kiosk's line nor the status line says any more that it waits in memory.
-TEST_F(BoothWindowTest, APageThatWaitedInMemoryIsNoLongerSaidToWaitOnceItHasEnded)
+TEST_F(PageKeptNowhereTest, APageThatWaitedInMemoryIsNoLongerSaidToWaitOnceItHasEnded)
 {
+    const wxString inMemory = "the page waits for the print server in memory";
     for (const PagePrintResult result : {PagePrintResult::Printed, PagePrintResult::Unanswered}) {
         SCOPED_TRACE(result == PagePrintResult::Printed ? "printed" : "not answered");
-        OpenOnePhotoBooth(OUTPUT_PRINT_ONLY);
-        frame->m_photoboothMinProcessingDuration = 0;
-        const ScopedPrintServerWaits waits({500, 1000});
-        HeldPrintServer server(result);
-        const FolderTakenByAFile waiting(PrintWaitFolder());
-        const FolderTakenByAFile rescue(RescueFolder());
-        const wxString inMemory = "the page waits for the print server in memory";
-
-        wxString whileWaiting, kioskAtTheEnd, statusAtTheEnd;
-        int step = 0;
-        auto toldSoFar = std::make_shared<bool>(false);
-        auto answersIn = std::make_shared<bool>(false);
-        const auto deadline = StateWaitDeadline();
-        hook.script = [&](CFullScreenDlg& kiosk) {
-            if (StateWaitOver(deadline)) {
-                ADD_FAILURE() << "stopped at step " << step;
-                LeaveBooth(kiosk);
-                return true;
-            }
-            switch (step) {
-            case 0:
-                Menu(ID_MENU_PHOTOBOOTH_SHOT);
-                break;
-            case 1:
-                if (server.Arrived() < 1)
-                    return false;
-                CallOnWindow(*frame, [toldSoFar] { *toldSoFar = true; });
-                break;
-            case 2:
-                if (!*toldSoFar)
-                    return false;
-                whileWaiting = kiosk.FailureText();
-                server.Release(1);
-                break;
-            case 3:
-                if (server.Printed() < 1 || !g_pagePrintQueue.WaitIdle(0))
-                    return false;
-                CallOnWindow(*frame, [answersIn] { *answersIn = true; });
-                break;
-            default:
-                if (!*answersIn)
-                    return false;
-                kioskAtTheEnd = kiosk.FailureText();
-                statusAtTheEnd = frame->m_statusBar->GetStatusText(0);
-                LeaveBooth(kiosk);
-                return true;
-            }
-            ++step;
-            return false;
-        };
-        testing::internal::CaptureStderr();
-        Menu(ID_MENU_FULLSCREEN_PHOTOBOOTH);
-        testing::internal::GetCapturedStderr();
-
-        EXPECT_TRUE(whileWaiting.Contains(inMemory)) << whileWaiting;
-        EXPECT_FALSE(kioskAtTheEnd.Contains(inMemory)) << kioskAtTheEnd;
-        EXPECT_FALSE(statusAtTheEnd.Contains(inMemory)) << statusAtTheEnd;
+        const Said said = RunOnePage(result, false);
+        EXPECT_TRUE(said.whileHeld.Contains(inMemory)) << said.whileHeld;
+        EXPECT_FALSE(said.kioskAtTheEnd.Contains(inMemory)) << said.kioskAtTheEnd;
+        EXPECT_FALSE(said.statusAtTheEnd.Contains(inMemory)) << said.statusAtTheEnd;
         CloseFrame();
     }
 }
